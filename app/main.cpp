@@ -1,0 +1,24 @@
+#include "AppWindow.h"
+#include "SignalQuitter.h"
+
+#include <QGuiApplication>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <clocale>
+
+Q_IMPORT_QML_PLUGIN(Orvane_AppPlugin)
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("orvane"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane"));
+    // libmpv needs the C numeric locale; Qt has just set the user's.
+    std::setlocale(LC_NUMERIC, "C");
+
+    orvane::SignalQuitter quitter;
+    orvane::AppWindow window(orvane::AppWindow::parseArguments(QGuiApplication::arguments()));
+    if (!window.window())
+        return 1;
+    return QGuiApplication::exec();
+}

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages Orvane needs to build, run and test.
+# Both ./run and ./test call this; it only talks to apt when something is missing.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  cmake ninja-build g++ pkg-config git
+  # Qt 6 and the QML modules the interface imports at run time
+  qt6-base-dev qt6-declarative-dev libqt6opengl6-dev qt6-qpa-plugins qt6-5compat-dev
+  qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
+  qml6-module-qtquick-window qml6-module-qtquick-layouts qml6-module-qtqml
+  qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qtquick-particles
+  qml6-module-qtquick-shapes qml6-module-qt-labs-lottieqt
+  qml6-module-qt5compat-graphicaleffects qml6-module-qttest
+  # libraries
+  qcoro-qt6-dev nlohmann-json3-dev libpugixml-dev libsqlite3-dev qtkeychain-qt6-dev
+  libavahi-compat-libdnssd-dev libcpp-httplib-dev libssl-dev
+  # playback engines (libvlc ships no codecs without vlc-plugin-base)
+  libmpv-dev libvlc-dev vlc-plugin-base
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev ffmpeg xvfb xauth libgl1-mesa-dri
+  aria2 rclone
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]})); then
+  echo "Installing missing packages: ${missing[*]}" >&2
+  sudo=()
+  if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace orvane {
+
+// A map of typed values (bool, integer, double, text, bytes, date, array, dictionary)
+// kept in one JSON file. Each value carries its type so that it reads back exactly as
+// written. Saving writes a temporary file and renames it over the old one, so a write
+// that is interrupted leaves the previous file intact.
+class TypedValueFile
+{
+public:
+    explicit TypedValueFile(QString path, bool ownerOnly = false);
+
+    const QString& path() const { return path_; }
+
+    // The stored map; an empty map when the file is missing. A file that cannot be read
+    // is moved aside (".corrupt") so the next save does not destroy it silently.
+    QVariantMap load() const;
+    bool save(const QVariantMap& values) const;
+
+    // Whether a value can be stored (and so read back with the same type).
+    static bool isStorable(const QVariant& value);
+
+    // For tests: stop every save just before the rename, as a crash would.
+    static void setInterruptBeforeRenameForTesting(bool interrupt);
+
+private:
+    QString path_;
+    bool ownerOnly_;
+};
+
+} // namespace orvane

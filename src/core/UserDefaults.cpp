@@ -1,0 +1,166 @@
+#include "core/UserDefaults.h"
+
+#include "core/AppPaths.h"
+#include "core/Log.h"
+
+#include <QMutex>
+
+namespace orvane {
+
+namespace {
+
+template <typename T>
+std::optional<T> typed(const QVariant& value, std::initializer_list<int> types)
+{
+    for (int type : types) {
+        if (value.typeId() == type)
+            return value.value<T>();
+    }
+    return std::nullopt;
+}
+
+// Keeps file writes of one store in order when several threads change it at once.
+QMutex& writeMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+} // namespace
+
+UserDefaults::UserDefaults(const QString& filePath, QObject* parent)
+    : QObject(parent)
+    , file_(filePath)
+    , values_(file_.load())
+{
+}
+
+UserDefaults& UserDefaults::standard()
+{
+    static UserDefaults instance(paths::configDir() + QStringLiteral("/preferences.json"));
+    return instance;
+}
+
+QVariant UserDefaults::object(const QString& key) const
+{
+    QReadLocker lock(&lock_);
+    return values_.value(key);
+}
+
+bool UserDefaults::contains(const QString& key) const
+{
+    QReadLocker lock(&lock_);
+    return values_.contains(key);
+}
+
+QStringList UserDefaults::keys() const
+{
+    QReadLocker lock(&lock_);
+    return values_.keys();
+}
+
+QVariantMap UserDefaults::dictionaryRepresentation() const
+{
+    QReadLocker lock(&lock_);
+    return values_;
+}
+
+std::optional<bool> UserDefaults::boolValue(const QString& key) const
+{
+    return typed<bool>(object(key), {QMetaType::Bool});
+}
+
+std::optional<qint64> UserDefaults::integer(const QString& key) const
+{
+    return typed<qint64>(object(key), {QMetaType::LongLong, QMetaType::Int, QMetaType::ULongLong});
+}
+
+std::optional<double> UserDefaults::doubleValue(const QString& key) const
+{
+    const QVariant value = object(key);
+    if (value.typeId() == QMetaType::Double)
+        return value.toDouble();
+    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
+        return double(value.toLongLong());
+    return std::nullopt;
+}
+
+std::optional<QString> UserDefaults::string(const QString& key) const
+{
+    return typed<QString>(object(key), {QMetaType::QString});
+}
+
+std::optional<QByteArray> UserDefaults::data(const QString& key) const
+{
+    return typed<QByteArray>(object(key), {QMetaType::QByteArray});
+}
+
+std::optional<QVariantList> UserDefaults::array(const QString& key) const
+{
+    return typed<QVariantList>(object(key), {QMetaType::QVariantList, QMetaType::QStringList});
+}
+
+std::optional<QVariantMap> UserDefaults::dictionary(const QString& key) const
+{
+    return typed<QVariantMap>(object(key), {QMetaType::QVariantMap});
+}
+
+bool UserDefaults::setValue(const QString& key, const QVariant& value)
+{
+    if (!value.isValid()) {
+        remove(key);
+        return true;
+    }
+    if (!TypedValueFile::isStorable(value)) {
+        ORV_LOG("set(_:forKey:)", QStringLiteral("value for %1 has no stored form").arg(key));
+        return false;
+    }
+    {
+        QWriteLocker lock(&lock_);
+        values_.insert(key, value);
+    }
+    persist();
+    Q_EMIT changed(key);
+    return true;
+}
+
+void UserDefaults::remove(const QString& key)
+{
+    {
+        QWriteLocker lock(&lock_);
+        if (values_.remove(key) == 0)
+            return;
+    }
+    persist();
+    Q_EMIT changed(key);
+}
+
+void UserDefaults::reload()
+{
+    QVariantMap fresh = file_.load();
+    QStringList touched;
+    {
+        QWriteLocker lock(&lock_);
+        for (auto it = fresh.begin(); it != fresh.end(); ++it) {
+            if (values_.value(it.key()) != it.value())
+                touched.append(it.key());
+        }
+        for (auto it = values_.begin(); it != values_.end(); ++it) {
+            if (!fresh.contains(it.key()))
+                touched.append(it.key());
+        }
+        values_ = std::move(fresh);
+    }
+    for (const QString& key : touched)
+        Q_EMIT changed(key);
+}
+
+bool UserDefaults::persist() const
+{
+    // Saving the newest in-memory state under the write mutex makes the last file written
+    // always match memory, whichever of two racing writers saves last.
+    QMutexLocker writing(&writeMutex());
+    return file_.save(dictionaryRepresentation());
+}
+
+} // namespace orvane

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/TypedValueFile.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QReadWriteLock>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace orvane {
+
+// The per-user preference store. Keys are kept verbatim (they may hold "/", "." and
+// appended ids); values are typed (bool, integer, double, text, bytes, date, array,
+// dictionary). Reads are served from memory; every change is written atomically to one
+// file in the config folder. Safe to call from any thread; `changed` is emitted on the
+// thread that made the change.
+class UserDefaults : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit UserDefaults(const QString& filePath, QObject* parent = nullptr);
+
+    // The app's preferences: $XDG_CONFIG_HOME/orvane/preferences.json.
+    static UserDefaults& standard();
+
+    QVariant object(const QString& key) const; // invalid when absent
+    bool contains(const QString& key) const;
+    QStringList keys() const;
+    QVariantMap dictionaryRepresentation() const;
+
+    // Typed reads: nothing when the key is absent or holds another type.
+    std::optional<bool> boolValue(const QString& key) const;
+    std::optional<qint64> integer(const QString& key) const;
+    std::optional<double> doubleValue(const QString& key) const;
+    std::optional<QString> string(const QString& key) const;
+    std::optional<QByteArray> data(const QString& key) const;
+    std::optional<QVariantList> array(const QString& key) const;
+    std::optional<QVariantMap> dictionary(const QString& key) const;
+
+    // Stores the value; false (and nothing changed) when it has no stored form.
+    // An invalid QVariant removes the key.
+    bool setValue(const QString& key, const QVariant& value);
+    void remove(const QString& key);
+
+    // Reads the file again, replacing what is in memory (another process wrote it).
+    void reload();
+
+Q_SIGNALS:
+    void changed(const QString& key);
+
+private:
+    bool persist() const;
+
+    TypedValueFile file_;
+    mutable QReadWriteLock lock_;
+    QVariantMap values_;
+};
+
+} // namespace orvane

@@ -1,0 +1,57 @@
+#include "AppWindow.h"
+#include "support/Wait.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <csignal>
+
+Q_IMPORT_QML_PLUGIN(Orvane_AppPlugin)
+
+using namespace orvane;
+
+TEST(AppWindow, EscapeAtTheRootPageQuits)
+{
+    AppWindow app(AppWindow::Options{});
+    QQuickWindow* window = app.window();
+    ASSERT_NE(window, nullptr);
+    auto* root = window->findChild<QQuickItem*>("rootPage");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->width(), 1920);
+    EXPECT_EQ(root->height(), 1080);
+
+    QSignalSpy quit(&app.engine(), &QQmlEngine::quit);
+    ASSERT_TRUE(test::waitUntil([&] { return root->hasActiveFocus(); }));
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_EQ(quit.count(), 1);
+}
+
+TEST(AppWindow, ArgumentsChooseFullScreen)
+{
+    EXPECT_TRUE(AppWindow::parseArguments({"orvane", "--fullscreen"}).fullScreen);
+    EXPECT_FALSE(AppWindow::parseArguments({"orvane"}).fullScreen);
+}
+
+TEST(AppProgram, StartsShowsTheRootPageAndQuitsCleanly)
+{
+    QProcess app;
+    app.setProcessChannelMode(QProcess::MergedChannels);
+    app.start(QStringLiteral(ORVANE_APP_BINARY), {});
+    ASSERT_TRUE(app.waitForStarted());
+    QByteArray output;
+    const bool shown = test::waitUntil([&] {
+        output += app.readAll();
+        return output.contains("root page shown") || app.state() == QProcess::NotRunning;
+    });
+    ASSERT_TRUE(shown && output.contains("root page shown")) << output.toStdString();
+    ::kill(pid_t(app.processId()), SIGTERM);
+    ASSERT_TRUE(app.waitForFinished(10000));
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), 0) << output.toStdString();
+}

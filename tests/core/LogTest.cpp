@@ -1,0 +1,62 @@
+#include "core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <QThread>
+
+#include <vector>
+
+using namespace orvane;
+
+TEST(Log, NewerLineFormat)
+{
+    EXPECT_EQ(log::formatLine("/src/core/DataManager.cpp", "save()", 42, "Saved"),
+              "/src/core/DataManager.cpp[save()]:42 Saved");
+}
+
+TEST(Log, OlderLineFormat)
+{
+    EXPECT_EQ(log::formatLegacy("ORVXJSON.cpp", 7, "-[ORVXJSON parse:]", "bad input"),
+              "[ORVXJSON.cpp:7]\n-[ORVXJSON parse:]\nbad input");
+}
+
+TEST(Log, CaptureSinkReceivesWholeEntriesFromManyThreads)
+{
+    log::CaptureSink sink;
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.push_back(std::unique_ptr<QThread>(QThread::create([t] {
+            for (int i = 0; i < 200; ++i)
+                ORV_LOG("run()", QStringLiteral("thread %1 entry %2").arg(t).arg(i));
+        })));
+        threads.back()->start();
+    }
+    for (auto& thread : threads)
+        thread->wait();
+    const QStringList entries = sink.entries();
+    ASSERT_EQ(entries.size(), 800);
+    for (const QString& entry : entries)
+        EXPECT_TRUE(entry.contains("[run()]:") && entry.contains(" entry ")) << entry.toStdString();
+}
+
+TEST(Log, RedactUrlTable)
+{
+    struct Row
+    {
+        const char* in;
+        const char* out;
+    };
+    const Row rows[] = {
+        {"http://user:pw@host:8096/emby/Items?api_key=abc&Fields=x",
+         "http://host:8096/emby/Items?api_key=%3Credacted%3E&Fields=x"},
+        {"https://h/v?ApiKey=1&X-Emby-Token=2&token=3&access_token=4&sign=5&keep=6",
+         "https://h/v?ApiKey=%3Credacted%3E&X-Emby-Token=%3Credacted%3E&token=%3Credacted%3E"
+         "&access_token=%3Credacted%3E&sign=%3Credacted%3E&keep=6"},
+        {"https://example.org/path/file.mkv", "https://example.org/path/file.mkv"},
+        {"http://h/p?Token=kept-because-case-differs", "http://h/p?Token=kept-because-case-differs"},
+        {"http://h/d/movie.mp4?sign=abc%3D%3D:0", "http://h/d/movie.mp4?sign=%3Credacted%3E"},
+        {"http://u@h/", "http://h/"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(log::redactUrl(QString::fromUtf8(row.in)).toStdString(), row.out) << row.in;
+}
