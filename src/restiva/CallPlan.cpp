@@ -1,6 +1,7 @@
 #include "restiva/CallPlan.h"
 
 #include "restiva/RestivaError.h"
+#include "restiva/ToDictionary.h"
 
 namespace orvane {
 
@@ -61,14 +62,12 @@ void readQueryMap(const AnyValue& value, CallPlan& plan)
         mergeInto(plan.query, *map);
         return;
     }
-    if (!value.isEncodable())
-        return;
-    // A record contributes the fields its coding writes; anything else (a number, a list)
-    // contributes nothing, and a coding failure only drops this parameter.
+    // A record contributes the fields its coding writes; anything else (a number, a list,
+    // a value with no JSON form) contributes nothing, and a coding failure only drops this
+    // parameter.
     try {
-        const auto json = value.encoded();
-        if (json.is_object())
-            mergeInto(plan.query, *AnyValue::fromJson(json).map());
+        if (const auto entries = toDictionary(value))
+            mergeInto(plan.query, *entries);
     } catch (const RestivaError&) {
     }
 }
@@ -97,10 +96,16 @@ CallPlan CallPlan::read(const QString& baseURL, const InvocationContext& context
         const ParamAnnotation& annotation = parameter.annotation();
         const AnyValue& value = parameter.value();
         switch (annotation.kind()) {
-        case ParamAnnotation::Kind::Path:
-            // Each value stays one path segment, whatever it holds ("/", "?", "..").
-            plan.path = fillPlaceholder(plan.path, annotation.key(), encodePathSegment(value.description()));
+        case ParamAnnotation::Kind::Path: {
+            // Each value stays one path segment, whatever it holds. "." and ".." cannot: URL
+            // normalisation would resolve them and move the request to another path.
+            const QString text = value.description();
+            if (text == u"." || text == u"..")
+                throw RestivaError(RestivaError::Code::ParameterEncodingFailed,
+                                   QStringLiteral("the path value \"%1\" is not a path segment").arg(text));
+            plan.path = fillPlaceholder(plan.path, annotation.key(), encodePathSegment(text));
             break;
+        }
         case ParamAnnotation::Kind::Query:
             plan.query.insert_or_assign(annotation.key(), value);
             break;

@@ -28,6 +28,7 @@ struct CallPlan
     AnyValue::Map body;
     std::map<QString, QByteArray> parts;
 
+    // Throws RestivaError(ParameterEncodingFailed) for a path value of "." or "..".
     static CallPlan read(const QString& baseURL, const InvocationContext& context,
                          const std::vector<AnyApiParameter>& parameters);
 

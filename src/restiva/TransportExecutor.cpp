@@ -177,8 +177,13 @@ QCoro::Task<std::any> TransportExecutor::transmit(HttpRequest request, const Inv
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
     if (!status.isValid() || (error != QNetworkReply::NoError && !isStatusError(error))) {
-        if (error == QNetworkReply::OperationCanceledError && stop.stop_requested())
-            throw RestivaError(RestivaError::Code::Cancelled, reply->errorString(), error);
+        if (error == QNetworkReply::OperationCanceledError) {
+            if (stop.stop_requested())
+                throw RestivaError(RestivaError::Code::Cancelled, reply->errorString(), error);
+            // Nobody asked to stop: the session's transfer time-out aborted the reply.
+            throw RestivaError(RestivaError::Code::TransportFailed, QStringLiteral("the server did not answer in time"),
+                               QNetworkReply::TimeoutError);
+        }
         throw RestivaError(RestivaError::Code::TransportFailed, reply->errorString(), error);
     }
 

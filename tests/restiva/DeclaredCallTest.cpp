@@ -1,4 +1,5 @@
 #include "Await.h"
+#include "Printers.h"
 #include "RecordingExecutor.h"
 #include "SampleApi.h"
 
@@ -37,12 +38,6 @@ struct Row
 
 } // namespace
 
-namespace orvane {
-void PrintTo(const AnyValue& value, std::ostream* out)
-{
-    *out << "kind " << int(value.kind()) << ": " << value.description().toStdString();
-}
-} // namespace orvane
 
 // Each client operation hands the executor exactly the declared records: the markers in
 // written order, one parameter per argument in order with its declared type, role and
