@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/JsonBridge.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QString>
@@ -67,15 +69,6 @@ concept Sequence = requires(const T& s)
     s.end();
 }
 &&!Textual<T> && !std::is_same_v<T, QByteArray> && !StdMap<T> && !QtMap<T>;
-
-template <typename T>
-concept JsonEncodable = std::is_constructible_v<nlohmann::ordered_json, const T&>;
-
-template <typename T>
-concept JsonDecodable = requires(const nlohmann::ordered_json& json)
-{
-    json.template get<T>();
-};
 
 QString typeName(const std::type_info& type);
 QString toQString(const std::string& text);

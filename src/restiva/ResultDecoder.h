@@ -17,8 +17,7 @@ namespace orvane {
 // optional of such a type.
 template <typename T>
 concept DecodableResult = std::is_copy_constructible_v<T> &&
-    (anyvalue_detail::JsonDecodable<T> ||
-     (anyvalue_detail::IsOptional<T>::value && anyvalue_detail::JsonDecodable<typename T::value_type>));
+    (JsonDecodable<T> || (anyvalue_detail::IsOptional<T>::value && JsonDecodable<typename T::value_type>));
 
 // Reads the answer's JSON into T. An optional T reads JSON null, and an empty answer, as
 // nothing. Throws RestivaError(DecodingFailed).

@@ -74,6 +74,17 @@ struct Decoded
     std::exception_ptr error;
 };
 
+Decoded decodeOnPool(const QByteArray& bytes, const ResultDecoder& decoder)
+{
+    Decoded result;
+    try {
+        result.value = decoder.decode(bytes);
+    } catch (...) {
+        result.error = std::current_exception();
+    }
+    return result;
+}
+
 } // namespace
 
 TransportExecutor::TransportExecutor(QString baseURL, std::shared_ptr<QNetworkAccessManager> session)
@@ -181,7 +192,8 @@ QCoro::Task<std::any> TransportExecutor::transmit(HttpRequest request, const Inv
             if (stop.stop_requested())
                 throw RestivaError(RestivaError::Code::Cancelled, reply->errorString(), error);
             // Nobody asked to stop: the session's transfer time-out aborted the reply.
-            throw RestivaError(RestivaError::Code::TransportFailed, QStringLiteral("the server did not answer in time"),
+            throw RestivaError(RestivaError::Code::TransportFailed,
+                               QStringLiteral("the server did not answer in time"),
                                QNetworkReply::TimeoutError);
         }
         throw RestivaError(RestivaError::Code::TransportFailed, reply->errorString(), error);
@@ -205,15 +217,10 @@ QCoro::Task<std::any> TransportExecutor::decode(QByteArray bytes, ResultDecoder 
     if (bytes.size() < backgroundDecodingThreshold)
         co_return decoder.decode(bytes);
 
-    Decoded decoded = co_await QtConcurrent::run([bytes, decoder] {
-        Decoded result;
-        try {
-            result.value = decoder.decode(bytes);
-        } catch (...) {
-            result.error = std::current_exception();
-        }
-        return result;
-    });
+    // Named, not a temporary of the co_await expression: GCC 12 destroys such temporaries
+    // twice.
+    QFuture<Decoded> future = QtConcurrent::run(decodeOnPool, bytes, decoder);
+    Decoded decoded = co_await future;
     if (decoded.error)
         std::rethrow_exception(decoded.error);
     co_return std::move(decoded.value);

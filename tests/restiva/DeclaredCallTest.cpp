@@ -38,7 +38,6 @@ struct Row
 
 } // namespace
 
-
 // Each client operation hands the executor exactly the declared records: the markers in
 // written order, one parameter per argument in order with its declared type, role and
 // default, and the operation's name and result type.

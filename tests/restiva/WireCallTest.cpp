@@ -4,7 +4,7 @@
 #include "Await.h"
 #include "Printers.h"
 #include "SampleApi.h"
-#include "WireServer.h"
+#include "support/FixtureHttpServer.h"
 
 #include "restiva/MultipartFormData.h"
 #include "restiva/RestivaError.h"
@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <future>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -40,19 +41,54 @@ struct Handle
     int fd = 0;
 };
 
+// Opens once and stays open; a handler waiting on it returns when it opens.
+class Gate
+{
+public:
+    ~Gate() { open(); }
+    void open()
+    {
+        std::call_once(opened_, [this] { promise_.set_value(); });
+    }
+    void wait() const { future_.wait(); }
+
+private:
+    std::promise<void> promise_;
+    std::shared_future<void> future_ = promise_.get_future().share();
+    std::once_flag opened_;
+};
+
 class WireCall : public ::testing::Test
 {
 protected:
+    using Response = FixtureHttpServer::Response;
+
     void SetUp() override { session = std::make_shared<QNetworkAccessManager>(); }
+
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(server.port()); }
 
     std::shared_ptr<TransportExecutor> executor(const QString& suffix = {})
     {
-        return std::make_shared<TransportExecutor>(server.base() + suffix, session);
+        return std::make_shared<TransportExecutor>(base() + suffix, session);
+    }
+
+    void answerAnyPath(int status, const QByteArray& body)
+    {
+        server.setFallback([=](const FixtureHttpServer::Request&) { return Response::json(body, status); });
+    }
+
+    // The answer comes only once `gate` opens.
+    void answerWhenOpen(const QByteArray& path, const QByteArray& body)
+    {
+        server.on("GET", path, [this, body](const FixtureHttpServer::Request&) {
+            gate.wait();
+            return Response::json(body);
+        });
     }
 
     template <typename T = Json>
-    T run(TransportExecutor& target, std::vector<MethodMetadata> metadata, std::vector<AnyApiParameter> parameters,
-          std::stop_token stop = {})
+    T run(TransportExecutor& target, std::vector<MethodMetadata> metadata,
+          std::vector<AnyApiParameter> parameters, std::stop_token stop = {})
     {
         return await(target.execute<T>(InvocationContext("op", typeid(T), std::move(metadata)),
                                        std::move(parameters), std::move(stop)));
@@ -71,7 +107,9 @@ protected:
         return RestivaError(RestivaError::Code::EncodingFailed, "none");
     }
 
-    WireServer server;
+    FixtureHttpServer server;
+    // Declared after the server, so it opens before the server waits for its connections.
+    Gate gate;
     std::shared_ptr<QNetworkAccessManager> session;
 };
 
@@ -95,7 +133,14 @@ TEST_F(WireCall, RequestsOnTheWire)
     const Row rows[] = {
         // Base URL and path are joined as they are.
         {"slash on both sides", "/api/", {{"GET", {"/a"}}}, {}, "GET", "/api//a", std::nullopt, std::nullopt},
-        {"slash on neither side", "/api", {{"GET", {"items"}}}, {}, "GET", "/apiitems", std::nullopt, std::nullopt},
+        {"slash on neither side",
+         "/api",
+         {{"GET", {"items"}}},
+         {},
+         "GET",
+         "/apiitems",
+         std::nullopt,
+         std::nullopt},
         {"every placeholder form of one key",
          "",
          {{"GET", {"/:id/{id}/$id"}}},
@@ -218,7 +263,8 @@ TEST_F(WireCall, RequestsOnTheWire)
         {"form body uses the query encoding",
          "",
          {{"POST", {"/f"}}, {"FormUrlEncoded"}},
-         {param("b", "x&y=z", ParamAnnotation::body()), param("a", QStringList{"1", "2"}, ParamAnnotation::body()),
+         {param("b", "x&y=z", ParamAnnotation::body()),
+          param("a", QStringList{"1", "2"}, ParamAnnotation::body()),
           param("on", true, ParamAnnotation::body())},
          "POST",
          "/f",
@@ -227,7 +273,8 @@ TEST_F(WireCall, RequestsOnTheWire)
         {"a dictionary body contributes its entries whatever its name",
          "",
          {{"POST", {"/j"}}},
-         {param("payload", AnyValue::Map{{"PositionTicks", 420000000}, {"IsPaused", true}, {"Name", "\u00e9/\""}},
+         {param("payload",
+                AnyValue::Map{{"PositionTicks", 420000000}, {"IsPaused", true}, {"Name", "\u00e9/\""}},
                 ParamAnnotation::body()),
           param("extra", 1.5, ParamAnnotation::body())},
          "POST",
@@ -254,7 +301,8 @@ TEST_F(WireCall, RequestsOnTheWire)
         {"a Content-Type argument survives the form body",
          "",
          {{"POST", {"/f"}}, {"FormUrlEncoded"}},
-         {param("type", "text/plain", ParamAnnotation::header("content-type")), param("a", 1, ParamAnnotation::body())},
+         {param("type", "text/plain", ParamAnnotation::header("content-type")),
+          param("a", 1, ParamAnnotation::body())},
          "POST",
          "/f",
          "a=1",
@@ -262,7 +310,8 @@ TEST_F(WireCall, RequestsOnTheWire)
         {"DELETE: query on the URL, body parameters as JSON",
          "",
          {{"DELETE", {"/Items/{id}"}}},
-         {param("id", "9", ParamAnnotation::path("id")), param("force", true, ParamAnnotation::query("force"))},
+         {param("id", "9", ParamAnnotation::path("id")),
+          param("force", true, ParamAnnotation::query("force"))},
          "DELETE",
          "/Items/9?force=1",
          "{}",
@@ -270,7 +319,8 @@ TEST_F(WireCall, RequestsOnTheWire)
         {"POST raw body record: its JSON alone, no Content-Type of ours",
          "",
          {{"POST", {"/Users/login"}}},
-         {param("body", Credentials{"ann", "pw"}, ParamAnnotation::body()), param("more", 1, ParamAnnotation::body())},
+         {param("body", Credentials{"ann", "pw"}, ParamAnnotation::body()),
+          param("more", 1, ParamAnnotation::body())},
          "POST",
          "/Users/login",
          R"({"Name":"ann","Secret":"pw"})",
@@ -328,14 +378,14 @@ TEST_F(WireCall, RequestsOnTheWire)
          std::nullopt},
     };
 
-    server.answerAnyPath(200, R"({"ok":true})");
+    answerAnyPath(200, R"({"ok":true})");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         server.clearRequests();
         const auto target = executor(row.baseSuffix);
         EXPECT_EQ(run(*target, row.metadata, row.parameters), Json({{"ok", true}}));
-        ASSERT_EQ(server.requests().size(), 1u);
-        const RecordedRequest request = server.requests().front();
+        ASSERT_EQ(server.requestCount(), 1);
+        const FixtureHttpServer::Request request = server.requests().front();
         EXPECT_EQ(request.method, row.method);
         EXPECT_EQ(request.target, row.target);
         if (row.body) {
@@ -356,20 +406,22 @@ TEST_F(WireCall, RequestsOnTheWire)
 // request interceptors run in the order added, each seeing what the one before did.
 TEST_F(WireCall, HeadersAndRequestInterceptors)
 {
-    server.answer("/h", 200, "[]");
+    server.on("GET", "/h", Response::json("[]"));
     const auto target = executor();
     QStringList seen;
-    target->addRequestInterceptor([&](HttpRequest& request, const InvocationContext& context) -> QCoro::Task<> {
-        seen << QStringLiteral("first %1 %2").arg(context.methodName(), request.url.path());
-        request.headers.add("X-Chain", "one");
-        request.headers.set("Authorization", "Bearer t");
-        co_return;
-    });
-    target->addRequestInterceptor([&](HttpRequest& request, const InvocationContext&) -> QCoro::Task<> {
-        seen << QStringLiteral("second %1").arg(request.headers.value("X-Chain").value_or("none"));
-        request.headers.add("x-chain", "two");
-        co_return;
-    });
+    target->addRequestInterceptor(
+        [&](orvane::HttpRequest& request, const InvocationContext& context) -> QCoro::Task<> {
+            seen << QStringLiteral("first %1 %2").arg(context.methodName(), request.url.path());
+            request.headers.add("X-Chain", "one");
+            request.headers.set("Authorization", "Bearer t");
+            co_return;
+        });
+    target->addRequestInterceptor(
+        [&](orvane::HttpRequest& request, const InvocationContext&) -> QCoro::Task<> {
+            seen << QStringLiteral("second %1").arg(request.headers.value("X-Chain").value_or("none"));
+            request.headers.add("x-chain", "two");
+            co_return;
+        });
 
     run(*target,
         {{"GET", {"/h"}},
@@ -377,10 +429,11 @@ TEST_F(WireCall, HeadersAndRequestInterceptors)
          {"StaticHeader", {"X-Trace", "fixed"}},
          {"StaticHeader", {"X-Short"}},
          {"StaticHeader", {"X-Last", "3", "ignored"}}},
-        {param("trace", "argument", ParamAnnotation::header("x-trace")), param("n", 42, ParamAnnotation::header("X-N"))});
+        {param("trace", "argument", ParamAnnotation::header("x-trace")),
+         param("n", 42, ParamAnnotation::header("X-N"))});
 
     EXPECT_EQ(seen, (QStringList{"first op /h", "second one"}));
-    const RecordedRequest request = server.requests().at(0);
+    const FixtureHttpServer::Request request = server.requests().at(0);
     QList<QByteArray> ours;
     for (const auto& [name, value] : request.headers) {
         if (name.startsWith("X-") || name.startsWith("x-") || name == "Authorization")
@@ -394,22 +447,22 @@ TEST_F(WireCall, HeadersAndRequestInterceptors)
 // like any other answer, and the interceptors chain their bytes in order.
 TEST_F(WireCall, ResponseInterceptorsAndErrorStatuses)
 {
-    server.answer("/broken", 500, R"({"Id":"err","Title":"Internal"})");
+    server.on("GET", "/broken", Response::json(R"({"Id":"err","Title":"Internal"})", 500));
     const auto target = executor();
     std::vector<int> statuses;
-    target->addResponseInterceptor([&](QByteArray bytes, const HttpResponse& response,
+    target->addResponseInterceptor([&](QByteArray bytes, const orvane::HttpResponse& response,
                                        const InvocationContext&) -> QCoro::Task<QByteArray> {
         statuses.push_back(response.statusCode);
         EXPECT_EQ(response.headers.value("content-type"), "application/json");
         bytes.replace("Internal", "First");
         co_return bytes;
     });
-    target->addResponseInterceptor(
-        [&](QByteArray bytes, const HttpResponse& response, const InvocationContext&) -> QCoro::Task<QByteArray> {
-            statuses.push_back(response.statusCode);
-            EXPECT_TRUE(bytes.contains("First"));
-            co_return bytes.replace("First", "Second");
-        });
+    target->addResponseInterceptor([&](QByteArray bytes, const orvane::HttpResponse& response,
+                                       const InvocationContext&) -> QCoro::Task<QByteArray> {
+        statuses.push_back(response.statusCode);
+        EXPECT_TRUE(bytes.contains("First"));
+        co_return bytes.replace("First", "Second");
+    });
 
     EXPECT_EQ(run<Item>(*target, {{"GET", {"/broken"}}}, {}), (Item{"err", "Second"}));
     EXPECT_EQ(statuses, (std::vector<int>{500, 500}));
@@ -424,14 +477,14 @@ TEST_F(WireCall, ResponseInterceptorsAndErrorStatuses)
     };
     target->clearResponseInterceptors();
     int laterRuns = 0;
-    target->addResponseInterceptor(
-        [](QByteArray, const HttpResponse& response, const InvocationContext&) -> QCoro::Task<QByteArray> {
-            if (response.statusCode >= 400)
-                throw Refused("status " + std::to_string(response.statusCode));
-            co_return QByteArray();
-        });
-    target->addResponseInterceptor([&](QByteArray bytes, const HttpResponse&, const InvocationContext&)
-                                       -> QCoro::Task<QByteArray> {
+    target->addResponseInterceptor([](QByteArray, const orvane::HttpResponse& response,
+                                      const InvocationContext&) -> QCoro::Task<QByteArray> {
+        if (response.statusCode >= 400)
+            throw Refused("status " + std::to_string(response.statusCode));
+        co_return QByteArray();
+    });
+    target->addResponseInterceptor([&](QByteArray bytes, const orvane::HttpResponse&,
+                                       const InvocationContext&) -> QCoro::Task<QByteArray> {
         ++laterRuns;
         co_return bytes;
     });
@@ -442,26 +495,28 @@ TEST_F(WireCall, ResponseInterceptorsAndErrorStatuses)
 // Empty answers: a failure unless the call is successful and its result optional.
 TEST_F(WireCall, EmptyAnswers)
 {
-    server.answer("/Sessions/Playing/Progress", 204, "");
-    server.answer("/missing", 404, "");
-    server.answer("/Sessions/Playing/Stopped", 200, R"("noted")");
+    server.on("POST", "/Sessions/Playing/Progress", Response::make(204));
+    server.on("GET", "/missing", Response::make(404));
+    server.on("POST", "/Sessions/Playing/Stopped", Response::json(R"("noted")"));
     const auto target = executor();
     int interceptorRuns = 0;
-    target->addResponseInterceptor(
-        [&](QByteArray bytes, const HttpResponse&, const InvocationContext&) -> QCoro::Task<QByteArray> {
-            ++interceptorRuns;
-            co_return bytes;
-        });
+    target->addResponseInterceptor([&](QByteArray bytes, const orvane::HttpResponse&,
+                                       const InvocationContext&) -> QCoro::Task<QByteArray> {
+        ++interceptorRuns;
+        co_return bytes;
+    });
     const std::vector<MethodMetadata> progress{{"POST", {"/Sessions/Playing/Progress"}}};
 
     const RestivaError error = failure<Item>(*target, progress, {});
     EXPECT_EQ(error.code(), RestivaError::Code::ResponseSerializationFailed);
-    EXPECT_EQ(error.localizedDescription(), "Response could not be serialized, input data was nil or zero length.");
+    EXPECT_EQ(error.localizedDescription(),
+              "Response could not be serialized, input data was nil or zero length.");
     EXPECT_EQ(interceptorRuns, 0);
 
     EXPECT_EQ(run<std::optional<std::string>>(*target, progress, {}), std::nullopt);
     EXPECT_EQ(interceptorRuns, 1);
-    EXPECT_EQ(run<std::optional<std::string>>(*target, {{"POST", {"/Sessions/Playing/Stopped"}}}, {}), "noted");
+    EXPECT_EQ(run<std::optional<std::string>>(*target, {{"POST", {"/Sessions/Playing/Stopped"}}}, {}),
+              "noted");
 
     EXPECT_EQ(failure<std::optional<std::string>>(*target, {{"GET", {"/missing"}}}, {}).code(),
               RestivaError::Code::ResponseSerializationFailed);
@@ -470,7 +525,7 @@ TEST_F(WireCall, EmptyAnswers)
 // Failures before anything is sent, and transport failures passed up as themselves.
 TEST_F(WireCall, FailuresKeepTheirCause)
 {
-    server.answerAnyPath(200, "{}");
+    answerAnyPath(200, "{}");
     const auto target = executor();
 
     struct Row
@@ -483,22 +538,49 @@ TEST_F(WireCall, FailuresKeepTheirCause)
         QString description;
     };
     const Row rows[] = {
-        {"URL text with a space", server.base() + "/a b", {{"GET", {"/x"}}}, {}, RestivaError::Code::InvalidUrl,
-         "URL is not valid: " + server.base() + "/a b/x"},
-        {"an unfilled brace placeholder", server.base(), {{"GET", {"/Users/{userId}"}}}, {},
-         RestivaError::Code::InvalidUrl, "URL is not valid: " + server.base() + "/Users/{userId}"},
+        {"URL text with a space",
+         base() + "/a b",
+         {{"GET", {"/x"}}},
+         {},
+         RestivaError::Code::InvalidUrl,
+         "URL is not valid: " + base() + "/a b/x"},
+        {"an unfilled brace placeholder",
+         base(),
+         {{"GET", {"/Users/{userId}"}}},
+         {},
+         RestivaError::Code::InvalidUrl,
+         "URL is not valid: " + base() + "/Users/{userId}"},
         {"no URL at all", "", {{"GET", {""}}}, {}, RestivaError::Code::InvalidUrl, "URL is not valid: "},
-        {"multipart with a bad URL", "http://127.0.0.1:1/%zz", {{"POST", {"/u"}}, {"Multipart"}}, {},
-         RestivaError::Code::InvalidUrl, "URL is not valid: http://127.0.0.1:1/%zz/u"},
-        {"a body value JSON cannot carry", server.base(), {{"POST", {"/j"}}},
-         {param("record", Item{"i", "t"}, ParamAnnotation::body())}, RestivaError::Code::ParameterEncodingFailed, {}},
-        {"bytes in a JSON body", server.base(), {{"PUT", {"/j"}}},
-         {param("data", QByteArray("x"), ParamAnnotation::body())}, RestivaError::Code::ParameterEncodingFailed, {}},
-        {"a dot-dot path value", server.base(), {{"GET", {"/Users/{id}/Views"}}},
-         {param("id", "..", ParamAnnotation::path("id"))}, RestivaError::Code::ParameterEncodingFailed, {}},
-        {"a header value with a line break", server.base(), {{"GET", {"/h"}}},
+        {"multipart with a bad URL",
+         "http://127.0.0.1:1/%zz",
+         {{"POST", {"/u"}}, {"Multipart"}},
+         {},
+         RestivaError::Code::InvalidUrl,
+         "URL is not valid: http://127.0.0.1:1/%zz/u"},
+        {"a body value JSON cannot carry",
+         base(),
+         {{"POST", {"/j"}}},
+         {param("record", Item{"i", "t"}, ParamAnnotation::body())},
+         RestivaError::Code::ParameterEncodingFailed,
+         {}},
+        {"bytes in a JSON body",
+         base(),
+         {{"PUT", {"/j"}}},
+         {param("data", QByteArray("x"), ParamAnnotation::body())},
+         RestivaError::Code::ParameterEncodingFailed,
+         {}},
+        {"a dot-dot path value",
+         base(),
+         {{"GET", {"/Users/{id}/Views"}}},
+         {param("id", "..", ParamAnnotation::path("id"))},
+         RestivaError::Code::ParameterEncodingFailed,
+         {}},
+        {"a header value with a line break",
+         base(),
+         {{"GET", {"/h"}}},
          {param("h", "a\r\nX-Injected: 1", ParamAnnotation::header("X-Name"))},
-         RestivaError::Code::ParameterEncodingFailed, {}},
+         RestivaError::Code::ParameterEncodingFailed,
+         {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -506,9 +588,10 @@ TEST_F(WireCall, FailuresKeepTheirCause)
         TransportExecutor other(row.base, session);
         const RestivaError error = failure(other, row.metadata, row.parameters);
         EXPECT_EQ(error.code(), row.code);
-        if (!row.description.isEmpty())
+        if (!row.description.isEmpty()) {
             EXPECT_EQ(error.localizedDescription(), row.description);
-        EXPECT_TRUE(server.requests().empty());
+        }
+        EXPECT_EQ(server.requestCount(), 0);
     }
 
     // A request interceptor's failure is the call's, and nothing goes out.
@@ -517,36 +600,41 @@ TEST_F(WireCall, FailuresKeepTheirCause)
         using std::runtime_error::runtime_error;
     };
     server.clearRequests();
-    target->addRequestInterceptor([](HttpRequest&, const InvocationContext&) -> QCoro::Task<> {
+    target->addRequestInterceptor([](orvane::HttpRequest&, const InvocationContext&) -> QCoro::Task<> {
         throw NoToken("no token");
         co_return;
     });
     EXPECT_THROW(run(*target, {{"GET", {"/x"}}}, {}), NoToken);
-    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(server.requestCount(), 0);
 }
 
 TEST_F(WireCall, TransportFailuresArePassedUpAsThemselves)
 {
     {
         SCOPED_TRACE("refused");
-        TransportExecutor closed(WireServer::closedPortBase(), session);
+        QString closedBase;
+        {
+            FixtureHttpServer gone;
+            closedBase = QStringLiteral("http://127.0.0.1:%1").arg(gone.port());
+        }
+        TransportExecutor closed(closedBase, session);
         const RestivaError error = failure(closed, {{"GET", {"/x"}}}, {});
         EXPECT_EQ(error.code(), RestivaError::Code::TransportFailed);
         EXPECT_EQ(error.networkError(), QNetworkReply::ConnectionRefusedError);
     }
     {
         SCOPED_TRACE("time-out");
-        server.stall("/stall");
+        server.on("GET", "/stall", Response::stalled());
         auto impatient = std::make_shared<QNetworkAccessManager>();
         impatient->setTransferTimeout(300);
-        TransportExecutor slow(server.base(), impatient);
+        TransportExecutor slow(base(), impatient);
         const RestivaError error = failure(slow, {{"GET", {"/stall"}}}, {});
         EXPECT_EQ(error.code(), RestivaError::Code::TransportFailed);
         EXPECT_EQ(error.networkError(), QNetworkReply::TimeoutError);
     }
     {
         SCOPED_TRACE("connection dropped");
-        server.drop("/drop");
+        server.on("GET", "/drop", Response::dropped());
         const RestivaError error = failure(*executor(), {{"GET", {"/drop"}}}, {});
         EXPECT_EQ(error.code(), RestivaError::Code::TransportFailed);
         EXPECT_NE(error.networkError(), QNetworkReply::NoError);
@@ -575,12 +663,13 @@ QByteArray boundaryOf(const QByteArray& contentType)
 // upload carries the same authentication as every other call.
 TEST_F(WireCall, MultipartLayout)
 {
-    server.answerAnyPath(200, R"({"Id":"i7","Title":"cover"})");
+    answerAnyPath(200, R"({"Id":"i7","Title":"cover"})");
     const auto target = executor();
-    target->addRequestInterceptor([](HttpRequest& request, const InvocationContext&) -> QCoro::Task<> {
-        request.headers.add("X-Token", "secret");
-        co_return;
-    });
+    target->addRequestInterceptor(
+        [](orvane::HttpRequest& request, const InvocationContext&) -> QCoro::Task<> {
+            request.headers.add("X-Token", "secret");
+            co_return;
+        });
 
     const QByteArray image("\x89PNG\r\n\x1a\n\x00\xff", 10);
     EXPECT_EQ(run<Item>(*target, {{"GET", {"/Items/:itemId/Images"}}, {"Multipart"}},
@@ -594,22 +683,23 @@ TEST_F(WireCall, MultipartLayout)
                          param("body", "just text", ParamAnnotation::body())}),
               (Item{"i7", "cover"}));
 
-    const RecordedRequest request = server.requests().at(0);
+    const FixtureHttpServer::Request request = server.requests().at(0);
     EXPECT_EQ(request.method, "GET");
     EXPECT_EQ(request.target, "/Items/i7/Images?v=1");
     EXPECT_EQ(request.header("X-Token"), "secret");
     const QByteArray boundary = boundaryOf(request.header("Content-Type"));
     ASSERT_FALSE(boundary.isEmpty()) << request.header("Content-Type").toStdString();
     const QByteArray dash = "--" + boundary;
-    const QByteArray expected = dash + "\r\nContent-Disposition: form-data; name=\"body\"\r\n\r\njust text\r\n" +
-                                dash + "\r\nContent-Disposition: form-data; name=\"caption\"\r\n\r\ncover\r\n" +
-                                dash + "\r\nContent-Disposition: form-data; name=\"count\"\r\n\r\n3\r\n" + dash +
-                                "\r\nContent-Disposition: form-data; name=\"image\"; filename=\"file.jpg\"\r\n"
-                                "Content-Type: application/octet-stream\r\n\r\n" +
-                                image + "\r\n" + dash +
-                                "\r\nContent-Disposition: form-data; name=\"thumb\"; filename=\"file.jpg\"\r\n"
-                                "Content-Type: application/octet-stream\r\n\r\nt\r\n" +
-                                dash + "--\r\n";
+    const QByteArray expected =
+        dash + "\r\nContent-Disposition: form-data; name=\"body\"\r\n\r\njust text\r\n" + dash +
+        "\r\nContent-Disposition: form-data; name=\"caption\"\r\n\r\ncover\r\n" + dash +
+        "\r\nContent-Disposition: form-data; name=\"count\"\r\n\r\n3\r\n" + dash +
+        "\r\nContent-Disposition: form-data; name=\"image\"; filename=\"file.jpg\"\r\n"
+        "Content-Type: application/octet-stream\r\n\r\n" +
+        image + "\r\n" + dash +
+        "\r\nContent-Disposition: form-data; name=\"thumb\"; filename=\"file.jpg\"\r\n"
+        "Content-Type: application/octet-stream\r\n\r\nt\r\n" +
+        dash + "--\r\n";
     EXPECT_EQ(request.body, expected);
 }
 
@@ -617,7 +707,7 @@ TEST_F(WireCall, MultipartLayout)
 // a temporary file and streamed from it. The server receives the same bytes either way.
 TEST_F(WireCall, LargeFormsAreStreamedFromAFile)
 {
-    server.answerAnyPath(200, R"({"Id":"big","Title":"ok"})");
+    answerAnyPath(200, R"({"Id":"big","Title":"ok"})");
     MultipartFormData empty;
     empty.appendFile("file", "file.jpg", "application/octet-stream", {});
     const qint64 overhead = empty.contentLength();
@@ -638,17 +728,18 @@ TEST_F(WireCall, LargeFormsAreStreamedFromAFile)
         const auto target = executor();
         bool heldInMemory = false;
         bool streamed = false;
-        target->addRequestInterceptor([&](HttpRequest& request, const InvocationContext&) -> QCoro::Task<> {
-            heldInMemory = request.body.has_value();
-            streamed = request.bodyStream != nullptr;
-            co_return;
-        });
+        target->addRequestInterceptor(
+            [&](orvane::HttpRequest& request, const InvocationContext&) -> QCoro::Task<> {
+                heldInMemory = request.body.has_value();
+                streamed = request.bodyStream != nullptr;
+                co_return;
+            });
         run<Item>(*target, {{"POST", {"/upload"}}, {"Multipart"}},
                   {param("file", payload, ParamAnnotation::part("file"))});
 
         EXPECT_EQ(heldInMemory, row.inMemory);
         EXPECT_EQ(streamed, !row.inMemory);
-        const RecordedRequest request = server.requests().at(0);
+        const FixtureHttpServer::Request request = server.requests().at(0);
         ASSERT_EQ(request.body.size(), row.formSize);
         EXPECT_TRUE(request.body.contains(payload));
         EXPECT_TRUE(request.body.endsWith("--" + boundaryOf(request.header("Content-Type")) + "--\r\n"));
@@ -660,17 +751,18 @@ TEST_F(WireCall, ConcurrentCallsOnOneExecutor)
 {
     constexpr int count = 5;
     for (int i = 0; i < count; ++i)
-        server.holdUntilReleased(QStringLiteral("/Items/%1").arg(i), 200,
-                                 QStringLiteral(R"({"Id":"%1","Title":"t%1"})").arg(i).toUtf8());
+        answerWhenOpen("/Items/" + QByteArray::number(i),
+                       QStringLiteral(R"({"Id":"%1","Title":"t%1"})").arg(i).toUtf8());
     const auto target = executor();
     std::vector<QCoro::Task<Item>> tasks;
     for (int i = 0; i < count; ++i)
-        tasks.push_back(target->execute<Item>(InvocationContext("op", typeid(Item), {{"GET", {"/Items/{id}"}}}),
-                                              {param("id", i, ParamAnnotation::path("id"))}));
+        tasks.push_back(
+            target->execute<Item>(InvocationContext("op", typeid(Item), {{"GET", {"/Items/{id}"}}}),
+                                  {param("id", i, ParamAnnotation::path("id"))}));
 
     // Every request is at the server while none has been answered.
-    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == std::size_t(count); }));
-    server.releaseAll();
+    ASSERT_TRUE(server.waitForRequests(count));
+    gate.open();
     for (int i = count - 1; i >= 0; --i) {
         const Item item = await(std::move(tasks[std::size_t(i)]));
         EXPECT_EQ(item, (Item{std::to_string(i), "t" + std::to_string(i)}));
@@ -680,15 +772,15 @@ TEST_F(WireCall, ConcurrentCallsOnOneExecutor)
 // Stopping a call aborts its request; other calls on the executor go on.
 TEST_F(WireCall, CancellingAbortsTheRequest)
 {
-    server.stall("/stall");
-    server.answer("/ok", 200, R"({"Id":"ok","Title":"fine"})");
+    server.on("GET", "/stall", Response::stalled());
+    server.on("GET", "/ok", Response::json(R"({"Id":"ok","Title":"fine"})"));
     const auto target = executor();
 
     std::stop_source source;
     auto stalled = target->execute<Json>(InvocationContext("op", typeid(Json), {{"GET", {"/stall"}}}), {},
                                          source.get_token());
     auto other = target->execute<Item>(InvocationContext("op", typeid(Item), {{"GET", {"/ok"}}}), {});
-    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 2; }));
+    ASSERT_TRUE(server.waitForRequests(2));
 
     // The stop may come from any thread.
     std::unique_ptr<QThread> stopper(QThread::create([&] { source.request_stop(); }));
@@ -706,8 +798,9 @@ TEST_F(WireCall, CancellingAbortsTheRequest)
     server.clearRequests();
     std::stop_source early;
     early.request_stop();
-    EXPECT_EQ(failure(*target, {{"GET", {"/ok"}}}, {}, early.get_token()).code(), RestivaError::Code::Cancelled);
-    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(failure(*target, {{"GET", {"/ok"}}}, {}, early.get_token()).code(),
+              RestivaError::Code::Cancelled);
+    EXPECT_EQ(server.requestCount(), 0);
 }
 
 namespace {
@@ -730,8 +823,9 @@ void from_json(const nlohmann::ordered_json& json, ThreadProbe& probe)
 TEST_F(WireCall, LargeAnswersAreDecodedOffTheGuiThread)
 {
     const std::size_t large = std::size_t(TransportExecutor::backgroundDecodingThreshold);
-    server.answer("/small", 200, R"({"Data":"abc"})");
-    server.answer("/large", 200, QByteArray(R"({"Data":")") + QByteArray(qsizetype(large), 'x') + R"("})");
+    server.on("GET", "/small", Response::json(R"({"Data":"abc"})"));
+    server.on("GET", "/large",
+              Response::json(QByteArray(R"({"Data":")") + QByteArray(qsizetype(large), 'x') + R"("})"));
     const auto target = executor();
 
     EXPECT_EQ(run<ThreadProbe>(*target, {{"GET", {"/small"}}}, {}).size, 3u);
