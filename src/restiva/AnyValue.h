@@ -42,33 +42,38 @@ template <typename T>
 concept TextKey = std::is_same_v<T, QString> || std::is_same_v<T, std::string>;
 
 template <typename T>
-concept StdMap = requires(const T& m)
+concept PairEntries = requires(const T& m)
 {
     typename T::key_type;
-    typename T::mapped_type;
     m.begin()->first;
     m.begin()->second;
-}
-&&TextKey<typename T::key_type>;
+};
 
 template <typename T>
-concept QtMap = requires(const T& m)
+concept KeyValueEntries = requires(const T& m)
 {
     typename T::key_type;
-    typename T::mapped_type;
     m.cbegin().key();
     m.cbegin().value();
-}
-&&TextKey<typename T::key_type>;
+};
 
 template <typename T>
-concept Sequence = requires(const T& s)
+concept Iterable = requires(const T& s)
 {
     typename T::value_type;
     s.begin();
     s.end();
-}
-&&!Textual<T> && !std::is_same_v<T, QByteArray> && !StdMap<T> && !QtMap<T>;
+};
+
+template <typename T>
+concept StdMap = PairEntries<T> && TextKey<typename T::key_type>;
+
+template <typename T>
+concept QtMap = KeyValueEntries<T> && TextKey<typename T::key_type>;
+
+template <typename T>
+concept Sequence =
+    Iterable<T> && !Textual<T> && !std::is_same_v<T, QByteArray> && !PairEntries<T> && !KeyValueEntries<T>;
 
 QString typeName(const std::type_info& type);
 QString toQString(const std::string& text);
@@ -102,7 +107,7 @@ public:
 
     template <typename T>
     requires(!std::is_same_v<std::remove_cvref_t<T>, AnyValue>)
-        AnyValue(const T& value) // NOLINT: converting on purpose, like an argument of any type
+        AnyValue(const T& value) // implicit: any argument converts, as it would to Any
     {
         assign(value);
     }
