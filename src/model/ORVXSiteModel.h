@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CredentialStore.h"
 #include "model/ORVXEndpointModel.h"
 #include "model/ORVXSiteUserModel.h"
 
@@ -9,7 +10,6 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <optional>
-#include <type_traits>
 
 namespace orvane {
 
@@ -37,27 +37,12 @@ void to_json(nlohmann::ordered_json& json, const ORVXSiteModel& session);
 void from_json(const nlohmann::ordered_json& json, ORVXSiteModel& session);
 
 // Sessions written by earlier versions carried the user's password in their JSON. This
-// hands such a password to `store` (anything with get(key) -> std::optional<QString> and
-// put(key, secret)) under the site's id and clears it from the session. A password the
-// store already holds for the site is the newer one and is kept. Answers true when the
-// session changed, so the caller writes it back, now without the password; false when
-// there was nothing to move or the store refused it (the stored text then keeps it).
-template <typename SecretStore>
-bool moveLegacyPassword(ORVXSiteModel& session, const QString& siteId, SecretStore& store)
-{
-    if (siteId.isEmpty() || !session.user || !session.user->password)
-        return false;
-    const QString password = *session.user->password;
-    if (!password.isEmpty() && !store.get(siteId)) {
-        if constexpr (std::is_convertible_v<decltype(store.put(siteId, password)), bool>) {
-            if (!store.put(siteId, password))
-                return false;
-        } else {
-            store.put(siteId, password);
-        }
-    }
-    session.user->password.reset();
-    return true;
-}
+// moves such a password into the credential store under the site's id and clears it from
+// the session; a password the store already holds for the site is the newer one and is
+// kept. Answers true when the session changed, so the caller writes it back, now without
+// the password; false when there was nothing to move or the store refused it (the stored
+// text then keeps it until a later attempt).
+bool moveLegacyPassword(ORVXSiteModel& session, const QString& siteId,
+                        CredentialStore& store = CredentialStore::shared());
 
 } // namespace orvane

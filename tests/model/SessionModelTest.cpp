@@ -1,10 +1,9 @@
 #include "ModelJsonSupport.h"
 
+#include "core/MemoryCredentialStore.h"
 #include "model/ORVXSiteModel.h"
 
 #include <gtest/gtest.h>
-
-#include <map>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -228,23 +227,10 @@ TEST(SiteModel, PasswordsAreReadButNeverWritten)
 
 namespace {
 
-struct FakeCredentialStore
+class RefusingCredentialStore : public MemoryCredentialStore
 {
-    std::map<QString, QString> secrets;
-    bool refuse = false;
-
-    std::optional<QString> get(const QString& key) const
-    {
-        const auto it = secrets.find(key);
-        return it == secrets.end() ? std::nullopt : std::optional(it->second);
-    }
-    bool put(const QString& key, const QString& secret)
-    {
-        if (refuse)
-            return false;
-        secrets[key] = secret;
-        return true;
-    }
+public:
+    bool put(const QString&, const QString&) override { return false; }
 };
 
 } // namespace
@@ -275,19 +261,21 @@ TEST(SiteModel, LegacyPasswordsMoveToTheCredentialStore)
         SCOPED_TRACE(row.what);
         auto session = decodeOrThrow<ORVXSiteModel>(modelFixture("session-legacy-password.json"));
         session.user->password = row.password;
-        FakeCredentialStore store;
-        store.refuse = row.refuse;
+        MemoryCredentialStore memory;
+        RefusingCredentialStore refusing;
+        CredentialStore& store = row.refuse ? static_cast<CredentialStore&>(refusing) : memory;
         if (row.alreadyStored)
-            store.secrets[row.siteId] = *row.alreadyStored;
+            memory.put(row.siteId, *row.alreadyStored);
 
         EXPECT_EQ(moveLegacyPassword(session, row.siteId, store), row.moved);
         EXPECT_EQ(store.get(row.siteId), row.storedAfter);
         EXPECT_EQ(session.user->password, row.leftInSession);
     }
 
+    // Without a store named, the password goes to the process's shared one.
     auto session = decodeOrThrow<ORVXSiteModel>(modelFixture("session-legacy-password.json"));
-    FakeCredentialStore store;
-    ASSERT_TRUE(moveLegacyPassword(session, "site-1", store));
+    ASSERT_TRUE(moveLegacyPassword(session, "site-1"));
+    EXPECT_EQ(CredentialStore::shared().get("site-1"), QStringLiteral("hunter2"));
     EXPECT_EQ(encode(session), R"({"type":"emby","accessToken":"legacy-token","serverId":"srv-9",)"
                                R"("user":{"id":"u-1","username":"old-viewer"},"server":{"remark":"",)"
                                R"("protocol":"http","host":"192.168.1.20","port":8096,"path":"/emby"}})");
