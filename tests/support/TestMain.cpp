@@ -38,6 +38,10 @@ int main(int argc, char** argv)
 
     setIfUnset("QT_QPA_PLATFORM", "offscreen");
     setIfUnset("QT_QUICK_BACKEND", "software");
+    // ctest's per-test ENVIRONMENT reaches only its first entry through test discovery, so
+    // the folders the tests read from are also set here.
+    setIfUnset("ORVANE_TEST_DATA", ORVANE_SOURCE_DIR "/tests/fixtures");
+    setIfUnset("ORVANE_TEST_BUILD", ORVANE_BINARY_DIR);
 
     QTemporaryDir home;
     if (!home.isValid())
