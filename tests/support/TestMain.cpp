@@ -38,8 +38,7 @@ int main(int argc, char** argv)
 
     setIfUnset("QT_QPA_PLATFORM", "offscreen");
     setIfUnset("QT_QUICK_BACKEND", "software");
-    // ctest's per-test ENVIRONMENT reaches only its first entry through test discovery, so
-    // the folders the tests read from are also set here.
+    // Where fixtures live and where tests may keep what they build.
     setIfUnset("ORVANE_TEST_DATA", ORVANE_SOURCE_DIR "/tests/fixtures");
     setIfUnset("ORVANE_TEST_BUILD", ORVANE_BINARY_DIR);
 
