@@ -2,6 +2,7 @@
 
 #include "core/CancellationError.h"
 #include "core/Log.h"
+#include "core/NetworkReplies.h"
 #include "core/URLError.h"
 #include "core/WebURL.h"
 
@@ -51,7 +52,7 @@ QCoro::Task<QByteArray> fetchOnce(QNetworkAccessManager& session, QUrl url,
             target, [target] { target->abort(); }, Qt::QueuedConnection);
     });
 
-    co_await reply.get();
+    co_await net::finished(reply.get());
     overall.stop();
 
     if (options.stopToken.stop_requested())
@@ -85,7 +86,7 @@ QCoro::Task<bool> NetworkUtility::isReachable(QString urlText)
     QNetworkRequest request(*url);
     request.setTransferTimeout(static_cast<int>(std::chrono::milliseconds(60s).count()));
     std::unique_ptr<QNetworkReply> reply(session.get(request));
-    co_await reply.get();
+    co_await net::finished(reply.get());
     if (URLError::fromReply(*reply))
         co_return false;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -146,6 +147,8 @@ QCoro::Task<void> NetworkUtility::sleepFor(std::chrono::milliseconds delay, std:
             &timer, [&timer] { timer.start(0); }, Qt::QueuedConnection);
     });
     co_await timer;
+    // The timer goes away with this frame; not while it is still emitting its time-out.
+    co_await net::continueFromEventLoop();
 }
 
 } // namespace orvane

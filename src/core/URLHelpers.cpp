@@ -1,5 +1,6 @@
 #include "core/URLHelpers.h"
 
+#include "core/NetworkReplies.h"
 #include "core/URLError.h"
 #include "core/VideoURLFetcher.h"
 #include "core/WebURL.h"
@@ -80,7 +81,7 @@ QCoro::Task<std::optional<QString>> fetchText(QString urlText)
                              target->abort();
                          }
                      });
-    co_await reply.get();
+    co_await net::finished(reply.get());
 
     if (tooLarge || URLError::fromReply(*reply))
         co_return std::nullopt;
