@@ -53,6 +53,7 @@ CacheStorage::CacheStorage(const QString& folder, UserDefaults& preferences, Clo
     , cloudStore_(cloudStore)
     , storage_(TypedDiskCache<QString>::create(folder, QStringLiteral("storage"), limits))
     , data_(TypedDiskCache<QByteArray>::create(folder, QStringLiteral("data"), limits))
+    , media_(TypedDiskCache<MediaRecord>::create(folder, QStringLiteral("media"), limits))
 {}
 
 CacheStorage::~CacheStorage() = default;
@@ -93,6 +94,12 @@ std::optional<QString> CacheStorage::getStringForKey(const QString& key)
 
 bool CacheStorage::setObject(const KVObject& value, const QString& key)
 {
+    if (value.is<MediaRecord>()) {
+        // Shared, not copied: the store encodes it on its own thread.
+        if (media_)
+            media_->setObject(value.share<MediaRecord>(), key);
+        return true;
+    }
     if (value.is<QByteArray>()) {
         if (data_)
             data_->setObject(value.share<QByteArray>(), key);
@@ -111,6 +118,8 @@ bool CacheStorage::setObject(const KVObject& value, const QString& key)
 
 KVObject CacheStorage::getObjectOfClass(const KVClass& kind, const QString& key)
 {
+    if (kind.is<MediaRecord>())
+        return media_ ? KVObject::shared(media_->object(key)) : KVObject();
     const std::shared_ptr<const QByteArray> bytes = data_ ? data_->object(key) : nullptr;
     if (!bytes)
         return {};
@@ -131,6 +140,8 @@ void CacheStorage::removeKey(const QString& key)
         storage_->removeObject(key);
     if (data_)
         data_->removeObject(key);
+    if (media_)
+        media_->removeObject(key);
 }
 
 void CacheStorage::storeCriticalSetting(const QString& key, const QVariant& value)
@@ -174,6 +185,8 @@ void CacheStorage::waitForWrites()
         storage_->waitForWrites();
     if (data_)
         data_->waitForWrites();
+    if (media_)
+        media_->waitForWrites();
 }
 
 } // namespace orvane

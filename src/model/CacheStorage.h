@@ -2,8 +2,11 @@
 
 #include "core/KVStorage.h"
 #include "core/TypedDiskCache.h"
+#include "model/CacheDataModel.h"
+#include "model/ORVXMediaModel.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -29,6 +32,9 @@ class UserDefaults;
 class CacheStorage : public KVStorage
 {
 public:
+    // What the media store keeps: one media list with the time it was saved.
+    using MediaRecord = CacheDataModel<QList<ORVXMediaModel>>;
+
     // storeCriticalSetting() writes only these keys to the preference store.
     static const QStringList criticalSettings;
     // syncUserPreferences() and syncToiCloud() copy only these keys to the cloud store.
@@ -48,6 +54,7 @@ public:
     // Each nothing when it could not be created.
     TypedDiskCache<QString>* storage() const { return storage_.get(); }
     TypedDiskCache<QByteArray>* data() const { return data_.get(); }
+    TypedDiskCache<MediaRecord>* media() const { return media_.get(); }
 
     // Kept as the texts "yes" and "no" in the text store.
     bool setBool(bool value, const QString& key) override;
@@ -75,6 +82,7 @@ private:
     CloudKeyValueStore& cloudStore_;
     std::unique_ptr<TypedDiskCache<QString>> storage_;
     std::unique_ptr<TypedDiskCache<QByteArray>> data_;
+    std::unique_ptr<TypedDiskCache<MediaRecord>> media_;
 };
 
 } // namespace orvane

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -86,6 +87,26 @@ using cacherecords::Opaque;
 using cacherecords::WriteOnly;
 
 namespace {
+
+using MediaRecord = CacheStorage::MediaRecord;
+
+MediaRecord albumOf(int count, const QString& prefix = "item")
+{
+    QList<ORVXMediaModel> items;
+    items.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        items.append(ORVXMediaModel{.id = prefix + QString::number(i),
+                                    .title = "Title " + QString::number(i),
+                                    .type = "Episode",
+                                    .overview = "An overview long enough to make the list weigh something."});
+    }
+    return MediaRecord{items, QDateTime::fromMSecsSinceEpoch(1700000000123, Qt::UTC)};
+}
+
+std::string jsonOf(const MediaRecord& record)
+{
+    return ordered_json(record).dump();
+}
 
 class CacheStorageTest : public testing::Test
 {
@@ -180,19 +201,73 @@ TEST_F(CacheStorageTest, SameKeyInEachStoreIsItsOwnValueAndRemoveTakesAll)
 {
     ASSERT_TRUE(storage->setString("text", "k"));
     ASSERT_TRUE(storage->setObject(QByteArray("bytes"), "k"));
+    ASSERT_TRUE(storage->setObject(albumOf(2), "k"));
     storage->waitForWrites();
 
-    // A new instance reads both from disk: neither write replaced the other's file.
+    // A new instance reads all three from disk: no write replaced another store's file.
     auto reopened = open(folder());
     EXPECT_EQ(reopened->getStringForKey("k"), "text");
     EXPECT_EQ(reopened->getObject<QByteArray>("k"), "bytes");
+    ASSERT_TRUE(reopened->getObject<MediaRecord>("k"));
+    EXPECT_EQ(jsonOf(*reopened->getObject<MediaRecord>("k")), jsonOf(albumOf(2)));
 
     reopened->removeKey("k");
     EXPECT_EQ(reopened->getStringForKey("k"), "");
     EXPECT_FALSE(reopened->getObject<QByteArray>("k"));
+    EXPECT_FALSE(reopened->getObject<MediaRecord>("k"));
     reopened->waitForWrites();
-    EXPECT_EQ(open(folder())->getStringForKey("k"), "");
-    EXPECT_FALSE(open(folder())->getObject<QByteArray>("k"));
+    auto afterRemoval = open(folder());
+    EXPECT_EQ(afterRemoval->getStringForKey("k"), "");
+    EXPECT_FALSE(afterRemoval->getObject<QByteArray>("k"));
+    EXPECT_FALSE(afterRemoval->getObject<MediaRecord>("k"));
+}
+
+TEST_F(CacheStorageTest, MediaListsKeepTheirItemsAndSaveTime)
+{
+    struct Row
+    {
+        const char* name;
+        MediaRecord record;
+    };
+    const Row rows[] = {
+        {"a list", albumOf(3)},
+        {"an empty list", albumOf(0)},
+        {"no items", MediaRecord{std::nullopt, QDateTime::fromMSecsSinceEpoch(1700000000123, Qt::UTC)}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString key = "site-1/album/" + QString(row.name);
+        ASSERT_TRUE(storage->setObject(row.record, key));
+        ASSERT_TRUE(storage->getObject<MediaRecord>(key));
+        EXPECT_EQ(jsonOf(*storage->getObject<MediaRecord>(key)), jsonOf(row.record));
+        // The list is not in the byte store.
+        EXPECT_FALSE(storage->getObject<QByteArray>(key));
+        storage->waitForWrites();
+
+        const auto read = open(folder())->getObject<MediaRecord>(key);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(jsonOf(*read), jsonOf(row.record));
+        EXPECT_EQ(read->items.has_value(), row.record.items.has_value());
+    }
+}
+
+TEST_F(CacheStorageTest, ALargeAlbumListIsWrittenAndReadOffTheCallersThread)
+{
+    const MediaRecord album = albumOf(20000);
+    ASSERT_TRUE(storage->setObject(album, "site-1/album/big"));
+    storage->waitForWrites();
+
+    // A fresh instance has nothing in memory: the list comes from disk, decoded on a worker.
+    const std::shared_ptr<KVStorage> fresh = open(folder());
+    const auto outcome = test::runTask(getObjectInBackground<MediaRecord>(fresh, "site-1/album/big"));
+    ASSERT_TRUE(outcome.finished);
+    ASSERT_TRUE(outcome.value && *outcome.value);
+    const MediaRecord& read = **outcome.value;
+    ASSERT_TRUE(read.items);
+    ASSERT_EQ(read.items->size(), 20000);
+    EXPECT_EQ(read.items->front().id, "item0");
+    EXPECT_EQ(read.items->back().id, "item19999");
+    EXPECT_EQ(read.time, album.time);
 }
 
 TEST_F(CacheStorageTest, KeptInTheDataFolderUnderHashedNamesOnly)
@@ -201,6 +276,7 @@ TEST_F(CacheStorageTest, KeptInTheDataFolderUnderHashedNamesOnly)
     for (const QString& key : keys) {
         ASSERT_TRUE(storage->setObject(QByteArray("v"), key));
         ASSERT_TRUE(storage->setString("v", key));
+        ASSERT_TRUE(storage->setObject(albumOf(1), key));
     }
     storage->waitForWrites();
 
@@ -213,7 +289,7 @@ TEST_F(CacheStorageTest, KeptInTheDataFolderUnderHashedNamesOnly)
         if (!file.endsWith("/preferences.json") && !file.startsWith(paths::dataDir() + "/cloud"))
             files.append(file);
     }
-    EXPECT_EQ(files.size(), 2 * keys.size());
+    EXPECT_EQ(files.size(), 3 * keys.size());
     for (const QString& file : files)
         EXPECT_EQ(QFileInfo(file).absolutePath(), QDir(folder()).absolutePath()) << file.toStdString();
 }
@@ -227,6 +303,9 @@ TEST_F(CacheStorageTest, StoresThatCannotBeCreatedDropWritesAndReadNothing)
 
     EXPECT_EQ(broken->storage(), nullptr);
     EXPECT_EQ(broken->data(), nullptr);
+    EXPECT_EQ(broken->media(), nullptr);
+    EXPECT_TRUE(broken->setObject(albumOf(1), "k"));
+    EXPECT_FALSE(broken->getObject<MediaRecord>("k"));
     EXPECT_TRUE(broken->setString("x", "k"));
     EXPECT_TRUE(broken->setBool(true, "k"));
     EXPECT_TRUE(broken->setObject(QByteArray("x"), "k"));
