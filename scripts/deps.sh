@@ -20,7 +20,7 @@ packages=(
   libmpv-dev libvlc-dev vlc-plugin-base
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev ffmpeg xvfb xauth libgl1-mesa-dri
-  aria2 rclone
+  aria2 rclone dbus-daemon
 )
 
 missing=()

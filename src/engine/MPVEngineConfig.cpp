@@ -1,7 +1,9 @@
 #include "engine/MPVEngineConfig.h"
 
-#include "core/UserDefaults.h"
-#include "orvane/BuildInfo.h"
+#include "settings/AudioSettings.h"
+#include "settings/LanguageSettings.h"
+#include "settings/OtherSettings.h"
+#include "settings/VideoSettings.h"
 
 #include <QVariantMap>
 
@@ -20,23 +22,20 @@ bool holdsLineBreak(const QString& text)
 
 MPVEngineConfig MPVEngineConfig::fromSettings()
 {
-    const UserDefaults& defaults = UserDefaults::standard();
+    const VideoSettings& video = VideoSettings::shared();
     MPVEngineConfig config;
-    config.httpUserAgent = defaults.string(QStringLiteral("app.http.user-agent"))
-                               .value_or(QStringLiteral("Orvane/") + QString::fromUtf8(buildinfo::version));
-    config.mpvConfPath = defaults.string(QStringLiteral("setting.video.mpv-conf-path")).value_or(QString());
-    config.lastUseSubtitleFont =
-        defaults.string(QStringLiteral("app.font.subtitle-last-time")).value_or(QString());
-    config.enableLuaJIT = defaults.boolValue(QStringLiteral("setting.video.luajit")).value_or(false);
-    config.enableYTDLP = defaults.boolValue(QStringLiteral("setting.video.ytdlp")).value_or(true);
-    config.ytdlpPath = defaults.string(QStringLiteral("setting.video.ytdlp-path")).value_or(config.ytdlpPath);
-    config.audioDisable = defaults.boolValue(QStringLiteral("app.audio.disable")).value_or(false);
-    config.renderProfile =
-        defaults.string(QStringLiteral("setting.video.render-profile")).value_or(config.renderProfile);
-    config.hwdec = defaults.string(QStringLiteral("setting.video.hwdec-type")).value_or(config.hwdec);
-    config.enableCache = defaults.boolValue(QStringLiteral("setting.video.enable-cache")).value_or(true);
-    config.maxCacheSize = defaults.integer(QStringLiteral("setting.video.max-cache-size")).value_or(300);
-    config.maxCacheTime = defaults.integer(QStringLiteral("setting.video.max-cache-time")).value_or(600);
+    config.httpUserAgent = OtherSettings::shared().httpUserAgent();
+    config.mpvConfPath = video.mpvConfPath();
+    config.lastUseSubtitleFont = LanguageSettings::shared().lastUseSubtitleFont();
+    config.enableLuaJIT = video.enableLuaJIT();
+    config.enableYTDLP = video.enableYTDLP();
+    config.ytdlpPath = video.ytdlpPath();
+    config.audioDisable = AudioSettings::shared().audioDisable();
+    config.renderProfile = video.profile();
+    config.hwdec = video.hwdec();
+    config.enableCache = video.enableCache();
+    config.maxCacheSize = video.maxCacheSize();
+    config.maxCacheTime = video.maxCacheTime();
     return config;
 }
 

@@ -2,11 +2,14 @@
 // real libmpv keeps of them.
 #include "HeadlessRenderView.h"
 
-#include "core/UserDefaults.h"
 #include "engine/MPVEngineConfig.h"
 #include "engine/MPVNode.h"
 #include "engine/ORVXMPVPlayerViewModel.h"
 #include "orvane/BuildInfo.h"
+#include "settings/AudioSettings.h"
+#include "settings/LanguageSettings.h"
+#include "settings/OtherSettings.h"
+#include "settings/VideoSettings.h"
 
 #include "Printers.h"
 
@@ -175,15 +178,15 @@ TEST(MPVCreationOptionsTest, YtdlProgramPath)
 // The settings stores as a fresh engine sees them, read back from the running libmpv.
 TEST(MPVCreationOptionsTest, RealLibmpvKeepsTheOptionsOfTheSettings)
 {
-    UserDefaults& defaults = UserDefaults::standard();
-    defaults.setValue("app.http.user-agent", "OrvaneTest/1.0");
-    defaults.setValue("setting.video.max-cache-size", 301);
-    defaults.setValue("setting.video.max-cache-time", 120);
-    defaults.setValue("setting.video.hwdec-type", "videotoolbox-copy");
-    defaults.setValue("app.audio.disable", true);
-    defaults.setValue("app.font.subtitle-last-time", "DejaVu Sans");
-    defaults.setValue("setting.video.luajit", true);
-    defaults.setValue("setting.video.ytdlp-path", "/opt/yt/");
+    OtherSettings::shared().setHttpUserAgent("OrvaneTest/1.0");
+    VideoSettings& video = VideoSettings::shared();
+    video.setMaxCacheSize(301);
+    video.setMaxCacheTime(120);
+    video.setDefaultHwdecType(HwdecType::VideotoolboxCopy);
+    video.setEnableLuaJIT(true);
+    video.setYtdlpPath("/opt/yt/");
+    AudioSettings::shared().setAudioDisable(true);
+    LanguageSettings::shared().setLastUseSubtitleFont("DejaVu Sans");
 
     auto view = std::make_shared<test::HeadlessRenderView>();
     auto engine = ORVXMPVPlayerViewModel::initWithLayer(view);
@@ -227,7 +230,7 @@ TEST(MPVCreationOptionsTest, RealLibmpvKeepsTheOptionsOfTheSettings)
 
 TEST(MPVCreationOptionsTest, RealLibmpvWithScriptsOff)
 {
-    UserDefaults::standard().setValue("setting.video.enable-cache", false);
+    VideoSettings::shared().setEnableCache(false);
     auto view = std::make_shared<test::HeadlessRenderView>();
     auto engine = ORVXMPVPlayerViewModel::initWithLayer(view);
     ASSERT_TRUE(engine->hasHandle());
@@ -242,5 +245,6 @@ TEST(MPVCreationOptionsTest, RealLibmpvWithScriptsOff)
     EXPECT_EQ(text("options/ytdl"), "no");
     EXPECT_EQ(text("options/load-stats-overlay"), "no");
     EXPECT_EQ(text("options/user-agent"), QStringLiteral("Orvane/") + QString::fromUtf8(buildinfo::version));
+    EXPECT_EQ(text("options/user-agent"), OtherSettings::shared().httpUserAgent());
     EXPECT_EQ(text("options/hwdec"), "auto-safe");
 }

@@ -1,4 +1,7 @@
-// The main of every test program: an offscreen QGuiApplication and temporary XDG folders.
+// The main of every test program: an offscreen QGuiApplication, temporary XDG folders and an
+// in-memory credential store.
+#include "core/MemoryCredentialStore.h"
+
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -49,5 +52,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     // libmpv needs the C numeric locale.
     std::setlocale(LC_NUMERIC, "C");
+    // No test may reach the user's keyring or leave secrets in files it did not ask for.
+    orvane::CredentialStore::installShared(std::make_unique<orvane::MemoryCredentialStore>());
     return RUN_ALL_TESTS();
 }

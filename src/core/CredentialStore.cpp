@@ -1,0 +1,61 @@
+#include "core/CredentialStore.h"
+
+#include "core/AppPaths.h"
+#include "core/FileCredentialStore.h"
+#include "core/KeychainCredentialStore.h"
+#include "core/Log.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <mutex>
+
+namespace orvane {
+
+namespace {
+
+QMutex& sharedMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+std::unique_ptr<CredentialStore>& sharedStore()
+{
+    static std::unique_ptr<CredentialStore> store;
+    return store;
+}
+
+} // namespace
+
+CredentialStore& CredentialStore::shared()
+{
+    QMutexLocker lock(&sharedMutex());
+    if (!sharedStore())
+        sharedStore() = makeSystemStore();
+    return *sharedStore();
+}
+
+void CredentialStore::installShared(std::unique_ptr<CredentialStore> store)
+{
+    QMutexLocker lock(&sharedMutex());
+    sharedStore() = std::move(store);
+}
+
+std::unique_ptr<CredentialStore> CredentialStore::makeSystemStore()
+{
+    if (KeychainCredentialStore::secretServiceAvailable())
+        return std::make_unique<KeychainCredentialStore>();
+
+    const QString path = paths::dataDir() + QStringLiteral("/credentials.json");
+    static std::once_flag logged;
+    std::call_once(logged, [&path] {
+        ORV_LOG(
+            "shared()",
+            QStringLiteral("no Secret Service on the session bus; keeping secrets in the owner-only file %1")
+                .arg(path));
+    });
+    return std::make_unique<FileCredentialStore>(path);
+}
+
+} // namespace orvane
