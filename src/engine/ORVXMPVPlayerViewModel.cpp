@@ -1,5 +1,6 @@
 #include "engine/ORVXMPVPlayerViewModel.h"
 
+#include "core/BeanContainer.h"
 #include "core/Log.h"
 #include "engine/GuiThreadQueue.h"
 #include "engine/InternalPlayURL.h"
@@ -223,6 +224,7 @@ ORVXMPVPlayerViewModel::ORVXMPVPlayerViewModel(Private) {}
 ORVXMPVPlayerViewModel::~ORVXMPVPlayerViewModel()
 {
     std::unique_lock lock(locker_);
+    unregisterBeans();
     if ((mpv_ || ctx_) && drawable_ && drawable_->supportsCleanDisplayLink())
         drawable_->cleanDisplayLink();
     releaseNative();
@@ -343,7 +345,7 @@ void ORVXMPVPlayerViewModel::setDrawable(std::shared_ptr<ORVXVideoRender> drawab
         ctx_ = ctx;
         wakeup_ = std::make_unique<WakeupContext>(WakeupContext{weak_from_this()});
     }
-    // TODO(registry): register under ORVXVideoPlayer once the registry is in.
+    BeanContainer::shared().setBean<ORVXVideoPlayer>(shared_from_this());
     for (const ObservedProperty& property : observedProperties)
         mpv_observe_property(mpv, property.reply, property.name, property.format);
     mpv_set_wakeup_callback(mpv, &ORVXMPVPlayerViewModel::onWakeup, wakeup_.get());
@@ -566,10 +568,21 @@ void ORVXMPVPlayerViewModel::shutdown()
 void ORVXMPVPlayerViewModel::clean()
 {
     std::unique_lock lock(locker_);
-    // TODO(registry): remove this engine's own registrations, and its view's.
+    unregisterBeans();
     if (drawable_ && drawable_->supportsCleanDisplayLink())
         drawable_->cleanDisplayLink();
     releaseNative();
+}
+
+void ORVXMPVPlayerViewModel::unregisterBeans()
+{
+    // Only this engine's own entries and its own view's: a player that closes after a newer
+    // one opened must leave the newer one reachable.
+    BeanContainer& registry = BeanContainer::shared();
+    registry.removeBean<ORVXVideoPlayer>(this);
+    registry.removeBean<AppLifecycleAction>(this);
+    if (drawable_)
+        registry.removeBean<ORVXVideoRender>(drawable_.get());
 }
 
 void ORVXMPVPlayerViewModel::releaseNative()

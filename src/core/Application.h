@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace orvane {
+
+// Hands URLs to the desktop to open. Only http, https and mailto go out: the texts come
+// from drives, peers and settings, and another scheme could start any program the desktop
+// links to it.
+class Application
+{
+public:
+    static Application& shared();
+
+    // Text that forms no URL opens nothing; another scheme is refused with a log line. The
+    // desktop's answer is not awaited.
+    void open(const QString& url) const;
+
+private:
+    Application() = default;
+};
+
+} // namespace orvane

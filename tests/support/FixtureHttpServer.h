@@ -1,0 +1,85 @@
+#pragma once
+
+#include "support/HttpMessage.h"
+#include "support/UniqueFd.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QUrl>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace orvane::test {
+
+// An HTTP/1.1 server on 127.0.0.1 with an ephemeral port for tests. It listens from
+// construction on its own threads (one per connection, kept alive between requests),
+// so a test on the GUI thread can talk to it with QNetworkAccessManager.
+//
+// Answers are scripted per method and exact path (the percent-encoded path as sent; the
+// query is ignored for matching but recorded). Anything unscripted goes to the fallback,
+// which answers 404 unless replaced. Handlers run on the server's threads.
+//
+// Every request is recorded before it is answered, byte for byte, even one that is
+// then stalled or dropped. The destructor closes every connection, stalled ones too.
+class FixtureHttpServer
+{
+public:
+    using Request = HttpRequest;
+    using Response = HttpResponse;
+    using Handler = std::function<Response(const Request&)>;
+
+    FixtureHttpServer();
+    ~FixtureHttpServer();
+    FixtureHttpServer(const FixtureHttpServer&) = delete;
+    FixtureHttpServer& operator=(const FixtureHttpServer&) = delete;
+
+    quint16 port() const { return port_; }
+    QUrl url(const QString& path = QStringLiteral("/")) const;
+
+    void on(const QByteArray& method, const QByteArray& path, Handler handler);
+    void on(const QByteArray& method, const QByteArray& path, Response response);
+    // Answers in this order; once used up, the last answer repeats.
+    void onSequence(const QByteArray& method, const QByteArray& path, QList<Response> responses);
+    // GET and HEAD with byte ranges (206, Content-Range, 416). A file is read once, now;
+    // false (and a test failure) when it cannot be read.
+    void serveBytes(const QByteArray& path, QByteArray data,
+                    QByteArray contentType = "application/octet-stream");
+    bool serveFile(const QByteArray& path, const QString& filePath,
+                   QByteArray contentType = "application/octet-stream");
+    void setFallback(Handler handler);
+
+    QList<Request> requests() const;
+    QList<Request> requestsTo(const QByteArray& path) const;
+    qsizetype requestCount() const;
+    // Connections open right now, idle kept-alive ones included; shows when a client left.
+    int openConnections() const { return openConnections_; }
+    void clearRequests();
+    // Spins the event loop until at least `count` requests arrived in all; true if they did.
+    bool waitForRequests(qsizetype count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+
+private:
+    void acceptLoop();
+    Response answer(const Request& request);
+
+    UniqueFd listener_;
+    UniqueFd stop_;
+    quint16 port_ = 0;
+    std::thread acceptThread_;
+
+    mutable std::mutex mutex_;
+    QMap<std::pair<QByteArray, QByteArray>, Handler> routes_;
+    Handler fallback_;
+    QList<Request> requests_;
+    std::vector<std::thread> connections_;
+    int connectionCount_ = 0;
+    std::atomic<int> openConnections_ = 0;
+};
+
+} // namespace orvane::test
