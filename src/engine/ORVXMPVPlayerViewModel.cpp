@@ -2,6 +2,7 @@
 
 #include "core/BeanContainer.h"
 #include "core/Log.h"
+#include "core/ORVXJSON.h"
 #include "engine/GuiThreadQueue.h"
 #include "engine/InternalPlayURL.h"
 #include "engine/MPVEngineConfig.h"
@@ -12,8 +13,6 @@
 #include "engine/SerialQueue.h"
 
 #include <QDir>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSaveFile>
 #include <QUrl>
 #include <QUuid>
@@ -635,11 +634,11 @@ void ORVXMPVPlayerViewModel::loadInternal(const QString& text)
         return;
     QVariantMap fileOptions;
     if (url->optionText) {
-        const QJsonDocument option = QJsonDocument::fromJson(url->optionText->toUtf8());
-        if (option.isObject()) {
+        const QVariant option = ORVXJSON::parse(*url->optionText);
+        if (option.typeId() == QMetaType::QVariantMap) {
             // Per-file options: they end with this file, so headers meant for its server
             // never reach the next one.
-            fileOptions = MPVPlayOptions::allowedForInternalURL(option.object().toVariantMap());
+            fileOptions = MPVPlayOptions::allowedForInternalURL(option.toMap());
             ORVX_LOG(QStringLiteral("ORVXMPVPlayerViewModel::loadVideo()"),
                      QStringLiteral("mpv option: %1").arg(MPVPlayOptions::describe(fileOptions)));
         }
@@ -647,12 +646,12 @@ void ORVXMPVPlayerViewModel::loadInternal(const QString& text)
     ORVX_LOG(QStringLiteral("ORVXMPVPlayerViewModel::loadVideo()"),
              QStringLiteral("orvane: %1").arg(url->logDescription()));
 
-    const QJsonDocument source = QJsonDocument::fromJson(url->source.toUtf8());
-    if (!source.isObject()) {
+    const QVariant source = ORVXJSON::parse(url->source);
+    if (source.typeId() != QMetaType::QVariantMap) {
         loadFile(url->source, fileOptions);
         return;
     }
-    const QJsonObject streams = source.object();
+    const QVariantMap streams = source.toMap();
     const QString video = streams.value(QStringLiteral("video")).toString();
     if (video.isEmpty())
         return;
