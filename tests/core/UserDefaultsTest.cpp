@@ -1,5 +1,5 @@
-#include "core/AppPaths.h"
 #include "core/UserDefaults.h"
+#include "core/AppPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +98,8 @@ TEST(TypedValueFile, OwnerOnlyFileMode)
 {
     TypedValueFile file(paths::dataDir() + "/secret.json", true);
     ASSERT_TRUE(file.save({{"k", "v"}}));
-    struct stat info{};
+    struct stat info
+    {};
     ASSERT_EQ(::stat(QFile::encodeName(file.path()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
