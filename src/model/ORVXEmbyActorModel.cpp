@@ -3,6 +3,8 @@
 #include "model/ModelJson.h"
 #include "model/ServerImageAddress.h"
 
+#include <QStringBuilder>
+
 #include <memory>
 
 namespace orvane {

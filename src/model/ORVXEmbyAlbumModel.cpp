@@ -2,6 +2,8 @@
 
 #include "model/ModelJson.h"
 
+#include <QStringBuilder>
+
 namespace orvane {
 
 using namespace modeljson;
@@ -11,11 +13,11 @@ void ORVXEmbyAlbumModel::buildImageWithUrl(const QString& url, const QString& ty
     if (!image)
         image.emplace();
     const QString query = serverimage::currentQualityQuery();
-    const QString images = serverimage::base(url, type) + type + QStringLiteral("/Items/") +
-                           serverimage::component(ID.value_or(QString())) + QStringLiteral("/Images/");
-    image->primary = images + QStringLiteral("Primary?") + query;
-    image->backdrop = images + QStringLiteral("Backdrop?") + query;
-    image->logo = images + QStringLiteral("Logo?") + query;
+    const QString images = serverimage::base(url, type) % type % QLatin1String("/Items/") %
+                           serverimage::component(ID.value_or(QString())) % QLatin1String("/Images/");
+    image->primary = images % QLatin1String("Primary?") % query;
+    image->backdrop = images % QLatin1String("Backdrop?") % query;
+    image->logo = images % QLatin1String("Logo?") % query;
 }
 
 void ORVXEmbyAlbumModel::buildImageWithEndpoint(const ORVXEmbyEndpointModel& endpoint, const QString& type)

@@ -2,6 +2,8 @@
 
 #include "model/ModelJson.h"
 
+#include <QStringBuilder>
+
 #include <memory>
 
 namespace orvane {
@@ -42,8 +44,8 @@ void ORVXEmbyMediaModel::buildImageWithUrl(const QString& url, const QString& ty
     using serverimage::component;
     const QString base = serverimage::base(url, type);
     const QString query = serverimage::currentQualityQuery();
-    const QString items = base + type + QStringLiteral("/Items/");
-    const QString item = items + component(id());
+    const QString items = base % type % QLatin1String("/Items/");
+    const QString item = items % component(id());
     // An episode's logo is its series' logo.
     const QString logoOwner = mediaType() == ORVXMediaType::episode ? seriesId.value_or(QString()) : id();
     const QString primaryTag = imageTag ? imageTag->primary.value_or(QString()) : QString();
@@ -51,18 +53,18 @@ void ORVXEmbyMediaModel::buildImageWithUrl(const QString& url, const QString& ty
     if (!image)
         image.emplace();
     image->primary =
-        item + QStringLiteral("/Images/Primary?") + query + QStringLiteral("&tag=") + component(primaryTag);
+        item % QLatin1String("/Images/Primary?") % query % QLatin1String("&tag=") % component(primaryTag);
     // The servers send no tag for the single backdrop; the address ends in an empty one.
-    image->backdrop = item + QStringLiteral("/Images/Backdrop?") + query + QStringLiteral("&tag=");
+    image->backdrop = item % QLatin1String("/Images/Backdrop?") % query % QLatin1String("&tag=");
     image->logo =
-        items + component(logoOwner) + QStringLiteral("/Images/Logo?") + query + QStringLiteral("&tag=");
+        items % component(logoOwner) % QLatin1String("/Images/Logo?") % query % QLatin1String("&tag=");
 
     QStringList backdrops;
     if (backdropImageTags) {
         backdrops.reserve(backdropImageTags->size());
         for (qsizetype index = 0; index < backdropImageTags->size(); ++index) {
-            backdrops.append(item + QStringLiteral("/Images/Backdrop/") + QString::number(index) +
-                             QLatin1Char('?') + query + QStringLiteral("&tag=") +
+            backdrops.append(item % QLatin1String("/Images/Backdrop/") % QString::number(index) %
+                             QLatin1Char('?') % query % QLatin1String("&tag=") %
                              component(backdropImageTags->at(index)));
         }
     }
