@@ -1,0 +1,83 @@
+#include "server/ServerApiClient.h"
+
+namespace orvane {
+
+using namespace EmbyApiDef;
+
+QCoro::Task<ORVXEmbySiteModel> ServerApiClient::login(LoginParams body)
+{
+    return call<ORVXEmbySiteModel>(executor, m_operations->login, body);
+}
+
+QCoro::Task<ORVXEmbyPageable<ORVXEmbyAlbumModel>> ServerApiClient::getAlbums(QString userId)
+{
+    return call<ORVXEmbyPageable<ORVXEmbyAlbumModel>>(executor, m_operations->getAlbums, userId);
+}
+
+QCoro::Task<ORVXEmbyUserData> ServerApiClient::markFavorite(QString userId, QString itemId)
+{
+    return call<ORVXEmbyUserData>(executor, m_operations->markFavorite, userId, itemId);
+}
+
+QCoro::Task<ORVXEmbyUserData> ServerApiClient::removeFavorite(QString userId, QString itemId)
+{
+    return call<ORVXEmbyUserData>(executor, m_operations->removeFavorite, userId, itemId);
+}
+
+QCoro::Task<IServerApi::MediaPage> ServerApiClient::getResume(QString userId, GetResumeParams params)
+{
+    return call<MediaPage>(executor, m_operations->getResume, userId, params);
+}
+
+QCoro::Task<IServerApi::MediaPage> ServerApiClient::getMedias(QString userId, GetMediasParams params)
+{
+    return call<MediaPage>(executor, m_operations->getMedias, userId, params);
+}
+
+QCoro::Task<IServerApi::MediaPage> ServerApiClient::searchMedia(QString userId, SearchMediaParams params)
+{
+    return call<MediaPage>(executor, m_operations->searchMedia, userId, params);
+}
+
+QCoro::Task<QList<ORVXEmbyMediaModel>>
+ServerApiClient::getAlbumLatestMedias(QString userId, GetAlbumLatestMediasParams params)
+{
+    return call<QList<ORVXEmbyMediaModel>>(executor, m_operations->getAlbumLatestMedias, userId, params);
+}
+
+QCoro::Task<IServerApi::MediaPage> ServerApiClient::getSeasonsWithSeriesId(QString seriesId,
+                                                                           GetSeasonsParams params)
+{
+    return call<MediaPage>(executor, m_operations->getSeasonsWithSeriesId, seriesId, params);
+}
+
+QCoro::Task<IServerApi::MediaPage> ServerApiClient::getEpisodesWithSeriesId(QString userId, QString seriesId,
+                                                                            GetEpisodesParams params)
+{
+    return call<MediaPage>(executor, m_operations->getEpisodesWithSeriesId, userId, seriesId, params);
+}
+
+QCoro::Task<IServerApi::MediaPage> ServerApiClient::getSimilarMediasWithId(QString itemId,
+                                                                           GetSimilarMediasParams params)
+{
+    return call<MediaPage>(executor, m_operations->getSimilarMediasWithId, itemId, params);
+}
+
+QCoro::Task<IServerApi::MediaPage> ServerApiClient::getRecommendations(QString userId,
+                                                                       GetRecommendationsParams params)
+{
+    return call<MediaPage>(executor, m_operations->getRecommendations, userId, params);
+}
+
+QCoro::Task<ORVXEmbyPlaybackModel>
+ServerApiClient::getMediaPlayback(QString itemId, GetMediaPlaybackParams params, QString body)
+{
+    return call<ORVXEmbyPlaybackModel>(executor, m_operations->getMediaPlayback, itemId, params, body);
+}
+
+QCoro::Task<std::optional<std::string>> ServerApiClient::tracePlay(QString state, AnyValue::Map body)
+{
+    return call<std::optional<std::string>>(executor, m_operations->tracePlay, state, body);
+}
+
+} // namespace orvane

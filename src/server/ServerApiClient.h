@@ -1,0 +1,138 @@
+#pragma once
+
+#include "model/ORVXEmbyAlbumModel.h"
+#include "model/ORVXEmbyMediaModel.h"
+#include "model/ORVXEmbyPageable.h"
+#include "model/ORVXEmbySiteModel.h"
+#include "model/ORVXEmbyUserData.h"
+#include "restiva/AnyValue.h"
+#include "restiva/ApiExecutor.h"
+#include "server/EmbyApiDef.h"
+#include "server/ORVXEmbyPlaybackModel.h"
+#include "server/ServerApiOperations.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace orvane {
+
+// The media-server calls, each yielding the decoded answer or failing with the executor's
+// error, unchanged.
+class IServerApi
+{
+public:
+    using MediaPage = ORVXEmbyPageable<ORVXEmbyMediaModel>;
+
+    virtual ~IServerApi() = default;
+
+    virtual QCoro::Task<ORVXEmbySiteModel> login(EmbyApiDef::LoginParams body) = 0;
+    virtual QCoro::Task<ORVXEmbyPageable<ORVXEmbyAlbumModel>> getAlbums(QString userId) = 0;
+    virtual QCoro::Task<ORVXEmbyUserData> markFavorite(QString userId, QString itemId) = 0;
+    virtual QCoro::Task<ORVXEmbyUserData> removeFavorite(QString userId, QString itemId) = 0;
+    virtual QCoro::Task<MediaPage> getResume(QString userId, EmbyApiDef::GetResumeParams params) = 0;
+    virtual QCoro::Task<MediaPage> getMedias(QString userId, EmbyApiDef::GetMediasParams params) = 0;
+    virtual QCoro::Task<MediaPage> searchMedia(QString userId, EmbyApiDef::SearchMediaParams params) = 0;
+    virtual QCoro::Task<QList<ORVXEmbyMediaModel>>
+    getAlbumLatestMedias(QString userId, EmbyApiDef::GetAlbumLatestMediasParams params) = 0;
+    virtual QCoro::Task<MediaPage> getSeasonsWithSeriesId(QString seriesId,
+                                                          EmbyApiDef::GetSeasonsParams params) = 0;
+    virtual QCoro::Task<MediaPage> getEpisodesWithSeriesId(QString userId, QString seriesId,
+                                                           EmbyApiDef::GetEpisodesParams params) = 0;
+    virtual QCoro::Task<MediaPage> getSimilarMediasWithId(QString itemId,
+                                                          EmbyApiDef::GetSimilarMediasParams params) = 0;
+    virtual QCoro::Task<MediaPage> getRecommendations(QString userId,
+                                                      EmbyApiDef::GetRecommendationsParams params) = 0;
+    // `body` is the JSON text of the device profile, sent as it is.
+    virtual QCoro::Task<ORVXEmbyPlaybackModel>
+    getMediaPlayback(QString itemId, EmbyApiDef::GetMediaPlaybackParams params, QString body) = 0;
+    // `state` is empty for the start report, then "Progress" and "Stopped".
+    virtual QCoro::Task<std::optional<std::string>> tracePlay(QString state, AnyValue::Map body) = 0;
+
+protected:
+    IServerApi() = default;
+    IServerApi(const IServerApi&) = default;
+    IServerApi& operator=(const IServerApi&) = default;
+};
+
+// Runs the calls of one server kind through `executor`; copies share the executor.
+class ServerApiClient : public IServerApi
+{
+public:
+    std::shared_ptr<ApiExecutor> executor;
+
+    QCoro::Task<ORVXEmbySiteModel> login(EmbyApiDef::LoginParams body) override;
+    QCoro::Task<ORVXEmbyPageable<ORVXEmbyAlbumModel>> getAlbums(QString userId) override;
+    QCoro::Task<ORVXEmbyUserData> markFavorite(QString userId, QString itemId) override;
+    QCoro::Task<ORVXEmbyUserData> removeFavorite(QString userId, QString itemId) override;
+    QCoro::Task<MediaPage> getResume(QString userId, EmbyApiDef::GetResumeParams params) override;
+    QCoro::Task<MediaPage> getMedias(QString userId, EmbyApiDef::GetMediasParams params) override;
+    QCoro::Task<MediaPage> searchMedia(QString userId, EmbyApiDef::SearchMediaParams params) override;
+    QCoro::Task<QList<ORVXEmbyMediaModel>>
+    getAlbumLatestMedias(QString userId, EmbyApiDef::GetAlbumLatestMediasParams params) override;
+    QCoro::Task<MediaPage> getSeasonsWithSeriesId(QString seriesId,
+                                                  EmbyApiDef::GetSeasonsParams params) override;
+    QCoro::Task<MediaPage> getEpisodesWithSeriesId(QString userId, QString seriesId,
+                                                   EmbyApiDef::GetEpisodesParams params) override;
+    QCoro::Task<MediaPage> getSimilarMediasWithId(QString itemId,
+                                                  EmbyApiDef::GetSimilarMediasParams params) override;
+    QCoro::Task<MediaPage> getRecommendations(QString userId,
+                                              EmbyApiDef::GetRecommendationsParams params) override;
+    QCoro::Task<ORVXEmbyPlaybackModel>
+    getMediaPlayback(QString itemId, EmbyApiDef::GetMediaPlaybackParams params, QString body) override;
+    QCoro::Task<std::optional<std::string>> tracePlay(QString state, AnyValue::Map body) override;
+
+protected:
+    ServerApiClient(std::shared_ptr<ApiExecutor> executor, const ServerApiOperations& operations)
+        : executor(std::move(executor))
+        , m_operations(&operations)
+    {}
+
+private:
+    const ServerApiOperations* m_operations;
+};
+
+namespace EmbyApiDef {
+
+using IEmbyApi = IServerApi;
+
+class EmbyApiClient final : public ServerApiClient
+{
+public:
+    explicit EmbyApiClient(std::shared_ptr<ApiExecutor> executor)
+        : ServerApiClient(std::move(executor), ServerApiOperations::emby())
+    {}
+};
+
+} // namespace EmbyApiDef
+
+namespace JellyfinApiDef {
+
+// The queries are the same records for both kinds.
+using EmbyApiDef::GetAlbumLatestMediasParams;
+using EmbyApiDef::GetEpisodesParams;
+using EmbyApiDef::GetMediaPlaybackParams;
+using EmbyApiDef::GetMediasParams;
+using EmbyApiDef::GetRecommendationsParams;
+using EmbyApiDef::GetResumeParams;
+using EmbyApiDef::GetSeasonsParams;
+using EmbyApiDef::GetSimilarMediasParams;
+using EmbyApiDef::LoginParams;
+using EmbyApiDef::SearchMediaParams;
+using IJellyfinApi = IServerApi;
+
+class JellyfinApiClient final : public ServerApiClient
+{
+public:
+    explicit JellyfinApiClient(std::shared_ptr<ApiExecutor> executor)
+        : ServerApiClient(std::move(executor), ServerApiOperations::jellyfin())
+    {}
+};
+
+} // namespace JellyfinApiDef
+
+} // namespace orvane

@@ -1,0 +1,116 @@
+#include "server/ORVXEmbyPlaybackData.h"
+
+#include "model/ModelJson.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
+#include <string>
+
+using namespace orvane;
+
+namespace {
+
+ORVXEmbyPlaybackData decode(const std::string& text)
+{
+    return OrderedJson::parse(text).get<ORVXEmbyPlaybackData>();
+}
+
+// What the tracking service puts into a report at a position in seconds.
+ORVXEmbyPlaybackData reportAt(qint64 seconds, std::optional<QString> itemId)
+{
+    ORVXEmbyPlaybackData data;
+    data.ItemId = itemId;
+    data.MediaSourceId = QStringLiteral("src");
+    data.PlaySessionId = QStringLiteral("sess");
+    data.EventName = QString();
+    data.NowPlayingQueue =
+        QList<ORVXPlayingQueueItem>{{itemId.value_or(QString()), QStringLiteral("playlistItem0")}};
+    const quint64 ticks = static_cast<quint64>(seconds) * 10'000'000ULL;
+    data.PositionTicks = ticks;
+    data.SeekableRanges = QList<ORVXSeekableRange>{{0, static_cast<qint64>(ticks)}};
+    return data;
+}
+
+} // namespace
+
+TEST(PlaybackData, ReportsWriteEveryNumberAndOnlyPresentTexts)
+{
+    const struct
+    {
+        const char* what;
+        ORVXEmbyPlaybackData data;
+        std::string json;
+    } cases[] = {
+        {"start report", reportAt(0, QStringLiteral("item1")),
+         R"({"AudioStreamIndex":0,"CanSeek":false,"EventName":"","NowPlayingQueue":[{"Id":"item1",)"
+         R"("PlaylistItemId":"playlistItem0"}],"IsMuted":false,"IsPaused":false,"ItemId":"item1",)"
+         R"("MaxStreamingBitrate":0,"MediaSourceId":"src","PlaySessionId":"sess","PlaybackRate":0,)"
+         R"("PlaybackStartTimeTicks":0,"PlaylistIndex":0,"PlaylistLength":0,"PositionTicks":0,)"
+         R"("SeekableRanges":[{"start":0,"end":0}],"SubtitleOffset":0,"SubtitleStreamIndex":0,"VolumeLevel":0})"},
+        {"no item id", reportAt(754, std::nullopt),
+         R"({"AudioStreamIndex":0,"CanSeek":false,"EventName":"","NowPlayingQueue":[{"Id":"",)"
+         R"("PlaylistItemId":"playlistItem0"}],"IsMuted":false,"IsPaused":false,)"
+         R"("MaxStreamingBitrate":0,"MediaSourceId":"src","PlaySessionId":"sess","PlaybackRate":0,)"
+         R"("PlaybackStartTimeTicks":0,"PlaylistIndex":0,"PlaylistLength":0,"PositionTicks":7540000000,)"
+         R"("SeekableRanges":[{"start":0,"end":7540000000}],"SubtitleOffset":0,"SubtitleStreamIndex":0,"VolumeLevel":0})"},
+        {"plain record", ORVXEmbyPlaybackData{},
+         R"({"AudioStreamIndex":0,"CanSeek":false,"IsMuted":false,"IsPaused":false,"MaxStreamingBitrate":0,)"
+         R"("PlaybackRate":0,"PlaybackStartTimeTicks":0,"PlaylistIndex":0,"PlaylistLength":0,"PositionTicks":0,)"
+         R"("SubtitleOffset":0,"SubtitleStreamIndex":0,"VolumeLevel":0})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(modeljson::record(c.data).dump(), c.json);
+    }
+}
+
+TEST(PlaybackData, ReadsBackWhatItWritesAndRefusesMissingNumbers)
+{
+    ORVXEmbyPlaybackData data = reportAt(12, QStringLiteral("i"));
+    data.BufferedRanges = QList<QList<qint64>>{{0, 5}, {9}};
+    data.PlaybackRate = 1.25;
+    data.VolumeLevel = 0.5;
+    data.SubtitleOffset = -2.5;
+    data.PositionTicks = std::numeric_limits<quint64>::max();
+    data.PlayMethod = QStringLiteral("DirectStream");
+    data.RepeatMode = QStringLiteral("RepeatNone");
+    data.IsPaused = true;
+    data.AudioStreamIndex = -1;
+
+    const std::string written = modeljson::record(data).dump();
+    EXPECT_EQ(modeljson::record(decode(written)).dump(), written);
+
+    // Nulls of optional fields read as nothing.
+    const ORVXEmbyPlaybackData sparse =
+        decode(R"({"AudioStreamIndex":0,"CanSeek":true,"EventName":null,)"
+               R"("IsMuted":false,"IsPaused":false,"MaxStreamingBitrate":0,)"
+               R"("PlaybackRate":1,"PlaybackStartTimeTicks":0,"PlaylistIndex":0,)"
+               R"("PlaylistLength":0,"PositionTicks":5,"SubtitleOffset":0,)"
+               R"("SubtitleStreamIndex":0,"VolumeLevel":1})");
+    EXPECT_FALSE(sparse.EventName);
+    EXPECT_TRUE(sparse.CanSeek);
+    EXPECT_EQ(sparse.PositionTicks, 5u);
+
+    const struct
+    {
+        const char* key;
+        std::optional<OrderedJson> value; // nothing: the key is left out
+    } refused[] = {
+        {"VolumeLevel", OrderedJson(nullptr)},
+        {"PositionTicks", OrderedJson(-1)},
+        {"CanSeek", OrderedJson("yes")},
+        {"PlaylistIndex", OrderedJson(1.5)},
+        {"CanSeek", std::nullopt},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.key);
+        OrderedJson json = OrderedJson::parse(written);
+        if (c.value)
+            json[c.key] = *c.value;
+        else
+            json.erase(c.key);
+        EXPECT_THROW(json.get<ORVXEmbyPlaybackData>(), nlohmann::json::exception);
+    }
+}

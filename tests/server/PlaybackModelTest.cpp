@@ -1,0 +1,194 @@
+#include "server/ORVXEmbyPlaybackModel.h"
+
+#include "model/ModelJson.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+using namespace orvane;
+
+namespace {
+
+ORVXEmbyPlaybackModel decode(const std::string& text)
+{
+    return OrderedJson::parse(text).get<ORVXEmbyPlaybackModel>();
+}
+
+std::string show(const std::optional<QString>& text)
+{
+    return text ? text->toStdString() : std::string("<absent>");
+}
+
+const char* const kAbsent = "<absent>";
+
+ORVXEmbyMediaStream externalSubtitle(std::optional<QString> deliveryUrl)
+{
+    ORVXEmbyMediaStream stream;
+    stream.isExternal = true;
+    stream.deliveryMethod = QStringLiteral("External");
+    stream.deliveryUrl = std::move(deliveryUrl);
+    return stream;
+}
+
+struct BuildCase
+{
+    const char* what;
+    QString server;
+    QString type;
+    ORVXEmbyMediaSource source;
+    const char* directStreamUrl;
+    const char* deliveryUrl; // of the source's first stream, when it has one
+};
+
+ORVXEmbyMediaSource source(std::optional<QString> id, std::optional<QString> directStreamUrl,
+                           std::optional<QString> path, QList<ORVXEmbyMediaStream> streams = {})
+{
+    ORVXEmbyMediaSource s;
+    s.ID = std::move(id);
+    s.directStreamUrl = std::move(directStreamUrl);
+    s.path = std::move(path);
+    s.transcodingUrl = QStringLiteral("/videos/1/master.m3u8?x=1");
+    if (!streams.isEmpty())
+        s.mediaStreams = streams;
+    return s;
+}
+
+} // namespace
+
+TEST(PlaybackModel, BuildSourceMakesServerRelativeAddressesAbsoluteOnce)
+{
+    const QString relative = QStringLiteral("/videos/1/stream.mkv?Static=true&MediaSourceId=a");
+    const QString otherHost = QStringLiteral("https://cdn.example.test/a.mkv");
+    const BuildCase cases[] = {
+        {"emby form drops one final slash", "http://h:8096/", "emby", source("1", relative, std::nullopt),
+         "http://h:8096/emby/videos/1/stream.mkv?Static=true&MediaSourceId=a", nullptr},
+        {"any other kind joins directly", "http://h:8096/", "jellyfin", source("1", relative, std::nullopt),
+         "http://h:8096/videos/1/stream.mkv?Static=true&MediaSourceId=a", nullptr},
+        {"the kind is matched exactly", "http://h", "Emby", source("1", relative, std::nullopt),
+         "http://h/videos/1/stream.mkv?Static=true&MediaSourceId=a", nullptr},
+        {"a double final slash keeps one", "http://h//", "emby", source("1", "/v", std::nullopt),
+         "http://h//emby/v", nullptr},
+        {"an absolute address is kept", "http://h", "emby", source("1", otherHost, std::nullopt),
+         "https://cdn.example.test/a.mkv", nullptr},
+        {"a protocol-relative text is dropped, then the fallback", "http://h", "emby",
+         source("7", "//evil.test/x", std::nullopt), "http://h/emby/Videos/7/stream.mp4", nullptr},
+        {"a text naming a user part is dropped", "http://h", "jellyfin",
+         source(std::nullopt, "@evil.test/x", "/srv/a.mkv"), kAbsent, nullptr},
+        {"a web path is played as it is", "http://h", "emby",
+         source("1", std::nullopt, "https://remote.test/a.mkv"), "https://remote.test/a.mkv", nullptr},
+        {"a server file path falls back to the stream route", "http://h/", "emby",
+         source("42", std::nullopt, "/srv/media/a.mkv"), "http://h/emby/Videos/42/stream.mp4", nullptr},
+        {"no id, no fallback", "http://h", "emby", source(std::nullopt, std::nullopt, "/srv/a.mkv"), kAbsent,
+         nullptr},
+        {"an empty id, no fallback", "http://h", "emby", source(QString(), std::nullopt, std::nullopt),
+         kAbsent, nullptr},
+        {"external subtitle joined", "http://h", "emby",
+         source("1", "/v", std::nullopt, {externalSubtitle(QStringLiteral("/videos/1/sub.srt"))}),
+         "http://h/emby/v", "http://h/emby/videos/1/sub.srt"},
+        {"external subtitle without an address stays without", "http://h", "jellyfin",
+         source("1", "/v", std::nullopt, {externalSubtitle(std::nullopt)}), "http://h/v", kAbsent},
+        {"external subtitle with an absolute address is kept", "http://h", "emby",
+         source("1", "/v", std::nullopt, {externalSubtitle(otherHost)}), "http://h/emby/v",
+         "https://cdn.example.test/a.mkv"},
+    };
+
+    for (const BuildCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ORVXEmbyPlaybackModel model;
+        model.mediaSources = QList<ORVXEmbyMediaSource>{c.source};
+        model.buildSource(c.server, c.type);
+        const ORVXEmbyMediaSource& built = model.mediaSources->first();
+        EXPECT_EQ(show(built.directStreamUrl), c.directStreamUrl);
+        if (c.deliveryUrl)
+            EXPECT_EQ(show(built.mediaStreams->first().deliveryUrl), c.deliveryUrl);
+        EXPECT_EQ(show(built.transcodingUrl), "/videos/1/master.m3u8?x=1");
+        EXPECT_EQ(built.path, c.source.path);
+
+        // A second call must not prefix anything again.
+        ORVXEmbyPlaybackModel again = model;
+        again.buildSource(c.server, c.type);
+        EXPECT_EQ(show(again.mediaSources->first().directStreamUrl), c.directStreamUrl);
+        if (c.deliveryUrl)
+            EXPECT_EQ(show(again.mediaSources->first().mediaStreams->first().deliveryUrl), c.deliveryUrl);
+    }
+}
+
+TEST(PlaybackModel, BuildSourceTouchesOnlyExternalDeliveredStreams)
+{
+    ORVXEmbyMediaStream notExternal = externalSubtitle(QStringLiteral("/a.srt"));
+    notExternal.isExternal = false;
+    ORVXEmbyMediaStream embedded = externalSubtitle(QStringLiteral("/b.srt"));
+    embedded.deliveryMethod = QStringLiteral("Embed");
+    ORVXEmbyMediaStream external = externalSubtitle(QStringLiteral("/c.srt"));
+
+    ORVXEmbyPlaybackModel model;
+    model.mediaSources =
+        QList<ORVXEmbyMediaSource>{source("1", "/v", std::nullopt, {notExternal, embedded, external})};
+    model.buildSource(QStringLiteral("http://h"));
+
+    const QList<ORVXEmbyMediaStream>& streams = *model.mediaSources->first().mediaStreams;
+    EXPECT_EQ(show(streams[0].deliveryUrl), "/a.srt");
+    EXPECT_EQ(show(streams[1].deliveryUrl), "/b.srt");
+    EXPECT_EQ(show(streams[2].deliveryUrl), "http://h/emby/c.srt");
+}
+
+TEST(PlaybackModel, DecodesAnswersAndRefusesStreamsWithoutRequiredKeys)
+{
+    const std::string stream = R"({"Codec":"subrip","IsInterlaced":false,"IsDefault":true,"IsForced":false,)"
+                               R"("IsHearingImpaired":false,"Type":"Subtitle","DeliveryMethod":"External",)"
+                               R"("DeliveryUrl":"/videos/1/sub.srt","Index":3,"IsExternal":true,"Extra":1})";
+    const ORVXEmbyPlaybackModel model =
+        decode(R"({"PlaySessionId":"s1","Unknown":[1],"MediaSources":[{"Id":"a",)"
+               R"("Container":"mkv","Name":null,"MediaStreams":[)" +
+               stream + "]}]}");
+    ASSERT_TRUE(model.mediaSources);
+    const ORVXEmbyMediaSource& decoded = model.mediaSources->first();
+    EXPECT_EQ(show(model.sessionId), "s1");
+    EXPECT_EQ(show(decoded.ID), "a");
+    EXPECT_EQ(show(decoded.container), "mkv");
+    // A decoded source has nothing, not empty text, where the answer has nothing.
+    EXPECT_FALSE(decoded.name);
+    EXPECT_FALSE(decoded.directStreamUrl);
+    EXPECT_EQ(decoded.mediaStreams->first().index, 3);
+    EXPECT_TRUE(decoded.mediaStreams->first().isDefault);
+    EXPECT_FALSE(decoded.mediaStreams->first().language);
+
+    // Written and read back, the record is the same.
+    const ORVXEmbyPlaybackModel again = decode(modeljson::record(model).dump());
+    EXPECT_EQ(modeljson::record(again), modeljson::record(model));
+
+    const struct
+    {
+        const char* what;
+        std::string json;
+    } refused[] = {
+        {"a stream without IsHearingImpaired",
+         R"({"MediaSources":[{"MediaStreams":[{"IsInterlaced":false,"IsDefault":false,"IsForced":false,"Index":0,"IsExternal":false}]}]})"},
+        {"a null Index",
+         R"({"MediaSources":[{"MediaStreams":[{"IsInterlaced":false,"IsDefault":false,"IsForced":false,"IsHearingImpaired":false,"Index":null,"IsExternal":false}]}]})"},
+        {"a Boolean as text",
+         R"({"MediaSources":[{"MediaStreams":[{"IsInterlaced":"no","IsDefault":false,"IsForced":false,"IsHearingImpaired":false,"Index":0,"IsExternal":false}]}]})"},
+        {"not an object", "[1,2]"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(decode(c.json), nlohmann::json::exception);
+    }
+
+    ORVXEmbyPlaybackModel empty = decode(R"({"PlaySessionId":"s"})");
+    empty.buildSource(QStringLiteral("http://h"), QStringLiteral("jellyfin"));
+    EXPECT_FALSE(empty.mediaSources);
+}
+
+TEST(PlaybackModel, PlainRecordsHoldTheirDefaults)
+{
+    const ORVXEmbyMediaSource source;
+    EXPECT_EQ(modeljson::record(source).dump(),
+              R"({"Id":"","Container":"","DirectStreamUrl":"","Path":"","TranscodingUrl":"","Name":""})");
+    EXPECT_EQ(
+        modeljson::record(ORVXEmbyMediaStream{}).dump(),
+        R"({"IsInterlaced":false,"IsDefault":false,"IsForced":false,"IsHearingImpaired":false,"Index":0,"IsExternal":false})");
+    EXPECT_EQ(modeljson::record(ORVXEmbyPlaybackModel{}).dump(), "{}");
+}
