@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CloudRecordStore.h"
+#include "model/CacheStorage.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -11,8 +12,6 @@
 #include <QVariantMap>
 
 #include <QCoro/QCoroTask>
-
-#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <memory>
@@ -27,7 +26,8 @@ struct Notification;
 // Keeps the user's preferences, playback history and cloud account in step: pushes the
 // synced preferences to the cloud key-value store, saves the playback history as one record
 // per user in the private cloud database, copies the synced preferences changed elsewhere
-// into the local preferences, and follows account changes. Its state is meant for a status
+// (CacheStorage::iCloudSynchronizedPreferences, nothing else) into the local preferences,
+// and follows account changes. Its state is meant for a status
 // view. Nothing makes one by itself; run it on the GUI thread.
 class iCloudSyncManager : public QObject
 {
@@ -40,28 +40,24 @@ public:
     inline static const QString dataChangedNotification = QStringLiteral("iCloudDataChanged");
     inline static const QString quotaExceededNotification = QStringLiteral("iCloudQuotaExceeded");
     inline static const QString playbackHistoryRecordType = QStringLiteral("PlaybackHistory");
+    // Where the local cache keeps the playback history (a media list).
     inline static const QString playbackHistoryKey = QStringLiteral("playbackHistory");
-
-    // The preferences that follow the user between devices, and the only ones a change
-    // from elsewhere may write.
-    static const QStringList& syncedKeys();
 
     struct Environment
     {
         std::shared_ptr<CloudRecordStore> records;
+        // Pushes the synced preferences and holds the playback history.
+        std::shared_ptr<CacheStorage> cache;
         CloudKeyValueStore* cloudStore = nullptr;
         UserDefaults* userDefaults = nullptr;
-        // Pushes the synced preferences from the local preferences to the cloud store.
-        std::function<void()> syncUserPreferences;
-        // The cached playback history as JSON; nothing when none is kept.
-        std::function<std::optional<nlohmann::ordered_json>()> playbackHistory;
         // The current site's id; nothing when no site is current.
         std::function<std::optional<QString>()> currentSiteId;
         std::function<QDateTime()> now;
     };
 
-    // The app's stores: the local record store, the shared key-value stores, the current
-    // site id kept in the preferences.
+    // The app's own: the local record store, the shared cache, cloud store and preferences,
+    // and the site manager's current site. Parts left empty in a given environment are
+    // filled from these.
     static Environment defaultEnvironment();
 
     explicit iCloudSyncManager(Environment environment = defaultEnvironment(), QObject* parent = nullptr);

@@ -1,10 +1,10 @@
-#include "RunTask.h"
+#include "../core/RunTask.h"
 #include "core/CloudKeyValueStore.h"
 #include "core/LocalCloudRecordStore.h"
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
 #include "core/UserDefaults.h"
-#include "core/iCloudSyncManager.h"
+#include "model/iCloudSyncManager.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -77,31 +77,53 @@ private:
     NotificationCenter::Token token_;
 };
 
-// The manager over stores of its own in a temporary folder, with a clock and a history
-// the test sets.
+using MediaRecord = CacheStorage::MediaRecord;
+
+MediaRecord watched(const QString& title)
+{
+    return MediaRecord{QList<ORVXMediaModel>{ORVXMediaModel{.id = "42", .title = title, .type = "Movie"}},
+                       QDateTime::fromMSecsSinceEpoch(1700000000500, Qt::UTC)};
+}
+
+// The manager over stores of its own in a temporary folder, with a clock the test sets.
 struct SyncFixture
 {
     QTemporaryDir folder;
     UserDefaults defaults{folder.filePath("preferences.json")};
     CloudKeyValueStore cloud{folder.filePath("cloud-store.json"), folder.filePath("cloud-container")};
+    std::shared_ptr<CacheStorage> cache =
+        std::make_shared<CacheStorage>(folder.filePath("Floppy"), defaults, cloud);
     std::shared_ptr<LocalCloudRecordStore> records;
-    std::optional<nlohmann::ordered_json> history = nlohmann::ordered_json{
-        {"items", nlohmann::ordered_json::array({{{"id", "42"}, {"name", "Arrival"}}})},
-        {"time", 1700000000.5}};
     QDateTime now = QDateTime(QDate(2024, 5, 1), QTime(20, 0), Qt::UTC);
 
     explicit SyncFixture(std::shared_ptr<LocalCloudRecordStore> store = {})
         : records(store ? std::move(store)
                         : std::make_shared<LocalCloudRecordStore>(QDir(folder.path()).filePath("records")))
-    {}
+    {
+        setHistory(watched("Arrival"));
+    }
+
+    void setHistory(std::optional<MediaRecord> history)
+    {
+        if (history)
+            cache->setObject(*history, iCloudSyncManager::playbackHistoryKey);
+        else
+            cache->removeKey(iCloudSyncManager::playbackHistoryKey);
+        cache->waitForWrites();
+    }
 
     iCloudSyncManager::Environment environment()
     {
         iCloudSyncManager::Environment environment;
         environment.records = records;
+        environment.cache = cache;
         environment.cloudStore = &cloud;
         environment.userDefaults = &defaults;
-        environment.playbackHistory = [this] { return history; };
+        environment.currentSiteId = [this]() -> std::optional<QString> {
+            if (siteId.isEmpty())
+                return std::nullopt;
+            return siteId;
+        };
         environment.now = [this] { return now; };
         return environment;
     }
@@ -110,6 +132,8 @@ struct SyncFixture
     {
         return records->fetch("PlaybackHistory", iCloudSyncManager::playbackHistoryRecordName(userId));
     }
+
+    QString siteId;
 };
 
 QStringList linesWith(const log::CaptureSink& logs, const QStringList& fragments)
@@ -160,7 +184,7 @@ TEST(SyncManager, ARunPushesPreferencesAndKeepsOneHistoryRecordPerUser)
     EXPECT_EQ(first->fields.value("userId"), "default");
     EXPECT_EQ(first->fields.value("timestamp").toDateTime(), fixture.now);
     EXPECT_EQ(first->fields.value("historyData").toByteArray(),
-              QByteArray::fromStdString(fixture.history->dump()));
+              QByteArray::fromStdString(nlohmann::ordered_json(watched("Arrival")).dump()));
     EXPECT_TRUE(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-5[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$")
                     .match(first->recordName)
                     .hasMatch());
@@ -168,7 +192,7 @@ TEST(SyncManager, ARunPushesPreferencesAndKeepsOneHistoryRecordPerUser)
     // Later runs update the user's one record instead of adding another.
     fixture.now = fixture.now.addSecs(300);
     ASSERT_TRUE(test::runTask(manager.syncAll()).finished);
-    fixture.defaults.setValue("currentSiteId", "site-7");
+    fixture.siteId = "site-7";
     fixture.now = fixture.now.addSecs(300);
     ASSERT_TRUE(test::runTask(manager.syncAll()).finished);
     fixture.now = fixture.now.addSecs(300);
@@ -182,29 +206,20 @@ TEST(SyncManager, ARunPushesPreferencesAndKeepsOneHistoryRecordPerUser)
     EXPECT_EQ(manager.lastSyncDate(), fixture.now);
 }
 
-TEST(SyncManager, HistoryEdgesAndFailedSaves)
+TEST(SyncManager, AMissingHistoryOrAFailedSave)
 {
     const struct
     {
         const char* name;
         bool history;
-        bool encodable;
         bool storeWorks;
-        bool saved;
-        bool hasHistoryData;
-        bool succeeds;
     } cases[] = {
-        {"no history saves nothing and succeeds", false, true, true, false, false, true},
-        {"an unencodable history is saved without its data", true, false, true, true, false, true},
-        {"a failed save ends the run", true, true, false, false, false, false},
+        {"no history saves nothing and succeeds", false, true},
+        {"a failed save ends the run", true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SyncFixture fixture;
-        if (!c.history)
-            fixture.history.reset();
-        if (!c.encodable)
-            (*fixture.history)["items"][0]["name"] = std::string("\xff\xfe not text");
         if (!c.storeWorks) {
             // The record folder cannot be made: a file stands in its place.
             QFile blocker(fixture.folder.filePath("records"));
@@ -212,25 +227,23 @@ TEST(SyncManager, HistoryEdgesAndFailedSaves)
         }
         iCloudSyncManager manager(fixture.environment());
         // A run with nothing to save first, so a failed run can be seen to leave its date alone.
-        const std::optional<nlohmann::ordered_json> history = std::exchange(fixture.history, std::nullopt);
+        fixture.setHistory(std::nullopt);
         ASSERT_TRUE(test::runTask(manager.syncAll()).finished);
         const QDateTime before = manager.lastSyncDate();
         ASSERT_EQ(before, fixture.now);
-        fixture.history = history;
+        if (c.history)
+            fixture.setHistory(watched("Dune"));
         fixture.now = fixture.now.addSecs(60);
 
         log::CaptureSink logs;
         ASSERT_TRUE(test::runTask(manager.syncAll()).finished);
         EXPECT_FALSE(manager.isSyncing());
-        const std::optional<CloudRecord> record = fixture.savedFor("default");
-        EXPECT_EQ(record.has_value(), c.saved);
-        if (record) {
-            EXPECT_EQ(record->fields.contains("historyData"), c.hasHistoryData);
-        }
-        if (c.succeeds) {
+        EXPECT_FALSE(fixture.savedFor("default").has_value());
+        if (c.storeWorks) {
             EXPECT_TRUE(manager.syncError().isEmpty());
             EXPECT_EQ(manager.lastSyncDate(), fixture.now);
             EXPECT_TRUE(logs.contains("iCloud sync completed successfully"));
+            EXPECT_FALSE(logs.contains("Playback history synced to CloudKit"));
             continue;
         }
         EXPECT_TRUE(logs.contains("iCloud sync failed: record "));

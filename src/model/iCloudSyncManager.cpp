@@ -1,10 +1,13 @@
-#include "core/iCloudSyncManager.h"
+#include "model/iCloudSyncManager.h"
 
 #include "core/CloudKeyValueStore.h"
+#include "core/JsonBridge.h"
+#include "core/KVStorage.h"
 #include "core/LocalCloudRecordStore.h"
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
 #include "core/UserDefaults.h"
+#include "model/SiteManager.h"
 
 #include <QLocale>
 #include <QUuid>
@@ -16,7 +19,6 @@ namespace orvane {
 
 namespace {
 
-const QString currentSiteIdKey = QStringLiteral("currentSiteId");
 const QString userIdField = QStringLiteral("userId");
 const QString timestampField = QStringLiteral("timestamp");
 const QString historyDataField = QStringLiteral("historyData");
@@ -89,56 +91,24 @@ std::optional<QStringList> stringList(const QVariant& value)
     return keys;
 }
 
-void pushSyncedPreferences(UserDefaults& defaults, CloudKeyValueStore& cloud)
-{
-    ORV_LOG(QStringLiteral("syncUserPreferences()"), QStringLiteral("Syncing user preferences to iCloud"));
-    for (const QString& key : iCloudSyncManager::syncedKeys()) {
-        const QVariant value = defaults.object(key);
-        if (!value.isValid() || !isSyncedValueKind(value))
-            continue;
-        cloud.setValue(key, value);
-        cloud.synchronize();
-        ORV_LOG(QStringLiteral("syncToiCloud(_:value:)"), QStringLiteral("Synced to iCloud: ") + key);
-    }
-}
-
 iCloudSyncManager::Environment completed(iCloudSyncManager::Environment environment)
 {
     if (!environment.records)
         environment.records = std::make_shared<LocalCloudRecordStore>();
+    if (!environment.cache)
+        environment.cache = CacheStorage::shared();
     if (!environment.cloudStore)
         environment.cloudStore = &CloudKeyValueStore::shared();
     if (!environment.userDefaults)
         environment.userDefaults = &UserDefaults::standard();
-    if (!environment.syncUserPreferences) {
-        environment.syncUserPreferences = [defaults = environment.userDefaults,
-                                           cloud = environment.cloudStore] {
-            pushSyncedPreferences(*defaults, *cloud);
-        };
-    }
-    if (!environment.playbackHistory)
-        environment.playbackHistory = [] { return std::optional<nlohmann::ordered_json>(); };
-    if (!environment.currentSiteId) {
-        environment.currentSiteId = [defaults = environment.userDefaults]() -> std::optional<QString> {
-            const std::optional<QString> id = defaults->string(currentSiteIdKey);
-            if (!id || id->isEmpty())
-                return std::nullopt;
-            return id;
-        };
-    }
+    if (!environment.currentSiteId)
+        environment.currentSiteId = [] { return SiteManager::shared().currentSiteId(); };
     if (!environment.now)
         environment.now = [] { return QDateTime::currentDateTime(); };
     return environment;
 }
 
 } // namespace
-
-const QStringList& iCloudSyncManager::syncedKeys()
-{
-    static const QStringList keys{QStringLiteral("userPreferences"), QStringLiteral("playbackHistory"),
-                                  QStringLiteral("favorites"), QStringLiteral("recentSearches")};
-    return keys;
-}
 
 iCloudSyncManager::Environment iCloudSyncManager::defaultEnvironment()
 {
@@ -239,7 +209,7 @@ QCoro::Task<void> iCloudSyncManager::syncAll()
 QCoro::Task<void> iCloudSyncManager::syncKeyValueStore()
 {
     ORV_LOG(QStringLiteral("syncKeyValueStore()"), QStringLiteral("Syncing Key-Value Store"));
-    environment_.syncUserPreferences();
+    environment_.cache->syncUserPreferences();
     environment_.cloudStore->synchronize();
     co_return;
 }
@@ -258,19 +228,20 @@ QCoro::Task<void> iCloudSyncManager::syncCloudKitRecords()
 QCoro::Task<void> iCloudSyncManager::syncPlaybackHistory()
 {
     ORV_LOG(QStringLiteral("syncPlaybackHistory()"), QStringLiteral("Syncing playback history to CloudKit"));
-    const std::optional<nlohmann::ordered_json> history = environment_.playbackHistory();
-    if (!history)
+    QPointer<iCloudSyncManager> self(this);
+    // Media lists run to megabytes: read off this thread.
+    const std::shared_ptr<const CacheStorage::MediaRecord> history =
+        co_await getObjectInBackground<CacheStorage::MediaRecord>(environment_.cache, playbackHistoryKey);
+    if (!self || !history)
         co_return;
 
     const QString userId = environment_.currentSiteId().value_or(defaultUserId);
     CloudRecord record{playbackHistoryRecordType, playbackHistoryRecordName(userId), {}};
     record.fields.insert(userIdField, userId);
     record.fields.insert(timestampField, environment_.now());
-    try {
-        record.fields.insert(historyDataField, QByteArray::fromStdString(history->dump()));
-    } catch (const nlohmann::ordered_json::exception&) {
-        // Saved without the history rather than not at all.
-    }
+    // Saved without the history rather than not at all when it has no JSON form.
+    if (const std::optional<QByteArray> data = jsonData(*history))
+        record.fields.insert(historyDataField, *data);
 
     const std::shared_ptr<CloudRecordStore> records = environment_.records;
     co_await records->save(std::move(record));
@@ -394,7 +365,7 @@ void iCloudSyncManager::handleServerChange(const QVariantMap& userInfo)
     // Only the synced preferences, and only in the kinds they are pushed as: anything else
     // in the cloud store is not a preference and must not become one.
     for (const QString& key : *changedKeys) {
-        if (!syncedKeys().contains(key))
+        if (!CacheStorage::iCloudSynchronizedPreferences.contains(key))
             continue;
         const QVariant value = environment_.cloudStore->object(key);
         if (!value.isValid() || !isSyncedValueKind(value))
