@@ -2,6 +2,8 @@
 
 #include "core/NotificationCenter.h"
 
+#include <QCoreApplication>
+
 #include <QLocale>
 
 namespace orvane {
@@ -16,8 +18,9 @@ ORVXDatetimeMonitor::ORVXDatetimeMonitor(Clock clock, QObject* parent)
 
 ORVXDatetimeMonitor& ORVXDatetimeMonitor::sharedInstance()
 {
-    static ORVXDatetimeMonitor instance;
-    return instance;
+    // Owned by the application, so that its timers end while there is still an event loop.
+    static ORVXDatetimeMonitor* const instance = new ORVXDatetimeMonitor({}, QCoreApplication::instance());
+    return *instance;
 }
 
 void ORVXDatetimeMonitor::startMonitoring()

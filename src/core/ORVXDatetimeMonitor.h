@@ -23,6 +23,7 @@ public:
     // An empty clock reads the system's local time.
     explicit ORVXDatetimeMonitor(Clock clock = {}, QObject* parent = nullptr);
 
+    // Made on first use, which must be on the GUI thread; lives as long as the application.
     static ORVXDatetimeMonitor& sharedInstance();
 
     // Starting again restarts the one timer.

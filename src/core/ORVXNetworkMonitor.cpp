@@ -2,6 +2,8 @@
 
 #include "core/NotificationCenter.h"
 
+#include <QCoreApplication>
+
 #include <limits>
 
 namespace orvane {
@@ -37,8 +39,9 @@ ORVXNetworkMonitor::ORVXNetworkMonitor(CounterReader reader, QObject* parent)
 
 ORVXNetworkMonitor& ORVXNetworkMonitor::sharedInstance()
 {
-    static ORVXNetworkMonitor instance;
-    return instance;
+    // Owned by the application, so that its timers end while there is still an event loop.
+    static ORVXNetworkMonitor* const instance = new ORVXNetworkMonitor({}, QCoreApplication::instance());
+    return *instance;
 }
 
 void ORVXNetworkMonitor::startMonitoring()

@@ -31,6 +31,7 @@ public:
     // An empty reader reads /proc/net/dev.
     explicit ORVXNetworkMonitor(CounterReader reader = {}, QObject* parent = nullptr);
 
+    // Made on first use, which must be on the GUI thread; lives as long as the application.
     static ORVXNetworkMonitor& sharedInstance();
 
     // Starting again restarts the one timer, and the next sample only records the counters,

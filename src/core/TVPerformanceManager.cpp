@@ -64,8 +64,9 @@ TVPerformanceManager::~TVPerformanceManager() = default;
 
 TVPerformanceManager& TVPerformanceManager::shared()
 {
-    static TVPerformanceManager instance;
-    return instance;
+    // Owned by the application, so that its timers end while there is still an event loop.
+    static TVPerformanceManager* const instance = new TVPerformanceManager({}, QCoreApplication::instance());
+    return *instance;
 }
 
 void TVPerformanceManager::setupImageCache()

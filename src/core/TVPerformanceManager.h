@@ -46,6 +46,7 @@ public:
     explicit TVPerformanceManager(MemoryReader readMemory = {}, QObject* parent = nullptr);
     ~TVPerformanceManager() override;
 
+    // Made on first use, which must be on the GUI thread; lives as long as the application.
     static TVPerformanceManager& shared();
 
     double memoryUsage() const { return memoryUsage_; }
