@@ -84,7 +84,8 @@ void CacheManager::logDecodeError(const std::exception& error)
 
 void CacheManager::logEncodeError(const std::exception& error)
 {
-    ORV_LOG("setSync(_:value:)", QStringLiteral("CacheManager.setSync<T> encode error: ") + jsonErrorText(error));
+    ORV_LOG("setSync(_:value:)",
+            QStringLiteral("CacheManager.setSync<T> encode error: ") + jsonErrorText(error));
 }
 
 } // namespace orvane

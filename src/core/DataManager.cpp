@@ -79,7 +79,8 @@ bool prepareFile(const QString& path, QString* error)
         *error = QStringLiteral("cannot open %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
-    struct stat status{};
+    struct stat status
+    {};
     if (::fstat(fd, &status) == 0 && (status.st_mode & 077) != 0)
         ::fchmod(fd, 0600);
     ::close(fd);
@@ -111,7 +112,8 @@ Outcome useWal(SqliteDatabase& database, QString* error)
 std::optional<QString> recordedVersion(SqliteDatabase& database, bool* ok)
 {
     *ok = false;
-    const auto statement = database.prepare(QStringLiteral(R"(SELECT "value" FROM "StoreMetadata" WHERE "key"=?)"));
+    const auto statement =
+        database.prepare(QStringLiteral(R"(SELECT "value" FROM "StoreMetadata" WHERE "key"=?)"));
     if (!statement || !statement->bind(1, QStringLiteral("schemaVersion")))
         return std::nullopt;
     switch (statement->step()) {

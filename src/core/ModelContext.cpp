@@ -55,7 +55,8 @@ QString updateSql(const StoreTable& table)
     QStringList assignments;
     for (const QString& column : table.columns)
         assignments.append(quoted(column) + QStringLiteral("=?"));
-    return QStringLiteral("UPDATE %1 SET %2 WHERE pk=?").arg(quoted(table.name), assignments.join(QLatin1Char(',')));
+    return QStringLiteral("UPDATE %1 SET %2 WHERE pk=?")
+        .arg(quoted(table.name), assignments.join(QLatin1Char(',')));
 }
 
 QString deleteSql(const StoreTable& table)
@@ -195,10 +196,9 @@ void ModelContext::detachAll()
     pendingDeletions_.clear();
 }
 
-std::optional<QList<std::shared_ptr<PersistentModel>>> ModelContext::fetchModels(const StoreTable& table,
-                                                                                   Factory factory,
-                                                                                   const FetchDescriptor& descriptor,
-                                                                                   QString* error)
+std::optional<QList<std::shared_ptr<PersistentModel>>>
+ModelContext::fetchModels(const StoreTable& table, Factory factory, const FetchDescriptor& descriptor,
+                          QString* error)
 {
     const auto fail = [error](const QString& message) {
         if (error)
@@ -231,7 +231,8 @@ std::optional<QList<std::shared_ptr<PersistentModel>>> ModelContext::fetchModels
     for (const auto& sort : descriptor.sortBy) {
         if (!isColumnOf(table, sort.column))
             return fail(QStringLiteral("no column %1 in %2").arg(sort.column, table.name));
-        order.append(quoted(sort.column) + (sort.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")));
+        order.append(quoted(sort.column) +
+                     (sort.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")));
         ascending = sort.ascending;
     }
     order.append(ascending ? QStringLiteral("pk ASC") : QStringLiteral("pk DESC"));
@@ -261,7 +262,8 @@ std::optional<QList<std::shared_ptr<PersistentModel>>> ModelContext::fetchModels
             if (isPendingDeletion(*entry.model))
                 continue;
             // A row the other program changed: taken over unless this side changed it too.
-            if (entry.saved && entry.model->hasSameState(*entry.saved) && entry.saved->columnValues() != row) {
+            if (entry.saved && entry.model->hasSameState(*entry.saved) &&
+                entry.saved->columnValues() != row) {
                 entry.model->setColumnValues(row, *this);
                 entry.saved = entry.model->makeSnapshot();
             }
@@ -310,8 +312,8 @@ std::vector<PersistentModel*> ModelContext::changedModels() const
     return changed;
 }
 
-bool ModelContext::write(const std::vector<PersistentModel*>& changed, std::vector<PersistentModel*>& inserted,
-                         QString* error)
+bool ModelContext::write(const std::vector<PersistentModel*>& changed,
+                         std::vector<PersistentModel*>& inserted, QString* error)
 {
     StatementCache statements(database_);
     const auto fail = [this, error](SqliteStatement* statement) {
@@ -322,9 +324,10 @@ bool ModelContext::write(const std::vector<PersistentModel*>& changed, std::vect
     std::vector<PersistentModel*> insertions;
     for (const auto& model : pendingInsertions_)
         insertions.push_back(model.get());
-    std::stable_sort(insertions.begin(), insertions.end(), [](const PersistentModel* a, const PersistentModel* b) {
-        return a->storeTable().order < b->storeTable().order;
-    });
+    std::stable_sort(insertions.begin(), insertions.end(),
+                     [](const PersistentModel* a, const PersistentModel* b) {
+                         return a->storeTable().order < b->storeTable().order;
+                     });
     for (PersistentModel* model : insertions) {
         SqliteStatement* statement = statements.get(model->storeTable(), &insertSql);
         if (!statement || !statement->bindAll(model->columnValues()) ||
@@ -339,7 +342,8 @@ bool ModelContext::write(const std::vector<PersistentModel*>& changed, std::vect
     for (PersistentModel* model : changed) {
         SqliteStatement* statement = statements.get(model->storeTable(), &updateSql);
         const QVariantList values = model->columnValues();
-        if (!statement || !statement->bindAll(values) || !statement->bind(int(values.size()) + 1, model->persistentId_) ||
+        if (!statement || !statement->bindAll(values) ||
+            !statement->bind(int(values.size()) + 1, model->persistentId_) ||
             statement->step() != SqliteStatement::Step::Done)
             return fail(statement);
     }

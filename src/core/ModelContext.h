@@ -73,7 +73,8 @@ public:
 
     // Nothing, with the store's message in `error`, when the fetch failed.
     template <class T>
-    std::optional<QList<std::shared_ptr<T>>> fetch(const FetchDescriptor& descriptor = {}, QString* error = nullptr)
+    std::optional<QList<std::shared_ptr<T>>> fetch(const FetchDescriptor& descriptor = {},
+                                                   QString* error = nullptr)
     {
         const auto models = fetchModels(T::table(), &makeModel<T>, descriptor, error);
         if (!models)
@@ -116,9 +117,8 @@ private:
         return std::make_shared<T>();
     }
 
-    std::optional<QList<std::shared_ptr<PersistentModel>>> fetchModels(const StoreTable& table, Factory factory,
-                                                                         const FetchDescriptor& descriptor,
-                                                                         QString* error);
+    std::optional<QList<std::shared_ptr<PersistentModel>>>
+    fetchModels(const StoreTable& table, Factory factory, const FetchDescriptor& descriptor, QString* error);
     bool isTracked(const PersistentModel& model) const;
     bool isPendingDeletion(const PersistentModel& model) const;
     std::vector<PersistentModel*> changedModels() const;

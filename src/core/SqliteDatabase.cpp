@@ -28,8 +28,8 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, Error*
 {
     sqlite3* handle = nullptr;
     const QByteArray file = path.toUtf8();
-    const int result = sqlite3_open_v2(file.constData(), &handle,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int result = sqlite3_open_v2(
+        file.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     // Even a failed open hands back a handle, which carries the message and must be closed.
     std::unique_ptr<SqliteDatabase> database(new SqliteDatabase(handle));
     if (result != SQLITE_OK) {
@@ -50,7 +50,8 @@ std::unique_ptr<SqliteStatement> SqliteDatabase::prepare(const QString& sql)
 {
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(database_.get(), text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(database_.get(), text.constData(), int(text.size()), &statement, nullptr) !=
+        SQLITE_OK) {
         sqlite3_finalize(statement);
         return nullptr;
     }

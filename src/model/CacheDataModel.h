@@ -30,7 +30,8 @@ void to_json(nlohmann::ordered_json& json, const CacheDataModel<T>& record)
     if (record.items)
         json["items"] = *record.items;
     // Whole milliseconds first, so that the number written is the exact decimal of the time.
-    const double seconds = double(record.time.toMSecsSinceEpoch() - referenceDateOffsetSeconds * 1000) / 1000.0;
+    const double seconds =
+        double(record.time.toMSecsSinceEpoch() - referenceDateOffsetSeconds * 1000) / 1000.0;
     json["time"] = modeljson::number(seconds, "time");
 }
 
@@ -39,10 +40,11 @@ void from_json(const nlohmann::ordered_json& json, CacheDataModel<T>& record)
 {
     modeljson::expectObject(json, "CacheDataModel");
     CacheDataModel<T> read;
-    read.items = modeljson::optionalMember(json, "items",
-                                           [](const nlohmann::ordered_json& value, const char*) { return value.get<T>(); });
+    read.items = modeljson::optionalMember(
+        json, "items", [](const nlohmann::ordered_json& value, const char*) { return value.get<T>(); });
     const double seconds = modeljson::requiredMember(json, "time", modeljson::readDouble);
-    read.time = QDateTime::fromMSecsSinceEpoch(qRound64((seconds + double(referenceDateOffsetSeconds)) * 1000.0), Qt::UTC);
+    read.time = QDateTime::fromMSecsSinceEpoch(
+        qRound64((seconds + double(referenceDateOffsetSeconds)) * 1000.0), Qt::UTC);
     record = std::move(read);
 }
 

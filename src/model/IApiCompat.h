@@ -47,7 +47,8 @@ public:
     // "IncludeItemTypes", "PersonIds").
     virtual void medias(const Dictionary& query, Completion<QList<ORVXMediaModel>> completion) = 0;
     // Every item matching the query, in page order; never nothing (an empty list instead).
-    virtual void allMedias(const Dictionary& query, std::function<void(QList<ORVXMediaModel>)> completion) = 0;
+    virtual void allMedias(const Dictionary& query,
+                           std::function<void(QList<ORVXMediaModel>)> completion) = 0;
     virtual void episodes(const QString& seriesId, const QString& seasonId,
                           Completion<QList<ORVXMediaModel>> completion) = 0;
     virtual void seasons(const QString& seriesId, Completion<QList<ORVXMediaModel>> completion) = 0;
@@ -73,12 +74,18 @@ public:
     {
         forward(&IApiCompat::login, credentials, completion);
     }
-    void resume(Completion<QList<ORVXMediaModel>> completion) override { forward(&IApiCompat::resume, completion); }
+    void resume(Completion<QList<ORVXMediaModel>> completion) override
+    {
+        forward(&IApiCompat::resume, completion);
+    }
     void recommendations(Completion<QList<ORVXMediaModel>> completion) override
     {
         forward(&IApiCompat::recommendations, completion);
     }
-    void albums(Completion<QList<ORVXAlbumModel>> completion) override { forward(&IApiCompat::albums, completion); }
+    void albums(Completion<QList<ORVXAlbumModel>> completion) override
+    {
+        forward(&IApiCompat::albums, completion);
+    }
     void albumLatestMedias(const QString& albumId, Completion<QList<ORVXMediaModel>> completion) override
     {
         forward(&IApiCompat::albumLatestMedias, albumId, completion);
@@ -112,7 +119,8 @@ public:
     {
         forward(&IApiCompat::playback, id, completion);
     }
-    void tracePlay(const ORVXEmbyPlaybackData& data, const QString& state, std::function<void()> completion) override
+    void tracePlay(const ORVXEmbyPlaybackData& data, const QString& state,
+                   std::function<void()> completion) override
     {
         forward(&IApiCompat::tracePlay, data, state, completion);
     }

@@ -53,9 +53,17 @@ QVariantList IPTVChannel::columnValues() const
     // A source that is not stored yet has no row to refer to; it is inserted first when both
     // are saved together.
     const std::shared_ptr<IPTVDataSource> source = dataSource();
-    const QVariant sourceKey = source && source->persistentId() != 0 ? QVariant(source->persistentId()) : QVariant();
-    return {id,           name,          streamUrl,         column(logoUrl), column(category),
-            column(tvgId), column(tvgName), column(groupTitle), sourceKey};
+    const QVariant sourceKey =
+        source && source->persistentId() != 0 ? QVariant(source->persistentId()) : QVariant();
+    return {id,
+            name,
+            streamUrl,
+            column(logoUrl),
+            column(category),
+            column(tvgId),
+            column(tvgName),
+            column(groupTitle),
+            sourceKey};
 }
 
 void IPTVChannel::setDataSource(const std::shared_ptr<IPTVDataSource>& source)

@@ -37,7 +37,12 @@ const StoreTable& IPTVDataSource::table()
 
 QVariantList IPTVDataSource::columnValues() const
 {
-    return {id, name, url, createdAt.toMSecsSinceEpoch(), updatedAt.toMSecsSinceEpoch(), qint64(isEnabled ? 1 : 0)};
+    return {id,
+            name,
+            url,
+            createdAt.toMSecsSinceEpoch(),
+            updatedAt.toMSecsSinceEpoch(),
+            qint64(isEnabled ? 1 : 0)};
 }
 
 void IPTVDataSource::setColumnValues(const QVariantList& values, ModelContext& /*context*/)
@@ -53,7 +58,8 @@ void IPTVDataSource::setColumnValues(const QVariantList& values, ModelContext& /
 void IPTVDataSource::didLoad(ModelContext& context)
 {
     // The channels that refer to this source, loaded now so that the list is whole.
-    const auto found = context.fetch<IPTVChannel>({.where = {{QStringLiteral("dataSource"), persistentId()}}});
+    const auto found =
+        context.fetch<IPTVChannel>({.where = {{QStringLiteral("dataSource"), persistentId()}}});
     channels = found ? *found : QList<std::shared_ptr<IPTVChannel>>();
 }
 

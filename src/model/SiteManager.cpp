@@ -86,7 +86,8 @@ void SiteManager::fetch(const QString& function)
 
 std::shared_ptr<SiteModel> SiteManager::addSite(const QString& name, const QString& serverUrl,
                                                 const QString& username, SiteModel::SiteType siteType,
-                                                const ORVXSiteModel& session, std::function<void(bool)> stored)
+                                                const ORVXSiteModel& session,
+                                                std::function<void(bool)> stored)
 {
     auto site = std::make_shared<SiteModel>(SiteModel::Init{
         .name = name.isEmpty() ? serverUrl : name,

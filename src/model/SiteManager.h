@@ -36,8 +36,8 @@ public:
     // Makes the facade of an Emby or Jellyfin site from "url" (the session's server address),
     // "uid" (the session user's id) and "token" (the access token), each the empty text when
     // the session lacks it. Supplied by the media-server client.
-    using FacadeFactory =
-        std::function<std::shared_ptr<IApiCompat>(SiteModel::SiteType kind, const QMap<QString, QString>& params)>;
+    using FacadeFactory = std::function<std::shared_ptr<IApiCompat>(SiteModel::SiteType kind,
+                                                                    const QMap<QString, QString>& params)>;
 
     // The factory that shared() is made with. Set once at start-up, before shared() is first
     // used; until one is set, no site gets a facade.

@@ -113,8 +113,9 @@ void SiteModel::setColumnValues(const QVariantList& values, ModelContext& /*cont
     username = values.value(3).toString();
     data = optionalText(values.value(4));
     const QVariant created = values.value(5);
-    createdAt = created.isValid() ? std::optional(QDateTime::fromMSecsSinceEpoch(created.toLongLong(), Qt::UTC))
-                                  : std::nullopt;
+    createdAt = created.isValid()
+                    ? std::optional(QDateTime::fromMSecsSinceEpoch(created.toLongLong(), Qt::UTC))
+                    : std::nullopt;
     isEnabled = values.value(6).toLongLong() != 0;
     siteType = optionalText(values.value(7));
     avatar = optionalText(values.value(8));

@@ -37,7 +37,7 @@ public:
     // What the designated initialiser takes; fields left out get their defaults.
     struct Init
     {
-        std::optional<QString> id;  // a new UUID text when left out
+        std::optional<QString> id; // a new UUID text when left out
         QString name;
         QString serverUrl;
         QString username;

@@ -1,8 +1,8 @@
 // The shared store on real SQLite files: how it is opened, what it refuses, how it waits for
 // the other program, and the unit of work that writes it.
 
-#include "core/CacheModel.h"
 #include "core/DataManager.h"
+#include "core/CacheModel.h"
 #include "core/Log.h"
 #include "core/SqliteDatabase.h"
 #include "support/StoreProbe.h"
@@ -42,7 +42,8 @@ TEST_F(StoreFile, OpensAnOwnerOnlyWalStoreThatRecordsItsSchemaVersion)
     QFile loose(path());
     ASSERT_TRUE(loose.open(QIODevice::WriteOnly));
     loose.close();
-    ASSERT_TRUE(loose.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(
+        loose.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
 
     QString error;
     auto store = DataManager::open(path(), &error);
@@ -55,10 +56,12 @@ TEST_F(StoreFile, OpensAnOwnerOnlyWalStoreThatRecordsItsSchemaVersion)
 
     StoreProbe other(path());
     EXPECT_EQ(other.value("PRAGMA journal_mode").toString(), "wal");
-    EXPECT_EQ(other.value(R"(SELECT "value" FROM "StoreMetadata" WHERE "key" = ?)", {"schemaVersion"}).toString(),
-              "1.0.0");
+    EXPECT_EQ(
+        other.value(R"(SELECT "value" FROM "StoreMetadata" WHERE "key" = ?)", {"schemaVersion"}).toString(),
+        "1.0.0");
     for (const char* table : {"SiteModel", "CacheModel", "IPTVDataSource", "IPTVChannel"})
-        EXPECT_EQ(other.value("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {table}), 1)
+        EXPECT_EQ(
+            other.value("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {table}), 1)
             << table;
 
     // Opened again by a second program at the same time: same schema, same rows.
@@ -92,12 +95,14 @@ TEST_F(StoreFile, RefusesAFileItCannotReadWithoutStoppingTheProgram)
          [](const QString& folder) {
              const QString file = folder + "/newer.sqlite";
              auto database = SqliteDatabase::open(file);
-             database->execute(R"(CREATE TABLE "StoreMetadata" ("key" TEXT PRIMARY KEY, "value" TEXT NOT NULL))");
+             database->execute(
+                 R"(CREATE TABLE "StoreMetadata" ("key" TEXT PRIMARY KEY, "value" TEXT NOT NULL))");
              database->execute(R"(INSERT INTO "StoreMetadata" VALUES ('schemaVersion', '2.0.0'))");
              return file;
          },
          "schema version 2.0.0"},
-        {"a missing folder", [](const QString& folder) { return folder + "/missing/store.sqlite"; }, "cannot open"},
+        {"a missing folder", [](const QString& folder) { return folder + "/missing/store.sqlite"; },
+         "cannot open"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,9 +139,11 @@ TEST_F(StoreFile, KeepsTheNewestOfDuplicateCacheRowsLeftByAnOlderStore)
 {
     {
         auto older = SqliteDatabase::open(path());
-        older->execute(R"(CREATE TABLE "StoreMetadata" ("key" TEXT PRIMARY KEY NOT NULL, "value" TEXT NOT NULL))");
+        older->execute(
+            R"(CREATE TABLE "StoreMetadata" ("key" TEXT PRIMARY KEY NOT NULL, "value" TEXT NOT NULL))");
         older->execute(R"(INSERT INTO "StoreMetadata" VALUES ('schemaVersion', '1.0.0'))");
-        older->execute(R"(CREATE TABLE "CacheModel" (pk INTEGER PRIMARY KEY, "key" TEXT NOT NULL, "data" TEXT))");
+        older->execute(
+            R"(CREATE TABLE "CacheModel" (pk INTEGER PRIMARY KEY, "key" TEXT NOT NULL, "data" TEXT))");
         older->execute(R"(INSERT INTO "CacheModel" ("key", "data") VALUES ('@home/resume', 'older'), )"
                        R"(('@home/albums', 'only'), ('@home/resume', 'newest'))");
     }
@@ -151,7 +158,8 @@ TEST_F(StoreFile, KeepsTheNewestOfDuplicateCacheRowsLeftByAnOlderStore)
     store->context().insert(row("@home/resume", "replaced"));
     ASSERT_TRUE(store->save());
     EXPECT_EQ(other.count("CacheModel"), 2);
-    EXPECT_EQ(other.value(R"(SELECT "data" FROM "CacheModel" WHERE "key" = ?)", {"@home/resume"}), "replaced");
+    EXPECT_EQ(other.value(R"(SELECT "data" FROM "CacheModel" WHERE "key" = ?)", {"@home/resume"}),
+              "replaced");
 }
 
 TEST_F(StoreFile, AFailedSaveIsRolledBackSoThatALaterSaveNeverWritesIt)
@@ -177,7 +185,8 @@ TEST_F(StoreFile, AFailedSaveIsRolledBackSoThatALaterSaveNeverWritesIt)
     ASSERT_TRUE(other.execute("BEGIN IMMEDIATE"));
     log::CaptureSink logs;
     EXPECT_FALSE(store->save());
-    EXPECT_TRUE(logs.contains("Failed to save context: database is locked")) << logs.entries().join('\n').toStdString();
+    EXPECT_TRUE(logs.contains("Failed to save context: database is locked"))
+        << logs.entries().join('\n').toStdString();
     ASSERT_TRUE(other.execute("COMMIT"));
 
     // Memory is back at the last save: the edit is undone, nothing is pending.

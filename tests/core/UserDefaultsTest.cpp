@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSignalSpy>
 
+#include <cmath>
 #include <sys/stat.h>
 
 using namespace orvane;
@@ -57,6 +58,18 @@ TEST(UserDefaults, TypedReadsOfAnotherTypeAnswerNothing)
     EXPECT_FALSE(prefs.string("missing"));
     EXPECT_FALSE(prefs.setValue("pointer", QVariant::fromValue(static_cast<QObject*>(&prefs))));
     EXPECT_FALSE(prefs.contains("pointer"));
+}
+
+TEST(UserDefaults, NonFiniteNumbersAreRefusedSoTheFileStaysReadable)
+{
+    UserDefaults prefs(prefsPath());
+    prefs.setValue("kept", 1.5);
+    EXPECT_FALSE(prefs.setValue("nan", std::nan("")));
+    EXPECT_FALSE(prefs.setValue("inf", QVariantList{HUGE_VAL}));
+    UserDefaults reread(prefsPath());
+    EXPECT_EQ(reread.doubleValue("kept"), 1.5);
+    EXPECT_FALSE(reread.contains("nan"));
+    EXPECT_FALSE(QFile::exists(prefsPath() + ".corrupt"));
 }
 
 TEST(UserDefaults, RemovalAndChangeSignal)

@@ -140,10 +140,11 @@ TEST_F(HomeCache, TypedRowsReadBackWhatWasWrittenOrNothing)
         const char* logged;
     };
     const Case cases[] = {
-        {"never written", std::nullopt, [](CacheManager&, const QString&) {}, std::nullopt, std::nullopt, nullptr},
-        {"an empty array", std::nullopt,
-         [](CacheManager& cache, const QString& key) { cache.setSync(key, std::optional(MediaList())); }, "[]", 0,
+        {"never written", std::nullopt, [](CacheManager&, const QString&) {}, std::nullopt, std::nullopt,
          nullptr},
+        {"an empty array", std::nullopt,
+         [](CacheManager& cache, const QString& key) { cache.setSync(key, std::optional(MediaList())); },
+         "[]", 0, nullptr},
         {"no value keeps the row without text", "[]",
          [](CacheManager& cache, const QString& key) { cache.setSync(key, std::optional<MediaList>()); },
          std::nullopt, std::nullopt, nullptr},
@@ -151,10 +152,14 @@ TEST_F(HomeCache, TypedRowsReadBackWhatWasWrittenOrNothing)
          [](CacheManager& cache, const QString& key) { cache.setSync(key, QString(R"({"not":"a list"})")); },
          R"({"not":"a list"})", std::nullopt, "CacheManager.getSync<T> decode error: "},
         {"broken text", std::nullopt,
-         [](CacheManager& cache, const QString& key) { cache.setSync(key, QString(R"([{"id":"s3cr3t-t0ken)")); },
+         [](CacheManager& cache, const QString& key) {
+             cache.setSync(key, QString(R"([{"id":"s3cr3t-t0ken)"));
+         },
          R"([{"id":"s3cr3t-t0ken)", std::nullopt, "CacheManager.getSync<T> decode error: "},
         {"a value JSON cannot hold", "[]",
-         [&](CacheManager& cache, const QString& key) { cache.setSync(key, std::optional(MediaList{unwritable})); },
+         [&](CacheManager& cache, const QString& key) {
+             cache.setSync(key, std::optional(MediaList{unwritable}));
+         },
          "[]", 0, "CacheManager.setSync<T> encode error: "},
     };
 
@@ -183,7 +188,8 @@ TEST_F(HomeCache, TypedRowsReadBackWhatWasWrittenOrNothing)
             EXPECT_TRUE(logs.entries().isEmpty()) << logs.entries().join('\n').toStdString();
         EXPECT_FALSE(logs.contains("s3cr3t"));
         const bool written = c.before || std::string_view(c.name) != "never written";
-        EXPECT_EQ(other.value(R"(SELECT COUNT(*) FROM "CacheModel" WHERE "key" = ?)", {key}), written ? 1 : 0);
+        EXPECT_EQ(other.value(R"(SELECT COUNT(*) FROM "CacheModel" WHERE "key" = ?)", {key}),
+                  written ? 1 : 0);
     }
 }
 
@@ -213,7 +219,8 @@ TEST(CacheDataModel, WritesItsTimeAsSecondsSince2001AndItsItemsOnlyWhenItHasThem
     }
 
     // "time" is required, "items" is not.
-    EXPECT_THROW(OrderedJson::parse(R"({"items":[]})").get<CacheDataModel<MediaList>>(), nlohmann::json::exception);
+    EXPECT_THROW(OrderedJson::parse(R"({"items":[]})").get<CacheDataModel<MediaList>>(),
+                 nlohmann::json::exception);
     const auto fresh = CacheDataModel<MediaList>();
     EXPECT_FALSE(fresh.items);
     EXPECT_LE(std::abs(fresh.time.msecsTo(QDateTime::currentDateTimeUtc())), 5000);

@@ -71,7 +71,8 @@ TEST(SiteModel, TheBackupEntryDescribesTheRecordWithoutItsPassword)
          R"({"type":"","remark":"Home","endpoint":{"remark":"Home","protocol":"http","host":"127.0.0.1","port":8096,)"
          R"("path":""},"endpoints":[{"remark":"Home","protocol":"http","host":"127.0.0.1","port":8096,"path":""}],)"
          R"("user":{"username":"viewer"}})"},
-        {"a session holding an old password", "emby", QString::fromStdString(modelFixture("session-legacy-password.json")),
+        {"a session holding an old password", "emby",
+         QString::fromStdString(modelFixture("session-legacy-password.json")),
          R"({"type":"emby","remark":"Home","endpoint":{"remark":"Home","protocol":"http","host":"127.0.0.1",)"
          R"("port":8096,"path":""},"endpoints":[{"remark":"Home","protocol":"http","host":"127.0.0.1","port":8096,)"
          R"("path":""}],"user":{"id":"u-1","username":"viewer","siteId":"srv-9","accessToken":"legacy-token"}})"},
@@ -109,13 +110,15 @@ TEST(SiteModel, RestoringAnEntryKeepsWhatTheEntryDoesNotCarry)
         const char* session;
     };
     const Case cases[] = {
-        {"a new record from a full entry", std::nullopt, backupEntry(0), "http://192.168.1.20:8096/emby", "viewer",
+        {"a new record from a full entry", std::nullopt, backupEntry(0), "http://192.168.1.20:8096/emby",
+         "viewer",
          R"({"accessToken":"tok-1","serverId":"srv-1","user":{"id":"u-1","username":"viewer"},)"
          R"("server":{"remark":"","protocol":"http","host":"192.168.1.20","port":8096,"path":"/emby"}})"},
         {"a new record from an entry without address or user", std::nullopt, backupEntry(2), "", "kept",
          R"({"user":{},"server":{"remark":"","protocol":"http","host":"","port":80,"path":""}})"},
         // A site edit: the session keeps its kind, its addresses, its token and the picture.
-        {"a signed-in record", QString::fromStdString(session), renamed, "https://cabin.example.org:8920", "guest",
+        {"a signed-in record", QString::fromStdString(session), renamed, "https://cabin.example.org:8920",
+         "guest",
          R"({"type":"jellyfin","accessToken":"0123456789abcdef0123456789abcdef","serverId":"f1e2d3c4b5a6",)"
          R"("user":{"id":"u-42","username":"guest","siteId":"f1e2d3c4b5a6",)"
          R"("accessToken":"0123456789abcdef0123456789abcdef",)"

@@ -82,7 +82,8 @@ TEST_F(StoreRecords, EveryFieldOfEveryRecordSurvivesASecondConnection)
     playlist->updatedAt = created.addSecs(60);
     playlist->isEnabled = false;
     channel->setDataSource(playlist);
-    for (const std::shared_ptr<PersistentModel>& model : std::initializer_list<std::shared_ptr<PersistentModel>>{
+    for (const std::shared_ptr<PersistentModel>& model :
+         std::initializer_list<std::shared_ptr<PersistentModel>>{
              full, bare, channel, playlist, std::make_shared<CacheModel>("k", std::nullopt)})
         store->context().insert(model);
     ASSERT_TRUE(store->save());

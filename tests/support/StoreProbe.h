@@ -29,7 +29,8 @@ public:
     {
         const auto statement = database_->prepare(sql);
         if (!statement || !statement->bindAll(values)) {
-            ADD_FAILURE() << "cannot run " << sql.toStdString() << ": " << database_->lastError().message.toStdString();
+            ADD_FAILURE() << "cannot run " << sql.toStdString() << ": "
+                          << database_->lastError().message.toStdString();
             return {};
         }
         return statement->step() == SqliteStatement::Step::Row ? statement->column(0) : QVariant();
@@ -49,7 +50,8 @@ private:
 
 inline unsigned fileMode(const QString& path)
 {
-    struct stat info{};
+    struct stat info
+    {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return 0;
     return info.st_mode & 0777;
