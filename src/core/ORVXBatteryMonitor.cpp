@@ -1,0 +1,11 @@
+#include "core/ORVXBatteryMonitor.h"
+
+namespace orvane {
+
+ORVXBatteryMonitor& ORVXBatteryMonitor::sharedInstance()
+{
+    static ORVXBatteryMonitor instance;
+    return instance;
+}
+
+} // namespace orvane
