@@ -1,0 +1,104 @@
+// Prints, for each round, the milliseconds from loadVideo() to the engine's first progress
+// event with a position, for one local clip, and beside it the same including the engine's
+// creation. Usage: mpv_first_frame CLIP [ROUNDS]
+#include "HeadlessRenderView.h"
+
+#include "engine/ORVXMPVPlayerViewModel.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+
+#include <clocale>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+
+using namespace orvane;
+
+namespace {
+
+// Notes the moment the first position arrives; the engine calls it on its "mpv" thread.
+class FirstProgress final : public ORVXVideoPlayerDelegate
+{
+public:
+    void onPlayEvent(quint64 type, const QVariantMap& data) override
+    {
+        if (type != quint64(PlayEventType::progress) || !data.contains(QStringLiteral("time")))
+            return;
+        std::lock_guard lock(mutex_);
+        if (elapsed_ < 0)
+            elapsed_ = clock_.nsecsElapsed();
+        arrived_.notify_all();
+    }
+
+    void start() { clock_.start(); }
+
+    // Nanoseconds, or -1 when nothing came within the limit.
+    qint64 wait(int limitMs)
+    {
+        std::unique_lock lock(mutex_);
+        arrived_.wait_for(lock, std::chrono::milliseconds(limitMs), [this] { return elapsed_ >= 0; });
+        return elapsed_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    QElapsedTimer clock_;
+    qint64 elapsed_ = -1;
+};
+
+bool tearDown(const std::shared_ptr<ORVXMPVPlayerViewModel>& engine)
+{
+    engine->quit();
+    QElapsedTimer waited;
+    waited.start();
+    while (engine->hasHandle() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return !engine->hasHandle();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s CLIP [ROUNDS]\n", argv[0]);
+        return 2;
+    }
+    const QString clip = QString::fromLocal8Bit(argv[1]);
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer cold;
+        cold.start();
+        auto view = std::make_shared<test::HeadlessRenderView>();
+        auto engine = ORVXMPVPlayerViewModel::initWithLayer(view);
+        if (!engine->hasHandle()) {
+            std::fprintf(stderr, "no libmpv handle\n");
+            return 1;
+        }
+        engine->setOption({{QStringLiteral("ao"), QStringLiteral("null")}});
+        auto delegate = std::make_shared<FirstProgress>();
+        engine->setDelegate(delegate);
+
+        const qint64 creation = cold.nsecsElapsed();
+        delegate->start();
+        engine->loadVideo(clip);
+        const qint64 elapsed = delegate->wait(10000);
+        if (elapsed < 0) {
+            std::fprintf(stderr, "no progress event within 10 s\n");
+            return 1;
+        }
+        std::printf("%.3f %.3f\n", double(elapsed) / 1e6, double(creation + elapsed) / 1e6);
+        std::fflush(stdout);
+        if (!tearDown(engine)) {
+            std::fprintf(stderr, "teardown did not finish\n");
+            return 1;
+        }
+    }
+    return 0;
+}
