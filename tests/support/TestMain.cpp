@@ -38,6 +38,9 @@ int main(int argc, char** argv)
 
     setIfUnset("QT_QPA_PLATFORM", "offscreen");
     setIfUnset("QT_QUICK_BACKEND", "software");
+    // Where fixtures live and where tests may keep what they build.
+    setIfUnset("ORVANE_TEST_DATA", ORVANE_SOURCE_DIR "/tests/fixtures");
+    setIfUnset("ORVANE_TEST_BUILD", ORVANE_BINARY_DIR);
 
     QTemporaryDir home;
     if (!home.isValid())

@@ -1,0 +1,31 @@
+#include "model/ORVXAlbumModel.h"
+
+#include "model/ModelJson.h"
+
+namespace orvane {
+
+using namespace modeljson;
+
+void to_json(nlohmann::ordered_json& json, const ORVXAlbumModel& album)
+{
+    json = Json::object();
+    writeIfSet(json, "id", album.id);
+    writeIfSet(json, "url", album.url);
+    writeIfSet(json, "title", album.title);
+    writeIfSet(json, "type", album.type);
+    writeIfSet(json, "backdrop", album.backdrop);
+}
+
+void from_json(const nlohmann::ordered_json& json, ORVXAlbumModel& album)
+{
+    expectObject(json, "album");
+    ORVXAlbumModel read;
+    read.id = optionalMember(json, "id", readText);
+    read.url = optionalMember(json, "url", readText);
+    read.title = optionalMember(json, "title", readText);
+    read.type = optionalMember(json, "type", readText);
+    read.backdrop = optionalMember(json, "backdrop", readText);
+    album = std::move(read);
+}
+
+} // namespace orvane

@@ -1,0 +1,65 @@
+#include "model/ORVXSiteModel.h"
+
+#include "model/ModelJson.h"
+
+namespace orvane {
+
+using namespace modeljson;
+
+bool ORVXSiteModel::isValid() const
+{
+    if (type != QLatin1String("emby") && type != QLatin1String("jellyfin"))
+        return false;
+    if (!user || !user->id)
+        return false;
+    if (!accessToken)
+        return false;
+    return server.has_value();
+}
+
+bool ORVXSiteModel::isEqual(const ORVXSiteModel& other) const
+{
+    if (!server || !other.server || !server->isEqual(*other.server))
+        return false;
+    if (!user || !other.user)
+        return false;
+    return user->isEqual(*other.user);
+}
+
+bool moveLegacyPassword(ORVXSiteModel& session, const QString& siteId, CredentialStore& store)
+{
+    if (siteId.isEmpty() || !session.user || !session.user->password)
+        return false;
+    const QString& password = *session.user->password;
+    // Earlier site editors wrote an empty password next to the real one in the store.
+    if (!password.isEmpty() && !store.get(siteId) && !store.put(siteId, password))
+        return false;
+    session.user->password.reset();
+    return true;
+}
+
+void to_json(nlohmann::ordered_json& json, const ORVXSiteModel& session)
+{
+    json = Json::object();
+    writeIfSet(json, "type", session.type);
+    writeIfSet(json, "accessToken", session.accessToken);
+    writeIfSet(json, "serverId", session.serverId);
+    writeIfSet(json, "user", session.user, record<ORVXSiteUserModel>);
+    writeIfSet(json, "server", session.server, record<ORVXEndpointModel>);
+    writeIfSet(json, "endpoints", session.endpoints, recordList<ORVXEndpointModel>);
+}
+
+void from_json(const nlohmann::ordered_json& json, ORVXSiteModel& session)
+{
+    expectObject(json, "session");
+    ORVXSiteModel read;
+    read.type = optionalMember(json, "type", readText);
+    read.accessToken = optionalMember(json, "accessToken", readText);
+    read.serverId = optionalMember(json, "serverId", readText);
+    read.user = optionalMember(json, "user", readRecord<ORVXSiteUserModel>);
+    read.server = optionalMember(json, "server", readRecord<ORVXEndpointModel>);
+    read.endpoints = optionalMember(json, "endpoints", readRecordList<ORVXEndpointModel>);
+    session = std::move(read);
+}
+
+} // namespace orvane

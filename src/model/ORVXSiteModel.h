@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/CredentialStore.h"
+#include "model/ORVXEndpointModel.h"
+#include "model/ORVXSiteUserModel.h"
+
+#include <QList>
+#include <QString>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <optional>
+
+namespace orvane {
+
+// One signed-in media-server session, stored as JSON text in the site record.
+struct ORVXSiteModel
+{
+    // "emby" or "jellyfin".
+    std::optional<QString> type;
+    std::optional<QString> accessToken;
+    std::optional<QString> serverId;
+    std::optional<ORVXSiteUserModel> user;
+    // The address in use.
+    std::optional<ORVXEndpointModel> server;
+    // All addresses of the server, the one in use among them.
+    std::optional<QList<ORVXEndpointModel>> endpoints;
+
+    // A known server kind, a user with an id, a token (the empty text counts) and an address.
+    bool isValid() const;
+    // Sessions are the same when they reach the same address as the same user. A session
+    // without address or user equals none, itself included, which is why this is not ==.
+    bool isEqual(const ORVXSiteModel& other) const;
+};
+
+void to_json(nlohmann::ordered_json& json, const ORVXSiteModel& session);
+void from_json(const nlohmann::ordered_json& json, ORVXSiteModel& session);
+
+// Sessions written by earlier versions carried the user's password in their JSON. This
+// moves such a password into the credential store under the site's id and clears it from
+// the session; a password the store already holds for the site is the newer one and is
+// kept. Answers true when the session changed, so the caller writes it back, now without
+// the password; false when there was nothing to move or the store refused it (the stored
+// text then keeps it until a later attempt).
+bool moveLegacyPassword(ORVXSiteModel& session, const QString& siteId,
+                        CredentialStore& store = CredentialStore::shared());
+
+} // namespace orvane
