@@ -120,14 +120,16 @@ void ORVXMetalRenderView::clean()
 
 void ORVXMetalRenderView::setDrawableSize(const QSizeF& size)
 {
+    sizedByEngine_ = true;
     buffer_.setSize(devicePixels(size));
 }
 
 void ORVXMetalRenderView::itemChange(ItemChange change, const ItemChangeData& value)
 {
     FrameTextureItem::itemChange(change, value);
-    // Until the engine's first resize, frames are rendered at the size of the screen.
-    if (change == ItemSceneChange && value.window)
+    // Until the engine's first resize, frames are rendered at the size of the screen. Later
+    // moves between windows keep the engine's size: it sends a size only when it changes.
+    if (change == ItemSceneChange && value.window && !sizedByEngine_)
         buffer_.setSize(devicePixels(DeviceInfo::shared().screen()));
 }
 

@@ -59,6 +59,7 @@ private:
 
     SoftwareFrameBuffer buffer_;
     std::function<void()> onResize_;
+    bool sizedByEngine_ = false;
 
     std::mutex ctxMutex_; // held while a frame is rendered, so that the context stays valid
     mpv_render_context* ctx_ = nullptr;

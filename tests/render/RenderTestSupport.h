@@ -55,7 +55,7 @@ inline void keepScreen(const QImage& image, const QString& name)
 
 // testsrc2 shows six vertical bars, left to right: red, green, yellow, blue, magenta,
 // cyan. Lines, a cross and small squares move over them, so each bar is looked at down
-// its middle and counts when enough of that column shows the bar's colour. Answers the
+// two columns and counts when enough of one column shows the bar's colour. Answers the
 // bars that were not found, empty when the picture is the clip's.
 inline QStringList missingColourBars(const QImage& frame, const QRectF& video)
 {
@@ -70,19 +70,23 @@ inline QStringList missingColourBars(const QImage& frame, const QRectF& video)
         const auto level = [](int value, int want) { return want ? value > 170 : value < 90; };
         return level(colour.red(), bar.r) && level(colour.green(), bar.g) && level(colour.blue(), bar.b);
     };
-    QStringList missing;
-    for (int i = 0; i < 6; ++i) {
-        const int x = int(video.x() + video.width() * (i + 0.5) / 6);
+    const auto columnShows = [&](double column, const Bar& bar) {
+        const int x = int(video.x() + video.width() * column);
         int seen = 0;
         int samples = 0;
         // Below the time code box in the top left corner.
         for (double y = 0.15; y < 0.99; y += 0.04, ++samples) {
             const int py = int(video.y() + video.height() * y);
             if (x >= 0 && x < frame.width() && py >= 0 && py < frame.height() &&
-                matches(frame.pixelColor(x, py), bars[i]))
+                matches(frame.pixelColor(x, py), bar))
                 ++seen;
         }
-        if (seen * 2 < samples)
+        return seen * 2 >= samples;
+    };
+    QStringList missing;
+    for (int i = 0; i < 6; ++i) {
+        // Two columns per bar: the cross may stand on one of them.
+        if (!columnShows((i + 0.3) / 6, bars[i]) && !columnShows((i + 0.7) / 6, bars[i]))
             missing << QString::fromLatin1(bars[i].name);
     }
     return missing;
