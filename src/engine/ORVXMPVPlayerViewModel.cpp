@@ -1,6 +1,7 @@
 #include "engine/ORVXMPVPlayerViewModel.h"
 
 #include "core/Log.h"
+#include "engine/GuiThreadQueue.h"
 #include "engine/InternalPlayURL.h"
 #include "engine/MPVEngineConfig.h"
 #include "engine/MPVNode.h"
@@ -9,7 +10,6 @@
 #include "engine/ORVXVideoRender.h"
 #include "engine/SerialQueue.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -559,10 +559,8 @@ void ORVXMPVPlayerViewModel::shutdown()
     auto work = [self = shared_from_this()] { self->clean(); };
     if (drawable && drawable->supportsQueue())
         drawable->dispatchOnQueue(std::move(work));
-    else if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
     else
-        work();
+        GuiThreadQueue::async(std::move(work));
 }
 
 void ORVXMPVPlayerViewModel::clean()

@@ -27,7 +27,9 @@ using Event = RecordingDelegate::Event;
 
 namespace {
 
-constexpr auto playTimeout = std::chrono::seconds(20);
+// Generous: sanitizer builds decode several clips at once many times slower. Waits end as
+// soon as their condition holds.
+constexpr auto playTimeout = std::chrono::seconds(45);
 
 struct Player
 {
@@ -387,8 +389,11 @@ TEST(MPVEngineTest, TeardownLeavesTheOtherEnginePlaying)
     third->engine.reset();
     EXPECT_TRUE(waitUntil([&] { return thirdEngine.expired(); })); // a drain may still hold it briefly
 
+    // The other engine still plays and drains: send it back and hear from it.
     second->delegate->clear();
-    EXPECT_TRUE(second->waitFor(PlayEventType::progress, [](const Event& e) { return timeAtLeast(e, 1.0); }));
+    second->engine->seek(0);
+    EXPECT_TRUE(second->waitFor(PlayEventType::progress,
+                                [](const Event& e) { return e.data.contains("time") && timeOf(e) < 1.0; }));
     EXPECT_TRUE(second->engine->hasHandle());
     EXPECT_EQ(first->delegate->events().size(), firstEvents);
     first->engine->quit(); // a second quit after teardown does nothing

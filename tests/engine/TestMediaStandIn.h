@@ -113,8 +113,7 @@ public:
     }
     static QString directory()
     {
-        const QString dir =
-            qEnvironmentVariable("ORVANE_TEST_BUILD", QDir::tempPath()) + "/test-media-engine";
+        const QString dir = QStringLiteral(ORVANE_BINARY_DIR) + "/test-media-engine";
         QDir().mkpath(dir);
         return dir;
     }

@@ -1,0 +1,55 @@
+#include "engine/GuiThreadQueue.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <deque>
+#include <mutex>
+
+namespace orvane {
+
+namespace {
+
+std::mutex& pendingMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::deque<std::function<void()>>& pending()
+{
+    static std::deque<std::function<void()>> queue;
+    return queue;
+}
+
+void runOne()
+{
+    std::function<void()> work;
+    {
+        std::lock_guard lock(pendingMutex());
+        if (pending().empty())
+            return;
+        work = std::move(pending().front());
+        pending().pop_front();
+    }
+    work();
+}
+
+} // namespace
+
+void GuiThreadQueue::async(std::function<void()> work)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        work();
+        return;
+    }
+    {
+        std::lock_guard lock(pendingMutex());
+        pending().push_back(std::move(work));
+    }
+    // One posted call per item keeps the order and never runs an item twice.
+    QMetaObject::invokeMethod(app, &runOne, Qt::QueuedConnection);
+}
+
+} // namespace orvane

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+namespace orvane {
+
+// Runs work on the GUI thread, in order, from any thread. The work itself passes through a
+// standard mutex rather than inside Qt's posted event, so that the hand-over is visible to
+// ThreadSanitizer, which cannot see the locks of the system's Qt. Without an application
+// object the work runs at once on the caller's thread.
+class GuiThreadQueue
+{
+public:
+    static void async(std::function<void()> work);
+};
+
+} // namespace orvane
