@@ -5,12 +5,13 @@
 #include "engine/EdgePin.h"
 #include "engine/ExternalScreenPlaceholder.h"
 #include "engine/ExternalScreenRegistry.h"
-#include "engine/FrameTextureItem.h"
 #include "engine/ORVXGLRenderView.h"
 #include "engine/ORVXMPVPlayerViewModel.h"
 #include "engine/ORVXMetalRenderView.h"
 #include "engine/ORVXPlayerRenderView.h"
+#include "engine/ORVXVLCPlayerViewModel.h"
 #include "engine/QuickItemPtr.h"
+#include "engine/VLCFrameView.h"
 #include "settings/VideoSettings.h"
 
 namespace orvane {
@@ -143,7 +144,7 @@ void MetalLayerRepresentable::makeView()
 {
     made_ = true;
     std::shared_ptr<QQuickItem> view =
-        libmpvIsDefault() ? makeMPVRenderView(renderType_) : makeQuickItem<FrameTextureItem>();
+        libmpvIsDefault() ? makeMPVRenderView(renderType_) : makeQuickItem<VLCFrameView>();
     player_ = createPlayer(view);
     if (commander_)
         commander_->setValue(player_);
@@ -180,7 +181,9 @@ std::shared_ptr<ORVXVideoPlayer>
 MetalLayerRepresentable::createPlayer(const std::shared_ptr<QQuickItem>& view)
 {
     std::shared_ptr<ORVXVideoPlayer> player;
-    if (libmpvIsDefault())
+    if (auto* frameView = qobject_cast<VLCFrameView*>(view.get()))
+        player = ORVXVLCPlayerViewModel::initWithLayer(frameView->sink());
+    else
         player = ORVXMPVPlayerViewModel::initWithLayer(std::dynamic_pointer_cast<ORVXVideoRender>(view));
     player_ = player;
     if (!player)
