@@ -121,6 +121,23 @@ struct ORVXGLRenderView::State
             requestFrameLocked();
     }
 
+    // On a window's render thread inside a render call: frees the context when this
+    // thread's renderer made it.
+    static void releaseIfOwnedHere(const std::weak_ptr<State>& weak, bool keepVideoTrack)
+    {
+        const std::shared_ptr<State> state = weak.lock();
+        if (!state)
+            return;
+        const void* owner = nullptr;
+        {
+            std::lock_guard lock(state->mutex);
+            if (insideRenderCall && state->ctxThread == QThread::currentThread())
+                owner = state->ctxOwner;
+        }
+        if (owner)
+            state->releaseContext(owner, keepVideoTrack);
+    }
+
     std::vector<std::function<void()>> takeQueued()
     {
         std::lock_guard lock(mutex);
@@ -249,18 +266,22 @@ private:
 
 namespace {
 
-// Runs on a window's render thread with its OpenGL context current; the semaphore is
+// Runs on a window's render thread with its OpenGL context current; a semaphore given is
 // released whether it ran or Qt dropped it.
 class ReleaseJob final : public QRunnable
 {
 public:
-    ReleaseJob(std::function<void()> work, QSemaphore& done)
+    explicit ReleaseJob(std::function<void()> work, QSemaphore* done = nullptr)
         : work_(std::move(work))
         , done_(done)
     {
         setAutoDelete(true);
     }
-    ~ReleaseJob() override { done_.release(); }
+    ~ReleaseJob() override
+    {
+        if (done_)
+            done_->release();
+    }
     void run() override
     {
         InsideRenderCall inside;
@@ -269,7 +290,7 @@ public:
 
 private:
     std::function<void()> work_;
-    QSemaphore& done_;
+    QSemaphore* done_;
 };
 
 } // namespace
@@ -347,28 +368,34 @@ void ORVXGLRenderView::cleanDisplayLink()
     // teardown runs there) free it now; from the GUI thread ask it and wait: it never waits
     // for the GUI thread, and a window that cannot render drops the job at once.
     const std::weak_ptr<State> weak = state_;
-    const auto releaseOnOwnThread = [weak] {
-        const std::shared_ptr<State> state = weak.lock();
-        if (!state)
-            return;
-        const void* owner = nullptr;
-        {
-            std::lock_guard lock(state->mutex);
-            if (insideRenderCall && state->ctxThread == QThread::currentThread())
-                owner = state->ctxOwner;
-        }
-        if (owner)
-            state->releaseContext(owner, false);
-    };
+    const auto releaseOnOwnThread = [weak] { State::releaseIfOwnedHere(weak, false); };
     releaseOnOwnThread();
     if (window && QThread::currentThread() == thread() && isRenderContextReady()) {
         QSemaphore done;
-        window->scheduleRenderJob(new ReleaseJob(releaseOnOwnThread, done), QQuickWindow::NoStage);
+        window->scheduleRenderJob(new ReleaseJob(releaseOnOwnThread, &done), QQuickWindow::NoStage);
         done.acquire();
     }
     if (isRenderContextReady())
         ORVX_LOG(QStringLiteral("ORVXGLRenderView::cleanDisplayLink()"),
                  QStringLiteral("the render context outlives its window; it is freed with the window"));
+}
+
+void ORVXGLRenderView::releaseResources()
+{
+    QQuickFramebufferObject::releaseResources();
+    QPointer<QQuickWindow> window;
+    {
+        std::lock_guard lock(state_->mutex);
+        if (!state_->ctx || state_->ctxWindow != this->window())
+            return;
+        window = state_->ctxWindow;
+    }
+    // No waiting: the next window's renderer makes its context once this one is gone. A
+    // window that cannot draw drops the job; its context then goes with its scene graph.
+    if (window)
+        window->scheduleRenderJob(
+            new ReleaseJob([weak = std::weak_ptr<State>(state_)] { State::releaseIfOwnedHere(weak, true); }),
+            QQuickWindow::NoStage);
 }
 
 void ORVXGLRenderView::clean()

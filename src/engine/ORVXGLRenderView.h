@@ -18,7 +18,9 @@ namespace orvane {
 // libmpv's render context belongs to the OpenGL context it was made in, so this view makes
 // and frees it itself on the render thread: it exists from the first frame the item draws
 // in a window (renderContextReady()) and is made again in the new window's context when
-// the item moves to another window. A file loaded before the context exists plays without
+// the item moves to another window (the window it leaves must still draw then, or be
+// destroyed: a hidden window keeps the context until it draws again or goes away). A file
+// loaded before the context exists plays without
 // picture, so a host loads only after renderContextReady(). The engine's teardown runs on
 // the render thread too (dispatchOnQueue), where cleanDisplayLink() frees the context
 // before the engine destroys its handle.
@@ -62,6 +64,9 @@ protected:
     ORVXGLRenderView(bool registersItself, QQuickItem* parent);
 
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    // Leaving a window: its render thread frees the context at once, so that the next
+    // window can make its own.
+    void releaseResources() override;
 
 private:
     class FrameRenderer;

@@ -11,16 +11,15 @@
 
 namespace orvane::test {
 
-// Stands in for the shell's registry of external displays: one window of its own that can
-// be opened and closed, and a count of scenes. Installed while it lives.
+// Stands in for the shell's registry of external displays: a display can be connected
+// (its window opens) and disconnected (the window is announced gone, then destroyed), and
+// scenes can be counted without a window. Installed while it lives.
 class FakeExternalScreens final : public ExternalScreenRegistry
 {
 public:
     explicit FakeExternalScreens(QSize size = QSize(1280, 720))
-        : window_(makeWindow(size))
+        : size_(size)
     {
-        // A display's window fills it from the start.
-        window_->contentItem()->setSize(size);
         installShared(this);
     }
 
@@ -28,21 +27,22 @@ public:
 
     QList<QQuickItem*> windowContentItems() const override
     {
-        return open_ ? QList<QQuickItem*>{window_->contentItem()} : QList<QQuickItem*>{};
+        return window_ ? QList<QQuickItem*>{window_->contentItem()} : QList<QQuickItem*>{};
     }
     int sceneCount() const override { return scenes_; }
 
     void openWindow()
     {
-        open_ = true;
+        window_ = makeWindow(size_);
+        // A display's window fills it from the start.
+        window_->contentItem()->setSize(size_);
         window_->show();
         Q_EMIT changed();
     }
 
     void closeWindow()
     {
-        open_ = false;
-        window_->hide();
+        std::unique_ptr<QQuickWindow> closing = std::move(window_);
         Q_EMIT changed();
     }
 
@@ -53,11 +53,11 @@ public:
     }
 
     QQuickWindow* window() const { return window_.get(); }
-    QQuickItem* content() const { return window_->contentItem(); }
+    QQuickItem* content() const { return window_ ? window_->contentItem() : nullptr; }
 
 private:
+    QSize size_;
     std::unique_ptr<QQuickWindow> window_;
-    bool open_ = false;
     int scenes_ = 0;
 };
 

@@ -1,5 +1,6 @@
 // libmpv's OpenGL render API drawing into the item's framebuffer, on Mesa's software
 // OpenGL under Xvfb.
+#include "render/FakeExternalScreens.h"
 #include "render/HostedVideo.h"
 #include "render/RenderTestSupport.h"
 
@@ -63,6 +64,37 @@ TEST_F(OpenGLRenderPath, AGrabbedFrameShowsTheClipUpright)
     EXPECT_TRUE(video.stop());
     EXPECT_FALSE(view->isRenderContextReady());
     EXPECT_EQ(BeanContainer::shared().getBean<ORVXVideoRender>(), nullptr);
+}
+
+TEST_F(OpenGLRenderPath, ThePictureFollowsTheViewIntoAnotherWindowAndBack)
+{
+    // Each window draws with its own OpenGL context: the render context is made again in
+    // the new one, and the video track libmpv dropped with the old one comes back.
+    FakeExternalScreens screens(QSize(960, 540));
+    HostedVideo video(QSize(1280, 720), TestMedia::multiTrackVideo());
+    ASSERT_TRUE(video.waitForView());
+    auto* view = video.view<ORVXGLRenderView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(waitUntil([view] { return view->isRenderContextReady(); }, playTimeout));
+    video.host->player()->setOption({{QStringLiteral("loop-file"), QStringLiteral("inf")}});
+    const auto showsClip = [](QQuickWindow* window) {
+        const QImage screen = window->grabWindow();
+        return missingColourBars(screen, screen.rect()).isEmpty();
+    };
+    ASSERT_TRUE(waitUntil([&] { return showsClip(video.window.get()); }, playTimeout));
+
+    screens.openWindow();
+    ASSERT_TRUE(waitUntil([&] { return view->window() == screens.window(); }));
+    ASSERT_TRUE(waitUntil([&] { return showsClip(screens.window()); }, playTimeout));
+    keepScreen(screens.window()->grabWindow(), QStringLiteral("opengl-path-external-display"));
+
+    screens.closeWindow();
+    ASSERT_TRUE(waitUntil([&] { return view->window() == video.window.get(); }));
+    const int framesBefore = view->framesRendered();
+    ASSERT_TRUE(
+        waitUntil([&] { return view->framesRendered() > framesBefore + 5 && showsClip(video.window.get()); },
+                  playTimeout));
+    EXPECT_TRUE(video.stop());
 }
 
 TEST_F(OpenGLRenderPath, AnEngineDroppedWithoutQuitFreesTheRenderContextFirst)
