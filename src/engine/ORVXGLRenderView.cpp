@@ -214,17 +214,17 @@ private:
 
     mpv_render_context* makeContext()
     {
-        mpv_handle* handle = nullptr;
-        {
-            std::lock_guard lock(state_->mutex);
-            if (state_->ctxOwner == this)
-                return state_->ctx;
-            // Another window's context goes first; that renderer asks for a frame once it
-            // has freed it.
-            if (state_->ctx || state_->stopped || state_->createFailed || !state_->mpv)
-                return nullptr;
-            handle = state_->mpv;
-        }
+        // Made under the mutex: the engine's teardown marks the state stopped there before it
+        // destroys the handle, so a context is never made on a handle going away. Once the
+        // context exists the handle stays until this thread has freed it.
+        std::unique_lock lock(state_->mutex);
+        if (state_->ctxOwner == this)
+            return state_->ctx;
+        // Another window's context goes first; that renderer asks for a frame once it has
+        // freed it.
+        if (state_->ctx || state_->stopped || state_->createFailed || !state_->mpv)
+            return nullptr;
+        mpv_handle* handle = state_->mpv;
         mpv_opengl_init_params glInit{&lookUpGLFunction, nullptr};
         char apiType[] = MPV_RENDER_API_TYPE_OPENGL;
         mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, apiType},
@@ -234,27 +234,23 @@ private:
         if (mpv_render_context_create(&ctx, handle, params) < 0) {
             ORVX_LOG(QStringLiteral("ORVXGLRenderView::createContext()"),
                      QStringLiteral("mpv_render_context_create failed"));
-            std::lock_guard lock(state_->mutex);
             state_->createFailed = true;
             return nullptr;
         }
+        state_->ctx = ctx;
+        state_->ctxOwner = this;
+        state_->ctxThread = QThread::currentThread();
+        state_->ctxWindow = window_;
+        if (state_->item)
+            QMetaObject::invokeMethod(
+                state_->item,
+                [item = state_->item] { Q_EMIT static_cast<ORVXGLRenderView*>(item)->renderContextReady(); },
+                Qt::QueuedConnection);
+        // libmpv dropped the video track with the context of the window before.
+        const QByteArray track = std::exchange(state_->videoTrack, {});
+        // Outside the mutex: libmpv's threads call onUpdate(), which takes it.
+        lock.unlock();
         mpv_render_context_set_update_callback(ctx, &State::onUpdate, state_.get());
-        QByteArray track;
-        {
-            std::lock_guard lock(state_->mutex);
-            state_->ctx = ctx;
-            state_->ctxOwner = this;
-            state_->ctxThread = QThread::currentThread();
-            state_->ctxWindow = window_;
-            track = std::exchange(state_->videoTrack, {});
-            if (state_->item)
-                QMetaObject::invokeMethod(
-                    state_->item,
-                    [item = state_->item] {
-                        Q_EMIT static_cast<ORVXGLRenderView*>(item)->renderContextReady();
-                    },
-                    Qt::QueuedConnection);
-        }
         if (!track.isEmpty())
             mpv_set_property_string(handle, "vid", track.constData());
         return ctx;
@@ -360,6 +356,8 @@ void ORVXGLRenderView::cleanDisplayLink()
     {
         std::lock_guard lock(state_->mutex);
         state_->stopped = true;
+        // The engine destroys its handle next.
+        state_->mpv = nullptr;
         if (!state_->ctx)
             return;
         window = state_->ctxWindow;

@@ -16,14 +16,14 @@ namespace orvane {
 // (QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL) before the first window).
 //
 // libmpv's render context belongs to the OpenGL context it was made in, so this view makes
-// and frees it itself on the render thread: it exists from the first frame the item draws
-// in a window (renderContextReady()) and is made again in the new window's context when
-// the item moves to another window (the window it leaves must still draw then, or be
-// destroyed: a hidden window keeps the context until it draws again or goes away). A file
-// loaded before the context exists plays without
-// picture, so a host loads only after renderContextReady(). The engine's teardown runs on
-// the render thread too (dispatchOnQueue), where cleanDisplayLink() frees the context
-// before the engine destroys its handle.
+// and frees it itself on the render thread. It exists from the first frame the item draws
+// in a window (renderContextReady()); a file loaded before then plays without picture, so
+// a host loads only after renderContextReady(). Moving to another window frees it on the
+// window left and makes it again in the new one. The window left must still draw at that
+// moment, or be destroyed: a hidden window keeps the context until it draws again or goes.
+//
+// The engine's teardown runs on the render thread too (dispatchOnQueue), where
+// cleanDisplayLink() frees the context before the engine destroys its handle.
 class ORVXGLRenderView : public QQuickFramebufferObject,
                          public ORVXVideoRender,
                          public std::enable_shared_from_this<ORVXGLRenderView>

@@ -63,11 +63,14 @@ void ORVXMetalRenderView::onRenderUpdate(void* context)
     // A libmpv thread: only schedule. The engine clears this callback before it frees the
     // context, and it holds this view until then.
     auto* view = static_cast<ORVXMetalRenderView*>(context);
-    view->queue_.async([view] { view->getNextFrame(); });
+    // One waiting render is enough: it renders whatever frame is newest by then.
+    if (!view->renderPending_.exchange(true))
+        view->queue_.async([view] { view->getNextFrame(); });
 }
 
 void ORVXMetalRenderView::getNextFrame()
 {
+    renderPending_ = false;
     std::lock_guard lock(ctxMutex_);
     const bool rendered = buffer_.render([this](uchar* pixels, QSize size, qsizetype stride) {
         if (!ctx_ || !(mpv_render_context_update(ctx_) & MPV_RENDER_UPDATE_FRAME))

@@ -64,6 +64,7 @@ private:
     std::mutex ctxMutex_; // held while a frame is rendered, so that the context stays valid
     mpv_render_context* ctx_ = nullptr;
 
+    std::atomic<bool> renderPending_{false};
     std::atomic<bool> uploadPending_{false};
     std::atomic<int> framesRendered_{0};
 
