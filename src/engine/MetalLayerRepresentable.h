@@ -44,7 +44,7 @@ public:
     PlayerRenderBackend renderType() const { return renderType_; }
     void setRenderType(PlayerRenderBackend renderType);
 
-    // Read when the view is made: set them before the item is shown.
+    // Read when the view is made, as soon as the item is in a window: set them before.
     QString videoURL() const { return videoURL_; }
     void setVideoURL(const QString& url);
     void setOption(std::optional<PlayerOption> option) { option_ = std::move(option); }

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace orvane::test {
 
@@ -26,16 +27,18 @@ struct HostedVideo
     std::unique_ptr<QQuickWindow> window;
     MetalLayerRepresentable* host = nullptr; // owned by the window's content item
 
-    explicit HostedVideo(QSize size, const QString& url = {}, bool show = true)
+    explicit HostedVideo(QSize size, const QString& url = {}, std::optional<PlayerOption> option = {})
         : window(makeWindow(size))
     {
-        host = new MetalLayerRepresentable(window->contentItem());
+        // Set up first: the host makes its view as soon as it is in a window.
+        host = new MetalLayerRepresentable();
         host->setCommander(&commander);
         host->setViewModel(&viewModel);
         host->setVideoURL(url);
+        host->setOption(std::move(option));
+        host->setParent(window->contentItem());
         EdgePin::pin(host, window->contentItem());
-        if (show)
-            window->show();
+        window->show();
     }
 
     ~HostedVideo() { stop(); }

@@ -7,6 +7,8 @@
 #include "engine/AppLifecycleActionProxy.h"
 #include "engine/ExternalScreenPlaceholder.h"
 #include "engine/ORVXMetalRenderView.h"
+#include "settings/OtherSettings.h"
+#include "support/FixtureHttpServer.h"
 #include "support/TestMedia.h"
 #include "support/Wait.h"
 
@@ -66,6 +68,35 @@ TEST_F(ViewHost, HandsTheEngineToThePageAndTheLifecycle)
     video.host = nullptr;
     EXPECT_TRUE(waitUntil([&] { return weak.expired(); }));
     EXPECT_EQ(BeanContainer::shared().getBean<AppLifecycleAction>(), nullptr);
+}
+
+TEST_F(ViewHost, APlayOptionIsLoadedWithTheOption)
+{
+    // libvlc sends what each load asked for: the option's own headers, or the default ones.
+    storePlayerSettings(VideoPlayerType::Vlc, PlayerRenderBackend::OpenGL);
+    struct Row
+    {
+        const char* name;
+        std::optional<PlayerOption> option;
+        QByteArray userAgent;
+        bool referrer;
+    };
+    PlayerOption probe;
+    probe.http = {{QStringLiteral("user-agent"), QStringLiteral("Probe/1")}};
+    const QByteArray defaultAgent = OtherSettings::shared().httpUserAgent().toUtf8();
+    const Row rows[] = {{"without option", std::nullopt, defaultAgent, true},
+                        {"with option", probe, "Probe/1", false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FixtureHttpServer server;
+        ASSERT_TRUE(server.serveFile("/clip.mkv", TestMedia::multiTrackVideo(), "video/x-matroska"));
+        HostedVideo video(QSize(640, 360), server.url(QStringLiteral("/clip.mkv")).toString(), row.option);
+        ASSERT_TRUE(waitUntil([&] { return !server.requestsTo("/clip.mkv").isEmpty(); }, playTimeout));
+        const auto request = server.requestsTo("/clip.mkv").first();
+        EXPECT_EQ(request.header("User-Agent"), row.userAgent);
+        EXPECT_EQ(request.hasHeader("Referer"), row.referrer);
+        video.host->player()->stop();
+    }
 }
 
 TEST_F(ViewHost, OnlyAnExternalWindowTakesTheVideo)
