@@ -70,6 +70,19 @@ TEST_F(ViewHost, HandsTheEngineToThePageAndTheLifecycle)
     EXPECT_EQ(BeanContainer::shared().getBean<AppLifecycleAction>(), nullptr);
 }
 
+TEST_F(ViewHost, AFixedSizeHoldsForTheVideo)
+{
+    HostedVideo video(QSize(640, 360));
+    ASSERT_TRUE(video.waitForView());
+    auto* view = video.view<ORVXMetalRenderView>();
+    ASSERT_NE(view, nullptr);
+    video.host->setFixedSize(QSizeF(320, 180));
+    EXPECT_TRUE(waitUntil([&] { return video.host->size() == QSizeF(320, 180); }));
+    EXPECT_TRUE(showsVideoIn(video.host, video.host));
+    EXPECT_EQ(view->frameBufferSize(), QSize(320, 180));
+    EXPECT_TRUE(video.stop());
+}
+
 TEST_F(ViewHost, APlayOptionIsLoadedWithTheOption)
 {
     // libvlc sends what each load asked for: the option's own headers, or the default ones.
