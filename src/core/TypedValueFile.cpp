@@ -12,6 +12,7 @@
 #include <QSaveFile>
 
 #include <atomic>
+#include <cmath>
 
 namespace orvane {
 
@@ -38,6 +39,10 @@ std::optional<QJsonValue> encode(const QVariant& value)
         return QJsonObject{{"i", QString::number(value.toULongLong())}};
     case QMetaType::Double:
     case QMetaType::Float:
+        // JSON has no NaN or infinity: Qt would write null and the whole file would
+        // fail to read back at the next start.
+        if (!std::isfinite(value.toDouble()))
+            return std::nullopt;
         return QJsonObject{{"d", value.toDouble()}};
     case QMetaType::QString:
         return QJsonObject{{"s", value.toString()}};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/BeanProxy.h"
+
 namespace orvane {
 
 // Told of application lifecycle changes by the shell, through the registry entry of the
@@ -14,5 +16,16 @@ public:
     virtual void appWillEnterForeground() {}
     virtual void appWillTerminate() {}
 };
+
+class AppLifecycleActionProxy final : public BeanProxyOf<AppLifecycleAction>
+{
+public:
+    void appDidBecomeActive() override { forward(&AppLifecycleAction::appDidBecomeActive); }
+    void appWillResignActive() override { forward(&AppLifecycleAction::appWillResignActive); }
+    void appDidEnterBackground() override { forward(&AppLifecycleAction::appDidEnterBackground); }
+    void appWillEnterForeground() override { forward(&AppLifecycleAction::appWillEnterForeground); }
+    void appWillTerminate() override { forward(&AppLifecycleAction::appWillTerminate); }
+};
+ORV_BEAN_PROXY(AppLifecycleAction, AppLifecycleActionProxy)
 
 } // namespace orvane

@@ -1,6 +1,8 @@
 #include "engine/ORVXMPVPlayerViewModel.h"
 
+#include "core/BeanContainer.h"
 #include "core/Log.h"
+#include "core/ORVXJSON.h"
 #include "engine/GuiThreadQueue.h"
 #include "engine/InternalPlayURL.h"
 #include "engine/MPVEngineConfig.h"
@@ -11,8 +13,6 @@
 #include "engine/SerialQueue.h"
 
 #include <QDir>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSaveFile>
 #include <QUrl>
 #include <QUuid>
@@ -223,6 +223,7 @@ ORVXMPVPlayerViewModel::ORVXMPVPlayerViewModel(Private) {}
 ORVXMPVPlayerViewModel::~ORVXMPVPlayerViewModel()
 {
     std::unique_lock lock(locker_);
+    unregisterBeans();
     if ((mpv_ || ctx_) && drawable_ && drawable_->supportsCleanDisplayLink())
         drawable_->cleanDisplayLink();
     releaseNative();
@@ -343,7 +344,7 @@ void ORVXMPVPlayerViewModel::setDrawable(std::shared_ptr<ORVXVideoRender> drawab
         ctx_ = ctx;
         wakeup_ = std::make_unique<WakeupContext>(WakeupContext{weak_from_this()});
     }
-    // TODO(registry): register under ORVXVideoPlayer once the registry is in.
+    BeanContainer::shared().setBean<ORVXVideoPlayer>(shared_from_this());
     for (const ObservedProperty& property : observedProperties)
         mpv_observe_property(mpv, property.reply, property.name, property.format);
     mpv_set_wakeup_callback(mpv, &ORVXMPVPlayerViewModel::onWakeup, wakeup_.get());
@@ -566,10 +567,21 @@ void ORVXMPVPlayerViewModel::shutdown()
 void ORVXMPVPlayerViewModel::clean()
 {
     std::unique_lock lock(locker_);
-    // TODO(registry): remove this engine's own registrations, and its view's.
+    unregisterBeans();
     if (drawable_ && drawable_->supportsCleanDisplayLink())
         drawable_->cleanDisplayLink();
     releaseNative();
+}
+
+void ORVXMPVPlayerViewModel::unregisterBeans()
+{
+    // Only this engine's own entries and its own view's: a player that closes after a newer
+    // one opened must leave the newer one reachable.
+    BeanContainer& registry = BeanContainer::shared();
+    registry.removeBean<ORVXVideoPlayer>(this);
+    registry.removeBean<AppLifecycleAction>(this);
+    if (drawable_)
+        registry.removeBean<ORVXVideoRender>(drawable_.get());
 }
 
 void ORVXMPVPlayerViewModel::releaseNative()
@@ -622,11 +634,11 @@ void ORVXMPVPlayerViewModel::loadInternal(const QString& text)
         return;
     QVariantMap fileOptions;
     if (url->optionText) {
-        const QJsonDocument option = QJsonDocument::fromJson(url->optionText->toUtf8());
-        if (option.isObject()) {
+        const QVariant option = ORVXJSON::parse(*url->optionText);
+        if (option.typeId() == QMetaType::QVariantMap) {
             // Per-file options: they end with this file, so headers meant for its server
             // never reach the next one.
-            fileOptions = MPVPlayOptions::allowedForInternalURL(option.object().toVariantMap());
+            fileOptions = MPVPlayOptions::allowedForInternalURL(option.toMap());
             ORVX_LOG(QStringLiteral("ORVXMPVPlayerViewModel::loadVideo()"),
                      QStringLiteral("mpv option: %1").arg(MPVPlayOptions::describe(fileOptions)));
         }
@@ -634,12 +646,12 @@ void ORVXMPVPlayerViewModel::loadInternal(const QString& text)
     ORVX_LOG(QStringLiteral("ORVXMPVPlayerViewModel::loadVideo()"),
              QStringLiteral("orvane: %1").arg(url->logDescription()));
 
-    const QJsonDocument source = QJsonDocument::fromJson(url->source.toUtf8());
-    if (!source.isObject()) {
+    const QVariant source = ORVXJSON::parse(url->source);
+    if (source.typeId() != QMetaType::QVariantMap) {
         loadFile(url->source, fileOptions);
         return;
     }
-    const QJsonObject streams = source.object();
+    const QVariantMap streams = source.toMap();
     const QString video = streams.value(QStringLiteral("video")).toString();
     if (video.isEmpty())
         return;

@@ -138,6 +138,7 @@ private:
     void loadFile(const QString& url, const QVariantMap& fileOptions);
     void loadInternal(const QString& text);
     PlayerTrackList tracksOfType(quint64 type) const;
+    void unregisterBeans();
     void releaseNative();
     QString description() const;
 

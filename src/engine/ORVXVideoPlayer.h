@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BeanProxy.h"
 #include "engine/ORVXSeekableRangeModel.h"
 #include "engine/ORVXVideoPlayerDelegate.h"
 #include "engine/PlayerOption.h"
@@ -111,5 +112,95 @@ public:
     virtual bool supportsKeepaspect() const { return false; }
     virtual void keepaspect() {}
 };
+
+// What the registry hands out under ORVXVideoPlayer once more than one engine is
+// registered: every operation goes to each live engine in turn.
+class ORVXVideoPlayerProxy final : public BeanProxyOf<ORVXVideoPlayer>
+{
+    using Self = ORVXVideoPlayer;
+
+public:
+    void setDelegate(std::shared_ptr<ORVXVideoPlayerDelegate> delegate) override
+    {
+        forward(&Self::setDelegate, delegate);
+    }
+    std::shared_ptr<ORVXVideoPlayerDelegate> delegate() const override { return forward(&Self::delegate); }
+    double duration() const override { return forward(&Self::duration); }
+    double progress() const override { return forward(&Self::progress); }
+    bool isPlaying() const override { return forward(&Self::isPlaying); }
+    void setOption(const QVariantMap& option) override { forward(&Self::setOption, option); }
+    void loadVideo(const QString& url) override
+    {
+        forward(static_cast<void (Self::*)(const QString&)>(&Self::loadVideo), url);
+    }
+    void loadVideo(const QString& url, const PlayerOption& option) override
+    {
+        forward(static_cast<void (Self::*)(const QString&, const PlayerOption&)>(&Self::loadVideo), url,
+                option);
+    }
+    void loadVideo(const QString& url, quint64 startTime) override
+    {
+        forward(static_cast<void (Self::*)(const QString&, quint64)>(&Self::loadVideo), url, startTime);
+    }
+    void jumpBackward(qint64 seconds) override { forward(&Self::jumpBackward, seconds); }
+    void jumpForward(qint64 seconds) override { forward(&Self::jumpForward, seconds); }
+    void setSpeed(double speed) override { forward(&Self::setSpeed, speed); }
+    double speed() const override { return forward(&Self::speed); }
+    double volume() const override { return forward(&Self::volume); }
+    qint64 brightness() const override { return forward(&Self::brightness); }
+    void volumeUp(double fraction) override { forward(&Self::volumeUp, fraction); }
+    void volumeDown(double fraction) override { forward(&Self::volumeDown, fraction); }
+    void brightnessUp(qint64 step) override { forward(&Self::brightnessUp, step); }
+    void brightnessDown(qint64 step) override { forward(&Self::brightnessDown, step); }
+    void setMuted(bool muted) override { forward(&Self::setMuted, muted); }
+    bool isMuted() const override { return forward(&Self::isMuted); }
+    void play() override { forward(&Self::play); }
+    void resume() override { forward(&Self::resume); }
+    void pause() override { forward(&Self::pause); }
+    void stop() override { forward(&Self::stop); }
+    void seek(quint64 seconds) override { forward(&Self::seek, seconds); }
+    void resize(const QSizeF& size) override { forward(&Self::resize, size); }
+    void setSubtitleFont(const QString& fontName) override { forward(&Self::setSubtitleFont, fontName); }
+    void quit() override { forward(&Self::quit); }
+
+    bool supportsTrackLists() const override { return forward(&Self::supportsTrackLists); }
+    PlayerTrackList subtitles() const override { return forward(&Self::subtitles); }
+    PlayerTrackList audios() const override { return forward(&Self::audios); }
+    PlayerTrackList videos() const override { return forward(&Self::videos); }
+    std::optional<QString> currentSubtitleID() const override { return forward(&Self::currentSubtitleID); }
+    std::optional<QString> currentAudioID() const override { return forward(&Self::currentAudioID); }
+    std::optional<QString> currentVideoID() const override { return forward(&Self::currentVideoID); }
+    void useSubtitle(const QString& trackID) override { forward(&Self::useSubtitle, trackID); }
+    void useAudio(const QString& trackID) override { forward(&Self::useAudio, trackID); }
+    void useVideo(const QString& trackID) override { forward(&Self::useVideo, trackID); }
+    bool supportsTracks() const override { return forward(&Self::supportsTracks); }
+    PlayerTrackList tracks() const override { return forward(&Self::tracks); }
+    bool supportsUseTrack() const override { return forward(&Self::supportsUseTrack); }
+    void useTrack(const PlayerTrackModel& track) override { forward(&Self::useTrack, track); }
+    bool supportsLoadSubtitles() const override { return forward(&Self::supportsLoadSubtitles); }
+    void loadSubtitles(const QList<PlayerSourceModel>& sources) override
+    {
+        forward(&Self::loadSubtitles, sources);
+    }
+    bool supportsRemoveExternalSubtitles() const override
+    {
+        return forward(&Self::supportsRemoveExternalSubtitles);
+    }
+    void removeExternalSubtitles() override { forward(&Self::removeExternalSubtitles); }
+    bool supportsReadEvents() const override { return forward(&Self::supportsReadEvents); }
+    void readEvents() override { forward(&Self::readEvents); }
+    bool supportsClean() const override { return forward(&Self::supportsClean); }
+    void clean() override { forward(&Self::clean); }
+    bool supportsSeekableRanges() const override { return forward(&Self::supportsSeekableRanges); }
+    ORVXSeekableRangeList seekableRanges() const override { return forward(&Self::seekableRanges); }
+    bool supportsSetDrawable() const override { return forward(&Self::supportsSetDrawable); }
+    void setDrawable(std::shared_ptr<ORVXVideoRender> drawable) override
+    {
+        forward(&Self::setDrawable, drawable);
+    }
+    bool supportsKeepaspect() const override { return forward(&Self::supportsKeepaspect); }
+    void keepaspect() override { forward(&Self::keepaspect); }
+};
+ORV_BEAN_PROXY(ORVXVideoPlayer, ORVXVideoPlayerProxy)
 
 } // namespace orvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/BeanProxy.h"
+
 #include <QSizeF>
 
 #include <functional>
@@ -54,5 +56,24 @@ public:
     // and, for a frame buffer of its own, the buffer's size in device pixels.
     virtual void setDrawableSize(const QSizeF& size) { (void)size; }
 };
+
+class ORVXVideoRenderProxy final : public BeanProxyOf<ORVXVideoRender>
+{
+    using Self = ORVXVideoRender;
+
+public:
+    void display() override { forward(&Self::display); }
+    void clean() override { forward(&Self::clean); }
+    bool supportsOnResize() const override { return forward(&Self::supportsOnResize); }
+    void setOnResize(std::function<void()> onResize) override { forward(&Self::setOnResize, onResize); }
+    MPVRenderAPI mpvRenderAPI() const override { return forward(&Self::mpvRenderAPI); }
+    mpv_render_context* createContext(mpv_handle* mpv) override { return forward(&Self::createContext, mpv); }
+    bool supportsQueue() const override { return forward(&Self::supportsQueue); }
+    void dispatchOnQueue(std::function<void()> work) override { forward(&Self::dispatchOnQueue, work); }
+    bool supportsCleanDisplayLink() const override { return forward(&Self::supportsCleanDisplayLink); }
+    void cleanDisplayLink() override { forward(&Self::cleanDisplayLink); }
+    void setDrawableSize(const QSizeF& size) override { forward(&Self::setDrawableSize, size); }
+};
+ORV_BEAN_PROXY(ORVXVideoRender, ORVXVideoRenderProxy)
 
 } // namespace orvane

@@ -1,5 +1,5 @@
-#include "core/AppPaths.h"
 #include "core/UserDefaults.h"
+#include "core/AppPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSignalSpy>
 
+#include <cmath>
 #include <sys/stat.h>
 
 using namespace orvane;
@@ -59,6 +60,18 @@ TEST(UserDefaults, TypedReadsOfAnotherTypeAnswerNothing)
     EXPECT_FALSE(prefs.contains("pointer"));
 }
 
+TEST(UserDefaults, NonFiniteNumbersAreRefusedSoTheFileStaysReadable)
+{
+    UserDefaults prefs(prefsPath());
+    prefs.setValue("kept", 1.5);
+    EXPECT_FALSE(prefs.setValue("nan", std::nan("")));
+    EXPECT_FALSE(prefs.setValue("inf", QVariantList{HUGE_VAL}));
+    UserDefaults reread(prefsPath());
+    EXPECT_EQ(reread.doubleValue("kept"), 1.5);
+    EXPECT_FALSE(reread.contains("nan"));
+    EXPECT_FALSE(QFile::exists(prefsPath() + ".corrupt"));
+}
+
 TEST(UserDefaults, RemovalAndChangeSignal)
 {
     UserDefaults prefs(prefsPath());
@@ -98,7 +111,8 @@ TEST(TypedValueFile, OwnerOnlyFileMode)
 {
     TypedValueFile file(paths::dataDir() + "/secret.json", true);
     ASSERT_TRUE(file.save({{"k", "v"}}));
-    struct stat info{};
+    struct stat info
+    {};
     ASSERT_EQ(::stat(QFile::encodeName(file.path()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }

@@ -3,8 +3,9 @@
 #include "HeadlessRenderView.h"
 #include "Printers.h"
 #include "RecordingDelegate.h"
-#include "TestMediaStandIn.h"
+#include "support/TestMedia.h"
 
+#include "core/BeanContainer.h"
 #include "engine/ORVXMPVPlayerViewModel.h"
 #include "orvane/BuildInfo.h"
 #include "support/Wait.h"
@@ -389,15 +390,20 @@ TEST(MPVEngineTest, TeardownLeavesTheOtherEnginePlaying)
     third->engine.reset();
     EXPECT_TRUE(waitUntil([&] { return thirdEngine.expired(); })); // a drain may still hold it briefly
 
-    // The other engine still plays and drains: send it back and hear from it.
+    // The other engine still plays, drains, and is found in the registry: send it back
+    // through the registry and hear from it.
     second->delegate->clear();
-    second->engine->seek(0);
+    const std::shared_ptr<ORVXVideoPlayer> registered = BeanContainer::shared().getBean<ORVXVideoPlayer>();
+    ASSERT_TRUE(registered);
+    registered->seek(0);
     EXPECT_TRUE(second->waitFor(PlayEventType::progress,
                                 [](const Event& e) { return e.data.contains("time") && timeOf(e) < 1.0; }));
     EXPECT_TRUE(second->engine->hasHandle());
     EXPECT_EQ(first->delegate->events().size(), firstEvents);
     first->engine->quit(); // a second quit after teardown does nothing
     ASSERT_TRUE(second->quitAndWait());
+    const std::shared_ptr<ORVXVideoPlayer> none = BeanContainer::shared().getBean<ORVXVideoPlayer>();
+    EXPECT_TRUE(!none || !none->isPlaying());
 }
 
 TEST(MPVEngineTest, DelegateIsHeldWeakly)
@@ -411,4 +417,35 @@ TEST(MPVEngineTest, DelegateIsHeldWeakly)
     auto observer = std::make_shared<RecordingDelegate>();
     player.engine->setDelegate(observer);
     EXPECT_TRUE(waitUntil([&] { return observer->has(PlayEventType::progress); }, playTimeout));
+}
+
+TEST(MPVEngineTest, RegistryHoldsAnEngineOnlyWhileItHasAHandle)
+{
+    BeanContainer& registry = BeanContainer::shared();
+    auto older = std::make_unique<Player>();
+    EXPECT_EQ(registry.getBean<ORVXVideoPlayer>(), older->engine);
+
+    auto newer = std::make_unique<Player>();
+    newer->engine->setMuted(true);
+    // Two engines: the registry hands out a proxy that reaches both.
+    const std::shared_ptr<ORVXVideoPlayer> both = registry.getBean<ORVXVideoPlayer>();
+    ASSERT_TRUE(both);
+    EXPECT_NE(both, older->engine);
+    both->setMuted(false);
+    EXPECT_FALSE(older->engine->isMuted());
+    EXPECT_FALSE(newer->engine->isMuted());
+
+    // The older player closes last-minute: the newer one stays reachable.
+    ASSERT_TRUE(older->quitAndWait());
+    registry.getBean<ORVXVideoPlayer>()->setMuted(true);
+    EXPECT_TRUE(newer->engine->isMuted());
+
+    ASSERT_TRUE(newer->quitAndWait());
+    const std::shared_ptr<ORVXVideoPlayer> none = registry.getBean<ORVXVideoPlayer>();
+    EXPECT_TRUE(!none || !none->isMuted());
+
+    const auto unrendered = ORVXMPVPlayerViewModel::initWithLayer(
+        std::make_shared<HeadlessRenderView>(ORVXVideoRender::MPVRenderAPI::none));
+    const std::shared_ptr<ORVXVideoPlayer> stillNone = registry.getBean<ORVXVideoPlayer>();
+    EXPECT_NE(stillNone, unrendered);
 }

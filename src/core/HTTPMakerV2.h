@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/HTTPMaker.h"
+
+#include <memory>
+
+namespace orvane {
+
+// Runs requests without judging their status: a 4xx or 5xx answer reaches the handler like a
+// 2xx one. The handler runs later on the GUI thread; the maker may be dropped as soon as
+// request() returns.
+class HTTPMakerV2 final : public HTTPMaker
+{
+public:
+    HTTPMakerV2() = default;
+
+    // A new maker on every call; makers share nothing.
+    static std::unique_ptr<HTTPMakerV2> sharedInstance();
+
+    // A request without a valid URL is not sent; its handler gets a badURL transfer error.
+    void request(const HTTPRequest& request, Handler handler) override;
+    // Fetches nothing and never calls the completion.
+    void download(const QString& url, DownloadCompletion completion) override;
+    // Takes url and method (missing ones read as empty), query, headers and body. Nothing
+    // when the URL is not a URL or a header or the verb could split the request.
+    std::optional<HTTPRequest> makeRequest(const ORVXHTTPModel& model) const override;
+    // The URL with each parameter appended as a query item (key=value, percent-encoded) after
+    // any query it has, and the verb in upper case ("GET" when empty). No header, no body.
+    std::optional<HTTPRequest>
+    makeRequestWithURL(const QString& url, const QString& method,
+                       const std::optional<QVariantMap>& parameters) const override;
+};
+
+} // namespace orvane

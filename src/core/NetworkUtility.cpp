@@ -1,0 +1,154 @@
+#include "core/NetworkUtility.h"
+
+#include "core/CancellationError.h"
+#include "core/Log.h"
+#include "core/NetworkReplies.h"
+#include "core/URLError.h"
+#include "core/WebURL.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+
+namespace orvane {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool isRetryable(URLError::Code code)
+{
+    return code != URLError::Code::badURL && code != URLError::Code::unsupportedURL &&
+           code != URLError::Code::fileDoesNotExist;
+}
+
+// One GET of the download. Answers the body or throws URLError / CancellationError.
+QCoro::Task<QByteArray> fetchOnce(QNetworkAccessManager& session, QUrl url,
+                                  const NetworkUtility::FetchOptions& options)
+{
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(NetworkUtility::fetchUserAgent));
+    request.setTransferTimeout(static_cast<int>(options.requestTimeout.count()));
+
+    std::unique_ptr<QNetworkReply> reply(session.get(request));
+    bool abandoned = false;
+    QTimer overall;
+    overall.setSingleShot(true);
+    QObject::connect(&overall, &QTimer::timeout, reply.get(), [&abandoned, &reply] {
+        abandoned = true;
+        reply->abort();
+    });
+    overall.start(options.resourceTimeout);
+    // The stop may come from another thread: the abort is queued to the reply's thread and
+    // dropped when the reply is already gone.
+    std::stop_callback abortOnStop(options.stopToken, [target = reply.get()] {
+        QMetaObject::invokeMethod(
+            target, [target] { target->abort(); }, Qt::QueuedConnection);
+    });
+
+    co_await net::finished(reply.get());
+    overall.stop();
+
+    if (options.stopToken.stop_requested())
+        throw CancellationError();
+    // Qt ends a transfer that stalls past its transfer time-out by cancelling it; the only
+    // other cancellations are ours.
+    if (abandoned || reply->error() == QNetworkReply::OperationCanceledError)
+        throw URLError(URLError::Code::timedOut);
+    if (const auto failure = URLError::fromReply(*reply))
+        throw *failure;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
+        throw URLError(URLError::Code::badServerResponse);
+    co_return reply->readAll();
+}
+
+} // namespace
+
+bool NetworkUtility::isValidURL(const QString& text)
+{
+    const auto url = weburl::parse(text);
+    return url && weburl::isWeb(*url) && !url->host().isEmpty();
+}
+
+QCoro::Task<bool> NetworkUtility::isReachable(QString urlText)
+{
+    const auto url = weburl::parse(urlText);
+    if (!url || !weburl::isWeb(*url))
+        co_return false;
+    QNetworkAccessManager session;
+    QNetworkRequest request(*url);
+    request.setTransferTimeout(static_cast<int>(std::chrono::milliseconds(60s).count()));
+    std::unique_ptr<QNetworkReply> reply(session.get(request));
+    co_await net::finished(reply.get());
+    if (URLError::fromReply(*reply))
+        co_return false;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    co_return status.isValid() && status.toInt() >= 200 && status.toInt() <= 399;
+}
+
+QCoro::Task<QByteArray> NetworkUtility::fetchData(QString url, int maxRetries)
+{
+    return fetchData(std::move(url), maxRetries, FetchOptions{});
+}
+
+QCoro::Task<QByteArray> NetworkUtility::fetchData(QString urlText, int maxRetries, FetchOptions options)
+{
+    const auto url = weburl::parse(urlText);
+    if (!url)
+        throw URLError(URLError::Code::badURL);
+    if (!weburl::isWeb(*url))
+        throw URLError(URLError::Code::unsupportedURL);
+    if (url->host().isEmpty())
+        throw URLError(URLError::Code::badURL);
+    if (!options.sleep)
+        options.sleep = &NetworkUtility::sleepFor;
+    const int attempts = std::max(1, maxRetries);
+
+    QNetworkAccessManager session;
+    URLError lastError(URLError::Code::unknown);
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        try {
+            co_return co_await fetchOnce(session, *url, options);
+        } catch (const URLError& error) {
+            if (!isRetryable(error.code()))
+                throw;
+            lastError = error;
+        }
+        ORV_LOG("fetchData(from:maxRetries:)", QStringLiteral("attempt %1 of %2 failed for %3: %4")
+                                                   .arg(attempt)
+                                                   .arg(attempts)
+                                                   .arg(log::redactUrl(*url), lastError.localizedMessage()));
+        if (attempt < attempts) {
+            co_await options.sleep(std::chrono::seconds(attempt * attempt), options.stopToken);
+            if (options.stopToken.stop_requested())
+                throw CancellationError();
+        }
+    }
+    throw lastError;
+}
+
+QCoro::Task<void> NetworkUtility::sleepFor(std::chrono::milliseconds delay, std::stop_token stop)
+{
+    if (stop.stop_requested())
+        co_return;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(delay);
+    // Restarting with no delay wakes the wait at once; queued so it runs on the timer's thread.
+    std::stop_callback wake(stop, [&timer] {
+        QMetaObject::invokeMethod(
+            &timer, [&timer] { timer.start(0); }, Qt::QueuedConnection);
+    });
+    co_await timer;
+    // The timer goes away with this frame; not while it is still emitting its time-out.
+    co_await net::continueFromEventLoop();
+}
+
+} // namespace orvane

@@ -1,0 +1,255 @@
+#include "core/TVPlaybackPositionManager.h"
+
+#include "core/CloudKeyValueStore.h"
+#include "core/Log.h"
+#include "core/UserDefaults.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace orvane {
+
+namespace {
+
+QString number(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// The share as a whole percent, cut toward zero; "nan" or "inf" when it is no finite number.
+QString wholePercent(double share)
+{
+    const double percent = share * 100;
+    if (!std::isfinite(percent))
+        return number(percent);
+    // Adding 0 turns a negative zero into 0.
+    return QString::number(std::trunc(percent) + 0.0, 'f', 0);
+}
+
+bool isInteger(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+double systemNow()
+{
+    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+}
+
+} // namespace
+
+TVPlaybackPositionManager::TVPlaybackPositionManager(UserDefaults& userDefaults,
+                                                     CloudKeyValueStore& iCloudStore,
+                                                     std::function<double()> now)
+    : userDefaults_(userDefaults)
+    , iCloudStore_(iCloudStore)
+    , now_(now ? std::move(now) : std::function<double()>(&systemNow))
+{
+    // The centre must outlive the shared manager, whose destructor removes its observers at
+    // exit: made first, it is destroyed last.
+    NotificationCenter::defaultCenter();
+}
+
+TVPlaybackPositionManager::~TVPlaybackPositionManager()
+{
+    for (const NotificationCenter::Token token : std::as_const(observers_))
+        NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TVPlaybackPositionManager& TVPlaybackPositionManager::shared()
+{
+    static TVPlaybackPositionManager instance(UserDefaults::standard(), CloudKeyValueStore::shared());
+    return instance;
+}
+
+void TVPlaybackPositionManager::savePosition(const QString& mediaId, double position, double duration)
+{
+    const QString key = positionPrefix + mediaId;
+    // Only a real duration divides: 0, a negative or a non-finite one would give infinity or
+    // NaN, which JSON cannot hold.
+    const double percentage = std::isfinite(duration) && duration > 0 ? position / duration : 0;
+    const double timestamp = now_();
+
+    // JSON has no NaN or infinity: such a record is not written locally.
+    if (std::isfinite(position) && std::isfinite(duration) && std::isfinite(percentage) &&
+        std::isfinite(timestamp)) {
+        const nlohmann::ordered_json record = {
+            {"position", position},
+            {"duration", duration},
+            {"percentage", percentage},
+            {"timestamp", timestamp},
+        };
+        userDefaults_.setValue(key, QByteArray::fromStdString(record.dump()));
+    }
+    // Neither can the cloud store keep a non-finite position.
+    if (std::isfinite(position))
+        iCloudStore_.setValue(key, position);
+    iCloudStore_.synchronize();
+
+    ORV_LOG(QStringLiteral("savePosition(mediaId:position:duration:)"),
+            QStringLiteral("Saved playback position for %1: %2s / %3s (%4%)")
+                .arg(mediaId, number(position), number(duration), wholePercent(percentage)));
+
+    if (percentage >= watchedThreshold)
+        markAsWatched(mediaId);
+}
+
+std::optional<TVPlaybackPositionManager::Position>
+TVPlaybackPositionManager::getPosition(const QString& mediaId) const
+{
+    const QString key = positionPrefix + mediaId;
+    const std::optional<double> cloudPosition = iCloudStore_.doubleValue(key);
+    if (cloudPosition && *cloudPosition > 0) {
+        ORV_LOG(QStringLiteral("getPosition(mediaId:)"),
+                QStringLiteral("Retrieved position from iCloud for %1: %2s")
+                    .arg(mediaId, number(*cloudPosition)));
+        return Position{*cloudPosition, 0};
+    }
+
+    const std::optional<QByteArray> data = userDefaults_.data(key);
+    if (!data)
+        return std::nullopt;
+    const nlohmann::json record = nlohmann::json::parse(data->cbegin(), data->cend(), nullptr, false);
+    if (!record.is_object())
+        return std::nullopt;
+    const auto position = record.find("position");
+    const auto duration = record.find("duration");
+    if (position == record.end() || duration == record.end() || !position->is_number() ||
+        !duration->is_number())
+        return std::nullopt;
+    const Position found{position->get<double>(), duration->get<double>()};
+    ORV_LOG(QStringLiteral("getPosition(mediaId:)"),
+            QStringLiteral("Retrieved position from local storage for %1: %2s / %3s")
+                .arg(mediaId, number(found.position), number(found.duration)));
+    return found;
+}
+
+void TVPlaybackPositionManager::clearPosition(const QString& mediaId)
+{
+    const QString key = positionPrefix + mediaId;
+    userDefaults_.remove(key);
+    iCloudStore_.remove(key);
+    iCloudStore_.synchronize();
+    ORV_LOG(QStringLiteral("clearPosition(mediaId:)"),
+            QStringLiteral("Cleared playback position for ") + mediaId);
+}
+
+void TVPlaybackPositionManager::markAsWatched(const QString& mediaId)
+{
+    const QString key = watchedPrefix + mediaId;
+    const double now = now_();
+    userDefaults_.setValue(key, now);
+    iCloudStore_.setValue(key, now);
+    iCloudStore_.synchronize();
+    clearPosition(mediaId);
+    ORV_LOG(QStringLiteral("markAsWatched(mediaId:)"), QStringLiteral("Marked %1 as watched").arg(mediaId));
+    NotificationCenter::defaultCenter().post(mediaMarkedAsWatchedNotification, {{mediaIdKey, mediaId}});
+}
+
+bool TVPlaybackPositionManager::isWatched(const QString& mediaId) const
+{
+    const QString key = watchedPrefix + mediaId;
+    if (iCloudStore_.doubleValue(key).value_or(0) > 0)
+        return true;
+    return userDefaults_.doubleValue(key).value_or(0) > 0;
+}
+
+void TVPlaybackPositionManager::unmarkAsWatched(const QString& mediaId)
+{
+    const QString key = watchedPrefix + mediaId;
+    userDefaults_.remove(key);
+    iCloudStore_.remove(key);
+    iCloudStore_.synchronize();
+    ORV_LOG(QStringLiteral("unmarkAsWatched(mediaId:)"),
+            QStringLiteral("Unmarked %1 as watched").arg(mediaId));
+    NotificationCenter::defaultCenter().post(mediaUnmarkedAsWatchedNotification, {{mediaIdKey, mediaId}});
+}
+
+bool TVPlaybackPositionManager::isInProgress(const QString& mediaId, double duration) const
+{
+    const std::optional<Position> stored = getPosition(mediaId);
+    if (!stored)
+        return false;
+    const double reference = stored->duration > 0 ? stored->duration : duration;
+    if (!(reference > 0))
+        return false;
+    const double share = stored->position / reference;
+    return share > 0.05 && share < watchedThreshold;
+}
+
+std::optional<double> TVPlaybackPositionManager::resumePosition(const QString& mediaId) const
+{
+    const std::optional<Position> stored = getPosition(mediaId);
+    return stored ? std::optional<double>(stored->position) : std::nullopt;
+}
+
+QStringList TVPlaybackPositionManager::inProgressMediaIds() const
+{
+    QStringList ids;
+    const QStringList keys = userDefaults_.keys();
+    for (const QString& key : keys) {
+        if (!key.startsWith(positionPrefix))
+            continue;
+        const QString mediaId = key.mid(positionPrefix.size());
+        if (!isWatched(mediaId))
+            ids.append(mediaId);
+    }
+    return ids;
+}
+
+void TVPlaybackPositionManager::clearAllPositions()
+{
+    const QStringList keys = userDefaults_.keys();
+    for (const QString& key : keys) {
+        if (key.startsWith(positionPrefix) || key.startsWith(watchedPrefix)) {
+            userDefaults_.remove(key);
+            iCloudStore_.remove(key);
+        }
+    }
+    iCloudStore_.synchronize();
+    ORV_LOG(QStringLiteral("clearAllPositions()"),
+            QStringLiteral("Cleared all playback positions and watched status"));
+}
+
+void TVPlaybackPositionManager::syncWithiCloud()
+{
+    iCloudStore_.synchronize();
+    ORV_LOG(QStringLiteral("syncWithiCloud()"),
+            QStringLiteral("Triggered iCloud sync for playback positions"));
+}
+
+void TVPlaybackPositionManager::startObservingiCloudChanges()
+{
+    observers_.append(NotificationCenter::defaultCenter().addObserver(
+        CloudKeyValueStore::didChangeExternallyNotification, nullptr,
+        [this](const Notification& notification) { handleiCloudChange(notification); },
+        NotificationCenter::Delivery::PostingThread, &iCloudStore_));
+}
+
+void TVPlaybackPositionManager::handleiCloudChange(const Notification& notification)
+{
+    const QVariant reason = notification.userInfo.value(CloudKeyValueStore::changeReasonKey);
+    if (!isInteger(reason))
+        return;
+    ORV_LOG(QStringLiteral("handleiCloudChange(_:)"),
+            QStringLiteral("iCloud playback data changed, reason: ") + QString::number(reason.toLongLong()));
+    NotificationCenter::defaultCenter().post(playbackPositionsDidSyncNotification);
+}
+
+} // namespace orvane

@@ -1,0 +1,71 @@
+#include "core/TypedDiskCache.h"
+
+namespace orvane::diskcodec {
+
+namespace {
+
+std::optional<std::string> readString(const QByteArray& json, QString* error)
+{
+    try {
+        const nlohmann::json value = nlohmann::json::parse(json.cbegin(), json.cend());
+        if (value.is_string())
+            return value.get<std::string>();
+        *error = QStringLiteral("the entry is not a JSON string");
+    } catch (const std::exception& failure) {
+        *error = describe(failure);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString describe(const std::exception& error)
+{
+    QString description = QString::fromUtf8(error.what());
+    const qsizetype quoted = description.indexOf(QStringLiteral("; last read:"));
+    if (quoted >= 0)
+        description.truncate(quoted);
+    return description;
+}
+
+std::optional<QByteArray> encodeText(const QString& text)
+{
+    // Text with a lone surrogate has no UTF-8 form; toUtf8() would quietly replace it.
+    const std::optional<QByteArray> utf8 = jsonbridge::strictUtf8Bytes(text);
+    if (!utf8)
+        return std::nullopt;
+    try {
+        return QByteArray::fromStdString(nlohmann::json(utf8->toStdString()).dump());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> decodeText(const QByteArray& json, QString* error)
+{
+    const std::optional<std::string> text = readString(json, error);
+    if (!text)
+        return std::nullopt;
+    return QString::fromStdString(*text);
+}
+
+std::optional<QByteArray> encodeBytes(const QByteArray& bytes)
+{
+    return QByteArray::fromStdString(nlohmann::json(bytes.toBase64().toStdString()).dump());
+}
+
+std::optional<QByteArray> decodeBytes(const QByteArray& json, QString* error)
+{
+    const std::optional<std::string> text = readString(json, error);
+    if (!text)
+        return std::nullopt;
+    auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(*text),
+                                                  QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
+        *error = QStringLiteral("the entry is not Base64");
+        return std::nullopt;
+    }
+    return std::move(decoded.decoded);
+}
+
+} // namespace orvane::diskcodec

@@ -1,0 +1,123 @@
+#include "core/URLHelpers.h"
+
+#include "core/NetworkReplies.h"
+#include "core/URLError.h"
+#include "core/VideoURLFetcher.h"
+#include "core/WebURL.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStringDecoder>
+#include <QUrlQuery>
+
+#include <memory>
+
+namespace orvane {
+
+namespace {
+
+constexpr int fetchTextTransferTimeoutMs = 60'000;
+
+QByteArray declaredCharset(const QByteArray& contentType)
+{
+    const QList<QByteArray> parameters = contentType.split(';');
+    for (qsizetype i = 1; i < parameters.size(); ++i) {
+        const QByteArray parameter = parameters[i].trimmed();
+        const qsizetype equals = parameter.indexOf('=');
+        if (equals < 0 || parameter.left(equals).trimmed().toLower() != "charset")
+            continue;
+        QByteArray value = parameter.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2);
+        return value;
+    }
+    return {};
+}
+
+std::optional<QString> decodeBody(const QByteArray& body, const QByteArray& contentType)
+{
+    const QByteArray charset = declaredCharset(contentType);
+    // Stateless: a sequence cut off at the end of the body is an error, not pending input.
+    QStringDecoder decoder(charset.isEmpty() ? "UTF-8" : charset.constData(),
+                           QStringDecoder::Flag::Stateless);
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(body);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+QMap<QString, QString> queryParameters(const QUrl& url)
+{
+    QMap<QString, QString> parameters;
+    if (!url.isValid() || !url.hasQuery())
+        return parameters;
+    const QUrlQuery query(url);
+    for (const auto& [name, value] : query.queryItems(QUrl::FullyDecoded))
+        parameters.insert(name, value);
+    return parameters;
+}
+
+QCoro::Task<std::optional<QString>> fetchText(QString urlText)
+{
+    const auto url = weburl::parse(urlText);
+    if (!url || !weburl::isWeb(*url) || url->host().isEmpty())
+        co_return std::nullopt;
+
+    QNetworkAccessManager session;
+    QNetworkRequest request(*url);
+    request.setTransferTimeout(fetchTextTransferTimeoutMs);
+    std::unique_ptr<QNetworkReply> reply(session.get(request));
+    bool tooLarge = false;
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
+                     [&tooLarge, target = reply.get()](qint64 received, qint64 total) {
+                         if (!tooLarge && (received > fetchTextLimit || total > fetchTextLimit)) {
+                             tooLarge = true;
+                             target->abort();
+                         }
+                     });
+    co_await net::finished(reply.get());
+
+    if (tooLarge || URLError::fromReply(*reply))
+        co_return std::nullopt;
+    // An error page is not the text that was asked for.
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200 || status > 299)
+        co_return std::nullopt;
+    const QByteArray body = reply->readAll();
+    if (body.isEmpty() || body.size() > fetchTextLimit)
+        co_return std::nullopt;
+    const auto text = decodeBody(body, reply->rawHeader("Content-Type"));
+    if (!text)
+        co_return std::nullopt;
+    co_return text->trimmed();
+}
+
+QCoro::Task<QStringList> resolveVideoLinks(QString link, QStringList customPatterns)
+{
+    QString answer;
+    try {
+        answer = co_await VideoURLFetcher::fetchVideoURL(link, customPatterns);
+    } catch (const std::exception&) {
+        co_return QStringList{link};
+    }
+    QStringList links;
+    for (const QString& piece : answer.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (piece.startsWith(QLatin1String("https")))
+            links << piece;
+    }
+    if (links.isEmpty()) {
+        // A recognised http link, or one typed without a scheme, stands for itself too.
+        const QString normalised = VideoURLFetcher::detectVideo(link, customPatterns).url;
+        if (const auto url = weburl::parse(normalised); url && weburl::isWeb(*url))
+            links << normalised;
+    }
+    co_return links;
+}
+
+} // namespace orvane

@@ -1,0 +1,12 @@
+#include "core/Uuid.h"
+
+#include <QUuid>
+
+namespace orvane {
+
+QString newUuidString()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+} // namespace orvane

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+namespace orvane::weburl {
+
+// Reads URL text the way users type it: surrounding text is kept, stray spaces and "|"
+// inside are percent-encoded. Nothing when the text is empty or cannot be a URL.
+std::optional<QUrl> parse(const QString& text);
+
+// Only http and https go out over the network: Qt would also read "file:", "qrc:" and
+// "data:" URLs, which must never be reachable from outside input.
+bool isWeb(const QUrl& url);
+
+} // namespace orvane::weburl

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "core/BeanProxy.h"
+#include "model/ORVXAlbumModel.h"
+#include "model/ORVXMediaModel.h"
+#include "model/ORVXSiteModel.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace orvane {
+
+// Records of the media-server client, defined next to its facades.
+struct ORVXEmbyPlaybackModel;
+struct ORVXEmbyPlaybackData;
+struct ORVXEmbyUserData;
+
+// The media-server facade: the one way the rest of the program talks to the current site's
+// server. SiteManager registers the current site's facade in the service registry under
+// this interface; callers look it up there for each use.
+//
+// Every operation returns at once and later calls its completion exactly once, with the
+// answer already converted into the common records, or with nothing when anything failed.
+// The completion may run on a worker thread: callers that touch the interface hop to the GUI
+// thread themselves.
+class IApiCompat
+{
+public:
+    template <class T>
+    using Completion = std::function<void(std::optional<T>)>;
+    using Dictionary = QMap<QString, QString>;
+
+    virtual ~IApiCompat() = default;
+
+    // "username" and "password".
+    virtual void login(const Dictionary& credentials, Completion<ORVXSiteModel> completion) = 0;
+    virtual void resume(Completion<QList<ORVXMediaModel>> completion) = 0;
+    virtual void recommendations(Completion<QList<ORVXMediaModel>> completion) = 0;
+    virtual void albums(Completion<QList<ORVXAlbumModel>> completion) = 0;
+    virtual void albumLatestMedias(const QString& albumId, Completion<QList<ORVXMediaModel>> completion) = 0;
+    virtual void search(const QString& keyword, Completion<QList<ORVXMediaModel>> completion) = 0;
+    // One page of items matching the query ("type", "Filters", "ParentId", "StartIndex",
+    // "IncludeItemTypes", "PersonIds").
+    virtual void medias(const Dictionary& query, Completion<QList<ORVXMediaModel>> completion) = 0;
+    // Every item matching the query, in page order; never nothing (an empty list instead).
+    virtual void allMedias(const Dictionary& query,
+                           std::function<void(QList<ORVXMediaModel>)> completion) = 0;
+    virtual void episodes(const QString& seriesId, const QString& seasonId,
+                          Completion<QList<ORVXMediaModel>> completion) = 0;
+    virtual void seasons(const QString& seriesId, Completion<QList<ORVXMediaModel>> completion) = 0;
+    virtual void similarMedias(const QString& id, Completion<QList<ORVXMediaModel>> completion) = 0;
+    virtual void playback(const QString& id, Completion<ORVXEmbyPlaybackModel> completion) = 0;
+    // The completion takes no value: it runs once whether or not the report went through.
+    virtual void tracePlay(const ORVXEmbyPlaybackData& data, const QString& state,
+                           std::function<void()> completion) = 0;
+    virtual void mark(const QString& id, bool favorite, Completion<ORVXEmbyUserData> completion) = 0;
+
+protected:
+    IApiCompat() = default;
+    IApiCompat(const IApiCompat&) = default;
+    IApiCompat& operator=(const IApiCompat&) = default;
+};
+
+// What the registry hands out if two facades are ever registered at once. SiteManager never
+// lets that happen: each call would be answered once per facade.
+class IApiCompatProxy final : public BeanProxyOf<IApiCompat>
+{
+public:
+    void login(const Dictionary& credentials, Completion<ORVXSiteModel> completion) override
+    {
+        forward(&IApiCompat::login, credentials, completion);
+    }
+    void resume(Completion<QList<ORVXMediaModel>> completion) override
+    {
+        forward(&IApiCompat::resume, completion);
+    }
+    void recommendations(Completion<QList<ORVXMediaModel>> completion) override
+    {
+        forward(&IApiCompat::recommendations, completion);
+    }
+    void albums(Completion<QList<ORVXAlbumModel>> completion) override
+    {
+        forward(&IApiCompat::albums, completion);
+    }
+    void albumLatestMedias(const QString& albumId, Completion<QList<ORVXMediaModel>> completion) override
+    {
+        forward(&IApiCompat::albumLatestMedias, albumId, completion);
+    }
+    void search(const QString& keyword, Completion<QList<ORVXMediaModel>> completion) override
+    {
+        forward(&IApiCompat::search, keyword, completion);
+    }
+    void medias(const Dictionary& query, Completion<QList<ORVXMediaModel>> completion) override
+    {
+        forward(&IApiCompat::medias, query, completion);
+    }
+    void allMedias(const Dictionary& query, std::function<void(QList<ORVXMediaModel>)> completion) override
+    {
+        forward(&IApiCompat::allMedias, query, completion);
+    }
+    void episodes(const QString& seriesId, const QString& seasonId,
+                  Completion<QList<ORVXMediaModel>> completion) override
+    {
+        forward(&IApiCompat::episodes, seriesId, seasonId, completion);
+    }
+    void seasons(const QString& seriesId, Completion<QList<ORVXMediaModel>> completion) override
+    {
+        forward(&IApiCompat::seasons, seriesId, completion);
+    }
+    void similarMedias(const QString& id, Completion<QList<ORVXMediaModel>> completion) override
+    {
+        forward(&IApiCompat::similarMedias, id, completion);
+    }
+    void playback(const QString& id, Completion<ORVXEmbyPlaybackModel> completion) override
+    {
+        forward(&IApiCompat::playback, id, completion);
+    }
+    void tracePlay(const ORVXEmbyPlaybackData& data, const QString& state,
+                   std::function<void()> completion) override
+    {
+        forward(&IApiCompat::tracePlay, data, state, completion);
+    }
+    void mark(const QString& id, bool favorite, Completion<ORVXEmbyUserData> completion) override
+    {
+        forward(&IApiCompat::mark, id, favorite, completion);
+    }
+};
+ORV_BEAN_PROXY(IApiCompat, IApiCompatProxy)
+
+} // namespace orvane

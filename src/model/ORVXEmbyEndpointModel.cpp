@@ -1,0 +1,86 @@
+#include "model/ORVXEmbyEndpointModel.h"
+
+#include "model/ModelJson.h"
+
+namespace orvane {
+
+using namespace modeljson;
+
+namespace {
+
+QString withTrailingSlash(QString path)
+{
+    if (!path.endsWith(QLatin1Char('/')))
+        path.append(QLatin1Char('/'));
+    return path;
+}
+
+} // namespace
+
+QString ORVXEmbyEndpointModel::url() const
+{
+    return protocol + QStringLiteral("://") + host + QLatin1Char(':') + QString::number(port) +
+           withTrailingSlash(path);
+}
+
+ORVXEndpointModel ORVXEmbyEndpointModel::endpoint() const
+{
+    // The common record holds IPv6 hosts bare and adds the brackets when it composes.
+    QString bareHost = host;
+    if (bareHost.startsWith(QLatin1Char('[')) && bareHost.endsWith(QLatin1Char(']')))
+        bareHost = bareHost.mid(1, bareHost.size() - 2);
+    return ORVXEndpointModel{
+        .remark = remark, .protocol = protocol, .host = bareHost, .port = port, .path = path};
+}
+
+ORVXEmbyEndpointModel ORVXEmbyEndpointModel::modelWithUrl(const QUrl& url)
+{
+    ORVXEmbyEndpointModel model;
+    model.protocol = url.scheme();
+    if (url.port() >= 0)
+        model.port = static_cast<quint64>(url.port());
+    else
+        model.port = model.protocol.compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 ? 80 : 443;
+
+    // The host text of an IPv6 address has no brackets, but the composed address needs them.
+    model.host = url.host();
+    if (model.host.contains(QLatin1Char(':')))
+        model.host = QLatin1Char('[') + model.host + QLatin1Char(']');
+
+    // Decoded like the common address record's path: escapes that would change the path's
+    // meaning ("%2F", "%25") stay escaped.
+    QString path = url.path(QUrl::PrettyDecoded);
+    path.remove(QStringLiteral("emby/Users/authenticatebyname"));
+    path.remove(QStringLiteral("Users/authenticatebyname"));
+    model.path = withTrailingSlash(path);
+    return model;
+}
+
+bool ORVXEmbyEndpointModel::isEqual(const ORVXEmbyEndpointModel& other) const
+{
+    return host == other.host && protocol == other.protocol && path == other.path && port == other.port;
+}
+
+void to_json(nlohmann::ordered_json& json, const ORVXEmbyEndpointModel& endpoint)
+{
+    json = Json::object();
+    json["remark"] = text(endpoint.remark);
+    json["protocol"] = text(endpoint.protocol);
+    json["host"] = text(endpoint.host);
+    json["port"] = static_cast<std::uint64_t>(endpoint.port);
+    json["path"] = text(endpoint.path);
+}
+
+void from_json(const nlohmann::ordered_json& json, ORVXEmbyEndpointModel& endpoint)
+{
+    expectObject(json, "Server");
+    ORVXEmbyEndpointModel read;
+    read.remark = requiredMember(json, "remark", readText);
+    read.protocol = requiredMember(json, "protocol", readText);
+    read.host = requiredMember(json, "host", readText);
+    read.port = requiredMember(json, "port", readUInt64);
+    read.path = requiredMember(json, "path", readText);
+    endpoint = std::move(read);
+}
+
+} // namespace orvane

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "model/ORVXEmbyActorModel.h"
+#include "model/ORVXEmbyImageTag.h"
+#include "model/ORVXEmbyUserData.h"
+#include "model/ORVXEndpointModel.h"
+#include "model/ORVXMediaImageModel.h"
+#include "model/ORVXMediaModel.h"
+#include "model/ORVXMediaType.h"
+#include "model/ServerImageAddress.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <optional>
+
+namespace orvane {
+
+// One item of a media server's answer (movie, series, season, episode, collection,
+// audio...) under the server's own keys. The client decodes it, gives it absolute image
+// addresses with buildImageWithUrl and hands on only the common record of model().
+struct ORVXEmbyMediaModel
+{
+    std::optional<QString> ID;
+    std::optional<QString> seriesName;
+    // The series of a season or an episode.
+    std::optional<QString> seriesId;
+    std::optional<QString> seasonName;
+    // The season of an episode.
+    std::optional<QString> seasonId;
+    std::optional<QString> name;
+    std::optional<QString> overview;
+    // A new record holds -1; a decoded one holds what the server sent, or nothing.
+    std::optional<qint64> productionYear = -1;
+    // The season number of an episode.
+    std::optional<qint64> parentIndexNumber = -1;
+    // The number within the parent.
+    std::optional<qint64> indexNumber = -1;
+    // When a series ended, as the server writes the date.
+    std::optional<QString> endDate;
+    std::optional<QString> dateCreated;
+    std::optional<QStringList> genres;
+    // "People", in server order.
+    std::optional<QList<ORVXEmbyActorModel>> actors;
+    // The server's item type ("Movie", "Series", "Episode"...).
+    std::optional<QString> type;
+    std::optional<ORVXEmbyUserData> userData;
+    std::optional<ORVXEmbyImageTag> imageTag;
+    // Filled by buildImageWithUrl.
+    std::optional<ORVXMediaImageModel> image;
+    // One tag per backdrop, in server order.
+    std::optional<QStringList> backdropImageTags;
+    // Neither is coded: they keep their initial values through a decode.
+    bool isSelected = false;
+    ORVXMediaType layoutType = ORVXMediaType::other;
+    // Ids in outside databases, keyed by provider name.
+    std::optional<QMap<QString, QString>> providerIds;
+    std::optional<float> communityRating;
+
+    // -1 when the field holds nothing.
+    qint64 getIndexNumber() const { return indexNumber.value_or(-1); }
+    qint64 getProductionYear() const { return productionYear.value_or(-1); }
+    // The empty text when the item has no id.
+    QString id() const { return ID.value_or(QString()); }
+    // The kind named by `type`; `other` for any other or no type.
+    ORVXMediaType mediaType() const;
+
+    // Writes the item's image addresses below the server address `url` and the path
+    // prefix of the server kind (`serverimage::kEmbyPrefix` for Emby, the empty text for
+    // Jellyfin), and those of its persons with the same prefix. The size and quality
+    // query follows the viewer's picture-quality setting, read on each call. Earlier
+    // addresses are overwritten.
+    void buildImageWithUrl(const QString& url, const QString& type = serverimage::kEmbyPrefix);
+    // The same with an address record.
+    void buildImage(const ORVXEndpointModel& endpoint, const QString& type = serverimage::kEmbyPrefix);
+
+    // The year, or "year - end year" for an ended series ("year - Now" for a short end date).
+    QString datetime() const;
+    // Episodes show their primary image as backdrop, every other kind its backdrop.
+    std::optional<QString> backdropImage() const;
+    // "S1:E3".
+    QString episodeShortName() const;
+    // "S1:E3 - name", or the name alone for an item numbered -1.
+    QString episodeName() const;
+
+    // The common record. Server units become common units here: ticks become whole
+    // seconds, percent becomes a fraction. The wire record is not changed.
+    ORVXMediaModel model() const;
+};
+
+void to_json(nlohmann::ordered_json& json, const ORVXEmbyMediaModel& media);
+// Assigns every coded field: an absent "ProductionYear" gives nothing, not -1.
+void from_json(const nlohmann::ordered_json& json, ORVXEmbyMediaModel& media);
+
+} // namespace orvane

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "model/ORVXEmbyEndpointModel.h"
+#include "model/ORVXEmbyUserEntityModel.h"
+#include "model/ORVXSiteLineModel.h"
+#include "model/ORVXSiteModel.h"
+
+#include <QList>
+#include <QString>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <optional>
+
+namespace orvane {
+
+// A server's answer to a sign-in. The client sets `server` from the address the viewer
+// typed and keeps the session of model().
+struct ORVXEmbySiteModel
+{
+    std::optional<QString> type;
+    std::optional<QString> accessToken;
+    std::optional<QString> serverId;
+    std::optional<ORVXEmbyUserEntityModel> user;
+    std::optional<ORVXEmbyEndpointModel> server;
+    std::optional<QList<ORVXSiteLineModel>> endpoints;
+
+    // The session: type, token, server id, the user (present even when the answer names
+    // none) and `server`, which is also the session's only address. The answer's own
+    // address lines are not carried over.
+    ORVXSiteModel model() const;
+};
+
+void to_json(nlohmann::ordered_json& json, const ORVXEmbySiteModel& answer);
+void from_json(const nlohmann::ordered_json& json, ORVXEmbySiteModel& answer);
+
+} // namespace orvane

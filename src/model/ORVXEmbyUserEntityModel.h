@@ -1,0 +1,31 @@
+#pragma once
+
+#include "model/ORVXMediaImageModel.h"
+#include "model/ServerImageAddress.h"
+
+#include <QString>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <optional>
+
+namespace orvane {
+
+// The signed-in user of a sign-in answer.
+struct ORVXEmbyUserEntityModel
+{
+    std::optional<QString> name;
+    std::optional<QString> ID;
+    std::optional<QString> serverId;
+    // Filled by buildImageWithUrl; kept under the lower-case key "image".
+    std::optional<ORVXMediaImageModel> image;
+
+    // Sets the user's picture below the server address `url` and the server kind's path
+    // prefix; backdrop and logo are cleared. The picture carries no quality query.
+    void buildImageWithUrl(const QString& url, const QString& type = serverimage::kEmbyPrefix);
+};
+
+void to_json(nlohmann::ordered_json& json, const ORVXEmbyUserEntityModel& user);
+void from_json(const nlohmann::ordered_json& json, ORVXEmbyUserEntityModel& user);
+
+} // namespace orvane

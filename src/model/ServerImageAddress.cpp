@@ -1,0 +1,58 @@
+#include "model/ServerImageAddress.h"
+
+#include "settings/OtherSettings.h"
+
+#include <QUrl>
+
+#include <algorithm>
+
+namespace orvane::serverimage {
+
+namespace {
+
+bool isUnreserved(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' ||
+           u == u'.' || u == u'_' || u == u'~';
+}
+
+} // namespace
+
+QString base(const QString& url, const QString& prefix)
+{
+    QString result = url;
+    if (!result.endsWith(QLatin1Char('/')))
+        result.append(QLatin1Char('/'));
+    if (prefix.isEmpty())
+        result.chop(1);
+    return result;
+}
+
+QString qualityQuery(PictureQuality quality)
+{
+    switch (quality) {
+    case PictureQuality::High:
+        return QStringLiteral("maxHeight=720&quality=90");
+    case PictureQuality::Normal:
+        return QStringLiteral("maxHeight=338&maxWidth=600&quality=90");
+    case PictureQuality::Low:
+        return QStringLiteral("maxHeight=338&maxWidth=600&quality=70");
+    }
+    return {};
+}
+
+QString currentQualityQuery()
+{
+    return qualityQuery(OtherSettings::shared().pictureQuality());
+}
+
+QString component(const QString& value)
+{
+    // Every id and tag a server sends passes unchanged, without a copy.
+    if (std::all_of(value.begin(), value.end(), isUnreserved))
+        return value;
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+} // namespace orvane::serverimage

@@ -1,0 +1,31 @@
+#pragma once
+
+// The pieces every server image address is made of. The servers send only ids and image
+// tags; the client composes the addresses itself, the same way for items, persons,
+// libraries and user pictures.
+
+#include "settings/SettingsTypes.h"
+
+#include <QString>
+
+namespace orvane::serverimage {
+
+// The path prefix of a server kind: Emby serves everything below "emby", Jellyfin at the root.
+inline const QString kEmbyPrefix = QStringLiteral("emby");
+
+// The server address with exactly the separator the prefix needs: a trailing "/" when a
+// prefix follows, none when the prefix is empty (the fixed parts then start with "/").
+// Nothing else of the address is examined or changed.
+QString base(const QString& url, const QString& prefix);
+
+// The size and quality query of artwork for the viewer's picture-quality choice.
+QString qualityQuery(PictureQuality quality);
+// The same for the choice stored now.
+QString currentQualityQuery();
+
+// A server value (an id or an image tag) made safe to stand as one path segment or one
+// query value. Server ids and tags never need escaping; a value that would add a path
+// level, a query or a fragment is escaped instead of changing the address.
+QString component(const QString& value);
+
+} // namespace orvane::serverimage

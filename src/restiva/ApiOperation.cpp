@@ -1,0 +1,12 @@
+#include "restiva/ApiOperation.h"
+
+#include <cstdlib>
+
+namespace orvane {
+
+void stub()
+{
+    std::abort();
+}
+
+} // namespace orvane

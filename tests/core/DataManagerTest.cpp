@@ -1,0 +1,212 @@
+// The shared store on real SQLite files: how it is opened, what it refuses, how it waits for
+// the other program, and the unit of work that writes it.
+
+#include "core/DataManager.h"
+#include "core/CacheModel.h"
+#include "core/Log.h"
+#include "core/SqliteDatabase.h"
+#include "support/StoreProbe.h"
+#include "support/Wait.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <future>
+
+using namespace orvane;
+using namespace orvane::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+class StoreFile : public ::testing::Test
+{
+protected:
+    QString path() const { return folder.filePath(QStringLiteral("store.sqlite")); }
+
+    QTemporaryDir folder;
+};
+
+std::shared_ptr<CacheModel> row(const QString& key, const QString& data)
+{
+    return std::make_shared<CacheModel>(key, data);
+}
+
+} // namespace
+
+TEST_F(StoreFile, OpensAnOwnerOnlyWalStoreThatRecordsItsSchemaVersion)
+{
+    // A file left readable by others is tightened: it holds access tokens.
+    QFile loose(path());
+    ASSERT_TRUE(loose.open(QIODevice::WriteOnly));
+    loose.close();
+    ASSERT_TRUE(
+        loose.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    QString error;
+    auto store = DataManager::open(path(), &error);
+    ASSERT_TRUE(store) << error.toStdString();
+    store->context().insert(row("k", "v"));
+    ASSERT_TRUE(store->save());
+
+    EXPECT_EQ(fileMode(path()), 0600u);
+    EXPECT_EQ(fileMode(path() + "-wal"), 0600u);
+
+    StoreProbe other(path());
+    EXPECT_EQ(other.value("PRAGMA journal_mode").toString(), "wal");
+    EXPECT_EQ(
+        other.value(R"(SELECT "value" FROM "StoreMetadata" WHERE "key" = ?)", {"schemaVersion"}).toString(),
+        "1.0.0");
+    for (const char* table : {"SiteModel", "CacheModel", "IPTVDataSource", "IPTVChannel"})
+        EXPECT_EQ(
+            other.value("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {table}), 1)
+            << table;
+
+    // Opened again by a second program at the same time: same schema, same rows.
+    auto second = DataManager::open(path(), &error);
+    ASSERT_TRUE(second) << error.toStdString();
+    const auto rows = second->context().fetch<CacheModel>();
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 1);
+    EXPECT_EQ(rows->first()->data, "v");
+}
+
+TEST_F(StoreFile, RefusesAFileItCannotReadWithoutStoppingTheProgram)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<QString(const QString& folder)> prepare;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"not a database",
+         [](const QString& folder) {
+             const QString file = folder + "/junk.sqlite";
+             QFile junk(file);
+             junk.open(QIODevice::WriteOnly);
+             junk.write(QByteArray(4096, 'x'));
+             return file;
+         },
+         "not a database"},
+        {"a newer schema",
+         [](const QString& folder) {
+             const QString file = folder + "/newer.sqlite";
+             auto database = SqliteDatabase::open(file);
+             database->execute(
+                 R"(CREATE TABLE "StoreMetadata" ("key" TEXT PRIMARY KEY, "value" TEXT NOT NULL))");
+             database->execute(R"(INSERT INTO "StoreMetadata" VALUES ('schemaVersion', '2.0.0'))");
+             return file;
+         },
+         "schema version 2.0.0"},
+        {"a missing folder", [](const QString& folder) { return folder + "/missing/store.sqlite"; },
+         "cannot open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_FALSE(DataManager::open(c.prepare(folder.path()), &error));
+        EXPECT_TRUE(error.contains(c.reason)) << error.toStdString();
+    }
+}
+
+TEST_F(StoreFile, WaitsForALockHeldByTheOtherProgramInsteadOfFailing)
+{
+    ASSERT_TRUE(DataManager::open(path()));
+    StoreProbe other(path());
+    ASSERT_TRUE(other.execute("BEGIN IMMEDIATE"));
+    ASSERT_TRUE(other.execute(R"(INSERT INTO "CacheModel" ("key", "data") VALUES ('held', 'x'))"));
+
+    log::CaptureSink logs;
+    DataManager::Options options;
+    options.busyTimeout = 20ms;
+    auto opening = std::async(std::launch::async, [&] {
+        QString error;
+        auto store = DataManager::open(path(), &error, options);
+        return std::make_pair(store != nullptr, error);
+    });
+    ASSERT_TRUE(waitUntil([&] { return logs.contains("locked by another program; waiting"); }));
+    EXPECT_EQ(opening.wait_for(0s), std::future_status::timeout);
+
+    ASSERT_TRUE(other.execute("COMMIT"));
+    const auto [opened, error] = opening.get();
+    EXPECT_TRUE(opened) << error.toStdString();
+}
+
+TEST_F(StoreFile, KeepsTheNewestOfDuplicateCacheRowsLeftByAnOlderStore)
+{
+    {
+        auto older = SqliteDatabase::open(path());
+        older->execute(
+            R"(CREATE TABLE "StoreMetadata" ("key" TEXT PRIMARY KEY NOT NULL, "value" TEXT NOT NULL))");
+        older->execute(R"(INSERT INTO "StoreMetadata" VALUES ('schemaVersion', '1.0.0'))");
+        older->execute(
+            R"(CREATE TABLE "CacheModel" (pk INTEGER PRIMARY KEY, "key" TEXT NOT NULL, "data" TEXT))");
+        older->execute(R"(INSERT INTO "CacheModel" ("key", "data") VALUES ('@home/resume', 'older'), )"
+                       R"(('@home/albums', 'only'), ('@home/resume', 'newest'))");
+    }
+
+    auto store = DataManager::open(path());
+    ASSERT_TRUE(store);
+    StoreProbe other(path());
+    EXPECT_EQ(other.count("CacheModel"), 2);
+    EXPECT_EQ(other.value(R"(SELECT "data" FROM "CacheModel" WHERE "key" = ?)", {"@home/resume"}), "newest");
+
+    // The key is unique from now on: a second row for it replaces the first.
+    store->context().insert(row("@home/resume", "replaced"));
+    ASSERT_TRUE(store->save());
+    EXPECT_EQ(other.count("CacheModel"), 2);
+    EXPECT_EQ(other.value(R"(SELECT "data" FROM "CacheModel" WHERE "key" = ?)", {"@home/resume"}),
+              "replaced");
+}
+
+TEST_F(StoreFile, AFailedSaveIsRolledBackSoThatALaterSaveNeverWritesIt)
+{
+    DataManager::Options options;
+    options.busyTimeout = 20ms;
+    auto store = DataManager::open(path(), nullptr, options);
+    ASSERT_TRUE(store);
+    ModelContext& context = store->context();
+    const auto kept = row("kept", "saved");
+    const auto dropped = row("dropped", "saved");
+    context.insert(kept);
+    context.insert(dropped);
+    ASSERT_TRUE(store->save());
+
+    // Changes made while the other program holds the lock: an edit, a deletion, an insertion.
+    kept->data = "edited";
+    context.remove(dropped);
+    const auto added = row("added", "new");
+    context.insert(added);
+
+    StoreProbe other(path());
+    ASSERT_TRUE(other.execute("BEGIN IMMEDIATE"));
+    log::CaptureSink logs;
+    EXPECT_FALSE(store->save());
+    EXPECT_TRUE(logs.contains("Failed to save context: database is locked"))
+        << logs.entries().join('\n').toStdString();
+    ASSERT_TRUE(other.execute("COMMIT"));
+
+    // Memory is back at the last save: the edit is undone, nothing is pending.
+    EXPECT_EQ(kept->data, "saved");
+    EXPECT_NE(dropped->persistentId(), 0);
+    EXPECT_EQ(added->persistentId(), 0);
+    EXPECT_FALSE(context.hasChanges());
+
+    // An unrelated save afterwards writes only itself.
+    context.insert(row("later", "x"));
+    ASSERT_TRUE(store->save());
+    EXPECT_EQ(other.value(R"(SELECT "data" FROM "CacheModel" WHERE "key" = 'kept')"), "saved");
+    EXPECT_EQ(other.value(R"(SELECT COUNT(*) FROM "CacheModel" WHERE "key" = 'dropped')"), 1);
+    EXPECT_EQ(other.value(R"(SELECT COUNT(*) FROM "CacheModel" WHERE "key" = 'added')"), 0);
+    EXPECT_EQ(other.count("CacheModel"), 3);
+
+    // One object per row: fetching answers the tracked objects, not copies.
+    FetchDescriptor byKey;
+    byKey.where = {{"key", "kept"}};
+    const auto rows = context.fetch<CacheModel>(byKey);
+    ASSERT_TRUE(rows && rows->size() == 1);
+    EXPECT_EQ(rows->first(), kept);
+}

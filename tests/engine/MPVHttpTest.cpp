@@ -1,0 +1,119 @@
+// What the libmpv engine sends over HTTP: its user agent, and the headers an internal play
+// URL carries, for that file only. Real libmpv against the fixture server.
+#include "HeadlessRenderView.h"
+#include "Printers.h"
+#include "RecordingDelegate.h"
+
+#include "engine/ORVXMPVPlayerViewModel.h"
+#include "settings/OtherSettings.h"
+#include "support/FixtureHttpServer.h"
+#include "support/TestMedia.h"
+#include "support/Wait.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrlQuery>
+
+using namespace orvane;
+using test::FixtureHttpServer;
+using test::HeadlessRenderView;
+using test::RecordingDelegate;
+using test::TestMedia;
+using test::waitUntil;
+
+namespace {
+
+constexpr auto timeout = std::chrono::seconds(45);
+
+struct HttpPlayer
+{
+    FixtureHttpServer server;
+    std::shared_ptr<HeadlessRenderView> view = std::make_shared<HeadlessRenderView>();
+    std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+    std::shared_ptr<ORVXMPVPlayerViewModel> engine;
+
+    HttpPlayer()
+    {
+        EXPECT_TRUE(server.serveFile("/clip.mp4", TestMedia::smallVideo(), "video/mp4"));
+        EXPECT_TRUE(server.serveFile("/other.mp4", TestMedia::smallVideo(), "video/mp4"));
+        engine = ORVXMPVPlayerViewModel::initWithLayer(view);
+        engine->setOption({{"ao", "null"}});
+        engine->setDelegate(delegate);
+    }
+
+    ~HttpPlayer()
+    {
+        engine->quit();
+        waitUntil([this] { return !engine->hasHandle(); }, timeout);
+    }
+
+    bool playUntilDuration(const QString& url)
+    {
+        delegate->clear();
+        engine->loadVideo(url);
+        return waitUntil([this] { return delegate->has(PlayEventType::duration); }, timeout);
+    }
+
+    QList<QByteArray> headerValues(const QByteArray& path, const QByteArray& name) const
+    {
+        QList<QByteArray> values;
+        for (const auto& request : server.requestsTo(path))
+            values.append(request.header(name));
+        return values;
+    }
+};
+
+} // namespace
+
+TEST(MPVHttpTest, UserAgentOnTheWire)
+{
+    const QList<std::pair<QString, QByteArray>> cases = {
+        {"OrvaneWire/1.0", "OrvaneWire/1.0"},
+        {"", "Orvane"},
+    };
+    for (const auto& [stored, expected] : cases) {
+        SCOPED_TRACE(stored.toStdString());
+        OtherSettings::shared().setHttpUserAgent(stored);
+        HttpPlayer player;
+        ASSERT_TRUE(player.playUntilDuration(player.server.url("/clip.mp4").toString()));
+        const QList<QByteArray> agents = player.headerValues("/clip.mp4", "User-Agent");
+        ASSERT_FALSE(agents.isEmpty());
+        for (const QByteArray& agent : agents)
+            EXPECT_EQ(agent, expected);
+    }
+}
+
+TEST(MPVHttpTest, InternalURLHeadersGoOnlyToItsFile)
+{
+    HttpPlayer player;
+    const QVariantMap option{{"http-auth-header", "Bearer tok-123"},
+                             {"referrer", "http://referrer.example/page"},
+                             {"user-agent", "PerFile/2"}};
+    QUrlQuery query;
+    query.addQueryItem("source",
+                       QString::fromUtf8(QUrl::toPercentEncoding(player.server.url("/clip.mp4").toString())));
+    query.addQueryItem(
+        "option", QString::fromUtf8(QUrl::toPercentEncoding(QString::fromUtf8(
+                      QJsonDocument(QJsonObject::fromVariantMap(option)).toJson(QJsonDocument::Compact)))));
+    ASSERT_TRUE(player.playUntilDuration("orvane://play?" + query.query(QUrl::FullyEncoded)));
+
+    const auto requests = player.server.requestsTo("/clip.mp4");
+    ASSERT_FALSE(requests.isEmpty());
+    for (const auto& request : requests) {
+        EXPECT_EQ(request.header("Authorization"), "Bearer tok-123");
+        EXPECT_EQ(request.header("Referer"), "http://referrer.example/page");
+        EXPECT_EQ(request.header("User-Agent"), "PerFile/2");
+    }
+
+    // The next plain load sends none of them.
+    ASSERT_TRUE(player.playUntilDuration(player.server.url("/other.mp4").toString()));
+    const auto plain = player.server.requestsTo("/other.mp4");
+    ASSERT_FALSE(plain.isEmpty());
+    for (const auto& request : plain) {
+        EXPECT_FALSE(request.hasHeader("Authorization"));
+        EXPECT_FALSE(request.hasHeader("Referer"));
+        EXPECT_EQ(request.header("User-Agent"), OtherSettings::shared().httpUserAgent().toUtf8());
+    }
+}
