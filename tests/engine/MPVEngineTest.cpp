@@ -32,6 +32,23 @@ namespace {
 // soon as their condition holds.
 constexpr auto playTimeout = std::chrono::seconds(45);
 
+// Every clip, made before any engine starts its threads: a ThreadSanitizer build cannot
+// start ffmpeg from a process that already runs several threads.
+struct Clips
+{
+    QString small = TestMedia::smallVideo();
+    QString multiTrack = TestMedia::multiTrackVideo();
+    QString audioOnly = TestMedia::audioOnly();
+    QString externalAudio = TestMedia::externalAudio();
+    QString externalSubtitle = TestMedia::externalSubtitle();
+};
+
+const Clips& clips()
+{
+    static const Clips made;
+    return made;
+}
+
 struct Player
 {
     std::shared_ptr<HeadlessRenderView> view = std::make_shared<HeadlessRenderView>();
@@ -40,6 +57,7 @@ struct Player
 
     Player()
     {
+        clips();
         engine = ORVXMPVPlayerViewModel::initWithLayer(view);
         engine->setOption({{"ao", "null"}});
         engine->setDelegate(delegate);
@@ -119,7 +137,7 @@ TEST(MPVEngineTest, PlaybackEventsReachTheDelegateOnTheMpvThread)
 {
     Player player;
     ASSERT_TRUE(player.engine->hasHandle());
-    player.engine->loadVideo(TestMedia::smallVideo());
+    player.engine->loadVideo(clips().small);
 
     ASSERT_TRUE(player.waitFor(PlayEventType::ended));
     const QList<Event> events = player.delegate->events();
@@ -150,7 +168,7 @@ TEST(MPVEngineTest, PlaybackEventsReachTheDelegateOnTheMpvThread)
 TEST(MPVEngineTest, PauseIsIdempotentAndFollowsTheLifecycle)
 {
     Player player;
-    player.engine->loadVideo(TestMedia::multiTrackVideo());
+    player.engine->loadVideo(clips().multiTrack);
     ASSERT_TRUE(player.waitFor(PlayEventType::progress, [](const Event& e) { return timeAtLeast(e, 0.2); }));
     ASSERT_TRUE(player.engine->isPlaying());
 
@@ -206,7 +224,7 @@ TEST(MPVEngineTest, FailedOpenEndsWithAnError)
 TEST(MPVEngineTest, StartPositionHoldsUntilAPlainLoad)
 {
     Player player;
-    const QString clip = TestMedia::multiTrackVideo();
+    const QString clip = clips().multiTrack;
     player.engine->loadVideo(clip, quint64(3));
     ASSERT_TRUE(
         player.waitFor(PlayEventType::progress, [](const Event& e) { return e.data.contains("time"); }));
@@ -224,7 +242,7 @@ TEST(MPVEngineTest, InternalURLPlaysSeparateVideoAndAudio)
 {
     Player player;
     const QString source = QString::fromUtf8(
-        QJsonDocument(QJsonObject{{"video", TestMedia::smallVideo()}, {"audio", TestMedia::externalAudio()}})
+        QJsonDocument(QJsonObject{{"video", clips().small}, {"audio", clips().externalAudio}})
             .toJson(QJsonDocument::Compact));
     player.engine->loadVideo(internalURL(source, {{"user-agent", "PerFileAgent"}, {"script-opts", "a=b"}}));
     ASSERT_TRUE(player.waitFor(PlayEventType::duration));
@@ -240,7 +258,7 @@ TEST(MPVEngineTest, InternalURLPlaysSeparateVideoAndAudio)
 
     // The URL's options were for that file only: the next load is back to the engine's own.
     player.delegate->clear();
-    player.engine->loadVideo(TestMedia::smallVideo());
+    player.engine->loadVideo(clips().small);
     ASSERT_TRUE(player.waitFor(PlayEventType::duration));
     EXPECT_EQ(player.property("options/user-agent"),
               QStringLiteral("Orvane/") + QString::fromUtf8(buildinfo::version));
@@ -250,7 +268,7 @@ TEST(MPVEngineTest, InternalURLPlaysSeparateVideoAndAudio)
 TEST(MPVEngineTest, TrackListsAndTitles)
 {
     Player player;
-    player.engine->loadVideo(TestMedia::multiTrackVideo());
+    player.engine->loadVideo(clips().multiTrack);
     ASSERT_TRUE(player.waitFor(PlayEventType::duration));
 
     const QString off = QStringLiteral("禁用");
@@ -277,7 +295,7 @@ TEST(MPVEngineTest, TrackListsAndTitles)
     }
 
     PlayerSourceModel subtitle;
-    subtitle.url = QUrl::fromLocalFile(TestMedia::externalSubtitle()).toString();
+    subtitle.url = QUrl::fromLocalFile(clips().externalSubtitle).toString();
     subtitle.name = "Extra";
     subtitle.value = "fre";
     PlayerSourceModel refused;
@@ -290,7 +308,7 @@ TEST(MPVEngineTest, TrackListsAndTitles)
     EXPECT_EQ(player.engine->subtitles().size(), 3);
 
     player.delegate->clear();
-    player.engine->loadVideo(TestMedia::audioOnly());
+    player.engine->loadVideo(clips().audioOnly);
     ASSERT_TRUE(player.waitFor(PlayEventType::duration));
     ASSERT_TRUE(waitUntil([&] { return player.engine->audios().size() == 2; }));
     EXPECT_EQ(player.engine->audios().last().type, PlayerTrackModel::audioType);
@@ -352,7 +370,7 @@ TEST(MPVEngineTest, EngineWithoutHandleDoesNothing)
         engine->setDelegate(delegate);
         EXPECT_FALSE(engine->hasHandle());
         engine->setOption({{"ao", "null"}});
-        engine->loadVideo(TestMedia::smallVideo(), quint64(4));
+        engine->loadVideo(clips().small, quint64(4));
         engine->pause();
         engine->seek(3);
         engine->volumeUp(0.1);
@@ -376,7 +394,7 @@ TEST(MPVEngineTest, TeardownLeavesTheOtherEnginePlaying)
     auto first = std::make_unique<Player>();
     auto second = std::make_unique<Player>();
     auto third = std::make_unique<Player>();
-    const QString clip = TestMedia::multiTrackVideo();
+    const QString clip = clips().multiTrack;
     for (Player* player : {first.get(), second.get(), third.get()})
         player->engine->loadVideo(clip);
     for (Player* player : {first.get(), second.get(), third.get()})
@@ -413,7 +431,7 @@ TEST(MPVEngineTest, DelegateIsHeldWeakly)
     player.delegate.reset();
     EXPECT_TRUE(watch.expired());
     EXPECT_EQ(player.engine->delegate(), nullptr);
-    player.engine->loadVideo(TestMedia::smallVideo());
+    player.engine->loadVideo(clips().small);
     auto observer = std::make_shared<RecordingDelegate>();
     player.engine->setDelegate(observer);
     EXPECT_TRUE(waitUntil([&] { return observer->has(PlayEventType::progress); }, playTimeout));

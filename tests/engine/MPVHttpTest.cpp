@@ -29,6 +29,9 @@ constexpr auto timeout = std::chrono::seconds(45);
 
 struct HttpPlayer
 {
+    // Made before the server and the engine start their threads: a ThreadSanitizer build
+    // cannot start ffmpeg from a process that already runs several.
+    QString clip = TestMedia::smallVideo();
     FixtureHttpServer server;
     std::shared_ptr<HeadlessRenderView> view = std::make_shared<HeadlessRenderView>();
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
@@ -36,8 +39,8 @@ struct HttpPlayer
 
     HttpPlayer()
     {
-        EXPECT_TRUE(server.serveFile("/clip.mp4", TestMedia::smallVideo(), "video/mp4"));
-        EXPECT_TRUE(server.serveFile("/other.mp4", TestMedia::smallVideo(), "video/mp4"));
+        EXPECT_TRUE(server.serveFile("/clip.mp4", clip, "video/mp4"));
+        EXPECT_TRUE(server.serveFile("/other.mp4", clip, "video/mp4"));
         engine = ORVXMPVPlayerViewModel::initWithLayer(view);
         engine->setOption({{"ao", "null"}});
         engine->setDelegate(delegate);
