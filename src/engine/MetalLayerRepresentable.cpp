@@ -1,7 +1,6 @@
 #include "engine/MetalLayerRepresentable.h"
 
 #include "core/BeanContainer.h"
-#include "engine/AppLifecycleActionProxy.h"
 #include "engine/EdgePin.h"
 #include "engine/ExternalScreenPlaceholder.h"
 #include "engine/ExternalScreenRegistry.h"

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/ORVXVideoPlayer.h"
-#include "engine/ORVXVideoPlayerDelegate.h"
 #include "engine/PlayerOption.h"
 #include "engine/WeakPlayerRef.h"
 #include "settings/SettingsTypes.h"
@@ -14,6 +12,9 @@
 #include <optional>
 
 namespace orvane {
+
+class ORVXVideoPlayer;
+class ORVXVideoPlayerDelegate;
 
 // Hosts video in the player page. When it is first shown in a window it creates the engine
 // the settings name (libmpv for "mpv", libvlc for any other player) on a render view (for

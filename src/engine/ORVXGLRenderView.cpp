@@ -3,7 +3,6 @@
 #include "core/BeanContainer.h"
 #include "core/Log.h"
 #include "engine/ORVXVideoHelper.h"
-#include "engine/ORVXVideoRenderProxy.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>

@@ -1,6 +1,10 @@
 #pragma once
 
+// moc reads these headers in C++17 mode and cannot parse the C++20 library headers the
+// interface pulls in; it needs nothing from it.
+#ifndef Q_MOC_RUN
 #include "engine/ORVXVideoRender.h"
+#endif
 
 #include <QQuickFramebufferObject>
 #include <QtQml/qqmlregistration.h>

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "engine/FrameTextureItem.h"
+// moc reads these headers in C++17 mode and cannot parse the C++20 library headers the
+// interface pulls in; it needs nothing from it.
+#ifndef Q_MOC_RUN
 #include "engine/ORVXVideoRender.h"
+#endif
 #include "engine/SerialQueue.h"
 #include "engine/SoftwareFrameBuffer.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/ORVXVideoPlayer.h"
-
 #include <QObject>
 
 #include <memory>
 
 namespace orvane {
+
+class ORVXVideoPlayer;
 
 // A box that holds an engine without keeping it alive; value() is null once the engine is
 // gone. The player page keeps its engine in one and its view model another; the view host

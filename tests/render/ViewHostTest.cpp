@@ -4,7 +4,6 @@
 #include "RenderTestSupport.h"
 
 #include "core/BeanContainer.h"
-#include "engine/AppLifecycleActionProxy.h"
 #include "engine/ExternalScreenPlaceholder.h"
 #include "engine/ORVXMetalRenderView.h"
 #include "settings/OtherSettings.h"

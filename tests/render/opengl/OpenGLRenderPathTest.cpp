@@ -8,7 +8,6 @@
 #include "core/DeviceInfo.h"
 #include "engine/ORVXGLRenderView.h"
 #include "engine/ORVXMetalRenderView.h"
-#include "engine/ORVXVideoRenderProxy.h"
 #include "support/TestMedia.h"
 #include "support/Wait.h"
 

@@ -4,13 +4,11 @@
 #include "render/RenderTestSupport.h"
 
 #include "core/BeanContainer.h"
-#include "engine/AppLifecycleActionProxy.h"
 #include "engine/ORVXGLRenderView.h"
 #include "engine/ORVXMPVPlayerViewModel.h"
 #include "engine/ORVXMetalRenderView.h"
 #include "engine/ORVXPlayerRenderView.h"
 #include "engine/ORVXVLCPlayerViewModel.h"
-#include "engine/ORVXVideoRenderProxy.h"
 #include "engine/VLCFrameView.h"
 #include "support/FixtureHttpServer.h"
 #include "support/TestMedia.h"
