@@ -1,0 +1,434 @@
+#include "engine/ORVXGLRenderView.h"
+
+#include "core/BeanContainer.h"
+#include "core/Log.h"
+#include "engine/ORVXVideoHelper.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+#include <QPointer>
+#include <QQuickOpenGLUtils>
+#include <QQuickWindow>
+#include <QRunnable>
+#include <QSemaphore>
+#include <QThread>
+
+#include <mpv/client.h>
+#include <mpv/render.h>
+#include <mpv/render_gl.h>
+
+#include <vector>
+
+namespace orvane {
+
+namespace {
+
+void* lookUpGLFunction(void*, const char* name)
+{
+    return ORVXVideoHelper::getProcAddress(name);
+}
+
+// Set while this thread runs a renderer's callback or a render job: the window's OpenGL
+// context is current, so a render context made in it can be freed right here.
+thread_local bool insideRenderCall = false;
+
+class InsideRenderCall
+{
+public:
+    InsideRenderCall()
+        : previous_(std::exchange(insideRenderCall, true))
+    {}
+    ~InsideRenderCall() { insideRenderCall = previous_; }
+    InsideRenderCall(const InsideRenderCall&) = delete;
+    InsideRenderCall& operator=(const InsideRenderCall&) = delete;
+
+private:
+    bool previous_;
+};
+
+} // namespace
+
+// What the item (GUI thread), its renderers (render threads) and libmpv's update callback
+// share. The callback gets a raw pointer: the context is freed, and the callback cleared,
+// before the last renderer lets the state go.
+struct ORVXGLRenderView::State
+{
+    std::mutex mutex;
+    QQuickItem* item = nullptr; // cleared by the item's destructor
+    mpv_handle* mpv = nullptr;
+    mpv_render_context* ctx = nullptr;
+    const void* ctxOwner = nullptr; // the renderer that made ctx, on its own render thread
+    QThread* ctxThread = nullptr;
+    QPointer<QQuickWindow> ctxWindow;
+    bool stopped = false;                      // after cleanDisplayLink(): no new context
+    bool createFailed = false;                 // libmpv refused a context for a reason that will not pass
+    QByteArray videoTrack;                     // the video track to select again in the next context
+    std::vector<std::function<void()>> queued; // work for the thread that owns the context
+    int renderers = 0;
+    int frames = 0;
+
+    // With the mutex held: asks the item for a frame from any thread.
+    void requestFrameLocked()
+    {
+        if (item)
+            QMetaObject::invokeMethod(item, &QQuickItem::update, Qt::QueuedConnection);
+    }
+
+    static void onUpdate(void* context)
+    {
+        // A libmpv thread: only ask for a frame.
+        auto* state = static_cast<State*>(context);
+        std::lock_guard lock(state->mutex);
+        if (!state->stopped)
+            state->requestFrameLocked();
+    }
+
+    // On the thread that owns the context: frees it. `keepVideoTrack` remembers the video
+    // track, which libmpv drops when its context goes away while a file plays.
+    void releaseContext(const void* owner, bool keepVideoTrack)
+    {
+        mpv_render_context* ctx = nullptr;
+        mpv_handle* handle = nullptr;
+        {
+            std::lock_guard lock(mutex);
+            if (!this->ctx || ctxOwner != owner)
+                return;
+            ctx = std::exchange(this->ctx, nullptr);
+            ctxOwner = nullptr;
+            ctxThread = nullptr;
+            ctxWindow.clear();
+            handle = mpv;
+            keepVideoTrack = keepVideoTrack && !stopped;
+        }
+        if (keepVideoTrack && handle) {
+            if (char* vid = mpv_get_property_string(handle, "vid")) {
+                const QByteArray track(vid);
+                mpv_free(vid);
+                std::lock_guard lock(mutex);
+                if (track != "no")
+                    videoTrack = track;
+            }
+        }
+        // Outside the mutex: freeing waits for libmpv's video thread, which may be calling
+        // onUpdate() just now.
+        mpv_render_context_set_update_callback(ctx, nullptr, nullptr);
+        mpv_render_context_free(ctx);
+        std::lock_guard lock(mutex);
+        // Another window's renderer may be waiting to make its own.
+        if (!stopped)
+            requestFrameLocked();
+    }
+
+    // On a window's render thread inside a render call: frees the context when this
+    // thread's renderer made it.
+    static void releaseIfOwnedHere(const std::weak_ptr<State>& weak, bool keepVideoTrack)
+    {
+        const std::shared_ptr<State> state = weak.lock();
+        if (!state)
+            return;
+        const void* owner = nullptr;
+        {
+            std::lock_guard lock(state->mutex);
+            if (insideRenderCall && state->ctxThread == QThread::currentThread())
+                owner = state->ctxOwner;
+        }
+        if (owner)
+            state->releaseContext(owner, keepVideoTrack);
+    }
+
+    std::vector<std::function<void()>> takeQueued()
+    {
+        std::lock_guard lock(mutex);
+        return std::exchange(queued, {});
+    }
+};
+
+// Lives on the scene graph's render thread, with the window's OpenGL context current in
+// every call.
+class ORVXGLRenderView::FrameRenderer final : public QQuickFramebufferObject::Renderer
+{
+public:
+    explicit FrameRenderer(std::shared_ptr<State> state)
+        : state_(std::move(state))
+    {
+        std::lock_guard lock(state_->mutex);
+        ++state_->renderers;
+    }
+
+    ~FrameRenderer() override
+    {
+        InsideRenderCall inside;
+        runQueued();
+        state_->releaseContext(this, true);
+        std::lock_guard lock(state_->mutex);
+        --state_->renderers;
+    }
+
+    QOpenGLFramebufferObject* createFramebufferObject(const QSize& size) override
+    {
+        return new QOpenGLFramebufferObject(size);
+    }
+
+    void synchronize(QQuickFramebufferObject* item) override
+    {
+        std::lock_guard lock(state_->mutex);
+        if (state_->ctxOwner == this)
+            state_->ctxWindow = item->window();
+        window_ = item->window();
+    }
+
+    void render() override
+    {
+        InsideRenderCall inside;
+        runQueued();
+        mpv_render_context* ctx = makeContext();
+        QOpenGLFramebufferObject* fbo = framebufferObject();
+        if (!ctx || !fbo) {
+            QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
+            gl->glClearColor(0, 0, 0, 1);
+            gl->glClear(GL_COLOR_BUFFER_BIT);
+            return;
+        }
+        mpv_opengl_fbo target{int(fbo->handle()), fbo->width(), fbo->height(), 0};
+        // The item shows its framebuffer the right way up as it is.
+        int flipY = 0;
+        mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &target},
+                                     {MPV_RENDER_PARAM_FLIP_Y, &flipY},
+                                     {MPV_RENDER_PARAM_INVALID, nullptr}};
+        if (mpv_render_context_render(ctx, params) >= 0) {
+            std::lock_guard lock(state_->mutex);
+            ++state_->frames;
+        }
+        QQuickOpenGLUtils::resetOpenGLState();
+        mpv_render_context_report_swap(ctx);
+    }
+
+private:
+    void runQueued()
+    {
+        for (std::function<void()>& work : state_->takeQueued())
+            work();
+    }
+
+    mpv_render_context* makeContext()
+    {
+        // Made under the mutex: the engine's teardown marks the state stopped there before it
+        // destroys the handle, so a context is never made on a handle going away. Once the
+        // context exists the handle stays until this thread has freed it.
+        std::unique_lock lock(state_->mutex);
+        if (state_->ctxOwner == this)
+            return state_->ctx;
+        // Another window's context goes first; that renderer asks for a frame once it has
+        // freed it.
+        if (state_->ctx || state_->stopped || state_->createFailed || !state_->mpv)
+            return nullptr;
+        mpv_handle* handle = state_->mpv;
+        mpv_opengl_init_params glInit{&lookUpGLFunction, nullptr};
+        char apiType[] = MPV_RENDER_API_TYPE_OPENGL;
+        mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, apiType},
+                                     {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glInit},
+                                     {MPV_RENDER_PARAM_INVALID, nullptr}};
+        mpv_render_context* ctx = nullptr;
+        if (mpv_render_context_create(&ctx, handle, params) < 0) {
+            ORVX_LOG(QStringLiteral("ORVXGLRenderView::createContext()"),
+                     QStringLiteral("mpv_render_context_create failed"));
+            state_->createFailed = true;
+            return nullptr;
+        }
+        state_->ctx = ctx;
+        state_->ctxOwner = this;
+        state_->ctxThread = QThread::currentThread();
+        state_->ctxWindow = window_;
+        if (state_->item)
+            QMetaObject::invokeMethod(
+                state_->item,
+                [item = state_->item] { Q_EMIT static_cast<ORVXGLRenderView*>(item)->renderContextReady(); },
+                Qt::QueuedConnection);
+        // libmpv dropped the video track with the context of the window before.
+        const QByteArray track = std::exchange(state_->videoTrack, {});
+        // Outside the mutex: libmpv's threads call onUpdate(), which takes it.
+        lock.unlock();
+        mpv_render_context_set_update_callback(ctx, &State::onUpdate, state_.get());
+        if (!track.isEmpty())
+            mpv_set_property_string(handle, "vid", track.constData());
+        return ctx;
+    }
+
+    std::shared_ptr<State> state_;
+    QPointer<QQuickWindow> window_;
+};
+
+namespace {
+
+// Runs on a window's render thread with its OpenGL context current; a semaphore given is
+// released whether it ran or Qt dropped it.
+class ReleaseJob final : public QRunnable
+{
+public:
+    explicit ReleaseJob(std::function<void()> work, QSemaphore* done = nullptr)
+        : work_(std::move(work))
+        , done_(done)
+    {
+        setAutoDelete(true);
+    }
+    ~ReleaseJob() override
+    {
+        if (done_)
+            done_->release();
+    }
+    void run() override
+    {
+        InsideRenderCall inside;
+        work_();
+    }
+
+private:
+    std::function<void()> work_;
+    QSemaphore* done_;
+};
+
+} // namespace
+
+ORVXGLRenderView::ORVXGLRenderView(QQuickItem* parent)
+    : ORVXGLRenderView(true, parent)
+{}
+
+ORVXGLRenderView::ORVXGLRenderView(bool registersItself, QQuickItem* parent)
+    : QQuickFramebufferObject(parent)
+    , registersItself_(registersItself)
+    , state_(std::make_shared<State>())
+{
+    state_->item = this;
+}
+
+ORVXGLRenderView::~ORVXGLRenderView()
+{
+    clean();
+    std::lock_guard lock(state_->mutex);
+    state_->item = nullptr;
+}
+
+QQuickFramebufferObject::Renderer* ORVXGLRenderView::createRenderer() const
+{
+    return new FrameRenderer(state_);
+}
+
+void ORVXGLRenderView::setOnResize(std::function<void()> onResize)
+{
+    onResize_ = std::move(onResize);
+}
+
+mpv_render_context* ORVXGLRenderView::createContext(mpv_handle* mpv)
+{
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->mpv = mpv;
+        state_->stopped = false;
+        state_->createFailed = false;
+    }
+    if (registersItself_)
+        registerInContainer();
+    update();
+    return nullptr;
+}
+
+void ORVXGLRenderView::dispatchOnQueue(std::function<void()> work)
+{
+    // From any thread. The work goes to the render thread that owns the context, in its next
+    // frame or when its renderer goes away; with no renderer, to the GUI thread.
+    std::lock_guard lock(state_->mutex);
+    if (state_->renderers > 0 && state_->item) {
+        state_->queued.push_back(std::move(work));
+        state_->requestFrameLocked();
+        return;
+    }
+    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+}
+
+void ORVXGLRenderView::cleanDisplayLink()
+{
+    // Drawing ends for good here, at the engine's teardown.
+    if (registersItself_)
+        unregisterFromContainer();
+    QPointer<QQuickWindow> window;
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->stopped = true;
+        // The engine destroys its handle next.
+        state_->mpv = nullptr;
+        if (!state_->ctx)
+            return;
+        window = state_->ctxWindow;
+    }
+    // Only the owning render thread may free the context. On that thread (the engine's
+    // teardown runs there) free it now; from the GUI thread ask it and wait: it never waits
+    // for the GUI thread, and a window that cannot render drops the job at once.
+    const std::weak_ptr<State> weak = state_;
+    const auto releaseOnOwnThread = [weak] { State::releaseIfOwnedHere(weak, false); };
+    releaseOnOwnThread();
+    if (window && QThread::currentThread() == thread() && isRenderContextReady()) {
+        QSemaphore done;
+        window->scheduleRenderJob(new ReleaseJob(releaseOnOwnThread, &done), QQuickWindow::NoStage);
+        done.acquire();
+    }
+    if (isRenderContextReady())
+        ORVX_LOG(QStringLiteral("ORVXGLRenderView::cleanDisplayLink()"),
+                 QStringLiteral("the render context outlives its window; it is freed with the window"));
+}
+
+void ORVXGLRenderView::releaseResources()
+{
+    QQuickFramebufferObject::releaseResources();
+    QPointer<QQuickWindow> window;
+    {
+        std::lock_guard lock(state_->mutex);
+        if (!state_->ctx || state_->ctxWindow != this->window())
+            return;
+        window = state_->ctxWindow;
+    }
+    // No waiting: the next window's renderer makes its context once this one is gone. A
+    // window that cannot draw drops the job; its context then goes with its scene graph.
+    if (window)
+        window->scheduleRenderJob(
+            new ReleaseJob([weak = std::weak_ptr<State>(state_)] { State::releaseIfOwnedHere(weak, true); }),
+            QQuickWindow::NoStage);
+}
+
+void ORVXGLRenderView::clean()
+{
+    cleanDisplayLink();
+}
+
+void ORVXGLRenderView::registerInContainer()
+{
+    if (const std::shared_ptr<ORVXGLRenderView> self = weak_from_this().lock())
+        BeanContainer::shared().setBean<ORVXVideoRender>(std::shared_ptr<ORVXVideoRender>(self));
+}
+
+void ORVXGLRenderView::unregisterFromContainer()
+{
+    // Only this view: a newer player's view stays registered.
+    BeanContainer::shared().removeBean<ORVXVideoRender>(static_cast<ORVXVideoRender*>(this));
+}
+
+bool ORVXGLRenderView::isRenderContextReady() const
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->ctx != nullptr;
+}
+
+int ORVXGLRenderView::framesRendered() const
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->frames;
+}
+
+void ORVXGLRenderView::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickFramebufferObject::geometryChange(newGeometry, oldGeometry);
+    if (onResize_ && newGeometry.size() != oldGeometry.size())
+        onResize_();
+}
+
+} // namespace orvane

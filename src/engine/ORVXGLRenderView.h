@@ -1,0 +1,89 @@
+#pragma once
+
+// moc reads these headers in C++17 mode and cannot parse the C++20 library headers the
+// interface pulls in; it needs nothing from it.
+#ifndef Q_MOC_RUN
+#include "engine/ORVXVideoRender.h"
+#endif
+
+#include <QQuickFramebufferObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+namespace orvane {
+
+// The render view that libmpv draws into through its OpenGL render API: each frame goes
+// straight into the item's framebuffer on the scene graph's render thread, whenever
+// libmpv's update callback asks for one. Needs Qt Quick on OpenGL
+// (QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL) before the first window).
+//
+// libmpv's render context belongs to the OpenGL context it was made in, so this view makes
+// and frees it itself on the render thread. It exists from the first frame the item draws
+// in a window (renderContextReady()); a file loaded before then plays without picture, so
+// a host loads only after renderContextReady(). Moving to another window frees it on the
+// window left and makes it again in the new one. The window left must still draw at that
+// moment, or be destroyed: a hidden window keeps the context until it draws again or goes.
+//
+// The engine's teardown runs on the render thread too (dispatchOnQueue), where
+// cleanDisplayLink() frees the context before the engine destroys its handle.
+class ORVXGLRenderView : public QQuickFramebufferObject,
+                         public ORVXVideoRender,
+                         public std::enable_shared_from_this<ORVXGLRenderView>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool renderContextReady READ isRenderContextReady NOTIFY renderContextReady)
+
+public:
+    explicit ORVXGLRenderView(QQuickItem* parent = nullptr);
+    ~ORVXGLRenderView() override;
+
+    Renderer* createRenderer() const override;
+
+    // ORVXVideoRender
+    void display() override { update(); }
+    void clean() override;
+    bool supportsOnResize() const override { return true; }
+    void setOnResize(std::function<void()> onResize) override;
+    MPVRenderAPI mpvRenderAPI() const override { return MPVRenderAPI::openGL; }
+    // Keeps the handle for the render thread and answers null: the view owns the context.
+    mpv_render_context* createContext(mpv_handle* mpv) override;
+    bool supportsQueue() const override { return true; }
+    void dispatchOnQueue(std::function<void()> work) override;
+    bool supportsCleanDisplayLink() const override { return true; }
+    void cleanDisplayLink() override;
+
+    // A render context exists now (it is gone again after cleanDisplayLink()).
+    bool isRenderContextReady() const;
+    // Frames libmpv has drawn into the item so far.
+    int framesRendered() const;
+
+Q_SIGNALS:
+    void renderContextReady();
+
+protected:
+    // The "vulkan" view shares everything but the registry entry.
+    ORVXGLRenderView(bool registersItself, QQuickItem* parent);
+
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    // Leaving a window: its render thread frees the context at once, so that the next
+    // window can make its own.
+    void releaseResources() override;
+
+private:
+    class FrameRenderer;
+    struct State;
+
+    // Under ORVXVideoRender from createContext() to cleanDisplayLink(); only when held by
+    // a std::shared_ptr (the registry keeps weak references).
+    void registerInContainer();
+    void unregisterFromContainer();
+
+    const bool registersItself_;
+    std::shared_ptr<State> state_;
+    std::function<void()> onResize_;
+};
+
+} // namespace orvane

@@ -1,0 +1,124 @@
+// libmpv's OpenGL render API drawing into the item's framebuffer, on Mesa's software
+// OpenGL under Xvfb.
+#include "render/FakeExternalScreens.h"
+#include "render/HostedVideo.h"
+#include "render/RenderTestSupport.h"
+
+#include "core/BeanContainer.h"
+#include "core/DeviceInfo.h"
+#include "engine/ORVXGLRenderView.h"
+#include "engine/ORVXMetalRenderView.h"
+#include "support/TestMedia.h"
+#include "support/Wait.h"
+
+#include <gtest/gtest.h>
+
+#include <QSGRendererInterface>
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+class OpenGLRenderPath : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+        storePlayerSettings(VideoPlayerType::Mpv, PlayerRenderBackend::OpenGL);
+        useSilentAudioOutput();
+    }
+};
+
+} // namespace
+
+TEST_F(OpenGLRenderPath, AGrabbedFrameShowsTheClipUpright)
+{
+    HostedVideo video(QSize(1280, 720), TestMedia::multiTrackVideo());
+    ASSERT_TRUE(video.waitForView());
+    auto* view = video.view<ORVXGLRenderView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(video.window->rendererInterface()->graphicsApi(), QSGRendererInterface::OpenGL);
+    ASSERT_TRUE(waitUntil([view] { return view->isRenderContextReady(); }, playTimeout));
+    video.host->player()->setOption({{QStringLiteral("loop-file"), QStringLiteral("inf")}});
+    // While a context exists the view is registered as the render view.
+    EXPECT_EQ(BeanContainer::shared().getBean<ORVXVideoRender>().get(), static_cast<ORVXVideoRender*>(view));
+
+    QImage screen;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            screen = video.window->grabWindow();
+            return view->framesRendered() >= 5 && missingColourBars(screen, screen.rect()).isEmpty();
+        },
+        playTimeout))
+        << "frames: " << view->framesRendered() << ", missing bars: "
+        << missingColourBars(screen, screen.rect()).join(QLatin1Char(' ')).toStdString();
+    keepScreen(screen, QStringLiteral("opengl-path"));
+    EXPECT_FALSE(isBlack(screen));
+    EXPECT_TRUE(timeCodeBoxAtTopLeft(screen, screen.rect())) << "the picture is mirrored";
+
+    // The player's quit: the engine's teardown frees the render context on the render
+    // thread before it destroys its handle, and the view leaves the registry.
+    EXPECT_TRUE(video.stop());
+    EXPECT_FALSE(view->isRenderContextReady());
+    EXPECT_EQ(BeanContainer::shared().getBean<ORVXVideoRender>(), nullptr);
+}
+
+TEST_F(OpenGLRenderPath, ThePictureFollowsTheViewIntoAnotherWindowAndBack)
+{
+    // Each window draws with its own OpenGL context: the render context is made again in
+    // the new one, and the video track libmpv dropped with the old one comes back.
+    FakeExternalScreens screens(QSize(960, 540));
+    HostedVideo video(QSize(1280, 720), TestMedia::multiTrackVideo());
+    ASSERT_TRUE(video.waitForView());
+    auto* view = video.view<ORVXGLRenderView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(waitUntil([view] { return view->isRenderContextReady(); }, playTimeout));
+    video.host->player()->setOption({{QStringLiteral("loop-file"), QStringLiteral("inf")}});
+    const auto showsClip = [](QQuickWindow* window) {
+        const QImage screen = window->grabWindow();
+        return missingColourBars(screen, screen.rect()).isEmpty();
+    };
+    ASSERT_TRUE(waitUntil([&] { return showsClip(video.window.get()); }, playTimeout));
+
+    screens.openWindow();
+    ASSERT_TRUE(waitUntil([&] { return view->window() == screens.window(); }));
+    ASSERT_TRUE(waitUntil([&] { return showsClip(screens.window()); }, playTimeout));
+    keepScreen(screens.window()->grabWindow(), QStringLiteral("opengl-path-external-display"));
+
+    screens.closeWindow();
+    ASSERT_TRUE(waitUntil([&] { return view->window() == video.window.get(); }));
+    const int framesBefore = view->framesRendered();
+    ASSERT_TRUE(
+        waitUntil([&] { return view->framesRendered() > framesBefore + 5 && showsClip(video.window.get()); },
+                  playTimeout));
+    EXPECT_TRUE(video.stop());
+}
+
+TEST_F(OpenGLRenderPath, AnEngineDroppedWithoutQuitFreesTheRenderContextFirst)
+{
+    HostedVideo video(QSize(640, 360), TestMedia::multiTrackVideo());
+    ASSERT_TRUE(video.waitForView());
+    auto* view = video.view<ORVXGLRenderView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(waitUntil([view] { return view->framesRendered() >= 3; }, playTimeout));
+
+    // The page goes away without quit: the host lets the engine go on the GUI thread.
+    QPointer<QQuickItem> viewItem(view);
+    delete video.host;
+    video.host = nullptr;
+    EXPECT_TRUE(waitUntil([&] { return viewItem.isNull(); }, playTimeout));
+}
+
+TEST_F(OpenGLRenderPath, UntilTheFirstResizeSoftwareFramesHaveTheScreenSize)
+{
+    // Xvfb's screen is 1280 x 720: the width comes from the width.
+    const QSize screen = (DeviceInfo::shared().screen() * DeviceInfo::shared().scale()).toSize();
+    ASSERT_EQ(screen, QSize(1280, 720));
+    auto window = makeWindow(QSize(320, 180));
+    ORVXMetalRenderView view;
+    EXPECT_TRUE(view.frameBufferSize().isEmpty());
+    view.setParentItem(window->contentItem());
+    EXPECT_EQ(view.frameBufferSize(), screen);
+}
