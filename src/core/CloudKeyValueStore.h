@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TypedValueFile.h"
+#include "core/UserDefaults.h"
 
 #include <QByteArray>
 #include <QMutex>
@@ -17,15 +17,15 @@
 namespace orvane {
 
 // The key-value store that would follow the user between devices. Linux has no such service,
-// so this is a local stand-in: nothing is synced between machines. It keeps the typed values
-// of the preference store in an owner-only file in the data folder and announces changes made
+// so this is a local stand-in: nothing is synced between machines. It is a preference store
+// kept in an owner-only file in the data folder and announces changes made
 // "elsewhere" (for tests, simulateExternalChange()) the way callers expect to hear of them:
 // the changedExternally signal and, on the default notification centre, a notification named
 // didChangeExternallyNotification whose object is the store and whose user info holds the
 // reason (an int) under changeReasonKey and the changed keys (a QStringList) under
 // changedKeysKey. Safe to call from any thread; signals and the notification come on the thread
 // that made the change.
-class CloudKeyValueStore : public QObject
+class CloudKeyValueStore : public UserDefaults
 {
     Q_OBJECT
 
@@ -49,25 +49,6 @@ public:
     // $XDG_DATA_HOME/orvane/cloud-store.json, container $XDG_DATA_HOME/orvane/cloud-container.
     static CloudKeyValueStore& shared();
 
-    QVariant object(const QString& key) const; // invalid when absent
-    bool contains(const QString& key) const;
-    QStringList keys() const;
-    QVariantMap dictionaryRepresentation() const;
-
-    // Typed reads: nothing when the key is absent or holds another type.
-    std::optional<bool> boolValue(const QString& key) const;
-    std::optional<qint64> integer(const QString& key) const;
-    std::optional<double> doubleValue(const QString& key) const;
-    std::optional<QString> string(const QString& key) const;
-    std::optional<QByteArray> data(const QString& key) const;
-    std::optional<QVariantList> array(const QString& key) const;
-    std::optional<QVariantMap> dictionary(const QString& key) const;
-
-    // Stores the value; false (and nothing changed) when it has no stored form.
-    // An invalid QVariant removes the key.
-    bool setValue(const QString& key, const QVariant& value);
-    void remove(const QString& key);
-
     // Writes what is in memory to the file again; false when that fails. Every change is
     // already written as it is made, so this only matters after a failed write.
     bool synchronize();
@@ -82,18 +63,11 @@ public:
     void simulateExternalChange(ChangeReason reason, const QVariantMap& changedValues);
 
 Q_SIGNALS:
-    void changed(const QString& key);
     void changedExternally(orvane::CloudKeyValueStore::ChangeReason reason, const QStringList& changedKeys);
 
 private:
-    bool persist() const;
-
-    TypedValueFile file_;
     QString containerPath_;
     std::atomic_bool containerAvailable_{true};
-    mutable QMutex writeMutex_;
-    mutable QReadWriteLock lock_;
-    QVariantMap values_;
 };
 
 } // namespace orvane

@@ -29,11 +29,14 @@ QMutex& writeMutex()
 } // namespace
 
 UserDefaults::UserDefaults(const QString& filePath, QObject* parent)
+    : UserDefaults(filePath, false, parent)
+{}
+
+UserDefaults::UserDefaults(const QString& filePath, bool ownerOnly, QObject* parent)
     : QObject(parent)
-    , file_(filePath)
+    , file_(filePath, ownerOnly)
     , values_(file_.load())
-{
-}
+{}
 
 UserDefaults& UserDefaults::standard()
 {
@@ -153,6 +156,30 @@ void UserDefaults::reload()
     }
     for (const QString& key : touched)
         Q_EMIT changed(key);
+}
+
+QStringList UserDefaults::applyChanges(const QVariantMap& changes)
+{
+    QStringList applied;
+    {
+        QWriteLocker lock(&lock_);
+        for (auto it = changes.begin(); it != changes.end(); ++it) {
+            if (!it.value().isValid()) {
+                values_.remove(it.key());
+            } else if (TypedValueFile::isStorable(it.value())) {
+                values_.insert(it.key(), it.value());
+            } else {
+                ORV_LOG("applyChanges(_:)", QStringLiteral("value for %1 has no stored form").arg(it.key()));
+                continue;
+            }
+            applied.append(it.key());
+        }
+    }
+    if (!applied.isEmpty())
+        persist();
+    for (const QString& key : applied)
+        Q_EMIT changed(key);
+    return applied;
 }
 
 bool UserDefaults::persist() const

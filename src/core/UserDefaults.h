@@ -54,9 +54,17 @@ public:
 Q_SIGNALS:
     void changed(const QString& key);
 
-private:
-    bool persist() const;
+protected:
+    UserDefaults(const QString& filePath, bool ownerOnly, QObject* parent);
 
+    // Writes what is in memory to the file; false when that fails.
+    bool persist() const;
+    // Applies several changes at once (an invalid value removes its key), writes the file
+    // once and announces each key; answers the keys applied. Values with no stored form are
+    // skipped and logged.
+    QStringList applyChanges(const QVariantMap& changes);
+
+private:
     TypedValueFile file_;
     mutable QReadWriteLock lock_;
     QVariantMap values_;
