@@ -3,42 +3,82 @@
 #include <QCoreApplication>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QThread>
 
 namespace orvane {
 
 namespace {
 
-QMutex& sessionMutex()
+struct SessionSlot
 {
-    static QMutex mutex;
-    return mutex;
+    QMutex mutex;
+    std::shared_ptr<QNetworkAccessManager> session;
+    std::unique_ptr<QThread> thread;
+};
+
+SessionSlot& slot()
+{
+    static SessionSlot instance;
+    return instance;
 }
 
-std::shared_ptr<QNetworkAccessManager>& sessionSlot()
+// A QObject may only be deleted on its own thread while that thread runs its event loop.
+void releaseSession(QNetworkAccessManager* session)
 {
-    static std::shared_ptr<QNetworkAccessManager> session;
-    return session;
+    QThread* owner = session->thread();
+    if (owner == QThread::currentThread() || !owner->isRunning())
+        delete session;
+    else
+        session->deleteLater();
+}
+
+// Runs as the application object goes: the session's own thread lets it go, then stops.
+void stopSessionThread()
+{
+    SessionSlot& s = slot();
+    std::unique_ptr<QThread> thread;
+    std::shared_ptr<QNetworkAccessManager> session;
+    {
+        QMutexLocker lock(&s.mutex);
+        thread = std::move(s.thread);
+        session = std::move(s.session);
+    }
+    if (session && thread) {
+        // Executors still holding it let it go on their own: after the thread ended.
+        QMetaObject::invokeMethod(
+            session.get(), [held = std::move(session)]() mutable { held.reset(); },
+            Qt::BlockingQueuedConnection);
+    }
+    if (thread) {
+        thread->quit();
+        thread->wait();
+    }
 }
 
 } // namespace
 
 std::shared_ptr<QNetworkAccessManager> defaultSession()
 {
-    QMutexLocker lock(&sessionMutex());
-    auto& session = sessionSlot();
-    if (!session) {
-        session = std::make_shared<QNetworkAccessManager>();
+    SessionSlot& s = slot();
+    QMutexLocker lock(&s.mutex);
+    if (!s.session) {
+        auto* session = new QNetworkAccessManager;
         session->setTransferTimeout(60'000);
-        if (QCoreApplication* app = QCoreApplication::instance()) {
-            session->moveToThread(app->thread());
-            // Let the session go while Qt can still tear it down cleanly.
-            qAddPostRoutine([] {
-                QMutexLocker lock(&sessionMutex());
-                sessionSlot().reset();
-            });
+        if (QCoreApplication::instance()) {
+            s.thread = std::make_unique<QThread>();
+            s.thread->setObjectName(QStringLiteral("http"));
+            s.thread->start();
+            session->moveToThread(s.thread.get());
+            qAddPostRoutine(stopSessionThread);
         }
+        s.session = std::shared_ptr<QNetworkAccessManager>(session, releaseSession);
     }
-    return session;
+    return s.session;
+}
+
+void runOnSessionThread(const std::shared_ptr<QNetworkAccessManager>& session, std::function<void()> work)
+{
+    QMetaObject::invokeMethod(session.get(), std::move(work), Qt::QueuedConnection);
 }
 
 } // namespace orvane

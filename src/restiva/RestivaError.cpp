@@ -12,6 +12,14 @@ RestivaError::RestivaError(Code code, QString detail, QNetworkReply::NetworkErro
     what_ = localizedDescription().toUtf8();
 }
 
+RestivaError RestivaError::unacceptableStatus(int statusCode)
+{
+    RestivaError error(Code::UnacceptableStatusCode, QString::number(statusCode));
+    error.statusCode_ = statusCode;
+    error.what_ = error.localizedDescription().toUtf8();
+    return error;
+}
+
 QString RestivaError::localizedDescription() const
 {
     switch (code_) {
@@ -29,6 +37,9 @@ QString RestivaError::localizedDescription() const
         return QCoreApplication::translate("RestivaError", "The request was cancelled.");
     case Code::DecodingFailed:
         return QCoreApplication::translate("RestivaError", "The answer could not be decoded: %1")
+            .arg(detail_);
+    case Code::UnacceptableStatusCode:
+        return QCoreApplication::translate("RestivaError", "Response status code was unacceptable: %1.")
             .arg(detail_);
     case Code::EncodingFailed:
         return QCoreApplication::translate("RestivaError", "The value could not be encoded as JSON: %1")

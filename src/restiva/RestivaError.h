@@ -28,16 +28,22 @@ public:
         DecodingFailed,
         // A value could not be encoded as JSON.
         EncodingFailed,
+        // Response validation refused the answer's status code (see statusCode()).
+        UnacceptableStatusCode,
     };
 
     RestivaError(Code code, QString detail = {},
                  QNetworkReply::NetworkError networkError = QNetworkReply::NoError);
+    // The failure of response validation for an answer with this status.
+    static RestivaError unacceptableStatus(int statusCode);
 
     Code code() const { return code_; }
     // The URL text, the encoder's or decoder's message, or the transport's error text.
     const QString& detail() const { return detail_; }
     // The transport's own error code when code() is TransportFailed or Cancelled.
     QNetworkReply::NetworkError networkError() const { return networkError_; }
+    // The refused status when code() is UnacceptableStatusCode; 0 otherwise.
+    int statusCode() const { return statusCode_; }
 
     QString localizedDescription() const;
     const char* what() const noexcept override;
@@ -46,6 +52,7 @@ private:
     Code code_;
     QString detail_;
     QNetworkReply::NetworkError networkError_;
+    int statusCode_ = 0;
     QByteArray what_;
 };
 

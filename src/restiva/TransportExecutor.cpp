@@ -202,12 +202,17 @@ QCoro::Task<std::any> TransportExecutor::transmit(HttpRequest request, const Inv
     QByteArray bytes = reply->readAll();
     const HttpResponse response = responseOf(*reply);
     const bool success = response.statusCode >= 200 && response.statusCode < 300;
-    if (bytes.isEmpty() && !(success && decoder.acceptsEmpty()))
+    const auto missingBody = [&] { return bytes.isEmpty() && !(success && decoder.acceptsEmpty()); };
+    // An error status without a body still goes through the interceptors, so that status
+    // validation can name the status; without one the call fails as having no body.
+    if (success && missingBody())
         throw RestivaError(RestivaError::Code::ResponseSerializationFailed);
 
     const std::vector<ResponseInterceptor> after = responseInterceptors();
     for (const ResponseInterceptor& interceptor : after)
         bytes = co_await interceptor(std::move(bytes), response, context);
+    if (missingBody())
+        throw RestivaError(RestivaError::Code::ResponseSerializationFailed);
 
     co_return co_await decode(std::move(bytes), decoder);
 }

@@ -4,12 +4,12 @@
 #include "support/FixtureHttpServer.h"
 #include "support/Wait.h"
 
-#include "restiva/DefaultSession.h"
 #include "restiva/TransportExecutor.h"
 #include "server/ServerApiClient.h"
 
 #include <gtest/gtest.h>
 
+#include <QNetworkAccessManager>
 #include <QUrlQuery>
 
 #include <functional>
@@ -297,7 +297,7 @@ TEST(ServerApiDeclaration, EmbyCallsGoOutExactlyAsDeclared)
         "emby",
         [](QString base) {
             return std::make_unique<EmbyApiClient>(
-                std::make_shared<TransportExecutor>(base, defaultSession()));
+                std::make_shared<TransportExecutor>(base, std::make_shared<QNetworkAccessManager>()));
         },
         true);
 }
@@ -308,7 +308,7 @@ TEST(ServerApiDeclaration, JellyfinCallsDropThePrefix)
         "jellyfin",
         [](QString base) {
             return std::make_unique<JellyfinApiDef::JellyfinApiClient>(
-                std::make_shared<TransportExecutor>(base, defaultSession()));
+                std::make_shared<TransportExecutor>(base, std::make_shared<QNetworkAccessManager>()));
         },
         false);
 }
@@ -332,8 +332,8 @@ TEST(ServerApiDeclaration, FavouriteRemovalFollowsEachServer)
         server.setFallback([](const FixtureHttpServer::Request&) {
             return FixtureHttpServer::Response::json(R"({"IsFavorite":false,"Played":false})");
         });
-        const auto executor =
-            std::make_shared<TransportExecutor>(server.url().toString().chopped(1), defaultSession());
+        const auto executor = std::make_shared<TransportExecutor>(server.url().toString().chopped(1),
+                                                                  std::make_shared<QNetworkAccessManager>());
         std::unique_ptr<IServerApi> api;
         if (c.emby)
             api = std::make_unique<EmbyApiClient>(executor);
