@@ -1,6 +1,9 @@
 #include "AppWindow.h"
 #include "SignalQuitter.h"
 
+#include "model/SiteManager.h"
+#include "server/ServerApiCompat.h"
+
 #include <QGuiApplication>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -15,6 +18,13 @@ int main(int argc, char* argv[])
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane"));
     // libmpv needs the C numeric locale; Qt has just set the user's.
     std::setlocale(LC_NUMERIC, "C");
+
+    // The current site's server facade is made by the media-server client.
+    orvane::SiteManager::setFacadeFactory(
+        [](orvane::SiteModel::SiteType kind,
+           const QMap<QString, QString>& params) -> std::shared_ptr<orvane::IApiCompat> {
+            return orvane::makeServerApiCompat(kind, params);
+        });
 
     orvane::SignalQuitter quitter;
     orvane::AppWindow window(orvane::AppWindow::parseArguments(QGuiApplication::arguments()));

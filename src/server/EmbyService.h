@@ -1,0 +1,37 @@
+#pragma once
+
+#include "server/ServerApiClient.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace orvane {
+
+// Makes the endpoint client of one Emby facade: an executor on the shared HTTP session,
+// bound to the server's address, that logs each request and answer and stamps each request
+// with the Emby identification headers.
+class EmbyService
+{
+public:
+    EmbyService() = delete;
+
+    // `url` loses one final "/"; `uid` is not used. A token holding CR, LF or '"' is treated
+    // as no token: it cannot travel in a header. Does no network work.
+    static std::unique_ptr<EmbyApiDef::IEmbyApi>
+    createClient(const QString& url, const std::optional<QString>& uid, const std::optional<QString>& token);
+};
+
+namespace serverclient {
+
+// The address the executor puts in front of every path: one final "/" removed.
+QString baseAddress(const QString& url);
+// The token as it may travel in a header: nothing when it holds CR, LF or '"'.
+std::optional<QString> headerSafeToken(const std::optional<QString>& token);
+// The application version sent to servers: the build's version, or "1.0" without one.
+QString clientVersion();
+
+} // namespace serverclient
+
+} // namespace orvane

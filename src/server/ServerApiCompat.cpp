@@ -1,0 +1,480 @@
+#include "server/ServerApiCompat.h"
+
+#include "core/Log.h"
+#include "model/ORVXEmbyEndpointModel.h"
+#include "restiva/DefaultSession.h"
+#include "restiva/ToDictionary.h"
+#include "server/EmbyService.h"
+#include "server/JellyfinService.h"
+#include "server/ORVXEmbyPlaybackData.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QUrl>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+namespace orvane {
+
+using namespace EmbyApiDef;
+
+namespace {
+
+// The device profile of one server kind, read from the program's resources on first use
+// and kept for the rest of the run; nothing when it is missing or not UTF-8.
+std::optional<QString> readProfile(const QString& resource)
+{
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+const std::optional<QString>& embyProfile()
+{
+    static const std::optional<QString> profile = readProfile(QStringLiteral(":/profiles/device_emby.json"));
+    return profile;
+}
+
+const std::optional<QString>& jellyfinProfile()
+{
+    static const std::optional<QString> profile =
+        readProfile(QStringLiteral(":/profiles/device_jellyfin.json"));
+    return profile;
+}
+
+std::optional<QString> valueOf(const QMap<QString, QString>& map, const char* key)
+{
+    const auto found = map.constFind(QLatin1String(key));
+    if (found == map.cend())
+        return std::nullopt;
+    return *found;
+}
+
+// "type", "Filters" and "ParentId": what both listings read of a query.
+GetMediasParams pageTemplate(const QMap<QString, QString>& query)
+{
+    GetMediasParams params;
+    if (auto type = valueOf(query, "type"))
+        params.includeItemTypes = *type;
+    if (auto filters = valueOf(query, "Filters"))
+        params.filters = filters;
+    if (auto parent = valueOf(query, "ParentId"))
+        params.parentId = parent;
+    return params;
+}
+
+// One page of medias(): the template plus where it starts, what it includes and whose
+// items; "IncludeItemTypes" is read after "type", so it wins.
+GetMediasParams mediasParams(const QMap<QString, QString>& query)
+{
+    GetMediasParams params = pageTemplate(query);
+    if (auto start = valueOf(query, "StartIndex"))
+        params.startIndex = *start;
+    if (auto types = valueOf(query, "IncludeItemTypes"))
+        params.includeItemTypes = *types;
+    if (auto people = valueOf(query, "PersonIds"))
+        params.personIds = people;
+    return params;
+}
+
+template <typename T>
+QCoro::Task<std::optional<T>> optionalOf(QCoro::Task<T> request)
+{
+    co_return co_await std::move(request);
+}
+
+} // namespace
+
+// The workers all run on the session's thread, one step at a time, so nothing here needs a
+// lock. Pages are kept by their start, so that they join in page order whatever order they
+// finish in.
+struct ServerApiCompat::Paging
+{
+    qint64 total = 0;
+    qint64 nextStart = 0;
+    std::map<qint64, QList<ORVXMediaModel>> pages;
+};
+
+ServerApiContext ServerApiContext::fromParams(const QMap<QString, QString>& params)
+{
+    return {valueOf(params, "url").value_or(QString()), valueOf(params, "uid"), valueOf(params, "token")};
+}
+
+ServerApiCompat::ServerApiCompat(Kind kind, ServerApiContext context, std::unique_ptr<IServerApi> service,
+                                 std::shared_ptr<QNetworkAccessManager> session)
+    : kind_(kind)
+    , context_(std::move(context))
+    , service_(std::move(service))
+    , session_(std::move(session))
+{}
+
+ServerApiCompat::~ServerApiCompat() = default;
+
+template <typename T>
+void ServerApiCompat::start(Fetch<T> fetch, Completion<T> completion)
+{
+    runOnSessionThread(session_, [self = shared_from_this(), fetch = std::move(fetch),
+                                  completion = std::move(completion)]() mutable {
+        run<T>(std::move(self), std::move(fetch), std::move(completion));
+    });
+}
+
+template <typename T>
+QCoro::Task<> ServerApiCompat::run(std::shared_ptr<ServerApiCompat> self, Fetch<T> fetch,
+                                   Completion<T> completion)
+{
+    std::optional<T> result;
+    try {
+        result = co_await fetch(*self);
+    } catch (...) {
+        // The facade answers nothing; the executor's console lines are the trace.
+        result.reset();
+    }
+    if (completion)
+        completion(std::move(result));
+}
+
+QString ServerApiCompat::imageType() const
+{
+    return kind_ == Kind::emby ? QStringLiteral("emby") : QString();
+}
+
+QString ServerApiCompat::deviceProfile() const
+{
+    return (kind_ == Kind::emby ? embyProfile() : jellyfinProfile()).value_or(QString());
+}
+
+QList<ORVXMediaModel> ServerApiCompat::convert(QList<ORVXEmbyMediaModel> items) const
+{
+    QList<ORVXMediaModel> result;
+    result.reserve(items.size());
+    for (ORVXEmbyMediaModel& item : items) {
+        item.buildImageWithUrl(context_.url, imageType());
+        result.append(item.model());
+    }
+    return result;
+}
+
+std::optional<QList<ORVXMediaModel>> ServerApiCompat::convertPage(IServerApi::MediaPage page) const
+{
+    if (!page.items)
+        return std::nullopt;
+    return convert(std::move(*page.items));
+}
+
+QCoro::Task<std::optional<QList<ORVXMediaModel>>>
+ServerApiCompat::items(QCoro::Task<IServerApi::MediaPage> request)
+{
+    IServerApi::MediaPage page = co_await std::move(request);
+    co_return convertPage(std::move(page));
+}
+
+// --- sign-in
+
+QCoro::Task<std::optional<ORVXSiteModel>> ServerApiCompat::fetchLogin(Dictionary credentials)
+{
+    LoginParams body{valueOf(credentials, "username").value_or(QString()),
+                     valueOf(credentials, "password").value_or(QString())};
+    ORVXEmbySiteModel answer = co_await service_->login(std::move(body));
+    const QUrl server(context_.url, QUrl::StrictMode);
+    if (server.isValid() && !server.host().isEmpty())
+        answer.server = ORVXEmbyEndpointModel::modelWithUrl(server);
+    if (answer.user)
+        answer.user->buildImageWithUrl(context_.url, imageType());
+    co_return answer.model();
+}
+
+void ServerApiCompat::login(const Dictionary& credentials, Completion<ORVXSiteModel> completion)
+{
+    start<ORVXSiteModel>([credentials](ServerApiCompat& self) { return self.fetchLogin(credentials); },
+                         std::move(completion));
+}
+
+void ServerApiCompat::signIn(const Dictionary& credentials, SignInCompletion completion)
+{
+    runOnSessionThread(session_,
+                       [self = shared_from_this(), credentials, completion = std::move(completion)]() {
+                           signInTask(self, credentials, completion);
+                       });
+}
+
+QCoro::Task<> ServerApiCompat::signInTask(std::shared_ptr<ServerApiCompat> self, Dictionary credentials,
+                                          SignInCompletion completion)
+{
+    std::optional<ORVXSiteModel> session;
+    std::exception_ptr error;
+    try {
+        session = co_await self->fetchLogin(std::move(credentials));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (completion)
+        completion(std::move(session), error);
+}
+
+// --- listings
+
+void ServerApiCompat::resume(Completion<QList<ORVXMediaModel>> completion)
+{
+    start<QList<ORVXMediaModel>>(
+        [](ServerApiCompat& self) {
+            return self.items(self.service_->getResume(self.context_.userId(), GetResumeParams()));
+        },
+        std::move(completion));
+}
+
+void ServerApiCompat::recommendations(Completion<QList<ORVXMediaModel>> completion)
+{
+    start<QList<ORVXMediaModel>>(
+        [](ServerApiCompat& self) {
+            return self.items(
+                self.service_->getRecommendations(self.context_.userId(), GetRecommendationsParams()));
+        },
+        std::move(completion));
+}
+
+QCoro::Task<std::optional<QList<ORVXAlbumModel>>> ServerApiCompat::fetchAlbums()
+{
+    ORVXEmbyPageable<ORVXEmbyAlbumModel> page = co_await service_->getAlbums(context_.userId());
+    if (!page.items)
+        co_return std::nullopt;
+    QList<ORVXAlbumModel> albums;
+    albums.reserve(page.items->size());
+    for (ORVXEmbyAlbumModel& album : *page.items) {
+        album.buildImageWithUrl(context_.url, imageType());
+        albums.append(album.model());
+    }
+    co_return albums;
+}
+
+void ServerApiCompat::albums(Completion<QList<ORVXAlbumModel>> completion)
+{
+    start<QList<ORVXAlbumModel>>([](ServerApiCompat& self) { return self.fetchAlbums(); },
+                                 std::move(completion));
+}
+
+QCoro::Task<std::optional<QList<ORVXMediaModel>>> ServerApiCompat::fetchLatest(QString albumId)
+{
+    QList<ORVXEmbyMediaModel> latest =
+        co_await service_->getAlbumLatestMedias(context_.userId(), GetAlbumLatestMediasParams(albumId));
+    co_return convert(std::move(latest));
+}
+
+void ServerApiCompat::albumLatestMedias(const QString& albumId, Completion<QList<ORVXMediaModel>> completion)
+{
+    start<QList<ORVXMediaModel>>([albumId](ServerApiCompat& self) { return self.fetchLatest(albumId); },
+                                 std::move(completion));
+}
+
+void ServerApiCompat::search(const QString& keyword, Completion<QList<ORVXMediaModel>> completion)
+{
+    start<QList<ORVXMediaModel>>(
+        [keyword](ServerApiCompat& self) {
+            return self.items(self.service_->searchMedia(self.context_.userId(), SearchMediaParams(keyword)));
+        },
+        std::move(completion));
+}
+
+void ServerApiCompat::medias(const Dictionary& query, Completion<QList<ORVXMediaModel>> completion)
+{
+    start<QList<ORVXMediaModel>>(
+        [params = mediasParams(query)](ServerApiCompat& self) {
+            return self.items(self.service_->getMedias(self.context_.userId(), params));
+        },
+        std::move(completion));
+}
+
+void ServerApiCompat::episodes(const QString& seriesId, const QString& seasonId,
+                               Completion<QList<ORVXMediaModel>> completion)
+{
+    start<QList<ORVXMediaModel>>(
+        [seriesId, seasonId](ServerApiCompat& self) {
+            return self.items(self.service_->getEpisodesWithSeriesId(self.context_.userId(), seriesId,
+                                                                     GetEpisodesParams(seasonId)));
+        },
+        std::move(completion));
+}
+
+void ServerApiCompat::seasons(const QString& seriesId, Completion<QList<ORVXMediaModel>> completion)
+{
+    start<QList<ORVXMediaModel>>(
+        [seriesId](ServerApiCompat& self) {
+            return self.items(
+                self.service_->getSeasonsWithSeriesId(seriesId, GetSeasonsParams(self.context_.userId())));
+        },
+        std::move(completion));
+}
+
+void ServerApiCompat::similarMedias(const QString& id, Completion<QList<ORVXMediaModel>> completion)
+{
+    start<QList<ORVXMediaModel>>(
+        [id](ServerApiCompat& self) {
+            return self.items(
+                self.service_->getSimilarMediasWithId(id, GetSimilarMediasParams(self.context_.userId())));
+        },
+        std::move(completion));
+}
+
+// --- every item of a filter
+
+void ServerApiCompat::allMedias(const Dictionary& query,
+                                std::function<void(QList<ORVXMediaModel>)> completion)
+{
+    start<QList<ORVXMediaModel>>(
+        [query](ServerApiCompat& self) { return self.fetchAll(query); },
+        [completion = std::move(completion)](std::optional<QList<ORVXMediaModel>> result) {
+            if (completion)
+                completion(std::move(result).value_or(QList<ORVXMediaModel>()));
+        });
+}
+
+QCoro::Task<std::optional<QList<ORVXMediaModel>>> ServerApiCompat::fetchAll(Dictionary query)
+{
+    const GetMediasParams pageTemplateParams = pageTemplate(query);
+    GetMediasParams count = pageTemplateParams;
+    count.limit = QStringLiteral("0");
+    count.startIndex = QStringLiteral("0");
+    IServerApi::MediaPage counted = co_await service_->getMedias(context_.userId(), count);
+    if (!counted.totalCount || *counted.totalCount < 1)
+        co_return QList<ORVXMediaModel>();
+
+    auto paging = std::make_shared<Paging>();
+    paging->total = *counted.totalCount;
+    const qint64 pageCount = (paging->total + pageSize - 1) / pageSize;
+    std::vector<QCoro::Task<>> workers;
+    for (qint64 i = 0; i < std::min<qint64>(maxPagesInFlight, pageCount); ++i)
+        workers.push_back(fetchPages(paging, pageTemplateParams));
+    for (QCoro::Task<>& worker : workers)
+        co_await worker;
+
+    QList<ORVXMediaModel> all;
+    for (auto& [start, page] : paging->pages)
+        all.append(std::move(page));
+    co_return all;
+}
+
+QCoro::Task<> ServerApiCompat::fetchPages(std::shared_ptr<Paging> paging, GetMediasParams pageTemplateParams)
+{
+    while (paging->nextStart < paging->total) {
+        const qint64 start = paging->nextStart;
+        paging->nextStart += pageSize;
+        GetMediasParams page = pageTemplateParams;
+        page.startIndex = QString::number(start);
+        page.limit = QString::number(pageSize);
+
+        std::optional<QList<ORVXMediaModel>> found;
+        bool failed = false;
+        // One more try for a page that failed: a lost page would silently shorten the list.
+        for (int attempt = 0; attempt < 2 && !found; ++attempt) {
+            failed = false;
+            try {
+                found = co_await items(service_->getMedias(context_.userId(), page));
+                if (!found)
+                    break;
+            } catch (...) {
+                failed = true;
+            }
+        }
+        if (found)
+            paging->pages.emplace(start, std::move(*found));
+        else if (failed)
+            ORV_LOG(QStringLiteral("allMedias(_:completionHandler:)"),
+                    QStringLiteral("The page at %1 failed twice and is left out").arg(start));
+    }
+}
+
+// --- playback
+
+QCoro::Task<std::optional<ORVXEmbyPlaybackModel>> ServerApiCompat::fetchPlayback(QString id)
+{
+    ORVXEmbyPlaybackModel model =
+        co_await service_->getMediaPlayback(id, GetMediaPlaybackParams(context_.userId()), deviceProfile());
+    if (kind_ == Kind::emby)
+        model.buildSource(context_.url);
+    else
+        model.buildSource(context_.url, QStringLiteral("jellyfin"));
+    co_return model;
+}
+
+void ServerApiCompat::playback(const QString& id, Completion<ORVXEmbyPlaybackModel> completion)
+{
+    start<ORVXEmbyPlaybackModel>([id](ServerApiCompat& self) { return self.fetchPlayback(id); },
+                                 std::move(completion));
+}
+
+QCoro::Task<std::optional<bool>> ServerApiCompat::fetchTrace(ORVXEmbyPlaybackData data, QString state)
+{
+    AnyValue::Map body;
+    try {
+        body = toDictionary(data).value_or(AnyValue::Map());
+    } catch (...) {
+        body = AnyValue::Map();
+    }
+    co_await service_->tracePlay(state, std::move(body));
+    co_return true;
+}
+
+void ServerApiCompat::tracePlay(const ORVXEmbyPlaybackData& data, const QString& state,
+                                std::function<void()> completion)
+{
+    start<bool>([data, state](ServerApiCompat& self) { return self.fetchTrace(data, state); },
+                [completion = std::move(completion)](std::optional<bool>) {
+                    if (completion)
+                        completion();
+                });
+}
+
+void ServerApiCompat::mark(const QString& id, bool favorite, Completion<ORVXEmbyUserData> completion)
+{
+    start<ORVXEmbyUserData>(
+        [id, favorite](ServerApiCompat& self) {
+            const QString user = self.context_.userId();
+            return optionalOf(favorite ? self.service_->markFavorite(user, id)
+                                       : self.service_->removeFavorite(user, id));
+        },
+        std::move(completion));
+}
+
+// --- the two kinds
+
+EmbyApiCompat::EmbyApiCompat(const QMap<QString, QString>& params)
+    : EmbyApiCompat(ServerApiContext::fromParams(params))
+{}
+
+EmbyApiCompat::EmbyApiCompat(const ServerApiContext& context)
+    : ServerApiCompat(Kind::emby, context, EmbyService::createClient(context.url, context.uid, context.token),
+                      defaultSession())
+{}
+
+JellyfinApiCompat::JellyfinApiCompat(const QMap<QString, QString>& params)
+    : JellyfinApiCompat(ServerApiContext::fromParams(params))
+{}
+
+JellyfinApiCompat::JellyfinApiCompat(const ServerApiContext& context)
+    : ServerApiCompat(Kind::jellyfin, context,
+                      JellyfinService::createClient(context.url, context.uid, context.token),
+                      defaultSession())
+{}
+
+std::shared_ptr<ServerApiCompat> makeServerApiCompat(SiteModel::SiteType kind,
+                                                     const QMap<QString, QString>& params)
+{
+    switch (kind) {
+    case SiteModel::SiteType::emby:
+        return std::make_shared<EmbyApiCompat>(params);
+    case SiteModel::SiteType::jellyfin:
+        return std::make_shared<JellyfinApiCompat>(params);
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace orvane

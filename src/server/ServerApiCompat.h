@@ -1,0 +1,157 @@
+#pragma once
+
+#include "model/IApiCompat.h"
+#include "model/SiteModel.h"
+#include "server/ORVXEmbyPlaybackData.h"
+#include "server/ORVXEmbyPlaybackModel.h"
+#include "server/ServerApiClient.h"
+
+#include <QCoro/QCoroTask>
+#include <QNetworkAccessManager>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orvane {
+
+// The session one facade talks to, fixed for the facade's life.
+struct ServerApiContext
+{
+    // The server address exactly as given (the empty text when "url" was missing).
+    QString url;
+    // Nothing when "uid" / "token" were missing; an empty text stays an empty text.
+    std::optional<QString> uid;
+    std::optional<QString> token;
+
+    // From "url", "uid" and "token".
+    static ServerApiContext fromParams(const QMap<QString, QString>& params);
+    // `uid`, or the empty text.
+    QString userId() const { return uid.value_or(QString()); }
+};
+
+// The server facade of one Emby or Jellyfin session. One implementation serves both kinds:
+// they differ in the endpoint client (paths, identification headers) and in the image and
+// stream addresses built from the answers.
+//
+// Every operation returns at once and runs on the thread of the HTTP session ("http"), where
+// the request, the decoding and the conversion into the common records happen; the
+// completion is called exactly once, on that thread. Operations started keep the facade
+// alive until their completions have run, so facades are always held by std::shared_ptr.
+class ServerApiCompat : public IApiCompat, public std::enable_shared_from_this<ServerApiCompat>
+{
+public:
+    enum class Kind
+    {
+        emby,
+        jellyfin,
+    };
+
+    // The session, or nothing and the error the sign-in failed with: a RestivaError
+    // (TransportFailed with the network error, UnacceptableStatusCode with the status,
+    // DecodingFailed, ...).
+    using SignInCompletion = std::function<void(std::optional<ORVXSiteModel>, std::exception_ptr)>;
+
+    ServerApiCompat(Kind kind, ServerApiContext context, std::unique_ptr<IServerApi> service,
+                    std::shared_ptr<QNetworkAccessManager> session);
+    ~ServerApiCompat() override;
+
+    Kind kind() const { return kind_; }
+    const ServerApiContext& context() const { return context_; }
+
+    void login(const Dictionary& credentials, Completion<ORVXSiteModel> completion) override;
+    void resume(Completion<QList<ORVXMediaModel>> completion) override;
+    void recommendations(Completion<QList<ORVXMediaModel>> completion) override;
+    void albums(Completion<QList<ORVXAlbumModel>> completion) override;
+    void albumLatestMedias(const QString& albumId, Completion<QList<ORVXMediaModel>> completion) override;
+    void search(const QString& keyword, Completion<QList<ORVXMediaModel>> completion) override;
+    void medias(const Dictionary& query, Completion<QList<ORVXMediaModel>> completion) override;
+    void allMedias(const Dictionary& query, std::function<void(QList<ORVXMediaModel>)> completion) override;
+    void episodes(const QString& seriesId, const QString& seasonId,
+                  Completion<QList<ORVXMediaModel>> completion) override;
+    void seasons(const QString& seriesId, Completion<QList<ORVXMediaModel>> completion) override;
+    void similarMedias(const QString& id, Completion<QList<ORVXMediaModel>> completion) override;
+    void playback(const QString& id, Completion<ORVXEmbyPlaybackModel> completion) override;
+    void tracePlay(const ORVXEmbyPlaybackData& data, const QString& state,
+                   std::function<void()> completion) override;
+    void mark(const QString& id, bool favorite, Completion<ORVXEmbyUserData> completion) override;
+
+    // login() that says why it failed, for the sign-in form; otherwise the same.
+    void signIn(const Dictionary& credentials, SignInCompletion completion);
+
+    // At most this many page requests of allMedias() are in flight at once.
+    static constexpr int maxPagesInFlight = 6;
+    static constexpr int pageSize = 100;
+
+private:
+    template <typename T>
+    using Fetch = std::function<QCoro::Task<std::optional<T>>(ServerApiCompat&)>;
+
+    // Runs `fetch` on the session's thread and hands its result, or nothing on any failure,
+    // to the completion.
+    template <typename T>
+    void start(Fetch<T> fetch, Completion<T> completion);
+    template <typename T>
+    static QCoro::Task<> run(std::shared_ptr<ServerApiCompat> self, Fetch<T> fetch, Completion<T> completion);
+
+    // What allMedias() shares between its page workers.
+    struct Paging;
+
+    QCoro::Task<std::optional<ORVXSiteModel>> fetchLogin(Dictionary credentials);
+    static QCoro::Task<> signInTask(std::shared_ptr<ServerApiCompat> self, Dictionary credentials,
+                                    SignInCompletion completion);
+    // A page's items after the media conversion; nothing when the page has no item list.
+    QCoro::Task<std::optional<QList<ORVXMediaModel>>> items(QCoro::Task<IServerApi::MediaPage> request);
+    QCoro::Task<std::optional<QList<ORVXAlbumModel>>> fetchAlbums();
+    QCoro::Task<std::optional<QList<ORVXMediaModel>>> fetchLatest(QString albumId);
+    QCoro::Task<std::optional<QList<ORVXMediaModel>>> fetchAll(Dictionary query);
+    // Takes the next page start until none is left; one of at most maxPagesInFlight workers.
+    QCoro::Task<> fetchPages(std::shared_ptr<Paging> paging, EmbyApiDef::GetMediasParams pageTemplate);
+    QCoro::Task<std::optional<ORVXEmbyPlaybackModel>> fetchPlayback(QString id);
+    QCoro::Task<std::optional<bool>> fetchTrace(ORVXEmbyPlaybackData data, QString state);
+
+    QList<ORVXMediaModel> convert(QList<ORVXEmbyMediaModel> items) const;
+    std::optional<QList<ORVXMediaModel>> convertPage(IServerApi::MediaPage page) const;
+    // The image-source type of item pictures: "emby" for Emby, none for Jellyfin.
+    QString imageType() const;
+    // The device profile sent with a playback request: read once per process and kind.
+    QString deviceProfile() const;
+
+    const Kind kind_;
+    const ServerApiContext context_;
+    const std::unique_ptr<IServerApi> service_;
+    const std::shared_ptr<QNetworkAccessManager> session_;
+};
+
+// The facade of an Emby server, over EmbyService::createClient.
+class EmbyApiCompat final : public ServerApiCompat
+{
+public:
+    using EmbyApiContext = ServerApiContext;
+
+    // From "url", "uid" and "token"; does no network work.
+    explicit EmbyApiCompat(const QMap<QString, QString>& params);
+
+private:
+    explicit EmbyApiCompat(const ServerApiContext& context);
+};
+
+// The facade of a Jellyfin server, over JellyfinService::createClient.
+class JellyfinApiCompat final : public ServerApiCompat
+{
+public:
+    using JellyfinApiContext = ServerApiContext;
+
+    explicit JellyfinApiCompat(const QMap<QString, QString>& params);
+
+private:
+    explicit JellyfinApiCompat(const ServerApiContext& context);
+};
+
+// The facade for a site of this kind; nothing for kinds that are not media servers. This is
+// the factory SiteManager is given at start-up.
+std::shared_ptr<ServerApiCompat> makeServerApiCompat(SiteModel::SiteType kind,
+                                                     const QMap<QString, QString>& params);
+
+} // namespace orvane

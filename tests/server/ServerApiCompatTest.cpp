@@ -1,0 +1,713 @@
+// The Emby and Jellyfin facades against a local fixture server: every operation of both
+// kinds, the identification headers, paging, failures and the thread completions run on.
+
+#include "../model/ServerFixtures.h"
+#include "support/FixtureHttpServer.h"
+#include "support/Wait.h"
+
+#include "core/BeanContainer.h"
+#include "core/DataManager.h"
+#include "core/Log.h"
+#include "core/ORVDeviceModule.h"
+#include "core/UserDefaults.h"
+#include "model/ORVXMediaPlaybackTrackingData.h"
+#include "model/SiteManager.h"
+#include "restiva/RestivaError.h"
+#include "server/EmbyService.h"
+#include "server/JellyfinService.h"
+#include "server/PlayerTrackingService.h"
+#include "server/ServerApiCompat.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <mutex>
+
+using namespace orvane;
+using namespace orvane::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Kind = ServerApiCompat::Kind;
+using Dictionary = IApiCompat::Dictionary;
+
+// What a completion was called with, and where.
+template <typename T>
+struct Outcome
+{
+    std::optional<T> value;
+    QString thread;
+    int calls = 0;
+};
+
+// Starts an operation and waits for its completion, which runs on the session's thread.
+template <typename T>
+Outcome<T> answerOf(const std::function<void(IApiCompat::Completion<T>)>& start)
+{
+    struct State
+    {
+        std::mutex mutex;
+        Outcome<T> outcome;
+    };
+    auto state = std::make_shared<State>();
+    start([state](std::optional<T> value) {
+        std::lock_guard lock(state->mutex);
+        state->outcome.value = std::move(value);
+        state->outcome.thread = QThread::currentThread()->objectName();
+        ++state->outcome.calls;
+    });
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            std::lock_guard lock(state->mutex);
+            return state->outcome.calls > 0;
+        },
+        20s));
+    std::lock_guard lock(state->mutex);
+    return state->outcome;
+}
+
+QList<ORVXMediaModel> allOf(ServerApiCompat& facade, const Dictionary& query)
+{
+    return answerOf<QList<ORVXMediaModel>>([&](auto done) {
+               facade.allMedias(query, [done](QList<ORVXMediaModel> items) { done(std::move(items)); });
+           })
+        .value.value_or(QList<ORVXMediaModel>());
+}
+
+qsizetype itemCount(const QByteArray& json)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(json);
+    return document.isArray() ? document.array().size() : document.object().value("Items").toArray().size();
+}
+
+const char* kPlayback = R"({
+  "MediaSources": [{
+    "Id": "src1", "Container": "mkv", "Name": "1080p",
+    "DirectStreamUrl": "/videos/i9/stream.mkv?Static=true&MediaSourceId=src1",
+    "MediaStreams": [
+      {"Codec": "subrip", "Type": "Subtitle", "Index": 3, "IsExternal": true, "IsInterlaced": false,
+       "IsDefault": false, "IsForced": false, "IsHearingImpaired": false,
+       "DeliveryMethod": "External", "DeliveryUrl": "/Videos/i9/src1/Subtitles/3/0/Stream.srt"}
+    ]
+  }],
+  "PlaySessionId": "ps-1"
+})";
+
+// A fixture server answering every call of one server kind with recorded-shape answers.
+struct KindServer
+{
+    explicit KindServer(Kind kind)
+        : kind(kind)
+        , prefix(kind == Kind::emby ? "/emby" : "")
+        , name(kind == Kind::emby ? "emby" : "jellyfin")
+    {
+        const QByteArray items = fixture("-items.json");
+        server.on("POST", prefix + "/Users/authenticatebyname",
+                  FixtureHttpServer::Response::json(fixture("-sign-in.json")));
+        server.on("GET", prefix + "/Users/u1/Views",
+                  FixtureHttpServer::Response::json(fixture("-views.json")));
+        server.on("GET", prefix + "/Users/u1/Items/Resume", FixtureHttpServer::Response::json(items));
+        server.on("GET", prefix + "/Users/u1/Items", FixtureHttpServer::Response::json(items));
+        server.on("GET", prefix + "/Items", FixtureHttpServer::Response::json(items));
+        server.on("GET", prefix + "/Users/u1/Items/Latest",
+                  FixtureHttpServer::Response::json(fixture("-latest.json")));
+        server.on("GET", prefix + "/Shows/s1/Seasons", FixtureHttpServer::Response::json(items));
+        server.on("GET", prefix + "/Shows/s1/Episodes", FixtureHttpServer::Response::json(items));
+        server.on("GET", prefix + "/Items/i9/Similar", FixtureHttpServer::Response::json(items));
+        server.on("POST", prefix + "/Items/i9/PlaybackInfo", FixtureHttpServer::Response::json(kPlayback));
+        server.on("POST", prefix + "/Users/u1/FavoriteItems/i9",
+                  FixtureHttpServer::Response::json(serverFixture("user-data.json")));
+        server.on(kind == Kind::emby ? "POST" : "DELETE",
+                  prefix + (kind == Kind::emby ? "/Users/u1/FavoriteItems/i9/Delete"
+                                               : "/Users/u1/FavoriteItems/i9"),
+                  FixtureHttpServer::Response::json(serverFixture("user-data.json")));
+        server.on("POST", prefix + "/Sessions/Playing/Progress", FixtureHttpServer::Response::make(204));
+    }
+
+    QByteArray fixture(const char* suffix) const { return serverFixture((name + suffix).constData()); }
+    QString address() const { return server.url().toString().chopped(1); }
+
+    std::shared_ptr<ServerApiCompat> facade(Dictionary params = {}) const
+    {
+        if (!params.contains("url"))
+            params.insert("url", address());
+        return makeServerApiCompat(
+            kind == Kind::emby ? SiteModel::SiteType::emby : SiteModel::SiteType::jellyfin, params);
+    }
+
+    std::shared_ptr<ServerApiCompat> signedIn() const { return facade({{"uid", "u1"}, {"token", "t0k"}}); }
+
+    Kind kind;
+    QByteArray prefix;
+    QByteArray name;
+    FixtureHttpServer server;
+};
+
+class ServerApiCompatTest : public testing::TestWithParam<Kind>
+{};
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, ServerApiCompatTest, testing::Values(Kind::emby, Kind::jellyfin),
+                         [](const auto& info) { return info.param == Kind::emby ? "Emby" : "Jellyfin"; });
+
+// Every operation reaches its endpoint, answers once, converted, off the GUI thread.
+TEST_P(ServerApiCompatTest, EveryOperationAnswersOnceOnTheHttpThread)
+{
+    KindServer fixture(GetParam());
+    const auto facade = fixture.signedIn();
+    const QString itemImage = fixture.kind == Kind::emby ? "/emby/Items/" : fixture.address() + "/Items/";
+    const qsizetype pageSize = itemCount(fixture.fixture("-items.json"));
+
+    using Items = QList<ORVXMediaModel>;
+    const struct
+    {
+        const char* what;
+        QByteArray path;
+        std::function<Outcome<Items>()> run;
+    } listings[] = {
+        {"resume", "/Users/u1/Items/Resume",
+         [&] { return answerOf<Items>([&](auto done) { facade->resume(done); }); }},
+        {"recommendations", "/Items",
+         [&] { return answerOf<Items>([&](auto done) { facade->recommendations(done); }); }},
+        {"search", "/Items",
+         [&] { return answerOf<Items>([&](auto done) { facade->search("north", done); }); }},
+        {"medias", "/Users/u1/Items",
+         [&] { return answerOf<Items>([&](auto done) { facade->medias({}, done); }); }},
+        {"episodes", "/Shows/s1/Episodes",
+         [&] { return answerOf<Items>([&](auto done) { facade->episodes("s1", "x", done); }); }},
+        {"seasons", "/Shows/s1/Seasons",
+         [&] { return answerOf<Items>([&](auto done) { facade->seasons("s1", done); }); }},
+        {"similar", "/Items/i9/Similar",
+         [&] { return answerOf<Items>([&](auto done) { facade->similarMedias("i9", done); }); }},
+    };
+    for (const auto& listing : listings) {
+        SCOPED_TRACE(listing.what);
+        fixture.server.clearRequests();
+        const Outcome<Items> outcome = listing.run();
+        EXPECT_EQ(outcome.calls, 1);
+        EXPECT_EQ(outcome.thread, "http");
+        ASSERT_TRUE(outcome.value);
+        ASSERT_EQ(outcome.value->size(), pageSize);
+        ASSERT_TRUE(outcome.value->first().image);
+        const QString primary = outcome.value->first().image->primary.value_or("");
+        EXPECT_TRUE(primary.contains(itemImage)) << primary.toStdString();
+        if (fixture.kind == Kind::jellyfin) {
+            EXPECT_FALSE(primary.contains("/emby")) << primary.toStdString();
+        }
+        ASSERT_EQ(fixture.server.requestCount(), 1);
+        EXPECT_EQ(fixture.server.requests().first().path, fixture.prefix + listing.path);
+    }
+
+    const auto latest = answerOf<Items>([&](auto done) { facade->albumLatestMedias("lib1", done); });
+    ASSERT_TRUE(latest.value);
+    EXPECT_EQ(latest.value->size(), itemCount(fixture.fixture("-latest.json")));
+    EXPECT_EQ(latest.thread, "http");
+
+    const auto albums = answerOf<QList<ORVXAlbumModel>>([&](auto done) { facade->albums(done); });
+    ASSERT_TRUE(albums.value);
+    EXPECT_EQ(albums.value->size(), itemCount(fixture.fixture("-views.json")));
+
+    const auto playback = answerOf<ORVXEmbyPlaybackModel>([&](auto done) { facade->playback("i9", done); });
+    ASSERT_TRUE(playback.value && playback.value->mediaSources);
+    const ORVXEmbyMediaSource& source = playback.value->mediaSources->first();
+    const QString streamBase = fixture.address() + (fixture.kind == Kind::emby ? "/emby" : "");
+    EXPECT_EQ(source.directStreamUrl, streamBase + "/videos/i9/stream.mkv?Static=true&MediaSourceId=src1");
+    EXPECT_EQ(source.mediaStreams->first().deliveryUrl,
+              streamBase + "/Videos/i9/src1/Subtitles/3/0/Stream.srt");
+    // The device profile goes out as the body, unchanged.
+    const auto playbackRequest = fixture.server.requestsTo(fixture.prefix + "/Items/i9/PlaybackInfo").first();
+    EXPECT_TRUE(QJsonDocument::fromJson(playbackRequest.body).object().contains("DeviceProfile"));
+    EXPECT_EQ(playbackRequest.urlQuery().queryItemValue("UserId"), "u1");
+
+    for (const bool favorite : {true, false}) {
+        const auto marked =
+            answerOf<ORVXEmbyUserData>([&](auto done) { facade->mark("i9", favorite, done); });
+        EXPECT_TRUE(marked.value) << favorite;
+    }
+
+    std::atomic<int> traced = 0;
+    ORVXEmbyPlaybackData report;
+    report.ItemId = "i9";
+    report.PositionTicks = 120'000'000;
+    facade->tracePlay(report, "Progress", [&traced] { ++traced; });
+    ASSERT_TRUE(waitUntil([&] { return traced == 1; }));
+    const auto reportBody = QJsonDocument::fromJson(
+        fixture.server.requestsTo(fixture.prefix + "/Sessions/Playing/Progress").first().body);
+    EXPECT_EQ(reportBody.object().value("ItemId").toString(), "i9");
+    EXPECT_EQ(reportBody.object().value("PositionTicks").toInteger(), 120'000'000);
+
+    const auto login = answerOf<ORVXSiteModel>([&](auto done) {
+        fixture.facade()->login({{"username", "viewer"}, {"password", "pw"}}, done);
+    });
+    ASSERT_TRUE(login.value);
+    ASSERT_TRUE(login.value->server);
+    EXPECT_EQ(login.value->server->host, "127.0.0.1");
+    const auto signInBody = QJsonDocument::fromJson(
+        fixture.server.requestsTo(fixture.prefix + "/Users/authenticatebyname").last().body);
+    EXPECT_EQ(signInBody.object().value("Username").toString(), "viewer");
+    EXPECT_EQ(signInBody.object().value("Pw").toString(), "pw");
+}
+
+// What one query dictionary asks the server for, for medias() and allMedias().
+TEST_P(ServerApiCompatTest, QueryDictionariesFillTheListingQuery)
+{
+    KindServer fixture(GetParam());
+    const auto facade = fixture.signedIn();
+    const QByteArray path = fixture.prefix + "/Users/u1/Items";
+    const struct
+    {
+        const char* what;
+        Dictionary query;
+        QMap<QString, QString> expected; // an empty value: the item must be missing
+    } cases[] = {
+        {"nothing",
+         {},
+         {{"IncludeItemTypes", "Series,Movie,MusicAlbum"},
+          {"Limit", "100"},
+          {"StartIndex", "0"},
+          {"ParentId", ""}}},
+        {"type only", {{"type", "Movie"}}, {{"IncludeItemTypes", "Movie"}}},
+        {"both types", {{"type", "Movie"}, {"IncludeItemTypes", "Series"}}, {{"IncludeItemTypes", "Series"}}},
+        {"a later page",
+         {{"StartIndex", "200"}, {"ParentId", "p7"}, {"Filters", "IsFavorite"}, {"PersonIds", "a1"}},
+         {{"StartIndex", "200"},
+          {"Limit", "100"},
+          {"ParentId", "p7"},
+          {"Filters", "IsFavorite"},
+          {"PersonIds", "a1"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixture.server.clearRequests();
+        answerOf<QList<ORVXMediaModel>>([&](auto done) { facade->medias(c.query, done); });
+        ASSERT_EQ(fixture.server.requestsTo(path).size(), 1);
+        const QUrlQuery sent = fixture.server.requestsTo(path).first().urlQuery();
+        for (auto it = c.expected.cbegin(); it != c.expected.cend(); ++it) {
+            if (it.value().isEmpty()) {
+                EXPECT_FALSE(sent.hasQueryItem(it.key())) << it.key().toStdString();
+            } else {
+                EXPECT_EQ(sent.queryItemValue(it.key(), QUrl::FullyDecoded), it.value())
+                    << it.key().toStdString();
+            }
+        }
+    }
+
+    // allMedias() reads only "type", "Filters" and "ParentId".
+    fixture.server.on("GET", path, FixtureHttpServer::Response::json(R"({"Items":[],"TotalRecordCount":1})"));
+    fixture.server.clearRequests();
+    allOf(*facade,
+          {{"type", "Movie"}, {"StartIndex", "500"}, {"IncludeItemTypes", "Series"}, {"PersonIds", "a1"}});
+    for (const auto& request : fixture.server.requestsTo(path)) {
+        EXPECT_EQ(request.urlQuery().queryItemValue("IncludeItemTypes"), "Movie");
+        EXPECT_EQ(request.urlQuery().queryItemValue("StartIndex"), "0");
+        EXPECT_FALSE(request.urlQuery().hasQueryItem("PersonIds"));
+    }
+}
+
+// allMedias(): one count request, then pages of 100 joined in page order.
+TEST_P(ServerApiCompatTest, AllMediasFetchesEveryPageInOrder)
+{
+    KindServer fixture(GetParam());
+    const auto facade = fixture.signedIn();
+    const QByteArray path = fixture.prefix + "/Users/u1/Items";
+
+    struct Script
+    {
+        std::mutex mutex;
+        qint64 total = 0;
+        bool hasTotal = true;
+        QMap<QString, int> failuresLeft; // start → failing answers still to give
+        int inFlight = 0;
+        int mostInFlight = 0;
+    };
+    auto script = std::make_shared<Script>();
+    fixture.server.on("GET", path, [script](const FixtureHttpServer::Request& request) {
+        const QUrlQuery query = request.urlQuery();
+        const QString start = query.queryItemValue("StartIndex");
+        const int limit = query.queryItemValue("Limit").toInt();
+        std::unique_lock lock(script->mutex);
+        if (limit == 0) {
+            return FixtureHttpServer::Response::json(script->hasTotal
+                                                         ? QByteArray(R"({"Items":[],"TotalRecordCount":)") +
+                                                               QByteArray::number(script->total) + "}"
+                                                         : QByteArray(R"({"Items":[]})"));
+        }
+        ++script->inFlight;
+        script->mostInFlight = std::max(script->mostInFlight, script->inFlight);
+        const bool fail = script->failuresLeft.value(start) > 0;
+        if (fail)
+            --script->failuresLeft[start];
+        lock.unlock();
+        // The first page is the slowest, so that later pages finish first.
+        std::this_thread::sleep_for(start == "0" ? 150ms : 20ms);
+        lock.lock();
+        --script->inFlight;
+        if (fail)
+            return FixtureHttpServer::Response::make(500, "boom");
+        return FixtureHttpServer::Response::json(QByteArray(R"({"Items":[{"Name":"p)") + start.toUtf8() +
+                                                 R"(","Id":"i)" + start.toUtf8() + R"(","Type":"Movie"}]})");
+    });
+
+    const auto idsOf = [](const QList<ORVXMediaModel>& items) {
+        QStringList ids;
+        for (const auto& item : items)
+            ids.append(item.id.value_or("?"));
+        return ids;
+    };
+
+    const struct
+    {
+        const char* what;
+        qint64 total;
+        bool hasTotal;
+        QMap<QString, int> failures;
+        qsizetype requests;
+        QStringList ids;
+    } cases[] = {
+        {"no total", 0, false, {}, 1, {}},
+        {"total 0", 0, true, {}, 1, {}},
+        {"total 100", 100, true, {}, 2, {"i0"}},
+        {"total 101", 101, true, {}, 3, {"i0", "i100"}},
+        {"total 250", 250, true, {}, 4, {"i0", "i100", "i200"}},
+        {"a page fails once", 250, true, {{"100", 1}}, 5, {"i0", "i100", "i200"}},
+        {"a page fails twice", 250, true, {{"100", 2}}, 5, {"i0", "i200"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::lock_guard lock(script->mutex);
+            script->total = c.total;
+            script->hasTotal = c.hasTotal;
+            script->failuresLeft = c.failures;
+        }
+        fixture.server.clearRequests();
+        log::CaptureSink logs;
+        EXPECT_EQ(idsOf(allOf(*facade, {})), c.ids);
+        EXPECT_EQ(fixture.server.requestsTo(path).size(), c.requests);
+        EXPECT_EQ(logs.contains("The page at 100 failed twice"), c.failures.value("100") == 2);
+    }
+
+    // No more than six pages are asked for at once.
+    {
+        std::lock_guard lock(script->mutex);
+        script->total = 1500;
+        script->failuresLeft.clear();
+        script->mostInFlight = 0;
+    }
+    EXPECT_EQ(allOf(*facade, {}).size(), 15);
+    EXPECT_GE(script->mostInFlight, 2);
+    EXPECT_LE(script->mostInFlight, ServerApiCompat::maxPagesInFlight);
+
+    // A failing count request: an empty list, never nothing.
+    fixture.server.on("GET", path, FixtureHttpServer::Response::make(500, "down"));
+    EXPECT_TRUE(allOf(*facade, {}).isEmpty());
+}
+
+// Failures answer nothing (or an empty list, or a bare completion), exactly once.
+TEST_P(ServerApiCompatTest, FailuresAnswerNothingOnce)
+{
+    KindServer fixture(GetParam());
+    const auto facade = fixture.signedIn();
+    using Items = QList<ORVXMediaModel>;
+    const QByteArray resume = fixture.prefix + "/Users/u1/Items/Resume";
+    const struct
+    {
+        const char* what;
+        FixtureHttpServer::Response answer;
+        std::optional<qsizetype> expected;
+    } cases[] = {
+        {"no Items", FixtureHttpServer::Response::json(R"({"TotalRecordCount":0})"), std::nullopt},
+        {"empty Items", FixtureHttpServer::Response::json(R"({"Items":[]})"), 0},
+        {"401", FixtureHttpServer::Response::make(401, "Access token is invalid or expired."), std::nullopt},
+        {"500 with a page", FixtureHttpServer::Response::json(R"({"Items":[]})", 500), std::nullopt},
+        {"not JSON", FixtureHttpServer::Response::make(200, "<html>"), std::nullopt},
+        {"dropped", FixtureHttpServer::Response::dropped(), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixture.server.on("GET", resume, c.answer);
+        const auto outcome = answerOf<Items>([&](auto done) { facade->resume(done); });
+        EXPECT_EQ(outcome.calls, 1);
+        EXPECT_EQ(outcome.value ? std::optional<qsizetype>(outcome.value->size()) : std::nullopt, c.expected);
+    }
+
+    // The report's completion runs, without a value, also when the report failed.
+    fixture.server.on("POST", fixture.prefix + "/Sessions/Playing/Stopped",
+                      FixtureHttpServer::Response::make(500));
+    std::atomic<int> traced = 0;
+    facade->tracePlay(ORVXEmbyPlaybackData(), "Stopped", [&traced] { ++traced; });
+    ASSERT_TRUE(waitUntil([&] { return traced == 1; }));
+
+    // A facade of a server nobody listens on.
+    const auto gone = makeServerApiCompat(fixture.kind == Kind::emby ? SiteModel::SiteType::emby
+                                                                     : SiteModel::SiteType::jellyfin,
+                                          {{"url", "http://127.0.0.1:1"}, {"uid", "u1"}});
+    EXPECT_FALSE(answerOf<QList<ORVXAlbumModel>>([&](auto done) { gone->albums(done); }).value);
+}
+
+// signIn() hands the real failure on, so that the sign-in form can say what went wrong.
+TEST_P(ServerApiCompatTest, SignInReportsWhyItFailed)
+{
+    KindServer fixture(GetParam());
+    const QByteArray path = fixture.prefix + "/Users/authenticatebyname";
+    const auto failureOf = [&](const std::shared_ptr<ServerApiCompat>& facade) {
+        struct State
+        {
+            std::mutex mutex;
+            bool done = false;
+            std::exception_ptr error;
+            bool hasSession = false;
+        };
+        auto state = std::make_shared<State>();
+        facade->signIn({{"username", "viewer"}, {"password", "wrong"}},
+                       [state](std::optional<ORVXSiteModel> session, std::exception_ptr error) {
+                           std::lock_guard lock(state->mutex);
+                           state->done = true;
+                           state->error = error;
+                           state->hasSession = session.has_value();
+                       });
+        EXPECT_TRUE(waitUntil([&] {
+            std::lock_guard lock(state->mutex);
+            return state->done;
+        }));
+        std::lock_guard lock(state->mutex);
+        EXPECT_FALSE(state->hasSession);
+        try {
+            if (state->error)
+                std::rethrow_exception(state->error);
+        } catch (const RestivaError& error) {
+            return std::pair(error.code(), error.code() == RestivaError::Code::UnacceptableStatusCode
+                                               ? error.statusCode()
+                                               : int(error.networkError()));
+        } catch (...) {
+        }
+        return std::pair(RestivaError::Code::InvalidUrl, -1);
+    };
+
+    fixture.server.on("POST", path, FixtureHttpServer::Response::make(401, ""));
+    EXPECT_EQ(failureOf(fixture.facade()), std::pair(RestivaError::Code::UnacceptableStatusCode, 401));
+    fixture.server.on("POST", path, FixtureHttpServer::Response::make(503, "maintenance"));
+    EXPECT_EQ(failureOf(fixture.facade()), std::pair(RestivaError::Code::UnacceptableStatusCode, 503));
+    const auto closed = makeServerApiCompat(fixture.kind == Kind::emby ? SiteModel::SiteType::emby
+                                                                       : SiteModel::SiteType::jellyfin,
+                                            {{"url", "http://127.0.0.1:1"}});
+    EXPECT_EQ(failureOf(closed),
+              std::pair(RestivaError::Code::TransportFailed, int(QNetworkReply::ConnectionRefusedError)));
+}
+
+// The base address loses one final slash, no more.
+TEST_P(ServerApiCompatTest, BaseAddressLosesOneFinalSlash)
+{
+    KindServer fixture(GetParam());
+    for (const QString& suffix : {QString(), QStringLiteral("/")}) {
+        fixture.server.clearRequests();
+        const auto facade = fixture.facade({{"url", fixture.address() + suffix}, {"uid", "u1"}});
+        answerOf<QList<ORVXAlbumModel>>([&](auto done) { facade->albums(done); });
+        ASSERT_EQ(fixture.server.requestCount(), 1);
+        EXPECT_EQ(fixture.server.requests().first().path, fixture.prefix + "/Users/u1/Views");
+    }
+    EXPECT_EQ(serverclient::baseAddress("http://h:1//"), "http://h:1/");
+    EXPECT_EQ(serverclient::baseAddress("http://h:1/base"), "http://h:1/base");
+}
+
+TEST(EmbyHeaders, IdentifyTheClientAndCarryTheToken)
+{
+    KindServer fixture(Kind::emby);
+    const QByteArray path = "/emby/Users/u1/Views";
+    const struct
+    {
+        const char* what;
+        Dictionary params;
+        std::optional<QByteArray> token; // nothing: no X-Emby-Token header at all
+    } cases[] = {
+        {"signed in", {{"uid", "u1"}, {"token", "t0k"}}, QByteArray("t0k")},
+        {"sign-in attempt", {{"uid", "u1"}}, std::nullopt},
+        {"empty token", {{"uid", "u1"}, {"token", ""}}, QByteArray()},
+        {"token with a line break", {{"uid", "u1"}, {"token", "a\r\nX-Evil: 1"}}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixture.server.clearRequests();
+        const auto facade = fixture.facade(c.params);
+        answerOf<QList<ORVXAlbumModel>>([&](auto done) { facade->albums(done); });
+        ASSERT_EQ(fixture.server.requestsTo(path).size(), 1);
+        const auto request = fixture.server.requestsTo(path).first();
+        EXPECT_EQ(request.hasHeader("X-Emby-Token"), c.token.has_value());
+        if (c.token) {
+            EXPECT_EQ(request.header("X-Emby-Token"), *c.token);
+        }
+        EXPECT_FALSE(request.hasHeader("X-Evil"));
+        EXPECT_EQ(request.header("X-Emby-Client"), "Orvane");
+        EXPECT_EQ(request.header("X-Emby-Device-Name"), ORVDeviceModule::getDeviceModel().toUtf8());
+        EXPECT_EQ(request.header("X-Emby-Device-Id"), ORVDeviceModule::getDeviceId().toUtf8());
+        EXPECT_FALSE(request.header("X-Emby-Client-Version").isEmpty());
+        EXPECT_FALSE(request.hasHeader("authorization"));
+    }
+}
+
+TEST(JellyfinHeaders, OneAuthorizationHeaderWithAStableDeviceId)
+{
+    KindServer fixture(Kind::jellyfin);
+    const QByteArray path = "/Users/u1/Views";
+    const auto authorizationOf = [&](const Dictionary& params) {
+        fixture.server.clearRequests();
+        const auto facade = fixture.facade(params);
+        answerOf<QList<ORVXAlbumModel>>([&](auto done) { facade->albums(done); });
+        EXPECT_EQ(fixture.server.requestsTo(path).size(), 1);
+        const auto request = fixture.server.requestsTo(path).value(0);
+        EXPECT_FALSE(request.hasHeader("X-Emby-Token"));
+        return QString::fromUtf8(request.header("authorization"));
+    };
+
+    const QString signedIn = authorizationOf({{"uid", "u1"}, {"token", "t0k"}});
+    const QRegularExpression shape(
+        R"re(^MediaBrowser Client="Orvane", Device="([^"]*)", DeviceId="([^"]+)", Version="([^"]+)", Token="t0k"$)re");
+    const auto match = shape.match(signedIn);
+    ASSERT_TRUE(match.hasMatch()) << signedIn.toStdString();
+    EXPECT_EQ(match.captured(1), ORVDeviceModule::getDeviceModel());
+    const QString deviceId = QString::fromUtf8(QByteArray::fromBase64(match.captured(2).toLatin1()));
+    EXPECT_TRUE(QRegularExpression(R"(^Orvane/[^|]+\|\d+\.\d+$)").match(deviceId).hasMatch())
+        << deviceId.toStdString();
+    EXPECT_TRUE(deviceId.startsWith("Orvane/" + match.captured(3) + "|"));
+
+    // Every facade of this installation names the same device.
+    const QString attempt = authorizationOf({{"uid", "u1"}});
+    EXPECT_TRUE(attempt.endsWith("Version=\"" + match.captured(3) + "\"")) << attempt.toStdString();
+    EXPECT_TRUE(attempt.contains("DeviceId=\"" + match.captured(2) + "\""));
+    EXPECT_TRUE(authorizationOf({{"uid", "u1"}, {"token", ""}}).endsWith(", Token=\"\""));
+    // A token that would close its quotes is no token.
+    EXPECT_FALSE(authorizationOf({{"uid", "u1"}, {"token", "x\", Token=\"y"}}).contains("Token="));
+
+    EXPECT_EQ(JellyfinService::secondsText(1765432100.0), "1765432100.0");
+    EXPECT_EQ(JellyfinService::secondsText(1765432100.25), "1765432100.25");
+}
+
+} // namespace
+
+namespace {
+
+// From a sign-in to the facade the registry hands out: the site manager over a real store
+// installs the facade of the new current site, and home-style calls are answered by it.
+TEST_P(ServerApiCompatTest, SignedInSiteAnswersThroughTheRegistry)
+{
+    KindServer fixture(GetParam());
+    const QJsonObject signIn = QJsonDocument::fromJson(fixture.fixture("-sign-in.json")).object();
+    const QString userId = signIn.value("User").toObject().value("Id").toString();
+    const QString token = signIn.value("AccessToken").toString();
+    const QByteArray userPath = fixture.prefix + "/Users/" + userId.toUtf8();
+    fixture.server.on("GET", userPath + "/Items/Resume",
+                      FixtureHttpServer::Response::json(fixture.fixture("-items.json")));
+    fixture.server.on("GET", userPath + "/Views",
+                      FixtureHttpServer::Response::json(fixture.fixture("-views.json")));
+
+    const auto session = answerOf<ORVXSiteModel>([&](auto done) {
+        fixture.facade()->login({{"username", "viewer"}, {"password", "pw"}}, done);
+    });
+    ASSERT_TRUE(session.value);
+
+    QTemporaryDir folder;
+    BeanContainer::shared().removeAllBeans<IApiCompat>();
+    const auto store = DataManager::open(folder.filePath("store.sqlite"));
+    ASSERT_TRUE(store);
+    UserDefaults defaults(folder.filePath("preferences.json"));
+    SiteManager sites(*store, defaults, [](SiteModel::SiteType kind, const QMap<QString, QString>& params) {
+        return std::shared_ptr<IApiCompat>(makeServerApiCompat(kind, params));
+    });
+    EXPECT_FALSE(BeanContainer::shared().getBean<IApiCompat>());
+
+    bool stored = false;
+    sites.addSite("", fixture.address(), "viewer",
+                  fixture.kind == Kind::emby ? SiteModel::SiteType::emby : SiteModel::SiteType::jellyfin,
+                  *session.value, [&stored](bool saved) { stored = saved; });
+    ASSERT_TRUE(waitUntil([&] { return stored; }));
+
+    const auto facade = BeanContainer::shared().getBean<IApiCompat>();
+    ASSERT_TRUE(facade);
+    const auto resume = answerOf<QList<ORVXMediaModel>>([&](auto done) { facade->resume(done); });
+    ASSERT_TRUE(resume.value);
+    EXPECT_EQ(resume.value->size(), itemCount(fixture.fixture("-items.json")));
+    const auto albums = answerOf<QList<ORVXAlbumModel>>([&](auto done) { facade->albums(done); });
+    ASSERT_TRUE(albums.value);
+    EXPECT_FALSE(albums.value->isEmpty());
+
+    const auto request = fixture.server.requestsTo(userPath + "/Items/Resume").first();
+    if (fixture.kind == Kind::emby) {
+        EXPECT_EQ(request.header("X-Emby-Token"), token.toUtf8());
+    } else {
+        EXPECT_TRUE(request.header("authorization").endsWith("Token=\"" + token.toUtf8() + "\""));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The player's reports through the real facade: on the wire, in the order issued, each with
+// the values of the moment it was issued.
+TEST_P(ServerApiCompatTest, TrackingReportsReachTheServerInOrder)
+{
+    KindServer fixture(GetParam());
+    fixture.server.setFallback(
+        [](const FixtureHttpServer::Request&) { return FixtureHttpServer::Response::make(204); });
+    const auto facade = fixture.signedIn();
+    BeanContainer::shared().removeAllBeans<IApiCompat>();
+    BeanContainer::shared().setBean<IApiCompat>(facade);
+
+    auto playback = std::make_shared<ORVXEmbyPlaybackModel>();
+    playback->sessionId = "ps-1";
+    playback->mediaSources = QList<ORVXEmbyMediaSource>{ORVXEmbyMediaSource{}};
+    playback->mediaSources->first().ID = "src1";
+    ORVXMediaPlaybackTrackingData tracking;
+    tracking.mediaId = "i9";
+    tracking.ref = playback;
+
+    double now = 100;
+    {
+        PlayerTrackingService service([&now] { return now; });
+        service.prepare(tracking);
+        service.start();
+        service.progress(false, 12.9);
+        now += 1;
+        service.progress(true, -1);
+        service.stop();
+    }
+    ASSERT_TRUE(fixture.server.waitForRequests(4));
+
+    const QByteArray reports = fixture.prefix + "/Sessions/Playing/";
+    const struct
+    {
+        QByteArray path;
+        QString event;
+        bool paused;
+        qint64 ticks;
+    } expected[] = {
+        {reports, "", false, 0},
+        {reports + "Progress", "TimeUpdate", false, 12 * ticksPerSecond},
+        {reports + "Progress", "Pause", true, 12 * ticksPerSecond},
+        {reports + "Stopped", "Pause", true, 12 * ticksPerSecond},
+    };
+    const auto requests = fixture.server.requests();
+    ASSERT_EQ(requests.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(requests[i].path, expected[i].path);
+        EXPECT_EQ(requests[i].header("reqformat"), "json");
+        const QJsonObject body = QJsonDocument::fromJson(requests[i].body).object();
+        EXPECT_EQ(body.value("EventName").toString(), expected[i].event);
+        EXPECT_EQ(body.value("IsPaused").toBool(), expected[i].paused);
+        EXPECT_EQ(body.value("PositionTicks").toInteger(), expected[i].ticks);
+        EXPECT_EQ(body.value("ItemId").toString(), "i9");
+        EXPECT_EQ(body.value("MediaSourceId").toString(), "src1");
+        EXPECT_EQ(body.value("PlaySessionId").toString(), "ps-1");
+    }
+    BeanContainer::shared().removeAllBeans<IApiCompat>();
+}
+
+} // namespace
