@@ -84,11 +84,11 @@ std::optional<URLError> URLError::fromReply(const QNetworkReply& reply)
     const QNetworkReply::NetworkError error = reply.error();
     if (error == QNetworkReply::NoError)
         return std::nullopt;
-    // Qt reports 4xx and 5xx answers as content (2xx) and server (4xx) errors; the answer
-    // itself arrived.
+    // Qt reports 4xx and 5xx answers as content (2xx) and server (4xx) errors, and a 400 as
+    // an invalid protocol operation; the answer itself arrived.
     const bool answered = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     const int family = static_cast<int>(error) / 100;
-    if (answered && (family == 2 || family == 4))
+    if (answered && (family == 2 || family == 4 || error == QNetworkReply::ProtocolInvalidOperationError))
         return std::nullopt;
     return URLError(codeFor(error));
 }

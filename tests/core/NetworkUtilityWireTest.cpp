@@ -47,6 +47,8 @@ TEST(NetworkUtilityWire, StatusSequencesDecideRetriesAndResult)
     };
     const Row rows[] = {
         {"404 three times", {404, 404, 404}, 3, URLError::Code::badServerResponse, 3, {1s, 4s}},
+        // Qt reports a 400 as an invalid protocol operation; it is still the server's answer.
+        {"400 three times", {400, 400, 400}, 3, URLError::Code::badServerResponse, 3, {1s, 4s}},
         {"500 then 200", {500, 200}, 3, std::nullopt, 2, {1s}},
         {"200 at once", {200}, 3, std::nullopt, 1, {}},
         {"403, 404, then 200", {403, 404, 200}, 3, std::nullopt, 3, {1s, 4s}},
