@@ -100,13 +100,7 @@ QCoro::Task<QByteArray> NetworkUtility::fetchData(QString url, int maxRetries)
 
 QCoro::Task<QByteArray> NetworkUtility::fetchData(QString urlText, int maxRetries, FetchOptions options)
 {
-    const auto url = weburl::parse(urlText);
-    if (!url)
-        throw URLError(URLError::Code::badURL);
-    if (!weburl::isWeb(*url))
-        throw URLError(URLError::Code::unsupportedURL);
-    if (url->host().isEmpty())
-        throw URLError(URLError::Code::badURL);
+    const QUrl url = weburl::parseForFetch(urlText);
     if (!options.sleep)
         options.sleep = &NetworkUtility::sleepFor;
     const int attempts = std::max(1, maxRetries);
@@ -115,7 +109,7 @@ QCoro::Task<QByteArray> NetworkUtility::fetchData(QString urlText, int maxRetrie
     URLError lastError(URLError::Code::unknown);
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         try {
-            co_return co_await fetchOnce(session, *url, options);
+            co_return co_await fetchOnce(session, url, options);
         } catch (const URLError& error) {
             if (!isRetryable(error.code()))
                 throw;
@@ -124,7 +118,7 @@ QCoro::Task<QByteArray> NetworkUtility::fetchData(QString urlText, int maxRetrie
         ORV_LOG("fetchData(from:maxRetries:)", QStringLiteral("attempt %1 of %2 failed for %3: %4")
                                                    .arg(attempt)
                                                    .arg(attempts)
-                                                   .arg(log::redactUrl(*url), lastError.localizedMessage()));
+                                                   .arg(log::redactUrl(url), lastError.localizedMessage()));
         if (attempt < attempts) {
             co_await options.sleep(std::chrono::seconds(attempt * attempt), options.stopToken);
             if (options.stopToken.stop_requested())

@@ -1,5 +1,6 @@
 #include "core/URLHelpers.h"
 
+#include "core/BodyDecoder.h"
 #include "core/NetworkReplies.h"
 #include "core/URLError.h"
 #include "core/VideoURLFetcher.h"
@@ -20,30 +21,10 @@ namespace {
 
 constexpr int fetchTextTransferTimeoutMs = 60'000;
 
-QByteArray declaredCharset(const QByteArray& contentType)
-{
-    const QList<QByteArray> parameters = contentType.split(';');
-    for (qsizetype i = 1; i < parameters.size(); ++i) {
-        const QByteArray parameter = parameters[i].trimmed();
-        const qsizetype equals = parameter.indexOf('=');
-        if (equals < 0 || parameter.left(equals).trimmed().toLower() != "charset")
-            continue;
-        QByteArray value = parameter.mid(equals + 1).trimmed();
-        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
-            value = value.mid(1, value.size() - 2);
-        return value;
-    }
-    return {};
-}
-
 std::optional<QString> decodeBody(const QByteArray& body, const QByteArray& contentType)
 {
-    const QByteArray charset = declaredCharset(contentType);
     // Stateless: a sequence cut off at the end of the body is an error, not pending input.
-    QStringDecoder decoder(charset.isEmpty() ? "UTF-8" : charset.constData(),
-                           QStringDecoder::Flag::Stateless);
-    if (!decoder.isValid())
-        decoder = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder decoder = bodyDecoder(contentType, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(body);
     if (decoder.hasError())
         return std::nullopt;

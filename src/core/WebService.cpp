@@ -1,5 +1,6 @@
 #include "core/WebService.h"
 
+#include "core/BodyDecoder.h"
 #include "core/NetworkReplies.h"
 #include "core/URLError.h"
 #include "core/WebURL.h"
@@ -23,28 +24,9 @@ const QByteArray acceptTypes =
     QByteArrayLiteral("text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
 const QByteArray acceptLanguages = QByteArrayLiteral("zh-CN,zh;q=0.9,en;q=0.8");
 
-QByteArray declaredCharset(const QByteArray& contentType)
-{
-    const QList<QByteArray> parameters = contentType.split(';');
-    for (qsizetype i = 1; i < parameters.size(); ++i) {
-        const QByteArray parameter = parameters[i].trimmed();
-        const qsizetype equals = parameter.indexOf('=');
-        if (equals < 0 || parameter.left(equals).trimmed().toLower() != "charset")
-            continue;
-        QByteArray value = parameter.mid(equals + 1).trimmed();
-        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
-            value = value.mid(1, value.size() - 2);
-        return value;
-    }
-    return {};
-}
-
 QString decodePage(const QByteArray& bytes, const QByteArray& contentType)
 {
-    const QByteArray charset = declaredCharset(contentType);
-    QStringDecoder decoder(charset.isEmpty() ? "UTF-8" : charset.constData());
-    if (!decoder.isValid())
-        decoder = QStringDecoder(QStringDecoder::Utf8);
+    QStringDecoder decoder = bodyDecoder(contentType);
     // Bytes that are not text in the charset become replacement characters: a title is
     // still worth having when some other part of the page is broken (or was cut off).
     return decoder.decode(bytes);
@@ -105,15 +87,9 @@ WebService::WebService()
 
 QCoro::Task<QString> WebService::fetchTitle(QString urlText)
 {
-    const std::optional<QUrl> url = weburl::parse(urlText);
-    if (!url)
-        throw URLError(URLError::Code::badURL);
-    if (!weburl::isWeb(*url))
-        throw URLError(URLError::Code::unsupportedURL);
-    if (url->host().isEmpty())
-        throw URLError(URLError::Code::badURL);
+    const QUrl url = weburl::parseForFetch(urlText);
 
-    QNetworkRequest request(*url);
+    QNetworkRequest request(url);
     request.setRawHeader("User-Agent", userAgent);
     request.setRawHeader("Accept", acceptTypes);
     request.setRawHeader("Accept-Language", acceptLanguages);

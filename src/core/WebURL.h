@@ -15,4 +15,8 @@ std::optional<QUrl> parse(const QString& text);
 // "data:" URLs, which must never be reachable from outside input.
 bool isWeb(const QUrl& url);
 
+// parse() for a download: throws URLError badURL for text that is no URL or names no host,
+// unsupportedURL for a scheme other than http and https.
+QUrl parseForFetch(const QString& text);
+
 } // namespace orvane::weburl

@@ -7,11 +7,10 @@
 #include "core/URLError.h"
 #include "core/WebService.h"
 
+#include "support/ClosedPort.h"
 #include "support/FixtureHttpServer.h"
 
 #include <gtest/gtest.h>
-
-#include <QTcpServer>
 
 using namespace orvane;
 using test::FixtureHttpServer;
@@ -22,16 +21,6 @@ namespace {
 Response page(const QByteArray& html, QByteArray contentType = "text/html; charset=utf-8")
 {
     return Response::make(200, html, std::move(contentType));
-}
-
-// An address on 127.0.0.1 where nothing listens.
-QString closedPortUrl()
-{
-    QTcpServer probe;
-    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost));
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QStringLiteral("http://127.0.0.1:%1/").arg(port);
 }
 
 } // namespace
@@ -97,7 +86,7 @@ TEST(WebService, BadAddressesAndFailedRequestsThrow)
         {"an error page, even with a title", server.url("/missing").toString(),
          URLError::Code::badServerResponse},
         {"a server error", server.url("/broken").toString(), URLError::Code::badServerResponse},
-        {"nothing listening", closedPortUrl(), URLError::Code::cannotConnectToHost},
+        {"nothing listening", orvane::test::closedPortAddress() + "/", URLError::Code::cannotConnectToHost},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -3,6 +3,7 @@
 // the form reads.
 
 #include "../model/ServerFixtures.h"
+#include "support/ClosedPort.h"
 #include "support/FixtureHttpServer.h"
 #include "support/Wait.h"
 
@@ -20,7 +21,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -46,16 +46,6 @@ QByteArray signInAnswer(const char* kind, const QString& token)
     QJsonObject answer = QJsonDocument::fromJson(serverFixture(kind)).object();
     answer.insert("AccessToken", token);
     return QJsonDocument(answer).toJson(QJsonDocument::Compact);
-}
-
-// An address on 127.0.0.1 where nothing listens.
-QString closedPortUrl()
-{
-    QTcpServer probe;
-    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost));
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QStringLiteral("http://127.0.0.1:%1").arg(port);
 }
 
 // An Emby facade whose session gives up after a short silence; made on this thread.
@@ -295,7 +285,7 @@ TEST(LoginManager, AFailedSignInPublishesWhatWentWrong)
         log::CaptureSink logs;
         const LoginResult result =
             sandbox.login("alice", "pw", "Living room", ServerType::emby,
-                          row.closedPort ? std::optional<QString>(closedPortUrl()) : std::nullopt);
+                          row.closedPort ? std::optional<QString>(closedPortAddress()) : std::nullopt);
         EXPECT_EQ(result, LoginResult::failure(row.expected));
         EXPECT_EQ(sandbox.logins->loginError(), row.expected);
         EXPECT_TRUE(sandbox.logins->showError());

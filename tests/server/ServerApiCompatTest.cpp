@@ -2,6 +2,7 @@
 // kinds, the identification headers, paging, failures and the thread completions run on.
 
 #include "../model/ServerFixtures.h"
+#include "support/ClosedPort.h"
 #include "support/FixtureHttpServer.h"
 #include "support/Wait.h"
 
@@ -448,7 +449,7 @@ TEST_P(ServerApiCompatTest, FailuresAnswerNothingOnce)
     // A facade of a server nobody listens on.
     const auto gone = makeServerApiCompat(fixture.kind == Kind::emby ? SiteModel::SiteType::emby
                                                                      : SiteModel::SiteType::jellyfin,
-                                          {{"url", "http://127.0.0.1:1"}, {"uid", "u1"}});
+                                          {{"url", closedPortAddress()}, {"uid", "u1"}});
     EXPECT_FALSE(answerOf<QList<ORVXAlbumModel>>([&](auto done) { gone->albums(done); }).value);
 }
 
@@ -497,7 +498,7 @@ TEST_P(ServerApiCompatTest, SignInReportsWhyItFailed)
     EXPECT_EQ(failureOf(fixture.facade()), std::pair(RestivaError::Code::UnacceptableStatusCode, 503));
     const auto closed = makeServerApiCompat(fixture.kind == Kind::emby ? SiteModel::SiteType::emby
                                                                        : SiteModel::SiteType::jellyfin,
-                                            {{"url", "http://127.0.0.1:1"}});
+                                            {{"url", closedPortAddress()}});
     EXPECT_EQ(failureOf(closed),
               std::pair(RestivaError::Code::TransportFailed, int(QNetworkReply::ConnectionRefusedError)));
 }
