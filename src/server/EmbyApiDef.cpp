@@ -3,6 +3,7 @@
 #include "model/ModelJson.h"
 
 #include <array>
+#include <type_traits>
 #include <variant>
 
 namespace orvane::EmbyApiDef {
@@ -132,6 +133,57 @@ const std::array<WireField<LoginParams>, 2> kLoginParamsFields{{
     {"Pw", &LoginParams::pw},
 }};
 
+// Each record's table, found by its type.
+const auto& fieldsOf(std::type_identity<GetResumeParams>)
+{
+    return kGetResumeParamsFields;
+}
+
+const auto& fieldsOf(std::type_identity<GetMediasParams>)
+{
+    return kGetMediasParamsFields;
+}
+
+const auto& fieldsOf(std::type_identity<SearchMediaParams>)
+{
+    return kSearchMediaParamsFields;
+}
+
+const auto& fieldsOf(std::type_identity<GetAlbumLatestMediasParams>)
+{
+    return kGetAlbumLatestMediasParamsFields;
+}
+
+const auto& fieldsOf(std::type_identity<GetRecommendationsParams>)
+{
+    return kGetRecommendationsParamsFields;
+}
+
+const auto& fieldsOf(std::type_identity<GetEpisodesParams>)
+{
+    return kGetEpisodesParamsFields;
+}
+
+const auto& fieldsOf(std::type_identity<GetSeasonsParams>)
+{
+    return kGetSeasonsParamsFields;
+}
+
+const auto& fieldsOf(std::type_identity<GetSimilarMediasParams>)
+{
+    return kGetSimilarMediasParamsFields;
+}
+
+const auto& fieldsOf(std::type_identity<GetMediaPlaybackParams>)
+{
+    return kGetMediaPlaybackParamsFields;
+}
+
+const auto& fieldsOf(std::type_identity<LoginParams>)
+{
+    return kLoginParamsFields;
+}
+
 } // namespace
 
 void to_json(nlohmann::ordered_json& json, const GetResumeParams& value)
@@ -233,5 +285,45 @@ void from_json(const nlohmann::ordered_json& json, LoginParams& value)
 {
     read(json, value, kLoginParamsFields);
 }
+
+template <typename Record>
+QStringList wireKeys()
+{
+    QStringList keys;
+    for (const auto& field : fieldsOf(std::type_identity<Record>()))
+        keys.append(QLatin1String(field.key));
+    return keys;
+}
+
+template <typename Record>
+std::optional<QString> wireKey(QStringView text)
+{
+    for (const auto& field : fieldsOf(std::type_identity<Record>())) {
+        if (text == QLatin1String(field.key))
+            return QLatin1String(field.key);
+    }
+    return std::nullopt;
+}
+
+template QStringList wireKeys<GetResumeParams>();
+template std::optional<QString> wireKey<GetResumeParams>(QStringView);
+template QStringList wireKeys<GetMediasParams>();
+template std::optional<QString> wireKey<GetMediasParams>(QStringView);
+template QStringList wireKeys<SearchMediaParams>();
+template std::optional<QString> wireKey<SearchMediaParams>(QStringView);
+template QStringList wireKeys<GetAlbumLatestMediasParams>();
+template std::optional<QString> wireKey<GetAlbumLatestMediasParams>(QStringView);
+template QStringList wireKeys<GetRecommendationsParams>();
+template std::optional<QString> wireKey<GetRecommendationsParams>(QStringView);
+template QStringList wireKeys<GetEpisodesParams>();
+template std::optional<QString> wireKey<GetEpisodesParams>(QStringView);
+template QStringList wireKeys<GetSeasonsParams>();
+template std::optional<QString> wireKey<GetSeasonsParams>(QStringView);
+template QStringList wireKeys<GetSimilarMediasParams>();
+template std::optional<QString> wireKey<GetSimilarMediasParams>(QStringView);
+template QStringList wireKeys<GetMediaPlaybackParams>();
+template std::optional<QString> wireKey<GetMediaPlaybackParams>(QStringView);
+template QStringList wireKeys<LoginParams>();
+template std::optional<QString> wireKey<LoginParams>(QStringView);
 
 } // namespace orvane::EmbyApiDef

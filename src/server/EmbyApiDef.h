@@ -5,6 +5,8 @@
 // defaults decide what a listing asks for: which fields, how many items, which images.
 
 #include <QString>
+#include <QStringList>
+#include <QStringView>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -147,6 +149,14 @@ struct LoginParams
     QString username;
     QString pw;
 };
+
+// Every record's wire keys, in field order: the names of its JSON members and query items.
+template <typename Record>
+QStringList wireKeys();
+// The wire key of the record that is exactly `text` (letter case included); nothing for any
+// other text.
+template <typename Record>
+std::optional<QString> wireKey(QStringView text);
 
 // One member per field in field order; an optional field that holds nothing is left out.
 // Reading requires every non-optional key.

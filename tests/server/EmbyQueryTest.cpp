@@ -124,3 +124,20 @@ TEST(EmbyQuery, ReadingRequiresEveryNonOptionalKey)
     EXPECT_EQ(playback.startTimeTicks, QStringLiteral("5"));
     EXPECT_FALSE(playback.maxStreamingBitrate);
 }
+
+// The wire keys of a record are its members' names, in order; a lookup matches them exactly.
+TEST(EmbyQuery, WireKeysNameTheMembersExactly)
+{
+    EXPECT_EQ(wireKeys<GetMediasParams>(),
+              QStringList({"Recursive", "Fields", "ImageTypeLimit", "EnableImageTypes", "MediaTypes", "Limit",
+                           "SortBy", "SortOrder", "IncludeItemTypes", "StartIndex", "ParentId", "PersonIds",
+                           "Filters"}));
+    EXPECT_EQ(wireKeys<LoginParams>(), QStringList({"Username", "Pw"}));
+
+    EXPECT_EQ(wireKey<GetMediaPlaybackParams>(u"Reqformat"), "Reqformat");
+    EXPECT_EQ(wireKey<GetMediaPlaybackParams>(u"ReqFormat"), std::nullopt);
+    EXPECT_EQ(wireKey<GetMediaPlaybackParams>(u"reqformat"), std::nullopt);
+    EXPECT_EQ(wireKey<SearchMediaParams>(u"SearchTerm"), "SearchTerm");
+    EXPECT_EQ(wireKey<GetEpisodesParams>(u"UserId"), std::nullopt);
+    EXPECT_EQ(wireKey<GetSeasonsParams>(u""), std::nullopt);
+}
