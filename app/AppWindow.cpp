@@ -1,6 +1,6 @@
 #include "AppWindow.h"
 
-#include "core/Log.h"
+#include "core/platform/Log.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>

@@ -9,4 +9,4 @@ if command -v ccache >/dev/null; then args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccach
 if [[ ! -f "$build_dir/CMakeCache.txt" ]]; then
   cmake "${args[@]}" ${ORVANE_CMAKE_ARGS:-}
 fi
-cmake --build "$build_dir" --parallel "$(nproc)"
+cmake --build "$build_dir" --parallel "${ORVANE_JOBS:-$(nproc)}"

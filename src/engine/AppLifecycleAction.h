@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/BeanProxy.h"
+#include "core/registry/BeanProxy.h"
 
 namespace orvane {
 

@@ -1,6 +1,6 @@
 #include "engine/MPVPlayOptions.h"
 
-#include "core/Log.h"
+#include "core/platform/Log.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "engine/MetalLayerRepresentable.h"
 
-#include "core/BeanContainer.h"
+#include "core/registry/BeanContainer.h"
 #include "engine/EdgePin.h"
 #include "engine/ExternalScreenPlaceholder.h"
 #include "engine/ExternalScreenRegistry.h"

@@ -1,7 +1,7 @@
 #include "engine/ORVXGLRenderView.h"
 
-#include "core/BeanContainer.h"
-#include "core/Log.h"
+#include "core/registry/BeanContainer.h"
+#include "core/platform/Log.h"
 #include "engine/ORVXVideoHelper.h"
 
 #include <QOpenGLContext>

@@ -1,8 +1,8 @@
 #include "engine/ORVXMPVPlayerViewModel.h"
 
-#include "core/BeanContainer.h"
-#include "core/Log.h"
-#include "core/ORVXJSON.h"
+#include "core/registry/BeanContainer.h"
+#include "core/platform/Log.h"
+#include "core/registry/ORVXJSON.h"
 #include "engine/GuiThreadQueue.h"
 #include "engine/InternalPlayURL.h"
 #include "engine/MPVEngineConfig.h"

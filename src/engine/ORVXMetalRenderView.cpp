@@ -1,7 +1,7 @@
 #include "engine/ORVXMetalRenderView.h"
 
-#include "core/DeviceInfo.h"
-#include "core/Log.h"
+#include "core/platform/DeviceInfo.h"
+#include "core/platform/Log.h"
 
 #include <QDateTime>
 #include <QQuickWindow>

@@ -1,6 +1,6 @@
 #include "engine/ORVXVLCPlayerViewModel.h"
 
-#include "core/Log.h"
+#include "core/platform/Log.h"
 #include "engine/ORVXDummyDelegate.h"
 #include "engine/ORVXVLCPlayerViewModelHelper.h"
 #include "engine/VLCFrameSink.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/BeanProxy.h"
+#include "core/registry/BeanProxy.h"
 #include "engine/ORVXSeekableRangeModel.h"
 #include "engine/ORVXVideoPlayerDelegate.h"
 #include "engine/PlayerOption.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/KVStorage.h"
-#include "core/TypedDiskCache.h"
+#include "core/storage/KVStorage.h"
+#include "core/storage/TypedDiskCache.h"
 #include "model/CacheDataModel.h"
 #include "model/ORVXMediaModel.h"
 

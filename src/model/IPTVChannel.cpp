@@ -1,6 +1,6 @@
 #include "model/IPTVChannel.h"
 
-#include "core/ModelContext.h"
+#include "core/database/ModelContext.h"
 #include "model/IPTVDataSource.h"
 
 namespace orvane {

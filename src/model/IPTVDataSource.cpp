@@ -1,7 +1,7 @@
 #include "model/IPTVDataSource.h"
 
-#include "core/ModelContext.h"
-#include "core/Uuid.h"
+#include "core/database/ModelContext.h"
+#include "core/registry/Uuid.h"
 #include "model/IPTVChannel.h"
 
 namespace orvane {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PersistentModel.h"
+#include "core/database/PersistentModel.h"
 
 #include <QDateTime>
 #include <QList>

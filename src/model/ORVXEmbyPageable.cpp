@@ -1,6 +1,6 @@
 #include "model/ORVXEmbyPageable.h"
 
-#include "core/Log.h"
+#include "core/platform/Log.h"
 
 #include <QRegularExpression>
 

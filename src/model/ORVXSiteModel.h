@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/CredentialStore.h"
+#include "core/storage/CredentialStore.h"
 #include "model/ORVXEndpointModel.h"
 #include "model/ORVXSiteUserModel.h"
 

@@ -1,11 +1,11 @@
 #include "model/SiteManager.h"
 
-#include "core/BeanContainer.h"
-#include "core/CredentialStore.h"
-#include "core/DataManager.h"
-#include "core/JsonBridge.h"
-#include "core/Log.h"
-#include "core/UserDefaults.h"
+#include "core/registry/BeanContainer.h"
+#include "core/storage/CredentialStore.h"
+#include "core/database/DataManager.h"
+#include "core/registry/JsonBridge.h"
+#include "core/platform/Log.h"
+#include "core/storage/UserDefaults.h"
 #include "model/IApiCompat.h"
 
 #include <QMetaObject>

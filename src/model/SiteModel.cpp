@@ -1,7 +1,7 @@
 #include "model/SiteModel.h"
 
-#include "core/JsonBridge.h"
-#include "core/Uuid.h"
+#include "core/registry/JsonBridge.h"
+#include "core/registry/Uuid.h"
 
 namespace orvane {
 

@@ -1,12 +1,12 @@
 #include "model/iCloudSyncManager.h"
 
-#include "core/CloudKeyValueStore.h"
-#include "core/JsonBridge.h"
-#include "core/KVStorage.h"
-#include "core/LocalCloudRecordStore.h"
-#include "core/Log.h"
-#include "core/NotificationCenter.h"
-#include "core/UserDefaults.h"
+#include "core/storage/CloudKeyValueStore.h"
+#include "core/registry/JsonBridge.h"
+#include "core/storage/KVStorage.h"
+#include "core/storage/LocalCloudRecordStore.h"
+#include "core/platform/Log.h"
+#include "core/platform/NotificationCenter.h"
+#include "core/storage/UserDefaults.h"
 #include "model/SiteManager.h"
 
 #include <QLocale>

@@ -1,12 +1,12 @@
 #include "server/AuthenticationManager.h"
 
-#include "core/CancellationError.h"
-#include "core/CredentialStore.h"
-#include "core/Log.h"
-#include "core/NetworkReplies.h"
-#include "core/NotificationCenter.h"
-#include "core/URLError.h"
-#include "core/UserDefaults.h"
+#include "core/net/CancellationError.h"
+#include "core/storage/CredentialStore.h"
+#include "core/platform/Log.h"
+#include "core/net/NetworkReplies.h"
+#include "core/platform/NotificationCenter.h"
+#include "core/net/URLError.h"
+#include "core/storage/UserDefaults.h"
 
 #include <QHostAddress>
 #include <QNetworkAccessManager>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/NetworkUtility.h"
+#include "core/net/NetworkUtility.h"
 #include "server/DeviceCodeRecords.h"
 
 #include <QByteArray>

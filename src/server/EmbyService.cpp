@@ -1,7 +1,7 @@
 #include "server/EmbyService.h"
 
-#include "core/Log.h"
-#include "core/ORVDeviceModule.h"
+#include "core/platform/Log.h"
+#include "core/platform/ORVDeviceModule.h"
 #include "restiva/DefaultSession.h"
 #include "restiva/ResponseValidation.h"
 #include "restiva/TransportExecutor.h"

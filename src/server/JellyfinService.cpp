@@ -1,8 +1,8 @@
 #include "server/JellyfinService.h"
 
-#include "core/Log.h"
-#include "core/ORVDeviceModule.h"
-#include "core/UserDefaults.h"
+#include "core/platform/Log.h"
+#include "core/platform/ORVDeviceModule.h"
+#include "core/storage/UserDefaults.h"
 #include "restiva/DefaultSession.h"
 #include "restiva/ResponseValidation.h"
 #include "restiva/TransportExecutor.h"

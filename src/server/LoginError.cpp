@@ -1,7 +1,7 @@
 #include "server/LoginError.h"
 
-#include "core/DomainError.h"
-#include "core/URLError.h"
+#include "core/platform/DomainError.h"
+#include "core/net/URLError.h"
 #include "restiva/RestivaError.h"
 
 #include <QLocale>

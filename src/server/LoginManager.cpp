@@ -1,8 +1,8 @@
 #include "server/LoginManager.h"
 
-#include "core/CredentialStore.h"
-#include "core/Log.h"
-#include "core/WebService.h"
+#include "core/storage/CredentialStore.h"
+#include "core/platform/Log.h"
+#include "core/net/WebService.h"
 #include "model/SiteManager.h"
 
 #include <QCoro/QCoroFuture>

@@ -1,6 +1,6 @@
 #include "server/PlayerTrackingService.h"
 
-#include "core/BeanContainer.h"
+#include "core/registry/BeanContainer.h"
 #include "model/IApiCompat.h"
 #include "model/ORVXMediaPlaybackTrackingData.h"
 #include "server/ORVXEmbyPlaybackModel.h"

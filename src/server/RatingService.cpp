@@ -1,7 +1,7 @@
 #include "server/RatingService.h"
 
-#include "core/Log.h"
-#include "core/UserDefaults.h"
+#include "core/platform/Log.h"
+#include "core/storage/UserDefaults.h"
 #include "model/ModelJson.h"
 #include "restiva/DefaultSession.h"
 #include "restiva/ResponseValidation.h"

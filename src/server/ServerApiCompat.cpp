@@ -1,6 +1,6 @@
 #include "server/ServerApiCompat.h"
 
-#include "core/Log.h"
+#include "core/platform/Log.h"
 #include "model/ORVXEmbyEndpointModel.h"
 #include "restiva/DefaultSession.h"
 #include "restiva/ToDictionary.h"

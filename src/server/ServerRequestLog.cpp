@@ -1,6 +1,6 @@
 #include "server/ServerRequestLog.h"
 
-#include "core/Log.h"
+#include "core/platform/Log.h"
 
 namespace orvane::serverlog {
 

@@ -1,6 +1,6 @@
 #include "settings/AppearancesSettings.h"
 
-#include "core/AppPaths.h"
+#include "core/storage/AppPaths.h"
 #include "settings/AnimationImportError.h"
 #include "settings/PortalColorScheme.h"
 

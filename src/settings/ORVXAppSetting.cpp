@@ -1,7 +1,7 @@
 #include "settings/ORVXAppSetting.h"
 
-#include "core/AppPaths.h"
-#include "core/Log.h"
+#include "core/storage/AppPaths.h"
+#include "core/platform/Log.h"
 #include "settings/AppearancesSettings.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UserDefaults.h"
+#include "core/storage/UserDefaults.h"
 
 #include <QByteArray>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "RecordingDelegate.h"
 #include "support/TestMedia.h"
 
-#include "core/BeanContainer.h"
+#include "core/registry/BeanContainer.h"
 #include "engine/ORVXMPVPlayerViewModel.h"
 #include "orvane/BuildInfo.h"
 #include "support/Wait.h"

@@ -1,7 +1,7 @@
 // Generic play options, their credential mapping, the allow-list of internal play URLs and
 // what the log lines show of them.
 #include "engine/MPVPlayOptions.h"
-#include "core/Log.h"
+#include "core/platform/Log.h"
 #include "engine/InternalPlayURL.h"
 #include "engine/ORVXMPVPlayerViewModel.h"
 

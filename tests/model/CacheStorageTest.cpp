@@ -1,9 +1,9 @@
 #include "model/CacheStorage.h"
-#include "core/AppPaths.h"
-#include "core/BeanContainer.h"
-#include "core/CloudKeyValueStore.h"
-#include "core/Log.h"
-#include "core/UserDefaults.h"
+#include "core/storage/AppPaths.h"
+#include "core/registry/BeanContainer.h"
+#include "core/storage/CloudKeyValueStore.h"
+#include "core/platform/Log.h"
+#include "core/storage/UserDefaults.h"
 
 #include "core/RunTask.h"
 

@@ -3,9 +3,9 @@
 
 #include "ModelJsonSupport.h"
 
-#include "core/CacheManager.h"
-#include "core/DataManager.h"
-#include "core/Log.h"
+#include "core/database/CacheManager.h"
+#include "core/database/DataManager.h"
+#include "core/platform/Log.h"
 #include "model/CacheDataModel.h"
 #include "model/ORVXAlbumModel.h"
 #include "model/ORVXMediaModel.h"

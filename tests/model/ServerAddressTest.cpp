@@ -1,7 +1,7 @@
 #include "ModelJsonSupport.h"
 #include "ServerFixtures.h"
 
-#include "core/Log.h"
+#include "core/platform/Log.h"
 #include "model/ORVXEmbyActorModel.h"
 #include "model/ORVXEmbyAlbumModel.h"
 #include "model/ORVXEmbyEndpointModel.h"

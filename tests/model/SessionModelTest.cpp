@@ -1,6 +1,6 @@
 #include "ModelJsonSupport.h"
 
-#include "core/MemoryCredentialStore.h"
+#include "core/storage/MemoryCredentialStore.h"
 #include "model/ORVXSiteModel.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "ModelJsonSupport.h"
 
-#include "core/CredentialStore.h"
+#include "core/storage/CredentialStore.h"
 #include "model/AppBackupData.h"
 #include "model/SiteModel.h"
 

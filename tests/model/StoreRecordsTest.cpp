@@ -1,8 +1,8 @@
 // The record types of the shared store on real files: every field survives a second
 // connection, IPTV channels belong to their source, and clean() empties every table.
 
-#include "core/CacheModel.h"
-#include "core/DataManager.h"
+#include "core/database/CacheModel.h"
+#include "core/database/DataManager.h"
 #include "model/IPTVChannel.h"
 #include "model/IPTVDataSource.h"
 #include "model/SiteModel.h"

@@ -3,7 +3,7 @@
 #include "HostedVideo.h"
 #include "RenderTestSupport.h"
 
-#include "core/BeanContainer.h"
+#include "core/registry/BeanContainer.h"
 #include "engine/ExternalScreenPlaceholder.h"
 #include "engine/ORVXMetalRenderView.h"
 #include "settings/OtherSettings.h"

@@ -1,10 +1,10 @@
 #include "core/RunTask.h"
 
-#include "core/CancellationError.h"
-#include "core/CredentialStore.h"
-#include "core/Log.h"
-#include "core/NotificationCenter.h"
-#include "core/UserDefaults.h"
+#include "core/net/CancellationError.h"
+#include "core/storage/CredentialStore.h"
+#include "core/platform/Log.h"
+#include "core/platform/NotificationCenter.h"
+#include "core/storage/UserDefaults.h"
 #include "server/AuthenticationManager.h"
 
 #include "support/FixtureHttpServer.h"

@@ -4,7 +4,7 @@
 
 #include "server/PlayerTrackingService.h"
 
-#include "core/BeanContainer.h"
+#include "core/registry/BeanContainer.h"
 #include "model/IApiCompat.h"
 #include "model/ModelJson.h"
 #include "model/ORVXMediaPlaybackTrackingData.h"

@@ -4,8 +4,8 @@
 #include "support/FixtureHttpServer.h"
 #include "support/Wait.h"
 
-#include "core/Log.h"
-#include "core/UserDefaults.h"
+#include "core/platform/Log.h"
+#include "core/storage/UserDefaults.h"
 #include "restiva/DefaultSession.h"
 #include "restiva/RestivaError.h"
 #include "server/RatingService.h"

@@ -1,7 +1,7 @@
 #include "StoreCases.h"
 
-#include "core/AppPaths.h"
-#include "core/Log.h"
+#include "core/storage/AppPaths.h"
+#include "core/platform/Log.h"
 #include "settings/ORVXAppSetting.h"
 
 #include <gtest/gtest.h>

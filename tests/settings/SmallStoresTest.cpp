@@ -1,7 +1,7 @@
 // The audio, language and other-settings stores.
 #include "StoreCases.h"
 
-#include "core/AppPaths.h"
+#include "core/storage/AppPaths.h"
 #include "settings/AudioSettings.h"
 #include "settings/LanguageSettings.h"
 #include "settings/OtherSettings.h"

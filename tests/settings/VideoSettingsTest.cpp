@@ -1,6 +1,6 @@
 #include "StoreCases.h"
 
-#include "core/AppPaths.h"
+#include "core/storage/AppPaths.h"
 #include "settings/VideoSettings.h"
 
 #include <gtest/gtest.h>

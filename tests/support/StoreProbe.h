@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/SqliteDatabase.h"
+#include "core/database/SqliteDatabase.h"
 
 #include <QFile>
 #include <QString>

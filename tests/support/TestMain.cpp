@@ -1,6 +1,6 @@
 // The main of every test program: an offscreen QGuiApplication, temporary XDG folders and an
 // in-memory credential store.
-#include "core/MemoryCredentialStore.h"
+#include "core/storage/MemoryCredentialStore.h"
 
 #include <gtest/gtest.h>
 

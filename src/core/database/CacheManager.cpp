@@ -1,8 +1,8 @@
-#include "core/CacheManager.h"
+#include "core/database/CacheManager.h"
 
-#include "core/DataManager.h"
-#include "core/JsonErrorText.h"
-#include "core/Log.h"
+#include "core/database/DataManager.h"
+#include "core/registry/JsonErrorText.h"
+#include "core/platform/Log.h"
 
 namespace orvane {
 

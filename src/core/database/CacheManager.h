@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/CacheModel.h"
-#include "core/JsonBridge.h"
+#include "core/database/CacheModel.h"
+#include "core/registry/JsonBridge.h"
 
 #include <QByteArray>
 #include <QHash>

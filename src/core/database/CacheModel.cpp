@@ -1,6 +1,6 @@
-#include "core/CacheModel.h"
+#include "core/database/CacheModel.h"
 
-#include "core/Uuid.h"
+#include "core/registry/Uuid.h"
 
 namespace orvane {
 

@@ -1,8 +1,8 @@
-#include "core/DataManager.h"
+#include "core/database/DataManager.h"
 
-#include "core/AppPaths.h"
-#include "core/Log.h"
-#include "core/SqliteDatabase.h"
+#include "core/storage/AppPaths.h"
+#include "core/platform/Log.h"
+#include "core/database/SqliteDatabase.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ModelContext.h"
-#include "core/PersistentModel.h"
+#include "core/database/ModelContext.h"
+#include "core/database/PersistentModel.h"
 
 #include <QString>
 

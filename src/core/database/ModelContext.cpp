@@ -1,6 +1,6 @@
-#include "core/ModelContext.h"
+#include "core/database/ModelContext.h"
 
-#include "core/SqliteDatabase.h"
+#include "core/database/SqliteDatabase.h"
 
 #include <algorithm>
 #include <map>

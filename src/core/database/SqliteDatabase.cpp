@@ -1,4 +1,4 @@
-#include "core/SqliteDatabase.h"
+#include "core/database/SqliteDatabase.h"
 
 #include <QByteArray>
 

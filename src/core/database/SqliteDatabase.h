@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/SqliteStatement.h"
+#include "core/database/SqliteStatement.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "core/SqliteStatement.h"
+#include "core/database/SqliteStatement.h"
 
-#include "core/SqliteDatabase.h"
+#include "core/database/SqliteDatabase.h"
 
 #include <QByteArray>
 

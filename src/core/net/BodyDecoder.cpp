@@ -1,4 +1,4 @@
-#include "core/BodyDecoder.h"
+#include "core/net/BodyDecoder.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ORVXHTTPModel.h"
-#include "core/URLError.h"
+#include "core/net/ORVXHTTPModel.h"
+#include "core/net/URLError.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
-#include "core/HTTPMakerV2.h"
+#include "core/net/HTTPMakerV2.h"
 
-#include "core/Log.h"
-#include "core/WebURL.h"
+#include "core/platform/Log.h"
+#include "core/net/WebURL.h"
 
 #include <QCoreApplication>
 #include <QJsonParseError>

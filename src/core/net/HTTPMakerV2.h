@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/HTTPMaker.h"
+#include "core/net/HTTPMaker.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "core/NetworkReplies.h"
+#include "core/net/NetworkReplies.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QTimer>

@@ -1,10 +1,10 @@
-#include "core/NetworkUtility.h"
+#include "core/net/NetworkUtility.h"
 
-#include "core/CancellationError.h"
-#include "core/Log.h"
-#include "core/NetworkReplies.h"
-#include "core/URLError.h"
-#include "core/WebURL.h"
+#include "core/net/CancellationError.h"
+#include "core/platform/Log.h"
+#include "core/net/NetworkReplies.h"
+#include "core/net/URLError.h"
+#include "core/net/WebURL.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTimer>

@@ -1,4 +1,4 @@
-#include "core/ORVXHTTPModel.h"
+#include "core/net/ORVXHTTPModel.h"
 
 namespace orvane {
 

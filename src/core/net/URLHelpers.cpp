@@ -1,10 +1,10 @@
-#include "core/URLHelpers.h"
+#include "core/net/URLHelpers.h"
 
-#include "core/BodyDecoder.h"
-#include "core/NetworkReplies.h"
-#include "core/URLError.h"
-#include "core/VideoURLFetcher.h"
-#include "core/WebURL.h"
+#include "core/net/BodyDecoder.h"
+#include "core/net/NetworkReplies.h"
+#include "core/net/URLError.h"
+#include "core/net/VideoURLFetcher.h"
+#include "core/net/WebURL.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkAccessManager>

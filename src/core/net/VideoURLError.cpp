@@ -1,4 +1,4 @@
-#include "core/VideoURLError.h"
+#include "core/net/VideoURLError.h"
 
 #include <QCoreApplication>
 

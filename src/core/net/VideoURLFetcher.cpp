@@ -1,4 +1,4 @@
-#include "core/VideoURLFetcher.h"
+#include "core/net/VideoURLFetcher.h"
 
 #include <QHash>
 #include <QMutex>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/VideoURLError.h"
+#include "core/net/VideoURLError.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "core/WebService.h"
+#include "core/net/WebService.h"
 
-#include "core/BodyDecoder.h"
-#include "core/NetworkReplies.h"
-#include "core/URLError.h"
-#include "core/WebURL.h"
+#include "core/net/BodyDecoder.h"
+#include "core/net/NetworkReplies.h"
+#include "core/net/URLError.h"
+#include "core/net/WebURL.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QHash>

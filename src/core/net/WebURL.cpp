@@ -1,6 +1,6 @@
-#include "core/WebURL.h"
+#include "core/net/WebURL.h"
 
-#include "core/URLError.h"
+#include "core/net/URLError.h"
 
 namespace orvane::weburl {
 

@@ -1,6 +1,6 @@
-#include "core/Application.h"
+#include "core/platform/Application.h"
 
-#include "core/Log.h"
+#include "core/platform/Log.h"
 
 #include <QDesktopServices>
 #include <QUrl>

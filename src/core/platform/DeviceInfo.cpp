@@ -1,4 +1,4 @@
-#include "core/DeviceInfo.h"
+#include "core/platform/DeviceInfo.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "core/ImageCache.h"
+#include "core/platform/ImageCache.h"
 
 namespace orvane {
 

@@ -1,4 +1,4 @@
-#include "core/InterfaceCounters.h"
+#include "core/platform/InterfaceCounters.h"
 
 #include <QFile>
 

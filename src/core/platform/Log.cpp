@@ -1,4 +1,4 @@
-#include "core/Log.h"
+#include "core/platform/Log.h"
 
 #include <QMutex>
 #include <QMutexLocker>

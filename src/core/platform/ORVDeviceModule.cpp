@@ -1,6 +1,6 @@
-#include "core/ORVDeviceModule.h"
+#include "core/platform/ORVDeviceModule.h"
 
-#include "core/UserDefaults.h"
+#include "core/storage/UserDefaults.h"
 #include "orvane/BuildInfo.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
-#include "core/ORVScreen.h"
+#include "core/platform/ORVScreen.h"
 
-#include "core/ORVDeviceModule.h"
-#include "core/ScreenSaverInhibitor.h"
+#include "core/platform/ORVDeviceModule.h"
+#include "core/platform/ScreenSaverInhibitor.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "core/ORVUIModule.h"
+#include "core/platform/ORVUIModule.h"
 
 #include <QGuiApplication>
 #include <QWindow>

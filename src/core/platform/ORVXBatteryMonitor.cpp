@@ -1,4 +1,4 @@
-#include "core/ORVXBatteryMonitor.h"
+#include "core/platform/ORVXBatteryMonitor.h"
 
 namespace orvane {
 

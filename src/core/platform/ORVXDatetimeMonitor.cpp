@@ -1,6 +1,6 @@
-#include "core/ORVXDatetimeMonitor.h"
+#include "core/platform/ORVXDatetimeMonitor.h"
 
-#include "core/NotificationCenter.h"
+#include "core/platform/NotificationCenter.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "core/ORVXNetworkMonitor.h"
+#include "core/platform/ORVXNetworkMonitor.h"
 
-#include "core/NotificationCenter.h"
+#include "core/platform/NotificationCenter.h"
 
 #include <QCoreApplication>
 

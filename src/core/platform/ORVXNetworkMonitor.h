@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/InterfaceCounters.h"
+#include "core/platform/InterfaceCounters.h"
 
 #include <QHash>
 #include <QObject>

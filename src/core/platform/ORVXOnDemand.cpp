@@ -1,6 +1,6 @@
-#include "core/ORVXOnDemand.h"
+#include "core/platform/ORVXOnDemand.h"
 
-#include "core/Log.h"
+#include "core/platform/Log.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "core/ORVXUncaughtExceptionHandler.h"
+#include "core/platform/ORVXUncaughtExceptionHandler.h"
 
-#include "core/Log.h"
+#include "core/platform/Log.h"
 
 #include <csignal>
 #include <cstdlib>

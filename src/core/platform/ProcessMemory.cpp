@@ -1,4 +1,4 @@
-#include "core/ProcessMemory.h"
+#include "core/platform/ProcessMemory.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "core/ScreenSaverInhibitor.h"
+#include "core/platform/ScreenSaverInhibitor.h"
 
-#include "core/Log.h"
+#include "core/platform/Log.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>

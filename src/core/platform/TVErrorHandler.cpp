@@ -1,6 +1,6 @@
-#include "core/TVErrorHandler.h"
+#include "core/platform/TVErrorHandler.h"
 
-#include "core/NetworkUtility.h"
+#include "core/net/NetworkUtility.h"
 
 #include <QMetaObject>
 

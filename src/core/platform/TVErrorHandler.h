@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/DomainError.h"
-#include "core/Log.h"
-#include "core/TVError.h"
-#include "core/URLError.h"
+#include "core/platform/DomainError.h"
+#include "core/platform/Log.h"
+#include "core/platform/TVError.h"
+#include "core/net/URLError.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,7 +1,7 @@
-#include "core/TVPerformanceManager.h"
+#include "core/platform/TVPerformanceManager.h"
 
-#include "core/Log.h"
-#include "core/NotificationCenter.h"
+#include "core/platform/Log.h"
+#include "core/platform/NotificationCenter.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/ImageCache.h"
-#include "core/ImageLoadPriority.h"
-#include "core/ProcessMemory.h"
+#include "core/platform/ImageCache.h"
+#include "core/platform/ImageLoadPriority.h"
+#include "core/platform/ProcessMemory.h"
 
 #include <QImage>
 #include <QNetworkAccessManager>

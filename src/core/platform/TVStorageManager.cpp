@@ -1,8 +1,8 @@
-#include "core/TVStorageManager.h"
+#include "core/platform/TVStorageManager.h"
 
-#include "core/AppPaths.h"
-#include "core/Log.h"
-#include "core/NotificationCenter.h"
+#include "core/storage/AppPaths.h"
+#include "core/platform/Log.h"
+#include "core/platform/NotificationCenter.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,4 +1,4 @@
-#include "core/BeanContainer.h"
+#include "core/registry/BeanContainer.h"
 
 #include <mutex>
 

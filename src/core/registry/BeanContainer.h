@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/BeanProxy.h"
+#include "core/registry/BeanProxy.h"
 
 #include <memory>
 #include <shared_mutex>

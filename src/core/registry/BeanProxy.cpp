@@ -1,4 +1,4 @@
-#include "core/BeanProxy.h"
+#include "core/registry/BeanProxy.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "core/JsonBridge.h"
+#include "core/registry/JsonBridge.h"
 
-#include "core/Log.h"
+#include "core/platform/Log.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

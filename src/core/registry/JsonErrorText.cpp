@@ -1,4 +1,4 @@
-#include "core/JsonErrorText.h"
+#include "core/registry/JsonErrorText.h"
 
 namespace orvane {
 

@@ -1,4 +1,4 @@
-#include "core/LanguageFlagMapper.h"
+#include "core/registry/LanguageFlagMapper.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
-#include "core/ORVXJSON.h"
+#include "core/registry/ORVXJSON.h"
 
-#include "core/Log.h"
+#include "core/platform/Log.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>

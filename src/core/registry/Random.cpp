@@ -1,4 +1,4 @@
-#include "core/Random.h"
+#include "core/registry/Random.h"
 
 #include <QRandomGenerator>
 

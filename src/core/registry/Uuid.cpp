@@ -1,4 +1,4 @@
-#include "core/Uuid.h"
+#include "core/registry/Uuid.h"
 
 #include <QUuid>
 

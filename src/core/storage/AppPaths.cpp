@@ -1,4 +1,4 @@
-#include "core/AppPaths.h"
+#include "core/storage/AppPaths.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "core/CloudKeyValueStore.h"
+#include "core/storage/CloudKeyValueStore.h"
 
-#include "core/AppPaths.h"
-#include "core/Log.h"
-#include "core/NotificationCenter.h"
+#include "core/storage/AppPaths.h"
+#include "core/platform/Log.h"
+#include "core/platform/NotificationCenter.h"
 
 namespace orvane {
 

@@ -1,9 +1,9 @@
-#include "core/CredentialStore.h"
+#include "core/storage/CredentialStore.h"
 
-#include "core/AppPaths.h"
-#include "core/FileCredentialStore.h"
-#include "core/KeychainCredentialStore.h"
-#include "core/Log.h"
+#include "core/storage/AppPaths.h"
+#include "core/storage/FileCredentialStore.h"
+#include "core/storage/KeychainCredentialStore.h"
+#include "core/platform/Log.h"
 
 #include <QMutex>
 #include <QMutexLocker>

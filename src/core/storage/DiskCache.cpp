@@ -1,7 +1,7 @@
-#include "core/DiskCache.h"
+#include "core/storage/DiskCache.h"
 
-#include "core/AppPaths.h"
-#include "core/Log.h"
+#include "core/storage/AppPaths.h"
+#include "core/platform/Log.h"
 
 #include <QCryptographicHash>
 #include <QDir>

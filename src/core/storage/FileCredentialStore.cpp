@@ -1,4 +1,4 @@
-#include "core/FileCredentialStore.h"
+#include "core/storage/FileCredentialStore.h"
 
 #include <QMutexLocker>
 

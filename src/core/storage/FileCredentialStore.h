@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/CredentialStore.h"
-#include "core/TypedValueFile.h"
+#include "core/storage/CredentialStore.h"
+#include "core/storage/TypedValueFile.h"
 
 #include <QMutex>
 #include <QVariantMap>

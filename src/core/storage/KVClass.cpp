@@ -1,4 +1,4 @@
-#include "core/KVClass.h"
+#include "core/storage/KVClass.h"
 
 namespace orvane {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/JsonBridge.h"
-#include "core/KVObject.h"
+#include "core/registry/JsonBridge.h"
+#include "core/storage/KVObject.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/JsonBridge.h"
+#include "core/registry/JsonBridge.h"
 
 #include <QByteArray>
 

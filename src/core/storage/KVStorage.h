@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/BeanProxy.h"
-#include "core/KVClass.h"
-#include "core/KVObject.h"
+#include "core/registry/BeanProxy.h"
+#include "core/storage/KVClass.h"
+#include "core/storage/KVObject.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>

@@ -1,6 +1,6 @@
-#include "core/KeychainCredentialStore.h"
+#include "core/storage/KeychainCredentialStore.h"
 
-#include "core/Log.h"
+#include "core/platform/Log.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -1,8 +1,8 @@
-#include "core/LocalCloudRecordStore.h"
+#include "core/storage/LocalCloudRecordStore.h"
 
-#include "core/AppPaths.h"
-#include "core/NotificationCenter.h"
-#include "core/TypedValueFile.h"
+#include "core/storage/AppPaths.h"
+#include "core/platform/NotificationCenter.h"
+#include "core/storage/TypedValueFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/CloudRecordStore.h"
+#include "core/storage/CloudRecordStore.h"
 
 #include <QMutex>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "core/MemoryCredentialStore.h"
+#include "core/storage/MemoryCredentialStore.h"
 
 #include <QMutexLocker>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/CredentialStore.h"
+#include "core/storage/CredentialStore.h"
 
 #include <QHash>
 #include <QMutex>

@@ -1,7 +1,7 @@
-#include "core/ORVXGroupLocalStorage.h"
+#include "core/storage/ORVXGroupLocalStorage.h"
 
-#include "core/AppPaths.h"
-#include "core/UserDefaults.h"
+#include "core/storage/AppPaths.h"
+#include "core/storage/UserDefaults.h"
 
 namespace orvane {
 

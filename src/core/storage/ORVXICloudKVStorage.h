@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/KVStorage.h"
+#include "core/storage/KVStorage.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "core/TVPlaybackPositionManager.h"
+#include "core/storage/TVPlaybackPositionManager.h"
 
-#include "core/CloudKeyValueStore.h"
-#include "core/Log.h"
-#include "core/UserDefaults.h"
+#include "core/storage/CloudKeyValueStore.h"
+#include "core/platform/Log.h"
+#include "core/storage/UserDefaults.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/NotificationCenter.h"
+#include "core/platform/NotificationCenter.h"
 
 #include <QList>
 #include <QString>

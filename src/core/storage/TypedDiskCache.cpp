@@ -1,4 +1,4 @@
-#include "core/TypedDiskCache.h"
+#include "core/storage/TypedDiskCache.h"
 
 namespace orvane::diskcodec {
 

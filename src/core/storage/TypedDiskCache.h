@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/DiskCache.h"
-#include "core/JsonBridge.h"
+#include "core/storage/DiskCache.h"
+#include "core/registry/JsonBridge.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "core/TypedValueFile.h"
+#include "core/storage/TypedValueFile.h"
 
-#include "core/Log.h"
+#include "core/platform/Log.h"
 
 #include <QDateTime>
 #include <QDir>

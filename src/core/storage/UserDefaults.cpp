@@ -1,7 +1,7 @@
-#include "core/UserDefaults.h"
+#include "core/storage/UserDefaults.h"
 
-#include "core/AppPaths.h"
-#include "core/Log.h"
+#include "core/storage/AppPaths.h"
+#include "core/platform/Log.h"
 
 #include <QMutex>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TypedValueFile.h"
+#include "core/storage/TypedValueFile.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,7 +1,7 @@
 // Text cache rows on a real store file: one row per key, and what writing no text does.
 
-#include "core/CacheManager.h"
-#include "core/DataManager.h"
+#include "core/database/CacheManager.h"
+#include "core/database/DataManager.h"
 #include "support/StoreProbe.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The shared store on real SQLite files: how it is opened, what it refuses, how it waits for
 // the other program, and the unit of work that writes it.
 
-#include "core/DataManager.h"
-#include "core/CacheModel.h"
-#include "core/Log.h"
-#include "core/SqliteDatabase.h"
+#include "core/database/DataManager.h"
+#include "core/database/CacheModel.h"
+#include "core/platform/Log.h"
+#include "core/database/SqliteDatabase.h"
 #include "support/StoreProbe.h"
 #include "support/Wait.h"
 

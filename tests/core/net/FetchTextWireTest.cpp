@@ -1,6 +1,6 @@
-#include "RunTask.h"
+#include "core/RunTask.h"
 
-#include "core/URLHelpers.h"
+#include "core/net/URLHelpers.h"
 
 #include "support/FixtureHttpServer.h"
 

@@ -1,5 +1,5 @@
-#include "core/HTTPMakerV2.h"
-#include "core/URLHelpers.h"
+#include "core/net/HTTPMakerV2.h"
+#include "core/net/URLHelpers.h"
 
 #include "support/Wait.h"
 

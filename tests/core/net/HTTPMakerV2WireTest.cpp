@@ -1,4 +1,4 @@
-#include "core/HTTPMakerV2.h"
+#include "core/net/HTTPMakerV2.h"
 
 #include "support/FixtureHttpServer.h"
 #include "support/Wait.h"

@@ -1,8 +1,8 @@
-#include "RunTask.h"
+#include "core/RunTask.h"
 
-#include "core/CancellationError.h"
-#include "core/NetworkUtility.h"
-#include "core/URLError.h"
+#include "core/net/CancellationError.h"
+#include "core/net/NetworkUtility.h"
+#include "core/net/URLError.h"
 
 #include <gtest/gtest.h>
 

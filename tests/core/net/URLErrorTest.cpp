@@ -1,4 +1,4 @@
-#include "core/URLError.h"
+#include "core/net/URLError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "RunTask.h"
+#include "core/RunTask.h"
 
-#include "core/URLHelpers.h"
-#include "core/VideoURLFetcher.h"
+#include "core/net/URLHelpers.h"
+#include "core/net/VideoURLFetcher.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // how entities come out, which addresses and answers it refuses, and that a huge page is
 // read only in part.
 
-#include "RunTask.h"
+#include "core/RunTask.h"
 
-#include "core/URLError.h"
-#include "core/WebService.h"
+#include "core/net/URLError.h"
+#include "core/net/WebService.h"
 
 #include "support/ClosedPort.h"
 #include "support/FixtureHttpServer.h"

@@ -1,8 +1,8 @@
-#include "RunTask.h"
-#include "core/DomainError.h"
-#include "core/Log.h"
-#include "core/TVErrorHandler.h"
-#include "core/URLError.h"
+#include "core/RunTask.h"
+#include "core/platform/DomainError.h"
+#include "core/platform/Log.h"
+#include "core/platform/TVErrorHandler.h"
+#include "core/net/URLError.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>

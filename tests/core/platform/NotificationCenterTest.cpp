@@ -1,4 +1,4 @@
-#include "core/NotificationCenter.h"
+#include "core/platform/NotificationCenter.h"
 
 #include "support/Wait.h"
 

@@ -1,7 +1,7 @@
-#include "core/ImageCache.h"
-#include "core/Log.h"
-#include "core/NotificationCenter.h"
-#include "core/TVPerformanceManager.h"
+#include "core/platform/ImageCache.h"
+#include "core/platform/Log.h"
+#include "core/platform/NotificationCenter.h"
+#include "core/platform/TVPerformanceManager.h"
 #include "support/FixtureHttpServer.h"
 #include "support/Wait.h"
 

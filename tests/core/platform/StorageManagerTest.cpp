@@ -1,7 +1,7 @@
-#include "RunTask.h"
-#include "core/Log.h"
-#include "core/NotificationCenter.h"
-#include "core/TVStorageManager.h"
+#include "core/RunTask.h"
+#include "core/platform/Log.h"
+#include "core/platform/NotificationCenter.h"
+#include "core/platform/TVStorageManager.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>

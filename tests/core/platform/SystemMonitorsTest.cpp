@@ -1,10 +1,10 @@
-#include "core/InterfaceCounters.h"
-#include "core/Log.h"
-#include "core/NotificationCenter.h"
-#include "core/ORVXDatetimeMonitor.h"
-#include "core/ORVXNetworkMonitor.h"
-#include "core/ORVXOnDemand.h"
-#include "core/ORVXUncaughtExceptionHandler.h"
+#include "core/platform/InterfaceCounters.h"
+#include "core/platform/Log.h"
+#include "core/platform/NotificationCenter.h"
+#include "core/platform/ORVXDatetimeMonitor.h"
+#include "core/platform/ORVXNetworkMonitor.h"
+#include "core/platform/ORVXOnDemand.h"
+#include "core/platform/ORVXUncaughtExceptionHandler.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/TVError.h"
+#include "core/platform/TVError.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/DI.h"
+#include "core/registry/DI.h"
 
 #include <gtest/gtest.h>
 

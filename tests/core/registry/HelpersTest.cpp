@@ -1,8 +1,8 @@
-#include "core/Log.h"
-#include "core/ORVXJSON.h"
-#include "core/Random.h"
-#include "core/SortByKeys.h"
-#include "core/WeakRef.h"
+#include "core/platform/Log.h"
+#include "core/registry/ORVXJSON.h"
+#include "core/registry/Random.h"
+#include "core/registry/SortByKeys.h"
+#include "core/registry/WeakRef.h"
 
 #include <gtest/gtest.h>
 

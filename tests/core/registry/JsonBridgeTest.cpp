@@ -1,5 +1,5 @@
-#include "core/JsonBridge.h"
-#include "core/Log.h"
+#include "core/registry/JsonBridge.h"
+#include "core/platform/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/CloudKeyValueStore.h"
-#include "core/AppPaths.h"
-#include "core/NotificationCenter.h"
+#include "core/storage/CloudKeyValueStore.h"
+#include "core/storage/AppPaths.h"
+#include "core/platform/NotificationCenter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "core/ORVXICloudKVStorage.h"
-#include "core/AppPaths.h"
-#include "core/CloudKeyValueStore.h"
-#include "core/Log.h"
+#include "core/storage/ORVXICloudKVStorage.h"
+#include "core/storage/AppPaths.h"
+#include "core/storage/CloudKeyValueStore.h"
+#include "core/platform/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "core/TVPlaybackPositionManager.h"
-#include "core/AppPaths.h"
-#include "core/CloudKeyValueStore.h"
-#include "core/Log.h"
-#include "core/NotificationCenter.h"
-#include "core/UserDefaults.h"
+#include "core/storage/TVPlaybackPositionManager.h"
+#include "core/storage/AppPaths.h"
+#include "core/storage/CloudKeyValueStore.h"
+#include "core/platform/Log.h"
+#include "core/platform/NotificationCenter.h"
+#include "core/storage/UserDefaults.h"
 
 #include <gtest/gtest.h>
 

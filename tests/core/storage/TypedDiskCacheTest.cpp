@@ -1,6 +1,6 @@
-#include "core/TypedDiskCache.h"
-#include "core/AppPaths.h"
-#include "core/Log.h"
+#include "core/storage/TypedDiskCache.h"
+#include "core/storage/AppPaths.h"
+#include "core/platform/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/UserDefaults.h"
-#include "core/AppPaths.h"
+#include "core/storage/UserDefaults.h"
+#include "core/storage/AppPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "render/HostedVideo.h"
 #include "render/RenderTestSupport.h"
 
-#include "core/BeanContainer.h"
-#include "core/DeviceInfo.h"
+#include "core/registry/BeanContainer.h"
+#include "core/platform/DeviceInfo.h"
 #include "engine/ORVXGLRenderView.h"
 #include "engine/ORVXMetalRenderView.h"
 #include "support/TestMedia.h"

@@ -3,7 +3,7 @@
 #include "render/HostedVideo.h"
 #include "render/RenderTestSupport.h"
 
-#include "core/BeanContainer.h"
+#include "core/registry/BeanContainer.h"
 #include "engine/ORVXGLRenderView.h"
 #include "engine/ORVXMPVPlayerViewModel.h"
 #include "engine/ORVXMetalRenderView.h"
