@@ -13,7 +13,9 @@ FocusScope {
     implicitWidth: holder.childrenRect.width
     implicitHeight: holder.childrenRect.height
     scale: focused ? 1.05 : 1.0
-    layer.enabled: focused
+    // The glow is a shader effect; the software scene graph draws none, and would hide
+    // the whole card instead.
+    layer.enabled: focused && GraphicsInfo.api !== GraphicsInfo.Software
     layer.effect: DropShadow {
         color: Qt.rgba(1, 1, 1, 0.3)
         radius: 10

@@ -113,3 +113,61 @@ Item {
     ASSERT_TRUE(test::waitUntil([&] { return stack->implicitHeight() == 20; }));
     EXPECT_EQ(c->position(), QPointF(78, 0));
 }
+
+TEST(WrappingHStack, ChipsWrapInsideTheirWidthAndPushWhatFollowsDown)
+{
+    test::QuickStage stage(R"(
+Rectangle {
+    width: 1920; height: 1080
+    color: "#10141c"
+    Column {
+        x: 120; y: 80
+        spacing: 32
+        Text { text: "Suggested searches"; color: "white"; font.family: ThemeFont.family; font.pixelSize: 40 }
+        WrappingHStack {
+            objectName: "chips"
+            width: 1000
+            spacing: 8
+            Repeater {
+                model: ["Science fiction", "Drama", "Documentary", "Animation", "Crime", "Family",
+                        "Mystery", "Adventure", "Comedy", "War", "Music", "History", "Romance"]
+                TVFocusEffect {
+                    objectName: "chip" + index
+                    Rectangle {
+                        width: label.implicitWidth + 48; height: 64; radius: 32
+                        color: Qt.rgba(1, 1, 1, 0.12)
+                        Text { id: label; anchors.centerIn: parent; text: modelData; color: "white"
+                               font.family: ThemeFont.family; font.pixelSize: FontSize.title }
+                    }
+                }
+            }
+        }
+        Text { objectName: "after"; text: "Recent"; color: "#9aa3b5"; font.family: ThemeFont.family; font.pixelSize: 40 }
+    }
+})");
+    ASSERT_NE(stage.root(), nullptr);
+    QQuickItem* chips = stage.child("chips");
+    ASSERT_TRUE(test::waitUntil([&] { return chips->implicitHeight() > 80; })) << "more than one row";
+    // The repeater's chips are the row's child items, in order after the repeater itself.
+    QList<QQuickItem*> chipItems;
+    for (QQuickItem* item : chips->childItems()) {
+        if (item->objectName().startsWith(QLatin1String("chip")))
+            chipItems.append(item);
+    }
+    ASSERT_EQ(chipItems.size(), 13);
+    QList<QRectF> placed;
+    for (int i = 0; i < 13; ++i) {
+        QQuickItem* chip = chipItems[i];
+        const QRectF box(chip->position(), chip->size());
+        EXPECT_LE(box.right(), 1000) << i;
+        EXPECT_LE(box.bottom(), chips->height()) << i;
+        for (const QRectF& other : placed)
+            EXPECT_FALSE(box.intersects(other)) << i;
+        placed.append(box);
+    }
+    EXPECT_EQ(chips->height(), chips->implicitHeight());
+    EXPECT_GE(stage.child("after")->y(), chips->y() + chips->height());
+    chipItems[5]->forceActiveFocus();
+    ASSERT_TRUE(test::waitUntil([&] { return chipItems[5]->hasActiveFocus(); }));
+    stage.grab("wrapping-chips");
+}
