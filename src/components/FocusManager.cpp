@@ -3,8 +3,6 @@
 #include "core/platform/Log.h"
 #include "core/platform/NotificationCenter.h"
 
-#include <QJSEngine>
-
 namespace orvane {
 
 namespace {
@@ -29,13 +27,6 @@ FocusManager::FocusManager(QObject* parent)
 FocusManager& FocusManager::shared()
 {
     static FocusManager instance(nullptr);
-    return instance;
-}
-
-FocusManager* FocusManager::create(QQmlEngine*, QJSEngine*)
-{
-    FocusManager* instance = &shared();
-    QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
     return instance;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/FocusGuideConfig.h"
+#include "components/SharedQmlSingleton.h"
 
 #include <QList>
 #include <QObject>
@@ -12,7 +13,6 @@
 #include <map>
 #include <optional>
 
-class QJSEngine;
 class QQmlEngine;
 
 namespace orvane {
@@ -36,7 +36,7 @@ public:
 
     // Created on first use; only the main window puts it into its tree.
     static FocusManager& shared();
-    static FocusManager* create(QQmlEngine*, QJSEngine*);
+    static FocusManager* create(QQmlEngine*, QJSEngine*) { return sharedQmlSingleton<FocusManager>(); }
 
     std::optional<QString> currentFocusedItem() const { return currentFocusedItem_; }
     QStringList focusPath() const { return focusPath_; }

@@ -3,7 +3,6 @@
 #include "core/platform/Log.h"
 
 #include <QFontDatabase>
-#include <QJSEngine>
 
 #include <array>
 #include <string_view>
@@ -184,13 +183,6 @@ SymbolTable::SymbolTable(QObject* parent)
 SymbolTable& SymbolTable::shared()
 {
     static SymbolTable instance(nullptr);
-    return instance;
-}
-
-SymbolTable* SymbolTable::create(QQmlEngine*, QJSEngine*)
-{
-    SymbolTable* instance = &shared();
-    QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
     return instance;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/SharedQmlSingleton.h"
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -10,7 +11,6 @@
 
 #include <optional>
 
-class QJSEngine;
 class QQmlEngine;
 
 namespace orvane {
@@ -39,7 +39,7 @@ public:
     explicit SymbolTable(QObject* parent);
 
     static SymbolTable& shared();
-    static SymbolTable* create(QQmlEngine*, QJSEngine*);
+    static SymbolTable* create(QQmlEngine*, QJSEngine*) { return sharedQmlSingleton<SymbolTable>(); }
 
     QString glyphFamily() const { return glyphFamily_; }
     static std::optional<Entry> find(const QString& name);

@@ -8,7 +8,7 @@ TVButton {
     property string symbol
     property color symbolColor: "white"
 
-    Accessible.name: text
+    Accessible.name: text !== "" ? text : symbol
 
     contentItem: Row {
         spacing: 12

@@ -5,7 +5,6 @@
 #include "settings/AppearancesSettings.h"
 
 #include <QFontDatabase>
-#include <QJSEngine>
 
 namespace orvane {
 
@@ -19,13 +18,6 @@ ThemeFont::ThemeFont(AppearancesSettings& settings, QObject* parent)
 ThemeFont& ThemeFont::shared()
 {
     static ThemeFont instance(AppearancesSettings::shared());
-    return instance;
-}
-
-ThemeFont* ThemeFont::create(QQmlEngine*, QJSEngine*)
-{
-    ThemeFont* instance = &shared();
-    QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
     return instance;
 }
 

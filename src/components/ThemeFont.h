@@ -1,12 +1,12 @@
 #pragma once
 
+#include "components/SharedQmlSingleton.h"
 #include <QFont>
 #include <QObject>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
 class QQmlEngine;
 
 namespace orvane {
@@ -33,7 +33,7 @@ public:
 
     // Follows AppearancesSettings::shared().
     static ThemeFont& shared();
-    static ThemeFont* create(QQmlEngine*, QJSEngine*);
+    static ThemeFont* create(QQmlEngine*, QJSEngine*) { return sharedQmlSingleton<ThemeFont>(); }
 
     static constexpr auto iconFontName = "FluentSystemIcons-Filled";
     // The emoji font is named three ways in the app; all mean this one family.
