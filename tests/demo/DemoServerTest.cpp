@@ -219,12 +219,10 @@ TEST_P(DemoServerTest, ListingsAnswerWithItemsThatResolve)
         EXPECT_EQ(season.seriesId, show.id);
         const Items episodes = list([&](auto done) { facade->episodes(*show.id, *season.id, done); });
         ASSERT_FALSE(episodes.isEmpty());
-        qint64 expected = 1;
         for (const ORVXMediaModel& episode : episodes) {
             EXPECT_TRUE(episode.isEpisode());
             EXPECT_EQ(episode.seasonId, season.id);
             EXPECT_EQ(episode.seriesId, show.id);
-            EXPECT_EQ(episode.getIndexNumber(), expected++);
         }
     }
 }

@@ -84,6 +84,9 @@ DemoServer::DemoServer(DemoLibrary& library, QList<DemoClip> clips, Options opti
     // each, so that no request waits for an idle connection to time out.
     server_->new_task_queue = [] { return new httplib::ThreadPool(48); };
     server_->set_keep_alive_max_count(100000);
+    // An idle connection holds its thread until it times out, and stopping waits for every
+    // thread: a short time-out keeps stopping quick.
+    server_->set_keep_alive_timeout(2);
     route();
 }
 

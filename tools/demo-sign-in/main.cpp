@@ -6,8 +6,10 @@
 //
 // The password comes from the environment, which other users cannot read, rather than from
 // the command line, which they can.
+#include "core/database/DataManager.h"
 #include "core/storage/AppPaths.h"
 #include "core/storage/FileCredentialStore.h"
+#include "core/storage/UserDefaults.h"
 #include "model/SiteManager.h"
 #include "server/LoginManager.h"
 #include "server/ServerApiCompat.h"
@@ -69,11 +71,13 @@ int main(int argc, char* argv[])
     // The password stays in this profile's own file, out of the desktop's keyring, and goes
     // with the profile.
     CredentialStore::installShared(std::make_unique<FileCredentialStore>(paths::dataDir() + "/credentials.json"));
-    SiteManager::setFacadeFactory(
-        [](SiteModel::SiteType type, const QMap<QString, QString>& params) -> std::shared_ptr<IApiCompat> {
-            return makeServerApiCompat(type, params);
-        });
-    LoginManager login(SiteManager::shared(), {.facades = {}, .wait = &noWait, .titleFetcher = {}});
+    // A site manager of this scope: its server facade must go while the application object
+    // (and the network thread that goes with it) still exists.
+    SiteManager sites(DataManager::shared(), UserDefaults::standard(),
+                      [](SiteModel::SiteType type, const QMap<QString, QString>& params) -> std::shared_ptr<IApiCompat> {
+                          return makeServerApiCompat(type, params);
+                      });
+    LoginManager login(sites, {.facades = {}, .wait = &noWait, .titleFetcher = {}});
 
     const ServerType type = kind == QLatin1String("emby") ? ServerType::emby : ServerType::jellyfin;
     QTimer::singleShot(0, &app, [&] {
