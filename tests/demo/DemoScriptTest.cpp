@@ -28,6 +28,11 @@ struct Case
     SiteModel::SiteType type;
 };
 
+void PrintTo(const Case& value, std::ostream* out)
+{
+    *out << value.kind;
+}
+
 class DemoScriptTest : public testing::TestWithParam<Case>
 {};
 

@@ -41,8 +41,11 @@ std::unique_ptr<ProcessFixture> startDemoServer(Kind kind, const QString& seed =
     ProcessFixture::Launch launch;
     launch.program = QStringLiteral(ORVANE_DEMO_SERVER);
     launch.arguments = [kind, seed](quint16 port) {
-        return QStringList{"--kind", kind == Kind::emby ? "emby" : "jellyfin", "--port", QString::number(port),
-                           "--items", "60", "--seed", seed, "--media-dir", ORVANE_BINARY_DIR "/demo-media"};
+        return QStringList{"--kind",      kind == Kind::emby ? "emby" : "jellyfin",
+                           "--port",      QString::number(port),
+                           "--items",     "60",
+                           "--seed",      seed,
+                           "--media-dir", ORVANE_BINARY_DIR "/demo-media"};
     };
     launch.environment.insert(QStringLiteral("ORVANE_DEMO_PASSWORD"), password);
     // The first start makes the clips with ffmpeg.
@@ -102,14 +105,15 @@ protected:
     {
         server = startDemoServer(GetParam());
         address = server->url().toString().chopped(1);
-        const auto type = GetParam() == Kind::emby ? SiteModel::SiteType::emby : SiteModel::SiteType::jellyfin;
+        const auto type =
+            GetParam() == Kind::emby ? SiteModel::SiteType::emby : SiteModel::SiteType::jellyfin;
         const auto anonymous = makeServerApiCompat(type, {{"url", address}});
-        const std::optional<ORVXSiteModel> session = await<ORVXSiteModel>(
-            [&](auto done) { anonymous->login({{"username", "demo"}, {"password", password}}, done); });
+        const std::optional<ORVXSiteModel> session = await<ORVXSiteModel>([&](auto done) {
+            anonymous->login({{"username", "demo"}, {"password", password}}, done);
+        });
         ASSERT_TRUE(session && session->accessToken && session->user && session->user->id);
-        facade = makeServerApiCompat(type, {{"url", address},
-                                            {"uid", *session->user->id},
-                                            {"token", *session->accessToken}});
+        facade = makeServerApiCompat(
+            type, {{"url", address}, {"uid", *session->user->id}, {"token", *session->accessToken}});
     }
 
     Items list(const std::function<void(IApiCompat::Completion<Items>)>& start)
@@ -145,9 +149,11 @@ TEST_P(DemoServerTest, SignInChecksThePasswordAndListingsTheToken)
 {
     const auto type = GetParam() == Kind::emby ? SiteModel::SiteType::emby : SiteModel::SiteType::jellyfin;
     const auto anonymous = makeServerApiCompat(type, {{"url", address}});
-    EXPECT_FALSE(await<ORVXSiteModel>(
-        [&](auto done) { anonymous->login({{"username", "demo"}, {"password", "wrong"}}, done); }));
-    const auto stranger = makeServerApiCompat(type, {{"url", address}, {"uid", "x"}, {"token", "not-the-token"}});
+    EXPECT_FALSE(await<ORVXSiteModel>([&](auto done) {
+        anonymous->login({{"username", "demo"}, {"password", "wrong"}}, done);
+    }));
+    const auto stranger =
+        makeServerApiCompat(type, {{"url", address}, {"uid", "x"}, {"token", "not-the-token"}});
     EXPECT_FALSE(await<QList<ORVXAlbumModel>>([&](auto done) { stranger->albums(done); }));
 }
 
@@ -171,11 +177,17 @@ TEST_P(DemoServerTest, ListingsAnswerWithItemsThatResolve)
         std::function<Items()> run;
         qsizetype most;
     } listings[] = {
-        {"latest films", [&] { return list([&](auto done) { facade->albumLatestMedias(*albums->at(0).id, done); }); }, 16},
-        {"latest series", [&] { return list([&](auto done) { facade->albumLatestMedias(*albums->at(1).id, done); }); }, 16},
+        {"latest films",
+         [&] { return list([&](auto done) { facade->albumLatestMedias(*albums->at(0).id, done); }); }, 16},
+        {"latest series",
+         [&] { return list([&](auto done) { facade->albumLatestMedias(*albums->at(1).id, done); }); }, 16},
         {"resume", [&] { return list([&](auto done) { facade->resume(done); }); }, 50},
         {"recommendations", [&] { return list([&](auto done) { facade->recommendations(done); }); }, 16},
-        {"first page", [&] { return list([&](auto done) { facade->medias({{"ParentId", *albums->at(2).id}}, done); }); }, 100},
+        {"first page",
+         [&] { return list([&](auto done) {
+                   facade->medias({{"ParentId", *albums->at(2).id}}, done);
+               }); },
+         100},
     };
     for (const auto& listing : listings) {
         SCOPED_TRACE(listing.what);
@@ -196,7 +208,8 @@ TEST_P(DemoServerTest, ListingsAnswerWithItemsThatResolve)
 
     // The resume row holds items part-way through.
     for (const ORVXMediaModel& item : list([&](auto done) { facade->resume(done); }))
-        EXPECT_GT(item.userData.value_or(ORVXMediaUserData()).PlaybackPositionTicks(), 0) << item.title->toStdString();
+        EXPECT_GT(item.userData.value_or(ORVXMediaUserData()).PlaybackPositionTicks(), 0)
+            << item.title->toStdString();
 
     const Items found = list([&](auto done) { facade->search(*film->title, done); });
     EXPECT_TRUE(idsOf(found).contains(*film->id)) << film->title->toStdString();
@@ -302,7 +315,8 @@ TEST_P(DemoServerTest, PicturesDecodeAtTheAskedSize)
     const QString episode = address + prefix + "/Items/" + *episodes.first().id;
 
     // The addresses the client builds, at its own quality query: within the bounds.
-    for (const QString& url : {*films.first().image->primary, *films.first().image->backdrop, *films.first().image->logo}) {
+    for (const QString& url :
+         {*films.first().image->primary, *films.first().image->backdrop, *films.first().image->logo}) {
         SCOPED_TRACE(url.toStdString());
         const Fetched picture = fetch(QUrl(url));
         ASSERT_EQ(picture.status, 200);
@@ -364,7 +378,8 @@ TEST_P(DemoServerTest, StreamsServeByteRanges)
     ASSERT_GT(whole.size(), 10000);
     const QString addresses[] = {
         *source.directStreamUrl,
-        address + prefix + "/Videos/" + id + "/stream." + *source.container + "?Static=true&MediaSourceId=" + *source.ID,
+        address + prefix + "/Videos/" + id + "/stream." + *source.container +
+            "?Static=true&MediaSourceId=" + *source.ID,
         address + prefix + "/Videos/" + *source.ID + "/stream.mp4",
     };
     for (const QString& url : addresses) {
@@ -425,17 +440,18 @@ TEST(DemoLibrary, TheSeedDecidesTheLibrary)
         const auto server = startDemoServer(Kind::jellyfin, seed);
         const QString address = server->url().toString().chopped(1);
         const auto anonymous = makeServerApiCompat(SiteModel::SiteType::jellyfin, {{"url", address}});
-        const auto session = await<ORVXSiteModel>(
-            [&](auto done) { anonymous->login({{"username", "demo"}, {"password", password}}, done); });
+        const auto session = await<ORVXSiteModel>([&](auto done) {
+            anonymous->login({{"username", "demo"}, {"password", password}}, done);
+        });
         EXPECT_TRUE(session && session->user && session->accessToken);
         if (!session || !session->user || !session->accessToken)
             return QStringList();
         const auto facade = makeServerApiCompat(
-            SiteModel::SiteType::jellyfin, {{"url", address}, {"uid", *session->user->id}, {"token", *session->accessToken}});
+            SiteModel::SiteType::jellyfin,
+            {{"url", address}, {"uid", *session->user->id}, {"token", *session->accessToken}});
         QStringList result;
-        const auto items = await<Items>([&](auto done) {
-            facade->allMedias({}, [done](Items all) { done(std::move(all)); });
-        });
+        const auto items = await<Items>(
+            [&](auto done) { facade->allMedias({}, [done](Items all) { done(std::move(all)); }); });
         for (const ORVXMediaModel& item : items.value_or(Items()))
             result.append(*item.id + " " + item.title.value_or(QString()));
         return result;

@@ -1,10 +1,10 @@
 #include "DemoClips.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QCoreApplication>
 #include <QSaveFile>
 
 #include <stdexcept>
@@ -39,45 +39,33 @@ QString subtitleText(int seconds)
 
 QStringList ffmpegArguments(const DemoClip& clip, int index, const QString& subtitles, const QString& output)
 {
-    QStringList arguments{"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", videoSource(clip, index)};
+    QStringList arguments{"-hide_banner", "-loglevel", "error", "-y",
+                          "-f",           "lavfi",     "-i",    videoSource(clip, index)};
     for (int track = 0; track < clip.audioLanguages.size(); ++track) {
-        arguments << "-f"
-                  << "lavfi"
-                  << "-i"
-                  << QStringLiteral("sine=frequency=%1:duration=%2").arg(440 + 220 * track).arg(clip.seconds);
+        const QString tone =
+            QStringLiteral("sine=frequency=%1:duration=%2").arg(440 + 220 * track).arg(clip.seconds);
+        arguments += QStringList{"-f", "lavfi", "-i", tone};
     }
     if (clip.hasSubtitles)
-        arguments << "-i" << subtitles;
+        arguments += QStringList{"-i", subtitles};
     const int inputs = 1 + int(clip.audioLanguages.size()) + (clip.hasSubtitles ? 1 : 0);
     for (int input = 0; input < inputs; ++input)
-        arguments << "-map" << QString::number(input);
-    arguments << "-c:v"
-              << "libx264"
-              << "-preset"
-              << "veryfast"
-              << "-crf"
-              << "30"
-              << "-pix_fmt"
-              << "yuv420p"
-              << "-g"
-              << "25"
-              << "-c:a"
-              << "aac"
-              << "-b:a"
-              << "64k";
-    for (int track = 0; track < clip.audioLanguages.size(); ++track)
-        arguments << QStringLiteral("-metadata:s:a:%1").arg(track)
-                  << QStringLiteral("language=%1").arg(clip.audioLanguages.at(track));
+        arguments += QStringList{"-map", QString::number(input)};
+    // A keyframe each second, so that seeking lands where asked.
+    arguments += QStringList{"-c:v",    "libx264", "-preset", "veryfast", "-crf", "30",   "-pix_fmt",
+                             "yuv420p", "-g",      "25",      "-c:a",     "aac",  "-b:a", "64k"};
+    for (int track = 0; track < clip.audioLanguages.size(); ++track) {
+        arguments += QStringList{QStringLiteral("-metadata:s:a:%1").arg(track),
+                                 QStringLiteral("language=%1").arg(clip.audioLanguages.at(track))};
+    }
     if (clip.hasSubtitles)
-        arguments << "-c:s"
-                  << "srt"
-                  << "-metadata:s:s:0"
-                  << "language=eng";
+        arguments += QStringList{"-c:s", "srt", "-metadata:s:s:0", "language=eng"};
+    // The index at the front, so that the player can start before it has the whole file.
     if (clip.container == QLatin1String("mp4"))
-        arguments << "-movflags"
-                  << "+faststart";
-    arguments << "-f" << (clip.container == QLatin1String("mkv") ? QStringLiteral("matroska") : clip.container)
-              << output;
+        arguments += QStringList{"-movflags", "+faststart"};
+    const QString format =
+        clip.container == QLatin1String("mkv") ? QStringLiteral("matroska") : clip.container;
+    arguments += QStringList{"-f", format, output};
     return arguments;
 }
 

@@ -87,8 +87,8 @@ Json DemoJson::item(const DemoItem& item) const
         {"SortName", text(item.sortName)},
     };
     if (item.year > 0)
-        json["PremiereDate"] = date(QDateTime(QDate(item.year, 1 + item.number % 12, 1 + item.number % 28),
-                                              QTime(0, 0), Qt::UTC));
+        json["PremiereDate"] = date(
+            QDateTime(QDate(item.year, 1 + item.number % 12, 1 + item.number % 28), QTime(0, 0), Qt::UTC));
     if (playable && item.clip >= 0 && item.clip < clips_.size())
         json["Container"] = text(clips_.at(item.clip).container);
     if (isJellyfin())
@@ -157,8 +157,9 @@ Json DemoJson::item(const DemoItem& item) const
     const bool wide = item.kind == ItemKind::episode;
     json["PrimaryImageAspectRatio"] = wide ? 16.0 / 9.0 : 0.68;
     json["ImageTags"] = imageTags(item);
-    json["BackdropImageTags"] =
-        item.kind == ItemKind::movie || item.kind == ItemKind::series ? Json::array({text(item.imageTag)}) : Json::array();
+    json["BackdropImageTags"] = item.kind == ItemKind::movie || item.kind == ItemKind::series
+                                    ? Json::array({text(item.imageTag)})
+                                    : Json::array();
     if (isJellyfin())
         json["ImageBlurHashes"] = blurHashes(QStringLiteral("Primary"), item.imageTag);
     json["LocationType"] = "FileSystem";
@@ -248,12 +249,16 @@ Json DemoJson::signIn(const QString& userName, const QString& token, const QStri
     user["HasConfiguredEasyPassword"] = false;
     user["LastLoginDate"] = now;
     user["LastActivityDate"] = now;
-    user["Configuration"] = {{"PlayDefaultAudioTrack", true}, {"SubtitleMode", "Default"},
-                             {"EnableNextEpisodeAutoPlay", true}};
-    user["Policy"] = {{"IsAdministrator", false}, {"IsHidden", true}, {"IsDisabled", false},
-                      {"EnableRemoteAccess", true}, {"EnableMediaPlayback", true}};
+    user["Configuration"] = {
+        {"PlayDefaultAudioTrack", true}, {"SubtitleMode", "Default"}, {"EnableNextEpisodeAutoPlay", true}};
+    user["Policy"] = {{"IsAdministrator", false},
+                      {"IsHidden", true},
+                      {"IsDisabled", false},
+                      {"EnableRemoteAccess", true},
+                      {"EnableMediaPlayback", true}};
     const Json session{
-        {"PlayState", {{"CanSeek", false}, {"IsPaused", false}, {"IsMuted", false}, {"RepeatMode", "RepeatNone"}}},
+        {"PlayState",
+         {{"CanSeek", false}, {"IsPaused", false}, {"IsMuted", false}, {"RepeatMode", "RepeatNone"}}},
         {"AdditionalUsers", Json::array()},
         {"RemoteEndPoint", "127.0.0.1"},
         {"PlayableMediaTypes", Json::array()},
@@ -278,9 +283,10 @@ Json DemoJson::signIn(const QString& userName, const QString& token, const QStri
 Json DemoJson::playbackInfo(const DemoItem& item, const DemoClip& clip, const QString& playSessionId) const
 {
     const auto stream = [](const char* type, int index) {
-        return Json{{"Type", type},          {"Index", index},          {"IsInterlaced", false},
-                    {"IsDefault", index < 2}, {"IsForced", false},      {"IsHearingImpaired", false},
-                    {"IsExternal", false},    {"IsTextSubtitleStream", false}};
+        return Json{{"Type", type},          {"Index", index},
+                    {"IsInterlaced", false}, {"IsDefault", index < 2},
+                    {"IsForced", false},     {"IsHearingImpaired", false},
+                    {"IsExternal", false},   {"IsTextSubtitleStream", false}};
     };
     Json streams = Json::array();
     Json video = stream("Video", 0);
@@ -337,8 +343,9 @@ Json DemoJson::playbackInfo(const DemoItem& item, const DemoClip& clip, const QS
     };
     // Emby says where to stream from; Jellyfin leaves the address to the client.
     if (!isJellyfin())
-        source["DirectStreamUrl"] = text(QStringLiteral("/videos/%1/original.%2?MediaSourceId=%3&PlaySessionId=%4")
-                                             .arg(item.id, clip.container, item.mediaSourceId, playSessionId));
+        source["DirectStreamUrl"] =
+            text(QStringLiteral("/videos/%1/original.%2?MediaSourceId=%3&PlaySessionId=%4")
+                     .arg(item.id, clip.container, item.mediaSourceId, playSessionId));
     return Json{{"MediaSources", Json::array({std::move(source)})}, {"PlaySessionId", text(playSessionId)}};
 }
 

@@ -195,7 +195,8 @@ void DemoLibrary::generate()
             for (int e = 1; e <= episodes; ++e) {
                 DemoItem episode = start(ItemKind::episode);
                 episode.name = names.episodeTitle();
-                episode.sortName = QStringLiteral("%1 - %2").arg(s, 3, 10, QLatin1Char('0')).arg(e, 4, 10, QLatin1Char('0'));
+                episode.sortName =
+                    QStringLiteral("%1 - %2").arg(s, 3, 10, QLatin1Char('0')).arg(e, 4, 10, QLatin1Char('0'));
                 episode.overview = names.overview();
                 episode.indexNumber = e;
                 episode.seasonNumber = s;
@@ -231,8 +232,9 @@ DemoItem DemoLibrary::handOut(int index) const
     DemoItem item = items_.at(size_t(index));
     if (item.isFolder()) {
         const auto countUnplayed = [this](const DemoItem& season) {
-            return int(std::count_if(season.children.begin(), season.children.end(),
-                                     [this](int episode) { return !items_.at(size_t(episode)).userData.played; }));
+            return int(std::count_if(season.children.begin(), season.children.end(), [this](int episode) {
+                return !items_.at(size_t(episode)).userData.played;
+            }));
         };
         if (item.kind == ItemKind::season) {
             item.unplayedCount = countUnplayed(item);
@@ -320,26 +322,28 @@ bool DemoLibrary::matches(const DemoItem& item, const Query& query) const
 {
     if (!query.includeItemTypes.isEmpty() && !containsText(query.includeItemTypes, typeName(item.kind)))
         return false;
-    if (!query.mediaTypes.isEmpty() && !(containsText(query.mediaTypes, QStringLiteral("Video")) && item.isPlayable()))
+    if (!query.mediaTypes.isEmpty() &&
+        !(containsText(query.mediaTypes, QStringLiteral("Video")) && item.isPlayable()))
         return false;
     const DemoUserData& data = item.userData;
     for (const QString& filter : query.filters) {
-        const bool keep = filter.compare(QLatin1String("IsFavorite"), Qt::CaseInsensitive) == 0 ? data.favorite
-                          : filter.compare(QLatin1String("IsResumable"), Qt::CaseInsensitive) == 0
-                              ? data.positionTicks > 0 && !data.played
-                          : filter.compare(QLatin1String("IsPlayed"), Qt::CaseInsensitive) == 0   ? data.played
-                          : filter.compare(QLatin1String("IsUnplayed"), Qt::CaseInsensitive) == 0 ? !data.played
-                          : filter.compare(QLatin1String("IsFolder"), Qt::CaseInsensitive) == 0   ? item.isFolder()
-                          : filter.compare(QLatin1String("IsNotFolder"), Qt::CaseInsensitive) == 0
-                              ? !item.isFolder()
-                              : true;
+        const bool keep =
+            filter.compare(QLatin1String("IsFavorite"), Qt::CaseInsensitive) == 0 ? data.favorite
+            : filter.compare(QLatin1String("IsResumable"), Qt::CaseInsensitive) == 0
+                ? data.positionTicks > 0 && !data.played
+            : filter.compare(QLatin1String("IsPlayed"), Qt::CaseInsensitive) == 0    ? data.played
+            : filter.compare(QLatin1String("IsUnplayed"), Qt::CaseInsensitive) == 0  ? !data.played
+            : filter.compare(QLatin1String("IsFolder"), Qt::CaseInsensitive) == 0    ? item.isFolder()
+            : filter.compare(QLatin1String("IsNotFolder"), Qt::CaseInsensitive) == 0 ? !item.isFolder()
+                                                                                     : true;
         if (!keep)
             return false;
     }
     if (!query.personIds.isEmpty()) {
-        const bool credited = std::any_of(item.credits.begin(), item.credits.end(), [&](const DemoCredit& credit) {
-            return query.personIds.contains(people_.at(credit.person).id);
-        });
+        const bool credited =
+            std::any_of(item.credits.begin(), item.credits.end(), [&](const DemoCredit& credit) {
+                return query.personIds.contains(people_.at(credit.person).id);
+            });
         if (!credited)
             return false;
     }

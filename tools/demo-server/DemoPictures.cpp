@@ -64,11 +64,14 @@ QSize DemoPictures::sizeFor(const Request& request)
     if (request.width > 0 && request.height > 0) {
         size = QSize(request.width, request.height);
     } else if (request.width > 0) {
-        size = QSize(request.width, int(std::lround(double(request.width) * native.height() / native.width())));
+        size =
+            QSize(request.width, int(std::lround(double(request.width) * native.height() / native.width())));
     } else if (request.height > 0) {
-        size = QSize(int(std::lround(double(request.height) * native.width() / native.height())), request.height);
+        size = QSize(int(std::lround(double(request.height) * native.width() / native.height())),
+                     request.height);
     } else {
-        const int boundWidth = request.maxWidth > 0 ? std::min(request.maxWidth, native.width()) : native.width();
+        const int boundWidth =
+            request.maxWidth > 0 ? std::min(request.maxWidth, native.width()) : native.width();
         const int boundHeight =
             request.maxHeight > 0 ? std::min(request.maxHeight, native.height()) : native.height();
         size = native.scaled(boundWidth, boundHeight, Qt::KeepAspectRatio);
@@ -137,8 +140,9 @@ QByteArray DemoPictures::draw(const Request& request, QSize size)
     const int margin = std::max(2, size.width() / 16);
     const int textWidth = std::max(1, size.width() - 2 * margin);
     if (!request.title.isEmpty()) {
-        const int largest = logo ? size.height() / 3 : request.kind == Kind::backdrop ? size.height() / 8
-                                                                                     : size.height() / 10;
+        const int largest = logo                             ? size.height() / 3
+                            : request.kind == Kind::backdrop ? size.height() / 8
+                                                             : size.height() / 10;
         const QFont font = fittedFont(request.title, textWidth, largest);
         QPainterPath path;
         const QFontMetrics metrics(font);
@@ -155,8 +159,8 @@ QByteArray DemoPictures::draw(const Request& request, QSize size)
         font.setPixelSize(std::max(6, size.height() / 14));
         painter.setFont(font);
         painter.setPen(QColor(255, 255, 255, 220));
-        painter.drawText(area.adjusted(margin, margin / 2.0, -margin, -margin / 2.0), Qt::AlignRight | Qt::AlignTop,
-                         QStringLiteral("#%1").arg(request.number));
+        painter.drawText(area.adjusted(margin, margin / 2.0, -margin, -margin / 2.0),
+                         Qt::AlignRight | Qt::AlignTop, QStringLiteral("#%1").arg(request.number));
     }
     painter.end();
 

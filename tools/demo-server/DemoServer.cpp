@@ -67,7 +67,8 @@ std::optional<Json> jsonBody(const httplib::Request& request)
 QString textMember(const Json& json, const char* name)
 {
     const auto found = json.find(name);
-    return found != json.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
+    return found != json.end() && found->is_string() ? QString::fromStdString(found->get<std::string>())
+                                                     : QString();
 }
 
 } // namespace
@@ -114,7 +115,7 @@ void DemoServer::stop()
 void DemoServer::print(const QString& line)
 {
     std::lock_guard lock(printMutex_);
-    std::fputs(line.toLocal8Bit().constData(), stdout);
+    std::fputs(line.toUtf8().constData(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
@@ -159,33 +160,42 @@ void DemoServer::route()
         if (admit(q, r, match(q, 1)))
             sendJson(r, json_.views());
     });
-    s.Get(p + "/Users/([^/]+)/Items/Resume", [this](const Request& q, Response& r) { resume(q, r, match(q, 1)); });
-    s.Get(p + "/Users/([^/]+)/Items/Latest", [this](const Request& q, Response& r) { latest(q, r, match(q, 1)); });
+    s.Get(p + "/Users/([^/]+)/Items/Resume",
+          [this](const Request& q, Response& r) { resume(q, r, match(q, 1)); });
+    s.Get(p + "/Users/([^/]+)/Items/Latest",
+          [this](const Request& q, Response& r) { latest(q, r, match(q, 1)); });
     s.Get(p + "/Users/([^/]+)/Items", [this](const Request& q, Response& r) { items(q, r, match(q, 1)); });
     s.Get(p + "/Items", [this](const Request& q, Response& r) { items(q, r, parameter(q, "UserId")); });
-    s.Get(p + "/Shows/([^/]+)/Seasons", [this](const Request& q, Response& r) { seasons(q, r, match(q, 1)); });
-    s.Get(p + "/Shows/([^/]+)/Episodes", [this](const Request& q, Response& r) { episodes(q, r, match(q, 1)); });
-    s.Get(p + "/Items/([^/]+)/Similar", [this](const Request& q, Response& r) { similar(q, r, match(q, 1)); });
+    s.Get(p + "/Shows/([^/]+)/Seasons",
+          [this](const Request& q, Response& r) { seasons(q, r, match(q, 1)); });
+    s.Get(p + "/Shows/([^/]+)/Episodes",
+          [this](const Request& q, Response& r) { episodes(q, r, match(q, 1)); });
+    s.Get(p + "/Items/([^/]+)/Similar",
+          [this](const Request& q, Response& r) { similar(q, r, match(q, 1)); });
     s.Post(p + "/Items/([^/]+)/PlaybackInfo",
            [this](const Request& q, Response& r) { playbackInfo(q, r, match(q, 1)); });
     // Favourites carry no body, and clients send them without a length: these handlers never
     // read one, so the library does not wait for a body that does not come.
     using Reader = httplib::ContentReader;
-    s.Post(p + "/Users/([^/]+)/FavoriteItems/([^/]+)/Delete", [this](const Request& q, Response& r, const Reader&) {
-        favorite(q, r, match(q, 1), match(q, 2), false);
-    });
+    s.Post(p + "/Users/([^/]+)/FavoriteItems/([^/]+)/Delete",
+           [this](const Request& q, Response& r, const Reader&) {
+               favorite(q, r, match(q, 1), match(q, 2), false);
+           });
     s.Post(p + "/Users/([^/]+)/FavoriteItems/([^/]+)", [this](const Request& q, Response& r, const Reader&) {
         favorite(q, r, match(q, 1), match(q, 2), true);
     });
-    s.Delete(p + "/Users/([^/]+)/FavoriteItems/([^/]+)", [this](const Request& q, Response& r, const Reader&) {
-        favorite(q, r, match(q, 1), match(q, 2), false);
-    });
-    s.Post(p + "/Sessions/Playing(?:/(\\w*))?", [this](const Request& q, Response& r) { report(q, r, match(q, 1)); });
+    s.Delete(p + "/Users/([^/]+)/FavoriteItems/([^/]+)",
+             [this](const Request& q, Response& r, const Reader&) {
+                 favorite(q, r, match(q, 1), match(q, 2), false);
+             });
+    s.Post(p + "/Sessions/Playing(?:/(\\w*))?",
+           [this](const Request& q, Response& r) { report(q, r, match(q, 1)); });
     s.Get(p + "/[Vv]ideos/([^/]+)/(?:stream|original)(?:\\.\\w+)?",
           [this](const Request& q, Response& r) { stream(q, r, match(q, 1)); });
     s.Get(p + "/Items/([^/]+)/Images/(\\w+)(?:/\\d+)?",
           [this](const Request& q, Response& r) { itemImage(q, r, match(q, 1), match(q, 2)); });
-    s.Get(p + "/Users/([^/]+)/Images/Primary", [this](const Request& q, Response& r) { userImage(q, r, match(q, 1)); });
+    s.Get(p + "/Users/([^/]+)/Images/Primary",
+          [this](const Request& q, Response& r) { userImage(q, r, match(q, 1)); });
 }
 
 void DemoServer::signIn(const Request& request, Response& response)
@@ -217,7 +227,8 @@ DemoLibrary::Query DemoServer::listingQuery(const Request& request) const
 {
     DemoLibrary::Query query;
     query.parentId = parameter(request, "ParentId");
-    query.recursive = parameter(request, "Recursive").compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+    query.recursive =
+        parameter(request, "Recursive").compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
     query.includeItemTypes = listParameter(request, "IncludeItemTypes");
     query.mediaTypes = listParameter(request, "MediaTypes");
     query.filters = listParameter(request, "Filters");
@@ -254,7 +265,8 @@ void DemoServer::latest(const Request& request, Response& response, const QStrin
 {
     if (!admit(request, response, userId))
         return;
-    sendJson(response, json_.list(library_.latest(parameter(request, "ParentId"), numberParameter(request, "Limit", 16))));
+    sendJson(response, json_.list(library_.latest(parameter(request, "ParentId"),
+                                                  numberParameter(request, "Limit", 16))));
 }
 
 void DemoServer::seasons(const Request& request, Response& response, const QString& seriesId)
@@ -298,8 +310,8 @@ void DemoServer::similar(const Request& request, Response& response, const QStri
 {
     if (!admit(request, response, QString()))
         return;
-    const std::optional<DemoLibrary::Page> page =
-        library_.similar(itemId, listParameter(request, "IncludeItemTypes"), numberParameter(request, "Limit", 12));
+    const std::optional<DemoLibrary::Page> page = library_.similar(
+        itemId, listParameter(request, "IncludeItemTypes"), numberParameter(request, "Limit", 12));
     if (!page) {
         refuse(response, 404, "Item not found");
         return;
@@ -392,7 +404,8 @@ void DemoServer::sendPicture(const Request& request, Response& response, DemoPic
     picture.maxWidth = numberParameter(request, "maxWidth", 0);
     picture.maxHeight = numberParameter(request, "maxHeight", 0);
     picture.width = std::max(numberParameter(request, "width", 0), numberParameter(request, "fillWidth", 0));
-    picture.height = std::max(numberParameter(request, "height", 0), numberParameter(request, "fillHeight", 0));
+    picture.height =
+        std::max(numberParameter(request, "height", 0), numberParameter(request, "fillHeight", 0));
     picture.quality = numberParameter(request, "quality", 90);
     const DemoPictures::Picture drawn = pictures_.picture(picture);
     // The address names the picture's tag, so it never changes.
@@ -412,7 +425,8 @@ void DemoServer::itemImage(const Request& request, Response& response, const QSt
         sendPicture(request, response, picture);
         return;
     }
-    if (const std::optional<DemoPerson> person = library_.person(id); person && primary && !person->imageTag.isEmpty()) {
+    if (const std::optional<DemoPerson> person = library_.person(id);
+        person && primary && !person->imageTag.isEmpty()) {
         picture.kind = Kind::poster;
         picture.title = person->name;
         sendPicture(request, response, picture);
@@ -424,7 +438,8 @@ void DemoServer::itemImage(const Request& request, Response& response, const QSt
         return;
     }
     const bool topLevel = item->kind == ItemKind::movie || item->kind == ItemKind::series;
-    picture.title = item->kind == ItemKind::season ? item->seriesName + QStringLiteral(" · ") + item->name : item->name;
+    picture.title =
+        item->kind == ItemKind::season ? item->seriesName + QStringLiteral(" · ") + item->name : item->name;
     picture.number = item->number;
     if (primary) {
         picture.kind = item->kind == ItemKind::episode ? Kind::wide : Kind::poster;

@@ -40,7 +40,8 @@ QString randomPassword()
 bool writePortFile(const QString& path, int port)
 {
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(QByteArray::number(port) + '\n') > 0 && file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(QByteArray::number(port) + '\n') > 0 &&
+           file.commit();
 }
 
 void fail(const QString& message)
@@ -68,9 +69,10 @@ int main(int argc, char* argv[])
     const QCommandLineOption userOption("user", "The user name to sign in with.", "name", "demo");
     const QCommandLineOption mediaOption("media-dir", "Where the clips are made and kept.", "dir",
                                          QStringLiteral(ORVANE_DEMO_MEDIA_DIR));
-    const QCommandLineOption portFileOption("port-file", "A file to write the port to once listening.", "file");
-    parser.addOptions({kindOption, portOption, itemsOption, seedOption, userOption, mediaOption,
-                       portFileOption});
+    const QCommandLineOption portFileOption("port-file", "A file to write the port to once listening.",
+                                            "file");
+    parser.addOptions(
+        {kindOption, portOption, itemsOption, seedOption, userOption, mediaOption, portFileOption});
     parser.process(app);
 
     const QString kindName = parser.value(kindOption);
@@ -135,11 +137,11 @@ int main(int argc, char* argv[])
                      .arg(seed)
                      .arg(library.itemCount())
                      .arg(library.folders().size()));
-    server.print(QStringLiteral("Listening on http://127.0.0.1:%1 - sign in as \"%2\"%3")
-                     .arg(*bound)
-                     .arg(parser.value(userOption))
-                     .arg(givenPassword ? QString()
-                                                       : QStringLiteral(" with the password \"%1\"").arg(password)));
+    server.print(
+        QStringLiteral("Listening on http://127.0.0.1:%1 - sign in as \"%2\"%3")
+            .arg(*bound)
+            .arg(parser.value(userOption))
+            .arg(givenPassword ? QString() : QStringLiteral(" with the password \"%1\"").arg(password)));
     if (parser.isSet(portFileOption) && !writePortFile(parser.value(portFileOption), *bound)) {
         fail(QStringLiteral("cannot write the port file"));
         return 1;

@@ -70,13 +70,15 @@ int main(int argc, char* argv[])
 
     // The password stays in this profile's own file, out of the desktop's keyring, and goes
     // with the profile.
-    CredentialStore::installShared(std::make_unique<FileCredentialStore>(paths::dataDir() + "/credentials.json"));
+    CredentialStore::installShared(
+        std::make_unique<FileCredentialStore>(paths::dataDir() + "/credentials.json"));
     // A site manager of this scope: its server facade must go while the application object
     // (and the network thread that goes with it) still exists.
-    SiteManager sites(DataManager::shared(), UserDefaults::standard(),
-                      [](SiteModel::SiteType type, const QMap<QString, QString>& params) -> std::shared_ptr<IApiCompat> {
-                          return makeServerApiCompat(type, params);
-                      });
+    SiteManager sites(
+        DataManager::shared(), UserDefaults::standard(),
+        [](SiteModel::SiteType type, const QMap<QString, QString>& params) -> std::shared_ptr<IApiCompat> {
+            return makeServerApiCompat(type, params);
+        });
     LoginManager login(sites, {.facades = {}, .wait = &noWait, .titleFetcher = {}});
 
     const ServerType type = kind == QLatin1String("emby") ? ServerType::emby : ServerType::jellyfin;
