@@ -133,6 +133,16 @@ void DemoLibrary::generate()
             options_.kind == ServerKind::emby ? QStringLiteral("mediasource_") + item.id : item.id;
     };
 
+    // A season or an episode takes its series' folder and names it.
+    const auto belongTo = [this](DemoItem& child, int seriesIndex) {
+        const DemoItem& series = items_.at(size_t(seriesIndex));
+        child.folder = series.folder;
+        child.series = seriesIndex;
+        child.seriesId = series.id;
+        child.seriesName = series.name;
+        child.seriesImageTag = series.imageTag;
+    };
+
     int number = 0;
     const auto start = [&](ItemKind kind) {
         DemoItem item;
@@ -179,12 +189,8 @@ void DemoLibrary::generate()
             season.indexNumber = s;
             season.year = top.year + s - 1;
             season.created = top.created.addSecs(s * 60);
-            season.folder = top.folder;
-            season.series = seriesIndex;
+            belongTo(season, seriesIndex);
             season.parentId = top.id;
-            season.seriesId = top.id;
-            season.seriesName = top.name;
-            season.seriesImageTag = top.imageTag;
             season.genres = top.genres;
             const int seasonIndex = int(items_.size());
             items_[size_t(seriesIndex)].children.push_back(seasonIndex);
@@ -203,13 +209,9 @@ void DemoLibrary::generate()
                 episode.year = season.year;
                 episode.rating = (50 + names.below(46)) / 10.0;
                 episode.created = season.created.addSecs(e * 60);
-                episode.folder = top.folder;
-                episode.series = seriesIndex;
+                belongTo(episode, seriesIndex);
                 episode.season = seasonIndex;
                 episode.parentId = season.id;
-                episode.seriesId = top.id;
-                episode.seriesName = top.name;
-                episode.seriesImageTag = top.imageTag;
                 episode.seasonId = season.id;
                 episode.seasonName = season.name;
                 clipOf(episode);

@@ -269,15 +269,22 @@ void DemoServer::latest(const Request& request, Response& response, const QStrin
                                                   numberParameter(request, "Limit", 16))));
 }
 
-void DemoServer::seasons(const Request& request, Response& response, const QString& seriesId)
+bool DemoServer::admitSeries(const Request& request, Response& response, const QString& seriesId) const
 {
     if (!admit(request, response, QString()))
-        return;
+        return false;
     const std::optional<DemoItem> series = library_.item(seriesId);
     if (!series || series->kind != ItemKind::series) {
         refuse(response, 404, "Series not found");
-        return;
+        return false;
     }
+    return true;
+}
+
+void DemoServer::seasons(const Request& request, Response& response, const QString& seriesId)
+{
+    if (!admitSeries(request, response, seriesId))
+        return;
     DemoLibrary::Query query;
     query.parentId = seriesId;
     query.recursive = false;
@@ -287,13 +294,8 @@ void DemoServer::seasons(const Request& request, Response& response, const QStri
 
 void DemoServer::episodes(const Request& request, Response& response, const QString& seriesId)
 {
-    if (!admit(request, response, QString()))
+    if (!admitSeries(request, response, seriesId))
         return;
-    const std::optional<DemoItem> series = library_.item(seriesId);
-    if (!series || series->kind != ItemKind::series) {
-        refuse(response, 404, "Series not found");
-        return;
-    }
     const QString seasonId = parameter(request, "SeasonId");
     const std::optional<DemoItem> season = seasonId.isEmpty() ? std::nullopt : library_.item(seasonId);
     DemoLibrary::Query query;

@@ -55,6 +55,8 @@ private:
     bool authorized(const Request& request) const;
     // Answers 401 or 404 and false when the request is not signed in or names another user.
     bool admit(const Request& request, Response& response, const QString& userId) const;
+    // admit(), and 404 and false for anything but a series.
+    bool admitSeries(const Request& request, Response& response, const QString& seriesId) const;
     DemoLibrary::Query listingQuery(const Request& request) const;
 
     void signIn(const Request& request, Response& response);
