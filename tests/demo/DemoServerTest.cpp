@@ -2,7 +2,7 @@
 // server kinds, with data that holds together: ids resolve, pages add up to the total,
 // pictures decode at the asked size, streams honour byte ranges and a clip plays in libmpv.
 
-#include "support/ProcessFixture.h"
+#include "support/DemoServerFixture.h"
 #include "support/Wait.h"
 
 #include "server/ORVXEmbyPlaybackData.h"
@@ -33,24 +33,11 @@ using Kind = ServerApiCompat::Kind;
 using Items = QList<ORVXMediaModel>;
 using Dictionary = IApiCompat::Dictionary;
 
-const QString password = QStringLiteral("test-password");
+const QString password = demoServerPassword();
 
-// A fresh demo server of one kind, with a small library.
-std::unique_ptr<ProcessFixture> startDemoServer(Kind kind, const QString& seed = QStringLiteral("1"))
+std::unique_ptr<ProcessFixture> startServer(Kind kind, int seed = 1)
 {
-    ProcessFixture::Launch launch;
-    launch.program = QStringLiteral(ORVANE_DEMO_SERVER);
-    launch.arguments = [kind, seed](quint16 port) {
-        return QStringList{"--kind",      kind == Kind::emby ? "emby" : "jellyfin",
-                           "--port",      QString::number(port),
-                           "--items",     "60",
-                           "--seed",      seed,
-                           "--media-dir", ORVANE_BINARY_DIR "/demo-media"};
-    };
-    launch.environment.insert(QStringLiteral("ORVANE_DEMO_PASSWORD"), password);
-    // The first start makes the clips with ffmpeg.
-    launch.startTimeout = 300s;
-    return std::make_unique<ProcessFixture>(launch);
+    return startDemoServer({.kind = kind == Kind::emby ? "emby" : "jellyfin", .items = 60, .seed = seed});
 }
 
 // Waits for a facade's answer, which arrives on the session's thread.
@@ -103,7 +90,7 @@ class DemoServerTest : public testing::TestWithParam<Kind>
 protected:
     void SetUp() override
     {
-        server = startDemoServer(GetParam());
+        server = startServer(GetParam());
         address = server->url().toString().chopped(1);
         const auto type =
             GetParam() == Kind::emby ? SiteModel::SiteType::emby : SiteModel::SiteType::jellyfin;
@@ -436,8 +423,8 @@ TEST_P(DemoServerTest, AClipPlaysAndSeeksInLibmpv)
 // The same seed makes the same library, another seed another one.
 TEST(DemoLibrary, TheSeedDecidesTheLibrary)
 {
-    const auto titles = [](const QString& seed) {
-        const auto server = startDemoServer(Kind::jellyfin, seed);
+    const auto titles = [](int seed) {
+        const auto server = startServer(Kind::jellyfin, seed);
         const QString address = server->url().toString().chopped(1);
         const auto anonymous = makeServerApiCompat(SiteModel::SiteType::jellyfin, {{"url", address}});
         const auto session = await<ORVXSiteModel>([&](auto done) {
@@ -456,10 +443,10 @@ TEST(DemoLibrary, TheSeedDecidesTheLibrary)
             result.append(*item.id + " " + item.title.value_or(QString()));
         return result;
     };
-    const QStringList first = titles("7");
+    const QStringList first = titles(7);
     ASSERT_EQ(first.size(), 60);
-    EXPECT_EQ(titles("7"), first);
-    EXPECT_NE(titles("8"), first);
+    EXPECT_EQ(titles(7), first);
+    EXPECT_NE(titles(8), first);
 }
 
 } // namespace
