@@ -53,6 +53,14 @@ void fail(const QString& message)
 
 int main(int argc, char* argv[])
 {
+    // SIGINT and SIGTERM go to one thread that stops the server; every thread, Qt's
+    // own included, inherits the blocked set from here.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
     // Pictures are drawn without a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -92,14 +100,6 @@ int main(int argc, char* argv[])
     }
     const bool givenPassword = !qEnvironmentVariableIsEmpty("ORVANE_DEMO_PASSWORD");
     const QString password = givenPassword ? qEnvironmentVariable("ORVANE_DEMO_PASSWORD") : randomPassword();
-
-    // SIGINT and SIGTERM go to one thread that stops the server; every thread started from
-    // here on inherits the blocked set.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     QList<DemoClip> clips;
     try {
