@@ -369,8 +369,11 @@ void DemoServer::report(const Request& request, Response& response, const QStrin
     if (itemId.isEmpty())
         itemId = textMember(*body, "MediaSourceId");
     const auto position = body->find("PositionTicks");
-    const qint64 ticks = position != body->end() && position->is_number() ? position->get<qint64>() : 0;
-    const bool paused = body->value("IsPaused", false);
+    const qint64 ticks =
+        position != body->end() && position->is_number_integer() ? position->get<qint64>() : 0;
+    const auto pausedMember = body->find("IsPaused");
+    const bool paused =
+        pausedMember != body->end() && pausedMember->is_boolean() && pausedMember->get<bool>();
     const bool stopped = state.compare(QLatin1String("Stopped"), Qt::CaseInsensitive) == 0;
     const std::optional<DemoItem> item = library_.report(itemId, ticks, stopped);
     const QString name = state.isEmpty() ? QStringLiteral("Start") : state;
