@@ -61,7 +61,7 @@ JellyfinService::createClient(const QString& url, const std::optional<QString>& 
 {
     auto executor = std::make_shared<TransportExecutor>(serverclient::baseAddress(url), defaultSession());
     const QString header =
-        authorization(ORVDeviceModule::getDeviceModel(), deviceId(UserDefaults::standard()),
+        authorization(serverclient::deviceName(), deviceId(UserDefaults::standard()),
                       serverclient::clientVersion(), serverclient::headerSafeToken(token));
     executor->addRequestInterceptor(
         [header](HttpRequest& request, const InvocationContext&) -> QCoro::Task<void> {

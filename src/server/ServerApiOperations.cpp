@@ -39,7 +39,7 @@ ServerApiOperations makeOperations(const QString& prefix, FavoriteRemoval remova
                   {verb("POST", "/Users/authenticatebyname"),
                    header("Content-Type", "application/json; charset=UTF-8")},
                   {body}},
-        .getAlbums = {QStringLiteral("getAlbums"), {verb("GET", "/Users/{userId}/Views")}, {userInPath}},
+        .getAlbums = {QStringLiteral("getAlbums"), {verb("GET", "/Users/{userId}/Views")}, {userInPath, params}},
         .markFavorite = {QStringLiteral("markFavorite"),
                          {verb("POST", "/Users/{userId}/FavoriteItems/{itemId}")},
                          {userInPath, item}},
@@ -70,9 +70,11 @@ ServerApiOperations makeOperations(const QString& prefix, FavoriteRemoval remova
                              {verb("POST", "/Items/{itemId}/PlaybackInfo"),
                               header("Content-Type", "application/json")},
                              {item, params, body}},
+        .reportStart = {QStringLiteral("tracePlay"),
+                        {verb("POST", "/Sessions/Playing"), header("Content-Type", "application/json")},
+                        {body}},
         .tracePlay = {QStringLiteral("tracePlay"),
-                      {verb("POST", "/Sessions/Playing/{state}"), header("Content-Type", "application/json"),
-                       header("reqformat", "json")},
+                      {verb("POST", "/Sessions/Playing/{state}"), header("Content-Type", "application/json")},
                       {state, body}},
     };
 }
