@@ -44,8 +44,9 @@ void to_json(nlohmann::ordered_json& json, const ORVXEmbyAlbumModel& album)
 {
     writeObject(json, [&](Json& object) {
         writeIfSet(object, "Id", album.ID);
-        writeIfSet(object, "ImageTags", album.primary,
-                   [](const QString& tag) { return Json::object({{"Primary", text(tag)}}); });
+        writeIfSet(object, "ImageTags", album.primary, [](const QString& tag) {
+            return Json::object({{"Primary", text(tag)}});
+        });
         writeIfSet(object, "Name", album.name);
         writeIfSet(object, "image", album.image, record<ORVXMediaImageModel>);
         writeIfSet(object, "CollectionType", album.type);

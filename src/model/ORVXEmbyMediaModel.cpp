@@ -54,7 +54,9 @@ void ORVXEmbyMediaModel::buildImageWithUrl(const QString& url, const QString& ty
                QLatin1String("&tag=") % component(*tag);
     };
     const auto firstOf = [](const std::optional<QString>& a, const std::optional<QString>& b,
-                            const std::optional<QString>& c = std::nullopt) { return a ? a : b ? b : c; };
+                            const std::optional<QString>& c = std::nullopt) {
+        return a ? a : b ? b : c;
+    };
     const ORVXEmbyImageTag tags = imageTag.value_or(ORVXEmbyImageTag());
 
     // Backdrops of the item, else of the parent that lends its own.
@@ -74,9 +76,10 @@ void ORVXEmbyMediaModel::buildImageWithUrl(const QString& url, const QString& ty
 
     if (!image)
         image.emplace();
-    image->primary = firstOf(picture(ID, QLatin1String("Primary"), tags.primary),
-                             picture(parentPrimaryImageItemId, QLatin1String("Primary"), parentPrimaryImageTag),
-                             picture(seriesId, QLatin1String("Primary"), seriesPrimaryImageTag));
+    image->primary =
+        firstOf(picture(ID, QLatin1String("Primary"), tags.primary),
+                picture(parentPrimaryImageItemId, QLatin1String("Primary"), parentPrimaryImageTag),
+                picture(seriesId, QLatin1String("Primary"), seriesPrimaryImageTag));
     image->backdrop =
         picture(backdropOwner, QLatin1String("Backdrop"),
                 backdropTags.isEmpty() ? std::nullopt : std::optional<QString>(backdropTags.first()));

@@ -29,7 +29,8 @@ void write(Json& json, const Record& value, const std::array<WireField<Record>, 
             if (const auto* required = std::get_if<QString Record::*>(&field.member))
                 object[field.key] = text(value.*(*required));
             else
-                writeIfSet(object, field.key, value.*std::get<std::optional<QString> Record::*>(field.member));
+                writeIfSet(object, field.key,
+                           value.*std::get<std::optional<QString> Record::*>(field.member));
         }
     });
 }

@@ -53,7 +53,8 @@ private:
 // The original file through the server's stream route: "Static=true" keeps the server from
 // starting a conversion and lets the player seek anywhere.
 std::optional<QString> staticAddress(const AddressJoiner& joiner, const ORVXEmbyMediaSource& source,
-                                     const std::optional<QString>& sessionId, const ORVXStreamRequest& request)
+                                     const std::optional<QString>& sessionId,
+                                     const ORVXStreamRequest& request)
 {
     using serverimage::component;
     const QString sourceId = source.ID.value_or(QString());

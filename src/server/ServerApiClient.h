@@ -31,7 +31,8 @@ public:
     virtual ~IServerApi() = default;
 
     virtual QCoro::Task<ORVXEmbySiteModel> login(EmbyApiDef::LoginParams body) = 0;
-    virtual QCoro::Task<ORVXEmbyPageable<ORVXEmbyAlbumModel>> getAlbums(QString userId, EmbyApiDef::GetAlbumsParams params) = 0;
+    virtual QCoro::Task<ORVXEmbyPageable<ORVXEmbyAlbumModel>>
+    getAlbums(QString userId, EmbyApiDef::GetAlbumsParams params) = 0;
     virtual QCoro::Task<ORVXEmbyUserData> markFavorite(QString userId, QString itemId) = 0;
     virtual QCoro::Task<ORVXEmbyUserData> removeFavorite(QString userId, QString itemId) = 0;
     virtual QCoro::Task<MediaPage> getResume(QString userId, EmbyApiDef::GetResumeParams params) = 0;
@@ -68,7 +69,8 @@ public:
     std::shared_ptr<ApiExecutor> executor;
 
     QCoro::Task<ORVXEmbySiteModel> login(EmbyApiDef::LoginParams body) override;
-    QCoro::Task<ORVXEmbyPageable<ORVXEmbyAlbumModel>> getAlbums(QString userId, EmbyApiDef::GetAlbumsParams params) override;
+    QCoro::Task<ORVXEmbyPageable<ORVXEmbyAlbumModel>> getAlbums(QString userId,
+                                                                EmbyApiDef::GetAlbumsParams params) override;
     QCoro::Task<ORVXEmbyUserData> markFavorite(QString userId, QString itemId) override;
     QCoro::Task<ORVXEmbyUserData> removeFavorite(QString userId, QString itemId) override;
     QCoro::Task<MediaPage> getResume(QString userId, EmbyApiDef::GetResumeParams params) override;

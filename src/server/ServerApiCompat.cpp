@@ -115,7 +115,8 @@ QString playbackRequestBody(const GetMediaPlaybackParams& params, const QString&
 // messages may quote the answer's bytes, a token among them, and are not repeated.
 std::optional<QString> refusedMember(const QString& detail)
 {
-    static const QRegularExpression pattern(QStringLiteral(R"re(^\[json\.exception\.(?:type_error\.302|out_of_range\.403)\] (?:key )?"([A-Za-z0-9_ ]{1,64})")re"));
+    static const QRegularExpression pattern(QStringLiteral(
+        R"re(^\[json\.exception\.(?:type_error\.302|out_of_range\.403)\] (?:key )?"([A-Za-z0-9_ ]{1,64})")re"));
     const QRegularExpressionMatch match = pattern.match(detail);
     if (!match.hasMatch())
         return std::nullopt;
@@ -183,7 +184,8 @@ QCoro::Task<> ServerApiCompat::run(std::shared_ptr<ServerApiCompat> self, Fetch<
         if (error.code() == RestivaError::Code::DecodingFailed) {
             const std::optional<QString> member = refusedMember(error.detail());
             ORV_LOG(QStringLiteral("ServerApiCompat"),
-                    member ? QStringLiteral("An answer was refused: member \"%1\" is missing or of the wrong type")
+                    member ? QStringLiteral(
+                                 "An answer was refused: member \"%1\" is missing or of the wrong type")
                                  .arg(*member)
                            : QStringLiteral("An answer was refused: it is not JSON of the expected shape"));
         }
@@ -201,7 +203,8 @@ QString ServerApiCompat::imageType() const
 
 QString ServerApiCompat::deviceId() const
 {
-    return kind_ == Kind::emby ? ORVDeviceModule::getDeviceId() : JellyfinService::deviceId(UserDefaults::standard());
+    return kind_ == Kind::emby ? ORVDeviceModule::getDeviceId()
+                               : JellyfinService::deviceId(UserDefaults::standard());
 }
 
 QString ServerApiCompat::deviceProfile() const
@@ -247,8 +250,8 @@ QCoro::Task<std::optional<ORVXSiteModel>> ServerApiCompat::fetchLogin(Dictionary
     if (answer.user)
         answer.user->buildImageWithUrl(context_.url, imageType());
     // The answer does not say which kind of server gave it; the session must.
-    answer.type = SiteModel::rawValue(kind_ == Kind::emby ? SiteModel::SiteType::emby
-                                                          : SiteModel::SiteType::jellyfin);
+    answer.type =
+        SiteModel::rawValue(kind_ == Kind::emby ? SiteModel::SiteType::emby : SiteModel::SiteType::jellyfin);
     co_return answer.model();
 }
 
@@ -454,8 +457,7 @@ QCoro::Task<> ServerApiCompat::fetchPages(std::shared_ptr<Paging> paging, GetMed
             if (found->size() < pageSize)
                 paging->end = std::min(paging->end, start + found->size());
             paging->pages.emplace(start, std::move(*found));
-        }
-        else if (failed)
+        } else if (failed)
             ORV_LOG(QStringLiteral("allMedias(_:completionHandler:)"),
                     QStringLiteral("The page at %1 failed twice and is left out").arg(start));
     }

@@ -53,7 +53,8 @@ TEST_P(ServerConversion, LibraryAnswersConvertWithWhatThePagesRead)
     const bool emby = QLatin1String(GetParam()) == QLatin1String("emby");
     const QString server = QStringLiteral("http://h:8096/");
     const QString items = emby ? "http://h:8096/emby/Items/" : "http://h:8096/Items/";
-    auto page = decodePageable<ORVXEmbyMediaModel>(serverFixture((std::string(GetParam()) + "-library.json").c_str()));
+    auto page = decodePageable<ORVXEmbyMediaModel>(
+        serverFixture((std::string(GetParam()) + "-library.json").c_str()));
     ASSERT_TRUE(page && page->items);
     QList<ORVXMediaModel> media;
     for (ORVXEmbyMediaModel& item : *page->items) {
@@ -136,7 +137,8 @@ TEST_P(ServerConversion, LibraryAnswersConvertWithWhatThePagesRead)
 // Every member of an item may be missing or null; each takes the value its meaning gives.
 TEST(ServerItemMembers, MissingMembersReadAsNothing)
 {
-    const OrderedJson full = OrderedJson::parse(serverFixture("jellyfin-library.json").toStdString())["Items"][3];
+    const OrderedJson full =
+        OrderedJson::parse(serverFixture("jellyfin-library.json").toStdString())["Items"][3];
     for (auto it = full.begin(); it != full.end(); ++it) {
         SCOPED_TRACE(it.key());
         for (const bool asNull : {false, true}) {

@@ -153,8 +153,9 @@ TEST_F(ServerItemWire, JellyfinAddressesHaveNoEmbySegment)
                            film + "Backdrop/1?" + kNormal + "&tag=3f4a5b6c7d8e9f0a1b2c3d4e5f6a7b8c",
                            film + "Backdrop/2?" + kNormal + "&tag=4a5b6c7d8e9f0a1b2c3d4e5f6a7b8c9d"}));
     const QString person = media[2].actors->at(0).image->primary.value_or("");
-    EXPECT_TRUE(person.startsWith("https://media.example.net/jf/Items/2c3d4e5f6a7b8c9d0e1f2a3b4c5d6e7f/Images/"
-                                  "Primary?maxWidth=300&quality=90&tag="))
+    EXPECT_TRUE(
+        person.startsWith("https://media.example.net/jf/Items/2c3d4e5f6a7b8c9d0e1f2a3b4c5d6e7f/Images/"
+                          "Primary?maxWidth=300&quality=90&tag="))
         << person.toStdString();
     // The parent names its logo but gives no tag: no address.
     EXPECT_FALSE(media[1].image->logo);
@@ -302,9 +303,8 @@ TEST_F(ServerItemWire, WritesServerKeysInFieldOrder)
                            R"("PrimaryImageTag":"5d4c3b2a19f8e7d6c5b4a39281706f5e","Name":"Nora Lindqvist",)"
                            R"("Role":"Elin","Type":"Actor","image":{"primary":)"),
               std::string::npos);
-    EXPECT_NE(
-        written.find(R"("ImageTags":{"Primary":"3e9a0c4f7b1d2e5a8c6b9d0f1e2a3b4c")"),
-        std::string::npos);
+    EXPECT_NE(written.find(R"("ImageTags":{"Primary":"3e9a0c4f7b1d2e5a8c6b9d0f1e2a3b4c")"),
+              std::string::npos);
     EXPECT_NE(written.find(R"("ProviderIds":{"Imdb":"tt1177001","Tmdb":"77001","Tvdb":"380500"},)"
                            R"("CommunityRating":8.2,)"),
               std::string::npos);
@@ -363,8 +363,8 @@ TEST_F(ServerItemWire, KindDecidesLogoAndBackdropImage)
         media.seriesId = "s1";
         media.type = QString::fromUtf8(row.type);
         // An episode has no logo of its own: its series lends it.
-        media.imageTag = ORVXEmbyImageTag{.primary = "t", .logo = row.backdropIsPrimary ? std::nullopt
-                                                                                          : std::optional<QString>("l")};
+        media.imageTag = ORVXEmbyImageTag{
+            .primary = "t", .logo = row.backdropIsPrimary ? std::nullopt : std::optional<QString>("l")};
         media.parentLogoItemId = "s1";
         media.parentLogoImageTag = "sl";
         media.backdropImageTags = QStringList{"b"};
@@ -382,7 +382,8 @@ TEST_F(ServerItemWire, KindDecidesLogoAndBackdropImage)
 
 TEST_F(ServerItemWire, BuildingRewritesAddressesAndKeepsTheWireRecord)
 {
-    ORVXEmbyMediaModel media = item(R"({"Id":"9","ImageTags":{"Primary":"p"},"BackdropImageTags":["a","b"]})");
+    ORVXEmbyMediaModel media =
+        item(R"({"Id":"9","ImageTags":{"Primary":"p"},"BackdropImageTags":["a","b"]})");
     media.image = ORVXMediaImageModel{.primary = "old", .backdrops = QStringList{"old"}, .logo = "old"};
     media.buildImageWithUrl("http://h", "");
     EXPECT_EQ(media.image->backdrops->size(), 2);

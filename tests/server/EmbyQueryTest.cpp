@@ -92,9 +92,10 @@ TEST(EmbyQuery, DefaultsAndOptionalMembersEncodeExactly)
                   R"({"SeasonId":"s1","Fields":")" + kDetail + R"("})"),
         queryCase("seasons", GetSeasonsParams(QStringLiteral("u1")),
                   R"({"UserId":"u1","Fields":")" + kDetail + R"("})"),
-        queryCase("similar", GetSimilarMediasParams(QStringLiteral("u1")),
-                  R"({"UserId":"u1","Limit":"16","IncludeItemTypes":"Movie,Series,Episode,Video","Fields":")" +
-                      kDetail + R"("})"),
+        queryCase(
+            "similar", GetSimilarMediasParams(QStringLiteral("u1")),
+            R"({"UserId":"u1","Limit":"16","IncludeItemTypes":"Movie,Series,Episode,Video","Fields":")" +
+                kDetail + R"("})"),
         queryCase("libraries", GetAlbumsParams{}, "{}"),
         queryCase("libraries without outside content", GetAlbumsParams{QStringLiteral("false")},
                   R"({"IncludeExternalContent":"false"})"),

@@ -75,8 +75,8 @@ TEST(PlaybackModel, BuildSourceMakesServerRelativeAddressesAbsoluteOnce)
         {"an absolute address is kept", "http://h", "emby", source("1", otherHost, std::nullopt),
          "https://cdn.example.test/a.mkv", nullptr},
         {"a protocol-relative text is dropped, then the fallback", "http://h", "emby",
-         source("7", "//evil.test/x", std::nullopt), "http://h/emby/Videos/7/stream?Static=true&MediaSourceId=7",
-         nullptr},
+         source("7", "//evil.test/x", std::nullopt),
+         "http://h/emby/Videos/7/stream?Static=true&MediaSourceId=7", nullptr},
         {"a text naming a user part is dropped", "http://h", "jellyfin",
          source(std::nullopt, "@evil.test/x", "/srv/a.mkv"), kAbsent, nullptr},
         {"a web path is played as it is", "http://h", "emby",
@@ -169,8 +169,7 @@ TEST(PlaybackModel, DecodesAnswersAndRefusesOnlyMembersOfTheWrongType)
         const char* what;
         std::string json;
     } refused[] = {
-        {"a Boolean as text",
-         R"({"MediaSources":[{"MediaStreams":[{"IsInterlaced":"no"}]}]})"},
+        {"a Boolean as text", R"({"MediaSources":[{"MediaStreams":[{"IsInterlaced":"no"}]}]})"},
         {"an index with a fraction", R"({"MediaSources":[{"MediaStreams":[{"Index":1.5}]}]})"},
         {"a flag of a source as a number", R"({"MediaSources":[{"SupportsDirectPlay":1}]})"},
         {"not an object", "[1,2]"},
@@ -207,10 +206,12 @@ TEST(PlaybackModel, MissingStreamMembersTakeTheirMeaning)
         const char* member;
         bool ORVXEmbyMediaStream::*flag; // nothing for "Index"
     } cases[] = {
-        {"IsInterlaced", &ORVXEmbyMediaStream::isInterlaced}, {"IsDefault", &ORVXEmbyMediaStream::isDefault},
+        {"IsInterlaced", &ORVXEmbyMediaStream::isInterlaced},
+        {"IsDefault", &ORVXEmbyMediaStream::isDefault},
         {"IsForced", &ORVXEmbyMediaStream::isForced},
         {"IsHearingImpaired", &ORVXEmbyMediaStream::isHearingImpaired},
-        {"IsExternal", &ORVXEmbyMediaStream::isExternal},         {"Index", nullptr},
+        {"IsExternal", &ORVXEmbyMediaStream::isExternal},
+        {"Index", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.member);
@@ -266,11 +267,13 @@ TEST(PlaybackModel, StreamAddressFollowsWhatTheSourceAllows)
          "PlaySessionId=9b2c4d6e8f0a1b3c&ApiKey=t0k&TranscodeReasons=ContainerNotSupported",
          playmethod::transcode},
         {"transcode only on Emby", "jellyfin-playback-transcode.json", "emby", "http://h:8096",
-         "http://h:8096/emby/videos/m1/master.m3u8?DeviceId=d1&MediaSourceId=src1&VideoCodec=h264&AudioCodec=aac&"
+         "http://h:8096/emby/videos/m1/"
+         "master.m3u8?DeviceId=d1&MediaSourceId=src1&VideoCodec=h264&AudioCodec=aac&"
          "PlaySessionId=9b2c4d6e8f0a1b3c&ApiKey=t0k&TranscodeReasons=ContainerNotSupported",
          playmethod::transcode},
         {"the server's direct-stream address", "emby-playback.json", "emby", "http://h:8096/",
-         "http://h:8096/emby/videos/m1/original.mkv?DeviceId=d1&MediaSourceId=src1&" + session + "&api_key=t0k",
+         "http://h:8096/emby/videos/m1/original.mkv?DeviceId=d1&MediaSourceId=src1&" + session +
+             "&api_key=t0k",
          playmethod::directStream},
     };
     for (const auto& c : cases) {
@@ -287,7 +290,8 @@ TEST(PlaybackModel, StreamAddressFollowsWhatTheSourceAllows)
     remux.mediaSources->first().supportsDirectPlay = false;
     remux.buildSource(QStringLiteral("http://h"), QStringLiteral("jellyfin"), request);
     EXPECT_EQ(show(remux.mediaSources->first().playMethod), "DirectStream");
-    ORVXEmbyPlaybackModel refused = decode(test::serverFixture("jellyfin-playback-transcode.json").toStdString());
+    ORVXEmbyPlaybackModel refused =
+        decode(test::serverFixture("jellyfin-playback-transcode.json").toStdString());
     refused.mediaSources->first().transcodingUrl.reset();
     refused.buildSource(QStringLiteral("http://h"), QStringLiteral("jellyfin"), request);
     EXPECT_FALSE(refused.mediaSources->first().directStreamUrl);

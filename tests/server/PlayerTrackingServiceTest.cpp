@@ -342,7 +342,8 @@ TEST_F(PlayerTrackingServiceTest, ReportsCarryThePlayerStateOnlyOnceKnown)
     // The state outlives a new prepare; subtitles turned off leave only the audio index. A
     // source of unknown length is not seekable until the player knows the duration.
     service->setStreams(2, std::nullopt);
-    service->prepare(trackingData(QStringLiteral("item1"), QList<ORVXEmbyMediaSource>{{.ID = QStringLiteral("s")}}));
+    service->prepare(
+        trackingData(QStringLiteral("item1"), QList<ORVXEmbyMediaSource>{{.ID = QStringLiteral("s")}}));
     EXPECT_FALSE(service->playbackData()->CanSeek);
     EXPECT_FALSE(service->playbackData()->PlayMethod);
     service->setDuration(std::numeric_limits<double>::infinity());
@@ -363,8 +364,7 @@ TEST_F(PlayerTrackingServiceTest, PrepareTakesIdsFromThePlaybackInformation)
         ORVXMediaPlaybackTrackingData data;
         const char* ids; // the id keys of the start report
     } cases[] = {
-        {"full", trackingData(),
-         R"({"ItemId":"item1","MediaSourceId":"src1","PlaySessionId":"sess1"})"},
+        {"full", trackingData(), R"({"ItemId":"item1","MediaSourceId":"src1","PlaySessionId":"sess1"})"},
         {"no sources", trackingData(QStringLiteral("item1"), std::nullopt),
          R"({"ItemId":"item1","MediaSourceId":"","PlaySessionId":"sess1"})"},
         {"empty sources", trackingData(QStringLiteral("item1"), QList<ORVXEmbyMediaSource>{}),
@@ -488,8 +488,9 @@ TEST_F(PlayerTrackingServiceTest, EachReportCarriesTheValuesOfItsMoment)
     for (size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(report(i).state, expected[i].state);
-        EXPECT_EQ(report(i).data.EventName, expected[i].eventName ? std::optional<QString>(expected[i].eventName)
-                                                                  : std::optional<QString>());
+        EXPECT_EQ(report(i).data.EventName, expected[i].eventName
+                                                ? std::optional<QString>(expected[i].eventName)
+                                                : std::optional<QString>());
         EXPECT_EQ(report(i).data.IsPaused, expected[i].isPaused);
         EXPECT_EQ(report(i).data.PositionTicks, expected[i].ticks);
         EXPECT_EQ(report(i).data.ItemId, "item1");

@@ -6,10 +6,10 @@
 #include "support/FixtureHttpServer.h"
 #include "support/Wait.h"
 
-#include "core/registry/BeanContainer.h"
 #include "core/database/DataManager.h"
 #include "core/platform/Log.h"
 #include "core/platform/ORVDeviceModule.h"
+#include "core/registry/BeanContainer.h"
 #include "core/storage/UserDefaults.h"
 #include "model/ORVXMediaPlaybackTrackingData.h"
 #include "model/SiteManager.h"
@@ -22,13 +22,13 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <atomic>
@@ -237,7 +237,8 @@ TEST_P(ServerApiCompatTest, EveryOperationAnswersOnceOnTheHttpThread)
     const QJsonObject profile = playbackBody.value("DeviceProfile").toObject();
     EXPECT_TRUE(profile.value("MaxStreamingBitrate").isDouble());
     EXPECT_EQ(profile.contains("MaxStaticBitrate"), fixture.kind == Kind::jellyfin);
-    EXPECT_TRUE(profile.value("TranscodingProfiles").toArray().first().toObject().value("MinSegments").isDouble());
+    EXPECT_TRUE(
+        profile.value("TranscodingProfiles").toArray().first().toObject().value("MinSegments").isDouble());
     EXPECT_EQ(playbackRequest.urlQuery().queryItemValue("UserId"), "u1");
     EXPECT_FALSE(playbackRequest.urlQuery().hasQueryItem("Reqformat"));
 
@@ -376,7 +377,8 @@ TEST_P(ServerApiCompatTest, AllMediasFetchesEveryPageInOrder)
         lock.unlock();
         QByteArray page = R"({"Items":[)";
         for (qint64 k = 0; k < items; ++k) {
-            const QByteArray id = k == 0 ? "i" + start.toUtf8() : "x" + start.toUtf8() + "_" + QByteArray::number(k);
+            const QByteArray id =
+                k == 0 ? "i" + start.toUtf8() : "x" + start.toUtf8() + "_" + QByteArray::number(k);
             page += (k ? "," : "") + QByteArray(R"({"Id":")") + id + R"(","Type":"Movie"})";
         }
         return FixtureHttpServer::Response::json(page + "]}");
@@ -455,8 +457,9 @@ TEST_P(ServerApiCompatTest, AllMediasFetchesEveryPageInOrder)
         EXPECT_EQ(allOf(*facade, {}).size(), c.itemsFound);
         // The count request and at most the pages started before the short one came back.
         const qsizetype pagesAskedFor = fixture.server.requestsTo(path).size() - 1;
-        EXPECT_LE(pagesAskedFor, c.total < 1 ? 0 : (c.existing / ServerApiCompat::pageSize) + 1 +
-                                                       ServerApiCompat::maxPagesInFlight);
+        EXPECT_LE(pagesAskedFor, c.total < 1 ? 0
+                                             : (c.existing / ServerApiCompat::pageSize) + 1 +
+                                                   ServerApiCompat::maxPagesInFlight);
         for (const auto& request : fixture.server.requestsTo(path))
             EXPECT_LE(request.urlQuery().queryItemValue("StartIndex").toLongLong(), 1'000'000);
     }
@@ -668,8 +671,9 @@ TEST(JellyfinHeaders, OneAuthorizationHeaderWithAStableDeviceId)
 TEST(EmbyHeaders, SignInIdentifiesTheDeviceWithoutUser)
 {
     KindServer fixture(Kind::emby);
-    answerOf<ORVXSiteModel>(
-        [&](auto done) { fixture.facade()->login({{"username", "viewer"}, {"password", "pw"}}, done); });
+    answerOf<ORVXSiteModel>([&](auto done) {
+        fixture.facade()->login({{"username", "viewer"}, {"password", "pw"}}, done);
+    });
     const auto request = fixture.server.requestsTo("/emby/Users/authenticatebyname").value(0);
     const QString value = QString::fromUtf8(request.header("X-Emby-Authorization"));
     EXPECT_TRUE(value.startsWith(R"(Emby Client="Orvane", Device=")")) << value.toStdString();
@@ -694,7 +698,8 @@ TEST(DeviceName, PrettyHostNameElseHostNameElseTheProduct)
         {"nothing at all", "", "", "Orvane"},
         {"quotes and line breaks dropped", "PRETTY_HOSTNAME='Ann\"s \\TV\r'\n", "box", "Anns TV"},
         {"only characters a header cannot hold", "PRETTY_HOSTNAME=\"\\\"\n", "", "Orvane"},
-        {"non-ASCII kept", "PRETTY_HOSTNAME=Wohnzimmer-Fernseher \u00e4\n", "box", "Wohnzimmer-Fernseher \u00e4"},
+        {"non-ASCII kept", "PRETTY_HOSTNAME=Wohnzimmer-Fernseher \u00e4\n", "box",
+         "Wohnzimmer-Fernseher \u00e4"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -856,17 +861,25 @@ TEST_P(ServerApiCompatTest, PlaybackStreamsFromTheAddressTheSourceAllows)
         QStringList query; // the query items the player sends, in order
         QString method;
     } cases[] = {
-        {"direct play", "jellyfin-playback.json", prefix + "/Videos/m1/stream.mkv",
+        {"direct play",
+         "jellyfin-playback.json",
+         prefix + "/Videos/m1/stream.mkv",
          {"Static=true", "MediaSourceId=src1", "DeviceId=*", "PlaySessionId=9b2c4d6e8f0a1b3c", "api_key=t0k"},
          "DirectPlay"},
-        {"an older server's answer", "emby47-playback.json", prefix + "/Videos/m1/stream.mkv",
+        {"an older server's answer",
+         "emby47-playback.json",
+         prefix + "/Videos/m1/stream.mkv",
          {"Static=true", "MediaSourceId=src1", "DeviceId=*", "PlaySessionId=9b2c4d6e8f0a1b3c", "api_key=t0k"},
          "DirectPlay"},
-        {"transcode only", "jellyfin-playback-transcode.json", prefix + "/videos/m1/master.m3u8",
+        {"transcode only",
+         "jellyfin-playback-transcode.json",
+         prefix + "/videos/m1/master.m3u8",
          {"DeviceId=d1", "MediaSourceId=src1", "VideoCodec=h264", "AudioCodec=aac",
           "PlaySessionId=9b2c4d6e8f0a1b3c", "ApiKey=t0k", "TranscodeReasons=ContainerNotSupported"},
          "Transcode"},
-        {"the server's direct-stream address", "emby-playback.json", prefix + "/videos/m1/original.mkv",
+        {"the server's direct-stream address",
+         "emby-playback.json",
+         prefix + "/videos/m1/original.mkv",
          {"DeviceId=d1", "MediaSourceId=src1", "PlaySessionId=9b2c4d6e8f0a1b3c", "api_key=t0k"},
          "DirectStream"},
     };
@@ -881,7 +894,8 @@ TEST_P(ServerApiCompatTest, PlaybackStreamsFromTheAddressTheSourceAllows)
                 {{"url", fixture.address() + (finalSlash ? "/" : "")}, {"uid", "u1"}, {"token", "t0k"}});
 
             log::CaptureSink logs;
-            const auto playback = answerOf<ORVXEmbyPlaybackModel>([&](auto done) { facade->playback("m1", done); });
+            const auto playback =
+                answerOf<ORVXEmbyPlaybackModel>([&](auto done) { facade->playback("m1", done); });
             ASSERT_TRUE(playback.value && playback.value->mediaSources);
             const ORVXEmbyMediaSource& source = playback.value->mediaSources->first();
             EXPECT_EQ(source.playMethod, c.method);
@@ -900,14 +914,36 @@ TEST_P(ServerApiCompatTest, PlaybackStreamsFromTheAddressTheSourceAllows)
             }
             EXPECT_EQ(query, c.query);
             // The subtitle beside the video is on the same server.
-            EXPECT_TRUE(source.mediaStreams->at(2).deliveryUrl.value_or("").startsWith(fixture.address() + prefix +
-                                                                                       "/"));
+            EXPECT_TRUE(source.mediaStreams->at(2).deliveryUrl.value_or("").startsWith(fixture.address() +
+                                                                                       prefix + "/"));
             for (const QString& entry : logs.entries())
                 EXPECT_FALSE(entry.contains("t0k")) << entry.toStdString();
             // Wherever the address is logged, its key is masked.
             EXPECT_FALSE(log::redactUrl(*source.directStreamUrl).contains("t0k"));
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// An answer refused for a member of the wrong type says which member, and nothing of the
+// answer's bytes.
+TEST_P(ServerApiCompatTest, ARefusedAnswerNamesTheMember)
+{
+    KindServer fixture(GetParam());
+    fixture.server.on(
+        "POST", fixture.prefix + "/Items/m1/PlaybackInfo",
+        FixtureHttpServer::Response::json(
+            R"({"PlaySessionId":"secret-session","MediaSources":[{"Id":"s","MediaStreams":[{"IsDefault":"no"}]}]})"));
+    log::CaptureSink logs;
+    const auto playback =
+        answerOf<ORVXEmbyPlaybackModel>([&](auto done) { fixture.signedIn()->playback("m1", done); });
+    EXPECT_EQ(playback.calls, 1);
+    EXPECT_FALSE(playback.value);
+    EXPECT_TRUE(logs.contains("member \"IsDefault\"")) << logs.entries().join('\n').toStdString();
+    EXPECT_FALSE(logs.contains("secret-session"));
 }
 
 } // namespace

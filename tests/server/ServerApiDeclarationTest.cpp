@@ -102,9 +102,8 @@ std::vector<DeclaredCall> declaredCalls()
          {},
          {}},
         {"libraries without outside content",
-         invoking<ORVXEmbyPageable<ORVXEmbyAlbumModel>>([](IServerApi& api) {
-             return api.getAlbums("u1", GetAlbumsParams{QStringLiteral("false")});
-         }),
+         invoking<ORVXEmbyPageable<ORVXEmbyAlbumModel>>(
+             [](IServerApi& api) { return api.getAlbums("u1", GetAlbumsParams{QStringLiteral("false")}); }),
          "GET",
          "/emby/Users/u1/Views",
          "/Users/u1/Views",
