@@ -8,8 +8,7 @@ using namespace modeljson;
 
 void to_json(nlohmann::ordered_json& json, const AppBackupData& backup)
 {
-    json = Json::object();
-    json["sites"] = recordList(backup.sites);
+    writeObject(json, [&](Json& object) { object["sites"] = recordList(backup.sites); });
 }
 
 void from_json(const nlohmann::ordered_json& json, AppBackupData& backup)

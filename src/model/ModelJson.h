@@ -129,6 +129,18 @@ Json record(const T& value)
     return object;
 }
 
+// Every record's to_json writes through this. The object is built in a local and moved into
+// `json` only once complete: a value that cannot be written (a NaN) then throws before `json`
+// holds anything, so a record encoded straight into a new value (`Json j = record;`) leaves
+// no half-built object behind for a constructor that never finishes.
+template <typename Fill>
+void writeObject(Json& json, Fill&& fill)
+{
+    Json object = Json::object();
+    fill(object);
+    json = std::move(object);
+}
+
 // Writes the key only when the value is present; a field holding nothing is left out.
 template <typename T, typename Write>
 void writeIfSet(Json& object, const char* key, const std::optional<T>& value, Write write)

@@ -11,7 +11,7 @@ using namespace modeljson;
 bool ORVXActorModel::isEqual(const ORVXActorModel& other) const
 {
     return id == other.id && name == other.name && image == other.image && role == other.role &&
-           overview == other.overview;
+           overview == other.overview && type == other.type;
 }
 
 std::size_t ORVXActorModel::hash() const
@@ -32,18 +32,21 @@ std::size_t ORVXActorModel::hash() const
         mix(std::hash<const void*>{}(image.get()));
     mixText(role);
     mixText(overview);
+    mixText(type);
     return seed;
 }
 
 void to_json(nlohmann::ordered_json& json, const ORVXActorModel& actor)
 {
-    json = Json::object();
-    writeIfSet(json, "id", actor.id);
-    writeIfSet(json, "name", actor.name);
-    if (actor.image)
-        json["image"] = record(*actor.image);
-    writeIfSet(json, "role", actor.role);
-    writeIfSet(json, "overview", actor.overview);
+    writeObject(json, [&](Json& object) {
+        writeIfSet(object, "id", actor.id);
+        writeIfSet(object, "name", actor.name);
+        if (actor.image)
+            object["image"] = record(*actor.image);
+        writeIfSet(object, "role", actor.role);
+        writeIfSet(object, "overview", actor.overview);
+        writeIfSet(object, "type", actor.type);
+    });
 }
 
 void from_json(const nlohmann::ordered_json& json, ORVXActorModel& actor)
@@ -56,6 +59,7 @@ void from_json(const nlohmann::ordered_json& json, ORVXActorModel& actor)
         read.image = std::make_shared<ORVXImageModel>(std::move(*image));
     read.role = optionalMember(json, "role", readText);
     read.overview = optionalMember(json, "overview", readText);
+    read.type = optionalMember(json, "type", readText);
     actor = std::move(read);
 }
 

@@ -21,6 +21,8 @@ struct ORVXActorModel
     std::shared_ptr<ORVXImageModel> image;
     std::optional<QString> role;
     std::optional<QString> overview;
+    // The person's kind as the server names it: "Actor", "GuestStar", "Director", "Writer"...
+    std::optional<QString> type;
 
     // Texts compare by value, the image by identity: two image records with equal
     // addresses are different images.

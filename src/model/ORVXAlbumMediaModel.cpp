@@ -8,10 +8,11 @@ using namespace modeljson;
 
 void to_json(nlohmann::ordered_json& json, const ORVXAlbumMediaModel& section)
 {
-    json = Json::object();
-    writeIfSet(json, "title", section.title);
-    json["type"] = record(section.type);
-    writeIfSet(json, "id", section.ID);
+    writeObject(json, [&](Json& object) {
+        writeIfSet(object, "title", section.title);
+        object["type"] = record(section.type);
+        writeIfSet(object, "id", section.ID);
+    });
 }
 
 void from_json(const nlohmann::ordered_json& json, ORVXAlbumMediaModel& section)

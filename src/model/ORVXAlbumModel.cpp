@@ -8,12 +8,13 @@ using namespace modeljson;
 
 void to_json(nlohmann::ordered_json& json, const ORVXAlbumModel& album)
 {
-    json = Json::object();
-    writeIfSet(json, "id", album.id);
-    writeIfSet(json, "url", album.url);
-    writeIfSet(json, "title", album.title);
-    writeIfSet(json, "type", album.type);
-    writeIfSet(json, "backdrop", album.backdrop);
+    writeObject(json, [&](Json& object) {
+        writeIfSet(object, "id", album.id);
+        writeIfSet(object, "url", album.url);
+        writeIfSet(object, "title", album.title);
+        writeIfSet(object, "type", album.type);
+        writeIfSet(object, "backdrop", album.backdrop);
+    });
 }
 
 void from_json(const nlohmann::ordered_json& json, ORVXAlbumModel& album)

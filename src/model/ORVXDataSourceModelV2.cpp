@@ -28,15 +28,16 @@ MediaListMap readMediaListMap(const Json& value, std::string_view key)
 
 void to_json(nlohmann::ordered_json& json, const ORVXDataSourceModelV2& snapshot)
 {
-    json = Json::object();
-    writeIfSet(json, "albums", snapshot.albums, recordList<ORVXAlbumModel>);
-    writeIfSet(json, "resume", snapshot.resume, recordList<ORVXMediaModel>);
-    writeIfSet(json, "favorites", snapshot.favorites, recordList<ORVXMediaModel>);
-    writeIfSet(json, "recommendations", snapshot.recommendations, recordList<ORVXMediaModel>);
-    writeIfSet(json, "albumMedias", snapshot.albumMedias, mediaListMap);
-    writeIfSet(json, "seriesSeasons", snapshot.seriesSeasons, mediaListMap);
-    writeIfSet(json, "seasonEpisodes", snapshot.seasonEpisodes, mediaListMap);
-    writeIfSet(json, "albumLatestMedias", snapshot.albumLatestMedias, mediaListMap);
+    writeObject(json, [&](Json& object) {
+        writeIfSet(object, "albums", snapshot.albums, recordList<ORVXAlbumModel>);
+        writeIfSet(object, "resume", snapshot.resume, recordList<ORVXMediaModel>);
+        writeIfSet(object, "favorites", snapshot.favorites, recordList<ORVXMediaModel>);
+        writeIfSet(object, "recommendations", snapshot.recommendations, recordList<ORVXMediaModel>);
+        writeIfSet(object, "albumMedias", snapshot.albumMedias, mediaListMap);
+        writeIfSet(object, "seriesSeasons", snapshot.seriesSeasons, mediaListMap);
+        writeIfSet(object, "seasonEpisodes", snapshot.seasonEpisodes, mediaListMap);
+        writeIfSet(object, "albumLatestMedias", snapshot.albumLatestMedias, mediaListMap);
+    });
 }
 
 void from_json(const nlohmann::ordered_json& json, ORVXDataSourceModelV2& snapshot)

@@ -15,11 +15,17 @@ void ORVXEmbyActorModel::buildImageWithUrl(const std::optional<QString>& url, co
 {
     if (!image)
         image.emplace();
-    const QString items = serverimage::base(url.value_or(QString()), type) + type +
-                          QStringLiteral("/Items/") + serverimage::component(ID.value_or(QString()));
-    image->primary = items + QStringLiteral("/Images/Primary");
-    image->backdrop = items + QStringLiteral("/Images/Backdrop");
-    image->logo = items + QStringLiteral("/Images/Logo");
+    // A person without a picture tag has no picture; people have no backdrop or logo here.
+    image->backdrop.reset();
+    image->logo.reset();
+    if (!ID || ID->isEmpty() || !primary || primary->isEmpty()) {
+        image->primary.reset();
+        return;
+    }
+    image->primary = serverimage::base(url.value_or(QString()), type) + type + QStringLiteral("/Items/") +
+                     serverimage::component(*ID) + QStringLiteral("/Images/Primary?") +
+                     QLatin1String(kPersonPictureQuery) + QStringLiteral("&tag=") +
+                     serverimage::component(*primary);
 }
 
 ORVXActorModel ORVXEmbyActorModel::model() const
@@ -30,18 +36,20 @@ ORVXActorModel ORVXEmbyActorModel::model() const
         common->backdrop = image->backdrop;
         common->logo = image->logo;
     }
-    return ORVXActorModel{.id = ID, .name = name, .image = std::move(common), .role = role, .overview = name};
+    return ORVXActorModel{
+        .id = ID, .name = name, .image = std::move(common), .role = role, .overview = name, .type = type};
 }
 
 void to_json(nlohmann::ordered_json& json, const ORVXEmbyActorModel& actor)
 {
-    json = Json::object();
-    writeIfSet(json, "Id", actor.ID);
-    writeIfSet(json, "PrimaryImageTag", actor.primary);
-    writeIfSet(json, "Name", actor.name);
-    writeIfSet(json, "Role", actor.role);
-    writeIfSet(json, "Type", actor.type);
-    writeIfSet(json, "image", actor.image, record<ORVXMediaImageModel>);
+    writeObject(json, [&](Json& object) {
+        writeIfSet(object, "Id", actor.ID);
+        writeIfSet(object, "PrimaryImageTag", actor.primary);
+        writeIfSet(object, "Name", actor.name);
+        writeIfSet(object, "Role", actor.role);
+        writeIfSet(object, "Type", actor.type);
+        writeIfSet(object, "image", actor.image, record<ORVXMediaImageModel>);
+    });
 }
 
 void from_json(const nlohmann::ordered_json& json, ORVXEmbyActorModel& actor)

@@ -25,8 +25,12 @@ struct ORVXEmbyActorModel
     // Filled by buildImageWithUrl; kept under the lower-case key "image".
     std::optional<ORVXMediaImageModel> image;
 
-    // Writes the primary, backdrop and logo addresses below `url` and the server kind's
-    // path `type`; the backdrop list is left as it was. Person addresses carry no query.
+    // The size person pictures are asked for: twice the width of a cast card.
+    static constexpr const char* kPersonPictureQuery = "maxWidth=300&quality=90";
+
+    // Writes the primary address below `url` and the server kind's path `type`, with the
+    // picture's tag, at the size a cast card shows; nothing without a tag. Backdrop and logo
+    // hold nothing; the backdrop list is left as it was.
     void buildImageWithUrl(const std::optional<QString>& url, const QString& type);
     // The common person: the name doubles as its overview.
     ORVXActorModel model() const;

@@ -1,6 +1,7 @@
 #include "model/ORVXEmbyAlbumModel.h"
 
 #include "model/ModelJson.h"
+#include "model/ORVXEmbyImageTag.h"
 
 #include <QStringBuilder>
 
@@ -12,12 +13,16 @@ void ORVXEmbyAlbumModel::buildImageWithUrl(const QString& url, const QString& ty
 {
     if (!image)
         image.emplace();
-    const QString query = serverimage::currentQualityQuery();
-    const QString images = serverimage::base(url, type) % type % QLatin1String("/Items/") %
-                           serverimage::component(ID.value_or(QString())) % QLatin1String("/Images/");
-    image->primary = images % QLatin1String("Primary?") % query;
-    image->backdrop = images % QLatin1String("Backdrop?") % query;
-    image->logo = images % QLatin1String("Logo?") % query;
+    image->backdrop.reset();
+    image->logo.reset();
+    if (!ID || ID->isEmpty() || !primary || primary->isEmpty()) {
+        image->primary.reset();
+        return;
+    }
+    image->primary = serverimage::base(url, type) % type % QLatin1String("/Items/") %
+                     serverimage::component(*ID) % QLatin1String("/Images/Primary?") %
+                     serverimage::currentQualityQuery() % QLatin1String("&tag=") %
+                     serverimage::component(*primary);
 }
 
 void ORVXEmbyAlbumModel::buildImageWithEndpoint(const ORVXEmbyEndpointModel& endpoint, const QString& type)
@@ -37,12 +42,15 @@ ORVXAlbumModel ORVXEmbyAlbumModel::model() const
 
 void to_json(nlohmann::ordered_json& json, const ORVXEmbyAlbumModel& album)
 {
-    json = Json::object();
-    writeIfSet(json, "Id", album.ID);
-    writeIfSet(json, "Primary", album.primary);
-    writeIfSet(json, "Name", album.name);
-    writeIfSet(json, "image", album.image, record<ORVXMediaImageModel>);
-    writeIfSet(json, "CollectionType", album.type);
+    writeObject(json, [&](Json& object) {
+        writeIfSet(object, "Id", album.ID);
+        writeIfSet(object, "ImageTags", album.primary, [](const QString& tag) {
+            return Json::object({{"Primary", text(tag)}});
+        });
+        writeIfSet(object, "Name", album.name);
+        writeIfSet(object, "image", album.image, record<ORVXMediaImageModel>);
+        writeIfSet(object, "CollectionType", album.type);
+    });
 }
 
 void from_json(const nlohmann::ordered_json& json, ORVXEmbyAlbumModel& album)
@@ -50,7 +58,8 @@ void from_json(const nlohmann::ordered_json& json, ORVXEmbyAlbumModel& album)
     expectObject(json, "library");
     ORVXEmbyAlbumModel read;
     read.ID = optionalMember(json, "Id", readText);
-    read.primary = optionalMember(json, "Primary", readText);
+    if (auto tags = optionalMember(json, "ImageTags", readRecord<ORVXEmbyImageTag>))
+        read.primary = tags->primary;
     read.name = optionalMember(json, "Name", readText);
     read.image = optionalMember(json, "image", readRecord<ORVXMediaImageModel>);
     read.type = optionalMember(json, "CollectionType", readText);

@@ -17,6 +17,7 @@ namespace orvane {
 struct ORVXEmbyAlbumModel
 {
     std::optional<QString> ID;
+    // The tag of the library's picture: "Primary" of the answer's "ImageTags".
     std::optional<QString> primary;
     std::optional<QString> name;
     // Filled by buildImageWithUrl; kept under the lower-case key "image".
@@ -24,8 +25,9 @@ struct ORVXEmbyAlbumModel
     // "CollectionType": "movies", "tvshows", "music"...
     std::optional<QString> type;
 
-    // Writes the primary, backdrop and logo artwork addresses below the server address
-    // `url` and the server kind's path prefix, with the viewer's picture-quality query.
+    // Writes the primary artwork address, with its tag, below the server address `url` and
+    // the server kind's path prefix, with the viewer's picture-quality query; nothing for a
+    // library without a picture tag. Libraries show no backdrop or logo: both hold nothing.
     // The backdrop list is left as it was.
     void buildImageWithUrl(const QString& url, const QString& type = serverimage::kEmbyPrefix);
     void buildImageWithEndpoint(const ORVXEmbyEndpointModel& endpoint,

@@ -63,12 +63,13 @@ bool ORVXEmbyEndpointModel::isEqual(const ORVXEmbyEndpointModel& other) const
 
 void to_json(nlohmann::ordered_json& json, const ORVXEmbyEndpointModel& endpoint)
 {
-    json = Json::object();
-    json["remark"] = text(endpoint.remark);
-    json["protocol"] = text(endpoint.protocol);
-    json["host"] = text(endpoint.host);
-    json["port"] = static_cast<std::uint64_t>(endpoint.port);
-    json["path"] = text(endpoint.path);
+    writeObject(json, [&](Json& object) {
+        object["remark"] = text(endpoint.remark);
+        object["protocol"] = text(endpoint.protocol);
+        object["host"] = text(endpoint.host);
+        object["port"] = static_cast<std::uint64_t>(endpoint.port);
+        object["path"] = text(endpoint.path);
+    });
 }
 
 void from_json(const nlohmann::ordered_json& json, ORVXEmbyEndpointModel& endpoint)

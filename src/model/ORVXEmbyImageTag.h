@@ -8,11 +8,13 @@
 
 namespace orvane {
 
-// A server's "ImageTags" object reduced to the tag of the primary image; the tags of the
-// other image kinds are not used.
+// A server's "ImageTags" object: the tag of each picture kind the client shows. A kind
+// without a tag has no picture.
 struct ORVXEmbyImageTag
 {
     std::optional<QString> primary;
+    std::optional<QString> logo;
+    std::optional<QString> thumb;
 };
 
 void to_json(nlohmann::ordered_json& json, const ORVXEmbyImageTag& tag);

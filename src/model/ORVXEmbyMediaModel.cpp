@@ -45,30 +45,49 @@ void ORVXEmbyMediaModel::buildImageWithUrl(const QString& url, const QString& ty
     const QString base = serverimage::base(url, type);
     const QString query = serverimage::currentQualityQuery();
     const QString items = base % type % QLatin1String("/Items/");
-    const QString item = items % component(id());
-    // An episode's logo is its series' logo.
-    const QString logoOwner = mediaType() == ORVXMediaType::episode ? seriesId.value_or(QString()) : id();
-    const QString primaryTag = imageTag ? imageTag->primary.value_or(QString()) : QString();
+    // The picture `kind` of `owner` with its tag; nothing without either.
+    const auto picture = [&](const std::optional<QString>& owner, QLatin1String kind,
+                             const std::optional<QString>& tag) -> std::optional<QString> {
+        if (!owner || owner->isEmpty() || !tag || tag->isEmpty())
+            return std::nullopt;
+        return items % component(*owner) % QLatin1String("/Images/") % kind % QLatin1Char('?') % query %
+               QLatin1String("&tag=") % component(*tag);
+    };
+    const auto firstOf = [](const std::optional<QString>& a, const std::optional<QString>& b,
+                            const std::optional<QString>& c = std::nullopt) {
+        return a ? a : b ? b : c;
+    };
+    const ORVXEmbyImageTag tags = imageTag.value_or(ORVXEmbyImageTag());
+
+    // Backdrops of the item, else of the parent that lends its own.
+    const bool ownBackdrops = backdropImageTags && !backdropImageTags->isEmpty();
+    const std::optional<QString> backdropOwner = ownBackdrops ? ID : parentBackdropItemId;
+    const QStringList backdropTags =
+        (ownBackdrops ? backdropImageTags : parentBackdropImageTags).value_or(QStringList());
+    QStringList backdrops;
+    if (backdropOwner && !backdropOwner->isEmpty()) {
+        backdrops.reserve(backdropTags.size());
+        for (qsizetype index = 0; index < backdropTags.size(); ++index) {
+            backdrops.append(items % component(*backdropOwner) % QLatin1String("/Images/Backdrop/") %
+                             QString::number(index) % QLatin1Char('?') % query % QLatin1String("&tag=") %
+                             component(backdropTags.at(index)));
+        }
+    }
 
     if (!image)
         image.emplace();
     image->primary =
-        item % QLatin1String("/Images/Primary?") % query % QLatin1String("&tag=") % component(primaryTag);
-    // The servers send no tag for the single backdrop; the address ends in an empty one.
-    image->backdrop = item % QLatin1String("/Images/Backdrop?") % query % QLatin1String("&tag=");
-    image->logo =
-        items % component(logoOwner) % QLatin1String("/Images/Logo?") % query % QLatin1String("&tag=");
-
-    QStringList backdrops;
-    if (backdropImageTags) {
-        backdrops.reserve(backdropImageTags->size());
-        for (qsizetype index = 0; index < backdropImageTags->size(); ++index) {
-            backdrops.append(item % QLatin1String("/Images/Backdrop/") % QString::number(index) %
-                             QLatin1Char('?') % query % QLatin1String("&tag=") %
-                             component(backdropImageTags->at(index)));
-        }
-    }
+        firstOf(picture(ID, QLatin1String("Primary"), tags.primary),
+                picture(parentPrimaryImageItemId, QLatin1String("Primary"), parentPrimaryImageTag),
+                picture(seriesId, QLatin1String("Primary"), seriesPrimaryImageTag));
+    image->backdrop =
+        picture(backdropOwner, QLatin1String("Backdrop"),
+                backdropTags.isEmpty() ? std::nullopt : std::optional<QString>(backdropTags.first()));
     image->backdrops = std::move(backdrops);
+    image->logo = firstOf(picture(ID, QLatin1String("Logo"), tags.logo),
+                          picture(parentLogoItemId, QLatin1String("Logo"), parentLogoImageTag));
+    image->thumb = firstOf(picture(ID, QLatin1String("Thumb"), tags.thumb),
+                           picture(parentThumbItemId, QLatin1String("Thumb"), parentThumbImageTag));
 
     if (actors) {
         for (ORVXEmbyActorModel& actor : *actors)
@@ -83,6 +102,8 @@ void ORVXEmbyMediaModel::buildImage(const ORVXEndpointModel& endpoint, const QSt
 
 QString ORVXEmbyMediaModel::datetime() const
 {
+    if (!productionYear || *productionYear < 0)
+        return QString();
     const QString year = decimal(productionYear);
     if (!endDate)
         return year;
@@ -123,13 +144,24 @@ ORVXMediaModel ORVXEmbyMediaModel::model() const
     common.seasonName = seasonName;
     common.seriesName = seriesName;
     common.genres = genres;
-    common.productionYear = decimal(productionYear);
+    // -1 is what a new record holds for "no number": no common value.
+    const auto number = [](const std::optional<qint64>& value) {
+        return value && *value >= 0 ? value : std::nullopt;
+    };
+    if (number(productionYear))
+        common.productionYear = decimal(productionYear);
+    common.indexNumber = number(indexNumber);
+    common.parentIndexNumber = number(parentIndexNumber);
     common.dateCreated = dateCreated;
+    common.airDate = premiereDate;
+    if (runTimeTicks && *runTimeTicks >= 0)
+        common.duration = QString::number(*runTimeTicks / kTicksPerSecond);
 
     ORVXMediaUserData user;
     if (userData) {
         user.isFavorite = userData->isFavorite;
         user.unplayedItemCount = userData->unplayedItemCount;
+        user.played = userData->played;
     }
     // Integer division truncates toward zero, as the common record's whole seconds require.
     user.playbackPositionTicks = (userData ? userData->PlaybackPositionTicks() : 0) / kTicksPerSecond;
@@ -141,6 +173,7 @@ ORVXMediaModel ORVXEmbyMediaModel::model() const
         picture->primary = image->primary;
         picture->backdrop = image->backdrop;
         picture->logo = image->logo;
+        picture->thumb = image->thumb;
     }
     // Cards page through backdrops; an item without a list still offers its one backdrop.
     if (image && image->backdrops && !image->backdrops->isEmpty())
@@ -158,35 +191,51 @@ ORVXMediaModel ORVXEmbyMediaModel::model() const
     }
     common.providerIds = providerIds;
     common.communityRating = communityRating;
+    if (criticRating)
+        common.ratings = QMap<QString, float>{{QStringLiteral("rotten_tomatoes"), *criticRating}};
     return common;
 }
 
 void to_json(nlohmann::ordered_json& json, const ORVXEmbyMediaModel& media)
 {
-    json = Json::object();
-    const auto integer = [](qint64 value) { return Json(value); };
-    writeIfSet(json, "Id", media.ID);
-    writeIfSet(json, "SeriesName", media.seriesName);
-    writeIfSet(json, "SeriesId", media.seriesId);
-    writeIfSet(json, "SeasonName", media.seasonName);
-    writeIfSet(json, "SeasonId", media.seasonId);
-    writeIfSet(json, "Name", media.name);
-    writeIfSet(json, "Overview", media.overview);
-    writeIfSet(json, "ProductionYear", media.productionYear, integer);
-    writeIfSet(json, "ParentIndexNumber", media.parentIndexNumber, integer);
-    writeIfSet(json, "IndexNumber", media.indexNumber, integer);
-    writeIfSet(json, "EndDate", media.endDate);
-    writeIfSet(json, "DateCreated", media.dateCreated);
-    writeIfSet(json, "Genres", media.genres, textList);
-    writeIfSet(json, "People", media.actors, recordList<ORVXEmbyActorModel>);
-    writeIfSet(json, "Type", media.type);
-    writeIfSet(json, "UserData", media.userData, record<ORVXEmbyUserData>);
-    writeIfSet(json, "ImageTags", media.imageTag, record<ORVXEmbyImageTag>);
-    writeIfSet(json, "Image", media.image, record<ORVXMediaImageModel>);
-    writeIfSet(json, "BackdropImageTags", media.backdropImageTags, textList);
-    writeIfSet(json, "ProviderIds", media.providerIds, textMap);
-    writeIfSet(json, "CommunityRating", media.communityRating,
-               [](float value) { return number(value, "CommunityRating"); });
+    writeObject(json, [&](Json& object) {
+        const auto integer = [](qint64 value) { return Json(value); };
+        writeIfSet(object, "Id", media.ID);
+        writeIfSet(object, "SeriesName", media.seriesName);
+        writeIfSet(object, "SeriesId", media.seriesId);
+        writeIfSet(object, "SeasonName", media.seasonName);
+        writeIfSet(object, "SeasonId", media.seasonId);
+        writeIfSet(object, "Name", media.name);
+        writeIfSet(object, "Overview", media.overview);
+        writeIfSet(object, "ProductionYear", media.productionYear, integer);
+        writeIfSet(object, "ParentIndexNumber", media.parentIndexNumber, integer);
+        writeIfSet(object, "IndexNumber", media.indexNumber, integer);
+        writeIfSet(object, "EndDate", media.endDate);
+        writeIfSet(object, "DateCreated", media.dateCreated);
+        writeIfSet(object, "Genres", media.genres, textList);
+        writeIfSet(object, "People", media.actors, recordList<ORVXEmbyActorModel>);
+        writeIfSet(object, "Type", media.type);
+        writeIfSet(object, "UserData", media.userData, record<ORVXEmbyUserData>);
+        writeIfSet(object, "ImageTags", media.imageTag, record<ORVXEmbyImageTag>);
+        writeIfSet(object, "Image", media.image, record<ORVXMediaImageModel>);
+        writeIfSet(object, "BackdropImageTags", media.backdropImageTags, textList);
+        writeIfSet(object, "ProviderIds", media.providerIds, textMap);
+        writeIfSet(object, "CommunityRating", media.communityRating,
+                   [](float value) { return number(value, "CommunityRating"); });
+        writeIfSet(object, "RunTimeTicks", media.runTimeTicks, integer);
+        writeIfSet(object, "PremiereDate", media.premiereDate);
+        writeIfSet(object, "CriticRating", media.criticRating,
+                   [](float value) { return number(value, "CriticRating"); });
+        writeIfSet(object, "ParentBackdropItemId", media.parentBackdropItemId);
+        writeIfSet(object, "ParentBackdropImageTags", media.parentBackdropImageTags, textList);
+        writeIfSet(object, "ParentPrimaryImageItemId", media.parentPrimaryImageItemId);
+        writeIfSet(object, "ParentPrimaryImageTag", media.parentPrimaryImageTag);
+        writeIfSet(object, "SeriesPrimaryImageTag", media.seriesPrimaryImageTag);
+        writeIfSet(object, "ParentLogoItemId", media.parentLogoItemId);
+        writeIfSet(object, "ParentLogoImageTag", media.parentLogoImageTag);
+        writeIfSet(object, "ParentThumbItemId", media.parentThumbItemId);
+        writeIfSet(object, "ParentThumbImageTag", media.parentThumbImageTag);
+    });
 }
 
 void from_json(const nlohmann::ordered_json& json, ORVXEmbyMediaModel& media)
@@ -214,6 +263,18 @@ void from_json(const nlohmann::ordered_json& json, ORVXEmbyMediaModel& media)
     read.backdropImageTags = optionalMember(json, "BackdropImageTags", readTextList);
     read.providerIds = optionalMember(json, "ProviderIds", readTextMap);
     read.communityRating = optionalMember(json, "CommunityRating", readFloat);
+    read.runTimeTicks = optionalMember(json, "RunTimeTicks", readInt64);
+    read.premiereDate = optionalMember(json, "PremiereDate", readText);
+    read.criticRating = optionalMember(json, "CriticRating", readFloat);
+    read.parentBackdropItemId = optionalMember(json, "ParentBackdropItemId", readText);
+    read.parentBackdropImageTags = optionalMember(json, "ParentBackdropImageTags", readTextList);
+    read.parentPrimaryImageItemId = optionalMember(json, "ParentPrimaryImageItemId", readText);
+    read.parentPrimaryImageTag = optionalMember(json, "ParentPrimaryImageTag", readText);
+    read.seriesPrimaryImageTag = optionalMember(json, "SeriesPrimaryImageTag", readText);
+    read.parentLogoItemId = optionalMember(json, "ParentLogoItemId", readText);
+    read.parentLogoImageTag = optionalMember(json, "ParentLogoImageTag", readText);
+    read.parentThumbItemId = optionalMember(json, "ParentThumbItemId", readText);
+    read.parentThumbImageTag = optionalMember(json, "ParentThumbImageTag", readText);
     media = std::move(read);
 }
 

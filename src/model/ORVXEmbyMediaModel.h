@@ -60,6 +60,22 @@ struct ORVXEmbyMediaModel
     // Ids in outside databases, keyed by provider name.
     std::optional<QMap<QString, QString>> providerIds;
     std::optional<float> communityRating;
+    // The length in ticks of 100 ns.
+    std::optional<qint64> runTimeTicks;
+    // When the item first aired or was released, as the server writes the date.
+    std::optional<QString> premiereDate;
+    // The critics' score, 0 to 100.
+    std::optional<float> criticRating;
+    // Artwork of the parent (season or series) for items that have none of their own.
+    std::optional<QString> parentBackdropItemId;
+    std::optional<QStringList> parentBackdropImageTags;
+    std::optional<QString> parentPrimaryImageItemId;
+    std::optional<QString> parentPrimaryImageTag;
+    std::optional<QString> seriesPrimaryImageTag;
+    std::optional<QString> parentLogoItemId;
+    std::optional<QString> parentLogoImageTag;
+    std::optional<QString> parentThumbItemId;
+    std::optional<QString> parentThumbImageTag;
 
     // -1 when the field holds nothing.
     qint64 getIndexNumber() const { return indexNumber.value_or(-1); }
@@ -71,14 +87,17 @@ struct ORVXEmbyMediaModel
 
     // Writes the item's image addresses below the server address `url` and the path
     // prefix of the server kind (`serverimage::kEmbyPrefix` for Emby, the empty text for
-    // Jellyfin), and those of its persons with the same prefix. The size and quality
-    // query follows the viewer's picture-quality setting, read on each call. Earlier
-    // addresses are overwritten.
+    // Jellyfin), and those of its persons with the same prefix. Every address carries the
+    // picture's tag, so the server's long cache applies; a picture the item has no tag for
+    // is taken from its parent (season or series) when the answer names one, and otherwise
+    // gets no address. The size and quality query follows the viewer's picture-quality
+    // setting, read on each call. Earlier addresses are overwritten.
     void buildImageWithUrl(const QString& url, const QString& type = serverimage::kEmbyPrefix);
     // The same with an address record.
     void buildImage(const ORVXEndpointModel& endpoint, const QString& type = serverimage::kEmbyPrefix);
 
-    // The year, or "year - end year" for an ended series ("year - Now" for a short end date).
+    // The year, or "year - end year" for an ended series ("year - Now" for a short end date);
+    // the empty text without a year.
     QString datetime() const;
     // Episodes show their primary image as backdrop, every other kind its backdrop.
     std::optional<QString> backdropImage() const;
@@ -88,7 +107,8 @@ struct ORVXEmbyMediaModel
     QString episodeName() const;
 
     // The common record. Server units become common units here: ticks become whole
-    // seconds, percent becomes a fraction. The wire record is not changed.
+    // seconds, percent becomes a fraction; numbers the item does not have (-1) stay
+    // nothing. The wire record is not changed.
     ORVXMediaModel model() const;
 };
 

@@ -30,9 +30,10 @@ template <typename T>
 void to_json(nlohmann::ordered_json& json, const ORVXEmbyPageable<T>& page)
 {
     using namespace modeljson;
-    json = Json::object();
-    writeIfSet(json, "Items", page.items, recordList<T>);
-    writeIfSet(json, "TotalRecordCount", page.totalCount, [](qint64 value) { return Json(value); });
+    writeObject(json, [&](Json& object) {
+        writeIfSet(object, "Items", page.items, recordList<T>);
+        writeIfSet(object, "TotalRecordCount", page.totalCount, [](qint64 value) { return Json(value); });
+    });
 }
 
 // One unreadable record in "Items" makes the whole page unreadable.

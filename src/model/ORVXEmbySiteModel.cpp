@@ -34,13 +34,14 @@ ORVXSiteModel ORVXEmbySiteModel::model() const
 
 void to_json(nlohmann::ordered_json& json, const ORVXEmbySiteModel& answer)
 {
-    json = Json::object();
-    writeIfSet(json, "Type", answer.type);
-    writeIfSet(json, "AccessToken", answer.accessToken);
-    writeIfSet(json, "ServerId", answer.serverId);
-    writeIfSet(json, "User", answer.user, record<ORVXEmbyUserEntityModel>);
-    writeIfSet(json, "Server", answer.server, record<ORVXEmbyEndpointModel>);
-    writeIfSet(json, "Endpoints", answer.endpoints, recordList<ORVXSiteLineModel>);
+    writeObject(json, [&](Json& object) {
+        writeIfSet(object, "Type", answer.type);
+        writeIfSet(object, "AccessToken", answer.accessToken);
+        writeIfSet(object, "ServerId", answer.serverId);
+        writeIfSet(object, "User", answer.user, record<ORVXEmbyUserEntityModel>);
+        writeIfSet(object, "Server", answer.server, record<ORVXEmbyEndpointModel>);
+        writeIfSet(object, "Endpoints", answer.endpoints, recordList<ORVXSiteLineModel>);
+    });
 }
 
 void from_json(const nlohmann::ordered_json& json, ORVXEmbySiteModel& answer)

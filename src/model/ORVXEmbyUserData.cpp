@@ -8,15 +8,16 @@ using namespace modeljson;
 
 void to_json(nlohmann::ordered_json& json, const ORVXEmbyUserData& userData)
 {
-    json = Json::object();
-    const auto integer = [](qint64 value) { return Json(value); };
-    writeIfSet(json, "UnplayedItemCount", userData.unplayedItemCount, integer);
-    writeIfSet(json, "PlaybackPositionTicks", userData.playbackPositionTicks, integer);
-    writeIfSet(json, "PlayCount", userData.playCount, integer);
-    json["IsFavorite"] = userData.isFavorite;
-    json["Played"] = userData.played;
-    writeIfSet(json, "PlayedPercentage", userData.playedPercentage,
-               [](double value) { return number(value, "PlayedPercentage"); });
+    writeObject(json, [&](Json& object) {
+        const auto integer = [](qint64 value) { return Json(value); };
+        writeIfSet(object, "UnplayedItemCount", userData.unplayedItemCount, integer);
+        writeIfSet(object, "PlaybackPositionTicks", userData.playbackPositionTicks, integer);
+        writeIfSet(object, "PlayCount", userData.playCount, integer);
+        object["IsFavorite"] = userData.isFavorite;
+        object["Played"] = userData.played;
+        writeIfSet(object, "PlayedPercentage", userData.playedPercentage,
+                   [](double value) { return number(value, "PlayedPercentage"); });
+    });
 }
 
 void from_json(const nlohmann::ordered_json& json, ORVXEmbyUserData& userData)

@@ -17,11 +17,14 @@ struct ORVXEmbyUserEntityModel
     std::optional<QString> name;
     std::optional<QString> ID;
     std::optional<QString> serverId;
+    // The tag of the user's picture; a user without one has no picture.
+    std::optional<QString> primaryImageTag;
     // Filled by buildImageWithUrl; kept under the lower-case key "image".
     std::optional<ORVXMediaImageModel> image;
 
-    // Sets the user's picture below the server address `url` and the server kind's path
-    // prefix; backdrop and logo are cleared. The picture carries no quality query.
+    // Sets the user's picture, with its tag, below the server address `url` (one final "/"
+    // dropped) and the server kind's path prefix; nothing without a tag. Backdrop and logo
+    // are cleared. The picture carries no quality query.
     void buildImageWithUrl(const QString& url, const QString& type = serverimage::kEmbyPrefix);
 };
 

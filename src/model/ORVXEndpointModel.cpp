@@ -65,12 +65,13 @@ void ORVXEndpointModel::url(const QString& text)
 
 void to_json(nlohmann::ordered_json& json, const ORVXEndpointModel& endpoint)
 {
-    json = Json::object();
-    json["remark"] = text(endpoint.remark);
-    json["protocol"] = text(endpoint.protocol);
-    json["host"] = text(endpoint.host);
-    json["port"] = static_cast<std::uint64_t>(endpoint.port);
-    json["path"] = text(endpoint.path);
+    writeObject(json, [&](Json& object) {
+        object["remark"] = text(endpoint.remark);
+        object["protocol"] = text(endpoint.protocol);
+        object["host"] = text(endpoint.host);
+        object["port"] = static_cast<std::uint64_t>(endpoint.port);
+        object["path"] = text(endpoint.path);
+    });
 }
 
 void from_json(const nlohmann::ordered_json& json, ORVXEndpointModel& endpoint)

@@ -8,12 +8,13 @@ using namespace modeljson;
 
 void to_json(nlohmann::ordered_json& json, const ORVXImageModel& image)
 {
-    json = Json::object();
-    writeIfSet(json, "primary", image.primary);
-    writeIfSet(json, "backdrop", image.backdrop);
-    writeIfSet(json, "backdrops", image.backdrops, textList);
-    writeIfSet(json, "thumb", image.thumb);
-    writeIfSet(json, "logo", image.logo);
+    writeObject(json, [&](Json& object) {
+        writeIfSet(object, "primary", image.primary);
+        writeIfSet(object, "backdrop", image.backdrop);
+        writeIfSet(object, "backdrops", image.backdrops, textList);
+        writeIfSet(object, "thumb", image.thumb);
+        writeIfSet(object, "logo", image.logo);
+    });
 }
 
 void from_json(const nlohmann::ordered_json& json, ORVXImageModel& image)

@@ -8,11 +8,13 @@ using namespace modeljson;
 
 void to_json(nlohmann::ordered_json& json, const ORVXMediaImageModel& image)
 {
-    json = Json::object();
-    writeIfSet(json, "primary", image.primary);
-    writeIfSet(json, "backdrop", image.backdrop);
-    writeIfSet(json, "backdrops", image.backdrops, textList);
-    writeIfSet(json, "logo", image.logo);
+    writeObject(json, [&](Json& object) {
+        writeIfSet(object, "primary", image.primary);
+        writeIfSet(object, "backdrop", image.backdrop);
+        writeIfSet(object, "backdrops", image.backdrops, textList);
+        writeIfSet(object, "logo", image.logo);
+        writeIfSet(object, "thumb", image.thumb);
+    });
 }
 
 void from_json(const nlohmann::ordered_json& json, ORVXMediaImageModel& image)
@@ -23,6 +25,7 @@ void from_json(const nlohmann::ordered_json& json, ORVXMediaImageModel& image)
     read.backdrop = optionalMember(json, "backdrop", readText);
     read.backdrops = optionalMember(json, "backdrops", readTextList);
     read.logo = optionalMember(json, "logo", readText);
+    read.thumb = optionalMember(json, "thumb", readText);
     image = std::move(read);
 }
 

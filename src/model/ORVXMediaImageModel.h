@@ -10,7 +10,8 @@
 namespace orvane {
 
 // Absolute image addresses that the client built for a server item, person, library or
-// user. Unlike the common image record it has no thumbnail; its keys are lower case.
+// user; its keys are lower case. Each holds nothing when the answer says the picture does
+// not exist.
 struct ORVXMediaImageModel
 {
     std::optional<QString> primary;
@@ -19,6 +20,8 @@ struct ORVXMediaImageModel
     // One address per backdrop.
     std::optional<QStringList> backdrops;
     std::optional<QString> logo;
+    // The landscape card picture.
+    std::optional<QString> thumb;
 };
 
 void to_json(nlohmann::ordered_json& json, const ORVXMediaImageModel& image);

@@ -23,6 +23,18 @@ bool typeIsOneOf(const std::optional<QString>& type, std::initializer_list<const
 
 } // namespace
 
+QList<ORVXActorModel> ORVXMediaModel::cast() const
+{
+    QList<ORVXActorModel> people;
+    if (!actors)
+        return people;
+    for (const ORVXActorModel& person : *actors) {
+        if (!person.type || typeIsOneOf(person.type, {"Actor", "GuestStar"}))
+            people.append(person);
+    }
+    return people;
+}
+
 bool ORVXMediaModel::isAlbum() const
 {
     return typeIsOneOf(type, {"BoxSet", "Album", "Playlist"});
@@ -60,31 +72,33 @@ bool ORVXMediaModel::isAudio() const
 
 void to_json(nlohmann::ordered_json& json, const ORVXMediaModel& media)
 {
-    json = Json::object();
-    writeIfSet(json, "id", media.id);
-    writeIfSet(json, "title", media.title);
-    writeIfSet(json, "type", media.type);
-    writeIfSet(json, "overview", media.overview);
-    writeIfSet(json, "duration", media.duration);
-    writeIfSet(json, "seriesId", media.seriesId);
-    writeIfSet(json, "seriesName", media.seriesName);
-    writeIfSet(json, "seasonId", media.seasonId);
-    writeIfSet(json, "seasonName", media.seasonName);
-    writeIfSet(json, "indexNumber", media.indexNumber, [](qint64 v) { return Json(v); });
-    writeIfSet(json, "dateCreated", media.dateCreated);
-    writeIfSet(json, "airDate", media.airDate);
-    writeIfSet(json, "productionYear", media.productionYear);
-    writeIfSet(json, "genres", media.genres, textList);
-    writeIfSet(json, "actors", media.actors, recordList<ORVXActorModel>);
-    if (media.image)
-        json["image"] = record(*media.image);
-    writeIfSet(json, "userData", media.userData, record<ORVXMediaUserData>);
-    writeIfSet(json, "layoutType", media.layoutType, record<ORVXMediaLayoutType>);
-    writeIfSet(json, "providerIds", media.providerIds, textMap);
-    writeIfSet(json, "communityRating", media.communityRating,
-               [](float v) { return number(v, "communityRating"); });
-    writeIfSet(json, "ratings", media.ratings,
-               [](const QMap<QString, float>& v) { return floatMap(v, "ratings"); });
+    writeObject(json, [&](Json& object) {
+        writeIfSet(object, "id", media.id);
+        writeIfSet(object, "title", media.title);
+        writeIfSet(object, "type", media.type);
+        writeIfSet(object, "overview", media.overview);
+        writeIfSet(object, "duration", media.duration);
+        writeIfSet(object, "seriesId", media.seriesId);
+        writeIfSet(object, "seriesName", media.seriesName);
+        writeIfSet(object, "seasonId", media.seasonId);
+        writeIfSet(object, "seasonName", media.seasonName);
+        writeIfSet(object, "indexNumber", media.indexNumber, [](qint64 v) { return Json(v); });
+        writeIfSet(object, "parentIndexNumber", media.parentIndexNumber, [](qint64 v) { return Json(v); });
+        writeIfSet(object, "dateCreated", media.dateCreated);
+        writeIfSet(object, "airDate", media.airDate);
+        writeIfSet(object, "productionYear", media.productionYear);
+        writeIfSet(object, "genres", media.genres, textList);
+        writeIfSet(object, "actors", media.actors, recordList<ORVXActorModel>);
+        if (media.image)
+            object["image"] = record(*media.image);
+        writeIfSet(object, "userData", media.userData, record<ORVXMediaUserData>);
+        writeIfSet(object, "layoutType", media.layoutType, record<ORVXMediaLayoutType>);
+        writeIfSet(object, "providerIds", media.providerIds, textMap);
+        writeIfSet(object, "communityRating", media.communityRating,
+                   [](float v) { return number(v, "communityRating"); });
+        writeIfSet(object, "ratings", media.ratings,
+                   [](const QMap<QString, float>& v) { return floatMap(v, "ratings"); });
+    });
 }
 
 void from_json(const nlohmann::ordered_json& json, ORVXMediaModel& media)
@@ -101,6 +115,7 @@ void from_json(const nlohmann::ordered_json& json, ORVXMediaModel& media)
     read.seasonId = optionalMember(json, "seasonId", readText);
     read.seasonName = optionalMember(json, "seasonName", readText);
     read.indexNumber = optionalMember(json, "indexNumber", readInt64);
+    read.parentIndexNumber = optionalMember(json, "parentIndexNumber", readInt64);
     read.dateCreated = optionalMember(json, "dateCreated", readText);
     read.airDate = optionalMember(json, "airDate", readText);
     read.productionYear = optionalMember(json, "productionYear", readText);

@@ -27,6 +27,7 @@ struct ORVXMediaModel
     // The server's item type: "Movie", "Series", "Season", "Episode", "BoxSet"...
     std::optional<QString> type;
     std::optional<QString> overview;
+    // Whole seconds as decimal text.
     std::optional<QString> duration;
     std::optional<QString> seriesId;
     std::optional<QString> seriesName;
@@ -34,6 +35,8 @@ struct ORVXMediaModel
     std::optional<QString> seasonName;
     // The number within the parent: season or episode number.
     std::optional<qint64> indexNumber;
+    // The season number of an episode; 0 for specials.
+    std::optional<qint64> parentIndexNumber;
     std::optional<QString> dateCreated;
     std::optional<QString> airDate;
     std::optional<QString> productionYear;
@@ -59,6 +62,10 @@ struct ORVXMediaModel
     bool isMovie() const;
     bool isMusicAlbum() const;
     bool isAudio() const;
+
+    // The people a cast row shows: actors and guest stars, and people of no stated kind;
+    // not directors, writers or producers.
+    QList<ORVXActorModel> cast() const;
 
     // -1 when the item has no number.
     qint64 getIndexNumber() const { return indexNumber.value_or(-1); }

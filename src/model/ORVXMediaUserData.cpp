@@ -8,13 +8,15 @@ using namespace modeljson;
 
 void to_json(nlohmann::ordered_json& json, const ORVXMediaUserData& userData)
 {
-    json = Json::object();
-    json["isFavorite"] = userData.isFavorite;
-    writeIfSet(json, "playbackPositionTicks", userData.playbackPositionTicks,
-               [](qint64 v) { return Json(v); });
-    writeIfSet(json, "unplayedItemCount", userData.unplayedItemCount, [](qint64 v) { return Json(v); });
-    writeIfSet(json, "playedPercentage", userData.playedPercentage,
-               [](double v) { return number(v, "playedPercentage"); });
+    writeObject(json, [&](Json& object) {
+        object["isFavorite"] = userData.isFavorite;
+        writeIfSet(object, "playbackPositionTicks", userData.playbackPositionTicks,
+                   [](qint64 v) { return Json(v); });
+        writeIfSet(object, "unplayedItemCount", userData.unplayedItemCount, [](qint64 v) { return Json(v); });
+        writeIfSet(object, "playedPercentage", userData.playedPercentage,
+                   [](double v) { return number(v, "playedPercentage"); });
+        writeIfSet(object, "played", userData.played, [](bool v) { return Json(v); });
+    });
 }
 
 void from_json(const nlohmann::ordered_json& json, ORVXMediaUserData& userData)
@@ -25,6 +27,7 @@ void from_json(const nlohmann::ordered_json& json, ORVXMediaUserData& userData)
     read.playbackPositionTicks = optionalMember(json, "playbackPositionTicks", readInt64);
     read.unplayedItemCount = optionalMember(json, "unplayedItemCount", readInt64);
     read.playedPercentage = optionalMember(json, "playedPercentage", readDouble);
+    read.played = optionalMember(json, "played", readBool);
     userData = read;
 }
 

@@ -17,6 +17,9 @@ struct ORVXMediaUserData
     std::optional<qint64> unplayedItemCount;
     // A fraction, 0.5 being half.
     std::optional<double> playedPercentage;
+    // Watched to the end; a played item's position is 0 again. Nothing in rows stored before
+    // the field existed.
+    std::optional<bool> played;
 
     // Each gives 0 when the field holds nothing.
     qint64 UnplayedItemCount() const { return unplayedItemCount.value_or(0); }

@@ -8,9 +8,10 @@ using namespace modeljson;
 
 void to_json(nlohmann::ordered_json& json, const ORVXSiteLineModel& line)
 {
-    json = Json::object();
-    writeIfSet(json, "endpoint", line.endpoint, record<ORVXEndpointModel>);
-    json["remark"] = text(line.remark);
+    writeObject(json, [&](Json& object) {
+        writeIfSet(object, "endpoint", line.endpoint, record<ORVXEndpointModel>);
+        object["remark"] = text(line.remark);
+    });
 }
 
 void from_json(const nlohmann::ordered_json& json, ORVXSiteLineModel& line)

@@ -40,13 +40,14 @@ bool moveLegacyPassword(ORVXSiteModel& session, const QString& siteId, Credentia
 
 void to_json(nlohmann::ordered_json& json, const ORVXSiteModel& session)
 {
-    json = Json::object();
-    writeIfSet(json, "type", session.type);
-    writeIfSet(json, "accessToken", session.accessToken);
-    writeIfSet(json, "serverId", session.serverId);
-    writeIfSet(json, "user", session.user, record<ORVXSiteUserModel>);
-    writeIfSet(json, "server", session.server, record<ORVXEndpointModel>);
-    writeIfSet(json, "endpoints", session.endpoints, recordList<ORVXEndpointModel>);
+    writeObject(json, [&](Json& object) {
+        writeIfSet(object, "type", session.type);
+        writeIfSet(object, "accessToken", session.accessToken);
+        writeIfSet(object, "serverId", session.serverId);
+        writeIfSet(object, "user", session.user, record<ORVXSiteUserModel>);
+        writeIfSet(object, "server", session.server, record<ORVXEndpointModel>);
+        writeIfSet(object, "endpoints", session.endpoints, recordList<ORVXEndpointModel>);
+    });
 }
 
 void from_json(const nlohmann::ordered_json& json, ORVXSiteModel& session)

@@ -8,12 +8,13 @@ using namespace modeljson;
 
 void to_json(nlohmann::ordered_json& json, const ORVXSiteUserModel& user)
 {
-    json = Json::object();
-    writeIfSet(json, "id", user.id);
-    writeIfSet(json, "username", user.username);
-    writeIfSet(json, "siteId", user.siteId);
-    writeIfSet(json, "accessToken", user.accessToken);
-    writeIfSet(json, "avatar", user.avatar);
+    writeObject(json, [&](Json& object) {
+        writeIfSet(object, "id", user.id);
+        writeIfSet(object, "username", user.username);
+        writeIfSet(object, "siteId", user.siteId);
+        writeIfSet(object, "accessToken", user.accessToken);
+        writeIfSet(object, "avatar", user.avatar);
+    });
 }
 
 void from_json(const nlohmann::ordered_json& json, ORVXSiteUserModel& user)

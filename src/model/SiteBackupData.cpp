@@ -8,12 +8,13 @@ using namespace modeljson;
 
 void to_json(nlohmann::ordered_json& json, const SiteBackupData& site)
 {
-    json = Json::object();
-    json["type"] = text(site.type);
-    writeIfSet(json, "remark", site.remark);
-    writeIfSet(json, "endpoint", site.endpoint, record<ORVXEndpointModel>);
-    writeIfSet(json, "endpoints", site.endpoints, recordList<ORVXEndpointModel>);
-    writeIfSet(json, "user", site.user, record<ORVXSiteUserModel>);
+    writeObject(json, [&](Json& object) {
+        object["type"] = text(site.type);
+        writeIfSet(object, "remark", site.remark);
+        writeIfSet(object, "endpoint", site.endpoint, record<ORVXEndpointModel>);
+        writeIfSet(object, "endpoints", site.endpoints, recordList<ORVXEndpointModel>);
+        writeIfSet(object, "user", site.user, record<ORVXSiteUserModel>);
+    });
 }
 
 void from_json(const nlohmann::ordered_json& json, SiteBackupData& site)

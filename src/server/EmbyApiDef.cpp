@@ -24,13 +24,15 @@ struct WireField
 template <typename Record, std::size_t N>
 void write(Json& json, const Record& value, const std::array<WireField<Record>, N>& wireFields)
 {
-    json = Json::object();
-    for (const WireField<Record>& field : wireFields) {
-        if (const auto* required = std::get_if<QString Record::*>(&field.member))
-            json[field.key] = text(value.*(*required));
-        else
-            writeIfSet(json, field.key, value.*std::get<std::optional<QString> Record::*>(field.member));
-    }
+    writeObject(json, [&](Json& object) {
+        for (const WireField<Record>& field : wireFields) {
+            if (const auto* required = std::get_if<QString Record::*>(&field.member))
+                object[field.key] = text(value.*(*required));
+            else
+                writeIfSet(object, field.key,
+                           value.*std::get<std::optional<QString> Record::*>(field.member));
+        }
+    });
 }
 
 template <typename Record, std::size_t N>
@@ -55,6 +57,10 @@ const std::array<WireField<GetResumeParams>, 6> kGetResumeParamsFields{{
     {"EnableImageTypes", &GetResumeParams::enableImageTypes},
     {"MediaTypes", &GetResumeParams::mediaTypes},
     {"Limit", &GetResumeParams::limit},
+}};
+
+const std::array<WireField<GetAlbumsParams>, 1> kGetAlbumsParamsFields{{
+    {"IncludeExternalContent", &GetAlbumsParams::includeExternalContent},
 }};
 
 const std::array<WireField<GetMediasParams>, 13> kGetMediasParamsFields{{
@@ -115,17 +121,16 @@ const std::array<WireField<GetSeasonsParams>, 2> kGetSeasonsParamsFields{{
 const std::array<WireField<GetSimilarMediasParams>, 4> kGetSimilarMediasParamsFields{{
     {"UserId", &GetSimilarMediasParams::userId},
     {"Limit", &GetSimilarMediasParams::limit},
-    {"MediaTypes", &GetSimilarMediasParams::mediaTypes},
+    {"IncludeItemTypes", &GetSimilarMediasParams::includeItemTypes},
     {"Fields", &GetSimilarMediasParams::fields},
 }};
 
-const std::array<WireField<GetMediaPlaybackParams>, 6> kGetMediaPlaybackParamsFields{{
+const std::array<WireField<GetMediaPlaybackParams>, 5> kGetMediaPlaybackParamsFields{{
     {"UserId", &GetMediaPlaybackParams::userId},
     {"StartTimeTicks", &GetMediaPlaybackParams::startTimeTicks},
     {"IsPlayback", &GetMediaPlaybackParams::isPlayback},
     {"AutoOpenLiveStream", &GetMediaPlaybackParams::autoOpenLiveStream},
     {"MaxStreamingBitrate", &GetMediaPlaybackParams::maxStreamingBitrate},
-    {"Reqformat", &GetMediaPlaybackParams::reqformat},
 }};
 
 const std::array<WireField<LoginParams>, 2> kLoginParamsFields{{
@@ -137,6 +142,11 @@ const std::array<WireField<LoginParams>, 2> kLoginParamsFields{{
 const auto& fieldsOf(std::type_identity<GetResumeParams>)
 {
     return kGetResumeParamsFields;
+}
+
+const auto& fieldsOf(std::type_identity<GetAlbumsParams>)
+{
+    return kGetAlbumsParamsFields;
 }
 
 const auto& fieldsOf(std::type_identity<GetMediasParams>)
@@ -194,6 +204,16 @@ void to_json(nlohmann::ordered_json& json, const GetResumeParams& value)
 void from_json(const nlohmann::ordered_json& json, GetResumeParams& value)
 {
     read(json, value, kGetResumeParamsFields);
+}
+
+void to_json(nlohmann::ordered_json& json, const GetAlbumsParams& value)
+{
+    write(json, value, kGetAlbumsParamsFields);
+}
+
+void from_json(const nlohmann::ordered_json& json, GetAlbumsParams& value)
+{
+    read(json, value, kGetAlbumsParamsFields);
 }
 
 void to_json(nlohmann::ordered_json& json, const GetMediasParams& value)
@@ -307,6 +327,8 @@ std::optional<QString> wireKey(QStringView text)
 
 template QStringList wireKeys<GetResumeParams>();
 template std::optional<QString> wireKey<GetResumeParams>(QStringView);
+template QStringList wireKeys<GetAlbumsParams>();
+template std::optional<QString> wireKey<GetAlbumsParams>(QStringView);
 template QStringList wireKeys<GetMediasParams>();
 template std::optional<QString> wireKey<GetMediasParams>(QStringView);
 template QStringList wireKeys<SearchMediaParams>();

@@ -41,6 +41,12 @@ struct GetResumeParams
     QString limit = QStringLiteral("50");
 };
 
+struct GetAlbumsParams
+{
+    // Emby lists channels and other outside content among the libraries unless told not to.
+    std::optional<QString> includeExternalContent;
+};
+
 struct GetMediasParams
 {
     QString recursive = QStringLiteral("true");
@@ -126,7 +132,8 @@ struct GetSimilarMediasParams
 
     QString userId;
     QString limit = QStringLiteral("16");
-    QString mediaTypes = QStringLiteral("Video");
+    // The similar-items route filters by item type; it binds no media type.
+    QString includeItemTypes = QStringLiteral("Movie,Series,Episode,Video");
     QString fields = QLatin1String(fields::detail);
 };
 
@@ -141,7 +148,6 @@ struct GetMediaPlaybackParams
     QString isPlayback = QStringLiteral("false");
     QString autoOpenLiveStream = QStringLiteral("false");
     std::optional<QString> maxStreamingBitrate;
-    QString reqformat = QStringLiteral("json");
 };
 
 struct LoginParams
@@ -162,6 +168,8 @@ std::optional<QString> wireKey(QStringView text);
 // Reading requires every non-optional key.
 void to_json(nlohmann::ordered_json& json, const GetResumeParams& value);
 void from_json(const nlohmann::ordered_json& json, GetResumeParams& value);
+void to_json(nlohmann::ordered_json& json, const GetAlbumsParams& value);
+void from_json(const nlohmann::ordered_json& json, GetAlbumsParams& value);
 void to_json(nlohmann::ordered_json& json, const GetMediasParams& value);
 void from_json(const nlohmann::ordered_json& json, GetMediasParams& value);
 void to_json(nlohmann::ordered_json& json, const SearchMediaParams& value);

@@ -21,6 +21,12 @@ public:
     // as no token: it cannot travel in a header. Does no network work.
     static std::unique_ptr<EmbyApiDef::IEmbyApi>
     createClient(const QString& url, const std::optional<QString>& uid, const std::optional<QString>& token);
+
+    // The value of "X-Emby-Authorization": the Emby scheme with UserId (when known), Client,
+    // Device, DeviceId, Version and Token (when signed in), each value in double quotes.
+    static QString authorization(const std::optional<QString>& userId, const QString& device,
+                                 const QString& deviceId, const QString& version,
+                                 const std::optional<QString>& token);
 };
 
 namespace serverclient {
@@ -31,6 +37,13 @@ QString baseAddress(const QString& url);
 std::optional<QString> headerSafeToken(const std::optional<QString>& token);
 // The application version sent to servers: the build's version, or "1.0" without one.
 QString clientVersion();
+// The name servers list this device under: the machine's pretty host name, else its host
+// name, else "Orvane"; read once per process.
+QString deviceName();
+// The same from the text of /etc/machine-info and the host name. Characters that would end
+// a quoted header value or the header itself (quotes, backslashes, control characters) are
+// dropped, the rest kept.
+QString deviceNameFrom(const QString& machineInfo, const QString& hostName);
 
 } // namespace serverclient
 

@@ -60,9 +60,8 @@ JellyfinService::createClient(const QString& url, const std::optional<QString>& 
                               const std::optional<QString>& token)
 {
     auto executor = std::make_shared<TransportExecutor>(serverclient::baseAddress(url), defaultSession());
-    const QString header =
-        authorization(ORVDeviceModule::getDeviceModel(), deviceId(UserDefaults::standard()),
-                      serverclient::clientVersion(), serverclient::headerSafeToken(token));
+    const QString header = authorization(serverclient::deviceName(), deviceId(UserDefaults::standard()),
+                                         serverclient::clientVersion(), serverclient::headerSafeToken(token));
     executor->addRequestInterceptor(
         [header](HttpRequest& request, const InvocationContext&) -> QCoro::Task<void> {
             log::write(serverlog::requestLine(serverlog::jellyfinPrefix(), request));

@@ -29,9 +29,10 @@ Json int64Lists(const QList<QList<qint64>>& lists)
 
 void to_json(nlohmann::ordered_json& json, const ORVXSeekableRange& range)
 {
-    json = Json::object();
-    json["start"] = range.start;
-    json["end"] = range.end;
+    writeObject(json, [&](Json& object) {
+        object["start"] = range.start;
+        object["end"] = range.end;
+    });
 }
 
 void from_json(const nlohmann::ordered_json& json, ORVXSeekableRange& range)
@@ -45,9 +46,10 @@ void from_json(const nlohmann::ordered_json& json, ORVXSeekableRange& range)
 
 void to_json(nlohmann::ordered_json& json, const ORVXPlayingQueueItem& item)
 {
-    json = Json::object();
-    writeIfSet(json, "Id", item.Id);
-    writeIfSet(json, "PlaylistItemId", item.PlaylistItemId);
+    writeObject(json, [&](Json& object) {
+        writeIfSet(object, "Id", item.Id);
+        writeIfSet(object, "PlaylistItemId", item.PlaylistItemId);
+    });
 }
 
 void from_json(const nlohmann::ordered_json& json, ORVXPlayingQueueItem& item)
@@ -61,38 +63,40 @@ void from_json(const nlohmann::ordered_json& json, ORVXPlayingQueueItem& item)
 
 void to_json(nlohmann::ordered_json& json, const ORVXEmbyPlaybackData& data)
 {
-    json = Json::object();
-    json["AudioStreamIndex"] = data.AudioStreamIndex;
-    writeIfSet(json, "BufferedRanges", data.BufferedRanges, int64Lists);
-    json["CanSeek"] = data.CanSeek;
-    writeIfSet(json, "EventName", data.EventName);
-    writeIfSet(json, "NowPlayingQueue", data.NowPlayingQueue,
-               [](const QList<ORVXPlayingQueueItem>& list) { return recordList(list); });
-    json["IsMuted"] = data.IsMuted;
-    json["IsPaused"] = data.IsPaused;
-    writeIfSet(json, "ItemId", data.ItemId);
-    json["MaxStreamingBitrate"] = data.MaxStreamingBitrate;
-    writeIfSet(json, "MediaSourceId", data.MediaSourceId);
-    writeIfSet(json, "PlaySessionId", data.PlaySessionId);
-    writeIfSet(json, "PlayMethod", data.PlayMethod);
-    json["PlaybackRate"] = number(data.PlaybackRate, "PlaybackRate");
-    json["PlaybackStartTimeTicks"] = data.PlaybackStartTimeTicks;
-    json["PlaylistIndex"] = data.PlaylistIndex;
-    json["PlaylistLength"] = data.PlaylistLength;
-    json["PositionTicks"] = data.PositionTicks;
-    writeIfSet(json, "RepeatMode", data.RepeatMode);
-    writeIfSet(json, "SeekableRanges", data.SeekableRanges,
-               [](const QList<ORVXSeekableRange>& list) { return recordList(list); });
-    json["SubtitleOffset"] = number(data.SubtitleOffset, "SubtitleOffset");
-    json["SubtitleStreamIndex"] = data.SubtitleStreamIndex;
-    json["VolumeLevel"] = number(data.VolumeLevel, "VolumeLevel");
+    const auto integer = [](qint64 value) { return Json(value); };
+    writeObject(json, [&](Json& object) {
+        writeIfSet(object, "AudioStreamIndex", data.AudioStreamIndex, integer);
+        writeIfSet(object, "BufferedRanges", data.BufferedRanges, int64Lists);
+        object["CanSeek"] = data.CanSeek;
+        writeIfSet(object, "EventName", data.EventName);
+        writeIfSet(object, "NowPlayingQueue", data.NowPlayingQueue,
+                   [](const QList<ORVXPlayingQueueItem>& list) { return recordList(list); });
+        object["IsMuted"] = data.IsMuted;
+        object["IsPaused"] = data.IsPaused;
+        writeIfSet(object, "ItemId", data.ItemId);
+        object["MaxStreamingBitrate"] = data.MaxStreamingBitrate;
+        writeIfSet(object, "MediaSourceId", data.MediaSourceId);
+        writeIfSet(object, "PlaySessionId", data.PlaySessionId);
+        writeIfSet(object, "PlayMethod", data.PlayMethod);
+        object["PlaybackRate"] = number(data.PlaybackRate, "PlaybackRate");
+        object["PlaybackStartTimeTicks"] = data.PlaybackStartTimeTicks;
+        object["PlaylistIndex"] = data.PlaylistIndex;
+        object["PlaylistLength"] = data.PlaylistLength;
+        object["PositionTicks"] = data.PositionTicks;
+        writeIfSet(object, "RepeatMode", data.RepeatMode);
+        writeIfSet(object, "SeekableRanges", data.SeekableRanges,
+                   [](const QList<ORVXSeekableRange>& list) { return recordList(list); });
+        object["SubtitleOffset"] = number(data.SubtitleOffset, "SubtitleOffset");
+        writeIfSet(object, "SubtitleStreamIndex", data.SubtitleStreamIndex, integer);
+        object["VolumeLevel"] = number(data.VolumeLevel, "VolumeLevel");
+    });
 }
 
 void from_json(const nlohmann::ordered_json& json, ORVXEmbyPlaybackData& data)
 {
     expectObject(json, "playback report");
     ORVXEmbyPlaybackData read;
-    read.AudioStreamIndex = requiredMember(json, "AudioStreamIndex", readInt64);
+    read.AudioStreamIndex = optionalMember(json, "AudioStreamIndex", readInt64);
     read.BufferedRanges = optionalMember(json, "BufferedRanges", [](const Json& value, std::string_view key) {
         return readList<QList<qint64>>(value, key, readInt64List);
     });
@@ -114,7 +118,7 @@ void from_json(const nlohmann::ordered_json& json, ORVXEmbyPlaybackData& data)
     read.RepeatMode = optionalMember(json, "RepeatMode", readText);
     read.SeekableRanges = optionalMember(json, "SeekableRanges", readRecordList<ORVXSeekableRange>);
     read.SubtitleOffset = requiredMember(json, "SubtitleOffset", readDouble);
-    read.SubtitleStreamIndex = requiredMember(json, "SubtitleStreamIndex", readInt64);
+    read.SubtitleStreamIndex = optionalMember(json, "SubtitleStreamIndex", readInt64);
     read.VolumeLevel = requiredMember(json, "VolumeLevel", readDouble);
     data = read;
 }

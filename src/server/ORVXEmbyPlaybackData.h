@@ -17,6 +17,8 @@ struct ORVXSeekableRange
     qint64 end = 0;
 };
 
+// One entry of a play queue. The tracking service sends no queue: one server kind numbers
+// queue entries itself and the other needs none for a single item.
 struct ORVXPlayingQueueItem
 {
     std::optional<QString> Id;
@@ -27,7 +29,9 @@ struct ORVXPlayingQueueItem
 // keys, so the record reads like the report it becomes.
 struct ORVXEmbyPlaybackData
 {
-    qint64 AudioStreamIndex = 0;
+    // The server's index of the audio and subtitle streams the viewer has on; left out while
+    // unknown, since a server remembers a sent index as the viewer's choice.
+    std::optional<qint64> AudioStreamIndex;
     std::optional<QList<QList<qint64>>> BufferedRanges;
     bool CanSeek = false;
     std::optional<QString> EventName;
@@ -47,12 +51,13 @@ struct ORVXEmbyPlaybackData
     std::optional<QString> RepeatMode;
     std::optional<QList<ORVXSeekableRange>> SeekableRanges;
     double SubtitleOffset = 0;
-    qint64 SubtitleStreamIndex = 0;
+    std::optional<qint64> SubtitleStreamIndex;
     double VolumeLevel = 0;
 };
 
-// Numbers and Booleans are always written and required when read; optional fields are
-// written only when present and read as nothing when missing or null.
+// Numbers and Booleans are always written and required when read, except the two stream
+// indexes; optional fields are written only when present and read as nothing when missing or
+// null. A rate or volume that is not finite cannot be written and throws.
 void to_json(nlohmann::ordered_json& json, const ORVXSeekableRange& range);
 void from_json(const nlohmann::ordered_json& json, ORVXSeekableRange& range);
 void to_json(nlohmann::ordered_json& json, const ORVXPlayingQueueItem& item);

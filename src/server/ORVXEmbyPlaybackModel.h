@@ -10,7 +10,9 @@
 
 namespace orvane {
 
-// One video, audio or subtitle stream of a playable source.
+// One video, audio or subtitle stream of a playable source. Servers leave out members they
+// have nothing to say about (older ones have no "IsHearingImpaired"), so every member is
+// optional and a missing one takes the value its meaning gives: false, 0, nothing.
 struct ORVXEmbyMediaStream
 {
     std::optional<QString> codec;
@@ -29,6 +31,13 @@ struct ORVXEmbyMediaStream
     std::optional<QString> path;
 };
 
+// How a source reaches the player, as the servers name it in their playback reports.
+namespace playmethod {
+inline const QString directPlay = QStringLiteral("DirectPlay");
+inline const QString directStream = QStringLiteral("DirectStream");
+inline const QString transcode = QStringLiteral("Transcode");
+} // namespace playmethod
+
 // One playable version of an item.
 struct ORVXEmbyMediaSource
 {
@@ -39,6 +48,25 @@ struct ORVXEmbyMediaSource
     std::optional<QString> transcodingUrl = QString();
     std::optional<QString> name = QString();
     std::optional<QList<ORVXEmbyMediaStream>> mediaStreams;
+    // What the server allows for this source; nothing when an answer does not say.
+    std::optional<bool> supportsDirectPlay;
+    std::optional<bool> supportsDirectStream;
+    // The length in ticks of 100 ns; nothing for a live stream or an unknown length.
+    std::optional<qint64> runTimeTicks;
+    // Set by buildSource with the address it chose: playmethod::directPlay, directStream or
+    // transcode. The client's own field, under a lower-case key.
+    std::optional<QString> playMethod;
+};
+
+// What a stream address names besides the source: the item, this device, the play session
+// (taken from the record) and the access key.
+struct ORVXStreamRequest
+{
+    // The item the playback information was asked for; the source id stands in without one.
+    QString itemId;
+    QString deviceId;
+    // Sent as the "api_key" query item, a name the log redaction knows.
+    std::optional<QString> token;
 };
 
 // The server's playback information for one item: the play session and what can be played.
@@ -48,16 +76,25 @@ struct ORVXEmbyPlaybackModel
     std::optional<QList<ORVXEmbyMediaSource>> mediaSources;
 
     void buildSource(const QString& server);
-    // Turns the server-relative stream and subtitle addresses into absolute ones on `server`;
-    // an Emby server ("emby") serves them under "/emby". Addresses that are already absolute
-    // http(s) ones are kept, so a second call changes nothing. Only texts beginning with a
-    // single "/" are joined: "//host" or "@host" after the server address would send the
-    // player, and the token in its address, to another host, so such texts are dropped.
     void buildSource(const QString& server, const QString& type);
+    // Gives every source an absolute address to play on `server` (under "/emby" when `type` is
+    // "emby") and records the play method chosen:
+    // - a "DirectStreamUrl" the server sent is used as it is, server-relative ones joined;
+    // - else a web address in "Path" (a remote stream) is played as it is;
+    // - else, when the server allows direct play or direct stream (or says nothing), the
+    //   original file: /Videos/{item}/stream.{container}?Static=true with the source, device,
+    //   play session and key;
+    // - else the server's own "TranscodingUrl", joined to the server address;
+    // - else no address.
+    // External subtitle addresses are joined too. Addresses that are already absolute http(s)
+    // ones are kept, so a second call changes nothing. Only texts beginning with a single "/"
+    // are joined: "//host" or "@host" after the server address would send the player, and
+    // the key in its address, to another host, so such texts are dropped.
+    void buildSource(const QString& server, const QString& type, const ORVXStreamRequest& request);
 };
 
-// Reading requires the five Booleans and "Index" of every stream; anything else missing or
-// null reads as nothing. Writing leaves out what holds nothing.
+// Every member may be missing or null; a present member of the wrong type makes the record
+// unreadable. Writing leaves out what holds nothing.
 void to_json(nlohmann::ordered_json& json, const ORVXEmbyMediaStream& stream);
 void from_json(const nlohmann::ordered_json& json, ORVXEmbyMediaStream& stream);
 void to_json(nlohmann::ordered_json& json, const ORVXEmbyMediaSource& source);

@@ -134,14 +134,66 @@ PlayerTrackingService::~PlayerTrackingService() = default;
 void PlayerTrackingService::prepare(const ORVXMediaPlaybackTrackingData& trackingData)
 {
     ORVXEmbyPlaybackData data;
+    bool sourceHasLength = false;
     if (const auto& model = trackingData.ref) {
         const auto& sources = model->mediaSources;
-        data.MediaSourceId =
-            sources && !sources->isEmpty() ? sources->first().ID.value_or(QString()) : QString();
+        const ORVXEmbyMediaSource* first = sources && !sources->isEmpty() ? &sources->first() : nullptr;
+        data.MediaSourceId = first ? first->ID.value_or(QString()) : QString();
         data.PlaySessionId = model->sessionId;
         data.ItemId = trackingData.mediaId;
+        if (first) {
+            data.PlayMethod = first->playMethod;
+            sourceHasLength = first->runTimeTicks.value_or(0) > 0;
+        }
     }
     playbackData_ = std::move(data);
+    applyPlayerState();
+    playbackData_->CanSeek = playbackData_->CanSeek || sourceHasLength;
+}
+
+void PlayerTrackingService::setStreams(std::optional<qint64> audioStreamIndex,
+                                       std::optional<qint64> subtitleStreamIndex)
+{
+    player_.audioStreamIndex = audioStreamIndex;
+    player_.subtitleStreamIndex = subtitleStreamIndex;
+    applyPlayerState();
+}
+
+void PlayerTrackingService::setPlaybackRate(double rate)
+{
+    if (!std::isfinite(rate) || rate <= 0)
+        return;
+    player_.playbackRate = rate;
+    applyPlayerState();
+}
+
+void PlayerTrackingService::setVolumeLevel(double level)
+{
+    if (!std::isfinite(level) || level < 0 || level > 100)
+        return;
+    player_.volumeLevel = level;
+    applyPlayerState();
+}
+
+void PlayerTrackingService::setDuration(double seconds)
+{
+    if (!std::isfinite(seconds))
+        return;
+    player_.durationKnown = seconds > 0;
+    if (playbackData_ && player_.durationKnown)
+        playbackData_->CanSeek = true;
+}
+
+void PlayerTrackingService::applyPlayerState()
+{
+    if (!playbackData_)
+        return;
+    ORVXEmbyPlaybackData& data = *playbackData_;
+    data.AudioStreamIndex = player_.audioStreamIndex;
+    data.SubtitleStreamIndex = player_.subtitleStreamIndex;
+    data.PlaybackRate = player_.playbackRate;
+    data.VolumeLevel = player_.volumeLevel;
+    data.CanSeek = data.CanSeek || player_.durationKnown;
 }
 
 void PlayerTrackingService::start()
@@ -149,11 +201,10 @@ void PlayerTrackingService::start()
     if (!playbackData_)
         return;
     ORVXEmbyPlaybackData& data = *playbackData_;
-    data.EventName = QString();
+    // The start is no event: an empty name would be taken for one.
+    data.EventName.reset();
     data.PositionTicks = 0;
     data.SeekableRanges = QList<ORVXSeekableRange>{{0, 0}};
-    data.NowPlayingQueue =
-        QList<ORVXPlayingQueueItem>{{data.ItemId.value_or(QString()), QStringLiteral("playlistItem0")}};
     report(QString());
 }
 

@@ -43,8 +43,18 @@ public:
     // When the last progress report went out; nothing before the first one.
     std::optional<double> lastReportTime() const { return lastReportTime_; }
 
-    // A fresh record for this tracking data, replacing any earlier one.
+    // A fresh record for this tracking data, replacing any earlier one. It names the item,
+    // the first source, the play session and the play method chosen for that source, and
+    // carries the player state given below (rate 1 and volume 100 until told otherwise).
     void prepare(const ORVXMediaPlaybackTrackingData& trackingData);
+    // The player state the reports carry from now on. The stream indexes are the server's
+    // ("Index" of the source's streams); nothing leaves them out of the reports. A rate that
+    // is not positive and finite, a volume outside 0-100 and a duration that is not finite are
+    // ignored. A positive duration (or the source's own length) lets the server seek.
+    void setStreams(std::optional<qint64> audioStreamIndex, std::optional<qint64> subtitleStreamIndex);
+    void setPlaybackRate(double rate);
+    void setVolumeLevel(double level);
+    void setDuration(double seconds);
     // Reports state "" at position 0.
     void start();
     // Stores the playing position in whole seconds and, when due, reports state "Progress".
@@ -60,9 +70,22 @@ public:
 private:
     class ReportQueue;
 
+    // What the player told, kept for the record of the next prepare().
+    struct PlayerState
+    {
+        std::optional<qint64> audioStreamIndex;
+        std::optional<qint64> subtitleStreamIndex;
+        double playbackRate = 1;
+        double volumeLevel = 100;
+        bool durationKnown = false;
+    };
+
     void report(const QString& state);
+    // Copies the player state into the record, when there is one.
+    void applyPlayerState();
 
     Clock clock_;
+    PlayerState player_;
     std::optional<ORVXEmbyPlaybackData> playbackData_;
     std::optional<double> lastReportTime_;
     std::shared_ptr<ReportQueue> queue_;

@@ -9,9 +9,10 @@ QCoro::Task<ORVXEmbySiteModel> ServerApiClient::login(LoginParams body)
     return call<ORVXEmbySiteModel>(executor, m_operations->login, body);
 }
 
-QCoro::Task<ORVXEmbyPageable<ORVXEmbyAlbumModel>> ServerApiClient::getAlbums(QString userId)
+QCoro::Task<ORVXEmbyPageable<ORVXEmbyAlbumModel>> ServerApiClient::getAlbums(QString userId,
+                                                                             GetAlbumsParams params)
 {
-    return call<ORVXEmbyPageable<ORVXEmbyAlbumModel>>(executor, m_operations->getAlbums, userId);
+    return call<ORVXEmbyPageable<ORVXEmbyAlbumModel>>(executor, m_operations->getAlbums, userId, params);
 }
 
 QCoro::Task<ORVXEmbyUserData> ServerApiClient::markFavorite(QString userId, QString itemId)
@@ -77,6 +78,8 @@ ServerApiClient::getMediaPlayback(QString itemId, GetMediaPlaybackParams params,
 
 QCoro::Task<std::optional<std::string>> ServerApiClient::tracePlay(QString state, AnyValue::Map body)
 {
+    if (state.isEmpty())
+        return call<std::optional<std::string>>(executor, m_operations->reportStart, body);
     return call<std::optional<std::string>>(executor, m_operations->tracePlay, state, body);
 }
 

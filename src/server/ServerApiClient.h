@@ -31,7 +31,8 @@ public:
     virtual ~IServerApi() = default;
 
     virtual QCoro::Task<ORVXEmbySiteModel> login(EmbyApiDef::LoginParams body) = 0;
-    virtual QCoro::Task<ORVXEmbyPageable<ORVXEmbyAlbumModel>> getAlbums(QString userId) = 0;
+    virtual QCoro::Task<ORVXEmbyPageable<ORVXEmbyAlbumModel>>
+    getAlbums(QString userId, EmbyApiDef::GetAlbumsParams params) = 0;
     virtual QCoro::Task<ORVXEmbyUserData> markFavorite(QString userId, QString itemId) = 0;
     virtual QCoro::Task<ORVXEmbyUserData> removeFavorite(QString userId, QString itemId) = 0;
     virtual QCoro::Task<MediaPage> getResume(QString userId, EmbyApiDef::GetResumeParams params) = 0;
@@ -47,10 +48,12 @@ public:
                                                           EmbyApiDef::GetSimilarMediasParams params) = 0;
     virtual QCoro::Task<MediaPage> getRecommendations(QString userId,
                                                       EmbyApiDef::GetRecommendationsParams params) = 0;
-    // `body` is the JSON text of the device profile, sent as it is.
+    // `body` is the JSON text of the playback-information request (the device profile and
+    // the request's values), sent as it is.
     virtual QCoro::Task<ORVXEmbyPlaybackModel>
     getMediaPlayback(QString itemId, EmbyApiDef::GetMediaPlaybackParams params, QString body) = 0;
-    // `state` is empty for the start report, then "Progress" and "Stopped".
+    // `state` is empty for the start report (sent to "/Sessions/Playing"), then "Progress"
+    // and "Stopped" (sent below it).
     virtual QCoro::Task<std::optional<std::string>> tracePlay(QString state, AnyValue::Map body) = 0;
 
 protected:
@@ -66,7 +69,8 @@ public:
     std::shared_ptr<ApiExecutor> executor;
 
     QCoro::Task<ORVXEmbySiteModel> login(EmbyApiDef::LoginParams body) override;
-    QCoro::Task<ORVXEmbyPageable<ORVXEmbyAlbumModel>> getAlbums(QString userId) override;
+    QCoro::Task<ORVXEmbyPageable<ORVXEmbyAlbumModel>> getAlbums(QString userId,
+                                                                EmbyApiDef::GetAlbumsParams params) override;
     QCoro::Task<ORVXEmbyUserData> markFavorite(QString userId, QString itemId) override;
     QCoro::Task<ORVXEmbyUserData> removeFavorite(QString userId, QString itemId) override;
     QCoro::Task<MediaPage> getResume(QString userId, EmbyApiDef::GetResumeParams params) override;
@@ -114,6 +118,7 @@ namespace JellyfinApiDef {
 
 // The queries are the same records for both kinds.
 using EmbyApiDef::GetAlbumLatestMediasParams;
+using EmbyApiDef::GetAlbumsParams;
 using EmbyApiDef::GetEpisodesParams;
 using EmbyApiDef::GetMediaPlaybackParams;
 using EmbyApiDef::GetMediasParams;

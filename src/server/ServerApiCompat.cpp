@@ -1,14 +1,19 @@
 #include "server/ServerApiCompat.h"
 
 #include "core/platform/Log.h"
+#include "core/platform/ORVDeviceModule.h"
+#include "core/storage/UserDefaults.h"
+#include "model/ModelJson.h"
 #include "model/ORVXEmbyEndpointModel.h"
 #include "restiva/DefaultSession.h"
+#include "restiva/RestivaError.h"
 #include "restiva/ToDictionary.h"
 #include "server/EmbyService.h"
 #include "server/JellyfinService.h"
 #include "server/ORVXEmbyPlaybackData.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -85,6 +90,42 @@ GetMediasParams mediasParams(const QMap<QString, QString>& query)
     return params;
 }
 
+// The body of a playback-information request: the request's values beside the device
+// profile. One server kind reads them only from the body, the other from either place.
+QString playbackRequestBody(const GetMediaPlaybackParams& params, const QString& profile)
+{
+    using modeljson::Json;
+    Json body = Json::object();
+    body["UserId"] = params.userId.toStdString();
+    body["StartTimeTicks"] = params.startTimeTicks.toLongLong();
+    body["IsPlayback"] = params.isPlayback == QLatin1String("true");
+    body["AutoOpenLiveStream"] = params.autoOpenLiveStream == QLatin1String("true");
+    if (params.maxStreamingBitrate)
+        body["MaxStreamingBitrate"] = params.maxStreamingBitrate->toLongLong();
+    const QByteArray profileBytes = profile.toUtf8();
+    const Json parsed = Json::parse(profileBytes.cbegin(), profileBytes.cend(), nullptr, false);
+    if (parsed.is_object()) {
+        for (auto it = parsed.begin(); it != parsed.end(); ++it)
+            body[it.key()] = it.value();
+    }
+    return QString::fromStdString(body.dump());
+}
+
+// The member a refused answer failed on, as the readers name it; the decoder's other
+// messages may quote the answer's bytes, a token among them, and are not repeated.
+std::optional<QString> refusedMember(const QString& detail)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        R"re(^\[json\.exception\.(?:type_error\.302|out_of_range\.403)\] (?:key )?"([A-Za-z0-9_ ]{1,64})")re"));
+    const QRegularExpressionMatch match = pattern.match(detail);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1);
+}
+
+// How many items a listing is taken to have: a server's count is not trusted beyond this.
+constexpr qint64 maxListedItems = 1'000'000;
+
 template <typename T>
 QCoro::Task<std::optional<T>> optionalOf(QCoro::Task<T> request)
 {
@@ -98,7 +139,9 @@ QCoro::Task<std::optional<T>> optionalOf(QCoro::Task<T> request)
 // finish in.
 struct ServerApiCompat::Paging
 {
-    qint64 total = 0;
+    // Where the listing ends: the server's count, clamped, until a short or empty page
+    // shows where it really ends.
+    qint64 end = 0;
     qint64 nextStart = 0;
     std::map<qint64, QList<ORVXMediaModel>> pages;
 };
@@ -134,8 +177,19 @@ QCoro::Task<> ServerApiCompat::run(std::shared_ptr<ServerApiCompat> self, Fetch<
     std::optional<T> result;
     try {
         result = co_await fetch(*self);
+    } catch (const RestivaError& error) {
+        // The facade answers nothing; the executor's console lines are the trace, and an
+        // answer that could not be read names the member it failed on.
+        result.reset();
+        if (error.code() == RestivaError::Code::DecodingFailed) {
+            const std::optional<QString> member = refusedMember(error.detail());
+            ORV_LOG(QStringLiteral("ServerApiCompat"),
+                    member ? QStringLiteral(
+                                 "An answer was refused: member \"%1\" is missing or of the wrong type")
+                                 .arg(*member)
+                           : QStringLiteral("An answer was refused: it is not JSON of the expected shape"));
+        }
     } catch (...) {
-        // The facade answers nothing; the executor's console lines are the trace.
         result.reset();
     }
     if (completion)
@@ -145,6 +199,12 @@ QCoro::Task<> ServerApiCompat::run(std::shared_ptr<ServerApiCompat> self, Fetch<
 QString ServerApiCompat::imageType() const
 {
     return kind_ == Kind::emby ? QStringLiteral("emby") : QString();
+}
+
+QString ServerApiCompat::deviceId() const
+{
+    return kind_ == Kind::emby ? ORVDeviceModule::getDeviceId()
+                               : JellyfinService::deviceId(UserDefaults::standard());
 }
 
 QString ServerApiCompat::deviceProfile() const
@@ -189,6 +249,9 @@ QCoro::Task<std::optional<ORVXSiteModel>> ServerApiCompat::fetchLogin(Dictionary
         answer.server = ORVXEmbyEndpointModel::modelWithUrl(server);
     if (answer.user)
         answer.user->buildImageWithUrl(context_.url, imageType());
+    // The answer does not say which kind of server gave it; the session must.
+    answer.type =
+        SiteModel::rawValue(kind_ == Kind::emby ? SiteModel::SiteType::emby : SiteModel::SiteType::jellyfin);
     co_return answer.model();
 }
 
@@ -243,7 +306,10 @@ void ServerApiCompat::recommendations(Completion<QList<ORVXMediaModel>> completi
 
 QCoro::Task<std::optional<QList<ORVXAlbumModel>>> ServerApiCompat::fetchAlbums()
 {
-    ORVXEmbyPageable<ORVXEmbyAlbumModel> page = co_await service_->getAlbums(context_.userId());
+    GetAlbumsParams params;
+    if (kind_ == Kind::emby)
+        params.includeExternalContent = QStringLiteral("false");
+    ORVXEmbyPageable<ORVXEmbyAlbumModel> page = co_await service_->getAlbums(context_.userId(), params);
     if (!page.items)
         co_return std::nullopt;
     QList<ORVXAlbumModel> albums;
@@ -347,8 +413,8 @@ QCoro::Task<std::optional<QList<ORVXMediaModel>>> ServerApiCompat::fetchAll(Dict
         co_return QList<ORVXMediaModel>();
 
     auto paging = std::make_shared<Paging>();
-    paging->total = *counted.totalCount;
-    const qint64 pageCount = (paging->total + pageSize - 1) / pageSize;
+    paging->end = std::min(*counted.totalCount, maxListedItems);
+    const qint64 pageCount = (paging->end + pageSize - 1) / pageSize;
     std::vector<QCoro::Task<>> workers;
     for (qint64 i = 0; i < std::min<qint64>(maxPagesInFlight, pageCount); ++i)
         workers.push_back(fetchPages(paging, pageTemplateParams));
@@ -356,14 +422,17 @@ QCoro::Task<std::optional<QList<ORVXMediaModel>>> ServerApiCompat::fetchAll(Dict
         co_await worker;
 
     QList<ORVXMediaModel> all;
-    for (auto& [start, page] : paging->pages)
-        all.append(std::move(page));
+    for (auto& [start, page] : paging->pages) {
+        // Pages already asked for when a short one ended the listing.
+        if (start < paging->end)
+            all.append(std::move(page));
+    }
     co_return all;
 }
 
 QCoro::Task<> ServerApiCompat::fetchPages(std::shared_ptr<Paging> paging, GetMediasParams pageTemplateParams)
 {
-    while (paging->nextStart < paging->total) {
+    while (paging->nextStart < paging->end) {
         const qint64 start = paging->nextStart;
         paging->nextStart += pageSize;
         GetMediasParams page = pageTemplateParams;
@@ -383,9 +452,12 @@ QCoro::Task<> ServerApiCompat::fetchPages(std::shared_ptr<Paging> paging, GetMed
                 failed = true;
             }
         }
-        if (found)
+        if (found) {
+            // A short or empty page is the last one, whatever the count said.
+            if (found->size() < pageSize)
+                paging->end = std::min(paging->end, start + found->size());
             paging->pages.emplace(start, std::move(*found));
-        else if (failed)
+        } else if (failed)
             ORV_LOG(QStringLiteral("allMedias(_:completionHandler:)"),
                     QStringLiteral("The page at %1 failed twice and is left out").arg(start));
     }
@@ -395,12 +467,12 @@ QCoro::Task<> ServerApiCompat::fetchPages(std::shared_ptr<Paging> paging, GetMed
 
 QCoro::Task<std::optional<ORVXEmbyPlaybackModel>> ServerApiCompat::fetchPlayback(QString id)
 {
+    const GetMediaPlaybackParams params(context_.userId());
     ORVXEmbyPlaybackModel model =
-        co_await service_->getMediaPlayback(id, GetMediaPlaybackParams(context_.userId()), deviceProfile());
-    if (kind_ == Kind::emby)
-        model.buildSource(context_.url);
-    else
-        model.buildSource(context_.url, QStringLiteral("jellyfin"));
+        co_await service_->getMediaPlayback(id, params, playbackRequestBody(params, deviceProfile()));
+    const ORVXStreamRequest request{id, deviceId(), context_.token};
+    model.buildSource(context_.url, kind_ == Kind::emby ? QStringLiteral("emby") : QStringLiteral("jellyfin"),
+                      request);
     co_return model;
 }
 

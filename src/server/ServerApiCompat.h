@@ -80,7 +80,9 @@ public:
     // login() that says why it failed, for the sign-in form; otherwise the same.
     void signIn(const Dictionary& credentials, SignInCompletion completion);
 
-    // At most this many page requests of allMedias() are in flight at once.
+    // At most this many page requests of allMedias() are in flight at once. A listing is
+    // taken to hold at most 1,000,000 items whatever count the server gives, and ends at
+    // the first short or empty page.
     static constexpr int maxPagesInFlight = 6;
     static constexpr int pageSize = 100;
 
@@ -115,6 +117,8 @@ private:
     std::optional<QList<ORVXMediaModel>> convertPage(IServerApi::MediaPage page) const;
     // The image-source type of item pictures: "emby" for Emby, none for Jellyfin.
     QString imageType() const;
+    // The id this installation gives the server kind, as its identification sends it.
+    QString deviceId() const;
     // The device profile sent with a playback request: read once per process and kind.
     QString deviceProfile() const;
 

@@ -11,7 +11,7 @@ namespace orvane {
 struct ServerApiOperations
 {
     ApiOperation<1> login;
-    ApiOperation<1> getAlbums;
+    ApiOperation<2> getAlbums;
     ApiOperation<2> markFavorite;
     ApiOperation<2> removeFavorite;
     ApiOperation<2> getResume;
@@ -23,6 +23,8 @@ struct ServerApiOperations
     ApiOperation<2> getSimilarMediasWithId;
     ApiOperation<2> getRecommendations;
     ApiOperation<3> getMediaPlayback;
+    // The start report goes to "/Sessions/Playing" itself; progress and stop below it.
+    ApiOperation<1> reportStart;
     ApiOperation<2> tracePlay;
 
     // Emby: every path under "/emby"; a favourite is removed by POST to ".../Delete".

@@ -11,7 +11,7 @@ using namespace orvane;
 using namespace orvane::test;
 
 // Every builder, for both server kinds and every picture-quality choice: items and
-// libraries carry the quality query, persons and users none, and only Emby addresses
+// libraries carry the quality query, persons the size of their card, users none, and only Emby addresses
 // have the "emby" segment.
 TEST(ServerImageAddress, BothServerKindsAndEveryQuality)
 {
@@ -27,27 +27,33 @@ TEST(ServerImageAddress, BothServerKindsAndEveryQuality)
     const Row rows[] = {
         {"emby", PictureQuality::High,
          "http://e:8096/emby/Items/i1/Images/Primary?maxHeight=720&quality=90&tag=t1",
-         "http://e:8096/emby/Items/lib/Images/Primary?maxHeight=720&quality=90",
-         "http://e:8096/emby/Items/p1/Images/Primary", "http://e:8096/emby/Users/u1/Images/Primary"},
+         "http://e:8096/emby/Items/lib/Images/Primary?maxHeight=720&quality=90&tag=lt",
+         "http://e:8096/emby/Items/p1/Images/Primary?maxWidth=300&quality=90&tag=pt",
+         "http://e:8096/emby/Users/u1/Images/Primary?tag=ut"},
         {"emby", PictureQuality::Normal,
          "http://e:8096/emby/Items/i1/Images/Primary?maxHeight=338&maxWidth=600&quality=90&tag=t1",
-         "http://e:8096/emby/Items/lib/Images/Primary?maxHeight=338&maxWidth=600&quality=90",
-         "http://e:8096/emby/Items/p1/Images/Primary", "http://e:8096/emby/Users/u1/Images/Primary"},
+         "http://e:8096/emby/Items/lib/Images/Primary?maxHeight=338&maxWidth=600&quality=90&tag=lt",
+         "http://e:8096/emby/Items/p1/Images/Primary?maxWidth=300&quality=90&tag=pt",
+         "http://e:8096/emby/Users/u1/Images/Primary?tag=ut"},
         {"emby", PictureQuality::Low,
          "http://e:8096/emby/Items/i1/Images/Primary?maxHeight=338&maxWidth=600&quality=70&tag=t1",
-         "http://e:8096/emby/Items/lib/Images/Primary?maxHeight=338&maxWidth=600&quality=70",
-         "http://e:8096/emby/Items/p1/Images/Primary", "http://e:8096/emby/Users/u1/Images/Primary"},
+         "http://e:8096/emby/Items/lib/Images/Primary?maxHeight=338&maxWidth=600&quality=70&tag=lt",
+         "http://e:8096/emby/Items/p1/Images/Primary?maxWidth=300&quality=90&tag=pt",
+         "http://e:8096/emby/Users/u1/Images/Primary?tag=ut"},
         {"", PictureQuality::High, "http://e:8096/Items/i1/Images/Primary?maxHeight=720&quality=90&tag=t1",
-         "http://e:8096/Items/lib/Images/Primary?maxHeight=720&quality=90",
-         "http://e:8096/Items/p1/Images/Primary", "http://e:8096/Users/u1/Images/Primary"},
+         "http://e:8096/Items/lib/Images/Primary?maxHeight=720&quality=90&tag=lt",
+         "http://e:8096/Items/p1/Images/Primary?maxWidth=300&quality=90&tag=pt",
+         "http://e:8096/Users/u1/Images/Primary?tag=ut"},
         {"", PictureQuality::Normal,
          "http://e:8096/Items/i1/Images/Primary?maxHeight=338&maxWidth=600&quality=90&tag=t1",
-         "http://e:8096/Items/lib/Images/Primary?maxHeight=338&maxWidth=600&quality=90",
-         "http://e:8096/Items/p1/Images/Primary", "http://e:8096/Users/u1/Images/Primary"},
+         "http://e:8096/Items/lib/Images/Primary?maxHeight=338&maxWidth=600&quality=90&tag=lt",
+         "http://e:8096/Items/p1/Images/Primary?maxWidth=300&quality=90&tag=pt",
+         "http://e:8096/Users/u1/Images/Primary?tag=ut"},
         {"", PictureQuality::Low,
          "http://e:8096/Items/i1/Images/Primary?maxHeight=338&maxWidth=600&quality=70&tag=t1",
-         "http://e:8096/Items/lib/Images/Primary?maxHeight=338&maxWidth=600&quality=70",
-         "http://e:8096/Items/p1/Images/Primary", "http://e:8096/Users/u1/Images/Primary"},
+         "http://e:8096/Items/lib/Images/Primary?maxHeight=338&maxWidth=600&quality=70&tag=lt",
+         "http://e:8096/Items/p1/Images/Primary?maxWidth=300&quality=90&tag=pt",
+         "http://e:8096/Users/u1/Images/Primary?tag=ut"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string("prefix \"") + row.prefix + "\", quality " +
@@ -56,27 +62,70 @@ TEST(ServerImageAddress, BothServerKindsAndEveryQuality)
         const QString prefix = QString::fromUtf8(row.prefix);
 
         auto item = decodeOrThrow<ORVXEmbyMediaModel>(
-            R"({"Id":"i1","ImageTags":{"Primary":"t1"},"People":[{"Id":"p1"}]})");
+            R"({"Id":"i1","ImageTags":{"Primary":"t1","Logo":"l1"},"BackdropImageTags":["b0"],)"
+            R"("People":[{"Id":"p1","PrimaryImageTag":"pt"}]})");
         item.buildImageWithUrl("http://e:8096", prefix);
         EXPECT_EQ(item.image->primary, row.item);
         EXPECT_EQ(item.actors->at(0).image->primary, row.person);
 
-        auto library = decodeOrThrow<ORVXEmbyAlbumModel>(R"({"Id":"lib"})");
+        auto library = decodeOrThrow<ORVXEmbyAlbumModel>(R"({"Id":"lib","ImageTags":{"Primary":"lt"}})");
         library.buildImageWithUrl("http://e:8096/", prefix);
         EXPECT_EQ(library.image->primary, row.library);
         EXPECT_EQ(library.model().backdrop, row.library);
 
-        auto user = decodeOrThrow<ORVXEmbyUserEntityModel>(R"({"Id":"u1"})");
+        auto user = decodeOrThrow<ORVXEmbyUserEntityModel>(R"({"Id":"u1","PrimaryImageTag":"ut"})");
         user.buildImageWithUrl("http://e:8096", prefix);
         EXPECT_EQ(user.image->primary, row.user);
 
-        // The other images of each record take the same base, prefix and query.
+        // The other images of an item take the same base, prefix and query, each with its
+        // own tag; libraries and persons have none but their picture.
         const QString query = QString::fromUtf8(row.item).section(QLatin1Char('?'), 1).section("&tag=", 0, 0);
         const QString items = QString::fromUtf8(row.person).section("/p1/", 0, 0) + "/";
-        EXPECT_EQ(item.image->backdrop, items + "i1/Images/Backdrop?" + query + "&tag=");
-        EXPECT_EQ(item.image->logo, items + "i1/Images/Logo?" + query + "&tag=");
-        EXPECT_EQ(library.image->backdrop, items + "lib/Images/Backdrop?" + query);
-        EXPECT_EQ(library.image->logo, items + "lib/Images/Logo?" + query);
-        EXPECT_EQ(item.actors->at(0).image->logo, items + "p1/Images/Logo");
+        EXPECT_EQ(item.image->backdrop, items + "i1/Images/Backdrop?" + query + "&tag=b0");
+        EXPECT_EQ(item.image->logo, items + "i1/Images/Logo?" + query + "&tag=l1");
+        EXPECT_EQ(library.image->backdrop, std::nullopt);
+        EXPECT_EQ(library.image->logo, std::nullopt);
+        EXPECT_EQ(item.actors->at(0).image->logo, std::nullopt);
     }
+}
+
+// A picture the answer says does not exist gets no address: the card shows its placeholder
+// instead of a request that fails. A user picture does not double the "/" of the address.
+TEST(ServerImageAddress, NoAddressWithoutATag)
+{
+    OtherSettings::shared().setPictureQuality(PictureQuality::High);
+    const struct
+    {
+        const char* what;
+        const char* json;
+    } items[] = {
+        {"no image tags", R"({"Id":"i1"})"},
+        {"empty image tags", R"({"Id":"i1","ImageTags":{},"BackdropImageTags":[]})"},
+        {"null tags", R"({"Id":"i1","ImageTags":{"Primary":null,"Logo":null}})"},
+    };
+    for (const auto& c : items) {
+        SCOPED_TRACE(c.what);
+        auto item = decodeOrThrow<ORVXEmbyMediaModel>(c.json);
+        item.buildImageWithUrl("http://e:8096", "emby");
+        EXPECT_EQ(item.image->primary, std::nullopt);
+        EXPECT_EQ(item.image->backdrop, std::nullopt);
+        EXPECT_EQ(item.image->logo, std::nullopt);
+        EXPECT_EQ(item.image->thumb, std::nullopt);
+        EXPECT_EQ(item.image->backdrops, QStringList());
+    }
+
+    auto person = decodeOrThrow<ORVXEmbyActorModel>(R"({"Id":"p1","Name":"Ann"})");
+    person.buildImageWithUrl(QStringLiteral("http://e:8096"), "emby");
+    EXPECT_EQ(person.image->primary, std::nullopt);
+
+    auto library = decodeOrThrow<ORVXEmbyAlbumModel>(R"({"Id":"lib","ImageTags":{}})");
+    library.buildImageWithUrl("http://e:8096", "emby");
+    EXPECT_EQ(library.model().backdrop, std::nullopt);
+
+    auto user = decodeOrThrow<ORVXEmbyUserEntityModel>(R"({"Id":"u1"})");
+    user.buildImageWithUrl("http://e:8096/", "emby");
+    EXPECT_EQ(user.image->primary, std::nullopt);
+    user.primaryImageTag = QStringLiteral("ut");
+    user.buildImageWithUrl("http://e:8096/", "emby");
+    EXPECT_EQ(user.image->primary, "http://e:8096/emby/Users/u1/Images/Primary?tag=ut");
 }

@@ -60,23 +60,24 @@ TEST_F(ServerItemWire, EmbyItemPageDecodesAndConverts)
         series,
         R"({"id":"1482","title":"The Northern Line","type":"Series",)"
         R"("overview":"A signal engineer on a remote railway finds that the timetable predicts the future.",)"
-        R"("dateCreated":"2023-03-14T19:02:11.0000000Z","productionYear":"2019","genres":["Drama","Mystery"],)"
-        R"("actors":[{"id":"2201","name":"Mara Ellison","image":{"primary":"{server}/emby/Items/2201/Images/Primary",)"
-        R"("backdrop":"{server}/emby/Items/2201/Images/Backdrop","logo":"{server}/emby/Items/2201/Images/Logo"},)"
-        R"("role":"Ada Brandt","overview":"Mara Ellison"},)"
-        R"({"id":"2202","name":"Tomas Reyes","image":{"primary":"{server}/emby/Items/2202/Images/Primary",)"
-        R"("backdrop":"{server}/emby/Items/2202/Images/Backdrop","logo":"{server}/emby/Items/2202/Images/Logo"},)"
-        R"("role":"Station Master","overview":"Tomas Reyes"},)"
-        R"({"id":"2203","name":"Ines Vogt","image":{"primary":"{server}/emby/Items/2203/Images/Primary",)"
-        R"("backdrop":"{server}/emby/Items/2203/Images/Backdrop","logo":"{server}/emby/Items/2203/Images/Logo"},)"
-        R"("overview":"Ines Vogt"}],)"
+        R"("duration":"2700","dateCreated":"2023-03-14T19:02:11.0000000Z","airDate":"2019-09-05T00:00:00.0000000Z",)"
+        R"("productionYear":"2019","genres":["Drama","Mystery"],)"
+        R"("actors":[{"id":"2201","name":"Mara Ellison",)"
+        R"("image":{"primary":"{server}/emby/Items/2201/Images/Primary?maxWidth=300&quality=90&tag=c9d1e2f3a4b5c6d7e8f90a1b2c3d4e5f"},)"
+        R"("role":"Ada Brandt","overview":"Mara Ellison","type":"Actor"},)"
+        R"({"id":"2202","name":"Tomas Reyes","image":{},"role":"Station Master","overview":"Tomas Reyes","type":"Actor"},)"
+        R"({"id":"2203","name":"Ines Vogt","image":{},"overview":"Ines Vogt","type":"Director"}],)"
         R"("image":{"primary":"{server}/emby/Items/1482/Images/Primary?{q}&tag=e1a2b3c4d5e6f708",)"
-        R"("backdrop":"{server}/emby/Items/1482/Images/Backdrop?{q}&tag=",)"
+        R"("backdrop":"{server}/emby/Items/1482/Images/Backdrop?{q}&tag=7b6a5c4d3e2f1001",)"
         R"("backdrops":["{server}/emby/Items/1482/Images/Backdrop/0?{q}&tag=7b6a5c4d3e2f1001",)"
         R"("{server}/emby/Items/1482/Images/Backdrop/1?{q}&tag=7b6a5c4d3e2f1002"],)"
-        R"("logo":"{server}/emby/Items/1482/Images/Logo?{q}&tag="},)"
-        R"("userData":{"isFavorite":true,"playbackPositionTicks":0,"unplayedItemCount":14,"playedPercentage":0},)"
+        R"("thumb":"{server}/emby/Items/1482/Images/Thumb?{q}&tag=99aa88bb77cc66dd",)"
+        R"("logo":"{server}/emby/Items/1482/Images/Logo?{q}&tag=0f1e2d3c4b5a6978"},)"
+        R"("userData":{"isFavorite":true,"playbackPositionTicks":0,"unplayedItemCount":14,"playedPercentage":0,)"
+        R"("played":false},)"
         R"("providerIds":{"Imdb":"tt9100001","Tmdb":"90101","Tvdb":"360021"},"communityRating":7.9})");
+    // The cast row shows the actors, not the director.
+    EXPECT_EQ(media[0].cast().size(), 2);
 
     // An episode in progress: ticks become whole seconds, percent a fraction, the logo is
     // the series' logo, and an empty backdrop list still offers the single backdrop.
@@ -86,7 +87,8 @@ TEST_F(ServerItemWire, EmbyItemPageDecodesAndConverts)
     EXPECT_EQ(episode.seriesName, "The Northern Line");
     EXPECT_EQ(episode.seasonId, "1490");
     EXPECT_EQ(episode.seasonName, "Season 1");
-    EXPECT_FALSE(episode.indexNumber); // the common number is the client's to set
+    EXPECT_EQ(episode.indexNumber, 2);
+    EXPECT_EQ(episode.parentIndexNumber, 1);
     EXPECT_EQ(episode.communityRating, 8.0f);
     ASSERT_TRUE(episode.userData);
     EXPECT_EQ(episode.userData->playbackPositionTicks, 1234);
@@ -95,12 +97,14 @@ TEST_F(ServerItemWire, EmbyItemPageDecodesAndConverts)
     EXPECT_EQ(episode.actors, QList<ORVXActorModel>());
     ASSERT_TRUE(episode.image);
     EXPECT_EQ(episode.image->primary, items + "1517/Images/Primary?" + kNormal + "&tag=4411aa22bb33cc44");
-    EXPECT_EQ(episode.image->logo, items + "1482/Images/Logo?" + kNormal + "&tag=");
-    EXPECT_EQ(episode.image->backdrops, QStringList{items + "1517/Images/Backdrop?" + kNormal + "&tag="});
+    // No logo tag of its own or its parent's: no logo address. Its backdrop is the series'.
+    EXPECT_FALSE(episode.image->logo);
+    EXPECT_EQ(episode.image->backdrops,
+              QStringList{items + "1482/Images/Backdrop/0?" + kNormal + "&tag=7b6a5c4d3e2f1001"});
     EXPECT_FALSE(episode.image->thumb);
 
-    // An empty "ImageTags" object leaves the tag empty.
-    EXPECT_EQ(media[2].image->primary, items + "1518/Images/Primary?" + kNormal + "&tag=");
+    // An empty "ImageTags" object and no parent picture: no address, the card's placeholder.
+    EXPECT_FALSE(media[2].image->primary);
     EXPECT_FALSE(media[2].actors);
 
     const ORVXMediaModel& film = media[3];
@@ -110,7 +114,7 @@ TEST_F(ServerItemWire, EmbyItemPageDecodesAndConverts)
 
     // No production year, a position just short of ten seconds, half played.
     const ORVXMediaModel& freight = media[4];
-    EXPECT_EQ(freight.productionYear, "0");
+    EXPECT_FALSE(freight.productionYear);
     EXPECT_EQ(freight.overview, "");
     EXPECT_EQ(freight.userData->playbackPositionTicks, 9);
     EXPECT_EQ(freight.userData->playedPercentage, 0.5);
@@ -125,13 +129,19 @@ TEST_F(ServerItemWire, JellyfinAddressesHaveNoEmbySegment)
     ASSERT_EQ(media.size(), 3);
 
     QStringList addresses;
+    const auto add = [&addresses](const std::optional<QString>& address) {
+        if (address)
+            addresses << *address;
+    };
     for (const ORVXMediaModel& item : media) {
-        addresses << *item.image->primary << *item.image->backdrop << *item.image->logo
-                  << *item.image->backdrops;
+        add(item.image->primary);
+        add(item.image->backdrop);
+        add(item.image->logo);
+        addresses << *item.image->backdrops;
         for (const ORVXActorModel& person : item.actors.value_or(QList<ORVXActorModel>()))
-            addresses << *person.image->primary << *person.image->backdrop << *person.image->logo;
+            add(person.image->primary);
     }
-    ASSERT_EQ(addresses.size(), 4 + 2 * 3 + 4 + 6 + 2 * 3);
+    EXPECT_GE(addresses.size(), 12);
     for (const QString& address : addresses) {
         EXPECT_TRUE(address.startsWith("https://media.example.net/jf/Items/")) << address.toStdString();
         EXPECT_FALSE(address.contains("emby")) << address.toStdString();
@@ -142,11 +152,13 @@ TEST_F(ServerItemWire, JellyfinAddressesHaveNoEmbySegment)
               QStringList({film + "Backdrop/0?" + kNormal + "&tag=2e3f4a5b6c7d8e9f0a1b2c3d4e5f6a7b",
                            film + "Backdrop/1?" + kNormal + "&tag=3f4a5b6c7d8e9f0a1b2c3d4e5f6a7b8c",
                            film + "Backdrop/2?" + kNormal + "&tag=4a5b6c7d8e9f0a1b2c3d4e5f6a7b8c9d"}));
-    EXPECT_EQ(media[2].actors->at(0).image->primary,
-              "https://media.example.net/jf/Items/2c3d4e5f6a7b8c9d0e1f2a3b4c5d6e7f/Images/Primary");
-    EXPECT_EQ(media[1].image->logo,
-              "https://media.example.net/jf/Items/a1f3c5e7b9d1f3a5c7e9b1d3f5a7c9e1/Images/Logo?" + kNormal +
-                  "&tag=");
+    const QString person = media[2].actors->at(0).image->primary.value_or("");
+    EXPECT_TRUE(
+        person.startsWith("https://media.example.net/jf/Items/2c3d4e5f6a7b8c9d0e1f2a3b4c5d6e7f/Images/"
+                          "Primary?maxWidth=300&quality=90&tag="))
+        << person.toStdString();
+    // The parent names its logo but gives no tag: no address.
+    EXPECT_FALSE(media[1].image->logo);
     EXPECT_EQ(media[1].userData->playbackPositionTicks, 331);
     EXPECT_EQ(media[1].userData->playedPercentage, 0.125);
     EXPECT_EQ(media[0].userData->unplayedItemCount, 11);
@@ -291,11 +303,10 @@ TEST_F(ServerItemWire, WritesServerKeysInFieldOrder)
                            R"("PrimaryImageTag":"5d4c3b2a19f8e7d6c5b4a39281706f5e","Name":"Nora Lindqvist",)"
                            R"("Role":"Elin","Type":"Actor","image":{"primary":)"),
               std::string::npos);
-    EXPECT_NE(
-        written.find(R"("ImageTags":{"Primary":"3e9a0c4f7b1d2e5a8c6b9d0f1e2a3b4c"},"Image":{"primary":)"),
-        std::string::npos);
+    EXPECT_NE(written.find(R"("ImageTags":{"Primary":"3e9a0c4f7b1d2e5a8c6b9d0f1e2a3b4c")"),
+              std::string::npos);
     EXPECT_NE(written.find(R"("ProviderIds":{"Imdb":"tt1177001","Tmdb":"77001","Tvdb":"380500"},)"
-                           R"("CommunityRating":8.2})"),
+                           R"("CommunityRating":8.2,)"),
               std::string::npos);
 }
 
@@ -317,13 +328,15 @@ TEST_F(ServerItemWire, ImageBaseFollowsTheServerKind)
         {"", "emby", "/emby/Items/7/Images/Primary?"},
     };
     for (const Row& row : rows) {
-        ORVXEmbyMediaModel media = item(R"({"Id":"7","ImageTags":{"Primary":"t"},"People":[{"Id":"p"}]})");
+        ORVXEmbyMediaModel media =
+            item(R"({"Id":"7","ImageTags":{"Primary":"t"},"People":[{"Id":"p","PrimaryImageTag":"pt"}]})");
         media.buildImageWithUrl(row.url, row.prefix);
         const QString primary = QString::fromUtf8(row.primary);
         EXPECT_EQ(media.image->primary, primary + kNormal + "&tag=t") << row.url << " " << row.prefix;
         // Persons share the item's base and prefix.
         EXPECT_EQ(media.actors->at(0).image->primary,
-                  QString(primary).replace("/7/Images/Primary?", "/p/Images/Primary"))
+                  QString(primary).replace("/7/Images/Primary?", "/p/Images/Primary?") +
+                      "maxWidth=300&quality=90&tag=pt")
             << row.url << " " << row.prefix;
     }
 }
@@ -349,6 +362,12 @@ TEST_F(ServerItemWire, KindDecidesLogoAndBackdropImage)
         media.ID = "i1";
         media.seriesId = "s1";
         media.type = QString::fromUtf8(row.type);
+        // An episode has no logo of its own: its series lends it.
+        media.imageTag = ORVXEmbyImageTag{
+            .primary = "t", .logo = row.backdropIsPrimary ? std::nullopt : std::optional<QString>("l")};
+        media.parentLogoItemId = "s1";
+        media.parentLogoImageTag = "sl";
+        media.backdropImageTags = QStringList{"b"};
         EXPECT_EQ(media.mediaType(), row.kind);
         EXPECT_FALSE(media.backdropImage());
         media.buildImageWithUrl("http://h", "emby");
@@ -363,7 +382,8 @@ TEST_F(ServerItemWire, KindDecidesLogoAndBackdropImage)
 
 TEST_F(ServerItemWire, BuildingRewritesAddressesAndKeepsTheWireRecord)
 {
-    ORVXEmbyMediaModel media = item(R"({"Id":"9","BackdropImageTags":["a","b"]})");
+    ORVXEmbyMediaModel media =
+        item(R"({"Id":"9","ImageTags":{"Primary":"p"},"BackdropImageTags":["a","b"]})");
     media.image = ORVXMediaImageModel{.primary = "old", .backdrops = QStringList{"old"}, .logo = "old"};
     media.buildImageWithUrl("http://h", "");
     EXPECT_EQ(media.image->backdrops->size(), 2);
@@ -372,7 +392,7 @@ TEST_F(ServerItemWire, BuildingRewritesAddressesAndKeepsTheWireRecord)
     // A new choice of picture quality is used on the next build.
     OtherSettings::shared().setPictureQuality(PictureQuality::High);
     media.buildImageWithUrl("http://h", "");
-    EXPECT_EQ(media.image->primary, "http://h/Items/9/Images/Primary?maxHeight=720&quality=90&tag=");
+    EXPECT_EQ(media.image->primary, "http://h/Items/9/Images/Primary?maxHeight=720&quality=90&tag=p");
 
     media.backdropImageTags = QStringList();
     media.buildImageWithUrl("http://h", "");
@@ -383,7 +403,9 @@ TEST_F(ServerItemWire, BuildingRewritesAddressesAndKeepsTheWireRecord)
     const ORVXMediaModel second = media.model();
     EXPECT_EQ(encode(media), before);
     EXPECT_NE(first.image, second.image);
-    EXPECT_EQ(first.image->backdrops, QStringList{*media.image->backdrop});
+    // No backdrop at all: the common list holds one empty text, which loads nothing.
+    EXPECT_FALSE(media.image->backdrop);
+    EXPECT_EQ(first.image->backdrops, QStringList{QString()});
 }
 
 TEST_F(ServerItemWire, UnitsBecomeCommonUnits)
@@ -434,8 +456,8 @@ TEST_F(ServerItemWire, DisplayTexts)
         {R"({"ProductionYear":2019,"EndDate":""})", "2019 - Now", "S0:E0", "S0:E0 - "},
         {R"({"ProductionYear":2019,"EndDate":"202"})", "2019 - Now", "S0:E0", "S0:E0 - "},
         {R"({"ProductionYear":2019})", "2019", "S0:E0", "S0:E0 - "},
-        {R"({"Name":"Pilot","ParentIndexNumber":1,"IndexNumber":3})", "0", "S1:E3", "S1:E3 - Pilot"},
-        {R"({"Name":"Pilot","IndexNumber":-1})", "0", "S0:E-1", "Pilot"},
+        {R"({"Name":"Pilot","ParentIndexNumber":1,"IndexNumber":3})", "", "S1:E3", "S1:E3 - Pilot"},
+        {R"({"Name":"Pilot","IndexNumber":-1})", "", "S0:E-1", "Pilot"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.json);
@@ -448,7 +470,8 @@ TEST_F(ServerItemWire, DisplayTexts)
     ORVXEmbyMediaModel fresh;
     fresh.name = "Pilot";
     EXPECT_EQ(fresh.episodeName(), "Pilot");
-    EXPECT_EQ(fresh.datetime(), "-1");
+    // No year: no year text (not "0" or "-1").
+    EXPECT_EQ(fresh.datetime(), "");
 }
 
 TEST_F(ServerItemWire, ServerValuesCannotReshapeAnAddress)

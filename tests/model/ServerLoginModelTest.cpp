@@ -47,14 +47,14 @@ TEST(ServerSignIn, AnswersBecomeSessions)
     const Row rows[] = {
         {"emby-sign-in.json", "http://192.168.1.10:8096", "emby",
          R"({"accessToken":"e6b1c2d3a4f54e6b8c7d9e0f1a2b3c4d","serverId":"5f1c0e8ad2b34f6c9e7a41d2b08c3f91",)"
-         R"("user":{"id":"9d3e2b1a0c4f4e5d8a7b6c5d4e3f2a10","username":"alice","avatar":)"
-         R"("http://192.168.1.10:8096/emby/Users/9d3e2b1a0c4f4e5d8a7b6c5d4e3f2a10/Images/Primary"},)"
+         R"("user":{"id":"9d3e2b1a0c4f4e5d8a7b6c5d4e3f2a10","username":"alice"},)"
          R"("server":{"remark":"","protocol":"http","host":"192.168.1.10","port":8096,"path":"/"},)"
          R"("endpoints":[{"remark":"","protocol":"http","host":"192.168.1.10","port":8096,"path":"/"}]})"},
         {"jellyfin-sign-in.json", "https://media.example.net/jf", "",
          R"({"accessToken":"0a9b8c7d6e5f40312a3b4c5d6e7f8091","serverId":"b7e4a1c09d2f4e3a8c6b5d4e3f2a1b0c",)"
          R"("user":{"id":"4e5f6a7b8c9d4e0f9a1b2c3d4e5f6a7b","username":"bruno","avatar":)"
-         R"("https://media.example.net/jf/Users/4e5f6a7b8c9d4e0f9a1b2c3d4e5f6a7b/Images/Primary"},)"
+         R"("https://media.example.net/jf/Users/4e5f6a7b8c9d4e0f9a1b2c3d4e5f6a7b/Images/Primary)"
+         R"(?tag=0f1e2d3c4b5a69788796a5b4c3d2e1f0"},)"
          R"("server":{"remark":"","protocol":"https","host":"media.example.net","port":443,"path":"/jf/"},)"
          R"("endpoints":[{"remark":"","protocol":"https","host":"media.example.net","port":443,"path":"/jf/"}]})"},
     };
@@ -116,7 +116,7 @@ TEST(ServerSignIn, AddressLinesNeedTheirRemark)
         EXPECT_FALSE(decode<ORVXEmbySiteModel>(json)) << json;
 }
 
-TEST(ServerSignIn, UserPictureUsesTheAddressAsGiven)
+TEST(ServerSignIn, UserPictureCarriesItsTagBelowOneSlash)
 {
     struct Row
     {
@@ -125,13 +125,14 @@ TEST(ServerSignIn, UserPictureUsesTheAddressAsGiven)
         const char* primary;
     };
     const Row rows[] = {
-        {"http://h:8096/", "emby", "http://h:8096//emby/Users/u1/Images/Primary"},
-        {"http://h:8096", "emby", "http://h:8096/emby/Users/u1/Images/Primary"},
-        {"http://h:8096", "", "http://h:8096/Users/u1/Images/Primary"},
+        {"http://h:8096/", "emby", "http://h:8096/emby/Users/u1/Images/Primary?tag=t1"},
+        {"http://h:8096", "emby", "http://h:8096/emby/Users/u1/Images/Primary?tag=t1"},
+        {"http://h:8096/", "", "http://h:8096/Users/u1/Images/Primary?tag=t1"},
     };
     for (const Row& row : rows) {
         ORVXEmbyUserEntityModel user;
         user.ID = "u1";
+        user.primaryImageTag = "t1";
         user.image =
             ORVXMediaImageModel{.primary = "p", .backdrop = "b", .backdrops = QStringList{"b"}, .logo = "l"};
         user.buildImageWithUrl(row.url, row.prefix);
@@ -155,16 +156,15 @@ TEST_F(ServerLibrary, LibraryPagesConvert)
     const Row rows[] = {
         {"emby-views.json", "http://192.168.1.10:8096", "emby",
          R"([{"id":"4","title":"Movies","type":"movies","backdrop":)"
-         R"("http://192.168.1.10:8096/emby/Items/4/Images/Primary?maxHeight=338&maxWidth=600&quality=90"},)"
+         R"("http://192.168.1.10:8096/emby/Items/4/Images/Primary?maxHeight=338&maxWidth=600&quality=90&tag=2f4e6d8c"},)"
          R"({"id":"3","title":"TV Shows","type":"tvshows","backdrop":)"
-         R"("http://192.168.1.10:8096/emby/Items/3/Images/Primary?maxHeight=338&maxWidth=600&quality=90"},)"
-         R"({"id":"7","title":"Music","type":"music","backdrop":)"
-         R"("http://192.168.1.10:8096/emby/Items/7/Images/Primary?maxHeight=338&maxWidth=600&quality=90"}])"},
+         R"("http://192.168.1.10:8096/emby/Items/3/Images/Primary?maxHeight=338&maxWidth=600&quality=90&tag=9c7e5a3b"},)"
+         R"({"id":"7","title":"Music","type":"music"}])"},
         {"jellyfin-views.json", "https://media.example.net/jf/", "",
          R"([{"id":"f137a2dd21bbc1b99aa5c0f6bf02a805","title":"Films","type":"movies","backdrop":)"
-         R"("https://media.example.net/jf/Items/f137a2dd21bbc1b99aa5c0f6bf02a805/Images/Primary?maxHeight=338&maxWidth=600&quality=90"},)"
-         R"({"id":"a656b907eb3a73532e40e44b968d0225","title":"Shows","type":"tvshows","backdrop":)"
-         R"("https://media.example.net/jf/Items/a656b907eb3a73532e40e44b968d0225/Images/Primary?maxHeight=338&maxWidth=600&quality=90"}])"},
+         R"("https://media.example.net/jf/Items/f137a2dd21bbc1b99aa5c0f6bf02a805/Images/Primary?maxHeight=338&maxWidth=600&quality=90)"
+         R"(&tag=b1c2d3e4f5a6b7c8d9e0f1a2b3c4d5e6"},)"
+         R"({"id":"a656b907eb3a73532e40e44b968d0225","title":"Shows","type":"tvshows"}])"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fixture);
@@ -181,30 +181,27 @@ TEST_F(ServerLibrary, LibraryPagesConvert)
 
 TEST_F(ServerLibrary, ArtworkEdgeCases)
 {
-    // A library without id gets an empty id segment; a rebuilt one keeps its backdrop list.
+    // A library without id or picture tag gets no address; a rebuilt one keeps its backdrop list.
     ORVXEmbyAlbumModel library;
     EXPECT_EQ(encode(library), "{}");
     library.image = ORVXMediaImageModel{.backdrops = QStringList{"kept"}};
     library.buildImageWithUrl("http://h");
-    EXPECT_EQ(library.image->primary,
-              "http://h/emby/Items//Images/Primary?maxHeight=338&maxWidth=600&quality=90");
+    EXPECT_FALSE(library.image->primary);
     EXPECT_EQ(library.image->backdrops, QStringList{"kept"});
     EXPECT_FALSE(library.title());
 
     library.ID = "42";
-    library.primary = "unused";
+    library.primary = "t42";
     library.name = "Films";
     library.type = "movies";
     library.buildImageWithEndpoint(ORVXEmbyEndpointModel::modelWithUrl(QUrl("http://h:8096")), "");
-    EXPECT_EQ(library.image->logo,
-              "http://h:8096/Items/42/Images/Logo?maxHeight=338&maxWidth=600&quality=90");
+    EXPECT_FALSE(library.image->logo);
     EXPECT_EQ(library.title(), "Films");
+    // The picture tag is the "Primary" of the answer's "ImageTags".
     EXPECT_EQ(encode(library),
-              R"({"Id":"42","Primary":"unused","Name":"Films","image":{"primary":)"
-              R"("http://h:8096/Items/42/Images/Primary?maxHeight=338&maxWidth=600&quality=90",)"
-              R"("backdrop":"http://h:8096/Items/42/Images/Backdrop?maxHeight=338&maxWidth=600&quality=90",)"
-              R"("backdrops":["kept"],)"
-              R"("logo":"http://h:8096/Items/42/Images/Logo?maxHeight=338&maxWidth=600&quality=90"},)"
+              R"({"Id":"42","ImageTags":{"Primary":"t42"},"Name":"Films","image":{"primary":)"
+              R"("http://h:8096/Items/42/Images/Primary?maxHeight=338&maxWidth=600&quality=90&tag=t42",)"
+              R"("backdrops":["kept"]},)"
               R"("CollectionType":"movies"})");
     EXPECT_FALSE(library.model().url);
     EXPECT_FALSE(ORVXEmbyAlbumModel{}.model().backdrop);

@@ -92,14 +92,19 @@ TEST(EmbyQuery, DefaultsAndOptionalMembersEncodeExactly)
                   R"({"SeasonId":"s1","Fields":")" + kDetail + R"("})"),
         queryCase("seasons", GetSeasonsParams(QStringLiteral("u1")),
                   R"({"UserId":"u1","Fields":")" + kDetail + R"("})"),
-        queryCase("similar", GetSimilarMediasParams(QStringLiteral("u1")),
-                  R"({"UserId":"u1","Limit":"16","MediaTypes":"Video","Fields":")" + kDetail + R"("})"),
+        queryCase(
+            "similar", GetSimilarMediasParams(QStringLiteral("u1")),
+            R"({"UserId":"u1","Limit":"16","IncludeItemTypes":"Movie,Series,Episode,Video","Fields":")" +
+                kDetail + R"("})"),
+        queryCase("libraries", GetAlbumsParams{}, "{}"),
+        queryCase("libraries without outside content", GetAlbumsParams{QStringLiteral("false")},
+                  R"({"IncludeExternalContent":"false"})"),
         queryCase(
             "playback information", GetMediaPlaybackParams(QStringLiteral("u1")),
-            R"({"UserId":"u1","StartTimeTicks":"0","IsPlayback":"false","AutoOpenLiveStream":"false","Reqformat":"json"})"),
+            R"({"UserId":"u1","StartTimeTicks":"0","IsPlayback":"false","AutoOpenLiveStream":"false"})"),
         queryCase("playback information with a bitrate cap", capped,
                   R"({"UserId":"u1","StartTimeTicks":"0","IsPlayback":"false","AutoOpenLiveStream":"false",)"
-                  R"("MaxStreamingBitrate":"140000000","Reqformat":"json"})"),
+                  R"("MaxStreamingBitrate":"140000000"})"),
         queryCase("sign-in body", LoginParams{QStringLiteral("ann"), QStringLiteral("pä$s")},
                   R"({"Username":"ann","Pw":"pä$s"})"),
     };
@@ -134,9 +139,10 @@ TEST(EmbyQuery, WireKeysNameTheMembersExactly)
                            "Filters"}));
     EXPECT_EQ(wireKeys<LoginParams>(), QStringList({"Username", "Pw"}));
 
-    EXPECT_EQ(wireKey<GetMediaPlaybackParams>(u"Reqformat"), "Reqformat");
-    EXPECT_EQ(wireKey<GetMediaPlaybackParams>(u"ReqFormat"), std::nullopt);
-    EXPECT_EQ(wireKey<GetMediaPlaybackParams>(u"reqformat"), std::nullopt);
+    EXPECT_EQ(wireKey<GetMediaPlaybackParams>(u"IsPlayback"), "IsPlayback");
+    EXPECT_EQ(wireKey<GetMediaPlaybackParams>(u"isplayback"), std::nullopt);
+    // A name neither server reads is not sent.
+    EXPECT_EQ(wireKey<GetMediaPlaybackParams>(u"Reqformat"), std::nullopt);
     EXPECT_EQ(wireKey<SearchMediaParams>(u"SearchTerm"), "SearchTerm");
     EXPECT_EQ(wireKey<GetEpisodesParams>(u"UserId"), std::nullopt);
     EXPECT_EQ(wireKey<GetSeasonsParams>(u""), std::nullopt);

@@ -1,3 +1,5 @@
+#include "../model/ServerFixtures.h"
+
 #include "server/ORVXEmbyPlaybackModel.h"
 
 #include "model/ModelJson.h"
@@ -73,13 +75,15 @@ TEST(PlaybackModel, BuildSourceMakesServerRelativeAddressesAbsoluteOnce)
         {"an absolute address is kept", "http://h", "emby", source("1", otherHost, std::nullopt),
          "https://cdn.example.test/a.mkv", nullptr},
         {"a protocol-relative text is dropped, then the fallback", "http://h", "emby",
-         source("7", "//evil.test/x", std::nullopt), "http://h/emby/Videos/7/stream.mp4", nullptr},
+         source("7", "//evil.test/x", std::nullopt),
+         "http://h/emby/Videos/7/stream?Static=true&MediaSourceId=7", nullptr},
         {"a text naming a user part is dropped", "http://h", "jellyfin",
          source(std::nullopt, "@evil.test/x", "/srv/a.mkv"), kAbsent, nullptr},
         {"a web path is played as it is", "http://h", "emby",
          source("1", std::nullopt, "https://remote.test/a.mkv"), "https://remote.test/a.mkv", nullptr},
         {"a server file path falls back to the stream route", "http://h/", "emby",
-         source("42", std::nullopt, "/srv/media/a.mkv"), "http://h/emby/Videos/42/stream.mp4", nullptr},
+         source("42", std::nullopt, "/srv/media/a.mkv"),
+         "http://h/emby/Videos/42/stream?Static=true&MediaSourceId=42", nullptr},
         {"no id, no fallback", "http://h", "emby", source(std::nullopt, std::nullopt, "/srv/a.mkv"), kAbsent,
          nullptr},
         {"an empty id, no fallback", "http://h", "emby", source(QString(), std::nullopt, std::nullopt),
@@ -134,7 +138,7 @@ TEST(PlaybackModel, BuildSourceTouchesOnlyExternalDeliveredStreams)
     EXPECT_EQ(show(streams[2].deliveryUrl), "http://h/emby/c.srt");
 }
 
-TEST(PlaybackModel, DecodesAnswersAndRefusesStreamsWithoutRequiredKeys)
+TEST(PlaybackModel, DecodesAnswersAndRefusesOnlyMembersOfTheWrongType)
 {
     const std::string stream = R"({"Codec":"subrip","IsInterlaced":false,"IsDefault":true,"IsForced":false,)"
                                R"("IsHearingImpaired":false,"Type":"Subtitle","DeliveryMethod":"External",)"
@@ -159,17 +163,15 @@ TEST(PlaybackModel, DecodesAnswersAndRefusesStreamsWithoutRequiredKeys)
     const ORVXEmbyPlaybackModel again = decode(modeljson::record(model).dump());
     EXPECT_EQ(modeljson::record(again), modeljson::record(model));
 
+    // Only a member of the wrong type, or an answer that is not an object, is refused.
     const struct
     {
         const char* what;
         std::string json;
     } refused[] = {
-        {"a stream without IsHearingImpaired",
-         R"({"MediaSources":[{"MediaStreams":[{"IsInterlaced":false,"IsDefault":false,"IsForced":false,"Index":0,"IsExternal":false}]}]})"},
-        {"a null Index",
-         R"({"MediaSources":[{"MediaStreams":[{"IsInterlaced":false,"IsDefault":false,"IsForced":false,"IsHearingImpaired":false,"Index":null,"IsExternal":false}]}]})"},
-        {"a Boolean as text",
-         R"({"MediaSources":[{"MediaStreams":[{"IsInterlaced":"no","IsDefault":false,"IsForced":false,"IsHearingImpaired":false,"Index":0,"IsExternal":false}]}]})"},
+        {"a Boolean as text", R"({"MediaSources":[{"MediaStreams":[{"IsInterlaced":"no"}]}]})"},
+        {"an index with a fraction", R"({"MediaSources":[{"MediaStreams":[{"Index":1.5}]}]})"},
+        {"a flag of a source as a number", R"({"MediaSources":[{"SupportsDirectPlay":1}]})"},
         {"not an object", "[1,2]"},
     };
     for (const auto& c : refused) {
@@ -191,4 +193,107 @@ TEST(PlaybackModel, PlainRecordsHoldTheirDefaults)
         modeljson::record(ORVXEmbyMediaStream{}).dump(),
         R"({"IsInterlaced":false,"IsDefault":false,"IsForced":false,"IsHearingImpaired":false,"Index":0,"IsExternal":false})");
     EXPECT_EQ(modeljson::record(ORVXEmbyPlaybackModel{}).dump(), "{}");
+}
+
+// Servers leave out stream members they have nothing to say about; each takes the value its
+// meaning gives instead of making the whole answer unreadable.
+TEST(PlaybackModel, MissingStreamMembersTakeTheirMeaning)
+{
+    const std::string full = R"({"Codec":"aac","IsInterlaced":true,"IsDefault":true,"IsForced":true,)"
+                             R"("IsHearingImpaired":true,"Index":4,"IsExternal":true})";
+    const struct
+    {
+        const char* member;
+        bool ORVXEmbyMediaStream::*flag; // nothing for "Index"
+    } cases[] = {
+        {"IsInterlaced", &ORVXEmbyMediaStream::isInterlaced},
+        {"IsDefault", &ORVXEmbyMediaStream::isDefault},
+        {"IsForced", &ORVXEmbyMediaStream::isForced},
+        {"IsHearingImpaired", &ORVXEmbyMediaStream::isHearingImpaired},
+        {"IsExternal", &ORVXEmbyMediaStream::isExternal},
+        {"Index", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.member);
+        for (const bool asNull : {false, true}) {
+            OrderedJson stream = OrderedJson::parse(full);
+            if (asNull)
+                stream[c.member] = nullptr;
+            else
+                stream.erase(c.member);
+            const ORVXEmbyPlaybackModel model =
+                decode(R"({"MediaSources":[{"Id":"a","MediaStreams":[)" + stream.dump() + "]}]}");
+            const ORVXEmbyMediaStream& read = model.mediaSources->first().mediaStreams->first();
+            if (c.flag) {
+                EXPECT_FALSE(read.*c.flag);
+                EXPECT_EQ(read.index, 4);
+            } else {
+                EXPECT_EQ(read.index, 0);
+            }
+            EXPECT_EQ(show(read.codec), "aac");
+        }
+    }
+}
+
+// What each kind of answer is played through: the original file when the server allows it,
+// the server's own conversion when it does not, an address the server gives as it is.
+TEST(PlaybackModel, StreamAddressFollowsWhatTheSourceAllows)
+{
+    const QString session = QStringLiteral("PlaySessionId=9b2c4d6e8f0a1b3c");
+    const ORVXStreamRequest request{QStringLiteral("m1"), QStringLiteral("dev 1"), QStringLiteral("t0k")};
+    const struct
+    {
+        const char* what;
+        const char* fixture;
+        const char* type;
+        const char* server;
+        QString address;
+        QString method;
+    } cases[] = {
+        {"direct play", "jellyfin-playback.json", "jellyfin", "http://h:8096",
+         "http://h:8096/Videos/m1/stream.mkv?Static=true&MediaSourceId=src1&DeviceId=dev%201&" + session +
+             "&api_key=t0k",
+         playmethod::directPlay},
+        {"direct play, final slash", "jellyfin-playback.json", "jellyfin", "http://h:8096/",
+         "http://h:8096/Videos/m1/stream.mkv?Static=true&MediaSourceId=src1&DeviceId=dev%201&" + session +
+             "&api_key=t0k",
+         playmethod::directPlay},
+        {"direct play on Emby", "emby47-playback.json", "emby", "http://h:8096/",
+         "http://h:8096/emby/Videos/m1/stream.mkv?Static=true&MediaSourceId=src1&DeviceId=dev%201&" +
+             session + "&api_key=t0k",
+         playmethod::directPlay},
+        {"transcode only", "jellyfin-playback-transcode.json", "jellyfin", "http://h:8096/",
+         "http://h:8096/videos/m1/master.m3u8?DeviceId=d1&MediaSourceId=src1&VideoCodec=h264&AudioCodec=aac&"
+         "PlaySessionId=9b2c4d6e8f0a1b3c&ApiKey=t0k&TranscodeReasons=ContainerNotSupported",
+         playmethod::transcode},
+        {"transcode only on Emby", "jellyfin-playback-transcode.json", "emby", "http://h:8096",
+         "http://h:8096/emby/videos/m1/"
+         "master.m3u8?DeviceId=d1&MediaSourceId=src1&VideoCodec=h264&AudioCodec=aac&"
+         "PlaySessionId=9b2c4d6e8f0a1b3c&ApiKey=t0k&TranscodeReasons=ContainerNotSupported",
+         playmethod::transcode},
+        {"the server's direct-stream address", "emby-playback.json", "emby", "http://h:8096/",
+         "http://h:8096/emby/videos/m1/original.mkv?DeviceId=d1&MediaSourceId=src1&" + session +
+             "&api_key=t0k",
+         playmethod::directStream},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ORVXEmbyPlaybackModel model = decode(test::serverFixture(c.fixture).toStdString());
+        model.buildSource(QLatin1String(c.server), QLatin1String(c.type), request);
+        const ORVXEmbyMediaSource& built = model.mediaSources->first();
+        EXPECT_EQ(show(built.directStreamUrl), c.address.toStdString());
+        EXPECT_EQ(show(built.playMethod), c.method.toStdString());
+    }
+
+    // Direct stream without direct play; no address at all when the server allows nothing.
+    ORVXEmbyPlaybackModel remux = decode(test::serverFixture("jellyfin-playback.json").toStdString());
+    remux.mediaSources->first().supportsDirectPlay = false;
+    remux.buildSource(QStringLiteral("http://h"), QStringLiteral("jellyfin"), request);
+    EXPECT_EQ(show(remux.mediaSources->first().playMethod), "DirectStream");
+    ORVXEmbyPlaybackModel refused =
+        decode(test::serverFixture("jellyfin-playback-transcode.json").toStdString());
+    refused.mediaSources->first().transcodingUrl.reset();
+    refused.buildSource(QStringLiteral("http://h"), QStringLiteral("jellyfin"), request);
+    EXPECT_FALSE(refused.mediaSources->first().directStreamUrl);
+    EXPECT_FALSE(refused.mediaSources->first().playMethod);
 }

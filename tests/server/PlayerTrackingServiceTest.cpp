@@ -290,12 +290,12 @@ TEST_F(PlayerTrackingServiceTest, StopRightAfterStartReportsTheStartValues)
     for (const auto& call : recorder->calls) {
         SCOPED_TRACE(call.state.toStdString());
         const OrderedJson sent = json(call.data);
-        EXPECT_EQ(sent["EventName"], "");
+        // The start is no event, and no queue is sent.
+        EXPECT_FALSE(sent.contains("EventName"));
         EXPECT_EQ(sent["PositionTicks"], 0);
         EXPECT_EQ(sent["IsPaused"], false);
         EXPECT_EQ(sent["SeekableRanges"], rangeTo(0));
-        EXPECT_EQ(sent["NowPlayingQueue"],
-                  OrderedJson::parse(R"([{"Id":"item1","PlaylistItemId":"playlistItem0"}])"));
+        EXPECT_FALSE(sent.contains("NowPlayingQueue"));
         EXPECT_EQ(sent["ItemId"], "item1");
         EXPECT_EQ(sent["MediaSourceId"], "src1");
         EXPECT_EQ(sent["PlaySessionId"], "sess1");
@@ -303,6 +303,57 @@ TEST_F(PlayerTrackingServiceTest, StopRightAfterStartReportsTheStartValues)
     }
     // start() leaves the throttle alone: the first progress call still reports.
     EXPECT_FALSE(service->lastReportTime());
+}
+
+// The play method chosen for the source, seeking when the length is known, and the
+// player's rate, volume and tracks once it has told them: never invented values, and no
+// stream index while none is known (a server remembers a sent index as the viewer's choice).
+TEST_F(PlayerTrackingServiceTest, ReportsCarryThePlayerStateOnlyOnceKnown)
+{
+    ORVXEmbyMediaSource direct{.ID = QStringLiteral("src1")};
+    direct.playMethod = playmethod::directPlay;
+    direct.runTimeTicks = 60 * ticksPerSecond;
+    auto service = makeService();
+    service->prepare(trackingData(QStringLiteral("item1"), QList<ORVXEmbyMediaSource>{direct}));
+    service->start();
+    service->setStreams(1, 3);
+    service->setPlaybackRate(1.5);
+    service->setPlaybackRate(std::numeric_limits<double>::quiet_NaN());
+    service->setPlaybackRate(0);
+    service->setVolumeLevel(40);
+    service->setVolumeLevel(140);
+    service->progress(false, 5);
+    expectReports(2);
+
+    const OrderedJson started = json(report(0).data);
+    EXPECT_FALSE(started.contains("AudioStreamIndex"));
+    EXPECT_FALSE(started.contains("SubtitleStreamIndex"));
+    EXPECT_EQ(started["PlayMethod"], "DirectPlay");
+    EXPECT_EQ(started["CanSeek"], true);
+    EXPECT_EQ(started["PlaybackRate"], 1);
+    EXPECT_EQ(started["VolumeLevel"], 100);
+
+    const OrderedJson changed = json(report(1).data);
+    EXPECT_EQ(changed["AudioStreamIndex"], 1);
+    EXPECT_EQ(changed["SubtitleStreamIndex"], 3);
+    EXPECT_EQ(changed["PlaybackRate"], 1.5);
+    EXPECT_EQ(changed["VolumeLevel"], 40);
+
+    // The state outlives a new prepare; subtitles turned off leave only the audio index. A
+    // source of unknown length is not seekable until the player knows the duration.
+    service->setStreams(2, std::nullopt);
+    service->prepare(
+        trackingData(QStringLiteral("item1"), QList<ORVXEmbyMediaSource>{{.ID = QStringLiteral("s")}}));
+    EXPECT_FALSE(service->playbackData()->CanSeek);
+    EXPECT_FALSE(service->playbackData()->PlayMethod);
+    service->setDuration(std::numeric_limits<double>::infinity());
+    EXPECT_FALSE(service->playbackData()->CanSeek);
+    service->setDuration(3600);
+    const OrderedJson prepared = json(*service->playbackData());
+    EXPECT_EQ(prepared["CanSeek"], true);
+    EXPECT_EQ(prepared["AudioStreamIndex"], 2);
+    EXPECT_FALSE(prepared.contains("SubtitleStreamIndex"));
+    EXPECT_EQ(prepared["PlaybackRate"], 1.5);
 }
 
 TEST_F(PlayerTrackingServiceTest, PrepareTakesIdsFromThePlaybackInformation)
@@ -313,18 +364,17 @@ TEST_F(PlayerTrackingServiceTest, PrepareTakesIdsFromThePlaybackInformation)
         ORVXMediaPlaybackTrackingData data;
         const char* ids; // the id keys of the start report
     } cases[] = {
-        {"full", trackingData(),
-         R"({"ItemId":"item1","MediaSourceId":"src1","PlaySessionId":"sess1","QueueId":"item1"})"},
+        {"full", trackingData(), R"({"ItemId":"item1","MediaSourceId":"src1","PlaySessionId":"sess1"})"},
         {"no sources", trackingData(QStringLiteral("item1"), std::nullopt),
-         R"({"ItemId":"item1","MediaSourceId":"","PlaySessionId":"sess1","QueueId":"item1"})"},
+         R"({"ItemId":"item1","MediaSourceId":"","PlaySessionId":"sess1"})"},
         {"empty sources", trackingData(QStringLiteral("item1"), QList<ORVXEmbyMediaSource>{}),
-         R"({"ItemId":"item1","MediaSourceId":"","PlaySessionId":"sess1","QueueId":"item1"})"},
+         R"({"ItemId":"item1","MediaSourceId":"","PlaySessionId":"sess1"})"},
         {"source without id", trackingData(QStringLiteral("item1"), QList<ORVXEmbyMediaSource>{{.ID = {}}}),
-         R"({"ItemId":"item1","MediaSourceId":"","PlaySessionId":"sess1","QueueId":"item1"})"},
+         R"({"ItemId":"item1","MediaSourceId":"","PlaySessionId":"sess1"})"},
         {"no media id", trackingData(std::nullopt),
-         R"({"ItemId":null,"MediaSourceId":"src1","PlaySessionId":"sess1","QueueId":""})"},
+         R"({"ItemId":null,"MediaSourceId":"src1","PlaySessionId":"sess1"})"},
         {"no playback information", ORVXMediaPlaybackTrackingData{.mediaId = QStringLiteral("item1")},
-         R"({"ItemId":null,"MediaSourceId":null,"PlaySessionId":null,"QueueId":""})"},
+         R"({"ItemId":null,"MediaSourceId":null,"PlaySessionId":null})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -337,8 +387,7 @@ TEST_F(PlayerTrackingServiceTest, PrepareTakesIdsFromThePlaybackInformation)
         const auto valueOf = [&sent](const char* key) { return sent.contains(key) ? sent[key] : nullptr; };
         const OrderedJson ids = {{"ItemId", valueOf("ItemId")},
                                  {"MediaSourceId", valueOf("MediaSourceId")},
-                                 {"PlaySessionId", valueOf("PlaySessionId")},
-                                 {"QueueId", sent["NowPlayingQueue"][0]["Id"]}};
+                                 {"PlaySessionId", valueOf("PlaySessionId")}};
         EXPECT_EQ(ids, OrderedJson::parse(c.ids));
     }
 }
@@ -431,7 +480,7 @@ TEST_F(PlayerTrackingServiceTest, EachReportCarriesTheValuesOfItsMoment)
         bool isPaused;
         quint64 ticks;
     } expected[] = {
-        {"", "", false, 0},
+        {"", nullptr, false, 0},
         {"Progress", "TimeUpdate", false, ticks(40)},
         {"Progress", "Pause", true, ticks(40)},
         {"Progress", "TimeUpdate", false, ticks(41)},
@@ -439,7 +488,9 @@ TEST_F(PlayerTrackingServiceTest, EachReportCarriesTheValuesOfItsMoment)
     for (size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(report(i).state, expected[i].state);
-        EXPECT_EQ(report(i).data.EventName, expected[i].eventName);
+        EXPECT_EQ(report(i).data.EventName, expected[i].eventName
+                                                ? std::optional<QString>(expected[i].eventName)
+                                                : std::optional<QString>());
         EXPECT_EQ(report(i).data.IsPaused, expected[i].isPaused);
         EXPECT_EQ(report(i).data.PositionTicks, expected[i].ticks);
         EXPECT_EQ(report(i).data.ItemId, "item1");
@@ -476,7 +527,7 @@ TEST_F(PlayerTrackingServiceTest, EventsDriveTheOperations)
          "TimeUpdate",
          ticks(12)},
         {"pause", {{"type", 1}}, "Progress", "Pause", 0},
-        {"start", {{"type", 3}}, "", "", 0},
+        {"start", {{"type", 3}}, "", nullptr, 0},
         {"stop", {{"type", 4}}, "Stopped", nullptr, 0},
     };
     for (const auto& c : cases) {

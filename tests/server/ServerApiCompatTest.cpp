@@ -6,10 +6,10 @@
 #include "support/FixtureHttpServer.h"
 #include "support/Wait.h"
 
-#include "core/registry/BeanContainer.h"
 #include "core/database/DataManager.h"
 #include "core/platform/Log.h"
 #include "core/platform/ORVDeviceModule.h"
+#include "core/registry/BeanContainer.h"
 #include "core/storage/UserDefaults.h"
 #include "model/ORVXMediaPlaybackTrackingData.h"
 #include "model/SiteManager.h"
@@ -24,7 +24,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -222,10 +225,22 @@ TEST_P(ServerApiCompatTest, EveryOperationAnswersOnceOnTheHttpThread)
     EXPECT_EQ(source.directStreamUrl, streamBase + "/videos/i9/stream.mkv?Static=true&MediaSourceId=src1");
     EXPECT_EQ(source.mediaStreams->first().deliveryUrl,
               streamBase + "/Videos/i9/src1/Subtitles/3/0/Stream.srt");
-    // The device profile goes out as the body, unchanged.
+    // The request's values travel in the body beside the device profile, typed as the
+    // servers read them.
     const auto playbackRequest = fixture.server.requestsTo(fixture.prefix + "/Items/i9/PlaybackInfo").first();
-    EXPECT_TRUE(QJsonDocument::fromJson(playbackRequest.body).object().contains("DeviceProfile"));
+    const QJsonObject playbackBody = QJsonDocument::fromJson(playbackRequest.body).object();
+    EXPECT_TRUE(playbackBody.value("DeviceProfile").isObject());
+    EXPECT_EQ(playbackBody.value("UserId").toString(), "u1");
+    EXPECT_TRUE(playbackBody.value("StartTimeTicks").isDouble());
+    EXPECT_EQ(playbackBody.value("IsPlayback"), QJsonValue(false));
+    EXPECT_EQ(playbackBody.value("AutoOpenLiveStream"), QJsonValue(false));
+    const QJsonObject profile = playbackBody.value("DeviceProfile").toObject();
+    EXPECT_TRUE(profile.value("MaxStreamingBitrate").isDouble());
+    EXPECT_EQ(profile.contains("MaxStaticBitrate"), fixture.kind == Kind::jellyfin);
+    EXPECT_TRUE(
+        profile.value("TranscodingProfiles").toArray().first().toObject().value("MinSegments").isDouble());
     EXPECT_EQ(playbackRequest.urlQuery().queryItemValue("UserId"), "u1");
+    EXPECT_FALSE(playbackRequest.urlQuery().hasQueryItem("Reqformat"));
 
     for (const bool favorite : {true, false}) {
         const auto marked =
@@ -250,6 +265,8 @@ TEST_P(ServerApiCompatTest, EveryOperationAnswersOnceOnTheHttpThread)
     ASSERT_TRUE(login.value);
     ASSERT_TRUE(login.value->server);
     EXPECT_EQ(login.value->server->host, "127.0.0.1");
+    // The session says which kind of server it belongs to.
+    EXPECT_EQ(login.value->type, fixture.kind == Kind::emby ? "emby" : "jellyfin");
     const auto signInBody = QJsonDocument::fromJson(
         fixture.server.requestsTo(fixture.prefix + "/Users/authenticatebyname").last().body);
     EXPECT_EQ(signInBody.object().value("Username").toString(), "viewer");
@@ -323,6 +340,8 @@ TEST_P(ServerApiCompatTest, AllMediasFetchesEveryPageInOrder)
     {
         std::mutex mutex;
         qint64 total = 0;
+        // How many items the server really has; the count may say otherwise.
+        qint64 existing = 0;
         bool hasTotal = true;
         QMap<QString, int> failuresLeft; // start → failing answers still to give
         int inFlight = 0;
@@ -352,14 +371,26 @@ TEST_P(ServerApiCompatTest, AllMediasFetchesEveryPageInOrder)
         --script->inFlight;
         if (fail)
             return FixtureHttpServer::Response::make(500, "boom");
-        return FixtureHttpServer::Response::json(QByteArray(R"({"Items":[{"Name":"p)") + start.toUtf8() +
-                                                 R"(","Id":"i)" + start.toUtf8() + R"(","Type":"Movie"}]})");
+        // Full pages up to the items that exist; the first item of each page is named after
+        // the page's start.
+        const qint64 items = std::clamp<qint64>(script->existing - start.toLongLong(), 0, limit);
+        lock.unlock();
+        QByteArray page = R"({"Items":[)";
+        for (qint64 k = 0; k < items; ++k) {
+            const QByteArray id =
+                k == 0 ? "i" + start.toUtf8() : "x" + start.toUtf8() + "_" + QByteArray::number(k);
+            page += (k ? "," : "") + QByteArray(R"({"Id":")") + id + R"(","Type":"Movie"})";
+        }
+        return FixtureHttpServer::Response::json(page + "]}");
     });
 
+    // The first item of each page joined, and how many items in all.
     const auto idsOf = [](const QList<ORVXMediaModel>& items) {
         QStringList ids;
-        for (const auto& item : items)
-            ids.append(item.id.value_or("?"));
+        for (const auto& item : items) {
+            if (item.id.value_or("?").startsWith('i'))
+                ids.append(*item.id);
+        }
         return ids;
     };
 
@@ -385,24 +416,63 @@ TEST_P(ServerApiCompatTest, AllMediasFetchesEveryPageInOrder)
         {
             std::lock_guard lock(script->mutex);
             script->total = c.total;
+            script->existing = c.total;
             script->hasTotal = c.hasTotal;
             script->failuresLeft = c.failures;
         }
         fixture.server.clearRequests();
         log::CaptureSink logs;
-        EXPECT_EQ(idsOf(allOf(*facade, {})), c.ids);
+        const QList<ORVXMediaModel> all = allOf(*facade, {});
+        EXPECT_EQ(idsOf(all), c.ids);
+        EXPECT_EQ(all.size(), c.total - (c.failures.value("100") == 2 ? 100 : 0));
         EXPECT_EQ(fixture.server.requestsTo(path).size(), c.requests);
         EXPECT_EQ(logs.contains("The page at 100 failed twice"), c.failures.value("100") == 2);
+    }
+
+    // A count the listing does not bear out: a negative one asks for nothing; a huge one
+    // pages only until the first short or empty page, never past a million items.
+    const struct
+    {
+        const char* what;
+        qint64 total;
+        qint64 existing;
+        qsizetype itemsFound;
+    } untrusted[] = {
+        {"count -1", -1, 150, 0},
+        {"count 2^31", qint64(1) << 31, 150, 150},
+        {"count 10^12", 1'000'000'000'000, 150, 150},
+        {"count 10^12, nothing there", 1'000'000'000'000, 0, 0},
+        {"a short page before the count", 450, 230, 230},
+    };
+    for (const auto& c : untrusted) {
+        SCOPED_TRACE(c.what);
+        {
+            std::lock_guard lock(script->mutex);
+            script->total = c.total;
+            script->existing = c.existing;
+            script->hasTotal = true;
+            script->failuresLeft.clear();
+        }
+        fixture.server.clearRequests();
+        EXPECT_EQ(allOf(*facade, {}).size(), c.itemsFound);
+        // The count request and at most the pages started before the short one came back.
+        const qsizetype pagesAskedFor = fixture.server.requestsTo(path).size() - 1;
+        EXPECT_LE(pagesAskedFor, c.total < 1 ? 0
+                                             : (c.existing / ServerApiCompat::pageSize) + 1 +
+                                                   ServerApiCompat::maxPagesInFlight);
+        for (const auto& request : fixture.server.requestsTo(path))
+            EXPECT_LE(request.urlQuery().queryItemValue("StartIndex").toLongLong(), 1'000'000);
     }
 
     // No more than six pages are asked for at once.
     {
         std::lock_guard lock(script->mutex);
         script->total = 1500;
+        script->existing = 1500;
         script->failuresLeft.clear();
         script->mostInFlight = 0;
     }
-    EXPECT_EQ(allOf(*facade, {}).size(), 15);
+    EXPECT_EQ(allOf(*facade, {}).size(), 1500);
     EXPECT_GE(script->mostInFlight, 2);
     EXPECT_LE(script->mostInFlight, ServerApiCompat::maxPagesInFlight);
 
@@ -546,10 +616,17 @@ TEST(EmbyHeaders, IdentifyTheClientAndCarryTheToken)
         }
         EXPECT_FALSE(request.hasHeader("X-Evil"));
         EXPECT_EQ(request.header("X-Emby-Client"), "Orvane");
-        EXPECT_EQ(request.header("X-Emby-Device-Name"), ORVDeviceModule::getDeviceModel().toUtf8());
+        EXPECT_EQ(request.header("X-Emby-Device-Name"), serverclient::deviceName().toUtf8());
         EXPECT_EQ(request.header("X-Emby-Device-Id"), ORVDeviceModule::getDeviceId().toUtf8());
-        EXPECT_FALSE(request.header("X-Emby-Client-Version").isEmpty());
+        const QByteArray version = request.header("X-Emby-Client-Version");
+        EXPECT_FALSE(version.isEmpty());
         EXPECT_FALSE(request.hasHeader("authorization"));
+        // The identification the server documents as required, in one header.
+        const QString expected =
+            QStringLiteral(R"(Emby UserId="u1", Client="Orvane", Device="%1", DeviceId="%2", Version="%3")")
+                .arg(serverclient::deviceName(), ORVDeviceModule::getDeviceId(), QString::fromUtf8(version)) +
+            (c.token ? QStringLiteral(R"(, Token="%1")").arg(QString::fromUtf8(*c.token)) : QString());
+        EXPECT_EQ(QString::fromUtf8(request.header("X-Emby-Authorization")), expected);
     }
 }
 
@@ -572,7 +649,7 @@ TEST(JellyfinHeaders, OneAuthorizationHeaderWithAStableDeviceId)
         R"re(^MediaBrowser Client="Orvane", Device="([^"]*)", DeviceId="([^"]+)", Version="([^"]+)", Token="t0k"$)re");
     const auto match = shape.match(signedIn);
     ASSERT_TRUE(match.hasMatch()) << signedIn.toStdString();
-    EXPECT_EQ(match.captured(1), ORVDeviceModule::getDeviceModel());
+    EXPECT_EQ(match.captured(1), serverclient::deviceName());
     const QString deviceId = QString::fromUtf8(QByteArray::fromBase64(match.captured(2).toLatin1()));
     EXPECT_TRUE(QRegularExpression(R"(^Orvane/[^|]+\|\d+\.\d+$)").match(deviceId).hasMatch())
         << deviceId.toStdString();
@@ -588,6 +665,47 @@ TEST(JellyfinHeaders, OneAuthorizationHeaderWithAStableDeviceId)
 
     EXPECT_EQ(JellyfinService::secondsText(1765432100.0), "1765432100.0");
     EXPECT_EQ(JellyfinService::secondsText(1765432100.25), "1765432100.25");
+}
+
+// The sign-in has no user yet: its identification leaves the user and the token out.
+TEST(EmbyHeaders, SignInIdentifiesTheDeviceWithoutUser)
+{
+    KindServer fixture(Kind::emby);
+    answerOf<ORVXSiteModel>([&](auto done) {
+        fixture.facade()->login({{"username", "viewer"}, {"password", "pw"}}, done);
+    });
+    const auto request = fixture.server.requestsTo("/emby/Users/authenticatebyname").value(0);
+    const QString value = QString::fromUtf8(request.header("X-Emby-Authorization"));
+    EXPECT_TRUE(value.startsWith(R"(Emby Client="Orvane", Device=")")) << value.toStdString();
+    EXPECT_FALSE(value.contains("UserId=")) << value.toStdString();
+    EXPECT_FALSE(value.contains("Token=")) << value.toStdString();
+}
+
+// Servers list the device under the machine's name, never the processor's.
+TEST(DeviceName, PrettyHostNameElseHostNameElseTheProduct)
+{
+    const struct
+    {
+        const char* what;
+        QString machineInfo;
+        QString hostName;
+        QString name;
+    } cases[] = {
+        {"pretty name", "CHASSIS=tv\nPRETTY_HOSTNAME=\"Living Room TV\"\n", "box", "Living Room TV"},
+        {"unquoted pretty name", "PRETTY_HOSTNAME=Kitchen\n", "box", "Kitchen"},
+        {"no pretty name", "CHASSIS=desktop\n", "box-1", "box-1"},
+        {"empty pretty name", "PRETTY_HOSTNAME=\n", "box-1", "box-1"},
+        {"nothing at all", "", "", "Orvane"},
+        {"quotes and line breaks dropped", "PRETTY_HOSTNAME='Ann\"s \\TV\r'\n", "box", "Anns TV"},
+        {"only characters a header cannot hold", "PRETTY_HOSTNAME=\"\\\"\n", "", "Orvane"},
+        {"non-ASCII kept", "PRETTY_HOSTNAME=Wohnzimmer-Fernseher \u00e4\n", "box",
+         "Wohnzimmer-Fernseher \u00e4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(serverclient::deviceNameFrom(c.machineInfo, c.hostName), c.name);
+    }
+    EXPECT_NE(serverclient::deviceName(), QSysInfo::currentCpuArchitecture());
 }
 
 } // namespace
@@ -677,29 +795,32 @@ TEST_P(ServerApiCompatTest, TrackingReportsReachTheServerInOrder)
         service.progress(false, 12.9);
         now += 1;
         service.progress(true, -1);
+        // The viewer picks an audio track and subtitles: the next report names them.
+        service.setStreams(1, 3);
         service.stop();
     }
     ASSERT_TRUE(fixture.server.waitForRequests(4));
 
-    const QByteArray reports = fixture.prefix + "/Sessions/Playing/";
+    const QByteArray reports = fixture.prefix + "/Sessions/Playing";
     const struct
     {
         QByteArray path;
         QString event;
         bool paused;
         qint64 ticks;
+        bool streams;
     } expected[] = {
-        {reports, "", false, 0},
-        {reports + "Progress", "TimeUpdate", false, 12 * ticksPerSecond},
-        {reports + "Progress", "Pause", true, 12 * ticksPerSecond},
-        {reports + "Stopped", "Pause", true, 12 * ticksPerSecond},
+        {reports, "", false, 0, false},
+        {reports + "/Progress", "TimeUpdate", false, 12 * ticksPerSecond, false},
+        {reports + "/Progress", "Pause", true, 12 * ticksPerSecond, false},
+        {reports + "/Stopped", "Pause", true, 12 * ticksPerSecond, true},
     };
     const auto requests = fixture.server.requests();
     ASSERT_EQ(requests.size(), 4);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(requests[i].path, expected[i].path);
-        EXPECT_EQ(requests[i].header("reqformat"), "json");
+        EXPECT_FALSE(requests[i].hasHeader("reqformat"));
         const QJsonObject body = QJsonDocument::fromJson(requests[i].body).object();
         EXPECT_EQ(body.value("EventName").toString(), expected[i].event);
         EXPECT_EQ(body.value("IsPaused").toBool(), expected[i].paused);
@@ -707,8 +828,122 @@ TEST_P(ServerApiCompatTest, TrackingReportsReachTheServerInOrder)
         EXPECT_EQ(body.value("ItemId").toString(), "i9");
         EXPECT_EQ(body.value("MediaSourceId").toString(), "src1");
         EXPECT_EQ(body.value("PlaySessionId").toString(), "ps-1");
+        EXPECT_EQ(body.contains("EventName"), i > 0);
+        EXPECT_FALSE(body.contains("NowPlayingQueue"));
+        EXPECT_EQ(body.value("PlaybackRate").toDouble(), 1.0);
+        EXPECT_EQ(body.value("VolumeLevel").toDouble(), 100.0);
+        EXPECT_EQ(body.contains("AudioStreamIndex"), expected[i].streams);
+        EXPECT_EQ(body.contains("SubtitleStreamIndex"), expected[i].streams);
+        if (expected[i].streams) {
+            EXPECT_EQ(body.value("AudioStreamIndex").toInteger(), 1);
+            EXPECT_EQ(body.value("SubtitleStreamIndex").toInteger(), 3);
+        }
     }
     BeanContainer::shared().removeAllBeans<IApiCompat>();
+}
+
+} // namespace
+
+namespace {
+
+// The address a playback answer is played from, followed on the wire: the request reaches
+// the route that serves it, with the original-file flag, the source, device, play session
+// and key; the key never reaches the log.
+TEST_P(ServerApiCompatTest, PlaybackStreamsFromTheAddressTheSourceAllows)
+{
+    const Kind kind = GetParam();
+    const QByteArray prefix = kind == Kind::emby ? "/emby" : "";
+    const struct
+    {
+        const char* what;
+        const char* fixture;
+        QByteArray route;
+        QStringList query; // the query items the player sends, in order
+        QString method;
+    } cases[] = {
+        {"direct play",
+         "jellyfin-playback.json",
+         prefix + "/Videos/m1/stream.mkv",
+         {"Static=true", "MediaSourceId=src1", "DeviceId=*", "PlaySessionId=9b2c4d6e8f0a1b3c", "api_key=t0k"},
+         "DirectPlay"},
+        {"an older server's answer",
+         "emby47-playback.json",
+         prefix + "/Videos/m1/stream.mkv",
+         {"Static=true", "MediaSourceId=src1", "DeviceId=*", "PlaySessionId=9b2c4d6e8f0a1b3c", "api_key=t0k"},
+         "DirectPlay"},
+        {"transcode only",
+         "jellyfin-playback-transcode.json",
+         prefix + "/videos/m1/master.m3u8",
+         {"DeviceId=d1", "MediaSourceId=src1", "VideoCodec=h264", "AudioCodec=aac",
+          "PlaySessionId=9b2c4d6e8f0a1b3c", "ApiKey=t0k", "TranscodeReasons=ContainerNotSupported"},
+         "Transcode"},
+        {"the server's direct-stream address",
+         "emby-playback.json",
+         prefix + "/videos/m1/original.mkv",
+         {"DeviceId=d1", "MediaSourceId=src1", "PlaySessionId=9b2c4d6e8f0a1b3c", "api_key=t0k"},
+         "DirectStream"},
+    };
+    for (const auto& c : cases) {
+        for (const bool finalSlash : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (finalSlash ? ", final slash" : ""));
+            KindServer fixture(kind);
+            fixture.server.on("POST", prefix + "/Items/m1/PlaybackInfo",
+                              FixtureHttpServer::Response::json(serverFixture(c.fixture)));
+            fixture.server.on("GET", c.route, FixtureHttpServer::Response::make(200, "video"));
+            const auto facade = fixture.facade(
+                {{"url", fixture.address() + (finalSlash ? "/" : "")}, {"uid", "u1"}, {"token", "t0k"}});
+
+            log::CaptureSink logs;
+            const auto playback =
+                answerOf<ORVXEmbyPlaybackModel>([&](auto done) { facade->playback("m1", done); });
+            ASSERT_TRUE(playback.value && playback.value->mediaSources);
+            const ORVXEmbyMediaSource& source = playback.value->mediaSources->first();
+            EXPECT_EQ(source.playMethod, c.method);
+            ASSERT_TRUE(source.directStreamUrl);
+
+            QNetworkAccessManager player;
+            std::unique_ptr<QNetworkReply> reply(player.get(QNetworkRequest(QUrl(*source.directStreamUrl))));
+            ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }));
+            EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+            const auto played = fixture.server.requestsTo(c.route);
+            ASSERT_EQ(played.size(), 1);
+            QStringList query = QString::fromUtf8(played.first().query).split('&');
+            for (QString& item : query) {
+                if (item.startsWith("DeviceId=") && c.query.contains("DeviceId=*"))
+                    item = "DeviceId=*";
+            }
+            EXPECT_EQ(query, c.query);
+            // The subtitle beside the video is on the same server.
+            EXPECT_TRUE(source.mediaStreams->at(2).deliveryUrl.value_or("").startsWith(fixture.address() +
+                                                                                       prefix + "/"));
+            for (const QString& entry : logs.entries())
+                EXPECT_FALSE(entry.contains("t0k")) << entry.toStdString();
+            // Wherever the address is logged, its key is masked.
+            EXPECT_FALSE(log::redactUrl(*source.directStreamUrl).contains("t0k"));
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An answer refused for a member of the wrong type says which member, and nothing of the
+// answer's bytes.
+TEST_P(ServerApiCompatTest, ARefusedAnswerNamesTheMember)
+{
+    KindServer fixture(GetParam());
+    fixture.server.on(
+        "POST", fixture.prefix + "/Items/m1/PlaybackInfo",
+        FixtureHttpServer::Response::json(
+            R"({"PlaySessionId":"secret-session","MediaSources":[{"Id":"s","MediaStreams":[{"IsDefault":"no"}]}]})"));
+    log::CaptureSink logs;
+    const auto playback =
+        answerOf<ORVXEmbyPlaybackModel>([&](auto done) { fixture.signedIn()->playback("m1", done); });
+    EXPECT_EQ(playback.calls, 1);
+    EXPECT_FALSE(playback.value);
+    EXPECT_TRUE(logs.contains("member \"IsDefault\"")) << logs.entries().join('\n').toStdString();
+    EXPECT_FALSE(logs.contains("secret-session"));
 }
 
 } // namespace

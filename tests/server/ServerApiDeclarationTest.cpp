@@ -94,11 +94,20 @@ std::vector<DeclaredCall> declaredCalls()
          R"({"Username":"ann","Pw":"p&w"})"},
         {"libraries with an empty user id",
          invoking<ORVXEmbyPageable<ORVXEmbyAlbumModel>>(
-             [](IServerApi& api) { return api.getAlbums(QString()); }),
+             [](IServerApi& api) { return api.getAlbums(QString(), {}); }),
          "GET",
          "/emby/Users//Views",
          "/Users//Views",
          {},
+         {},
+         {}},
+        {"libraries without outside content",
+         invoking<ORVXEmbyPageable<ORVXEmbyAlbumModel>>(
+             [](IServerApi& api) { return api.getAlbums("u1", GetAlbumsParams{QStringLiteral("false")}); }),
+         "GET",
+         "/emby/Users/u1/Views",
+         "/Users/u1/Views",
+         {{"IncludeExternalContent", "false"}},
          {},
          {}},
         {"mark favourite",
@@ -203,7 +212,10 @@ std::vector<DeclaredCall> declaredCalls()
          "GET",
          "/emby/Items/i9/Similar",
          "/Items/i9/Similar",
-         {{"UserId", "u1"}, {"Limit", "16"}, {"MediaTypes", "Video"}, {"Fields", kDetail}},
+         {{"UserId", "u1"},
+          {"Limit", "16"},
+          {"IncludeItemTypes", "Movie,Series,Episode,Video"},
+          {"Fields", kDetail}},
          {},
          {}},
         {"recommendations",
@@ -233,18 +245,17 @@ std::vector<DeclaredCall> declaredCalls()
          {{"UserId", "u1"},
           {"StartTimeTicks", "0"},
           {"IsPlayback", "false"},
-          {"AutoOpenLiveStream", "false"},
-          {"Reqformat", "json"}},
+          {"AutoOpenLiveStream", "false"}},
          {{"content-type", json}},
          R"({"Name":"profile"})"},
-        {"start report ends in a slash",
+        {"start report goes to the sessions' playing route itself",
          invoking<std::optional<std::string>>(
              [report](IServerApi& api) { return api.tracePlay(QString(), report); }),
          "POST",
-         "/emby/Sessions/Playing/",
-         "/Sessions/Playing/",
+         "/emby/Sessions/Playing",
+         "/Sessions/Playing",
          {},
-         {{"content-type", json}, {"reqformat", "json"}},
+         {{"content-type", json}},
          R"({"PositionTicks":0})"},
         {"progress report",
          invoking<std::optional<std::string>>(
@@ -253,7 +264,7 @@ std::vector<DeclaredCall> declaredCalls()
          "/emby/Sessions/Playing/Progress",
          "/Sessions/Playing/Progress",
          {},
-         {{"content-type", json}, {"reqformat", "json"}},
+         {{"content-type", json}},
          R"({"PositionTicks":0})"},
     };
 }
@@ -285,6 +296,8 @@ void checkDeclaredCalls(const char* kind,
             EXPECT_EQ(request.header(name), value) << name.toStdString();
         if (c.method == "GET")
             EXPECT_FALSE(request.hasHeader("content-type"));
+        // A name neither server reads.
+        EXPECT_FALSE(request.hasHeader("reqformat"));
         EXPECT_EQ(request.body, c.body);
     }
 }
