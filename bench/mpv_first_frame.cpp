@@ -1,6 +1,6 @@
 // Prints, for each round, the milliseconds from loadVideo() to the engine's first progress
-// event with a position, for one local clip, and beside it the same including the engine's
-// creation. Usage: mpv_first_frame CLIP [ROUNDS]
+// event with a position, for one clip's network stream URL, and beside it the same including
+// the engine's creation. Usage: mpv_first_frame URL [ROUNDS]
 #include "HeadlessRenderView.h"
 
 #include "engine/ORVXMPVPlayerViewModel.h"
@@ -66,7 +66,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s CLIP [ROUNDS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s URL [ROUNDS]\n", argv[0]);
         return 2;
     }
     const QString clip = QString::fromLocal8Bit(argv[1]);

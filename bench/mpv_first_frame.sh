@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Time to the first frame of a local clip: the libmpv engine (loadVideo to its first
-# progress event) against the mpv program (`mpv --vo=null --ao=null --frames=1`, whole run),
+# Time to the first frame of a clip: the libmpv engine (loadVideo to its first progress
+# event) against the mpv program (`mpv --vo=null --ao=null --frames=1`, whole run),
 # interleaved round by round, then the medians and their ratio (target: at most 1.2).
+# The engine plays network streams only, so a local clip is served from 127.0.0.1 and both
+# play it from there; a URL is played as it is.
 #
-# Usage: bench/mpv_first_frame.sh [CLIP] [ROUNDS]
+# Usage: bench/mpv_first_frame.sh [CLIP or URL] [ROUNDS]
 # Needs the build (ORVANE_BUILD_DIR, default build/) and the Debian package mpv.
 set -euo pipefail
 
@@ -16,12 +18,21 @@ command -v mpv >/dev/null || { echo "the mpv program is missing (apt-get install
 [[ -x $program ]] || { echo "build the target mpv_first_frame first ($program)" >&2; exit 2; }
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+server=
+trap '[[ -n $server ]] && kill "$server"; rm -rf "$work"' EXIT
 clip=${1:-}
 if [[ -z $clip ]]; then
     clip=$work/clip.mp4
     ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=duration=5:size=640x360:rate=25 \
-        -f lavfi -i sine=duration=5 -c:v libx264 -c:a aac -shortest "$clip"
+        -f lavfi -i sine=duration=5 -c:v libx264 -c:a aac -shortest -movflags +faststart "$clip"
+fi
+if [[ $clip != *://* ]]; then
+    port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    python3 -m http.server "$port" -b 127.0.0.1 -d "$(dirname "$clip")" >/dev/null 2>&1 &
+    server=$!
+    name=$(python3 -c 'import sys, urllib.parse; print(urllib.parse.quote(sys.argv[1]))' "$(basename "$clip")")
+    clip=http://127.0.0.1:$port/$name
+    for _ in $(seq 100); do curl -sf -o /dev/null -r 0-0 "$clip" && break; sleep 0.1; done
 fi
 
 # The engine reads its settings from the preference store: start from the defaults.

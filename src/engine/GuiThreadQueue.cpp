@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QThread>
 
 #include <deque>
 #include <mutex>
@@ -36,6 +37,12 @@ void runOne()
 }
 
 } // namespace
+
+bool GuiThreadQueue::isGuiThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || app->thread() == QThread::currentThread();
+}
 
 void GuiThreadQueue::async(std::function<void()> work)
 {

@@ -12,6 +12,8 @@ class GuiThreadQueue
 {
 public:
     static void async(std::function<void()> work);
+    // True on the GUI thread, and anywhere while there is no application object.
+    static bool isGuiThread();
 };
 
 } // namespace orvane

@@ -1,6 +1,7 @@
 #include "engine/MPVPlayOptions.h"
 
 #include "core/platform/Log.h"
+#include "engine/NetworkStreamURL.h"
 
 #include <QStringList>
 
@@ -13,6 +14,7 @@ const QString headerFieldsKey = QStringLiteral("http-header-fields");
 const QString lavfOptionsKey = QStringLiteral("demuxer-lavf-o");
 const QString usernameKey = QStringLiteral("http-username");
 const QString passwordKey = QStringLiteral("http-password");
+const QString audioFileKey = QStringLiteral("audio-file");
 
 bool isCredentialKey(const QString& key)
 {
@@ -53,12 +55,13 @@ QVariantMap MPVPlayOptions::convert(const QVariantMap& generic)
     QVariantMap result;
     for (auto it = generic.cbegin(); it != generic.cend(); ++it) {
         const QString& key = it.key();
+        // The two header entries are never taken from the input: they could carry any header
+        // (a cookie) or demuxer option. They exist only when built from a valid header below.
         if (key == QStringLiteral("http-auth-type") || key == usernameKey || key == passwordKey ||
-            key == authHeaderKey)
+            key == authHeaderKey || key == headerFieldsKey || key == lavfOptionsKey)
             continue;
         result.insert(key, it.value());
     }
-    // After the plain copy, so that the entries built from the header win.
     if (generic.contains(authHeaderKey)) {
         const QString value = generic.value(authHeaderKey).toString();
         if (fitsListOption(value)) {
@@ -81,16 +84,24 @@ QVariantMap MPVPlayOptions::convert(const QVariantMap& generic)
 
 QVariantMap MPVPlayOptions::allowedForInternalURL(const QVariantMap& generic)
 {
+    // convert() makes the two header entries only from a valid "http-auth-header".
     const QVariantMap converted = convert(generic);
-    QStringList allowed{QStringLiteral("user-agent"), QStringLiteral("referrer"), QStringLiteral("start"),
-                        QStringLiteral("audio-file")};
-    if (generic.contains(authHeaderKey))
-        allowed << headerFieldsKey << lavfOptionsKey;
+    static const QStringList allowed{QStringLiteral("user-agent"),
+                                     QStringLiteral("referrer"),
+                                     QStringLiteral("start"),
+                                     audioFileKey,
+                                     headerFieldsKey,
+                                     lavfOptionsKey};
 
     QVariantMap result;
     for (auto it = converted.cbegin(); it != converted.cend(); ++it) {
-        const QString value = it.value().toString();
-        if (!allowed.contains(it.key()) || holdsControlCharacter(value)) {
+        QString value = it.value().toString();
+        // An extra audio track is played like the video: only from a network stream.
+        if (it.key() == audioFileKey) {
+            const std::optional<QUrl> url = NetworkStreamURL::parse(value);
+            value = url ? NetworkStreamURL::engineText(*url) : QString();
+        }
+        if (!allowed.contains(it.key()) || value.isEmpty() || holdsControlCharacter(value)) {
             ORVX_LOG(QStringLiteral("MPVPlayOptions::allowedForInternalURL()"),
                      QStringLiteral("refused play option %1").arg(it.key()));
             continue;

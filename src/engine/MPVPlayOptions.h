@@ -11,14 +11,15 @@ class MPVPlayOptions
 public:
     // "http-auth-header" becomes "http-header-fields" = "Authorization: <value>" and
     // "demuxer-lavf-o" = "headers=Authorization: <value>"; "http-auth-type" is dropped;
-    // "http-username" and "http-password" are kept only as a pair; every other key is
-    // copied. A header value holding CR, LF or "," (it is spliced into list options) gives
-    // neither header entry. Logs the conversion without credential values.
+    // "http-username" and "http-password" are kept only as a pair; "http-header-fields"
+    // and "demuxer-lavf-o" of the input are dropped; every other key is copied. A header
+    // value holding CR, LF or "," (it is spliced into list options) gives neither header
+    // entry. Logs the conversion without credential values.
     static QVariantMap convert(const QVariantMap& generic);
 
     // What an internal play URL may set on the file it loads: "user-agent", "referrer",
-    // "start", "audio-file" and the two header entries made from "http-auth-header".
-    // Values holding control characters are refused.
+    // "start", "audio-file" (a network stream URL) and the two header entries made from a
+    // valid "http-auth-header". Values holding control characters are refused.
     static QVariantMap allowedForInternalURL(const QVariantMap& generic);
 
     // "{key = value; ...}" for a log line, credential values replaced.

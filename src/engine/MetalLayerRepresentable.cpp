@@ -189,25 +189,12 @@ MetalLayerRepresentable::createPlayer(const std::shared_ptr<QQuickItem>& view)
         return player;
     if (delegate_)
         player->setDelegate(delegate_);
+    // An engine whose view cannot show a picture yet loads once it can.
     if (!videoURL_.isEmpty())
-        loadWhenRenderable(view);
+        load(player);
     if (const auto lifecycle = std::dynamic_pointer_cast<AppLifecycleAction>(player))
         BeanContainer::shared().setBean<AppLifecycleAction>(lifecycle);
     return player;
-}
-
-void MetalLayerRepresentable::loadWhenRenderable(const std::shared_ptr<QQuickItem>& view)
-{
-    // libmpv plays a file loaded before the OpenGL view has its render context without
-    // picture; that view gets its context with its first frame in a window.
-    auto* glView = qobject_cast<ORVXGLRenderView*>(view.get());
-    if (glView && !glView->isRenderContextReady()) {
-        connect(
-            glView, &ORVXGLRenderView::renderContextReady, this, [this] { load(player_); },
-            Qt::SingleShotConnection);
-        return;
-    }
-    load(player_);
 }
 
 void MetalLayerRepresentable::load(const std::shared_ptr<ORVXVideoPlayer>& player)

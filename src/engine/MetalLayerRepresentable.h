@@ -88,7 +88,6 @@ private:
     void makeViewWhenShown();
     void makeView();
     std::shared_ptr<ORVXVideoPlayer> createPlayer(const std::shared_ptr<QQuickItem>& view);
-    void loadWhenRenderable(const std::shared_ptr<QQuickItem>& view);
     void load(const std::shared_ptr<ORVXVideoPlayer>& player);
     void moveToExternalDisplay(QQuickItem* renderView);
     void showPlaceholder();

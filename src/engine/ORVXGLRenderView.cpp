@@ -1,7 +1,8 @@
 #include "engine/ORVXGLRenderView.h"
 
-#include "core/registry/BeanContainer.h"
 #include "core/platform/Log.h"
+#include "core/registry/BeanContainer.h"
+#include "engine/GuiThreadQueue.h"
 #include "engine/ORVXVideoHelper.h"
 
 #include <QOpenGLContext>
@@ -11,7 +12,6 @@
 #include <QQuickOpenGLUtils>
 #include <QQuickWindow>
 #include <QRunnable>
-#include <QSemaphore>
 #include <QThread>
 
 #include <mpv/client.h>
@@ -58,15 +58,17 @@ struct ORVXGLRenderView::State
     QQuickItem* item = nullptr; // cleared by the item's destructor
     mpv_handle* mpv = nullptr;
     mpv_render_context* ctx = nullptr;
+    bool freeing = false;           // ctx was taken and is being freed outside the mutex
     const void* ctxOwner = nullptr; // the renderer that made ctx, on its own render thread
     QThread* ctxThread = nullptr;
     QPointer<QQuickWindow> ctxWindow;
-    bool stopped = false;                      // after cleanDisplayLink(): no new context
-    bool createFailed = false;                 // libmpv refused a context for a reason that will not pass
-    QByteArray videoTrack;                     // the video track to select again in the next context
-    std::vector<std::function<void()>> queued; // work for the thread that owns the context
-    int renderers = 0;
+    bool stopped = false;                          // after cleanDisplayLink(): no new context
+    bool createFailed = false;                     // libmpv refused a context for a reason that will not pass
+    QByteArray videoTrack;                         // the video track to select again in the next context
+    std::vector<std::function<void()>> afterFreed; // for the GUI thread, once no context is left
     int frames = 0;
+
+    bool holdsContextLocked() const { return ctx || freeing; }
 
     // With the mutex held: asks the item for a frame from any thread.
     void requestFrameLocked()
@@ -95,6 +97,8 @@ struct ORVXGLRenderView::State
             if (!this->ctx || ctxOwner != owner)
                 return;
             ctx = std::exchange(this->ctx, nullptr);
+            // Until it is freed, the engine's handle must stay.
+            freeing = true;
             ctxOwner = nullptr;
             ctxThread = nullptr;
             ctxWindow.clear();
@@ -114,10 +118,17 @@ struct ORVXGLRenderView::State
         // onUpdate() just now.
         mpv_render_context_set_update_callback(ctx, nullptr, nullptr);
         mpv_render_context_free(ctx);
-        std::lock_guard lock(mutex);
-        // Another window's renderer may be waiting to make its own.
-        if (!stopped)
-            requestFrameLocked();
+        std::vector<std::function<void()>> work;
+        {
+            std::lock_guard lock(mutex);
+            freeing = false;
+            work = std::exchange(afterFreed, {});
+            // Another window's renderer may be waiting to make its own.
+            if (!stopped)
+                requestFrameLocked();
+        }
+        for (std::function<void()>& item : work)
+            GuiThreadQueue::async(std::move(item));
     }
 
     // On a window's render thread inside a render call: frees the context when this
@@ -136,12 +147,6 @@ struct ORVXGLRenderView::State
         if (owner)
             state->releaseContext(owner, keepVideoTrack);
     }
-
-    std::vector<std::function<void()>> takeQueued()
-    {
-        std::lock_guard lock(mutex);
-        return std::exchange(queued, {});
-    }
 };
 
 // Lives on the scene graph's render thread, with the window's OpenGL context current in
@@ -151,18 +156,12 @@ class ORVXGLRenderView::FrameRenderer final : public QQuickFramebufferObject::Re
 public:
     explicit FrameRenderer(std::shared_ptr<State> state)
         : state_(std::move(state))
-    {
-        std::lock_guard lock(state_->mutex);
-        ++state_->renderers;
-    }
+    {}
 
     ~FrameRenderer() override
     {
         InsideRenderCall inside;
-        runQueued();
         state_->releaseContext(this, true);
-        std::lock_guard lock(state_->mutex);
-        --state_->renderers;
     }
 
     QOpenGLFramebufferObject* createFramebufferObject(const QSize& size) override
@@ -181,7 +180,6 @@ public:
     void render() override
     {
         InsideRenderCall inside;
-        runQueued();
         mpv_render_context* ctx = makeContext();
         QOpenGLFramebufferObject* fbo = framebufferObject();
         if (!ctx || !fbo) {
@@ -205,12 +203,6 @@ public:
     }
 
 private:
-    void runQueued()
-    {
-        for (std::function<void()>& work : state_->takeQueued())
-            work();
-    }
-
     mpv_render_context* makeContext()
     {
         // Made under the mutex: the engine's teardown marks the state stopped there before it
@@ -221,7 +213,7 @@ private:
             return state_->ctx;
         // Another window's context goes first; that renderer asks for a frame once it has
         // freed it.
-        if (state_->ctx || state_->stopped || state_->createFailed || !state_->mpv)
+        if (state_->holdsContextLocked() || state_->stopped || state_->createFailed || !state_->mpv)
             return nullptr;
         mpv_handle* handle = state_->mpv;
         mpv_opengl_init_params glInit{&lookUpGLFunction, nullptr};
@@ -234,6 +226,12 @@ private:
             ORVX_LOG(QStringLiteral("ORVXGLRenderView::createContext()"),
                      QStringLiteral("mpv_render_context_create failed"));
             state_->createFailed = true;
+            // Loads waiting for a picture play without one rather than never.
+            if (state_->item)
+                QMetaObject::invokeMethod(
+                    state_->item,
+                    [item = state_->item] { static_cast<ORVXGLRenderView*>(item)->runWhenRenderable(); },
+                    Qt::QueuedConnection);
             return nullptr;
         }
         state_->ctx = ctx;
@@ -243,7 +241,11 @@ private:
         if (state_->item)
             QMetaObject::invokeMethod(
                 state_->item,
-                [item = state_->item] { Q_EMIT static_cast<ORVXGLRenderView*>(item)->renderContextReady(); },
+                [item = state_->item] {
+                    auto* view = static_cast<ORVXGLRenderView*>(item);
+                    Q_EMIT view->renderContextReady();
+                    view->runWhenRenderable();
+                },
                 Qt::QueuedConnection);
         // libmpv dropped the video track with the context of the window before.
         const QByteArray track = std::exchange(state_->videoTrack, {});
@@ -261,21 +263,14 @@ private:
 
 namespace {
 
-// Runs on a window's render thread with its OpenGL context current; a semaphore given is
-// released whether it ran or Qt dropped it.
+// Runs on a window's render thread with its OpenGL context current.
 class ReleaseJob final : public QRunnable
 {
 public:
-    explicit ReleaseJob(std::function<void()> work, QSemaphore* done = nullptr)
+    explicit ReleaseJob(std::function<void()> work)
         : work_(std::move(work))
-        , done_(done)
     {
         setAutoDelete(true);
-    }
-    ~ReleaseJob() override
-    {
-        if (done_)
-            done_->release();
     }
     void run() override
     {
@@ -285,7 +280,6 @@ public:
 
 private:
     std::function<void()> work_;
-    QSemaphore* done_;
 };
 
 } // namespace
@@ -335,46 +329,78 @@ mpv_render_context* ORVXGLRenderView::createContext(mpv_handle* mpv)
 
 void ORVXGLRenderView::dispatchOnQueue(std::function<void()> work)
 {
-    // From any thread. The work goes to the render thread that owns the context, in its next
-    // frame or when its renderer goes away; with no renderer, to the GUI thread.
-    std::lock_guard lock(state_->mutex);
-    if (state_->renderers > 0 && state_->item) {
-        state_->queued.push_back(std::move(work));
-        state_->requestFrameLocked();
-        return;
-    }
-    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+    // The engine's teardown belongs to the GUI thread; only the context is freed on the
+    // render thread, which cleanDisplayLink() asks for.
+    GuiThreadQueue::async(std::move(work));
 }
 
 void ORVXGLRenderView::cleanDisplayLink()
 {
-    // Drawing ends for good here, at the engine's teardown.
+    // Drawing ends for good here, at the engine's teardown: no context is made from now on,
+    // on whichever thread this comes.
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->stopped = true;
+        state_->mpv = nullptr;
+    }
+    // On the render thread that owns the context, free it at once.
+    State::releaseIfOwnedHere(state_, false);
+    if (QThread::currentThread() == thread()) {
+        stopDrawing();
+        return;
+    }
+    QMetaObject::invokeMethod(this, &ORVXGLRenderView::stopDrawing, Qt::QueuedConnection);
+}
+
+void ORVXGLRenderView::stopDrawing()
+{
     if (registersItself_)
         unregisterFromContainer();
     QPointer<QQuickWindow> window;
     {
         std::lock_guard lock(state_->mutex);
-        state_->stopped = true;
-        // The engine destroys its handle next.
-        state_->mpv = nullptr;
         if (!state_->ctx)
             return;
         window = state_->ctxWindow;
     }
-    // Only the owning render thread may free the context. On that thread (the engine's
-    // teardown runs there) free it now; from the GUI thread ask it and wait: it never waits
-    // for the GUI thread, and a window that cannot render drops the job at once.
-    const std::weak_ptr<State> weak = state_;
-    const auto releaseOnOwnThread = [weak] { State::releaseIfOwnedHere(weak, false); };
-    releaseOnOwnThread();
-    if (window && QThread::currentThread() == thread() && isRenderContextReady()) {
-        QSemaphore done;
-        window->scheduleRenderJob(new ReleaseJob(releaseOnOwnThread, &done), QQuickWindow::NoStage);
-        done.acquire();
+    // Only the owning render thread may free the context; nothing waits for it here. A
+    // window that cannot draw drops the job: its context then goes with its renderer, and
+    // the engine's handle waits for that (afterRenderContextFreed()).
+    if (window)
+        window->scheduleRenderJob(
+            new ReleaseJob([weak = std::weak_ptr<State>(state_)] { State::releaseIfOwnedHere(weak, false); }),
+            QQuickWindow::NoStage);
+}
+
+void ORVXGLRenderView::afterRenderContextFreed(std::function<void()> work)
+{
+    {
+        std::lock_guard lock(state_->mutex);
+        if (state_->holdsContextLocked()) {
+            state_->afterFreed.push_back(std::move(work));
+            return;
+        }
     }
-    if (isRenderContextReady())
-        ORVX_LOG(QStringLiteral("ORVXGLRenderView::cleanDisplayLink()"),
-                 QStringLiteral("the render context outlives its window; it is freed with the window"));
+    work();
+}
+
+void ORVXGLRenderView::whenRenderable(std::function<void()> work)
+{
+    bool now = false;
+    {
+        std::lock_guard lock(state_->mutex);
+        now = state_->ctx || state_->createFailed;
+    }
+    if (now)
+        work();
+    else
+        whenRenderable_.push_back(std::move(work));
+}
+
+void ORVXGLRenderView::runWhenRenderable()
+{
+    for (std::function<void()>& work : std::exchange(whenRenderable_, {}))
+        work();
 }
 
 void ORVXGLRenderView::releaseResources()

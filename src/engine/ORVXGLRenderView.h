@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace orvane {
 
@@ -22,12 +23,13 @@ namespace orvane {
 // libmpv's render context belongs to the OpenGL context it was made in, so this view makes
 // and frees it itself on the render thread. It exists from the first frame the item draws
 // in a window (renderContextReady()); a file loaded before then plays without picture, so
-// a host loads only after renderContextReady(). Moving to another window frees it on the
-// window left and makes it again in the new one. The window left must still draw at that
-// moment, or be destroyed: a hidden window keeps the context until it draws again or goes.
+// the engine's loads wait for it (whenRenderable()). Moving to another window frees it on
+// the window left and makes it again in the new one.
 //
-// The engine's teardown runs on the render thread too (dispatchOnQueue), where
-// cleanDisplayLink() frees the context before the engine destroys its handle.
+// The engine's teardown runs on the GUI thread: cleanDisplayLink() asks the render thread
+// that owns the context to free it, and the engine's handle goes only after that
+// (afterRenderContextFreed()). A window that cannot draw keeps its context, and so the
+// handle, until its scene graph goes.
 class ORVXGLRenderView : public QQuickFramebufferObject,
                          public ORVXVideoRender,
                          public std::enable_shared_from_this<ORVXGLRenderView>
@@ -54,6 +56,8 @@ public:
     void dispatchOnQueue(std::function<void()> work) override;
     bool supportsCleanDisplayLink() const override { return true; }
     void cleanDisplayLink() override;
+    void afterRenderContextFreed(std::function<void()> work) override;
+    void whenRenderable(std::function<void()> work) override;
 
     // A render context exists now (it is gone again after cleanDisplayLink()).
     bool isRenderContextReady() const;
@@ -76,6 +80,10 @@ private:
     class FrameRenderer;
     struct State;
 
+    // On the GUI thread: the part of cleanDisplayLink() that belongs there.
+    void stopDrawing();
+    void runWhenRenderable();
+
     // Under ORVXVideoRender from createContext() to cleanDisplayLink(); only when held by
     // a std::shared_ptr (the registry keeps weak references).
     void registerInContainer();
@@ -84,6 +92,7 @@ private:
     const bool registersItself_;
     std::shared_ptr<State> state_;
     std::function<void()> onResize_;
+    std::vector<std::function<void()>> whenRenderable_;
 };
 
 } // namespace orvane

@@ -1,13 +1,15 @@
 #include "engine/ORVXMPVPlayerViewModel.h"
 
-#include "core/registry/BeanContainer.h"
 #include "core/platform/Log.h"
+#include "core/registry/BeanContainer.h"
 #include "core/registry/ORVXJSON.h"
 #include "engine/GuiThreadQueue.h"
 #include "engine/InternalPlayURL.h"
 #include "engine/MPVEngineConfig.h"
 #include "engine/MPVNode.h"
 #include "engine/MPVPlayOptions.h"
+#include "engine/MPVTeardown.h"
+#include "engine/NetworkStreamURL.h"
 #include "engine/ORVXMPVHelper.h"
 #include "engine/ORVXVideoRender.h"
 #include "engine/SerialQueue.h"
@@ -222,17 +224,26 @@ ORVXMPVPlayerViewModel::ORVXMPVPlayerViewModel(Private) {}
 
 ORVXMPVPlayerViewModel::~ORVXMPVPlayerViewModel()
 {
-    std::unique_lock lock(locker_);
-    unregisterBeans();
-    if ((mpv_ || ctx_) && drawable_ && drawable_->supportsCleanDisplayLink())
-        drawable_->cleanDisplayLink();
-    releaseNative();
+    // Let go without quit(): the same teardown as quit()'s, where quit()'s would run.
+    if (const std::shared_ptr<MPVTeardown> teardown = takeNative())
+        teardown->start();
+}
+
+void ORVXMPVPlayerViewModel::destroyOnGuiThread(ORVXMPVPlayerViewModel* engine)
+{
+    // The last owner may be the drain on the "mpv" thread (a slow receiver, a host deleted
+    // without quit) or any other thread: the engine goes on the GUI thread all the same.
+    if (GuiThreadQueue::isGuiThread())
+        delete engine;
+    else
+        GuiThreadQueue::async([engine] { delete engine; });
 }
 
 std::shared_ptr<ORVXMPVPlayerViewModel>
 ORVXMPVPlayerViewModel::initWithLayer(std::shared_ptr<ORVXVideoRender> view)
 {
-    auto engine = std::make_shared<ORVXMPVPlayerViewModel>(Private{});
+    std::shared_ptr<ORVXMPVPlayerViewModel> engine(new ORVXMPVPlayerViewModel(Private{}),
+                                                   &ORVXMPVPlayerViewModel::destroyOnGuiThread);
     engine->setDrawable(std::move(view));
     return engine;
 }
@@ -307,17 +318,18 @@ QString ORVXMPVPlayerViewModel::description() const
 
 void ORVXMPVPlayerViewModel::setDrawable(std::shared_ptr<ORVXVideoRender> drawable)
 {
+    // The view draws with the live handle's render context: it stays until teardown.
+    if (hasHandle()) {
+        ORVX_LOG(QStringLiteral("ORVXMPVPlayerViewModel::setDrawable()"),
+                 QStringLiteral("the engine already has a handle; a second view is not attached"));
+        return;
+    }
     {
         std::lock_guard lock(stateMutex_);
         drawable_ = drawable;
     }
     if (!drawable || drawable->mpvRenderAPI() == ORVXVideoRender::MPVRenderAPI::none)
         return;
-    if (hasHandle()) {
-        ORVX_LOG(QStringLiteral("ORVXMPVPlayerViewModel::setDrawable()"),
-                 QStringLiteral("the engine already has a handle; a second view is not attached"));
-        return;
-    }
 
     mpv_handle* mpv = mpv_create();
     if (!mpv) {
@@ -551,26 +563,20 @@ void ORVXMPVPlayerViewModel::shutdown()
              QStringLiteral("close mpv for host %1").arg(description()));
     if (!hasHandle())
         return;
-    std::shared_ptr<ORVXVideoRender> drawable;
-    {
-        std::lock_guard lock(stateMutex_);
-        drawable = drawable_;
-    }
     // Holds the engine until clean() ran.
-    auto work = [self = shared_from_this()] { self->clean(); };
-    if (drawable && drawable->supportsQueue())
-        drawable->dispatchOnQueue(std::move(work));
-    else
-        GuiThreadQueue::async(std::move(work));
+    MPVTeardown::dispatch(drawable(), [self = shared_from_this()] { self->clean(); });
 }
 
 void ORVXMPVPlayerViewModel::clean()
 {
-    std::unique_lock lock(locker_);
-    unregisterBeans();
-    if (drawable_ && drawable_->supportsCleanDisplayLink())
-        drawable_->cleanDisplayLink();
-    releaseNative();
+    if (const std::shared_ptr<MPVTeardown> teardown = takeNative())
+        teardown->run();
+}
+
+std::shared_ptr<ORVXVideoRender> ORVXMPVPlayerViewModel::drawable() const
+{
+    std::lock_guard lock(stateMutex_);
+    return drawable_;
 }
 
 void ORVXMPVPlayerViewModel::unregisterBeans()
@@ -580,24 +586,24 @@ void ORVXMPVPlayerViewModel::unregisterBeans()
     BeanContainer& registry = BeanContainer::shared();
     registry.removeBean<ORVXVideoPlayer>(this);
     registry.removeBean<AppLifecycleAction>(this);
-    if (drawable_)
-        registry.removeBean<ORVXVideoRender>(drawable_.get());
+    if (const std::shared_ptr<ORVXVideoRender> view = drawable())
+        registry.removeBean<ORVXVideoRender>(view.get());
 }
 
-void ORVXMPVPlayerViewModel::releaseNative()
+std::shared_ptr<MPVTeardown> ORVXMPVPlayerViewModel::takeNative()
 {
-    if (ctx_) {
-        mpv_render_context_set_update_callback(ctx_, nullptr, nullptr);
-        mpv_render_context_free(ctx_);
-        ctx_ = nullptr;
-    }
-    if (mpv_) {
-        // Taken under libmpv's own wake-up lock: once this returns no callback runs.
+    // Waits for a command or a drain inside libmpv; from here on the engine has no handle
+    // and does nothing. Freeing happens outside the lock, where it belongs.
+    std::unique_lock lock(locker_);
+    unregisterBeans();
+    if (mpv_)
+        // Under libmpv's own wake-up lock: once this returns no callback runs.
         mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
-        mpv_terminate_destroy(mpv_);
-        mpv_ = nullptr;
-    }
     wakeup_.reset();
+    if (!mpv_ && !ctx_)
+        return nullptr;
+    return std::make_shared<MPVTeardown>(std::exchange(mpv_, nullptr), std::exchange(ctx_, nullptr),
+                                         drawable());
 }
 
 // --- loading --------------------------------------------------------------------------
@@ -614,6 +620,21 @@ void ORVXMPVPlayerViewModel::loadVideo(const QString& url, const PlayerOption&)
 
 void ORVXMPVPlayerViewModel::loadVideo(const QString& url, quint64 startTime)
 {
+    if (!hasHandle())
+        return;
+    const std::shared_ptr<ORVXVideoRender> view = drawable();
+    if (!view)
+        return;
+    const quint64 generation = ++loadGeneration_;
+    view->whenRenderable([weak = weak_from_this(), generation, url, startTime] {
+        const std::shared_ptr<ORVXMPVPlayerViewModel> self = weak.lock();
+        if (self && self->loadGeneration_ == generation)
+            self->loadNow(url, startTime);
+    });
+}
+
+void ORVXMPVPlayerViewModel::loadNow(const QString& url, quint64 startTime)
+{
     std::shared_lock lock(locker_);
     if (!mpv_)
         return;
@@ -625,6 +646,21 @@ void ORVXMPVPlayerViewModel::loadVideo(const QString& url, quint64 startTime)
         loadInternal(url);
     else
         loadFile(url, {});
+}
+
+void ORVXMPVPlayerViewModel::refuse(const QString& text)
+{
+    ORVX_LOG(QStringLiteral("ORVXMPVPlayerViewModel::loadVideo()"),
+             QStringLiteral("refused to play %1: not a network stream").arg(log::redactUrl(QUrl(text))));
+    isPlaying_ = false;
+    QVariantMap data = payload("state", 1);
+    data.insert(QStringLiteral("error"), QStringLiteral("not a network stream URL"));
+    // From the event thread, as every event: the caller is never called back from inside
+    // its own load.
+    SerialQueue::mpv().async([weak = weak_from_this(), data] {
+        if (const std::shared_ptr<ORVXMPVPlayerViewModel> self = weak.lock())
+            self->deliver({{PlayEventType::ended, data}});
+    });
 }
 
 void ORVXMPVPlayerViewModel::loadInternal(const QString& text)
@@ -657,22 +693,27 @@ void ORVXMPVPlayerViewModel::loadInternal(const QString& text)
         return;
     const QString audio = streams.value(QStringLiteral("audio")).toString();
     if (!audio.isEmpty()) {
-        if (MPVPlayOptions::holdsControlCharacter(audio)) {
-            ORVX_LOG(QStringLiteral("ORVXMPVPlayerViewModel::loadVideo()"),
-                     QStringLiteral("refused an audio source holding control characters"));
+        const std::optional<QUrl> audioURL = NetworkStreamURL::parse(audio);
+        if (!audioURL) {
+            refuse(audio);
             return;
         }
-        fileOptions.insert(QStringLiteral("audio-file"), audio);
+        fileOptions.insert(QStringLiteral("audio-file"), NetworkStreamURL::engineText(*audioURL));
     }
     loadFile(video, fileOptions);
 }
 
-void ORVXMPVPlayerViewModel::loadFile(const QString& url, const QVariantMap& fileOptions)
+void ORVXMPVPlayerViewModel::loadFile(const QString& text, const QVariantMap& fileOptions)
 {
+    const std::optional<QUrl> url = NetworkStreamURL::parse(text);
+    if (!url) {
+        refuse(text);
+        return;
+    }
     // Named arguments: the same command on every client API, and the URL and each value
     // stay single arguments whatever they contain.
     QVariantMap load{{QStringLiteral("name"), QStringLiteral("loadfile")},
-                     {QStringLiteral("url"), url},
+                     {QStringLiteral("url"), NetworkStreamURL::engineText(*url)},
                      {QStringLiteral("flags"), QStringLiteral("replace")}};
     if (!fileOptions.isEmpty())
         load.insert(QStringLiteral("options"), fileOptions);

@@ -19,14 +19,20 @@ struct mpv_event;
 
 namespace orvane {
 
+class MPVTeardown;
 class ORVXVideoRender;
 
 // The libmpv engine. It gets its handle when it is given a render view, reads its options
 // from the settings at that moment, drains libmpv's events on the shared serial thread
 // "mpv" and sends them to its delegate from there. Teardown: quit() asks libmpv to shut
 // down; its shutdown event schedules clean() on the render view's queue (or the GUI
-// thread), which frees the render context and the handle. Draining and clean() exclude
-// each other, so the drain never reads from a handle being destroyed.
+// thread), which hands the render context and the handle to an MPVTeardown. An engine let
+// go without quit() does the same from its destructor, which always runs on the GUI
+// thread, whichever thread let go last. Draining and taking the handles exclude each
+// other, so the drain never reads from a handle being destroyed.
+//
+// Only network stream URLs are played (NetworkStreamURL); any other text ends loading at
+// once with event 4 carrying "error".
 class ORVXMPVPlayerViewModel final : public ORVXVideoPlayer,
                                      public AppLifecycleAction,
                                      public std::enable_shared_from_this<ORVXMPVPlayerViewModel>
@@ -130,16 +136,20 @@ private:
         QVariantMap data;
     };
 
+    static void destroyOnGuiThread(ORVXMPVPlayerViewModel* engine);
     static void onWakeup(void* context);
     static void scheduleDrain(const std::weak_ptr<ORVXMPVPlayerViewModel>& engine);
     void drainEvents();
     void translate(const mpv_event& event, std::vector<Event>& out);
     void deliver(const std::vector<Event>& events) const;
+    void loadNow(const QString& url, quint64 startTime);
     void loadFile(const QString& url, const QVariantMap& fileOptions);
     void loadInternal(const QString& text);
+    void refuse(const QString& text);
     PlayerTrackList tracksOfType(quint64 type) const;
     void unregisterBeans();
-    void releaseNative();
+    std::shared_ptr<MPVTeardown> takeNative();
+    std::shared_ptr<ORVXVideoRender> drawable() const;
     QString description() const;
 
     std::atomic<bool> isPlaying_{false};
@@ -159,8 +169,10 @@ private:
     mpv_render_context* ctx_ = nullptr;
     std::unique_ptr<WakeupContext> wakeup_;
 
-    std::shared_ptr<ORVXVideoRender> drawable_;
+    std::shared_ptr<ORVXVideoRender> drawable_; // under stateMutex_
     QSizeF drawableSize_;
+    // Only the newest load runs when the view becomes able to show it.
+    std::atomic<quint64> loadGeneration_{0};
 };
 
 } // namespace orvane

@@ -71,6 +71,8 @@ void ORVXMetalRenderView::onRenderUpdate(void* context)
 void ORVXMetalRenderView::getNextFrame()
 {
     renderPending_ = false;
+    // The context's lock is taken only here and at teardown, both on this queue: the GUI
+    // thread never waits for a frame, which libmpv holds back until its display time.
     std::lock_guard lock(ctxMutex_);
     const bool rendered = buffer_.render([this](uchar* pixels, QSize size, qsizetype stride) {
         if (!ctx_ || !(mpv_render_context_update(ctx_) & MPV_RENDER_UPDATE_FRAME))
@@ -100,7 +102,7 @@ void ORVXMetalRenderView::renderToScreen()
     uploadPending_ = false;
     if (!window())
         return;
-    updateTexture(buffer_.copyFrame(QImage::Format_RGBX8888));
+    updateTexture(buffer_.frame());
 }
 
 void ORVXMetalRenderView::dispatchOnQueue(std::function<void()> work)
@@ -110,7 +112,8 @@ void ORVXMetalRenderView::dispatchOnQueue(std::function<void()> work)
 
 void ORVXMetalRenderView::cleanDisplayLink()
 {
-    // Waits for a frame being rendered; later updates find no context and draw nothing.
+    // On the render queue at the engine's teardown, between two frames; elsewhere it waits
+    // for a frame being rendered. Later updates find no context and draw nothing.
     std::lock_guard lock(ctxMutex_);
     ctx_ = nullptr;
 }

@@ -18,9 +18,10 @@ namespace orvane {
 
 // The render view that libmpv fills through its software render API: frames are rendered
 // into a buffer of the view's size in device pixels on the view's own serial queue
-// ("video-render:" and its creation time), and the GUI thread uploads the newest one as
-// the item's texture. Needs no OpenGL, so it also shows video with Qt Quick's software
-// scene graph.
+// ("video-render:" and its creation time), and the GUI thread shows the newest one as the
+// item's texture. Rendering waits for each frame's display time on that queue, under no
+// lock the GUI thread takes. Needs no OpenGL, so it also shows video with Qt Quick's
+// software scene graph.
 //
 // The engine owns the render context: it frees it after cleanDisplayLink(), on this
 // view's queue, so that it is never freed while a frame is being rendered.
@@ -65,7 +66,8 @@ private:
     std::function<void()> onResize_;
     bool sizedByEngine_ = false;
 
-    std::mutex ctxMutex_; // held while a frame is rendered, so that the context stays valid
+    std::mutex ctxMutex_; // held while a frame is rendered, so that the context stays valid; never by the GUI
+                          // thread while playing
     mpv_render_context* ctx_ = nullptr;
 
     std::atomic<bool> renderPending_{false};

@@ -194,9 +194,18 @@ void ORVXVLCPlayerViewModel::handle(const libvlc_event_t& event)
         send(PlayEventType::progress, payload("time", double(time) / 1000.0));
         break;
     }
-    case libvlc_MediaPlayerBuffering:
-        send(PlayEventType::buffering);
+    case libvlc_MediaPlayerBuffering: {
+        // libvlc reports every step of its cache filling; only the start and the end of
+        // buffering are events, with how full the cache is.
+        const float cache = event.u.media_player_buffering.new_cache;
+        const bool filling = cache < 100.0f;
+        if (buffering_.exchange(filling) != filling) {
+            QVariantMap data = payload("state", filling ? 1 : 0);
+            data.insert(QStringLiteral("percent"), double(cache));
+            send(PlayEventType::buffering, data);
+        }
         break;
+    }
     case libvlc_MediaPlayerPlaying:
         isPlaying_ = true;
         send(PlayEventType::progress);
@@ -322,14 +331,15 @@ void ORVXVLCPlayerViewModel::startMedia(const QUrl& url, const QStringList& opti
     lastTime_ = -1;
     lastLength_ = -1;
     endReported_ = false;
+    buffering_ = false;
     libvlc_media_player_set_media(player_.get(), media.get());
     libvlc_media_player_play(player_.get());
 }
 
 void ORVXVLCPlayerViewModel::loadVideo(const QString& url)
 {
-    const std::optional<QUrl> location = VLCPlayOptions::playableUrl(url);
-    if (!player_ || !location)
+    const std::optional<QUrl> location = playableLocation(url);
+    if (!location)
         return;
     const QString userAgent = VLCPlayOptions::userAgent(OtherSettings::shared().httpUserAgent());
     startMedia(*location, VLCPlayOptions::forLoad(*location, userAgent));
@@ -337,8 +347,8 @@ void ORVXVLCPlayerViewModel::loadVideo(const QString& url)
 
 void ORVXVLCPlayerViewModel::loadVideo(const QString& url, const PlayerOption& option)
 {
-    const std::optional<QUrl> location = VLCPlayOptions::playableUrl(url);
-    if (!player_ || !location)
+    const std::optional<QUrl> location = playableLocation(url);
+    if (!location)
         return;
     const QString userAgent = VLCPlayOptions::userAgent(OtherSettings::shared().httpUserAgent());
     startMedia(*location, VLCPlayOptions::forOption(*location, userAgent, option),
@@ -347,11 +357,28 @@ void ORVXVLCPlayerViewModel::loadVideo(const QString& url, const PlayerOption& o
 
 void ORVXVLCPlayerViewModel::loadVideo(const QString& url, quint64 startTime)
 {
-    const std::optional<QUrl> location = VLCPlayOptions::playableUrl(url);
-    if (!player_ || !location)
+    const std::optional<QUrl> location = playableLocation(url);
+    if (!location)
         return;
     const QString userAgent = VLCPlayOptions::userAgent(OtherSettings::shared().httpUserAgent());
     startMedia(*location, VLCPlayOptions::forStartTime(*location, userAgent, startTime));
+}
+
+std::optional<QUrl> ORVXVLCPlayerViewModel::playableLocation(const QString& text) const
+{
+    if (!player_)
+        return std::nullopt;
+    std::optional<QUrl> location = VLCPlayOptions::playableUrl(text);
+    if (location)
+        return location;
+    // libvlc would take files, devices and its own access modules; it is never asked, and
+    // the player hears why nothing plays.
+    ORVX_LOG(QStringLiteral("ORVXVLCPlayerViewModel::loadVideo"),
+             QStringLiteral("refused to play %1: not a network stream").arg(log::redactUrl(QUrl(text))));
+    QVariantMap data = payload("state", 1);
+    data.insert(QStringLiteral("error"), QStringLiteral("not a network stream URL"));
+    send(PlayEventType::ended, data);
+    return std::nullopt;
 }
 
 void ORVXVLCPlayerViewModel::setOption(const QVariantMap&) {}

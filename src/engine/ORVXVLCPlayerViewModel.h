@@ -22,7 +22,8 @@ class VLCFrameSink;
 // The libvlc engine. One libvlc instance and media player per engine, made at creation and
 // kept for the engine's life; each load replaces the media. Decoded frames go to the
 // VLCFrameSink it was made on. libvlc's callbacks reach the delegate synchronously on
-// libvlc's own threads; the engine never calls back into libvlc from them.
+// libvlc's own threads; the engine never calls back into libvlc from them. Only network
+// stream URLs are played: any other text ends loading with event 4 carrying "error".
 class ORVXVLCPlayerViewModel final : public ORVXVideoPlayer, public AppLifecycleAction
 {
     struct Private
@@ -118,6 +119,8 @@ private:
     void attachEvents();
     void detachEvents();
     void setUpVideo();
+    // The URL to play, or nothing after refusing the text with event 4 and "error".
+    std::optional<QUrl> playableLocation(const QString& text) const;
     void startMedia(const QUrl& url, const QStringList& options, const QList<QUrl>& audioSlaves = {});
     VLCMedia currentMedia() const;
     PlayerTrackList trackList(TrackKind kind) const;
@@ -149,6 +152,7 @@ private:
     std::atomic<qint64> lastTime_{-1};
     std::atomic<qint64> lastLength_{-1};
     std::atomic<bool> endReported_{false};
+    std::atomic<bool> buffering_{false}; // only libvlc's event thread changes it, besides a load
 
     // Declared last: released first, so libvlc stops calling back before anything above goes.
     VLCInstance instance_;

@@ -49,9 +49,18 @@ public:
     // GUI thread.
     virtual bool supportsQueue() const { return false; }
     virtual void dispatchOnQueue(std::function<void()> work) { (void)work; }
-    // Optional: stop drawing for good; the engine frees the render context next.
+    // Optional: stop drawing for good, from any thread; the engine frees its render context
+    // next.
     virtual bool supportsCleanDisplayLink() const { return false; }
     virtual void cleanDisplayLink() {}
+    // A view that makes its render context itself (createContext() answered null) may still
+    // hold one on the handle after cleanDisplayLink(); libmpv aborts when the handle goes
+    // first. `work` (the handle's destruction) runs once no such context is left: at once
+    // on the caller's thread, or later on the GUI thread.
+    virtual void afterRenderContextFreed(std::function<void()> work) { work(); }
+    // libmpv plays a file loaded before the view can show it without picture: `work` (a
+    // load) runs once the view can, at once when it already can, on the GUI thread.
+    virtual void whenRenderable(std::function<void()> work) { work(); }
     // The engine's resize() hands the new size in logical pixels; the view sets its frame
     // and, for a frame buffer of its own, the buffer's size in device pixels.
     virtual void setDrawableSize(const QSizeF& size) { (void)size; }

@@ -1,5 +1,7 @@
 #include "engine/SoftwareFrameBuffer.h"
 
+#include <utility>
+
 namespace orvane {
 
 void SoftwareFrameBuffer::setSize(QSize size)
@@ -17,47 +19,42 @@ QSize SoftwareFrameBuffer::size() const
 qsizetype SoftwareFrameBuffer::byteSize() const
 {
     std::lock_guard lock(mutex_);
-    return qsizetype(pixels_.size());
+    return front_.sizeInBytes();
 }
 
 bool SoftwareFrameBuffer::render(const std::function<bool(uchar*, QSize, qsizetype)>& draw)
 {
-    std::lock_guard lock(mutex_);
-    if (size_.isEmpty())
+    const QSize size = this->size();
+    if (size.isEmpty())
         return false;
-    const qsizetype stride = qsizetype(size_.width()) * bytesPerPixel;
-    const size_t bytes = size_t(stride) * size_t(size_.height());
-    if (pixels_.size() != bytes) {
-        // Release first so that a smaller size really gives memory back.
-        std::vector<uchar>().swap(pixels_);
-        pixels_.resize(bytes);
-        frameSize_ = QSize();
-    }
-    if (!draw(pixels_.data(), size_, stride))
+    // A buffer a reader still holds is never drawn into: it gets a fresh one.
+    if (back_.size() != size || !back_.isDetached())
+        back_ = QImage(size, format);
+    if (back_.isNull())
+        return false;
+    uchar* pixels = back_.bits();
+    if (!draw(pixels, size, back_.bytesPerLine()))
         return false;
     // Renderers leave the padding byte undefined (often 0); shown as is, the frame would be
     // transparent.
-    for (size_t i = bytesPerPixel - 1; i < bytes; i += bytesPerPixel)
-        pixels_[i] = 0xff;
-    frameSize_ = size_;
+    const qsizetype bytes = back_.sizeInBytes();
+    for (qsizetype i = bytesPerPixel - 1; i < bytes; i += bytesPerPixel)
+        pixels[i] = 0xff;
+    std::lock_guard lock(mutex_);
+    std::swap(front_, back_);
     return true;
 }
 
-QImage SoftwareFrameBuffer::copyFrame(QImage::Format format) const
+QImage SoftwareFrameBuffer::frame() const
 {
     std::lock_guard lock(mutex_);
-    if (frameSize_.isEmpty())
-        return QImage();
-    const QImage view(pixels_.data(), frameSize_.width(), frameSize_.height(),
-                      qsizetype(frameSize_.width()) * bytesPerPixel, format);
-    return view.copy();
+    return front_;
 }
 
 void SoftwareFrameBuffer::release()
 {
     std::lock_guard lock(mutex_);
-    std::vector<uchar>().swap(pixels_);
-    frameSize_ = QSize();
+    front_ = QImage();
 }
 
 } // namespace orvane

@@ -5,41 +5,45 @@
 
 #include <functional>
 #include <mutex>
-#include <vector>
 
 namespace orvane {
 
-// Four-byte pixels that one thread renders into and another reads. One lock guards the
-// pixels together with their size, so a reader never sees a buffer while it is being
-// reallocated or a size that does not match the pixels it reads.
+// Frames that one thread renders and another shows. The renderer draws into a back buffer
+// that only it touches and publishes a finished frame by swapping it in under a short
+// lock, so a reader never waits while a frame is drawn, and never sees a buffer being
+// reallocated or pixels that do not match their size. A published frame is never written
+// again: a reader may keep it as long as it likes.
 class SoftwareFrameBuffer
 {
 public:
     static constexpr int bytesPerPixel = 4;
+    // Red, green, blue and a padding byte, as libmpv's "rgb0".
+    static constexpr QImage::Format format = QImage::Format_RGBX8888;
 
     // The size the next frame is rendered at; any thread.
     void setSize(QSize size);
     QSize size() const;
-    // Bytes held now; follows a new size at the next frame.
+    // Bytes of the newest frame.
     qsizetype byteSize() const;
 
-    // Under the lock: makes the buffer exactly big enough for the current size and lets
-    // `draw` fill it. `draw` answers whether it drew a frame. Nothing happens while the
-    // size is empty. The fourth byte of every pixel is made opaque after drawing.
+    // On the render thread only: lets `draw` fill a buffer of the current size and, when it
+    // answers that it drew, makes the fourth byte of every pixel opaque and publishes the
+    // frame. Nothing happens while the size is empty.
     bool render(const std::function<bool(uchar* pixels, QSize size, qsizetype stride)>& draw);
 
-    // A deep copy of the last frame drawn, in `format` (a four-byte format), or a null
-    // image before the first frame.
-    QImage copyFrame(QImage::Format format) const;
+    // The newest frame published, or a null image before the first.
+    QImage frame() const;
 
-    // Frees the pixels; the next frame allocates them again.
+    // Lets go of the newest frame; the render thread's own buffer goes at its next frame or
+    // with this object.
     void release();
 
 private:
     mutable std::mutex mutex_;
     QSize size_;
-    std::vector<uchar> pixels_;
-    QSize frameSize_; // what pixels_ holds: the size of the last frame drawn
+    QImage front_;
+
+    QImage back_; // the render thread's
 };
 
 } // namespace orvane

@@ -1,5 +1,8 @@
 #include "engine/VLCPlayOptions.h"
 
+#include "core/net/WebURL.h"
+#include "engine/NetworkStreamURL.h"
+
 namespace orvane {
 
 namespace {
@@ -36,10 +39,13 @@ QStringList VLCPlayOptions::instanceArguments(const QString& userAgent, const QS
 
 std::optional<QUrl> VLCPlayOptions::playableUrl(const QString& text)
 {
-    const QUrl url(text, QUrl::TolerantMode);
-    if (!url.isValid() || url.host().isEmpty())
-        return std::nullopt;
-    if (url.scheme() != QStringLiteral("http") && url.scheme() != QStringLiteral("https"))
+    return NetworkStreamURL::parse(text);
+}
+
+std::optional<QUrl> VLCPlayOptions::webUrl(const QString& text)
+{
+    const std::optional<QUrl> url = NetworkStreamURL::parse(text);
+    if (!url || !weburl::isWeb(*url))
         return std::nullopt;
     return url;
 }
@@ -113,11 +119,11 @@ std::optional<QString> VLCPlayOptions::httpOption(const QString& name, const QSt
     if (key == QStringLiteral("user-agent"))
         return option("http-user-agent", value);
     if (key == QStringLiteral("referrer") || key == QStringLiteral("referer")) {
-        const std::optional<QUrl> url = playableUrl(value);
+        const std::optional<QUrl> url = webUrl(value);
         return url ? std::optional(option("http-referrer", referrer(*url))) : std::nullopt;
     }
     if (key == QStringLiteral("origin")) {
-        const std::optional<QUrl> url = playableUrl(value);
+        const std::optional<QUrl> url = webUrl(value);
         return url ? std::optional(option("http-origin", origin(*url))) : std::nullopt;
     }
     return std::nullopt;

@@ -28,8 +28,10 @@ public:
     // The arguments of the libvlc instance, in order.
     static QStringList instanceArguments(const QString& userAgent, const QString& subtitleFont);
 
-    // The URL of an http or https location, or nothing for any other text.
+    // The URL of a network stream (NetworkStreamURL), or nothing for any other text.
     static std::optional<QUrl> playableUrl(const QString& text);
+    // The URL of an http or https location, or nothing for any other text.
+    static std::optional<QUrl> webUrl(const QString& text);
 
     static QString referrer(const QUrl& url);
     static QString origin(const QUrl& url);
@@ -46,7 +48,7 @@ public:
     // a start after 0, the start time.
     static QStringList forStartTime(const QUrl& url, const QString& userAgent, quint64 startTime);
 
-    // The http(s) URLs of the option's audio sources (type 2), in order.
+    // The network stream URLs of the option's audio sources (type 2), in order.
     static QList<QUrl> audioSlaves(const PlayerOption& option);
 
     // One HTTP entry of a play option as a media option; nothing for a name that is not

@@ -38,10 +38,18 @@ mpv_render_context* HeadlessRenderView::createContext(mpv_handle* mpv)
     return ctx;
 }
 
+QThread* HeadlessRenderView::cleanedOn() const
+{
+    std::lock_guard lock(mutex_);
+    return cleanedOn_;
+}
+
 void HeadlessRenderView::cleanDisplayLink()
 {
     {
         std::lock_guard lock(mutex_);
+        if (!stopping_)
+            cleanedOn_ = QThread::currentThread();
         stopping_ = true;
         ctx_ = nullptr;
     }

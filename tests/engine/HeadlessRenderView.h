@@ -3,6 +3,7 @@
 #include "engine/ORVXVideoRender.h"
 
 #include <QSizeF>
+#include <QThread>
 
 #include <atomic>
 #include <condition_variable>
@@ -31,6 +32,8 @@ public:
     void setDrawableSize(const QSizeF& size) override;
 
     mpv_handle* handle() const { return handle_; }
+    // The thread that stopped its drawing first, or null while it draws.
+    QThread* cleanedOn() const;
     int framesRendered() const { return frames_.load(); }
     int drawableSizeChanges() const { return sizeChanges_.load(); }
     QSizeF drawableSize() const;
@@ -48,6 +51,7 @@ private:
     bool updatePending_ = false;
     bool stopping_ = false;
     QSizeF size_;
+    QThread* cleanedOn_ = nullptr;
     std::vector<unsigned char> pixels_;
     std::atomic<int> frames_{0};
     std::atomic<int> sizeChanges_{0};

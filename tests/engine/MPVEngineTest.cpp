@@ -3,8 +3,11 @@
 #include "HeadlessRenderView.h"
 #include "Printers.h"
 #include "RecordingDelegate.h"
+#include "support/ClipServer.h"
+#include "support/HeldDelegate.h"
 #include "support/TestMedia.h"
 
+#include "core/platform/Log.h"
 #include "core/registry/BeanContainer.h"
 #include "engine/ORVXMPVPlayerViewModel.h"
 #include "orvane/BuildInfo.h"
@@ -33,14 +36,15 @@ namespace {
 constexpr auto playTimeout = std::chrono::seconds(45);
 
 // Every clip, made before any engine starts its threads: a ThreadSanitizer build cannot
-// start ffmpeg from a process that already runs several threads.
+// start ffmpeg from a process that already runs several threads. Engines play network
+// streams only, so the clips come from the fixture server; a subtitle file is local.
 struct Clips
 {
-    QString small = TestMedia::smallVideo();
-    QString multiTrack = TestMedia::multiTrackVideo();
-    QString audioOnly = TestMedia::audioOnly();
-    QString externalAudio = TestMedia::externalAudio();
     QString externalSubtitle = TestMedia::externalSubtitle();
+    QString small = test::ClipServer::shared().smallVideo();
+    QString multiTrack = test::ClipServer::shared().multiTrackVideo();
+    QString audioOnly = test::ClipServer::shared().audioOnly();
+    QString externalAudio = test::ClipServer::shared().externalAudio();
 };
 
 const Clips& clips()
@@ -197,27 +201,45 @@ TEST(MPVEngineTest, PauseIsIdempotentAndFollowsTheLifecycle)
     }
 }
 
-TEST(MPVEngineTest, FailedOpenEndsWithAnError)
+TEST(MPVEngineTest, FailedOrRefusedOpenEndsWithAnError)
 {
     struct Case
     {
         const char* name;
         QString url;
+        bool refused; // never reaches libmpv, and says so in the log
     };
+    const QString clip = TestMedia::smallVideo();
     const QList<Case> cases = {
-        {"missing file", TestMedia::directory() + "/does-not-exist.mp4"},
-        {"internal URL without source", "orvane://play?x=1"},
-        {"refused server", "http://127.0.0.1:1/none.mp4"},
+        {"missing on the server", test::ClipServer::shared().server().url("/missing.mp4").toString(), false},
+        {"refused connection", "http://127.0.0.1:1/none.mp4", false},
+        {"internal URL without source", "orvane://play?x=1", true},
+        {"local path", clip, true},
+        {"file URL", QUrl::fromLocalFile(clip).toString(), true},
+        {"lavfi", "lavfi://sine", true},
+        {"v4l2", "v4l2:///dev/video0", true},
+        {"edl", "edl://" + clip, true},
+        {"internal URL with a local audio source",
+         internalURL(QString::fromUtf8(QJsonDocument(QJsonObject{{"video", clips().small}, {"audio", clip}})
+                                           .toJson(QJsonDocument::Compact)),
+                     {}),
+         true},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
+        log::CaptureSink sink;
         Player player;
         player.engine->loadVideo(test.url);
         ASSERT_TRUE(player.waitFor(PlayEventType::ended));
         const auto ended = player.delegate->first(PlayEventType::ended);
         EXPECT_EQ(ended->data.value("state"), QVariant(1));
         EXPECT_FALSE(ended->data.value("error").toString().isEmpty());
+        EXPECT_EQ(ended->thread, "mpv");
         EXPECT_FALSE(player.delegate->has(PlayEventType::progress));
+        EXPECT_EQ(sink.contains("not a network stream"), test.refused);
+        if (test.refused) {
+            EXPECT_EQ(player.property("path"), "<unavailable>");
+        }
     }
 }
 
@@ -422,6 +444,42 @@ TEST(MPVEngineTest, TeardownLeavesTheOtherEnginePlaying)
     ASSERT_TRUE(second->quitAndWait());
     const std::shared_ptr<ORVXVideoPlayer> none = BeanContainer::shared().getBean<ORVXVideoPlayer>();
     EXPECT_TRUE(!none || !none->isPlaying());
+}
+
+TEST(MPVEngineTest, AnEngineLetGoByASlowReceiversDrainGoesOnTheGuiThread)
+{
+    auto view = std::make_shared<HeadlessRenderView>();
+    auto receiver = std::make_shared<test::HeldDelegate>();
+    auto engine = ORVXMPVPlayerViewModel::initWithLayer(view);
+    engine->setOption({{"ao", "null"}});
+    engine->setDelegate(receiver);
+    engine->loadVideo(clips().small);
+    const bool holding = receiver->waitUntilHolding(playTimeout);
+    const std::weak_ptr<ORVXMPVPlayerViewModel> watch = engine;
+    // The page goes without quit while the drain on "mpv" holds the engine: the drain lets
+    // go last.
+    engine.reset();
+    const bool heldByTheDrain = !watch.expired();
+    receiver->open();
+    ASSERT_TRUE(holding);
+    EXPECT_TRUE(heldByTheDrain);
+
+    ASSERT_TRUE(waitUntil([&] { return watch.expired() && view->cleanedOn(); }, playTimeout));
+    EXPECT_EQ(view->cleanedOn(), QCoreApplication::instance()->thread());
+    EXPECT_EQ(BeanContainer::shared().getBean<ORVXVideoPlayer>(), nullptr);
+}
+
+TEST(MPVEngineTest, ASecondViewNeverReplacesTheFirst)
+{
+    Player player;
+    auto other = std::make_shared<HeadlessRenderView>();
+    player.engine->setDrawable(other);
+    EXPECT_EQ(other->handle(), nullptr);
+    player.engine->resize({320, 180});
+    EXPECT_EQ(player.view->drawableSize(), QSizeF(320, 180));
+    EXPECT_EQ(other->drawableSizeChanges(), 0);
+    player.engine->loadVideo(clips().small);
+    EXPECT_TRUE(waitUntil([&] { return player.view->framesRendered() > 0; }, playTimeout));
 }
 
 TEST(MPVEngineTest, DelegateIsHeldWeakly)

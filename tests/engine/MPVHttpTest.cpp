@@ -59,6 +59,18 @@ struct HttpPlayer
         return waitUntil([this] { return delegate->has(PlayEventType::duration); }, timeout);
     }
 
+    // An internal play URL for a file of the server, with generic play options.
+    QString internalURL(const QString& path, const QVariantMap& option) const
+    {
+        QUrlQuery query;
+        query.addQueryItem("source", QString::fromUtf8(QUrl::toPercentEncoding(server.url(path).toString())));
+        query.addQueryItem(
+            "option",
+            QString::fromUtf8(QUrl::toPercentEncoding(QString::fromUtf8(
+                QJsonDocument(QJsonObject::fromVariantMap(option)).toJson(QJsonDocument::Compact)))));
+        return "orvane://play?" + query.query(QUrl::FullyEncoded);
+    }
+
     QList<QByteArray> headerValues(const QByteArray& path, const QByteArray& name) const
     {
         QList<QByteArray> values;
@@ -94,13 +106,7 @@ TEST(MPVHttpTest, InternalURLHeadersGoOnlyToItsFile)
     const QVariantMap option{{"http-auth-header", "Bearer tok-123"},
                              {"referrer", "http://referrer.example/page"},
                              {"user-agent", "PerFile/2"}};
-    QUrlQuery query;
-    query.addQueryItem("source",
-                       QString::fromUtf8(QUrl::toPercentEncoding(player.server.url("/clip.mp4").toString())));
-    query.addQueryItem(
-        "option", QString::fromUtf8(QUrl::toPercentEncoding(QString::fromUtf8(
-                      QJsonDocument(QJsonObject::fromVariantMap(option)).toJson(QJsonDocument::Compact)))));
-    ASSERT_TRUE(player.playUntilDuration("orvane://play?" + query.query(QUrl::FullyEncoded)));
+    ASSERT_TRUE(player.playUntilDuration(player.internalURL("/clip.mp4", option)));
 
     const auto requests = player.server.requestsTo("/clip.mp4");
     ASSERT_FALSE(requests.isEmpty());
@@ -118,5 +124,30 @@ TEST(MPVHttpTest, InternalURLHeadersGoOnlyToItsFile)
         EXPECT_FALSE(request.hasHeader("Authorization"));
         EXPECT_FALSE(request.hasHeader("Referer"));
         EXPECT_EQ(request.header("User-Agent"), OtherSettings::shared().httpUserAgent().toUtf8());
+    }
+}
+
+TEST(MPVHttpTest, NoInjectedHeaderReachesTheWire)
+{
+    // An authorization header that is refused must not open the door for raw header
+    // entries: neither a cookie nor the header itself goes out.
+    const QList<QVariantMap> options = {
+        {{"http-auth-header", "tok\r\nCookie: session=stolen"},
+         {"http-header-fields", "Cookie: session=stolen"},
+         {"demuxer-lavf-o", "headers=Cookie: session=stolen"}},
+        {{"http-auth-header", "a,b"}, {"http-header-fields", "Cookie: session=stolen,X-Evil: 1"}},
+        {{"http-header-fields", "Cookie: session=stolen"}},
+    };
+    for (const QVariantMap& option : options) {
+        SCOPED_TRACE(option.value("http-auth-header").toString().toStdString());
+        HttpPlayer player;
+        ASSERT_TRUE(player.playUntilDuration(player.internalURL("/clip.mp4", option)));
+        const auto requests = player.server.requestsTo("/clip.mp4");
+        ASSERT_FALSE(requests.isEmpty());
+        for (const auto& request : requests) {
+            EXPECT_FALSE(request.hasHeader("Cookie"));
+            EXPECT_FALSE(request.hasHeader("X-Evil"));
+            EXPECT_FALSE(request.hasHeader("Authorization"));
+        }
     }
 }

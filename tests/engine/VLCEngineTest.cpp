@@ -4,6 +4,7 @@
 #include "Printers.h"
 #include "RecordingDelegate.h"
 
+#include "core/platform/Log.h"
 #include "engine/ORVXDummyDelegate.h"
 #include "engine/ORVXVLCPlayerViewModel.h"
 #include "engine/VLCFrameSink.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QFile>
 
 #include <atomic>
 #include <functional>
@@ -139,11 +141,13 @@ TEST(VLCPlayOptions, MediaOptionsOfEachLoad)
     }
 }
 
-TEST(VLCPlayOptions, OnlyHttpLocationsAndUsableUserAgents)
+TEST(VLCPlayOptions, OnlyNetworkStreamsAndUsableUserAgents)
 {
     const std::pair<const char*, bool> locations[] = {
         {"http://127.0.0.1:8096/a.mkv", true},
         {"HTTPS://media.example/a b.mkv", true},
+        {"rtsp://cam.example/live", true},
+        {"udp://@239.0.0.1:1234", true},
         {"file:///etc/passwd", false},
         {"/home/user/a.mkv", false},
         {"orvane://play?source=x", false},
@@ -441,6 +445,66 @@ TEST(VLCEngine, UnplayableMediaEndsWithAnError)
     ASSERT_TRUE(
         player.waitFor(PlayEventType::ended, [](const Event& e) { return e.data.contains("error"); }));
     EXPECT_FALSE(player.engine->isPlaying());
+}
+
+TEST(VLCEngine, NoNetworkStreamEndsLoadingWithAnError)
+{
+    const QString clip = TestMedia::smallVideo();
+    const QString refused[] = {clip,           QUrl::fromLocalFile(clip).toString(),
+                               "lavfi://sine", "v4l2:///dev/video0",
+                               "screen://",    "not a URL"};
+    for (const QString& text : refused) {
+        SCOPED_TRACE(text.toStdString());
+        log::CaptureSink sink;
+        Player player;
+        player.engine->loadVideo(text);
+        player.engine->loadVideo(text, optionWith({}));
+        player.engine->loadVideo(text, quint64(3));
+        QList<Event> ended;
+        for (const Event& event : player.delegate->events()) {
+            if (event.type == quint64(PlayEventType::ended))
+                ended.append(event);
+        }
+        ASSERT_EQ(ended.size(), 3);
+        for (const Event& event : ended) {
+            EXPECT_EQ(event.data.value("state"), QVariant(1));
+            EXPECT_FALSE(event.data.value("error").toString().isEmpty());
+        }
+        EXPECT_EQ(player.engine->mediaItem(), nullptr);
+        EXPECT_TRUE(sink.contains("not a network stream"));
+    }
+}
+
+TEST(VLCEngine, BufferingReportsOnlyItsBeginningAndEnd)
+{
+    // A slow server: libvlc reports its cache filling step by step.
+    const QString clip = TestMedia::smallVideo();
+    QFile file(clip);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    FixtureHttpServer server;
+    FixtureHttpServer::Response slow;
+    slow.headers = {{"Content-Type", "video/mp4"}};
+    for (qsizetype at = 0; at < bytes.size(); at += 8 * 1024)
+        slow.chunks.append(bytes.mid(at, 8 * 1024));
+    slow.chunkDelay = std::chrono::milliseconds(20);
+    server.on("GET", "/slow.mp4", slow);
+    Player player;
+    player.engine->loadVideo(server.url("/slow.mp4").toString());
+    ASSERT_TRUE(player.waitFor(PlayEventType::ended));
+
+    QList<int> states;
+    for (const Event& event : player.delegate->events()) {
+        if (event.type != quint64(PlayEventType::buffering))
+            continue;
+        states.append(event.data.value("state").toInt());
+        EXPECT_TRUE(event.data.contains("percent"));
+    }
+    ASSERT_FALSE(states.isEmpty());
+    EXPECT_EQ(states.first(), 1);
+    EXPECT_TRUE(states.contains(0)) << "buffering ended";
+    for (qsizetype i = 1; i < states.size(); ++i)
+        EXPECT_NE(states[i], states[i - 1]) << "a change of state at " << i;
 }
 
 TEST(VLCEngine, StartPositionAndSeeksOnAnHttpStream)

@@ -4,6 +4,7 @@
 
 #include "engine/EdgePin.h"
 #include "engine/MetalLayerRepresentable.h"
+#include "engine/ORVXGLRenderView.h"
 #include "engine/ORVXMPVPlayerViewModel.h"
 #include "engine/WeakPlayerRef.h"
 #include "support/Wait.h"
@@ -27,7 +28,8 @@ struct HostedVideo
     std::unique_ptr<QQuickWindow> window;
     MetalLayerRepresentable* host = nullptr; // owned by the window's content item
 
-    explicit HostedVideo(QSize size, const QString& url = {}, std::optional<PlayerOption> option = {})
+    explicit HostedVideo(QSize size, const QString& url = {}, std::optional<PlayerOption> option = {},
+                         std::shared_ptr<ORVXVideoPlayerDelegate> delegate = {})
         : window(makeWindow(size))
     {
         // Set up first: the host makes its view as soon as it is in a window.
@@ -36,6 +38,7 @@ struct HostedVideo
         host->setViewModel(&viewModel);
         host->setVideoURL(url);
         host->setOption(std::move(option));
+        host->setDelegate(std::move(delegate));
         host->setParent(window->contentItem());
         EdgePin::pin(host, window->contentItem());
         window->show();
@@ -54,7 +57,8 @@ struct HostedVideo
         return qobject_cast<View*>(host->contentView());
     }
 
-    // The player page's teardown: quit, then wait until the engine let go of libmpv.
+    // The player page's teardown: quit, then wait until the engine let go of libmpv and an
+    // OpenGL view's render thread freed its context.
     bool stop()
     {
         const std::shared_ptr<ORVXVideoPlayer> player = host ? host->player() : nullptr;
@@ -62,7 +66,10 @@ struct HostedVideo
             return true;
         player->quit();
         const auto mpv = std::dynamic_pointer_cast<ORVXMPVPlayerViewModel>(player);
-        return !mpv || waitUntil([&] { return !mpv->hasHandle(); }, playTimeout);
+        const auto* glView = view<ORVXGLRenderView>();
+        return !mpv ||
+               waitUntil([&] { return !mpv->hasHandle() && !(glView && glView->isRenderContextReady()); },
+                         playTimeout);
     }
 };
 

@@ -5,12 +5,14 @@
 
 #include "engine/ORVXMetalRenderView.h"
 #include "engine/SoftwareFrameBuffer.h"
+#include "support/ClipServer.h"
 #include "support/TestMedia.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 using namespace orvane;
@@ -38,7 +40,7 @@ void playInALoop(const HostedVideo& video)
 
 TEST_F(SoftwareRenderPath, FramesOfTheClipReachTheItemInTheirColours)
 {
-    HostedVideo video(QSize(1920, 1080), TestMedia::multiTrackVideo());
+    HostedVideo video(QSize(1920, 1080), ClipServer::shared().multiTrackVideo());
     ASSERT_TRUE(video.waitForView());
     auto* view = video.view<ORVXMetalRenderView>();
     ASSERT_NE(view, nullptr);
@@ -61,7 +63,7 @@ TEST_F(SoftwareRenderPath, FramesOfTheClipReachTheItemInTheirColours)
 
 TEST_F(SoftwareRenderPath, TheFrameBufferFollowsTheViewSize)
 {
-    HostedVideo video(QSize(1920, 1080), TestMedia::multiTrackVideo());
+    HostedVideo video(QSize(1920, 1080), ClipServer::shared().multiTrackVideo());
     ASSERT_TRUE(video.waitForView());
     auto* view = video.view<ORVXMetalRenderView>();
     ASSERT_NE(view, nullptr);
@@ -99,7 +101,7 @@ TEST(SoftwareFrameBuffer, AReaderNeverSeesPixelsOfAnotherSize)
     int checked = 0;
     bool whole = true;
     while (checked < 200 && whole) {
-        const QImage frame = buffer.copyFrame(QImage::Format_RGBX8888);
+        const QImage frame = buffer.frame();
         if (frame.isNull())
             continue;
         const uchar expected = shade(frame.size());
@@ -111,6 +113,47 @@ TEST(SoftwareFrameBuffer, AReaderNeverSeesPixelsOfAnotherSize)
     stop = true;
     renderer.join();
     EXPECT_TRUE(whole);
+}
+
+TEST(SoftwareFrameBuffer, AReaderNeverWaitsForAFrameBeingDrawn)
+{
+    // libmpv holds a frame back until its display time while it renders: the GUI thread's
+    // reads must not wait for that.
+    SoftwareFrameBuffer buffer;
+    buffer.setSize(QSize(64, 36));
+    ASSERT_TRUE(buffer.render([](uchar* pixels, QSize size, qsizetype stride) {
+        std::fill(pixels, pixels + stride * size.height(), uchar(0x10));
+        return true;
+    }));
+    const QImage shown = buffer.frame();
+
+    std::promise<void> drawing;
+    std::promise<void> finish;
+    std::thread renderer([&] {
+        buffer.render([&](uchar* pixels, QSize size, qsizetype stride) {
+            std::fill(pixels, pixels + stride * size.height(), uchar(0x40));
+            drawing.set_value();
+            finish.get_future().wait();
+            return true;
+        });
+    });
+    drawing.get_future().wait();
+    // Deadlock guard only: a reader that waited would never return while the draw waits.
+    auto reads = std::async(std::launch::async, [&] {
+        buffer.setSize(QSize(32, 18));
+        return std::make_pair(buffer.frame(), buffer.byteSize());
+    });
+    const bool answered = reads.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    finish.set_value();
+    renderer.join();
+    ASSERT_TRUE(answered);
+    const auto [frame, bytes] = reads.get();
+    EXPECT_EQ(frame.size(), QSize(64, 36));
+    EXPECT_EQ(bytes, 64 * 36 * 4);
+
+    // The frame drawn meanwhile is the newest now; the one shown before was never written.
+    EXPECT_EQ(buffer.frame().pixelColor(0, 0).red(), 0x40);
+    EXPECT_EQ(shown.pixelColor(0, 0).red(), 0x10);
 }
 
 TEST(FrameTextureItem, AnEmptyFrameKeepsThePreviousPicture)

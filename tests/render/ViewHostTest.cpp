@@ -7,6 +7,7 @@
 #include "engine/ExternalScreenPlaceholder.h"
 #include "engine/ORVXMetalRenderView.h"
 #include "settings/OtherSettings.h"
+#include "support/ClipServer.h"
 #include "support/FixtureHttpServer.h"
 #include "support/TestMedia.h"
 #include "support/Wait.h"
@@ -141,7 +142,7 @@ TEST_F(ViewHost, TheVideoMovesToAnExternalDisplayAndBack)
 {
     FakeExternalScreens screens(QSize(1280, 720));
     screens.openWindow();
-    HostedVideo video(QSize(1920, 1080), TestMedia::multiTrackVideo());
+    HostedVideo video(QSize(1920, 1080), ClipServer::shared().multiTrackVideo());
     ASSERT_TRUE(video.waitForView());
     auto* view = video.view<ORVXMetalRenderView>();
     ASSERT_NE(view, nullptr);

@@ -1,18 +1,21 @@
 // Shows one video full screen through the player's view host, with the engine and render
 // path that the settings name, so that both engines can be tried by hand:
 //
-//     orvane-try-video [--windowed] <http(s) URL or file>
+//     orvane-try-video [--windowed] <network stream URL>
+//
+// Engines play network streams only (http, https, rtsp, rtmp, udp, ...). A local file can
+// be served from its folder first, for example with `python3 -m http.server -b 127.0.0.1`.
 //
 // Space pauses and resumes, Left and Right jump 10 s, Escape or Q quits.
 #include "EventPrinter.h"
 
 #include "engine/EdgePin.h"
 #include "engine/MetalLayerRepresentable.h"
+#include "engine/NetworkStreamURL.h"
 #include "engine/ORVXMPVPlayerViewModel.h"
 #include "settings/VideoSettings.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQuickWindow>
@@ -23,22 +26,11 @@
 #include <clocale>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 using namespace orvane;
 
 namespace {
-
-// Web addresses as they are, local files as absolute paths; nothing else reaches an engine.
-QString playableLocation(const QString& argument)
-{
-    const QUrl url(argument);
-    if (url.scheme() == QStringLiteral("http") || url.scheme() == QStringLiteral("https"))
-        return argument;
-    const QFileInfo file(url.isLocalFile() ? url.toLocalFile() : argument);
-    if (file.isFile())
-        return file.absoluteFilePath();
-    return QString();
-}
 
 // The keys of the window: the engine's own commands, and an orderly quit.
 class Keys final : public QObject
@@ -114,15 +106,20 @@ int main(int argc, char* argv[])
     const QCommandLineOption windowed(QStringLiteral("windowed"),
                                       QStringLiteral("Show a window, not the full screen."));
     parser.addOption(windowed);
-    parser.addPositionalArgument(QStringLiteral("media"), QStringLiteral("An http(s) URL or a file."));
+    parser.addPositionalArgument(QStringLiteral("media"),
+                                 QStringLiteral("A network stream URL (http, https, rtsp, rtmp, udp, ...)."));
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
-    const QString location = playableLocation(parser.positionalArguments().constFirst());
-    if (location.isEmpty()) {
-        std::fprintf(stderr, "Only http and https URLs and existing files can be played.\n");
+    const std::optional<QUrl> url = NetworkStreamURL::parse(parser.positionalArguments().constFirst());
+    if (!url) {
+        std::fprintf(stderr,
+                     "Only network stream URLs can be played (%s). To play a local file, serve its "
+                     "folder first, for example with: python3 -m http.server -b 127.0.0.1\n",
+                     qPrintable(NetworkStreamURL::schemes().join(QStringLiteral(", "))));
         return 2;
     }
+    const QString location = NetworkStreamURL::engineText(*url);
 
     // The OpenGL views need Qt Quick on OpenGL; the software view works on it too.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);

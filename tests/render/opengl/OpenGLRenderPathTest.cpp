@@ -4,16 +4,20 @@
 #include "render/HostedVideo.h"
 #include "render/RenderTestSupport.h"
 
-#include "core/registry/BeanContainer.h"
 #include "core/platform/DeviceInfo.h"
+#include "core/registry/BeanContainer.h"
 #include "engine/ORVXGLRenderView.h"
 #include "engine/ORVXMetalRenderView.h"
+#include "support/ClipServer.h"
+#include "support/HeldDelegate.h"
 #include "support/TestMedia.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
 #include <QSGRendererInterface>
+
+#include <thread>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -35,7 +39,7 @@ protected:
 
 TEST_F(OpenGLRenderPath, AGrabbedFrameShowsTheClipUpright)
 {
-    HostedVideo video(QSize(1280, 720), TestMedia::multiTrackVideo());
+    HostedVideo video(QSize(1280, 720), ClipServer::shared().multiTrackVideo());
     ASSERT_TRUE(video.waitForView());
     auto* view = video.view<ORVXGLRenderView>();
     ASSERT_NE(view, nullptr);
@@ -70,7 +74,7 @@ TEST_F(OpenGLRenderPath, ThePictureFollowsTheViewIntoAnotherWindowAndBack)
     // Each window draws with its own OpenGL context: the render context is made again in
     // the new one, and the video track libmpv dropped with the old one comes back.
     FakeExternalScreens screens(QSize(960, 540));
-    HostedVideo video(QSize(1280, 720), TestMedia::multiTrackVideo());
+    HostedVideo video(QSize(1280, 720), ClipServer::shared().multiTrackVideo());
     ASSERT_TRUE(video.waitForView());
     auto* view = video.view<ORVXGLRenderView>();
     ASSERT_NE(view, nullptr);
@@ -98,7 +102,7 @@ TEST_F(OpenGLRenderPath, ThePictureFollowsTheViewIntoAnotherWindowAndBack)
 
 TEST_F(OpenGLRenderPath, AnEngineDroppedWithoutQuitFreesTheRenderContextFirst)
 {
-    HostedVideo video(QSize(640, 360), TestMedia::multiTrackVideo());
+    HostedVideo video(QSize(640, 360), ClipServer::shared().multiTrackVideo());
     ASSERT_TRUE(video.waitForView());
     auto* view = video.view<ORVXGLRenderView>();
     ASSERT_NE(view, nullptr);
@@ -109,6 +113,59 @@ TEST_F(OpenGLRenderPath, AnEngineDroppedWithoutQuitFreesTheRenderContextFirst)
     delete video.host;
     video.host = nullptr;
     EXPECT_TRUE(waitUntil([&] { return viewItem.isNull(); }, playTimeout));
+}
+
+TEST_F(OpenGLRenderPath, AnEngineLetGoAnyWayWhileItsViewRendersGoesInOrder)
+{
+    // However the engine goes, its handle goes only after the render thread freed the
+    // render context (libmpv aborts otherwise), and nothing of it runs on a foreign thread.
+    enum class LastOwner
+    {
+        anotherThread,
+        slowReceiversDrain,
+        guiWithTheWindowHidden,
+    };
+    for (const LastOwner last :
+         {LastOwner::anotherThread, LastOwner::slowReceiversDrain, LastOwner::guiWithTheWindowHidden}) {
+        SCOPED_TRACE(int(last));
+        auto receiver = std::make_shared<HeldDelegate>();
+        HostedVideo video(QSize(640, 360), ClipServer::shared().multiTrackVideo(), std::nullopt,
+                          last == LastOwner::slowReceiversDrain ? receiver : nullptr);
+        ASSERT_TRUE(video.waitForView());
+        auto* view = video.view<ORVXGLRenderView>();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(waitUntil([view] { return view->framesRendered() >= 3; }, playTimeout));
+        QPointer<QQuickItem> viewItem(view);
+        std::shared_ptr<ORVXVideoPlayer> engine = video.host->player();
+
+        switch (last) {
+        case LastOwner::anotherThread:
+            delete video.host;
+            video.host = nullptr;
+            std::thread([held = std::move(engine)]() mutable { held.reset(); }).join();
+            break;
+        case LastOwner::slowReceiversDrain: {
+            engine.reset();
+            const bool holding = receiver->waitUntilHolding(playTimeout);
+            delete video.host;
+            video.host = nullptr;
+            receiver->open();
+            ASSERT_TRUE(holding);
+            break;
+        }
+        case LastOwner::guiWithTheWindowHidden:
+            // The window cannot draw: its context, and so the handle, stay until its scene
+            // graph goes with it.
+            video.window->hide();
+            delete video.host;
+            video.host = nullptr;
+            engine.reset();
+            video.window.reset();
+            break;
+        }
+        EXPECT_TRUE(waitUntil([&] { return viewItem.isNull(); }, playTimeout));
+        EXPECT_EQ(BeanContainer::shared().getBean<ORVXVideoPlayer>(), nullptr);
+    }
 }
 
 TEST_F(OpenGLRenderPath, UntilTheFirstResizeSoftwareFramesHaveTheScreenSize)
