@@ -1,8 +1,8 @@
 #include "model/CacheStorage.h"
 
+#include "core/platform/Log.h"
 #include "core/storage/AppPaths.h"
 #include "core/storage/CloudKeyValueStore.h"
-#include "core/platform/Log.h"
 #include "core/storage/UserDefaults.h"
 
 namespace orvane {
@@ -105,6 +105,12 @@ bool CacheStorage::setObject(const KVObject& value, const QString& key)
             data_->setObject(value.share<QByteArray>(), key);
         return true;
     }
+    // A text is a value like any other; it goes where the text operations keep theirs.
+    if (value.is<QString>()) {
+        if (storage_)
+            storage_->setObject(value.share<QString>(), key);
+        return true;
+    }
     if (value.isCodableType()) {
         const std::optional<QByteArray> json = value.encode();
         if (!json)
@@ -120,6 +126,8 @@ KVObject CacheStorage::getObjectOfClass(const KVClass& kind, const QString& key)
 {
     if (kind.is<MediaRecord>())
         return media_ ? KVObject::shared(media_->object(key)) : KVObject();
+    if (kind.is<QString>())
+        return storage_ ? KVObject::shared(storage_->object(key)) : KVObject();
     const std::shared_ptr<const QByteArray> bytes = data_ ? data_->object(key) : nullptr;
     if (!bytes)
         return {};

@@ -1,6 +1,7 @@
 #include "model/ORVXEmbyPageable.h"
 
 #include "core/platform/Log.h"
+#include "core/registry/JsonErrorText.h"
 
 #include <QRegularExpression>
 
@@ -28,22 +29,6 @@ QString maskedExcerpt(const QByteArray& body)
     return text;
 }
 
-// The parser quotes the token it stopped in, which may be part of a secret.
-QString description(const std::exception& error)
-{
-    QString text = QString::fromUtf8(error.what());
-    const QString lastRead = QStringLiteral("; last read: '");
-    const qsizetype start = text.indexOf(lastRead);
-    if (start >= 0) {
-        const qsizetype expected = text.indexOf(QStringLiteral("'; expected"), start + lastRead.size());
-        if (expected >= 0)
-            text.remove(start, expected + 1 - start);
-        else
-            text.truncate(start);
-    }
-    return text;
-}
-
 } // namespace
 
 void logUnreadablePage(const QByteArray& body, const std::exception& error)
@@ -51,13 +36,13 @@ void logUnreadablePage(const QByteArray& body, const std::exception& error)
     const QString function = QStringLiteral("decodePageable(type:json:)");
     ORV_LOG(function,
             QStringLiteral("Received %1 bytes: %2").arg(QString::number(body.size()), maskedExcerpt(body)));
-    ORV_LOG(function, QStringLiteral("Failed to decode JSON: ") + description(error));
+    ORV_LOG(function, QStringLiteral("Failed to decode JSON: ") + jsonErrorText(error));
 }
 
 void logUnreadableArray(const std::exception& error)
 {
     ORV_LOG(QStringLiteral("decodeArray(type:json:)"),
-            QStringLiteral("Failed to decode JSON: ") + description(error));
+            QStringLiteral("Failed to decode JSON: ") + jsonErrorText(error));
 }
 
 } // namespace orvane::pageable

@@ -58,7 +58,8 @@ void ORVXEndpointModel::url(const QString& text)
         port = protocol.compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 ? 80 : 443;
 
     QString newPath = parsed.path(QUrl::PrettyDecoded);
-    if (newPath.size() > 1 && newPath.endsWith(QLatin1Char('/')))
+    // Every trailing slash goes, so that reading a composed address again gives the same path.
+    while (newPath.size() > 1 && newPath.endsWith(QLatin1Char('/')))
         newPath.chop(1);
     path = newPath;
 }

@@ -1,14 +1,15 @@
 #include "model/SiteManager.h"
 
-#include "core/registry/BeanContainer.h"
-#include "core/storage/CredentialStore.h"
 #include "core/database/DataManager.h"
-#include "core/registry/JsonBridge.h"
 #include "core/platform/Log.h"
+#include "core/registry/BeanContainer.h"
+#include "core/registry/JsonBridge.h"
+#include "core/storage/CredentialStore.h"
 #include "core/storage/UserDefaults.h"
 #include "model/IApiCompat.h"
 
 #include <QMetaObject>
+#include <QPointer>
 
 namespace orvane {
 
@@ -43,8 +44,10 @@ SiteManager::SiteManager(DataManager& dataManager, UserDefaults& userDefaults, F
     , facadeFactory_(std::move(facadeFactory))
 {
     fetchSites();
-    moveLegacyPasswords();
     setCurrentSiteId(userDefaults_.string(currentSiteIdKey));
+    // The credential store answers through the event loop; waiting for it here would run
+    // other work inside the constructor, and so inside shared()'s initialisation.
+    later([this] { moveLegacyPasswords(); });
 }
 
 SiteManager::~SiteManager()
@@ -131,10 +134,10 @@ void SiteManager::updateSite(const std::shared_ptr<SiteModel>& site, const ORVXS
     if (std::optional<QString> text = jsonString(session))
         site->data = std::move(text);
     site->isEnabled = true;
-    later([this] {
-        dataManager_.save();
-        fetchSites();
-    });
+    // Saved at once: a sign-in's new token must not wait in the context where another
+    // writer's failed save could roll it back.
+    dataManager_.save();
+    later([this] { fetchSites(); });
 }
 
 void SiteManager::switchSite(const std::optional<QString>& id)
@@ -164,7 +167,7 @@ void SiteManager::deleteSite(const std::shared_ptr<SiteModel>& site)
         fetchSites();
         // The password kept for the site goes with it, unless a record with the same id stays.
         if (deleted && !this->site(site->id))
-            CredentialStore::shared().remove(site->id);
+            CredentialStore::shared().removeAsync(site->id, {});
     });
 }
 
@@ -175,10 +178,10 @@ void SiteManager::toggleSite(const std::shared_ptr<SiteModel>& site)
     site->isEnabled = !site->isEnabled;
     if (!site->isEnabled && currentSiteId_ == site->id)
         chooseReplacement(*site);
-    later([this] {
-        dataManager_.save();
-        fetchSites();
-    });
+    // Saved at once, like a session update: a sign-out must not be rolled back by another
+    // writer's failed save.
+    dataManager_.save();
+    later([this] { fetchSites(); });
 }
 
 void SiteManager::setCurrentSite(const QString& id)
@@ -282,20 +285,32 @@ void SiteManager::installFacade(std::shared_ptr<IApiCompat> facade)
 
 void SiteManager::moveLegacyPasswords()
 {
-    bool moved = false;
-    for (const auto& site : sites_) {
+    for (const auto& site : std::as_const(sites_)) {
         if (!site->data || !site->data->contains(QLatin1String("\"password\"")))
             continue;
-        std::optional<ORVXSiteModel> session = site->session();
-        if (!session || !moveLegacyPassword(*session, site->id))
+        const std::optional<ORVXSiteModel> session = site->session();
+        if (site->id.isEmpty() || !session || !session->user || !session->user->password)
             continue;
-        if (std::optional<QString> text = jsonString(*session)) {
-            site->data = std::move(text);
-            moved = true;
-        }
+        const QPointer<SiteManager> self(this);
+        // The text keeps its copy until the store holds one.
+        keepLegacyPassword(site->id, *session->user->password, [self, siteId = site->id](bool held) {
+            if (held && self)
+                self->dropLegacyPassword(siteId);
+        });
     }
-    if (moved)
+}
+
+void SiteManager::dropLegacyPassword(const QString& siteId)
+{
+    const std::shared_ptr<SiteModel> found = site(siteId);
+    std::optional<ORVXSiteModel> session = found ? found->session() : std::nullopt;
+    if (!session || !session->user || !session->user->password)
+        return;
+    session->user->password.reset();
+    if (std::optional<QString> text = jsonString(*session)) {
+        found->data = std::move(text);
         dataManager_.save();
+    }
 }
 
 void SiteManager::later(std::function<void()> work)

@@ -23,8 +23,9 @@ class UserDefaults;
 // server facade in the service registry under IApiCompat, so it decides which server the
 // program talks to.
 //
-// Used on the GUI thread. Store work other than fetching runs "later": queued on the GUI
-// thread's event loop, so an operation returns before its record is saved.
+// Used on the GUI thread. Adding, inserting and deleting run "later": queued on the GUI
+// thread's event loop, so the operation returns before its record is saved. Edits of a
+// record already stored (update, toggle) are saved at once.
 class SiteManager : public QObject
 {
     Q_OBJECT
@@ -47,6 +48,8 @@ public:
     static SiteManager& shared();
 
     // Loads the sites, then makes the remembered site current (which installs its facade).
+    // Passwords that older versions kept in session texts move to the credential store in a
+    // step queued after construction.
     SiteManager(DataManager& dataManager, UserDefaults& userDefaults, FacadeFactory facadeFactory,
                 QObject* parent = nullptr);
     ~SiteManager() override;
@@ -70,13 +73,14 @@ public:
                                        std::function<void(bool stored)> stored = {});
     // Stores the records later, in list order, with one save; the current site stays.
     void insertSites(const QList<std::shared_ptr<SiteModel>>& sites);
-    // Replaces the session (when it can be written) and enables the site now, saves later.
+    // Replaces the session (when it can be written), enables the site and saves now; the list
+    // is reloaded later.
     void updateSite(const std::shared_ptr<SiteModel>& site, const ORVXSiteModel& session);
     void switchSite(const std::optional<QString>& id);
     // Moves the current site away from the site when needed, deletes it later.
     void deleteSite(const std::shared_ptr<SiteModel>& site);
     // Flips the enabled flag, moves the current site away from a site that is now disabled,
-    // saves later.
+    // saves now; the list is reloaded later.
     void toggleSite(const std::shared_ptr<SiteModel>& site);
     // Makes the site current when it exists and is enabled; otherwise logs and changes nothing.
     void setCurrentSite(const QString& id);
@@ -99,6 +103,8 @@ private:
     void installFacade(std::shared_ptr<IApiCompat> facade);
     void chooseReplacement(const SiteModel& leaving);
     void moveLegacyPasswords();
+    // Writes the site's session again without its password, once the credential store has it.
+    void dropLegacyPassword(const QString& siteId);
     // Runs the work on the GUI thread after the work that is running now.
     void later(std::function<void()> work);
 

@@ -2,6 +2,7 @@
 
 #include "core/registry/JsonBridge.h"
 #include "core/registry/Uuid.h"
+#include "core/storage/CredentialStore.h"
 
 namespace orvane {
 
@@ -163,9 +164,12 @@ void SiteModel::restore(const SiteBackupData& entry)
     if (current) {
         // An edit must not lose what the sign-in stored: only what the entry carries changes.
         updated = *current;
-        // A password from an older session text goes to the credential store before the
-        // session is written again without it.
-        moveLegacyPassword(updated, id);
+        // The session is written again without the password an older text held: the
+        // credential store keeps it.
+        if (updated.user && updated.user->password) {
+            keepLegacyPassword(id, *updated.user->password);
+            updated.user->password.reset();
+        }
         if (entry.user) {
             ORVXSiteUserModel user = updated.user.value_or(ORVXSiteUserModel{});
             if (entry.user->id)
@@ -191,7 +195,28 @@ void SiteModel::restore(const SiteBackupData& entry)
         updated.user = user;
         updated.server = endpointOf(serverUrl);
     }
+    // A record rebuilt from a backup entry has no session to take the type from, and a
+    // session without one is not valid.
+    if (!updated.type && (entry.type == QLatin1String("emby") || entry.type == QLatin1String("jellyfin")))
+        updated.type = entry.type;
     data = jsonString(updated);
+}
+
+void keepLegacyPassword(const QString& siteId, const QString& password, std::function<void(bool)> done)
+{
+    if (siteId.isEmpty() || password.isEmpty()) {
+        if (done)
+            done(!siteId.isEmpty());
+        return;
+    }
+    CredentialStore::shared().getAsync(siteId, [siteId, password, done](std::optional<QString> kept) {
+        if (kept) {
+            if (done)
+                done(true);
+            return;
+        }
+        CredentialStore::shared().putAsync(siteId, password, done);
+    });
 }
 
 } // namespace orvane

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace orvane {
@@ -64,7 +65,9 @@ public:
     SiteBackupData backupData() const;
     // Takes name, address, type, user name and session from a backup entry. A record that
     // already holds a session keeps what the entry does not carry (its server kind, address
-    // list and the user's picture); otherwise a new session is made from the entry. Not saved.
+    // list and the user's picture); otherwise a new session is made from the entry, with the
+    // entry's type when it is "emby" or "jellyfin". A password an older session text still
+    // holds goes to the credential store (keepLegacyPassword). Not saved.
     void restore(const SiteBackupData& entry);
 
     QString id;
@@ -81,5 +84,12 @@ public:
 protected:
     void setColumnValues(const QVariantList& values, ModelContext& context) override;
 };
+
+// Hands a password that an older session text held to the credential store under the site id,
+// unless the store already holds one for the site (that one is newer). `done` hears whether
+// the store holds a password for the site afterwards: at once for an empty password (nothing
+// to keep) or site id (nowhere to keep it), otherwise from the event loop.
+void keepLegacyPassword(const QString& siteId, const QString& password,
+                        std::function<void(bool held)> done = {});
 
 } // namespace orvane

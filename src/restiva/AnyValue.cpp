@@ -1,5 +1,6 @@
 #include "restiva/AnyValue.h"
 
+#include "core/registry/JsonErrorText.h"
 #include "restiva/RestivaError.h"
 
 #include <charconv>
@@ -172,9 +173,8 @@ nlohmann::ordered_json AnyValue::encoded() const
         } catch (const RestivaError&) {
             throw;
         } catch (const std::exception& error) {
-            throw RestivaError(
-                RestivaError::Code::EncodingFailed,
-                QStringLiteral("%1: %2").arg(record->typeName, QString::fromUtf8(error.what())));
+            throw RestivaError(RestivaError::Code::EncodingFailed,
+                               QStringLiteral("%1: %2").arg(record->typeName, jsonErrorText(error)));
         }
     }
     case Kind::Opaque:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/registry/JsonErrorText.h"
 #include "restiva/AnyValue.h"
 #include "restiva/RestivaError.h"
 
@@ -41,7 +42,8 @@ T decodeJson(const QByteArray& bytes)
     } catch (const RestivaError&) {
         throw;
     } catch (const std::exception& error) {
-        throw RestivaError(RestivaError::Code::DecodingFailed, QString::fromUtf8(error.what()));
+        // The parser's message quotes the bytes it read last: a token, in a cut sign-in answer.
+        throw RestivaError(RestivaError::Code::DecodingFailed, jsonErrorText(error));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "restiva/TransportExecutor.h"
 
+#include "core/platform/Log.h"
+
 #include "restiva/RequestBuilder.h"
 #include "restiva/RestivaError.h"
 
@@ -132,8 +134,13 @@ QCoro::Task<std::any> TransportExecutor::executeAny(InvocationContext context,
                                                     std::vector<AnyApiParameter> parameters,
                                                     ResultDecoder decoder, std::stop_token stop)
 {
-    Q_ASSERT_X(QThread::currentThread() == session_->thread(), "TransportExecutor::execute",
-               "calls start on the session's thread");
+    // A network access manager driven from another thread misbehaves without a word, so this
+    // is checked in every build: such a call fails instead of being sent.
+    if (QThread::currentThread() != session_->thread()) {
+        ORV_LOG("execute()", QStringLiteral("a call was started off the thread of its session; not sent"));
+        throw RestivaError(RestivaError::Code::TransportFailed,
+                           QStringLiteral("a call must start on the thread of its session"));
+    }
     CallPlan plan = CallPlan::read(baseURL_, context, parameters);
     if (plan.multipart)
         co_return co_await sendMultipart(std::move(plan), context, decoder, std::move(stop));

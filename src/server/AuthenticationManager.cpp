@@ -1,11 +1,11 @@
 #include "server/AuthenticationManager.h"
 
 #include "core/net/CancellationError.h"
-#include "core/storage/CredentialStore.h"
-#include "core/platform/Log.h"
 #include "core/net/NetworkReplies.h"
-#include "core/platform/NotificationCenter.h"
 #include "core/net/URLError.h"
+#include "core/platform/Log.h"
+#include "core/platform/NotificationCenter.h"
+#include "core/storage/CredentialStore.h"
 #include "core/storage/UserDefaults.h"
 
 #include <QHostAddress>
@@ -277,7 +277,7 @@ void AuthenticationManager::storeToken(const AuthToken& token, MediaSourceType s
     } catch (const std::exception&) {
         return;
     }
-    CredentialStore::shared().put(tokenKey(service), stored);
+    CredentialStore::shared().putAsync(tokenKey(service), stored, {});
 }
 
 std::optional<AuthToken> AuthenticationManager::getToken(MediaSourceType service) const
@@ -313,7 +313,7 @@ QCoro::Task<void> AuthenticationManager::revokeToken(MediaSourceType service)
     if (!stored)
         co_return;
     co_await requestRevocation(stored->accessToken, service);
-    CredentialStore::shared().remove(tokenKey(service));
+    CredentialStore::shared().removeAsync(tokenKey(service), {});
 }
 
 QCoro::Task<DeviceCodeResponse> AuthenticationManager::requestDeviceCode(MediaSourceType service)

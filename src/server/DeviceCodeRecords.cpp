@@ -43,7 +43,8 @@ DeviceCodeResponse DeviceCodeResponse::fromAnswer(const QByteArray& body)
     answer.deviceCode = requiredMember(json, "device_code", readText);
     answer.userCode = requiredMember(json, "user_code", readText);
     answer.verificationUri = requiredMember(json, "verification_uri", readText);
-    answer.expiresIn = optionalMember(json, "expires_in", readInt64).value_or(0);
+    // A code that expired at once would end the sign-in before the user could approve it.
+    answer.expiresIn = optionalMember(json, "expires_in", readInt64).value_or(defaultCodeLifetime);
     answer.interval = optionalMember(json, "interval", readInt64).value_or(5);
     return answer;
 }
@@ -54,7 +55,8 @@ AuthToken AuthToken::fromAnswer(const QByteArray& body)
     AuthToken token;
     token.accessToken = requiredMember(json, "access_token", readText);
     token.tokenType = requiredMember(json, "token_type", readText);
-    token.expiresIn = requiredMember(json, "expires_in", readInt64);
+    // The token's lifetime is optional: a server may leave it out of an answer it approved.
+    token.expiresIn = optionalMember(json, "expires_in", readInt64).value_or(0);
     token.refreshToken = optionalMember(json, "refresh_token", readText);
     token.scope = optionalMember(json, "scope", readText);
     return token;

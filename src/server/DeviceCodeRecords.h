@@ -79,11 +79,14 @@ struct DeviceCodeResponse
     QString deviceCode;
     QString userCode;
     QString verificationUri;
-    qint64 expiresIn = 0;
+    // How long the code stays valid when the answer does not say: 10 minutes.
+    static constexpr qint64 defaultCodeLifetime = 600;
+
+    qint64 expiresIn = defaultCodeLifetime;
     qint64 interval = 5;
 
     // From the JSON body ("device_code", "user_code", "verification_uri", "expires_in",
-    // "interval"); a missing "interval" reads as 5 s and a missing "expires_in" as 0. Throws
+    // "interval"); a missing "interval" reads as 5 s and a missing "expires_in" as 600 s. Throws
     // the JSON library's exceptions when the body is not such an object.
     static DeviceCodeResponse fromAnswer(const QByteArray& body);
 };
@@ -93,6 +96,7 @@ struct AuthToken
 {
     QString accessToken;
     QString tokenType;
+    // 0 when the answer gave no lifetime.
     qint64 expiresIn = 0;
     std::optional<QString> refreshToken;
     std::optional<QString> scope;

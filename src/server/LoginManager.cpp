@@ -1,8 +1,8 @@
 #include "server/LoginManager.h"
 
-#include "core/storage/CredentialStore.h"
-#include "core/platform/Log.h"
 #include "core/net/WebService.h"
+#include "core/platform/Log.h"
+#include "core/storage/CredentialStore.h"
 #include "model/SiteManager.h"
 
 #include <QCoro/QCoroFuture>
@@ -221,12 +221,13 @@ QCoro::Task<LoginResult> LoginManager::storeSite(QString server, QString usernam
 
 void LoginManager::keepPassword(const QString& siteId, const QString& password)
 {
-    CredentialStore& store = CredentialStore::shared();
-    if (store.put(siteId, password))
-        return;
-    // The old password must not pass for the new one.
-    store.remove(siteId);
-    ORV_LOG(loginFunction, QStringLiteral("Cannot keep the password of site ") + siteId);
+    CredentialStore::shared().putAsync(siteId, password, [siteId](bool stored) {
+        if (stored)
+            return;
+        // The old password must not pass for the new one.
+        CredentialStore::shared().removeAsync(siteId, {});
+        ORV_LOG(loginFunction, QStringLiteral("Cannot keep the password of site ") + siteId);
+    });
 }
 
 LoginResult LoginManager::fail(const std::exception& error)

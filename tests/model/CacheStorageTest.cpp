@@ -1,8 +1,8 @@
 #include "model/CacheStorage.h"
-#include "core/storage/AppPaths.h"
-#include "core/registry/BeanContainer.h"
-#include "core/storage/CloudKeyValueStore.h"
 #include "core/platform/Log.h"
+#include "core/registry/BeanContainer.h"
+#include "core/storage/AppPaths.h"
+#include "core/storage/CloudKeyValueStore.h"
 #include "core/storage/UserDefaults.h"
 
 #include "core/RunTask.h"
@@ -163,6 +163,7 @@ TEST_F(CacheStorageTest, ObjectsByKind)
     const QByteArray drives = R"({"drives":[]})";
     const Row rows[] = {
         {"bytes", drives, true},
+        {"a text", QString("site-1"), true},
         {"a JSON record", Drive{"nas", 5005}, true},
         {"no value", KVObject(), false},
         {"no JSON form", Opaque{1}, false},
@@ -180,6 +181,11 @@ TEST_F(CacheStorageTest, ObjectsByKind)
 
     ASSERT_TRUE(storage->setObject(drives, "@store/drives"));
     EXPECT_EQ(storage->getObject<QByteArray>("@store/drives"), drives);
+
+    // A text is kept where the text operations keep theirs.
+    ASSERT_TRUE(storage->setObject(QString("site-1"), "currentSiteId"));
+    EXPECT_EQ(storage->getObject<QString>("currentSiteId"), "site-1");
+    EXPECT_EQ(storage->getStringForKey("currentSiteId"), "site-1");
 
     // A record is kept as its JSON bytes and reads back as its own type.
     ASSERT_TRUE(storage->setObject(Drive{"nas", 5005}, "drive"));
@@ -290,8 +296,12 @@ TEST_F(CacheStorageTest, KeptInTheDataFolderUnderHashedNamesOnly)
             files.append(file);
     }
     EXPECT_EQ(files.size(), 3 * keys.size());
-    for (const QString& file : files)
+    for (const QString& file : files) {
         EXPECT_EQ(QFileInfo(file).absolutePath(), QDir(folder()).absolutePath()) << file.toStdString();
+        // An entry can hold a session and its token.
+        EXPECT_FALSE(QFileInfo(file).permissions().testAnyFlags(QFile::ReadGroup | QFile::ReadOther))
+            << file.toStdString();
+    }
 }
 
 TEST_F(CacheStorageTest, StoresThatCannotBeCreatedDropWritesAndReadNothing)

@@ -5,11 +5,12 @@
 #include "ModelJsonSupport.h"
 #include "RecordingApiCompat.h"
 
-#include "core/registry/BeanContainer.h"
-#include "core/storage/CredentialStore.h"
 #include "core/database/DataManager.h"
-#include "core/registry/JsonBridge.h"
 #include "core/platform/Log.h"
+#include "core/registry/BeanContainer.h"
+#include "core/registry/JsonBridge.h"
+#include "core/storage/CredentialStore.h"
+#include "core/storage/MemoryCredentialStore.h"
 #include "core/storage/UserDefaults.h"
 #include "model/SiteManager.h"
 #include "support/StoreProbe.h"
@@ -17,8 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -432,16 +435,115 @@ TEST_F(SiteManagerTest, NoCurrentSiteRemovesThePreferenceAndTheFacade)
     EXPECT_EQ(restarted->currentSiteId(), std::nullopt);
 }
 
-TEST_F(SiteManagerTest, AnOldPasswordInAStoredSessionMovesToTheCredentialStoreAtStartUp)
+TEST_F(SiteManagerTest, AnOldPasswordInAStoredSessionMovesToTheCredentialStoreAfterStartUp)
 {
     sandbox.add("legacy", 10, SiteType::emby,
                 QString::fromStdString(modelFixture("session-legacy-password.json")));
     const auto manager = sandbox.start();
 
+    const auto storedSession = [&] {
+        return StoreProbe(sandbox.path())
+            .value(R"(SELECT "data" FROM "SiteModel" WHERE "id" = 'legacy')")
+            .toString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return !storedSession().contains("hunter2"); }));
     EXPECT_EQ(CredentialStore::shared().get("legacy"), "hunter2");
-    const QString stored = StoreProbe(sandbox.path())
-                               .value(R"(SELECT "data" FROM "SiteModel" WHERE "id" = 'legacy')")
-                               .toString();
-    EXPECT_FALSE(stored.contains("hunter2"));
-    EXPECT_TRUE(stored.contains("legacy-token"));
+    EXPECT_TRUE(storedSession().contains("legacy-token"));
+}
+
+namespace {
+
+// Answers only through the event loop, as the keyring does. Its synchronous calls spin a
+// nested loop the way a keyring-backed one must, and are counted: the site manager must
+// never make one.
+class KeyringLikeStore : public CredentialStore
+{
+public:
+    bool put(const QString& key, const QString& secret) override
+    {
+        spin();
+        return memory.put(key, secret);
+    }
+    std::optional<QString> get(const QString& key) override
+    {
+        spin();
+        return memory.get(key);
+    }
+    bool remove(const QString& key) override
+    {
+        spin();
+        return memory.remove(key);
+    }
+    void putAsync(const QString& key, const QString& secret, Done done) override
+    {
+        later([=, this] { return memory.put(key, secret); }, std::move(done));
+    }
+    void getAsync(const QString& key, Found found) override
+    {
+        later([=, this] { return memory.get(key); }, std::move(found));
+    }
+    void removeAsync(const QString& key, Done done) override
+    {
+        later([=, this] { return memory.remove(key); }, std::move(done));
+    }
+
+    MemoryCredentialStore memory;
+    int nestedLoops = 0;
+
+private:
+    void spin()
+    {
+        ++nestedLoops;
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+    template <typename Work, typename Callback>
+    static void later(Work work, Callback callback)
+    {
+        QTimer::singleShot(0, [work = std::move(work), callback = std::move(callback)] {
+            auto result = work();
+            if (callback)
+                callback(std::move(result));
+        });
+    }
+};
+
+// Puts a store in place of the shared one for the life of the object.
+struct InstalledStore
+{
+    InstalledStore()
+    {
+        auto owned = std::make_unique<KeyringLikeStore>();
+        store = owned.get();
+        CredentialStore::installShared(std::move(owned));
+    }
+    ~InstalledStore() { CredentialStore::installShared(std::make_unique<MemoryCredentialStore>()); }
+
+    KeyringLikeStore* store = nullptr;
+};
+
+} // namespace
+
+TEST_F(SiteManagerTest, NoCredentialCallRunsANestedEventLoop)
+{
+    InstalledStore keyring;
+    ASSERT_TRUE(keyring.store->memory.put("gone", "password-gone"));
+    sandbox.add("legacy", 10, SiteType::emby,
+                QString::fromStdString(modelFixture("session-legacy-password.json")));
+    const auto gone = sandbox.addSignedIn("gone", 20, SiteType::emby);
+
+    const auto manager = sandbox.start();
+    EXPECT_EQ(keyring.store->nestedLoops, 0);
+    manager->deleteSite(manager->site("gone"));
+
+    ASSERT_TRUE(waitUntil([&] {
+        return keyring.store->memory.get("legacy") == QStringLiteral("hunter2") &&
+               !keyring.store->memory.get("gone");
+    }));
+    settle(*manager);
+    EXPECT_EQ(keyring.store->nestedLoops, 0);
+    EXPECT_EQ(idsOf(manager->sites()), QStringList{"legacy"});
+    EXPECT_FALSE(manager->site("legacy")->data->contains("hunter2"));
 }

@@ -5,6 +5,7 @@
 #include "core/storage/CredentialStore.h"
 #include "model/AppBackupData.h"
 #include "model/SiteModel.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +113,7 @@ TEST(SiteModel, RestoringAnEntryKeepsWhatTheEntryDoesNotCarry)
     const Case cases[] = {
         {"a new record from a full entry", std::nullopt, backupEntry(0), "http://192.168.1.20:8096/emby",
          "viewer",
-         R"({"accessToken":"tok-1","serverId":"srv-1","user":{"id":"u-1","username":"viewer"},)"
+         R"({"type":"emby","accessToken":"tok-1","serverId":"srv-1","user":{"id":"u-1","username":"viewer"},)"
          R"("server":{"remark":"","protocol":"http","host":"192.168.1.20","port":8096,"path":"/emby"}})"},
         {"a new record from an entry without address or user", std::nullopt, backupEntry(2), "", "kept",
          R"({"user":{},"server":{"remark":"","protocol":"http","host":"","port":80,"path":""}})"},
@@ -164,18 +165,51 @@ TEST(SiteModel, ARecordRestoredFromItsOwnEntryMatchesIt)
     EXPECT_EQ(session->user->id, "u-1");
     EXPECT_EQ(session->accessToken, "legacy-token");
     EXPECT_EQ(session->serverId, "srv-9");
-    EXPECT_FALSE(session->type);
+    // The type comes from the entry: without it the session would not be valid.
+    EXPECT_EQ(session->type, "emby");
+    EXPECT_TRUE(session->isValid());
     EXPECT_FALSE(session->endpoints);
     EXPECT_FALSE(copy.data->contains("hunter2"));
 }
 
-TEST(SiteModel, AnEditMovesAnOldPasswordToTheCredentialStoreBeforeRewritingTheSession)
+TEST(SiteModel, AnEditHandsAnOldPasswordToTheCredentialStore)
 {
+    // The store answers later; the edit itself answers at once with a session free of it.
     SiteModel site({.id = "site-legacy", .name = "Home", .serverUrl = "http://192.168.1.20:8096/emby"});
     site.data = QString::fromStdString(modelFixture("session-legacy-password.json"));
     site.restore(site.backupData());
 
     EXPECT_FALSE(site.data->contains("hunter2"));
-    EXPECT_EQ(CredentialStore::shared().get("site-legacy"), "hunter2");
     EXPECT_EQ(site.session()->accessToken, "legacy-token");
+    EXPECT_TRUE(
+        orvane::test::waitUntil([] { return CredentialStore::shared().get("site-legacy").has_value(); }));
+    EXPECT_EQ(CredentialStore::shared().get("site-legacy"), "hunter2");
+}
+
+TEST(SiteModel, ARecordRebuiltFromABackupEntryGetsItsServerType)
+{
+    struct Row
+    {
+        QString type;
+        std::optional<QString> sessionType;
+    };
+    const Row rows[] = {
+        {"emby", "emby"}, {"jellyfin", "jellyfin"}, {"webdav", std::nullopt}, {"", std::nullopt}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.type.toStdString());
+        SiteBackupData entry;
+        entry.type = row.type;
+        entry.remark = "Home";
+        entry.endpoint.emplace();
+        entry.endpoint->url("http://127.0.0.1:8096");
+        entry.user = ORVXSiteUserModel{.id = "u-1", .username = "viewer", .accessToken = "token-1"};
+
+        SiteModel fresh;
+        fresh.restore(entry);
+
+        const auto session = fresh.session();
+        ASSERT_TRUE(session);
+        EXPECT_EQ(session->type, row.sessionType);
+        EXPECT_EQ(session->isValid(), row.sessionType.has_value());
+    }
 }

@@ -17,6 +17,8 @@
 
 #include <atomic>
 #include <future>
+#include <optional>
+#include <thread>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -834,4 +836,32 @@ TEST_F(WireCall, LargeAnswersAreDecodedOffTheGuiThread)
     EXPECT_EQ(run<ThreadProbe>(*target, {{"GET", {"/large"}}}, {}).size, large);
     EXPECT_NE(ThreadProbe::decodedOn.load(), QThread::currentThread());
     EXPECT_NE(ThreadProbe::decodedOn.load(), nullptr);
+}
+
+TEST_F(WireCall, ACallStartedOffTheSessionsThreadFailsWithoutBeingSent)
+{
+    server.on("GET", "/x", Response::json("{}"));
+    const auto target = executor();
+    std::optional<RestivaError> failed;
+    std::thread other([&] { failed = failure(*target, {{"GET", {"/x"}}}, {}); });
+    other.join();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->code(), RestivaError::Code::TransportFailed);
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    // The session's own thread still calls as before.
+    EXPECT_EQ(run(*target, {{"GET", {"/x"}}}, {}), Json::object());
+}
+
+TEST_F(WireCall, ACutAnswerNeverQuotesItsTokenInTheDecodingError)
+{
+    // A sign-in answer cut inside its token, as a dropped connection leaves it.
+    server.on("GET", "/cut", Response::json(R"({"User":{"Id":"u"},"AccessToken":"0123456789abcdefSECRET)"));
+    const auto target = executor();
+    const RestivaError error = failure(*target, {{"GET", {"/cut"}}}, {});
+    EXPECT_EQ(error.code(), RestivaError::Code::DecodingFailed);
+    const QString text = error.localizedDescription();
+    EXPECT_FALSE(text.contains("0123456789")) << text.toStdString();
+    EXPECT_FALSE(text.contains("SECRET")) << text.toStdString();
+    EXPECT_TRUE(text.contains("parse error")) << text.toStdString();
 }

@@ -1,9 +1,9 @@
 #include "core/RunTask.h"
 
 #include "core/net/CancellationError.h"
-#include "core/storage/CredentialStore.h"
 #include "core/platform/Log.h"
 #include "core/platform/NotificationCenter.h"
+#include "core/storage/CredentialStore.h"
 #include "core/storage/UserDefaults.h"
 #include "server/AuthenticationManager.h"
 
@@ -382,17 +382,55 @@ TEST_F(AuthenticationManagerTest, WaitsFollowTheIntervalAndSlowDownAddsFiveSecon
     }
 }
 
-TEST_F(AuthenticationManagerTest, MissingLifetimeCountsAsZero)
+TEST_F(AuthenticationManagerTest, OnlyTheDeviceCodeNeedsALifetime)
 {
+    // The code's lifetime bounds the wait for the viewer; missing, it is the usual 10 minutes
+    // rather than an expiry before anyone could approve.
     server.on("POST", codePath, codeAnswer(""));
     auto manager = makeManager();
-
     const auto started = test::runTask(manager->initiateDeviceCodeFlow(MediaSourceType::emby));
-
     ASSERT_TRUE(started.value);
-    EXPECT_EQ(started.value->expiresIn, 0);
+    EXPECT_EQ(started.value->expiresIn, 600);
     EXPECT_EQ(started.value->interval, 5);
-    EXPECT_EQ(manager->currentAuthState()->expiresAt, clock);
+    EXPECT_EQ(manager->currentAuthState()->expiresAt, clock.addSecs(600));
+
+    struct Row
+    {
+        const char* name;
+        QByteArray body;
+        qint64 codeLifetime;
+        qint64 tokenLifetime;
+    };
+    const Row rows[] = {
+        {"both given",
+         R"({"device_code":"d","user_code":"u","verification_uri":"https://v","expires_in":900,)"
+         R"("access_token":"a","token_type":"Bearer"})",
+         900, 900},
+        {"without lifetimes",
+         R"({"device_code":"d","user_code":"u","verification_uri":"https://v",)"
+         R"("access_token":"a","token_type":"Bearer"})",
+         600, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(DeviceCodeResponse::fromAnswer(row.body).expiresIn, row.codeLifetime);
+        // A token or refresh answer without "expires_in" is still a token.
+        EXPECT_EQ(AuthToken::fromAnswer(row.body).expiresIn, row.tokenLifetime);
+    }
+    EXPECT_EQ(
+        AuthToken::fromAnswer(R"({"access_token":"a","token_type":"Bearer","expires_in":60})").expiresIn, 60);
+}
+
+TEST_F(AuthenticationManagerTest, ATokenAnswerWithoutALifetimeSignsIn)
+{
+    auto manager = managerWithCode({Response::json(R"({"access_token":"at-1","token_type":"Bearer"})")});
+    manager->startPolling();
+    ASSERT_TRUE(finishes(*manager));
+    EXPECT_FALSE(manager->authError());
+    const auto token = manager->getToken(MediaSourceType::emby);
+    ASSERT_TRUE(token);
+    EXPECT_EQ(token->accessToken, "at-1");
+    EXPECT_EQ(token->expiresIn, 0);
 }
 
 TEST_F(AuthenticationManagerTest, SecondStartPollingLeavesOneLoop)

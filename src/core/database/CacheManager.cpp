@@ -1,8 +1,8 @@
 #include "core/database/CacheManager.h"
 
 #include "core/database/DataManager.h"
-#include "core/registry/JsonErrorText.h"
 #include "core/platform/Log.h"
+#include "core/registry/JsonErrorText.h"
 
 namespace orvane {
 
@@ -23,7 +23,7 @@ std::shared_ptr<CacheModel> CacheManager::findRow(const QString& key, QString* e
     FetchDescriptor descriptor;
     descriptor.where = {{QStringLiteral("key"), key}};
     descriptor.limit = 1;
-    const auto rows = dataManager_.context().fetch<CacheModel>(descriptor, error);
+    const auto rows = dataManager_.cacheContext().fetch<CacheModel>(descriptor, error);
     if (!rows || rows->isEmpty())
         return nullptr;
     return rows->first();
@@ -50,7 +50,7 @@ void CacheManager::setSync(const QString& key, const std::optional<QString>& jso
         row->data = json;
     } else {
         row = std::make_shared<CacheModel>(key, json);
-        dataManager_.context().insert(row);
+        dataManager_.cacheContext().insert(row);
         if (batchDepth_ > 0)
             batchRows_.insert(key, row);
     }
@@ -71,7 +71,7 @@ bool CacheManager::batch(const std::function<void()>& writes)
 bool CacheManager::commit()
 {
     QString error;
-    if (dataManager_.context().save(&error))
+    if (dataManager_.cacheContext().save(&error))
         return true;
     ORV_LOG("setSync(_:value:)", QStringLiteral("CacheManager.setSync error: ") + error);
     return false;

@@ -29,7 +29,8 @@ inline const QString albumMedias = QStringLiteral("@home/albumMedias");
 } // namespace homecache
 
 // Reads and writes values as rows of CacheModel, one row per key, each a compact JSON text.
-// Works synchronously on the main context of its DataManager; failures are only logged.
+// Works synchronously on the cache context of its DataManager, so that a cache write that
+// fails never rolls back a site edit waiting on the main context; failures are only logged.
 class CacheManager
 {
 public:

@@ -1,16 +1,14 @@
 #include "core/database/DataManager.h"
 
-#include "core/storage/AppPaths.h"
-#include "core/platform/Log.h"
 #include "core/database/SqliteDatabase.h"
+#include "core/platform/Log.h"
+#include "core/storage/AppPaths.h"
 
 #include <QByteArray>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 namespace orvane {
 
@@ -68,24 +66,6 @@ enum class Outcome
     Busy,
     Failed,
 };
-
-// The file is made owner-only before SQLite opens it: it holds access tokens. SQLite gives
-// its WAL and shared-memory files the same mode.
-bool prepareFile(const QString& path, QString* error)
-{
-    const QByteArray file = path.toUtf8();
-    const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        *error = QStringLiteral("cannot open %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
-    struct stat status
-    {};
-    if (::fstat(fd, &status) == 0 && (status.st_mode & 077) != 0)
-        ::fchmod(fd, 0600);
-    ::close(fd);
-    return true;
-}
 
 Outcome failure(const SqliteDatabase& database, QString* error)
 {
@@ -176,11 +156,13 @@ DataManager::DataManager(QString path, std::unique_ptr<SqliteDatabase> database)
     : path_(std::move(path))
     , database_(std::move(database))
     , context_(std::make_unique<ModelContext>(*database_))
+    , cacheContext_(std::make_unique<ModelContext>(*database_))
 {}
 
 DataManager::~DataManager()
 {
-    // The context's statements go before the connection they belong to.
+    // The contexts' statements go before the connection they belong to.
+    cacheContext_.reset();
     context_.reset();
 }
 
@@ -196,12 +178,24 @@ DataManager& DataManager::shared()
         std::unique_ptr<DataManager> manager = open(defaultPath(), &error);
         if (!manager) {
             log::write(QStringLiteral("❌ Failed to initialize SwiftData container: ") + error);
-            qFatal("Could not initialize SwiftData container");
+            // An abort would only add a core dump to a problem the user can solve: say what
+            // to do and end with a failure status.
+            std::fprintf(stderr, "Could not initialize SwiftData container\n%s\n",
+                         openFailureText(defaultPath(), error).toLocal8Bit().constData());
+            std::fflush(stderr);
+            std::exit(EXIT_FAILURE);
         }
         log::write(QStringLiteral("✅ SwiftData container initialized successfully"));
         return manager;
     }();
     return *instance;
+}
+
+QString DataManager::openFailureText(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Orvane cannot open its store %1: %2.\n"
+                          "Nothing was changed; move the file aside to start with an empty store.")
+        .arg(path, reason);
 }
 
 std::unique_ptr<DataManager> DataManager::open(const QString& path, QString* error)
@@ -218,7 +212,9 @@ std::unique_ptr<DataManager> DataManager::open(const QString& path, QString* err
         return nullptr;
     };
 
-    if (!prepareFile(path, &message))
+    // The file is made owner-only before SQLite opens it: it holds access tokens. SQLite
+    // gives its WAL and shared-memory files the same mode.
+    if (!paths::createOwnerOnlyFile(path, &message))
         return fail();
     SqliteDatabase::Error openError;
     std::unique_ptr<SqliteDatabase> database = SqliteDatabase::open(path, &openError);
@@ -228,12 +224,17 @@ std::unique_ptr<DataManager> DataManager::open(const QString& path, QString* err
     }
     database->setBusyTimeout(options.busyTimeout);
 
+    const auto giveUpAt = std::chrono::steady_clock::now() + options.lockWait;
     for (;;) {
         const Outcome outcome = prepareSchema(*database, &message);
         if (outcome == Outcome::Done)
             break;
         if (outcome == Outcome::Failed)
             return fail();
+        if (std::chrono::steady_clock::now() >= giveUpAt) {
+            message = QStringLiteral("the store is locked by another program");
+            return fail();
+        }
         ORV_LOG("init()", QStringLiteral("the store is locked by another program; waiting"));
     }
     return std::unique_ptr<DataManager>(new DataManager(path, std::move(database)));
@@ -267,6 +268,7 @@ bool DataManager::clean()
         }
         if (erased && transaction.commit()) {
             context_->detachAll();
+            cacheContext_->detachAll();
             return true;
         }
         error = database_->lastError().message;

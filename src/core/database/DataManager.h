@@ -25,19 +25,26 @@ public:
     {
         // How long one statement waits for the other program's lock.
         std::chrono::milliseconds busyTimeout{5000};
+        // How long opening waits in all for the other program's lock before it gives up.
+        std::chrono::milliseconds lockWait{30000};
     };
 
     // Recorded in the store; a store of another version is not opened.
     static constexpr const char* schemaVersion = "1.0.0";
 
     // Opened on first use, at paths::sharedDir() + "/orvane.sqlite". Without its store the
-    // program cannot run: a file that cannot be opened or holds another schema stops it. A
-    // lock held by the other program is waited for.
+    // program cannot run: a file that cannot be opened, holds another schema or stays locked
+    // by the other program ends it with a failure status, after telling the user on standard
+    // error what happened and what to do (openFailureText()). The file is left as it is.
     static DataManager& shared();
     static QString defaultPath();
 
+    // What the user reads when the store at `path` cannot be opened for `reason`.
+    static QString openFailureText(const QString& path, const QString& reason);
+
     // Nothing, with the reason in `error`, when the file cannot be opened or holds another
-    // schema. While the other program holds the lock it waits, logging each timeout.
+    // schema. While the other program holds the lock it waits, logging each timeout, for
+    // Options::lockWait at most.
     static std::unique_ptr<DataManager> open(const QString& path, QString* error = nullptr);
     static std::unique_ptr<DataManager> open(const QString& path, QString* error, const Options& options);
 
@@ -47,6 +54,9 @@ public:
 
     // The main context: the unit of work of the GUI thread.
     ModelContext& context() { return *context_; }
+    // The cache rows' own unit of work on the GUI thread, so that saving or rolling back
+    // one never touches the other's pending changes.
+    ModelContext& cacheContext() { return *cacheContext_; }
 
     // Saves the main context; a failure is logged and rolled back.
     bool save();
@@ -64,6 +74,7 @@ private:
     QString path_;
     std::unique_ptr<SqliteDatabase> database_;
     std::unique_ptr<ModelContext> context_;
+    std::unique_ptr<ModelContext> cacheContext_;
 };
 
 } // namespace orvane

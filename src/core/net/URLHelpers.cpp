@@ -71,8 +71,10 @@ QCoro::Task<std::optional<QString>> fetchText(QString urlText)
     if (status < 200 || status > 299)
         co_return std::nullopt;
     const QByteArray body = reply->readAll();
-    if (body.isEmpty() || body.size() > fetchTextLimit)
+    if (body.size() > fetchTextLimit)
         co_return std::nullopt;
+    if (body.isEmpty())
+        co_return QString();
     const auto text = decodeBody(body, reply->rawHeader("Content-Type"));
     if (!text)
         co_return std::nullopt;

@@ -20,8 +20,8 @@ inline constexpr qint64 fetchTextLimit = 64 * 1024;
 
 // One GET of an http(s) URL; the body as text in the charset the answer declares (UTF-8 when
 // it declares none or one this system cannot read), trimmed of white space at both ends.
-// Nothing on any failure: not http(s), a transfer error, a status outside 2xx, an empty body,
-// a body over fetchTextLimit, or bytes that are not text in that charset.
+// An empty body is the empty text. Nothing on any failure: not http(s), a transfer error, a
+// status outside 2xx, a body over fetchTextLimit, or bytes that are not text in that charset.
 QCoro::Task<std::optional<QString>> fetchText(QString url);
 
 // The playable links a page link stands for, in order. A recognised link answers itself

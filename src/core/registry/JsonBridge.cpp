@@ -1,6 +1,7 @@
 #include "core/registry/JsonBridge.h"
 
 #include "core/platform/Log.h"
+#include "core/registry/JsonErrorText.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -150,13 +151,9 @@ void logCastFailure(const QString& typeName)
 
 void logDecodeFailure(const std::exception& error)
 {
-    // The parser quotes the text it read last; that may be a piece of a stored session, so
-    // it stays out of the log.
-    QString description = QString::fromUtf8(error.what());
-    const qsizetype quoted = description.indexOf(QStringLiteral("; last read:"));
-    if (quoted >= 0)
-        description.truncate(quoted);
-    ORV_LOG(QStringLiteral("parse(_:data:)"), QStringLiteral("Failed to decode JSON: ") + description);
+    // The parser quotes the text it read last; that may be a piece of a stored session.
+    ORV_LOG(QStringLiteral("parse(_:data:)"),
+            QStringLiteral("Failed to decode JSON: ") + jsonErrorText(error));
 }
 
 } // namespace orvane::jsonbridge

@@ -6,8 +6,9 @@
 
 namespace orvane {
 
-// A JSON library error as it may be logged about stored text that can hold secrets: the
-// text the parser quotes from what it read last is left out.
+// A JSON library error as it may be logged or shown: what the parser quotes from the bytes it
+// read last is left out, since stored text and server answers can hold tokens. Every message
+// about JSON that failed to read goes through here.
 QString jsonErrorText(const std::exception& error);
 
 } // namespace orvane

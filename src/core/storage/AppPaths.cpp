@@ -1,8 +1,17 @@
 #include "core/storage/AppPaths.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvane::paths {
 
@@ -13,15 +22,65 @@ QString under(QStandardPaths::StandardLocation location)
     return ensureDir(QStandardPaths::writableLocation(location) + QStringLiteral("/orvane"));
 }
 
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
 } // namespace
 
 QString ensureDir(const QString& path)
 {
-    if (!QDir(path).exists()) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status
+    {};
+    if (::stat(name.constData(), &status) != 0) {
         QDir().mkpath(path);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ::chmod(name.constData(), 0700);
+    } else if (S_ISDIR(status.st_mode) && status.st_uid == ::getuid() && (status.st_mode & 077) != 0) {
+        ::chmod(name.constData(), 0700);
     }
     return path;
+}
+
+bool createOwnerOnlyFile(const QString& path, QString* error)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        *error = QStringLiteral("cannot open %1: %2").arg(path, systemError());
+        return false;
+    }
+    struct stat status
+    {};
+    if (::fstat(fd, &status) == 0 && (status.st_mode & 077) != 0)
+        ::fchmod(fd, 0600);
+    ::close(fd);
+    return true;
+}
+
+bool writeOwnerOnlyFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile file(path);
+    // The permissions go on the temporary file, so the content is never readable by others,
+    // not even for a moment.
+    const bool written = file.open(QIODevice::WriteOnly) &&
+                         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&
+                         file.write(bytes) == bytes.size() && file.commit();
+    if (!written && error)
+        *error = file.errorString();
+    return written;
+}
+
+void removeStaleTemporaryFiles(const QString& folder)
+{
+    static const QRegularExpression temporary(QStringLiteral(R"(^.+\.json\.[A-Za-z0-9]{6}$)"));
+    const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo& entry : entries) {
+        if (temporary.match(entry.fileName()).hasMatch() && entry.lastModified().toUTC() < staleBefore)
+            QFile::remove(entry.filePath());
+    }
 }
 
 QString configDir()

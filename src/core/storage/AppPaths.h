@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Where Orvane keeps its files, following XDG. Each folder is created (0700) on first use.
@@ -12,7 +13,21 @@ QString runtimeDir(); // $XDG_RUNTIME_DIR/orvane (falls back to the cache folder
 // The folder both programs share: the store read by orvane-topshelf lives here.
 QString sharedDir(); // $XDG_DATA_HOME/orvane/shared
 
-// Creates the folder (and parents) if missing, owner-only; returns the path unchanged.
+// Creates the folder (and parents) if missing, owner-only; returns the path unchanged. A
+// folder of ours that exists with a wider mode is made owner-only: it holds tokens.
 QString ensureDir(const QString& path);
+
+// Creates the file when missing and makes it owner-only, before anything is written to it.
+// False, with the reason in `error`, when it cannot be opened.
+bool createOwnerOnlyFile(const QString& path, QString* error);
+
+// Replaces the file's content in one step (a temporary sibling renamed over it) and leaves
+// it owner-only. False, with the reason in `error`, when nothing was replaced.
+bool writeOwnerOnlyFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Removes what interrupted replacements left in the folder: temporary siblings
+// ("<name>.json.XXXXXX") not touched for a minute, so a write still running elsewhere keeps
+// its file.
+void removeStaleTemporaryFiles(const QString& folder);
 
 } // namespace orvane::paths

@@ -1,8 +1,8 @@
 #include "core/storage/CloudKeyValueStore.h"
 
-#include "core/storage/AppPaths.h"
 #include "core/platform/Log.h"
 #include "core/platform/NotificationCenter.h"
+#include "core/storage/AppPaths.h"
 
 namespace orvane {
 
@@ -20,7 +20,7 @@ CloudKeyValueStore& CloudKeyValueStore::shared()
 
 bool CloudKeyValueStore::synchronize()
 {
-    return persist();
+    return persistPending();
 }
 
 std::optional<QString> CloudKeyValueStore::containerPath() const

@@ -49,8 +49,9 @@ public:
     // $XDG_DATA_HOME/orvane/cloud-store.json, container $XDG_DATA_HOME/orvane/cloud-container.
     static CloudKeyValueStore& shared();
 
-    // Writes what is in memory to the file again; false when that fails. Every change is
-    // already written as it is made, so this only matters after a failed write.
+    // Writes what is in memory to the file when a change is still waiting for it; false when
+    // that fails. Every change is written as it is made, so with nothing waiting this does
+    // nothing.
     bool synchronize();
 
     // The folder for values too large for the store; created on first use. Nothing when

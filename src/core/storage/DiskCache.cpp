@@ -1,14 +1,13 @@
 #include "core/storage/DiskCache.h"
 
-#include "core/storage/AppPaths.h"
 #include "core/platform/Log.h"
+#include "core/storage/AppPaths.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QSaveFile>
 
 namespace orvane {
 
@@ -21,6 +20,7 @@ std::unique_ptr<DiskCache> DiskCache::create(const QString& folder, const QStrin
         ORV_LOG(QStringLiteral("create(_:name:)"), QStringLiteral("cannot use the folder %1").arg(folder));
         return nullptr;
     }
+    paths::removeStaleTemporaryFiles(folder);
     return std::unique_ptr<DiskCache>(new DiskCache(folder, name, codec, limits));
 }
 
@@ -143,12 +143,13 @@ void DiskCache::write(const QString& key, const Value& value, quint64 generation
         ORV_LOG(QStringLiteral("setObject(_:forKey:)"),
                 QStringLiteral("a value for %1 has no JSON form; its entry is removed").arg(name_));
     } else {
-        QSaveFile file(path);
-        written = file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size() && file.commit();
+        // Entries can hold a session, and with it a token.
+        QString error;
+        written = paths::writeOwnerOnlyFile(path, *bytes, &error);
         if (!written)
-            ORV_LOG(QStringLiteral("setObject(_:forKey:)"),
-                    QStringLiteral("cannot write an entry of %1: %2; its entry is removed")
-                        .arg(name_, file.errorString()));
+            ORV_LOG(
+                QStringLiteral("setObject(_:forKey:)"),
+                QStringLiteral("cannot write an entry of %1: %2; its entry is removed").arg(name_, error));
     }
     if (!written)
         QFile::remove(path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/registry/JsonBridge.h"
+#include "core/registry/JsonErrorText.h"
 #include "core/storage/KVObject.h"
 
 #include <QByteArray>
@@ -52,10 +53,6 @@ private:
         : type_(type)
     {}
 
-    // The parser's message ends with the text it read last, which may be a piece of a stored
-    // value; that part stays out of the reason.
-    static QString describe(const std::exception& error);
-
     template <class T>
     static KVObject decodeAs(const QByteArray& json, QString* error)
     {
@@ -64,7 +61,7 @@ private:
                 return KVObject(nlohmann::ordered_json::parse(json.cbegin(), json.cend()).template get<T>());
             } catch (const std::exception& failure) {
                 if (error)
-                    *error = describe(failure);
+                    *error = jsonErrorText(failure);
                 return {};
             }
         } else {

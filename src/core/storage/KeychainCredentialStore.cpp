@@ -10,6 +10,7 @@
 #include <qt6keychain/keychain.h>
 
 #include <memory>
+#include <utility>
 
 namespace orvane {
 
@@ -41,6 +42,43 @@ JobPointer<JobType> makeJob(const QString& service, const QString& key)
     return job;
 }
 
+// What a finished job answers; a job that did not finish (nullptr) answers failure.
+bool written(const QKeychain::Job* job)
+{
+    if (!job)
+        return false;
+    if (job->error() != QKeychain::NoError) {
+        ORV_LOG("put()",
+                QStringLiteral("cannot store the secret of %1: %2").arg(job->key(), job->errorString()));
+        return false;
+    }
+    return true;
+}
+
+std::optional<QString> secretOf(const QKeychain::Job* job)
+{
+    if (!job || job->error() == QKeychain::EntryNotFound)
+        return std::nullopt;
+    if (job->error() != QKeychain::NoError) {
+        ORV_LOG("get()",
+                QStringLiteral("cannot read the secret of %1: %2").arg(job->key(), job->errorString()));
+        return std::nullopt;
+    }
+    return static_cast<const QKeychain::ReadPasswordJob*>(job)->textData();
+}
+
+bool removed(const QKeychain::Job* job)
+{
+    if (!job)
+        return false;
+    if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound) {
+        ORV_LOG("remove()",
+                QStringLiteral("cannot remove the secret of %1: %2").arg(job->key(), job->errorString()));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 KeychainCredentialStore::KeychainCredentialStore(QString service)
@@ -59,40 +97,79 @@ bool KeychainCredentialStore::put(const QString& key, const QString& secret)
 {
     auto job = makeJob<QKeychain::WritePasswordJob>(service_, key);
     job->setTextData(secret);
-    if (!run(*job))
-        return false;
-    if (job->error() != QKeychain::NoError) {
-        ORV_LOG("put()", QStringLiteral("cannot store the secret of %1: %2").arg(key, job->errorString()));
-        return false;
-    }
-    return true;
+    return written(run(*job) ? job.get() : nullptr);
 }
 
 std::optional<QString> KeychainCredentialStore::get(const QString& key)
 {
     auto job = makeJob<QKeychain::ReadPasswordJob>(service_, key);
-    if (!run(*job))
-        return std::nullopt;
-    if (job->error() == QKeychain::EntryNotFound)
-        return std::nullopt;
-    if (job->error() != QKeychain::NoError) {
-        ORV_LOG("get()", QStringLiteral("cannot read the secret of %1: %2").arg(key, job->errorString()));
-        return std::nullopt;
-    }
-    return job->textData();
+    return secretOf(run(*job) ? job.get() : nullptr);
 }
 
 bool KeychainCredentialStore::remove(const QString& key)
 {
     auto job = makeJob<QKeychain::DeletePasswordJob>(service_, key);
-    if (!run(*job))
-        return false;
-    if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound) {
-        ORV_LOG("remove()",
-                QStringLiteral("cannot remove the secret of %1: %2").arg(key, job->errorString()));
-        return false;
-    }
-    return true;
+    return removed(run(*job) ? job.get() : nullptr);
+}
+
+void KeychainCredentialStore::putAsync(const QString& key, const QString& secret, Done done)
+{
+    auto job = makeJob<QKeychain::WritePasswordJob>(service_, key);
+    job->setTextData(secret);
+    start(job.release(), [done = std::move(done)](const QKeychain::Job* finished) {
+        const bool ok = written(finished);
+        if (done)
+            done(ok);
+    });
+}
+
+void KeychainCredentialStore::getAsync(const QString& key, Found found)
+{
+    start(makeJob<QKeychain::ReadPasswordJob>(service_, key).release(),
+          [found = std::move(found)](const QKeychain::Job* finished) {
+              std::optional<QString> secret = secretOf(finished);
+              if (found)
+                  found(std::move(secret));
+          });
+}
+
+void KeychainCredentialStore::removeAsync(const QString& key, Done done)
+{
+    start(makeJob<QKeychain::DeletePasswordJob>(service_, key).release(),
+          [done = std::move(done)](const QKeychain::Job* finished) {
+              const bool ok = removed(finished);
+              if (done)
+                  done(ok);
+          });
+}
+
+void KeychainCredentialStore::start(QKeychain::Job* job,
+                                    std::function<void(const QKeychain::Job*)> finished) const
+{
+    // Whichever comes first, the job's end or the time limit, answers; a job that ends after
+    // the limit only deletes itself. The answer always leaves through the event loop, so it
+    // never reaches the caller inside its own call.
+    auto answered = std::make_shared<bool>(false);
+    QObject::connect(job, &QKeychain::Job::finished, job, [job, answered, finished] {
+        if (std::exchange(*answered, true)) {
+            job->deleteLater();
+            return;
+        }
+        QMetaObject::invokeMethod(
+            job,
+            [job, finished] {
+                finished(job);
+                job->deleteLater();
+            },
+            Qt::QueuedConnection);
+    });
+    QTimer::singleShot(timeout_, job, [job, answered, finished] {
+        if (std::exchange(*answered, true))
+            return;
+        ORV_LOG("start()", QStringLiteral("the keyring did not answer for %1").arg(job->key()));
+        finished(nullptr);
+    });
+    job->start();
 }
 
 bool KeychainCredentialStore::run(QKeychain::Job& job) const

@@ -1,11 +1,11 @@
 #include "core/storage/ORVXICloudKVStorage.h"
 
+#include "core/platform/Log.h"
+#include "core/registry/JsonErrorText.h"
 #include "core/storage/AppPaths.h"
 #include "core/storage/CloudKeyValueStore.h"
-#include "core/platform/Log.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <nlohmann/json.hpp>
 
@@ -31,11 +31,7 @@ std::optional<QByteArray> indentedObject(const QByteArray& json, const QStringLi
             object.erase(blocked.toStdString());
         return QByteArray::fromStdString(object.dump(2));
     } catch (const std::exception& error) {
-        QString description = QString::fromUtf8(error.what());
-        const qsizetype quoted = description.indexOf(QStringLiteral("; last read:"));
-        if (quoted >= 0)
-            description.truncate(quoted);
-        ORVX_LOG(QStringLiteral("setObject:forKey:blockList:"), description);
+        ORVX_LOG(QStringLiteral("setObject:forKey:blockList:"), jsonErrorText(error));
         return std::nullopt;
     }
 }
@@ -156,10 +152,11 @@ bool ORVXICloudKVStorage::saveToFile(const QByteArray& data, const QString& file
     if (!container)
         return false;
     paths::ensureDir(*container + QStringLiteral("/Documents"));
-    QSaveFile file(*container + QLatin1Char('/') + containerFileName(fileName));
-    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
+    // The backup of the sites holds their tokens.
+    QString error;
+    if (paths::writeOwnerOnlyFile(*container + QLatin1Char('/') + containerFileName(fileName), data, &error))
         return true;
-    ORVX_LOG(QStringLiteral("saveToFile:fileName:"), file.errorString());
+    ORVX_LOG(QStringLiteral("saveToFile:fileName:"), error);
     return false;
 }
 

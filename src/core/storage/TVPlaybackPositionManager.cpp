@@ -1,7 +1,7 @@
 #include "core/storage/TVPlaybackPositionManager.h"
 
-#include "core/storage/CloudKeyValueStore.h"
 #include "core/platform/Log.h"
+#include "core/storage/CloudKeyValueStore.h"
 #include "core/storage/UserDefaults.h"
 
 #include <QDateTime>
@@ -14,6 +14,8 @@
 namespace orvane {
 
 namespace {
+
+using Side = PlaybackPositionStore::Side;
 
 QString number(double value)
 {
@@ -56,14 +58,17 @@ double systemNow()
 
 TVPlaybackPositionManager::TVPlaybackPositionManager(UserDefaults& userDefaults,
                                                      CloudKeyValueStore& iCloudStore,
+                                                     PlaybackPositionStore& positions,
                                                      std::function<double()> now)
     : userDefaults_(userDefaults)
     , iCloudStore_(iCloudStore)
+    , positions_(positions)
     , now_(now ? std::move(now) : std::function<double()>(&systemNow))
 {
     // The centre must outlive the shared manager, whose destructor removes its observers at
     // exit: made first, it is destroyed last.
     NotificationCenter::defaultCenter();
+    importLegacyValues();
 }
 
 TVPlaybackPositionManager::~TVPlaybackPositionManager()
@@ -74,8 +79,38 @@ TVPlaybackPositionManager::~TVPlaybackPositionManager()
 
 TVPlaybackPositionManager& TVPlaybackPositionManager::shared()
 {
-    static TVPlaybackPositionManager instance(UserDefaults::standard(), CloudKeyValueStore::shared());
+    static TVPlaybackPositionManager instance(UserDefaults::standard(), CloudKeyValueStore::shared(),
+                                              PlaybackPositionStore::shared());
     return instance;
+}
+
+void TVPlaybackPositionManager::importLegacyValues()
+{
+    if (positions_.hasImportedLegacyValues())
+        return;
+    QList<PlaybackPositionStore::Change> values;
+    const auto collect = [&values](const UserDefaults& store, PlaybackPositionStore::Side side) {
+        QStringList keys;
+        const QVariantMap all = store.dictionaryRepresentation();
+        for (auto it = all.begin(); it != all.end(); ++it) {
+            if (it.key().startsWith(positionPrefix) || it.key().startsWith(watchedPrefix)) {
+                values.append({side, it.key(), it.value()});
+                keys.append(it.key());
+            }
+        }
+        return keys;
+    };
+    const QStringList localKeys = collect(userDefaults_, Side::Local);
+    const QStringList cloudKeys = collect(iCloudStore_, Side::Cloud);
+    // The old copies go only once the new store holds them; the mark written with them keeps
+    // an old copy that could not be removed from being taken over again.
+    if (!positions_.importLegacyValues(values)) {
+        ORV_LOG(QStringLiteral("init()"),
+                QStringLiteral("cannot move the playback positions to their own store"));
+        return;
+    }
+    userDefaults_.remove(localKeys);
+    iCloudStore_.remove(cloudKeys);
 }
 
 void TVPlaybackPositionManager::savePosition(const QString& mediaId, double position, double duration)
@@ -86,6 +121,7 @@ void TVPlaybackPositionManager::savePosition(const QString& mediaId, double posi
     const double percentage = std::isfinite(duration) && duration > 0 ? position / duration : 0;
     const double timestamp = now_();
 
+    QList<PlaybackPositionStore::Change> changes;
     // JSON has no NaN or infinity: such a record is not written locally.
     if (std::isfinite(position) && std::isfinite(duration) && std::isfinite(percentage) &&
         std::isfinite(timestamp)) {
@@ -95,18 +131,21 @@ void TVPlaybackPositionManager::savePosition(const QString& mediaId, double posi
             {"percentage", percentage},
             {"timestamp", timestamp},
         };
-        userDefaults_.setValue(key, QByteArray::fromStdString(record.dump()));
+        changes.append({Side::Local, key, QByteArray::fromStdString(record.dump())});
     }
-    // Neither can the cloud store keep a non-finite position.
+    // Neither can the cloud side keep a non-finite position.
     if (std::isfinite(position))
-        iCloudStore_.setValue(key, position);
+        changes.append({Side::Cloud, key, position});
+    positions_.apply(changes);
     iCloudStore_.synchronize();
 
     ORV_LOG(QStringLiteral("savePosition(mediaId:position:duration:)"),
             QStringLiteral("Saved playback position for %1: %2s / %3s (%4%)")
                 .arg(mediaId, number(position), number(duration), wholePercent(percentage)));
 
-    if (percentage >= watchedThreshold)
+    // A position that is no number says nothing about how far the viewer got: an infinite
+    // one would otherwise mark the item watched and throw its resume point away.
+    if (std::isfinite(position) && std::isfinite(percentage) && percentage >= watchedThreshold)
         markAsWatched(mediaId);
 }
 
@@ -114,7 +153,7 @@ std::optional<TVPlaybackPositionManager::Position>
 TVPlaybackPositionManager::getPosition(const QString& mediaId) const
 {
     const QString key = positionPrefix + mediaId;
-    const std::optional<double> cloudPosition = iCloudStore_.doubleValue(key);
+    const std::optional<double> cloudPosition = positions_.doubleValue(Side::Cloud, key);
     if (cloudPosition && *cloudPosition > 0) {
         ORV_LOG(QStringLiteral("getPosition(mediaId:)"),
                 QStringLiteral("Retrieved position from iCloud for %1: %2s")
@@ -122,7 +161,7 @@ TVPlaybackPositionManager::getPosition(const QString& mediaId) const
         return Position{*cloudPosition, 0};
     }
 
-    const std::optional<QByteArray> data = userDefaults_.data(key);
+    const std::optional<QByteArray> data = positions_.data(Side::Local, key);
     if (!data)
         return std::nullopt;
     const nlohmann::json record = nlohmann::json::parse(data->cbegin(), data->cend(), nullptr, false);
@@ -143,21 +182,31 @@ TVPlaybackPositionManager::getPosition(const QString& mediaId) const
 void TVPlaybackPositionManager::clearPosition(const QString& mediaId)
 {
     const QString key = positionPrefix + mediaId;
-    userDefaults_.remove(key);
-    iCloudStore_.remove(key);
+    positions_.apply({{Side::Local, key, {}}, {Side::Cloud, key, {}}});
     iCloudStore_.synchronize();
+    logCleared(mediaId);
+}
+
+void TVPlaybackPositionManager::logCleared(const QString& mediaId) const
+{
     ORV_LOG(QStringLiteral("clearPosition(mediaId:)"),
             QStringLiteral("Cleared playback position for ") + mediaId);
 }
 
 void TVPlaybackPositionManager::markAsWatched(const QString& mediaId)
 {
-    const QString key = watchedPrefix + mediaId;
+    const QString watchedKey = watchedPrefix + mediaId;
+    const QString positionKey = positionPrefix + mediaId;
     const double now = now_();
-    userDefaults_.setValue(key, now);
-    iCloudStore_.setValue(key, now);
+    // The mark and the cleared position go to the store as one change.
+    positions_.apply({
+        {Side::Local, watchedKey, now},
+        {Side::Cloud, watchedKey, now},
+        {Side::Local, positionKey, {}},
+        {Side::Cloud, positionKey, {}},
+    });
     iCloudStore_.synchronize();
-    clearPosition(mediaId);
+    logCleared(mediaId);
     ORV_LOG(QStringLiteral("markAsWatched(mediaId:)"), QStringLiteral("Marked %1 as watched").arg(mediaId));
     NotificationCenter::defaultCenter().post(mediaMarkedAsWatchedNotification, {{mediaIdKey, mediaId}});
 }
@@ -165,16 +214,15 @@ void TVPlaybackPositionManager::markAsWatched(const QString& mediaId)
 bool TVPlaybackPositionManager::isWatched(const QString& mediaId) const
 {
     const QString key = watchedPrefix + mediaId;
-    if (iCloudStore_.doubleValue(key).value_or(0) > 0)
+    if (positions_.doubleValue(Side::Cloud, key).value_or(0) > 0)
         return true;
-    return userDefaults_.doubleValue(key).value_or(0) > 0;
+    return positions_.doubleValue(Side::Local, key).value_or(0) > 0;
 }
 
 void TVPlaybackPositionManager::unmarkAsWatched(const QString& mediaId)
 {
     const QString key = watchedPrefix + mediaId;
-    userDefaults_.remove(key);
-    iCloudStore_.remove(key);
+    positions_.apply({{Side::Local, key, {}}, {Side::Cloud, key, {}}});
     iCloudStore_.synchronize();
     ORV_LOG(QStringLiteral("unmarkAsWatched(mediaId:)"),
             QStringLiteral("Unmarked %1 as watched").arg(mediaId));
@@ -202,7 +250,7 @@ std::optional<double> TVPlaybackPositionManager::resumePosition(const QString& m
 QStringList TVPlaybackPositionManager::inProgressMediaIds() const
 {
     QStringList ids;
-    const QStringList keys = userDefaults_.keys();
+    const QStringList keys = positions_.keys(Side::Local);
     for (const QString& key : keys) {
         if (!key.startsWith(positionPrefix))
             continue;
@@ -215,13 +263,15 @@ QStringList TVPlaybackPositionManager::inProgressMediaIds() const
 
 void TVPlaybackPositionManager::clearAllPositions()
 {
-    const QStringList keys = userDefaults_.keys();
+    QList<PlaybackPositionStore::Change> removals;
+    const QStringList keys = positions_.keys(Side::Local);
     for (const QString& key : keys) {
         if (key.startsWith(positionPrefix) || key.startsWith(watchedPrefix)) {
-            userDefaults_.remove(key);
-            iCloudStore_.remove(key);
+            removals.append({Side::Local, key, {}});
+            removals.append({Side::Cloud, key, {}});
         }
     }
+    positions_.apply(removals);
     iCloudStore_.synchronize();
     ORV_LOG(QStringLiteral("clearAllPositions()"),
             QStringLiteral("Cleared all playback positions and watched status"));
@@ -230,6 +280,7 @@ void TVPlaybackPositionManager::clearAllPositions()
 void TVPlaybackPositionManager::syncWithiCloud()
 {
     iCloudStore_.synchronize();
+    positions_.synchronize();
     ORV_LOG(QStringLiteral("syncWithiCloud()"),
             QStringLiteral("Triggered iCloud sync for playback positions"));
 }
@@ -247,6 +298,16 @@ void TVPlaybackPositionManager::handleiCloudChange(const Notification& notificat
     const QVariant reason = notification.userInfo.value(CloudKeyValueStore::changeReasonKey);
     if (!isInteger(reason))
         return;
+    // What another device wrote reaches the cloud store; positions and marks live on the
+    // cloud side of the position store.
+    QList<PlaybackPositionStore::Change> arrived;
+    const QStringList changedKeys =
+        notification.userInfo.value(CloudKeyValueStore::changedKeysKey).toStringList();
+    for (const QString& key : changedKeys) {
+        if (key.startsWith(positionPrefix) || key.startsWith(watchedPrefix))
+            arrived.append({Side::Cloud, key, iCloudStore_.object(key)});
+    }
+    positions_.apply(arrived);
     ORV_LOG(QStringLiteral("handleiCloudChange(_:)"),
             QStringLiteral("iCloud playback data changed, reason: ") + QString::number(reason.toLongLong()));
     NotificationCenter::defaultCenter().post(playbackPositionsDidSyncNotification);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/platform/NotificationCenter.h"
+#include "core/storage/PlaybackPositionStore.h"
 
 #include <QList>
 #include <QString>
@@ -14,12 +15,16 @@ namespace orvane {
 class CloudKeyValueStore;
 class UserDefaults;
 
-// Where the viewer stopped in each item, and which items were watched to the end. The
-// preference store keeps a JSON record per item under "playback_position_<id>"
-// ({"position", "duration", "percentage", "timestamp"}); the cloud store keeps the bare
+// Where the viewer stopped in each item, and which items were watched to the end. The local
+// side keeps a JSON record per item under "playback_position_<id>"
+// ({"position", "duration", "percentage", "timestamp"}); the cloud side keeps the bare
 // position under the same key, so that another device can resume. A save at 95 % or more
-// marks the item watched ("watched_<id>", seconds since 1970, in both stores) and drops its
-// position. Called from the GUI thread.
+// marks the item watched ("watched_<id>", seconds since 1970, on both sides) and drops its
+// position.
+//
+// Both sides live in a PlaybackPositionStore, so that a save costs the caller a memory
+// update however long the history grows; the values older versions kept in the preference
+// and cloud stores are taken over once. Called from the GUI thread.
 class TVPlaybackPositionManager
 {
 public:
@@ -40,18 +45,21 @@ public:
         QStringLiteral("playbackPositionsDidSync");
     inline static const QString mediaIdKey = QStringLiteral("mediaId");
 
-    // `now` answers seconds since 1970; the system clock unless given.
+    // `now` answers seconds since 1970; the system clock unless given. Moves the positions and
+    // marks still kept in `userDefaults` and `iCloudStore` into `positions`, once.
     TVPlaybackPositionManager(UserDefaults& userDefaults, CloudKeyValueStore& iCloudStore,
-                              std::function<double()> now = {});
+                              PlaybackPositionStore& positions, std::function<double()> now = {});
     // Stops the observers it registered.
     ~TVPlaybackPositionManager();
     TVPlaybackPositionManager(const TVPlaybackPositionManager&) = delete;
     TVPlaybackPositionManager& operator=(const TVPlaybackPositionManager&) = delete;
 
-    // Over the standard preference store and the shared cloud store.
+    // Over the shared position store, taking over from the standard preference store and the
+    // shared cloud store.
     static TVPlaybackPositionManager& shared();
 
-    // A duration that is not a finite number above 0 stores the percentage 0.
+    // A duration that is not a finite number above 0 stores the percentage 0. A position that
+    // is not a finite number is not stored and never marks the item watched.
     void savePosition(const QString& mediaId, double position, double duration);
     std::optional<Position> getPosition(const QString& mediaId) const;
     void clearPosition(const QString& mediaId);
@@ -69,12 +77,17 @@ public:
     void syncWithiCloud();
     // Each call adds one observer of the cloud store's external changes.
     void startObservingiCloudChanges();
-    // Posts "playbackPositionsDidSync" when the change carries its reason as an integer.
+    // Posts "playbackPositionsDidSync" when the change carries its reason as an integer, after
+    // taking over the positions and marks the change brought.
     void handleiCloudChange(const Notification& notification);
 
 private:
+    void importLegacyValues();
+    void logCleared(const QString& mediaId) const;
+
     UserDefaults& userDefaults_;
     CloudKeyValueStore& iCloudStore_;
+    PlaybackPositionStore& positions_;
     std::function<double()> now_;
     QList<NotificationCenter::Token> observers_;
 };

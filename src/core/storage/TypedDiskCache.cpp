@@ -12,21 +12,12 @@ std::optional<std::string> readString(const QByteArray& json, QString* error)
             return value.get<std::string>();
         *error = QStringLiteral("the entry is not a JSON string");
     } catch (const std::exception& failure) {
-        *error = describe(failure);
+        *error = jsonErrorText(failure);
     }
     return std::nullopt;
 }
 
 } // namespace
-
-QString describe(const std::exception& error)
-{
-    QString description = QString::fromUtf8(error.what());
-    const qsizetype quoted = description.indexOf(QStringLiteral("; last read:"));
-    if (quoted >= 0)
-        description.truncate(quoted);
-    return description;
-}
 
 std::optional<QByteArray> encodeText(const QString& text)
 {

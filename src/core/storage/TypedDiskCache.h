@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/storage/DiskCache.h"
 #include "core/registry/JsonBridge.h"
+#include "core/registry/JsonErrorText.h"
+#include "core/storage/DiskCache.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,9 +14,6 @@
 namespace orvane {
 
 namespace diskcodec {
-
-// The parser's message without the text it read last (a piece of a stored value).
-QString describe(const std::exception& error);
 
 // Text as a JSON string; bytes as a JSON string of their Base64 form.
 std::optional<QByteArray> encodeText(const QString& text);
@@ -45,7 +43,7 @@ struct DiskCodec
         try {
             return nlohmann::ordered_json::parse(bytes.cbegin(), bytes.cend()).template get<T>();
         } catch (const std::exception& failure) {
-            *error = diskcodec::describe(failure);
+            *error = jsonErrorText(failure);
             return std::nullopt;
         }
     }

@@ -1,6 +1,7 @@
 #include "core/storage/TypedValueFile.h"
 
 #include "core/platform/Log.h"
+#include "core/storage/AppPaths.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -131,8 +132,7 @@ std::optional<QVariant> decode(const QJsonValue& json)
 TypedValueFile::TypedValueFile(QString path, bool ownerOnly)
     : path_(std::move(path))
     , ownerOnly_(ownerOnly)
-{
-}
+{}
 
 bool TypedValueFile::isStorable(const QVariant& value)
 {
@@ -146,6 +146,7 @@ void TypedValueFile::setInterruptBeforeRenameForTesting(bool interrupt)
 
 QVariantMap TypedValueFile::load() const
 {
+    paths::removeStaleTemporaryFiles(QFileInfo(path_).absolutePath());
     QFile file(path_);
     if (!file.exists())
         return {};
@@ -160,8 +161,10 @@ QVariantMap TypedValueFile::load() const
     if (error.error == QJsonParseError::NoError && document.isObject())
         decoded = decode(QJsonObject{{"m", document.object()}});
     if (!decoded) {
-        const QString aside = path_ + QStringLiteral(".corrupt");
-        QFile::remove(aside);
+        // Each unreadable file keeps its own copy: a second one must not destroy the first.
+        QString aside = path_ + QStringLiteral(".corrupt");
+        for (int n = 1; QFile::exists(aside); ++n)
+            aside = path_ + QStringLiteral(".corrupt.%1").arg(n);
         QFile::rename(path_, aside);
         ORV_LOG("load()", QStringLiteral("unreadable file %1 moved to %2").arg(path_, aside));
         return {};

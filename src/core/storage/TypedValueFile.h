@@ -19,7 +19,9 @@ public:
     const QString& path() const { return path_; }
 
     // The stored map; an empty map when the file is missing. A file that cannot be read
-    // is moved aside (".corrupt") so the next save does not destroy it silently.
+    // is moved aside (".corrupt", or ".corrupt.N" when that name is taken) so the next save
+    // does not destroy it silently. Temporary files that interrupted saves left beside it
+    // are removed first.
     QVariantMap load() const;
     bool save(const QVariantMap& values) const;
 

@@ -1,9 +1,7 @@
 #include "core/storage/UserDefaults.h"
 
-#include "core/storage/AppPaths.h"
 #include "core/platform/Log.h"
-
-#include <QMutex>
+#include "core/storage/AppPaths.h"
 
 namespace orvane {
 
@@ -17,13 +15,6 @@ std::optional<T> typed(const QVariant& value, std::initializer_list<int> types)
             return value.value<T>();
     }
     return std::nullopt;
-}
-
-// Keeps file writes of one store in order when several threads change it at once.
-QMutex& writeMutex()
-{
-    static QMutex mutex;
-    return mutex;
 }
 
 } // namespace
@@ -110,32 +101,59 @@ std::optional<QVariantMap> UserDefaults::dictionary(const QString& key) const
 
 bool UserDefaults::setValue(const QString& key, const QVariant& value)
 {
-    if (!value.isValid()) {
-        remove(key);
-        return true;
-    }
-    if (!TypedValueFile::isStorable(value)) {
+    if (value.isValid() && !TypedValueFile::isStorable(value)) {
         ORV_LOG("set(_:forKey:)", QStringLiteral("value for %1 has no stored form").arg(key));
         return false;
     }
-    {
-        QWriteLocker lock(&lock_);
-        values_.insert(key, value);
-    }
-    persist();
-    Q_EMIT changed(key);
-    return true;
+    return commit({{key, value}});
 }
 
-void UserDefaults::remove(const QString& key)
+bool UserDefaults::remove(const QString& key)
+{
+    return remove(QStringList{key});
+}
+
+bool UserDefaults::remove(const QStringList& keys)
+{
+    QVariantMap removals;
+    {
+        QReadLocker lock(&lock_);
+        for (const QString& key : keys) {
+            if (values_.contains(key))
+                removals.insert(key, QVariant());
+        }
+    }
+    return removals.isEmpty() || commit(removals);
+}
+
+bool UserDefaults::commit(const QVariantMap& changes)
 {
     {
-        QWriteLocker lock(&lock_);
-        if (values_.remove(key) == 0)
-            return;
+        QMutexLocker writing(&writeMutex_);
+        QVariantMap before;
+        const bool wasPending = pendingWrite_;
+        {
+            QWriteLocker lock(&lock_);
+            before = values_;
+            for (auto it = changes.begin(); it != changes.end(); ++it) {
+                if (it.value().isValid())
+                    values_.insert(it.key(), it.value());
+                else
+                    values_.remove(it.key());
+            }
+        }
+        if (!persistLocked()) {
+            // A value that is not in the file must not be served as if it were: the caller
+            // hears of the failure and the next start would not find it anyway.
+            QWriteLocker lock(&lock_);
+            values_ = std::move(before);
+            pendingWrite_ = wasPending;
+            return false;
+        }
     }
-    persist();
-    Q_EMIT changed(key);
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        Q_EMIT changed(it.key());
+    return true;
 }
 
 void UserDefaults::reload()
@@ -175,19 +193,28 @@ QStringList UserDefaults::applyChanges(const QVariantMap& changes)
             applied.append(it.key());
         }
     }
-    if (!applied.isEmpty())
-        persist();
+    if (!applied.isEmpty()) {
+        QMutexLocker writing(&writeMutex_);
+        pendingWrite_ = true;
+        persistLocked();
+    }
     for (const QString& key : applied)
         Q_EMIT changed(key);
     return applied;
 }
 
-bool UserDefaults::persist() const
+bool UserDefaults::persistPending()
 {
-    // Saving the newest in-memory state under the write mutex makes the last file written
-    // always match memory, whichever of two racing writers saves last.
-    QMutexLocker writing(&writeMutex());
-    return file_.save(dictionaryRepresentation());
+    QMutexLocker writing(&writeMutex_);
+    return !pendingWrite_ || persistLocked();
+}
+
+bool UserDefaults::persistLocked()
+{
+    // Saving the newest in-memory state makes the last file written always match memory,
+    // whichever of two racing writers saves last.
+    pendingWrite_ = !file_.save(dictionaryRepresentation());
+    return !pendingWrite_;
 }
 
 } // namespace orvane

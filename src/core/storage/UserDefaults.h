@@ -3,6 +3,7 @@
 #include "core/storage/TypedValueFile.h"
 
 #include <QByteArray>
+#include <QMutex>
 #include <QObject>
 #include <QReadWriteLock>
 #include <QString>
@@ -43,10 +44,13 @@ public:
     std::optional<QVariantList> array(const QString& key) const;
     std::optional<QVariantMap> dictionary(const QString& key) const;
 
-    // Stores the value; false (and nothing changed) when it has no stored form.
-    // An invalid QVariant removes the key.
+    // Stores the value; false (and nothing changed, in memory or in the file) when it has no
+    // stored form or the file could not be written. An invalid QVariant removes the key.
     bool setValue(const QString& key, const QVariant& value);
-    void remove(const QString& key);
+    // False (and the key kept) when the file could not be written.
+    bool remove(const QString& key);
+    // Removes the keys with one write of the file.
+    bool remove(const QStringList& keys);
 
     // Reads the file again, replacing what is in memory (another process wrote it).
     void reload();
@@ -57,17 +61,27 @@ Q_SIGNALS:
 protected:
     UserDefaults(const QString& filePath, bool ownerOnly, QObject* parent);
 
-    // Writes what is in memory to the file; false when that fails.
-    bool persist() const;
-    // Applies several changes at once (an invalid value removes its key), writes the file
-    // once and announces each key; answers the keys applied. Values with no stored form are
-    // skipped and logged.
+    // Writes what is in memory to the file when a change is still waiting for it (an applied
+    // change whose write failed); false when that write fails.
+    bool persistPending();
+    // Applies changes made elsewhere (an invalid value removes its key), writes the file once
+    // and announces each key; answers the keys applied. Values with no stored form are
+    // skipped and logged. They stay in memory when the write fails: persistPending() tries
+    // again.
     QStringList applyChanges(const QVariantMap& changes);
 
 private:
+    // Applies the changes and writes the file; when the write fails, memory gets its old
+    // values back and nothing is announced.
+    bool commit(const QVariantMap& changes);
+    bool persistLocked();
+
     TypedValueFile file_;
+    // Keeps the writes of one store in order, and each change with its write.
+    QMutex writeMutex_;
     mutable QReadWriteLock lock_;
     QVariantMap values_;
+    bool pendingWrite_ = false;
 };
 
 } // namespace orvane

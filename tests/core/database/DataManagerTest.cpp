@@ -2,9 +2,10 @@
 // the other program, and the unit of work that writes it.
 
 #include "core/database/DataManager.h"
+#include "core/database/CacheManager.h"
 #include "core/database/CacheModel.h"
-#include "core/platform/Log.h"
 #include "core/database/SqliteDatabase.h"
+#include "core/platform/Log.h"
 #include "support/StoreProbe.h"
 #include "support/Wait.h"
 
@@ -209,4 +210,62 @@ TEST_F(StoreFile, AFailedSaveIsRolledBackSoThatALaterSaveNeverWritesIt)
     const auto rows = context.fetch<CacheModel>(byKey);
     ASSERT_TRUE(rows && rows->size() == 1);
     EXPECT_EQ(rows->first(), kept);
+}
+
+TEST_F(StoreFile, GivesUpOnALockHeldLongerThanItsCap)
+{
+    ASSERT_TRUE(DataManager::open(path()));
+    StoreProbe other(path());
+    ASSERT_TRUE(other.execute("BEGIN EXCLUSIVE"));
+
+    DataManager::Options options;
+    options.busyTimeout = 20ms;
+    options.lockWait = 100ms;
+    QString error;
+    EXPECT_FALSE(DataManager::open(path(), &error, options));
+    EXPECT_EQ(error, "the store is locked by another program");
+    ASSERT_TRUE(other.execute("ROLLBACK"));
+}
+
+TEST_F(StoreFile, AFailedCacheWriteLeavesTheMainContextsPendingChangesAlone)
+{
+    DataManager::Options options;
+    options.busyTimeout = 20ms;
+    auto store = DataManager::open(path(), nullptr, options);
+    ASSERT_TRUE(store);
+    CacheManager cache(*store);
+    // A change waiting in the main context, as a site edit does.
+    store->context().insert(row("pending", "kept"));
+
+    StoreProbe other(path());
+    ASSERT_TRUE(other.execute("BEGIN IMMEDIATE"));
+    log::CaptureSink logs;
+    cache.setSync("@home/resume", QString("[1]"));
+    EXPECT_TRUE(logs.contains("CacheManager.setSync error: "));
+    ASSERT_TRUE(other.execute("ROLLBACK"));
+
+    EXPECT_TRUE(store->context().hasChanges());
+    ASSERT_TRUE(store->save());
+    EXPECT_EQ(other.value(R"(SELECT "data" FROM "CacheModel" WHERE "key" = 'pending')"), "kept");
+    EXPECT_FALSE(other.value(R"(SELECT "data" FROM "CacheModel" WHERE "key" = '@home/resume')").isValid());
+}
+
+TEST(SharedStore, AStoreThatCannotBeOpenedEndsTheProgramWithAnActionableMessage)
+{
+    const QString path = DataManager::defaultPath();
+    const QByteArray junk(4096, 'x');
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(junk);
+    }
+    // A failure status, not an abort: the text tells the user where the file is and what to do.
+    EXPECT_EXIT(DataManager::shared(), testing::ExitedWithCode(EXIT_FAILURE),
+                "cannot open its store .*orvane.sqlite: .*not a database.*"
+                "Nothing was changed; move the file aside to start with an empty store.");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), junk);
+    file.close();
+    QFile::remove(path);
 }

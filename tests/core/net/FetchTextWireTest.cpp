@@ -37,7 +37,9 @@ TEST(FetchTextWire, BodiesAreReadInTheirDeclaredCharset)
         {"not UTF-8", Response::make(200, "\xff\xfe\xfa\x80", "text/plain"), std::nullopt},
         {"cut-off UTF-8", Response::make(200, QByteArray("ok \xe4\xb8", 5), "text/plain; charset=utf-8"),
          std::nullopt},
-        {"empty body", Response::make(200, "", "text/plain"), std::nullopt},
+        // An empty file is an answer: the empty text, not a failure.
+        {"empty body", Response::make(200, "", "text/plain"), QString()},
+        {"only whitespace", Response::make(200, " \r\n", "text/plain"), QString()},
         // An error page is not the link that was asked for.
         {"404 with a link in it", Response::make(404, link.toUtf8(), "text/plain"), std::nullopt},
         {"500", Response::make(500, "server error", "text/plain"), std::nullopt},

@@ -1,6 +1,7 @@
 #include "core/storage/CloudKeyValueStore.h"
-#include "core/storage/AppPaths.h"
 #include "core/platform/NotificationCenter.h"
+#include "core/storage/AppPaths.h"
+#include "core/storage/TypedValueFile.h"
 
 #include <gtest/gtest.h>
 
@@ -54,16 +55,36 @@ TEST(CloudKeyValueStore, VerbatimKeysAndTypedValuesSurviveARestartInAnOwnerOnlyF
     EXPECT_EQ(fileMode(storePath()), 0600u);
 }
 
-TEST(CloudKeyValueStore, SynchronizeWritesAChangeWhoseWriteFailed)
+TEST(CloudKeyValueStore, SynchronizeWritesOnlyWhatIsStillWaiting)
 {
+    const auto inode = [] {
+        struct stat info
+        {};
+        EXPECT_EQ(::stat(QFile::encodeName(storePath()).constData(), &info), 0);
+        return info.st_ino;
+    };
     CloudKeyValueStore store(storePath(), paths::dataDir() + "/cloud-container");
+    ASSERT_TRUE(store.setValue("@store/sites", QByteArray(64 * 1024, 'x')));
+
+    // Nothing waiting: the file is not written again (a write replaces it, new inode and all).
+    const auto written = inode();
+    EXPECT_TRUE(store.synchronize());
+    EXPECT_EQ(inode(), written);
+
+    // A change of ours that cannot be written is refused and not kept.
     TypedValueFile::setInterruptBeforeRenameForTesting(true);
-    store.setValue("currentSiteId", "site-1");
+    EXPECT_FALSE(store.setValue("currentSiteId", "site-1"));
+    // Another device's change arrives whatever happens to the write; it waits for the next one.
+    store.simulateExternalChange(CloudKeyValueStore::ServerChange, {{"favorites", QVariantList{"1"}}});
     TypedValueFile::setInterruptBeforeRenameForTesting(false);
-    EXPECT_FALSE(CloudKeyValueStore(storePath(), {}).contains("currentSiteId"));
+    EXPECT_FALSE(store.contains("currentSiteId"));
+    EXPECT_FALSE(CloudKeyValueStore(storePath(), {}).contains("favorites"));
 
     EXPECT_TRUE(store.synchronize());
-    EXPECT_EQ(CloudKeyValueStore(storePath(), {}).string("currentSiteId"), "site-1");
+    EXPECT_EQ(CloudKeyValueStore(storePath(), {}).array("favorites"), QVariantList{"1"});
+    const auto synchronized = inode();
+    EXPECT_TRUE(store.synchronize());
+    EXPECT_EQ(inode(), synchronized);
 }
 
 TEST(CloudKeyValueStore, ExternalChangeReachesObserversWithReasonAndKeys)

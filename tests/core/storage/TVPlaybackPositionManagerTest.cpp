@@ -1,18 +1,22 @@
 #include "core/storage/TVPlaybackPositionManager.h"
-#include "core/storage/AppPaths.h"
-#include "core/storage/CloudKeyValueStore.h"
 #include "core/platform/Log.h"
 #include "core/platform/NotificationCenter.h"
+#include "core/storage/AppPaths.h"
+#include "core/storage/CloudKeyValueStore.h"
+#include "core/storage/PlaybackPositionStore.h"
 #include "core/storage/UserDefaults.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLocale>
 #include <QObject>
 
 #include <nlohmann/json.hpp>
 
 #include <limits>
+#include <sys/stat.h>
+#include <tuple>
 #include <vector>
 
 using namespace orvane;
@@ -20,6 +24,7 @@ using namespace orvane;
 namespace {
 
 constexpr double savedAt = 1700000000.5;
+using Side = PlaybackPositionStore::Side;
 
 class PositionTest : public testing::Test
 {
@@ -37,7 +42,7 @@ protected:
     // The local record of an item, parsed; null when there is none.
     nlohmann::json localRecord(const QString& mediaId) const
     {
-        const auto bytes = defaults.data("playback_position_" + mediaId);
+        const auto bytes = positions.data(Side::Local, "playback_position_" + mediaId);
         return bytes ? nlohmann::json::parse(bytes->toStdString()) : nlohmann::json();
     }
 
@@ -51,7 +56,8 @@ protected:
 
     UserDefaults defaults{paths::configDir() + "/preferences.json"};
     CloudKeyValueStore cloud{paths::dataDir() + "/cloud.json", paths::dataDir() + "/container"};
-    TVPlaybackPositionManager manager{defaults, cloud, [] { return savedAt; }};
+    PlaybackPositionStore positions{paths::dataDir() + "/positions.sqlite"};
+    TVPlaybackPositionManager manager{defaults, cloud, positions, [] { return savedAt; }};
     QObject context;
     std::vector<Notification> posted;
 };
@@ -70,7 +76,7 @@ TEST_F(PositionTest, SaveWritesTheRecordLocallyAndTheBarePositionToTheCloud)
     EXPECT_EQ(record["duration"], 1400.0);
     EXPECT_EQ(record["percentage"], 612.5 / 1400);
     EXPECT_EQ(record["timestamp"], savedAt);
-    EXPECT_EQ(cloud.doubleValue("playback_position_item/1"), 612.5);
+    EXPECT_EQ(positions.doubleValue(Side::Cloud, "playback_position_item/1"), 612.5);
     EXPECT_TRUE(capture.contains("Saved playback position for item/1: 612.5s / 1400s (43%)"));
     EXPECT_TRUE(postedNames().isEmpty());
 }
@@ -98,10 +104,10 @@ TEST_F(PositionTest, WatchedAtNinetyFivePercentAndNotBelow)
         EXPECT_EQ(manager.isWatched("m"), row.watched);
         if (row.watched) {
             EXPECT_FALSE(manager.resumePosition("m"));
-            EXPECT_FALSE(defaults.contains("playback_position_m"));
-            EXPECT_FALSE(cloud.contains("playback_position_m"));
-            EXPECT_EQ(defaults.doubleValue("watched_m"), savedAt);
-            EXPECT_EQ(cloud.doubleValue("watched_m"), savedAt);
+            EXPECT_FALSE(positions.contains(Side::Local, "playback_position_m"));
+            EXPECT_FALSE(positions.contains(Side::Cloud, "playback_position_m"));
+            EXPECT_EQ(positions.doubleValue(Side::Local, "watched_m"), savedAt);
+            EXPECT_EQ(positions.doubleValue(Side::Cloud, "watched_m"), savedAt);
             ASSERT_EQ(posted.size(), 1u);
             EXPECT_EQ(posted[0].name, "mediaMarkedAsWatched");
             EXPECT_EQ(posted[0].userInfo, (QVariantMap{{"mediaId", "m"}}));
@@ -127,34 +133,41 @@ TEST_F(PositionTest, DurationThatDividesNothingStoresPercentageZero)
         manager.savePosition(id, 120, duration);
 
         EXPECT_FALSE(manager.isWatched(id));
-        EXPECT_EQ(cloud.doubleValue("playback_position_" + id), 120.0);
+        EXPECT_EQ(positions.doubleValue(Side::Cloud, "playback_position_" + id), 120.0);
         EXPECT_TRUE(capture.contains("(0%)"));
         if (std::isfinite(duration)) {
             EXPECT_EQ(localRecord(id)["percentage"], 0.0);
         } else {
             // JSON cannot hold the duration itself: no local record, the rest of the save still happens.
-            EXPECT_FALSE(defaults.contains("playback_position_" + id));
+            EXPECT_FALSE(positions.contains(Side::Local, "playback_position_" + id));
         }
     }
 }
 
-TEST_F(PositionTest, APositionThatIsNoNumberNeverReachesAStore)
+TEST_F(PositionTest, APositionThatIsNoNumberNeverReachesAStoreNorMarksWatched)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    for (const double position : {nan, -inf}) {
+    manager.savePosition("p", 50, 100);
+    for (const double position : {nan, -inf, inf}) {
         SCOPED_TRACE(position);
         log::CaptureSink capture;
+        posted.clear();
         manager.savePosition("p", position, 100);
-        EXPECT_FALSE(defaults.contains("playback_position_p"));
-        EXPECT_FALSE(cloud.contains("playback_position_p"));
+        // The earlier resume point stays: an infinite position is no sign of the end.
+        EXPECT_EQ(localRecord("p")["position"], 50.0);
+        EXPECT_EQ(positions.doubleValue(Side::Cloud, "playback_position_p"), 50.0);
+        EXPECT_FALSE(manager.isWatched("p"));
+        EXPECT_TRUE(posted.empty());
         EXPECT_TRUE(
             capture.contains(QString("Saved playback position for p: %1s / 100s (%1%)")
                                  .arg(QString::number(position, 'g', QLocale::FloatingPointShortest))));
     }
-    // Both stores still read back after a restart.
-    EXPECT_EQ(CloudKeyValueStore(paths::dataDir() + "/cloud.json", {}).keys(), cloud.keys());
-    EXPECT_EQ(UserDefaults(paths::configDir() + "/preferences.json").keys(), defaults.keys());
+    // The store still reads back after a restart.
+    ASSERT_TRUE(positions.synchronize());
+    PlaybackPositionStore reread(paths::dataDir() + "/positions.sqlite");
+    EXPECT_EQ(reread.keys(Side::Local), positions.keys(Side::Local));
+    EXPECT_EQ(reread.keys(Side::Cloud), positions.keys(Side::Cloud));
 }
 
 TEST_F(PositionTest, CloudPositionAboveZeroWinsAndCarriesNoDuration)
@@ -162,7 +175,7 @@ TEST_F(PositionTest, CloudPositionAboveZeroWinsAndCarriesNoDuration)
     manager.savePosition("c", 300, 1000);
 
     // A cloud copy of 0 is passed over for the local record.
-    cloud.setValue("playback_position_c", 0.0);
+    positions.setValue(Side::Cloud, "playback_position_c", 0.0);
     auto found = manager.getPosition("c");
     ASSERT_TRUE(found);
     EXPECT_EQ(found->position, 300);
@@ -170,7 +183,7 @@ TEST_F(PositionTest, CloudPositionAboveZeroWinsAndCarriesNoDuration)
     EXPECT_TRUE(manager.isInProgress("c", 0));
 
     // Another device moved on: its position is taken, and the given duration divides it.
-    cloud.setValue("playback_position_c", 960.0);
+    positions.setValue(Side::Cloud, "playback_position_c", 960.0);
     found = manager.getPosition("c");
     ASSERT_TRUE(found);
     EXPECT_EQ(found->position, 960);
@@ -190,13 +203,13 @@ TEST_F(PositionTest, InProgressExcludesFiveAndNinetyFivePercent)
     const Row rows[] = {{5, false}, {5.01, true}, {50, true}, {94.99, true}, {4.99, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.position);
-        defaults.setValue("playback_position_i",
-                          QByteArray::fromStdString(
-                              nlohmann::json{{"position", row.position}, {"duration", 100.0}}.dump()));
+        positions.setValue(Side::Local, "playback_position_i",
+                           QByteArray::fromStdString(
+                               nlohmann::json{{"position", row.position}, {"duration", 100.0}}.dump()));
         EXPECT_EQ(manager.isInProgress("i", 0), row.inProgress);
     }
     // 95 % stored by another writer is not in progress either.
-    cloud.setValue("playback_position_i", 95.0);
+    positions.setValue(Side::Cloud, "playback_position_i", 95.0);
     EXPECT_FALSE(manager.isInProgress("i", 100));
     EXPECT_FALSE(manager.isInProgress("never", 100));
 }
@@ -213,7 +226,7 @@ TEST_F(PositionTest, UnreadableLocalRecordsReadAsNoPosition)
     };
     for (const QVariant& record : records) {
         SCOPED_TRACE(record.toString().toStdString());
-        defaults.setValue("playback_position_u", record);
+        positions.setValue(Side::Local, "playback_position_u", record);
         EXPECT_FALSE(manager.getPosition("u"));
         EXPECT_FALSE(manager.resumePosition("u"));
         EXPECT_FALSE(manager.isInProgress("u", 100));
@@ -225,20 +238,20 @@ TEST_F(PositionTest, WatchedMarksAndListsOfItemsInProgress)
     manager.savePosition("a", 10, 100);
     manager.savePosition("b", 20, 100);
     manager.savePosition("c", 30, 100);
-    defaults.setValue("watched_b", savedAt); // a record and a mark: left out
-    cloud.setValue("playback_position_cloudonly", 40.0);
+    positions.setValue(Side::Local, "watched_b", savedAt); // a record and a mark: left out
+    positions.setValue(Side::Cloud, "playback_position_cloudonly", 40.0);
 
     EXPECT_EQ(manager.inProgressMediaIds(), (QStringList{"a", "c"}));
 
-    cloud.setValue("watched_c", 0.0); // 0 counts as not watched
+    positions.setValue(Side::Cloud, "watched_c", 0.0); // 0 counts as not watched
     EXPECT_FALSE(manager.isWatched("c"));
-    cloud.setValue("watched_c", savedAt); // the cloud's mark alone is enough
+    positions.setValue(Side::Cloud, "watched_c", savedAt); // the cloud's mark alone is enough
     EXPECT_TRUE(manager.isWatched("c"));
     EXPECT_EQ(manager.inProgressMediaIds(), (QStringList{"a"}));
 
     manager.unmarkAsWatched("c");
     EXPECT_FALSE(manager.isWatched("c"));
-    EXPECT_FALSE(cloud.contains("watched_c"));
+    EXPECT_FALSE(positions.contains(Side::Cloud, "watched_c"));
     ASSERT_FALSE(posted.empty());
     EXPECT_EQ(posted.back().name, "mediaUnmarkedAsWatched");
     EXPECT_EQ(posted.back().userInfo, (QVariantMap{{"mediaId", "c"}}));
@@ -250,13 +263,15 @@ TEST_F(PositionTest, ClearAllRemovesPositionsAndMarksButNothingElse)
     manager.markAsWatched("b");
     defaults.setValue("currentSiteId", "site");
     defaults.setValue("setting.video.player", "mpv");
-    cloud.setValue("watched_cloudonly", savedAt);
+    positions.setValue(Side::Cloud, "watched_cloudonly", savedAt);
     cloud.setValue("favorites", QVariantList{"x"});
 
     manager.clearAllPositions();
 
+    EXPECT_TRUE(positions.keys(Side::Local).isEmpty());
+    EXPECT_EQ(positions.keys(Side::Cloud), QStringList{"watched_cloudonly"});
     EXPECT_EQ(defaults.keys(), (QStringList{"currentSiteId", "setting.video.player"}));
-    EXPECT_EQ(cloud.keys(), (QStringList{"favorites", "watched_cloudonly"}));
+    EXPECT_EQ(cloud.keys(), QStringList{"favorites"});
 }
 
 TEST_F(PositionTest, ExternalChangeWithAReasonPostsDidSync)
@@ -300,9 +315,106 @@ TEST_F(PositionTest, ExternalChangeWithAReasonPostsDidSync)
 TEST_F(PositionTest, ObserversEndWithTheManager)
 {
     {
-        TVPlaybackPositionManager shortLived(defaults, cloud);
+        TVPlaybackPositionManager shortLived(defaults, cloud, positions);
         shortLived.startObservingiCloudChanges();
     }
     cloud.simulateExternalChange(CloudKeyValueStore::AccountChange, {});
     EXPECT_TRUE(posted.empty());
+}
+
+TEST_F(PositionTest, SavingNeverRewritesThePreferenceOrCloudFiles)
+{
+    // A large unrelated value, as the site backup is, and a setting.
+    defaults.setValue("setting.video.player", "mpv");
+    cloud.setValue("@store/sites", QByteArray(200 * 1024, 'x'));
+    const auto fileState = [](const QString& path) {
+        struct stat info
+        {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+        return std::tuple(info.st_ino, info.st_mtim.tv_sec, info.st_mtim.tv_nsec, info.st_size);
+    };
+    const auto prefsBefore = fileState(paths::configDir() + "/preferences.json");
+    const auto cloudBefore = fileState(paths::dataDir() + "/cloud.json");
+
+    for (int i = 0; i < 200; ++i)
+        manager.savePosition(QString("item-%1").arg(i % 20), i, 1000);
+    manager.markAsWatched("item-3");
+    manager.clearPosition("item-4");
+    manager.syncWithiCloud();
+
+    EXPECT_EQ(fileState(paths::configDir() + "/preferences.json"), prefsBefore);
+    EXPECT_EQ(fileState(paths::dataDir() + "/cloud.json"), cloudBefore);
+    EXPECT_FALSE(positions.hasPendingChanges());
+
+    // What the writer put on disk is what memory holds.
+    PlaybackPositionStore reread(paths::dataDir() + "/positions.sqlite");
+    EXPECT_EQ(reread.keys(Side::Local), positions.keys(Side::Local));
+    EXPECT_EQ(reread.data(Side::Local, "playback_position_item-19"),
+              positions.data(Side::Local, "playback_position_item-19"));
+    EXPECT_EQ(reread.doubleValue(Side::Cloud, "playback_position_item-19"), 199.0);
+    EXPECT_EQ(reread.doubleValue(Side::Local, "watched_item-3"), savedAt);
+    EXPECT_FALSE(reread.contains(Side::Local, "playback_position_item-4"));
+}
+
+TEST(PositionMigration, OlderEntriesMoveToThePositionStoreOnce)
+{
+    UserDefaults defaults(paths::configDir() + "/preferences.json");
+    CloudKeyValueStore cloud(paths::dataDir() + "/cloud.json", {});
+    const QByteArray record = R"({"position":120,"duration":1000,"percentage":0.12,"timestamp":1})";
+    defaults.setValue("playback_position_a", record);
+    defaults.setValue("watched_b", savedAt);
+    defaults.setValue("currentSiteId", "site");
+    cloud.setValue("playback_position_a", 130.0);
+    cloud.setValue("favorites", QVariantList{"x"});
+    const QString path = paths::dataDir() + "/positions.sqlite";
+    {
+        PlaybackPositionStore positions(path);
+        TVPlaybackPositionManager manager(defaults, cloud, positions);
+        EXPECT_EQ(positions.data(Side::Local, "playback_position_a"), record);
+        EXPECT_EQ(manager.resumePosition("a"), 130.0);
+        EXPECT_TRUE(manager.isWatched("b"));
+    }
+    // Unrelated keys stay where they were, in memory and in the files.
+    EXPECT_EQ(UserDefaults(paths::configDir() + "/preferences.json").keys(), QStringList{"currentSiteId"});
+    EXPECT_EQ(CloudKeyValueStore(paths::dataDir() + "/cloud.json", {}).keys(), QStringList{"favorites"});
+
+    // An old copy that turns up again is not taken over a second time.
+    defaults.setValue("playback_position_a", QByteArray(R"({"position":1,"duration":2})"));
+    PlaybackPositionStore positions(path);
+    TVPlaybackPositionManager manager(defaults, cloud, positions);
+    EXPECT_EQ(positions.data(Side::Local, "playback_position_a"), record);
+}
+
+TEST(PlaybackPositionStore, AStoreThatCannotBeWrittenSaysSoAndKeepsItsChanges)
+{
+    // A path below a regular file can never be opened, whoever runs the test.
+    const QString blocker = paths::dataDir() + "/not-a-folder";
+    {
+        QFile file(blocker);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    log::CaptureSink capture;
+    PlaybackPositionStore positions(blocker + "/positions.sqlite");
+    EXPECT_TRUE(positions.setValue(Side::Local, "playback_position_x", 5.0));
+    EXPECT_FALSE(positions.synchronize());
+    EXPECT_TRUE(positions.hasPendingChanges());
+    EXPECT_EQ(positions.doubleValue(Side::Local, "playback_position_x"), 5.0);
+    EXPECT_TRUE(capture.contains("cannot open the position store"));
+    // Values without a kept form are refused, not stored.
+    EXPECT_FALSE(positions.setValue(Side::Local, "playback_position_y", QVariantList{1}));
+    EXPECT_FALSE(positions.contains(Side::Local, "playback_position_y"));
+}
+
+TEST(PlaybackPositionStore, ItsFilesAreOwnerOnly)
+{
+    const QString path = paths::dataDir() + "/positions.sqlite";
+    PlaybackPositionStore positions(path);
+    ASSERT_TRUE(positions.setValue(Side::Cloud, "playback_position_x", 5.0));
+    ASSERT_TRUE(positions.synchronize());
+    for (const QString& file : {path, path + "-wal"}) {
+        struct stat info
+        {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0) << file.toStdString();
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << file.toStdString();
+    }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -89,9 +90,10 @@ TEST(UserDefaults, InterruptedWriteLeavesTheOldFileIntact)
     UserDefaults prefs(prefsPath());
     prefs.setValue("kept", "old");
     TypedValueFile::setInterruptBeforeRenameForTesting(true);
-    prefs.setValue("kept", "new");
+    EXPECT_FALSE(prefs.setValue("kept", "new"));
     TypedValueFile::setInterruptBeforeRenameForTesting(false);
-    EXPECT_EQ(prefs.string("kept"), "new"); // memory has it
+    // Memory does not claim what the file does not hold.
+    EXPECT_EQ(prefs.string("kept"), "old");
     EXPECT_EQ(UserDefaults(prefsPath()).string("kept"), "old");
 }
 
@@ -115,4 +117,126 @@ TEST(TypedValueFile, OwnerOnlyFileMode)
     {};
     ASSERT_EQ(::stat(QFile::encodeName(file.path()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(UserDefaults, AWriteThatFailsIsReportedAndChangesNothing)
+{
+    // A folder that cannot be written: a regular file stands where it should be, which stops
+    // every writer, root included.
+    const QString blocker = paths::configDir() + "/blocked";
+    {
+        QFile file(blocker);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    UserDefaults prefs(blocker + "/prefs.json");
+    QSignalSpy spy(&prefs, &UserDefaults::changed);
+
+    EXPECT_FALSE(prefs.setValue("playback", 12.5));
+    EXPECT_FALSE(prefs.contains("playback"));
+    EXPECT_TRUE(prefs.remove("never-there")); // nothing to write
+    EXPECT_EQ(spy.count(), 0);
+
+    // A removal that cannot be written keeps the key.
+    UserDefaults writable(prefsPath());
+    ASSERT_TRUE(writable.setValue("kept", 1));
+    TypedValueFile::setInterruptBeforeRenameForTesting(true);
+    EXPECT_FALSE(writable.remove("kept"));
+    TypedValueFile::setInterruptBeforeRenameForTesting(false);
+    EXPECT_TRUE(writable.contains("kept"));
+    EXPECT_TRUE(UserDefaults(prefsPath()).contains("kept"));
+}
+
+TEST(UserDefaults, SeveralKeysGoWithOneWrite)
+{
+    UserDefaults prefs(prefsPath());
+    prefs.setValue("a", 1);
+    prefs.setValue("b", 2);
+    prefs.setValue("c", 3);
+    QSignalSpy spy(&prefs, &UserDefaults::changed);
+    EXPECT_TRUE(prefs.remove(QStringList{"a", "c", "absent"}));
+    EXPECT_EQ(spy.count(), 2);
+    EXPECT_EQ(UserDefaults(prefsPath()).keys(), QStringList{"b"});
+}
+
+TEST(UserDefaults, EachUnreadableFileKeepsItsOwnCopy)
+{
+    const QByteArray contents[] = {"{first", "{second"};
+    for (const QByteArray& content : contents) {
+        QFile file(prefsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        UserDefaults prefs(prefsPath());
+        EXPECT_TRUE(prefs.keys().isEmpty());
+    }
+    QFile first(prefsPath() + ".corrupt");
+    QFile second(prefsPath() + ".corrupt.1");
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), "{first");
+    EXPECT_EQ(second.readAll(), "{second");
+}
+
+TEST(UserDefaults, TemporaryFilesOfInterruptedSavesAreRemovedWhenOld)
+{
+    const auto makeFile = [](const QString& path, int secondsOld) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{}");
+        file.flush();
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsOld),
+                         QFileDevice::FileModificationTime);
+    };
+    struct Row
+    {
+        QString name;
+        int secondsOld;
+        bool kept;
+    };
+    const Row rows[] = {
+        {"test-prefs.json.a1B2c3", 120, false}, // left by a crash
+        {"test-prefs.json.Zz9yX8", 5, true},    // another writer may still be at it
+        {"other.json.Q1w2E3", 120, false},      // any store's, in the folder it opens
+        {"notes.txt.a1B2c3", 120, true},        // not one of ours
+        {"test-prefs.json.corrupt", 120, true}, // a kept copy, not a temporary file
+    };
+    for (const Row& row : rows)
+        makeFile(paths::configDir() + "/" + row.name, row.secondsOld);
+
+    UserDefaults prefs(prefsPath());
+    for (const Row& row : rows)
+        EXPECT_EQ(QFile::exists(paths::configDir() + "/" + row.name), row.kept) << row.name.toStdString();
+}
+
+TEST(AppPaths, FoldersOfOursAreTightenedToTheOwner)
+{
+    const QString folder = paths::dataDir() + "/loose";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                  QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                  QFile::ExeOther));
+    paths::ensureDir(folder);
+    struct stat info
+    {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST(AppPaths, OwnerOnlyWritesReplaceTheWholeFile)
+{
+    const QString path = paths::dataDir() + "/token.json";
+    {
+        QFile loose(path);
+        ASSERT_TRUE(loose.open(QIODevice::WriteOnly));
+        loose.write("old");
+        loose.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    ASSERT_TRUE(paths::writeOwnerOnlyFile(path, "new"));
+    struct stat info
+    {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "new");
 }
