@@ -26,6 +26,7 @@ TEST_F(StoreFixture, AStartAgainstAnEmbyServerFillsThePagesAndTheRows)
             FixtureHttpServer::Response::json(serverFixture("emby-latest.json")));
     emby.on("GET", "/emby/Users/u1/Items/Resume", FixtureHttpServer::Response::json(items));
     emby.on("GET", "/emby/Users/u1/Items", FixtureHttpServer::Response::json(items));
+    emby.on("GET", "/emby/Items", FixtureHttpServer::Response::json(items));
     const QString address = emby.url().toString().chopped(1);
 
     sites = std::make_unique<SiteManager>(

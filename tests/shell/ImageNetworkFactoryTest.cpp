@@ -33,7 +33,11 @@ TEST(ImageNetworkFactory, SendsTheUserAgentAndServesRepeatsFromTheSharedDiskCach
 {
     QTemporaryDir folder;
     FixtureHttpServer images;
-    images.serveBytes("/poster.jpg", QByteArray(4096, 'p'), "image/jpeg");
+    // Answered as artwork servers answer: with a validator and a lifetime.
+    images.on("GET", "/poster.jpg",
+              FixtureHttpServer::Response::make(200, QByteArray(4096, 'p'), "image/jpeg")
+                  .withHeader("Cache-Control", "public, max-age=31536000")
+                  .withHeader("Last-Modified", "Mon, 01 Jan 2024 00:00:00 GMT"));
     ImageNetworkFactory factory(folder.filePath("images"));
     factory.setUserAgent("Orvane/1.0 (test)");
 

@@ -156,7 +156,7 @@ TEST(WebRecords, JsonKeepsEveryKeyAndRequiresIt)
                                .dateAdded = QDateTime::fromSecsSinceEpoch(978307260, Qt::UTC)};
     const nlohmann::ordered_json json = bookmark;
     EXPECT_EQ(json.dump(), R"({"id":")" + bookmark.id.toString(QUuid::WithoutBraces).toUpper().toStdString() +
-                               R"(","title":"Page","url":"https://127.0.0.1/","dateAdded":60.0})");
+                               R"(","title":"Page","url":"https://127.0.0.1/","dateAdded":60})");
     EXPECT_EQ(json.get<WebBookmark>().id, bookmark.id);
 
     struct Case

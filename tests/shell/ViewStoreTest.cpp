@@ -206,18 +206,16 @@ TEST_F(AlbumCacheTest, KeysBelongToTheCurrentSiteAndNoSiteAsksNothing)
 TEST_F(StoreFixture, QueriesAndFavouritesGoToTheFacade)
 {
     ViewStore& viewStore = makeStore();
-    EXPECT_EQ(runTask(viewStore.markFavorite("i1", true)).value,
-              std::optional<std::optional<bool>>(std::nullopt));
+    EXPECT_EQ(*runTask(viewStore.markFavorite("i1", true)).value, std::nullopt);
 
     auto facade = addSite(server);
     facade->lists.insert("medias:Person", medias({"p1"}));
     const auto found = runTask(viewStore.fetchMedias({{"type", "Person"}}));
     ASSERT_TRUE(found.value && *found.value);
     EXPECT_EQ(idsOf(**found.value), QStringList{"p1"});
-    EXPECT_EQ(runTask(viewStore.markFavorite("i1", true)).value, std::optional<std::optional<bool>>(true));
+    EXPECT_EQ(*runTask(viewStore.markFavorite("i1", true)).value, std::optional<bool>(true));
     facade->markAnswers = false;
-    EXPECT_EQ(runTask(viewStore.markFavorite("i1", false)).value,
-              std::optional<std::optional<bool>>(std::nullopt));
+    EXPECT_EQ(*runTask(viewStore.markFavorite("i1", false)).value, std::nullopt);
 }
 
 // Ratings at a loopback rating service.
@@ -227,7 +225,7 @@ protected:
     void SetUp() override
     {
         StoreFixture::SetUp();
-        UserDefaults::standard().setValue(RatingService::baseURLKey, ratings.url("/").toString());
+        UserDefaults::standard().setValue(RatingService::baseURLKey, ratings.url().toString().chopped(1));
     }
     void TearDown() override
     {
@@ -254,13 +252,13 @@ TEST_F(RatingTest, TheQueryNamesEachItemAndAShortAnswerLeavesTheRestAlone)
     EXPECT_EQ((*answer.value)->size(), 1);
     const QList<FixtureHttpServer::Request> sent = ratings.requests();
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(sent[0].urlQuery().queryItemValue("tmdb_id"), "1,-1");
-    EXPECT_EQ(sent[0].urlQuery().queryItemValue("type"), "movie,show");
+    EXPECT_EQ(sent[0].urlQuery().queryItemValue("tmdb_id", QUrl::FullyDecoded), "1,-1");
+    EXPECT_EQ(sent[0].urlQuery().queryItemValue("type", QUrl::FullyDecoded), "movie,show");
 
     ratings.clearRequests();
     runTask(viewStore.fetchRatings({}));
     ASSERT_EQ(ratings.requests().size(), 1);
-    EXPECT_EQ(ratings.requests()[0].urlQuery().queryItemValue("tmdb_id"), "");
+    EXPECT_EQ(ratings.requests()[0].urlQuery().queryItemValue("tmdb_id", QUrl::FullyDecoded), "");
 }
 
 TEST_F(RatingTest, AFailingServiceAnswersNothing)
