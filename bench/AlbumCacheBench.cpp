@@ -24,11 +24,13 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <random>
 
@@ -149,7 +151,7 @@ int main(int argc, char* argv[])
         writer.waitForWrites();
     }
     QString storedFile;
-    for (QDirIterator it(cacheFolder + "/media", QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+    for (QDirIterator it(cacheFolder, {"*.json"}, QDir::Files); it.hasNext();)
         storedFile = it.next();
     QFile file(storedFile);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -164,6 +166,7 @@ int main(int argc, char* argv[])
     QList<double> viaStore;
     QList<double> direct;
     double longestStall = 0;
+    double longestIdleStall = 0;
     for (int round = 0; round < rounds; ++round) {
         // Directly: read the file and decode it here.
         QElapsedTimer clock;
@@ -175,6 +178,31 @@ int main(int argc, char* argv[])
         direct.append(double(clock.nsecsElapsed()) / 1e6);
         if (!decoded.items || decoded.items->size() != itemCount)
             return 1;
+
+        // The same decode on a worker thread while the GUI loop only waits: what the machine's
+        // load alone does to the loop's gaps.
+        {
+            QElapsedTimer idleTick;
+            double idleStall = 0;
+            QTimer idleBeat;
+            idleBeat.setInterval(1);
+            QObject::connect(&idleBeat, &QTimer::timeout, [&] {
+                idleStall = std::max(idleStall, double(idleTick.nsecsElapsed()) / 1e6);
+                idleTick.restart();
+            });
+            std::atomic<bool> decodedElsewhere = false;
+            idleTick.start();
+            idleBeat.start();
+            QThreadPool::globalInstance()->start([&] {
+                const Entry again = nlohmann::ordered_json::parse(json.cbegin(), json.cend()).get<Entry>();
+                decodedElsewhere = again.items.has_value();
+            });
+            while (!decodedElsewhere)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            QThreadPool::globalInstance()->waitForDone();
+            idleBeat.stop();
+            longestIdleStall = std::max(longestIdleStall, std::max(idleStall, double(idleTick.nsecsElapsed()) / 1e6));
+        }
 
         // Through the store, while a timer on the GUI thread measures how long it waits.
         auto storage = std::make_shared<CacheStorage>(cacheFolder, UserDefaults::standard(),
@@ -189,28 +217,29 @@ int main(int argc, char* argv[])
             tick.restart();
         });
         bool answered = false;
-        qsizetype count = 0;
+        // Kept until the round is measured: freeing the list is the page's business.
+        ViewStore::AlbumMedias answer;
         clock.restart();
         tick.start();
         beat.start();
-        [](ViewStore& viewStore, QString album, bool& done, qsizetype& items) -> QCoro::Task<> {
-            const ViewStore::AlbumMedias answer = co_await viewStore.fetchAlbumMedias(album, false);
-            items = answer.items ? answer.items->size() : 0;
+        [](ViewStore& viewStore, QString album, bool& done, ViewStore::AlbumMedias& kept) -> QCoro::Task<> {
+            kept = co_await viewStore.fetchAlbumMedias(album, false);
             done = true;
-        }(store, "L1", answered, count);
+        }(store, "L1", answered, answer);
         while (!answered)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         viaStore.append(double(clock.nsecsElapsed()) / 1e6);
         stall = std::max(stall, double(tick.nsecsElapsed()) / 1e6);
         beat.stop();
         longestStall = std::max(longestStall, stall);
-        if (count != itemCount)
+        if (!answer.items || answer.items->size() != itemCount || !answer.fromCache)
             return 1;
     }
     std::printf("album of %d items, %.1f MB stored, %d interleaved rounds\n", itemCount,
                 double(storedBytes) / 1e6, rounds);
     std::printf("fetchAlbumMedias: median %.1f ms; direct decode: median %.1f ms; ratio %.2f\n",
                 median(viaStore), median(direct), median(viaStore) / median(direct));
-    std::printf("longest GUI-thread stall while answering: %.1f ms\n", longestStall);
+    std::printf("longest GUI-thread stall while answering: %.1f ms (an idle loop beside a worker decode: %.1f ms)\n",
+                longestStall, longestIdleStall);
     return 0;
 }
