@@ -112,6 +112,31 @@ public:
     void mark(const QString&, bool, Completion<ORVXEmbyUserData> done) override { done(std::nullopt); }
 };
 
+// The longest time the GUI thread's event loop went without serving a 1 ms timer, from
+// construction to longest().
+class LoopGaps
+{
+public:
+    LoopGaps()
+    {
+        beat_.setInterval(1);
+        QObject::connect(&beat_, &QTimer::timeout, [this] {
+            longest_ = std::max(longest_, sinceLast());
+            tick_.restart();
+        });
+        tick_.start();
+        beat_.start();
+    }
+    double longest() { return std::max(longest_, sinceLast()); }
+
+private:
+    double sinceLast() const { return double(tick_.nsecsElapsed()) / 1e6; }
+
+    QTimer beat_;
+    QElapsedTimer tick_;
+    double longest_ = 0;
+};
+
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -182,17 +207,8 @@ int main(int argc, char* argv[])
         // The same decode on a worker thread while the GUI loop only waits: what the machine's
         // load alone does to the loop's gaps.
         {
-            QElapsedTimer idleTick;
-            double idleStall = 0;
-            QTimer idleBeat;
-            idleBeat.setInterval(1);
-            QObject::connect(&idleBeat, &QTimer::timeout, [&] {
-                idleStall = std::max(idleStall, double(idleTick.nsecsElapsed()) / 1e6);
-                idleTick.restart();
-            });
+            LoopGaps idle;
             std::atomic<bool> decodedElsewhere = false;
-            idleTick.start();
-            idleBeat.start();
             QThreadPool::globalInstance()->start([&] {
                 const Entry again = nlohmann::ordered_json::parse(json.cbegin(), json.cend()).get<Entry>();
                 decodedElsewhere = again.items.has_value();
@@ -200,28 +216,18 @@ int main(int argc, char* argv[])
             while (!decodedElsewhere)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             QThreadPool::globalInstance()->waitForDone();
-            idleBeat.stop();
-            longestIdleStall = std::max(longestIdleStall, std::max(idleStall, double(idleTick.nsecsElapsed()) / 1e6));
+            longestIdleStall = std::max(longestIdleStall, idle.longest());
         }
 
-        // Through the store, while a timer on the GUI thread measures how long it waits.
+        // Through the store, while the loop's gaps are measured.
         auto storage = std::make_shared<CacheStorage>(cacheFolder, UserDefaults::standard(),
                                                       CloudKeyValueStore::shared());
         BeanContainer::shared().setBean<KVStorage>(storage);
-        QElapsedTimer tick;
-        double stall = 0;
-        QTimer beat;
-        beat.setInterval(1);
-        QObject::connect(&beat, &QTimer::timeout, [&] {
-            stall = std::max(stall, double(tick.nsecsElapsed()) / 1e6);
-            tick.restart();
-        });
         bool answered = false;
         // Kept until the round is measured: freeing the list is the page's business.
         ViewStore::AlbumMedias answer;
         clock.restart();
-        tick.start();
-        beat.start();
+        LoopGaps gaps;
         [](ViewStore& viewStore, QString album, bool& done, ViewStore::AlbumMedias& kept) -> QCoro::Task<> {
             kept = co_await viewStore.fetchAlbumMedias(album, false);
             done = true;
@@ -229,9 +235,7 @@ int main(int argc, char* argv[])
         while (!answered)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         viaStore.append(double(clock.nsecsElapsed()) / 1e6);
-        stall = std::max(stall, double(tick.nsecsElapsed()) / 1e6);
-        beat.stop();
-        longestStall = std::max(longestStall, stall);
+        longestStall = std::max(longestStall, gaps.longest());
         if (!answer.items || answer.items->size() != itemCount || !answer.fromCache)
             return 1;
     }
@@ -239,7 +243,8 @@ int main(int argc, char* argv[])
                 double(storedBytes) / 1e6, rounds);
     std::printf("fetchAlbumMedias: median %.1f ms; direct decode: median %.1f ms; ratio %.2f\n",
                 median(viaStore), median(direct), median(viaStore) / median(direct));
-    std::printf("longest GUI-thread stall while answering: %.1f ms (an idle loop beside a worker decode: %.1f ms)\n",
-                longestStall, longestIdleStall);
+    std::printf(
+        "longest GUI-thread stall while answering: %.1f ms (an idle loop beside a worker decode: %.1f ms)\n",
+        longestStall, longestIdleStall);
     return 0;
 }
