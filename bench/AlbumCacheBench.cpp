@@ -34,6 +34,8 @@
 #include <cstdio>
 #include <random>
 
+#include <time.h>
+
 using namespace orvane;
 
 namespace {
@@ -137,6 +139,15 @@ private:
     double longest_ = 0;
 };
 
+// CPU time the calling thread has used, in ms: unlike wall-clock gaps, not inflated by other
+// processes on a loaded machine.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -192,6 +203,7 @@ int main(int argc, char* argv[])
     QList<double> direct;
     double longestStall = 0;
     double longestIdleStall = 0;
+    QList<double> guiCpu;
     for (int round = 0; round < rounds; ++round) {
         // Directly: read the file and decode it here.
         QElapsedTimer clock;
@@ -227,6 +239,7 @@ int main(int argc, char* argv[])
         // Kept until the round is measured: freeing the list is the page's business.
         ViewStore::AlbumMedias answer;
         clock.restart();
+        const double cpuBefore = threadCpuMs();
         LoopGaps gaps;
         [](ViewStore& viewStore, QString album, bool& done, ViewStore::AlbumMedias& kept) -> QCoro::Task<> {
             kept = co_await viewStore.fetchAlbumMedias(album, false);
@@ -235,6 +248,7 @@ int main(int argc, char* argv[])
         while (!answered)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         viaStore.append(double(clock.nsecsElapsed()) / 1e6);
+        guiCpu.append(threadCpuMs() - cpuBefore);
         longestStall = std::max(longestStall, gaps.longest());
         if (!answer.items || answer.items->size() != itemCount || !answer.fromCache)
             return 1;
@@ -243,6 +257,9 @@ int main(int argc, char* argv[])
                 double(storedBytes) / 1e6, rounds);
     std::printf("fetchAlbumMedias: median %.1f ms; direct decode: median %.1f ms; ratio %.2f\n",
                 median(viaStore), median(direct), median(viaStore) / median(direct));
+    std::printf(
+        "GUI-thread CPU time while answering (the loop's timer included): median %.1f ms, most %.1f ms\n",
+        median(guiCpu), *std::max_element(guiCpu.cbegin(), guiCpu.cend()));
     std::printf(
         "longest GUI-thread stall while answering: %.1f ms (an idle loop beside a worker decode: %.1f ms)\n",
         longestStall, longestIdleStall);
