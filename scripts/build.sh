@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Configures (once) and builds into ./build: Release with debug info, all cores, ccache when present.
+# Arguments go to `cmake --build` (for example `--target orvane`).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${ORVANE_BUILD_DIR:-build}
@@ -9,4 +10,4 @@ if command -v ccache >/dev/null; then args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccach
 if [[ ! -f "$build_dir/CMakeCache.txt" ]]; then
   cmake "${args[@]}" ${ORVANE_CMAKE_ARGS:-}
 fi
-cmake --build "$build_dir" --parallel "${ORVANE_JOBS:-$(nproc)}"
+cmake --build "$build_dir" --parallel "${ORVANE_JOBS:-$(nproc)}" "$@"

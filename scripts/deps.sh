@@ -13,6 +13,8 @@ packages=(
   qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qtquick-particles
   qml6-module-qtquick-shapes qml6-module-qt-labs-lottieqt
   qml6-module-qt5compat-graphicaleffects qml6-module-qttest
+  # Qt's SVG image plugin: the interface's own pictures are SVG
+  libqt6svg6
   # libraries
   qcoro-qt6-dev nlohmann-json3-dev libpugixml-dev libsqlite3-dev qtkeychain-qt6-dev
   libavahi-compat-libdnssd-dev libcpp-httplib-dev libssl-dev

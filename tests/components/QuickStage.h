@@ -1,0 +1,72 @@
+#pragma once
+
+#include "support/Wait.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <memory>
+
+namespace orvane::test {
+
+// A 1920×1080 dark stage holding one piece of QML that imports Orvane.Components.
+class QuickStage
+{
+public:
+    explicit QuickStage(const QByteArray& qml)
+    {
+        window_.resize(1920, 1080);
+        window_.setColor(QColor(0x10, 0x14, 0x1c));
+        engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine_);
+        component.setData("import QtQuick\nimport Orvane.Components\n" + qml,
+                          QUrl(QStringLiteral("stage.qml")));
+        root_.reset(qobject_cast<QQuickItem*>(component.create()));
+        if (!root_) {
+            ADD_FAILURE() << component.errorString().toStdString();
+            return;
+        }
+        root_->setParentItem(window_.contentItem());
+        window_.show();
+        window_.requestActivate();
+    }
+
+    QQuickItem* root() const { return root_.get(); }
+    QQuickWindow* window() { return &window_; }
+    QQmlEngine& engine() { return engine_; }
+
+    template <class T = QQuickItem>
+    T* child(const char* name) const
+    {
+        return root_ ? root_->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    }
+
+    // Waits until the named item holds the remote's focus.
+    bool focused(const char* name) const
+    {
+        QQuickItem* item = child(name);
+        return item && waitUntil([&] { return item->hasActiveFocus(); });
+    }
+
+    void grab(const char* name)
+    {
+        const QString folder = QStringLiteral(ORVANE_BINARY_DIR "/screens");
+        QDir().mkpath(folder);
+        const QImage image = window_.grabWindow();
+        ASSERT_FALSE(image.isNull());
+        EXPECT_TRUE(image.save(folder + QStringLiteral("/components-") + QString::fromLatin1(name) +
+                               QStringLiteral(".png")));
+    }
+
+private:
+    QQuickWindow window_;
+    QQmlEngine engine_;
+    std::unique_ptr<QQuickItem> root_;
+};
+
+} // namespace orvane::test

@@ -1,0 +1,452 @@
+// The demo server answers the client's own requests, through the real facades of both
+// server kinds, with data that holds together: ids resolve, pages add up to the total,
+// pictures decode at the asked size, streams honour byte ranges and a clip plays in libmpv.
+
+#include "support/DemoServerFixture.h"
+#include "support/Wait.h"
+
+#include "server/ORVXEmbyPlaybackData.h"
+#include "server/ORVXEmbyPlaybackModel.h"
+#include "server/ServerApiCompat.h"
+
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSet>
+#include <QUrlQuery>
+
+#include <mpv/client.h>
+
+#include <memory>
+#include <mutex>
+
+using namespace orvane;
+using namespace orvane::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Kind = ServerApiCompat::Kind;
+using Items = QList<ORVXMediaModel>;
+using Dictionary = IApiCompat::Dictionary;
+
+const QString password = demoServerPassword();
+
+std::unique_ptr<ProcessFixture> startServer(Kind kind, int seed = 1)
+{
+    return startDemoServer({.kind = kind == Kind::emby ? "emby" : "jellyfin", .items = 60, .seed = seed});
+}
+
+// Waits for a facade's answer, which arrives on the session's thread.
+template <typename T>
+std::optional<T> await(const std::function<void(IApiCompat::Completion<T>)>& start)
+{
+    struct State
+    {
+        std::mutex mutex;
+        bool done = false;
+        std::optional<T> value;
+    };
+    auto state = std::make_shared<State>();
+    start([state](std::optional<T> value) {
+        std::lock_guard lock(state->mutex);
+        state->value = std::move(value);
+        state->done = true;
+    });
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            std::lock_guard lock(state->mutex);
+            return state->done;
+        },
+        30s));
+    std::lock_guard lock(state->mutex);
+    return state->value;
+}
+
+struct Fetched
+{
+    int status = 0;
+    QByteArray body;
+    QByteArray contentRange;
+};
+
+Fetched fetch(const QUrl& url, const QByteArray& range = {})
+{
+    static QNetworkAccessManager network;
+    QNetworkRequest request(url);
+    if (!range.isEmpty())
+        request.setRawHeader("Range", range);
+    std::unique_ptr<QNetworkReply> reply(network.get(request));
+    EXPECT_TRUE(waitUntil([&] { return reply->isFinished(); }, 30s)) << url.toString().toStdString();
+    return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(),
+            reply->rawHeader("Content-Range")};
+}
+
+class DemoServerTest : public testing::TestWithParam<Kind>
+{
+protected:
+    void SetUp() override
+    {
+        server = startServer(GetParam());
+        address = server->url().toString().chopped(1);
+        const auto type =
+            GetParam() == Kind::emby ? SiteModel::SiteType::emby : SiteModel::SiteType::jellyfin;
+        const auto anonymous = makeServerApiCompat(type, {{"url", address}});
+        const std::optional<ORVXSiteModel> session = await<ORVXSiteModel>([&](auto done) {
+            anonymous->login({{"username", "demo"}, {"password", password}}, done);
+        });
+        ASSERT_TRUE(session && session->accessToken && session->user && session->user->id);
+        facade = makeServerApiCompat(
+            type, {{"url", address}, {"uid", *session->user->id}, {"token", *session->accessToken}});
+    }
+
+    Items list(const std::function<void(IApiCompat::Completion<Items>)>& start)
+    {
+        return await<Items>(start).value_or(Items());
+    }
+
+    Items all(const Dictionary& query)
+    {
+        return await<Items>([&](auto done) {
+                   facade->allMedias(query, [done](Items items) { done(std::move(items)); });
+               })
+            .value_or(Items());
+    }
+
+    std::unique_ptr<ProcessFixture> server;
+    QString address;
+    std::shared_ptr<ServerApiCompat> facade;
+};
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, DemoServerTest, testing::Values(Kind::emby, Kind::jellyfin),
+                         [](const auto& info) { return info.param == Kind::emby ? "Emby" : "Jellyfin"; });
+
+QSet<QString> idsOf(const Items& items)
+{
+    QSet<QString> ids;
+    for (const ORVXMediaModel& item : items)
+        ids.insert(item.id.value_or(QString()));
+    return ids;
+}
+
+TEST_P(DemoServerTest, SignInChecksThePasswordAndListingsTheToken)
+{
+    const auto type = GetParam() == Kind::emby ? SiteModel::SiteType::emby : SiteModel::SiteType::jellyfin;
+    const auto anonymous = makeServerApiCompat(type, {{"url", address}});
+    EXPECT_FALSE(await<ORVXSiteModel>([&](auto done) {
+        anonymous->login({{"username", "demo"}, {"password", "wrong"}}, done);
+    }));
+    const auto stranger =
+        makeServerApiCompat(type, {{"url", address}, {"uid", "x"}, {"token", "not-the-token"}});
+    EXPECT_FALSE(await<QList<ORVXAlbumModel>>([&](auto done) { stranger->albums(done); }));
+}
+
+// Every listing the client asks for answers, and what it names can be asked for in turn.
+TEST_P(DemoServerTest, ListingsAnswerWithItemsThatResolve)
+{
+    const std::optional<QList<ORVXAlbumModel>> albums =
+        await<QList<ORVXAlbumModel>>([&](auto done) { facade->albums(done); });
+    ASSERT_TRUE(albums);
+    ASSERT_EQ(albums->size(), 3);
+    QStringList names;
+    for (const ORVXAlbumModel& album : *albums)
+        names.append(album.title.value_or(QString()));
+    EXPECT_EQ(names, (QStringList{"Films", "Series", "Mixed"}));
+
+    const ORVXMediaModel* film = nullptr;
+    Items films;
+    const struct
+    {
+        const char* what;
+        std::function<Items()> run;
+        qsizetype most;
+    } listings[] = {
+        {"latest films",
+         [&] { return list([&](auto done) { facade->albumLatestMedias(*albums->at(0).id, done); }); }, 16},
+        {"latest series",
+         [&] { return list([&](auto done) { facade->albumLatestMedias(*albums->at(1).id, done); }); }, 16},
+        {"resume", [&] { return list([&](auto done) { facade->resume(done); }); }, 50},
+        {"recommendations", [&] { return list([&](auto done) { facade->recommendations(done); }); }, 16},
+        {"first page",
+         [&] { return list([&](auto done) {
+                   facade->medias({{"ParentId", *albums->at(2).id}}, done);
+               }); },
+         100},
+    };
+    for (const auto& listing : listings) {
+        SCOPED_TRACE(listing.what);
+        const Items items = listing.run();
+        EXPECT_FALSE(items.isEmpty());
+        EXPECT_LE(items.size(), listing.most);
+        EXPECT_EQ(idsOf(items).size(), items.size()) << "ids repeat";
+        for (const ORVXMediaModel& item : items) {
+            EXPECT_FALSE(item.title.value_or(QString()).isEmpty());
+            ASSERT_TRUE(item.image && item.image->primary);
+        }
+        if (std::string_view(listing.what) == "latest films")
+            films = items;
+    }
+    ASSERT_FALSE(films.isEmpty());
+    film = &films.first();
+    EXPECT_TRUE(film->isMovie());
+
+    // The resume row holds items part-way through.
+    for (const ORVXMediaModel& item : list([&](auto done) { facade->resume(done); }))
+        EXPECT_GT(item.userData.value_or(ORVXMediaUserData()).PlaybackPositionTicks(), 0)
+            << item.title->toStdString();
+
+    const Items found = list([&](auto done) { facade->search(*film->title, done); });
+    EXPECT_TRUE(idsOf(found).contains(*film->id)) << film->title->toStdString();
+
+    const Items similar = list([&](auto done) { facade->similarMedias(*film->id, done); });
+    EXPECT_FALSE(similar.isEmpty());
+    EXPECT_FALSE(idsOf(similar).contains(*film->id));
+    for (const ORVXMediaModel& item : similar)
+        EXPECT_TRUE(item.isMovie());
+
+    // A series' seasons and their episodes name the series and season they belong to.
+    const Items series = all({{"ParentId", *albums->at(1).id}});
+    ASSERT_FALSE(series.isEmpty());
+    const ORVXMediaModel& show = series.first();
+    EXPECT_TRUE(show.isSeries());
+    const Items seasons = list([&](auto done) { facade->seasons(*show.id, done); });
+    ASSERT_FALSE(seasons.isEmpty());
+    for (const ORVXMediaModel& season : seasons) {
+        EXPECT_TRUE(season.isSeason());
+        EXPECT_EQ(season.seriesId, show.id);
+        const Items episodes = list([&](auto done) { facade->episodes(*show.id, *season.id, done); });
+        ASSERT_FALSE(episodes.isEmpty());
+        for (const ORVXMediaModel& episode : episodes) {
+            EXPECT_TRUE(episode.isEpisode());
+            EXPECT_EQ(episode.seasonId, season.id);
+            EXPECT_EQ(episode.seriesId, show.id);
+        }
+    }
+}
+
+// allMedias counts first, then fetches pages of 100: the pages join into the counted total,
+// and the libraries together hold every film and series once.
+TEST_P(DemoServerTest, PagesAddUpToTheTotal)
+{
+    const std::optional<QList<ORVXAlbumModel>> albums =
+        await<QList<ORVXAlbumModel>>([&](auto done) { facade->albums(done); });
+    ASSERT_TRUE(albums && albums->size() == 3);
+    const Items everything = all({});
+    EXPECT_EQ(everything.size(), 60);
+    EXPECT_EQ(idsOf(everything).size(), everything.size());
+
+    QSet<QString> joined;
+    for (const ORVXAlbumModel& album : *albums) {
+        const Items items = all({{"ParentId", *album.id}});
+        EXPECT_FALSE(items.isEmpty()) << album.title->toStdString();
+        joined.unite(idsOf(items));
+    }
+    EXPECT_EQ(joined, idsOf(everything));
+
+    // Episodes are many more than a page: paging must join them without loss or repeats.
+    const Items episodes = all({{"type", "Episode"}});
+    EXPECT_GT(episodes.size(), 100);
+    EXPECT_EQ(idsOf(episodes).size(), episodes.size());
+    for (const ORVXMediaModel& episode : episodes)
+        EXPECT_TRUE(episode.isEpisode());
+}
+
+TEST_P(DemoServerTest, FavouritesAndReportsChangeWhatListingsShow)
+{
+    const Items films = all({{"type", "Movie"}});
+    ASSERT_GE(films.size(), 2);
+    const auto favourites = [&] { return idsOf(all({{"Filters", "IsFavorite"}})); };
+
+    const ORVXMediaModel* film = nullptr;
+    for (const ORVXMediaModel& candidate : films) {
+        if (!candidate.userData || !candidate.userData->isFavorite) {
+            film = &candidate;
+            break;
+        }
+    }
+    ASSERT_NE(film, nullptr);
+    const auto marked = await<ORVXEmbyUserData>([&](auto done) { facade->mark(*film->id, true, done); });
+    ASSERT_TRUE(marked);
+    EXPECT_TRUE(marked->isFavorite);
+    EXPECT_TRUE(favourites().contains(*film->id));
+    const auto unmarked = await<ORVXEmbyUserData>([&](auto done) { facade->mark(*film->id, false, done); });
+    ASSERT_TRUE(unmarked);
+    EXPECT_FALSE(unmarked->isFavorite);
+    EXPECT_FALSE(favourites().contains(*film->id));
+
+    // A progress report puts the film into the resume row at the reported position.
+    ORVXEmbyPlaybackData report;
+    report.ItemId = *film->id;
+    report.PositionTicks = 120'000'000;
+    report.CanSeek = true;
+    bool traced = false;
+    facade->tracePlay(report, "Progress", [&traced] { traced = true; });
+    ASSERT_TRUE(waitUntil([&] { return traced; }, 30s));
+    const Items resume = list([&](auto done) { facade->resume(done); });
+    ASSERT_FALSE(resume.isEmpty());
+    EXPECT_EQ(resume.first().id, film->id);
+    EXPECT_EQ(resume.first().userData.value_or(ORVXMediaUserData()).PlaybackPositionTicks(), 12);
+}
+
+TEST_P(DemoServerTest, PicturesDecodeAtTheAskedSize)
+{
+    const Items films = all({{"type", "Movie"}});
+    const Items episodes = all({{"type", "Episode"}});
+    ASSERT_FALSE(films.isEmpty());
+    ASSERT_FALSE(episodes.isEmpty());
+    const QString prefix = GetParam() == Kind::emby ? "/emby" : "";
+    const QString film = address + prefix + "/Items/" + *films.first().id;
+    const QString episode = address + prefix + "/Items/" + *episodes.first().id;
+
+    // The addresses the client builds, at its own quality query: within the bounds.
+    for (const QString& url :
+         {*films.first().image->primary, *films.first().image->backdrop, *films.first().image->logo}) {
+        SCOPED_TRACE(url.toStdString());
+        const Fetched picture = fetch(QUrl(url));
+        ASSERT_EQ(picture.status, 200);
+        const QImage image = QImage::fromData(picture.body);
+        ASSERT_FALSE(image.isNull());
+        const QUrlQuery query(QUrl(url).query());
+        if (query.hasQueryItem("maxWidth")) {
+            EXPECT_LE(image.width(), query.queryItemValue("maxWidth").toInt());
+        }
+        if (query.hasQueryItem("maxHeight")) {
+            EXPECT_LE(image.height(), query.queryItemValue("maxHeight").toInt());
+        }
+    }
+
+    const struct
+    {
+        QString url;
+        QSize size;
+        bool alpha;
+    } cases[] = {
+        {film + "/Images/Primary?maxWidth=340&quality=90", {340, 500}, false},
+        {film + "/Images/Primary", {680, 1000}, false},
+        {film + "/Images/Primary?maxWidth=5000", {680, 1000}, false}, // never enlarged
+        {film + "/Images/Backdrop/0?maxWidth=960&quality=70", {960, 540}, false},
+        {film + "/Images/Logo?maxHeight=155", {400, 155}, true},
+        {episode + "/Images/Primary?maxHeight=270", {480, 270}, false},
+        {film + "/Images/Primary?width=200&height=100", {200, 100}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url.toStdString());
+        const Fetched picture = fetch(QUrl(c.url));
+        ASSERT_EQ(picture.status, 200);
+        const QImage image = QImage::fromData(picture.body);
+        EXPECT_EQ(image.size(), c.size);
+        EXPECT_EQ(image.hasAlphaChannel(), c.alpha);
+    }
+
+    // Lower quality, fewer bytes; unknown pictures are not found.
+    EXPECT_LT(fetch(QUrl(film + "/Images/Backdrop?quality=10")).body.size(),
+              fetch(QUrl(film + "/Images/Backdrop?quality=95")).body.size());
+    EXPECT_EQ(fetch(QUrl(episode + "/Images/Logo")).status, 404);
+    EXPECT_EQ(fetch(QUrl(address + prefix + "/Items/no-such-item/Images/Primary")).status, 404);
+}
+
+// The stream addresses of both forms, by item id and by media-source id, serve the clip
+// with byte ranges.
+TEST_P(DemoServerTest, StreamsServeByteRanges)
+{
+    const Items films = all({{"type", "Movie"}});
+    ASSERT_FALSE(films.isEmpty());
+    const QString id = *films.first().id;
+    const auto playback = await<ORVXEmbyPlaybackModel>([&](auto done) { facade->playback(id, done); });
+    ASSERT_TRUE(playback && playback->mediaSources && !playback->mediaSources->isEmpty());
+    const ORVXEmbyMediaSource& source = playback->mediaSources->first();
+    ASSERT_TRUE(source.directStreamUrl && source.ID && source.container);
+
+    const QString prefix = GetParam() == Kind::emby ? "/emby" : "";
+    const QByteArray whole = fetch(QUrl(*source.directStreamUrl)).body;
+    ASSERT_GT(whole.size(), 10000);
+    const QString addresses[] = {
+        *source.directStreamUrl,
+        address + prefix + "/Videos/" + id + "/stream." + *source.container +
+            "?Static=true&MediaSourceId=" + *source.ID,
+        address + prefix + "/Videos/" + *source.ID + "/stream.mp4",
+    };
+    for (const QString& url : addresses) {
+        SCOPED_TRACE(url.toStdString());
+        const Fetched part = fetch(QUrl(url), "bytes=100-199");
+        EXPECT_EQ(part.status, 206);
+        EXPECT_EQ(part.body, whole.mid(100, 100));
+        EXPECT_EQ(part.contentRange, "bytes 100-199/" + QByteArray::number(whole.size()));
+    }
+    EXPECT_EQ(fetch(QUrl(address + prefix + "/Videos/no-such-item/stream.mp4")).status, 404);
+}
+
+// libmpv without video or audio output opens the client's stream address, seeks and plays on.
+TEST_P(DemoServerTest, AClipPlaysAndSeeksInLibmpv)
+{
+    const Items films = all({{"type", "Movie"}});
+    ASSERT_FALSE(films.isEmpty());
+    const auto playback =
+        await<ORVXEmbyPlaybackModel>([&](auto done) { facade->playback(*films.first().id, done); });
+    ASSERT_TRUE(playback && playback->mediaSources && !playback->mediaSources->isEmpty());
+    const QByteArray url = playback->mediaSources->first().directStreamUrl.value_or(QString()).toUtf8();
+
+    std::unique_ptr<mpv_handle, decltype(&mpv_terminate_destroy)> mpv(mpv_create(), &mpv_terminate_destroy);
+    ASSERT_TRUE(mpv);
+    mpv_set_option_string(mpv.get(), "vo", "null");
+    mpv_set_option_string(mpv.get(), "ao", "null");
+    mpv_set_option_string(mpv.get(), "ytdl", "no");
+    ASSERT_GE(mpv_initialize(mpv.get()), 0);
+    const char* load[] = {"loadfile", url.constData(), nullptr};
+    ASSERT_GE(mpv_command(mpv.get(), load), 0);
+
+    const auto waitFor = [&](mpv_event_id wanted) {
+        for (int i = 0; i < 600; ++i) {
+            const mpv_event* event = mpv_wait_event(mpv.get(), 0.5);
+            if (event->event_id == wanted)
+                return true;
+            if (event->event_id == MPV_EVENT_END_FILE || event->event_id == MPV_EVENT_SHUTDOWN)
+                return false;
+        }
+        return false;
+    };
+    ASSERT_TRUE(waitFor(MPV_EVENT_FILE_LOADED));
+    double duration = 0;
+    ASSERT_GE(mpv_get_property(mpv.get(), "duration", MPV_FORMAT_DOUBLE, &duration), 0);
+    EXPECT_GE(duration, 29.0);
+    const char* seek[] = {"seek", "20", "absolute", nullptr};
+    ASSERT_GE(mpv_command(mpv.get(), seek), 0);
+    ASSERT_TRUE(waitFor(MPV_EVENT_PLAYBACK_RESTART));
+    double position = 0;
+    ASSERT_GE(mpv_get_property(mpv.get(), "time-pos", MPV_FORMAT_DOUBLE, &position), 0);
+    EXPECT_GE(position, 19.0);
+}
+
+// The same seed makes the same library, another seed another one.
+TEST(DemoLibrary, TheSeedDecidesTheLibrary)
+{
+    const auto titles = [](int seed) {
+        const auto server = startServer(Kind::jellyfin, seed);
+        const QString address = server->url().toString().chopped(1);
+        const auto anonymous = makeServerApiCompat(SiteModel::SiteType::jellyfin, {{"url", address}});
+        const auto session = await<ORVXSiteModel>([&](auto done) {
+            anonymous->login({{"username", "demo"}, {"password", password}}, done);
+        });
+        EXPECT_TRUE(session && session->user && session->accessToken);
+        if (!session || !session->user || !session->accessToken)
+            return QStringList();
+        const auto facade = makeServerApiCompat(
+            SiteModel::SiteType::jellyfin,
+            {{"url", address}, {"uid", *session->user->id}, {"token", *session->accessToken}});
+        QStringList result;
+        const auto items = await<Items>(
+            [&](auto done) { facade->allMedias({}, [done](Items all) { done(std::move(all)); }); });
+        for (const ORVXMediaModel& item : items.value_or(Items()))
+            result.append(*item.id + " " + item.title.value_or(QString()));
+        return result;
+    };
+    const QStringList first = titles(7);
+    ASSERT_EQ(first.size(), 60);
+    EXPECT_EQ(titles(7), first);
+    EXPECT_NE(titles(8), first);
+}
+
+} // namespace

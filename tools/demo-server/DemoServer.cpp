@@ -1,0 +1,477 @@
+#include "DemoServer.h"
+
+#include <QRegularExpression>
+#include <QUuid>
+
+#include <httplib.h>
+
+#include <cstdio>
+
+namespace orvane::demo {
+
+namespace {
+
+using Json = DemoJson::Json;
+
+// The servers read query names in any letter case.
+QString parameter(const httplib::Request& request, const char* name)
+{
+    for (const auto& [key, value] : request.params) {
+        if (QString::fromStdString(key).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return QString::fromStdString(value);
+    }
+    return QString();
+}
+
+QStringList listParameter(const httplib::Request& request, const char* name)
+{
+    return parameter(request, name).split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+int numberParameter(const httplib::Request& request, const char* name, int fallback)
+{
+    bool ok = false;
+    const int value = parameter(request, name).toInt(&ok);
+    return ok ? value : fallback;
+}
+
+QString header(const httplib::Request& request, const char* name)
+{
+    return QString::fromStdString(request.get_header_value(name));
+}
+
+QString match(const httplib::Request& request, size_t index)
+{
+    return index < request.matches.size() ? QString::fromStdString(request.matches[index].str()) : QString();
+}
+
+void sendJson(httplib::Response& response, const Json& json)
+{
+    response.set_content(json.dump(), "application/json; charset=utf-8");
+}
+
+void refuse(httplib::Response& response, int status, const char* message)
+{
+    response.status = status;
+    response.set_content(message, "text/plain; charset=utf-8");
+}
+
+std::optional<Json> jsonBody(const httplib::Request& request)
+{
+    Json body = Json::parse(request.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object())
+        return std::nullopt;
+    return body;
+}
+
+QString textMember(const Json& json, const char* name)
+{
+    const auto found = json.find(name);
+    return found != json.end() && found->is_string() ? QString::fromStdString(found->get<std::string>())
+                                                     : QString();
+}
+
+} // namespace
+
+DemoServer::DemoServer(DemoLibrary& library, QList<DemoClip> clips, Options options)
+    : library_(library)
+    , clips_(std::move(clips))
+    , options_(std::move(options))
+    , token_(QUuid::createUuid().toString(QUuid::Id128))
+    , json_(library_, clips_)
+    , server_(std::make_unique<httplib::Server>())
+{
+    // The app keeps several connections open and the player streams on another: one thread
+    // each, so that no request waits for an idle connection to time out.
+    server_->new_task_queue = [] { return new httplib::ThreadPool(48); };
+    server_->set_keep_alive_max_count(100000);
+    // An idle connection holds its thread until it times out, and stopping waits for every
+    // thread: a short time-out keeps stopping quick.
+    server_->set_keep_alive_timeout(2);
+    route();
+}
+
+DemoServer::~DemoServer() = default;
+
+std::optional<int> DemoServer::bind(const QString& host, int port)
+{
+    if (port == 0) {
+        const int chosen = server_->bind_to_any_port(host.toStdString());
+        return chosen > 0 ? std::optional<int>(chosen) : std::nullopt;
+    }
+    return server_->bind_to_port(host.toStdString(), port) ? std::optional<int>(port) : std::nullopt;
+}
+
+bool DemoServer::serve()
+{
+    return server_->listen_after_bind();
+}
+
+void DemoServer::stop()
+{
+    server_->stop();
+}
+
+void DemoServer::print(const QString& line)
+{
+    std::lock_guard lock(printMutex_);
+    std::fputs(line.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+bool DemoServer::authorized(const Request& request) const
+{
+    const QString token = token_;
+    if (header(request, "X-Emby-Token") == token || header(request, "X-MediaBrowser-Token") == token ||
+        parameter(request, "api_key") == token || parameter(request, "ApiKey") == token)
+        return true;
+    // Jellyfin's MediaBrowser scheme: ..., Token="<token>"
+    static const QRegularExpression scheme(QStringLiteral(R"re(\bToken="([^"]*)")re"));
+    for (const char* name : {"Authorization", "X-Emby-Authorization"}) {
+        const QRegularExpressionMatch found = scheme.match(header(request, name));
+        if (found.hasMatch() && found.captured(1) == token)
+            return true;
+    }
+    return false;
+}
+
+bool DemoServer::admit(const Request& request, Response& response, const QString& userId) const
+{
+    if (!authorized(request)) {
+        refuse(response, 401, "Access token is invalid or expired.");
+        return false;
+    }
+    if (!userId.isNull() && userId != library_.userId()) {
+        refuse(response, 404, "User not found");
+        return false;
+    }
+    return true;
+}
+
+void DemoServer::route()
+{
+    // Emby answers below "/emby" (and at the root); Jellyfin only at the root.
+    const std::string p = library_.kind() == ServerKind::emby ? "(?:/emby)?" : "";
+    httplib::Server& s = *server_;
+
+    s.Post(p + "/Users/[Aa]uthenticate[Bb]y[Nn]ame", [this](const Request& q, Response& r) { signIn(q, r); });
+    s.Get(p + "/Users/([^/]+)/Views", [this](const Request& q, Response& r) {
+        if (admit(q, r, match(q, 1)))
+            sendJson(r, json_.views());
+    });
+    s.Get(p + "/Users/([^/]+)/Items/Resume",
+          [this](const Request& q, Response& r) { resume(q, r, match(q, 1)); });
+    s.Get(p + "/Users/([^/]+)/Items/Latest",
+          [this](const Request& q, Response& r) { latest(q, r, match(q, 1)); });
+    s.Get(p + "/Users/([^/]+)/Items", [this](const Request& q, Response& r) { items(q, r, match(q, 1)); });
+    s.Get(p + "/Items", [this](const Request& q, Response& r) { items(q, r, parameter(q, "UserId")); });
+    s.Get(p + "/Shows/([^/]+)/Seasons",
+          [this](const Request& q, Response& r) { seasons(q, r, match(q, 1)); });
+    s.Get(p + "/Shows/([^/]+)/Episodes",
+          [this](const Request& q, Response& r) { episodes(q, r, match(q, 1)); });
+    s.Get(p + "/Items/([^/]+)/Similar",
+          [this](const Request& q, Response& r) { similar(q, r, match(q, 1)); });
+    s.Post(p + "/Items/([^/]+)/PlaybackInfo",
+           [this](const Request& q, Response& r) { playbackInfo(q, r, match(q, 1)); });
+    // Favourites carry no body, and clients send them without a length: these handlers never
+    // read one, so the library does not wait for a body that does not come.
+    using Reader = httplib::ContentReader;
+    s.Post(p + "/Users/([^/]+)/FavoriteItems/([^/]+)/Delete",
+           [this](const Request& q, Response& r, const Reader&) {
+               favorite(q, r, match(q, 1), match(q, 2), false);
+           });
+    s.Post(p + "/Users/([^/]+)/FavoriteItems/([^/]+)", [this](const Request& q, Response& r, const Reader&) {
+        favorite(q, r, match(q, 1), match(q, 2), true);
+    });
+    s.Delete(p + "/Users/([^/]+)/FavoriteItems/([^/]+)",
+             [this](const Request& q, Response& r, const Reader&) {
+                 favorite(q, r, match(q, 1), match(q, 2), false);
+             });
+    s.Post(p + "/Sessions/Playing(?:/(\\w*))?",
+           [this](const Request& q, Response& r) { report(q, r, match(q, 1)); });
+    s.Get(p + "/[Vv]ideos/([^/]+)/(?:stream|original)(?:\\.\\w+)?",
+          [this](const Request& q, Response& r) { stream(q, r, match(q, 1)); });
+    s.Get(p + "/Items/([^/]+)/Images/(\\w+)(?:/\\d+)?",
+          [this](const Request& q, Response& r) { itemImage(q, r, match(q, 1), match(q, 2)); });
+    s.Get(p + "/Users/([^/]+)/Images/Primary",
+          [this](const Request& q, Response& r) { userImage(q, r, match(q, 1)); });
+}
+
+void DemoServer::signIn(const Request& request, Response& response)
+{
+    const std::optional<Json> body = jsonBody(request);
+    if (!body) {
+        refuse(response, 400, "The sign-in body is not a JSON object.");
+        return;
+    }
+    const QString user = textMember(*body, "Username");
+    const QString password = body->contains("Pw") ? textMember(*body, "Pw") : textMember(*body, "Password");
+    if (user.compare(options_.userName, Qt::CaseInsensitive) != 0 || password != options_.password) {
+        print(QStringLiteral("sign-in refused for \"%1\"").arg(user));
+        refuse(response, 401, "Invalid user name or password.");
+        return;
+    }
+    static const QRegularExpression field(QStringLiteral(R"re(\b(Device|DeviceId)="([^"]*)")re"));
+    QString device = header(request, "X-Emby-Device-Name");
+    QString deviceId = header(request, "X-Emby-Device-Id");
+    for (auto found = field.globalMatch(header(request, "Authorization")); found.hasNext();) {
+        const QRegularExpressionMatch next = found.next();
+        (next.captured(1) == QLatin1String("Device") ? device : deviceId) = next.captured(2);
+    }
+    print(QStringLiteral("signed in: %1 on \"%2\"").arg(options_.userName, device));
+    sendJson(response, json_.signIn(options_.userName, token_, device, deviceId));
+}
+
+DemoLibrary::Query DemoServer::listingQuery(const Request& request) const
+{
+    DemoLibrary::Query query;
+    query.parentId = parameter(request, "ParentId");
+    query.recursive =
+        parameter(request, "Recursive").compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+    query.includeItemTypes = listParameter(request, "IncludeItemTypes");
+    query.mediaTypes = listParameter(request, "MediaTypes");
+    query.filters = listParameter(request, "Filters");
+    if (parameter(request, "IsFavorite").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        query.filters.append(QStringLiteral("IsFavorite"));
+    query.personIds = listParameter(request, "PersonIds");
+    query.searchTerm = parameter(request, "SearchTerm");
+    query.sortBy = listParameter(request, "SortBy");
+    query.descending = parameter(request, "SortOrder").startsWith(QLatin1String("Desc"), Qt::CaseInsensitive);
+    query.startIndex = numberParameter(request, "StartIndex", 0);
+    query.limit = numberParameter(request, "Limit", -1);
+    return query;
+}
+
+void DemoServer::items(const Request& request, Response& response, const QString& userId)
+{
+    if (!admit(request, response, userId.isEmpty() ? QString() : userId))
+        return;
+    sendJson(response, json_.page(library_.query(listingQuery(request))));
+}
+
+void DemoServer::resume(const Request& request, Response& response, const QString& userId)
+{
+    if (!admit(request, response, userId))
+        return;
+    DemoLibrary::Query query = listingQuery(request);
+    query.filters.append(QStringLiteral("IsResumable"));
+    query.sortBy = {QStringLiteral("DatePlayed")};
+    query.descending = true;
+    sendJson(response, json_.page(library_.query(query)));
+}
+
+void DemoServer::latest(const Request& request, Response& response, const QString& userId)
+{
+    if (!admit(request, response, userId))
+        return;
+    sendJson(response, json_.list(library_.latest(parameter(request, "ParentId"),
+                                                  numberParameter(request, "Limit", 16))));
+}
+
+bool DemoServer::admitSeries(const Request& request, Response& response, const QString& seriesId) const
+{
+    if (!admit(request, response, QString()))
+        return false;
+    const std::optional<DemoItem> series = library_.item(seriesId);
+    if (!series || series->kind != ItemKind::series) {
+        refuse(response, 404, "Series not found");
+        return false;
+    }
+    return true;
+}
+
+void DemoServer::seasons(const Request& request, Response& response, const QString& seriesId)
+{
+    if (!admitSeries(request, response, seriesId))
+        return;
+    DemoLibrary::Query query;
+    query.parentId = seriesId;
+    query.recursive = false;
+    query.sortBy = {QStringLiteral("SortName")};
+    sendJson(response, json_.page(library_.query(query)));
+}
+
+void DemoServer::episodes(const Request& request, Response& response, const QString& seriesId)
+{
+    if (!admitSeries(request, response, seriesId))
+        return;
+    const QString seasonId = parameter(request, "SeasonId");
+    const std::optional<DemoItem> season = seasonId.isEmpty() ? std::nullopt : library_.item(seasonId);
+    DemoLibrary::Query query;
+    // A season of another series, or none, means every episode of the series.
+    query.parentId = season && season->seriesId == seriesId ? seasonId : seriesId;
+    query.includeItemTypes = {QStringLiteral("Episode")};
+    query.sortBy = {QStringLiteral("SortName")};
+    query.startIndex = numberParameter(request, "StartIndex", 0);
+    query.limit = numberParameter(request, "Limit", -1);
+    sendJson(response, json_.page(library_.query(query)));
+}
+
+void DemoServer::similar(const Request& request, Response& response, const QString& itemId)
+{
+    if (!admit(request, response, QString()))
+        return;
+    const std::optional<DemoLibrary::Page> page = library_.similar(
+        itemId, listParameter(request, "IncludeItemTypes"), numberParameter(request, "Limit", 12));
+    if (!page) {
+        refuse(response, 404, "Item not found");
+        return;
+    }
+    sendJson(response, json_.page(*page));
+}
+
+void DemoServer::favorite(const Request& request, Response& response, const QString& userId,
+                          const QString& itemId, bool favorite)
+{
+    if (!admit(request, response, userId))
+        return;
+    const std::optional<DemoUserData> data = library_.setFavorite(itemId, favorite);
+    const std::optional<DemoItem> item = library_.item(itemId);
+    if (!data || !item) {
+        refuse(response, 404, "Item not found");
+        return;
+    }
+    print(QStringLiteral("favourite %1: \"%2\" (%3)")
+              .arg(favorite ? QStringLiteral("added") : QStringLiteral("removed"), item->name, itemId));
+    sendJson(response, json_.userData(*data, itemId, item->runTimeTicks));
+}
+
+void DemoServer::playbackInfo(const Request& request, Response& response, const QString& itemId)
+{
+    if (!admit(request, response, QString()))
+        return;
+    const std::optional<DemoItem> item = library_.item(itemId);
+    if (!item) {
+        refuse(response, 404, "Item not found");
+        return;
+    }
+    const QString session = QUuid::createUuid().toString(QUuid::Id128);
+    if (!item->isPlayable()) {
+        sendJson(response, Json{{"MediaSources", Json::array()}, {"PlaySessionId", session.toStdString()}});
+        return;
+    }
+    const DemoClip& clip = clips_.at(item->clip);
+    print(QStringLiteral("playback info: \"%1\" (%2) plays %3").arg(item->name, itemId, clip.fileName));
+    sendJson(response, json_.playbackInfo(*item, clip, session));
+}
+
+void DemoServer::report(const Request& request, Response& response, const QString& state)
+{
+    if (!admit(request, response, QString()))
+        return;
+    const std::optional<Json> body = jsonBody(request);
+    if (!body) {
+        refuse(response, 400, "The report body is not a JSON object.");
+        return;
+    }
+    QString itemId = textMember(*body, "ItemId");
+    if (itemId.isEmpty())
+        itemId = textMember(*body, "MediaSourceId");
+    const auto position = body->find("PositionTicks");
+    const qint64 ticks =
+        position != body->end() && position->is_number_integer() ? position->get<qint64>() : 0;
+    const auto pausedMember = body->find("IsPaused");
+    const bool paused =
+        pausedMember != body->end() && pausedMember->is_boolean() && pausedMember->get<bool>();
+    const bool stopped = state.compare(QLatin1String("Stopped"), Qt::CaseInsensitive) == 0;
+    const std::optional<DemoItem> item = library_.report(itemId, ticks, stopped);
+    const QString name = state.isEmpty() ? QStringLiteral("Start") : state;
+    print(QStringLiteral("report %1 at %2 s%3: %4")
+              .arg(name, -8)
+              .arg(double(ticks) / 1e7, 0, 'f', 1)
+              .arg(paused ? QStringLiteral(" (paused)") : QString())
+              .arg(item ? QStringLiteral("\"%1\" (%2)").arg(item->name, itemId)
+                        : QStringLiteral("unknown item \"%1\"").arg(itemId)));
+    response.status = 204;
+}
+
+void DemoServer::stream(const Request& /*request*/, Response& response, const QString& id)
+{
+    const std::optional<DemoItem> item = library_.playable(id);
+    if (!item) {
+        refuse(response, 404, "Media not found");
+        return;
+    }
+    const DemoClip& clip = clips_.at(item->clip);
+    std::shared_ptr<const QByteArray> bytes = clip.bytes;
+    response.set_header("Accept-Ranges", "bytes");
+    // The library answers Range requests of a sized provider with 206 and Content-Range.
+    response.set_content_provider(size_t(bytes->size()), clip.mimeType.toStdString(),
+                                  [bytes](size_t offset, size_t length, httplib::DataSink& sink) {
+                                      const size_t chunk = std::min<size_t>(length, 256 * 1024);
+                                      return sink.write(bytes->constData() + offset, chunk);
+                                  });
+}
+
+void DemoServer::sendPicture(const Request& request, Response& response, DemoPictures::Request picture)
+{
+    picture.maxWidth = numberParameter(request, "maxWidth", 0);
+    picture.maxHeight = numberParameter(request, "maxHeight", 0);
+    picture.width = std::max(numberParameter(request, "width", 0), numberParameter(request, "fillWidth", 0));
+    picture.height =
+        std::max(numberParameter(request, "height", 0), numberParameter(request, "fillHeight", 0));
+    picture.quality = numberParameter(request, "quality", 90);
+    const DemoPictures::Picture drawn = pictures_.picture(picture);
+    // The address names the picture's tag, so it never changes.
+    response.set_header("Cache-Control", "public, max-age=31536000");
+    response.set_content(drawn.bytes.constData(), size_t(drawn.bytes.size()), drawn.mimeType.constData());
+}
+
+void DemoServer::itemImage(const Request& request, Response& response, const QString& id, const QString& type)
+{
+    using Kind = DemoPictures::Kind;
+    DemoPictures::Request picture;
+    picture.key = id;
+    const bool primary = type.compare(QLatin1String("Primary"), Qt::CaseInsensitive) == 0;
+    if (const std::optional<DemoFolder> folder = library_.folder(id); folder && primary) {
+        picture.kind = Kind::wide;
+        picture.title = folder->name;
+        sendPicture(request, response, picture);
+        return;
+    }
+    if (const std::optional<DemoPerson> person = library_.person(id);
+        person && primary && !person->imageTag.isEmpty()) {
+        picture.kind = Kind::poster;
+        picture.title = person->name;
+        sendPicture(request, response, picture);
+        return;
+    }
+    const std::optional<DemoItem> item = library_.item(id);
+    if (!item) {
+        refuse(response, 404, "Image not found");
+        return;
+    }
+    const bool topLevel = item->kind == ItemKind::movie || item->kind == ItemKind::series;
+    picture.title =
+        item->kind == ItemKind::season ? item->seriesName + QStringLiteral(" · ") + item->name : item->name;
+    picture.number = item->number;
+    if (primary) {
+        picture.kind = item->kind == ItemKind::episode ? Kind::wide : Kind::poster;
+    } else if (topLevel && type.compare(QLatin1String("Backdrop"), Qt::CaseInsensitive) == 0) {
+        picture.kind = Kind::backdrop;
+    } else if (topLevel && type.compare(QLatin1String("Thumb"), Qt::CaseInsensitive) == 0) {
+        picture.kind = Kind::wide;
+    } else if (topLevel && type.compare(QLatin1String("Logo"), Qt::CaseInsensitive) == 0) {
+        picture.kind = Kind::logo;
+    } else {
+        refuse(response, 404, "Image not found");
+        return;
+    }
+    sendPicture(request, response, picture);
+}
+
+void DemoServer::userImage(const Request& request, Response& response, const QString& userId)
+{
+    if (userId != library_.userId()) {
+        refuse(response, 404, "Image not found");
+        return;
+    }
+    DemoPictures::Request picture;
+    picture.kind = DemoPictures::Kind::avatar;
+    picture.key = userId;
+    picture.title = options_.userName;
+    sendPicture(request, response, picture);
+}
+
+} // namespace orvane::demo

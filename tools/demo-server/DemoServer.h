@@ -1,0 +1,88 @@
+#pragma once
+
+#include "DemoClips.h"
+#include "DemoJson.h"
+#include "DemoLibrary.h"
+#include "DemoPictures.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <mutex>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace orvane::demo {
+
+// Answers the requests of the media-server client about one generated library, as a server
+// of the library's kind would: sign-in, libraries, listings, favourites, playback
+// information and reports, pictures and streams with byte ranges. Each playback report and
+// favourite change is printed as one line.
+class DemoServer
+{
+public:
+    struct Options
+    {
+        QString userName;
+        QString password;
+    };
+
+    DemoServer(DemoLibrary& library, QList<DemoClip> clips, Options options);
+    ~DemoServer();
+    DemoServer(const DemoServer&) = delete;
+    DemoServer& operator=(const DemoServer&) = delete;
+
+    // Binds to the address (0 picks a free port); the port, or nothing when binding failed.
+    std::optional<int> bind(const QString& host, int port);
+    // Serves until stop(); false when serving failed.
+    bool serve();
+    // From any thread.
+    void stop();
+
+    // Prints one line at once, whole even when threads print together.
+    void print(const QString& line);
+
+private:
+    using Request = httplib::Request;
+    using Response = httplib::Response;
+
+    void route();
+    bool authorized(const Request& request) const;
+    // Answers 401 or 404 and false when the request is not signed in or names another user.
+    bool admit(const Request& request, Response& response, const QString& userId) const;
+    // admit(), and 404 and false for anything but a series.
+    bool admitSeries(const Request& request, Response& response, const QString& seriesId) const;
+    DemoLibrary::Query listingQuery(const Request& request) const;
+
+    void signIn(const Request& request, Response& response);
+    void items(const Request& request, Response& response, const QString& userId);
+    void resume(const Request& request, Response& response, const QString& userId);
+    void latest(const Request& request, Response& response, const QString& userId);
+    void seasons(const Request& request, Response& response, const QString& seriesId);
+    void episodes(const Request& request, Response& response, const QString& seriesId);
+    void similar(const Request& request, Response& response, const QString& itemId);
+    void favorite(const Request& request, Response& response, const QString& userId, const QString& itemId,
+                  bool favorite);
+    void playbackInfo(const Request& request, Response& response, const QString& itemId);
+    void report(const Request& request, Response& response, const QString& state);
+    void stream(const Request& request, Response& response, const QString& id);
+    void itemImage(const Request& request, Response& response, const QString& id, const QString& type);
+    void userImage(const Request& request, Response& response, const QString& userId);
+    void sendPicture(const Request& request, Response& response, DemoPictures::Request picture);
+
+    DemoLibrary& library_;
+    const QList<DemoClip> clips_;
+    const Options options_;
+    const QString token_;
+    DemoJson json_;
+    DemoPictures pictures_;
+    std::unique_ptr<httplib::Server> server_;
+    std::mutex printMutex_;
+};
+
+} // namespace orvane::demo

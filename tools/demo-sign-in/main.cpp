@@ -1,0 +1,90 @@
+// Signs in to a media server once through the app's own sign-in, so that the profile the
+// XDG folders name holds the server as the stored, current site and the app starts signed in.
+//
+//     ORVANE_DEMO_PASSWORD=... orvane-demo-sign-in --kind emby|jellyfin --server URL
+//                                                  [--user demo] [--name "Demo library"]
+//
+// The password comes from the environment, which other users cannot read, rather than from
+// the command line, which they can.
+#include "core/database/DataManager.h"
+#include "core/storage/AppPaths.h"
+#include "core/storage/FileCredentialStore.h"
+#include "core/storage/UserDefaults.h"
+#include "model/SiteManager.h"
+#include "server/LoginManager.h"
+#include "server/ServerApiCompat.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <QCoro/QCoroTask>
+
+#include <cstdio>
+#include <memory>
+
+using namespace orvane;
+
+namespace {
+
+QCoro::Task<> noWait()
+{
+    co_return;
+}
+
+QCoro::Task<> signIn(LoginManager& login, QString server, QString user, QString password, QString name,
+                     ServerType type)
+{
+    const LoginResult result = co_await login.login(server, user, password, name, type);
+    if (result.succeeded()) {
+        std::printf("Signed in to %s as \"%s\"\n", qPrintable(server), qPrintable(user));
+        QCoreApplication::exit(0);
+    } else {
+        std::fprintf(stderr, "orvane-demo-sign-in: %s\n", qPrintable(login.errorMessageText()));
+        QCoreApplication::exit(1);
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("orvane-demo-sign-in"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Stores a signed-in media-server site for Orvane."));
+    parser.addHelpOption();
+    const QCommandLineOption kindOption("kind", "The server kind: emby or jellyfin.", "kind", "emby");
+    const QCommandLineOption serverOption("server", "The server address.", "url");
+    const QCommandLineOption userOption("user", "The user name.", "name", "demo");
+    const QCommandLineOption nameOption("name", "The site's name.", "name", "Demo library");
+    parser.addOptions({kindOption, serverOption, userOption, nameOption});
+    parser.process(app);
+
+    const QString kind = parser.value(kindOption);
+    if ((kind != QLatin1String("emby") && kind != QLatin1String("jellyfin")) || !parser.isSet(serverOption)) {
+        std::fprintf(stderr, "orvane-demo-sign-in: needs --server and --kind emby or jellyfin\n");
+        return 2;
+    }
+
+    // The password stays in this profile's own file, out of the desktop's keyring, and goes
+    // with the profile.
+    CredentialStore::installShared(
+        std::make_unique<FileCredentialStore>(paths::dataDir() + "/credentials.json"));
+    // A site manager of this scope: its server facade must go while the application object
+    // (and the network thread that goes with it) still exists.
+    SiteManager sites(
+        DataManager::shared(), UserDefaults::standard(),
+        [](SiteModel::SiteType type, const QMap<QString, QString>& params) -> std::shared_ptr<IApiCompat> {
+            return makeServerApiCompat(type, params);
+        });
+    LoginManager login(sites, {.facades = {}, .wait = &noWait, .titleFetcher = {}});
+
+    const ServerType type = kind == QLatin1String("emby") ? ServerType::emby : ServerType::jellyfin;
+    QTimer::singleShot(0, &app, [&] {
+        signIn(login, parser.value(serverOption), parser.value(userOption),
+               qEnvironmentVariable("ORVANE_DEMO_PASSWORD"), parser.value(nameOption), type);
+    });
+    return QCoreApplication::exec();
+}
