@@ -117,13 +117,16 @@ std::shared_ptr<SiteModel> SiteManager::addSite(const QString& name, const QStri
     return site;
 }
 
-void SiteManager::insertSites(const QList<std::shared_ptr<SiteModel>>& sites)
+void SiteManager::insertSites(const QList<std::shared_ptr<SiteModel>>& sites,
+                              std::function<void(bool stored)> stored)
 {
-    later([this, sites] {
+    later([this, sites, stored = std::move(stored)] {
         for (const auto& site : sites)
             dataManager_.context().insert(site);
-        dataManager_.save();
+        const bool saved = dataManager_.save();
         fetchSites();
+        if (stored)
+            stored(saved);
     });
 }
 
