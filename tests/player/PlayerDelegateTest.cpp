@@ -25,31 +25,19 @@
 
 using namespace orvane;
 using test::PlayerFixture;
+using test::PositionStore;
 using test::track;
+using test::trackingFor;
 using test::waitUntil;
 
 namespace {
 
 using E = PlayEventType;
 
-std::shared_ptr<PlayerTrackingService> trackingFor(const QString& itemId)
-{
-    ORVXMediaPlaybackTrackingData data;
-    data.mediaId = itemId;
-    data.ref = std::make_shared<ORVXEmbyPlaybackModel>();
-    auto tracking = std::make_shared<PlayerTrackingService>([] { return 0.0; });
-    tracking->prepare(data);
-    return tracking;
-}
-
 // A page as it stands after its appear handler: view model, tracking of one item, danmaku,
 // and a position store of the test's own.
-struct DelegateFixture : PlayerFixture
+struct DelegateFixture : PlayerFixture, PositionStore
 {
-    UserDefaults positionPrefs{test::freshPath(paths::configDir(), "positions")};
-    CloudKeyValueStore cloud{test::freshPath(paths::dataDir(), "cloud"),
-                             test::freshPath(paths::dataDir(), "container")};
-    TVPlaybackPositionManager positions{positionPrefs, cloud, [] { return 1'700'000'000.0; }};
     std::shared_ptr<PlayerDelegate> delegate = std::make_shared<PlayerDelegate>(positions);
     std::shared_ptr<PlayerTrackingService> tracking = trackingFor("item-1");
 
@@ -67,11 +55,7 @@ struct DelegateFixture : PlayerFixture
         QCoreApplication::sendPostedEvents();
     }
 
-    std::optional<double> saved(const QString& item = "item-1") const
-    {
-        const auto position = positions.getPosition(item);
-        return position ? std::optional(position->position) : std::nullopt;
-    }
+    std::optional<double> saved(const QString& item = "item-1") const { return PositionStore::saved(item); }
 
     PlayerPlaybackState& playback() { return *viewModel->playbackState(); }
     PlayerMediaPlaybackState& mediaPlayback() { return *viewModel->mediaPlaybackState(); }
@@ -257,16 +241,14 @@ TEST(PlayerDelegate, EndOfFile)
 
 TEST(PlayerDelegate, BeforeThePageIsReady)
 {
-    UserDefaults prefs(paths::configDir() + "/positions.json");
-    CloudKeyValueStore cloud(paths::dataDir() + "/cloud.json", paths::dataDir() + "/cloud-container");
-    TVPlaybackPositionManager positions(prefs, cloud);
-    auto delegate = std::make_shared<PlayerDelegate>(positions);
+    PositionStore store;
+    auto delegate = std::make_shared<PlayerDelegate>(store.positions);
     for (quint64 type = 0; type <= 5; ++type)
         delegate->onPlayEvent(type, {{"time", 12.0}, {"state", 1}, {"error", "x"}});
     QCoreApplication::sendPostedEvents();
     // The mark still moves although nothing could be saved.
     EXPECT_EQ(delegate->lastSavedPosition(), 12);
-    EXPECT_TRUE(positions.inProgressMediaIds().isEmpty());
+    EXPECT_TRUE(store.positions.inProgressMediaIds().isEmpty());
 }
 
 TEST(PlayerDelegate, PlainURLFeedsTheStateButSavesNothing)

@@ -112,16 +112,6 @@ QString twelveSecondClip()
     return path;
 }
 
-std::shared_ptr<PlayerTrackingService> trackingFor(const QString& itemId)
-{
-    ORVXMediaPlaybackTrackingData data;
-    data.mediaId = itemId;
-    data.ref = std::make_shared<ORVXEmbyPlaybackModel>();
-    auto tracking = std::make_shared<PlayerTrackingService>();
-    tracking->prepare(data);
-    return tracking;
-}
-
 // One real engine and what it needs to draw, made and torn down the way that engine wants.
 struct EngineUnderTest
 {
@@ -149,14 +139,10 @@ EngineUnderTest makeVLC()
 
 // A player page as far as this issue builds it: view model, delegate, tracking and a
 // position store of its own, over one real engine.
-struct Page : test::PlayerFixture
+struct Page : test::PlayerFixture, test::PositionStore
 {
-    UserDefaults positionPrefs{test::freshPath(paths::configDir(), "positions")};
-    CloudKeyValueStore cloud{test::freshPath(paths::dataDir(), "cloud"),
-                             test::freshPath(paths::dataDir(), "container")};
-    TVPlaybackPositionManager positions{positionPrefs, cloud};
     std::shared_ptr<PlayerDelegate> delegate = std::make_shared<PlayerDelegate>(positions);
-    std::shared_ptr<PlayerTrackingService> tracking = trackingFor("item-1");
+    std::shared_ptr<PlayerTrackingService> tracking = test::trackingFor("item-1");
     EngineUnderTest real;
     QStringList failures;
 
