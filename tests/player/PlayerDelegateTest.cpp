@@ -148,8 +148,9 @@ TEST(PlayerDelegate, PauseChanges)
         ASSERT_TRUE(f.tracking->playbackData());
         EXPECT_EQ(f.tracking->playbackData()->IsPaused, c.reportedPaused);
         // A resumed report carries the current position.
-        if (!c.reportedPaused)
+        if (!c.reportedPaused) {
             EXPECT_EQ(f.tracking->playbackData()->PositionTicks, quint64(5 * ticksPerSecond));
+        }
         EXPECT_EQ(f.saved(), c.saved);
         EXPECT_EQ(f.delegate->lastSavedPosition(), 0);
     }

@@ -194,8 +194,9 @@ TEST(VideoOrientation, RawValues)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(videoOrientationFromRawValue(c.text), c.orientation);
-        if (c.orientation)
+        if (c.orientation) {
             EXPECT_EQ(rawValue(*c.orientation), c.text);
+        }
     }
 }
 
