@@ -1,0 +1,235 @@
+// The player's state driven by the real engines: libmpv (headless render view, no sound
+// output) and libvlc, playing a Matroska clip from a local HTTP server.
+#include "HeadlessRenderView.h"
+#include "PlayerFixture.h"
+
+#include "core/storage/CloudKeyValueStore.h"
+#include "core/storage/TVPlaybackPositionManager.h"
+#include "danmaku/DanmakuViewModel.h"
+#include "engine/ORVXMPVPlayerViewModel.h"
+#include "engine/ORVXVLCPlayerViewModel.h"
+#include "engine/VLCFrameSink.h"
+#include "model/ORVXMediaPlaybackTrackingData.h"
+#include "player/PlayerControlCallbacks.h"
+#include "player/PlayerDelegate.h"
+#include "player/PlayerMediaPlaybackState.h"
+#include "player/PlayerMediaState.h"
+#include "player/PlayerPlaybackState.h"
+#include "server/ORVXEmbyPlaybackModel.h"
+#include "server/PlayerTrackingService.h"
+#include "support/FixtureHttpServer.h"
+#include "support/TestMedia.h"
+#include "support/Wait.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUuid>
+
+#include <cstdio>
+
+using namespace orvane;
+using test::FixtureHttpServer;
+using test::waitUntil;
+
+namespace {
+
+// Generous for sanitizer builds; every wait ends as soon as its condition holds.
+constexpr auto playTimeout = std::chrono::seconds(60);
+constexpr double clipSeconds = 12;
+
+// 12 s of picture with two audio tracks ("eng", "jpn") and one SubRip subtitle ("eng"):
+// long enough for a periodic save. Made once into the test media folder.
+QString twelveSecondClip()
+{
+    const QString path = test::TestMedia::directory() + "/player-12s-two-audio-one-subtitle-v1.mkv";
+    if (QFile::exists(path))
+        return path;
+    const QString unique = QUuid::createUuid().toString(QUuid::Id128);
+    const QString subtitle = test::TestMedia::directory() + "/." + unique + ".srt";
+    QFile srt(subtitle);
+    if (!srt.open(QIODevice::WriteOnly) || srt.write("1\n00:00:00,500 --> 00:00:05,000\nFirst line.\n\n"
+                                                     "2\n00:00:06,000 --> 00:00:11,000\nSecond line.\n") < 0)
+        throw std::runtime_error("cannot write the subtitle file");
+    srt.close();
+    const QString temporary = test::TestMedia::directory() + "/." + unique + ".mkv";
+    const QString seconds = QString::number(clipSeconds);
+    QProcess ffmpeg;
+    ffmpeg.start(QStandardPaths::findExecutable("ffmpeg"),
+                 {"-nostdin",
+                  "-loglevel",
+                  "error",
+                  "-y",
+                  "-f",
+                  "lavfi",
+                  "-i",
+                  "testsrc2=duration=" + seconds + ":size=160x90:rate=25",
+                  "-f",
+                  "lavfi",
+                  "-i",
+                  "sine=frequency=440:duration=" + seconds,
+                  "-f",
+                  "lavfi",
+                  "-i",
+                  "sine=frequency=660:duration=" + seconds,
+                  "-i",
+                  subtitle,
+                  "-map",
+                  "0:v",
+                  "-map",
+                  "1:a",
+                  "-map",
+                  "2:a",
+                  "-map",
+                  "3:s",
+                  "-c:v",
+                  "libx264",
+                  "-preset",
+                  "veryfast",
+                  "-pix_fmt",
+                  "yuv420p",
+                  "-g",
+                  "25",
+                  "-c:a",
+                  "aac",
+                  "-c:s",
+                  "srt",
+                  "-metadata:s:a:0",
+                  "language=eng",
+                  "-metadata:s:a:1",
+                  "language=jpn",
+                  "-metadata:s:s:0",
+                  "language=eng",
+                  temporary});
+    const bool made = ffmpeg.waitForFinished(120'000) && ffmpeg.exitStatus() == QProcess::NormalExit &&
+                      ffmpeg.exitCode() == 0;
+    QFile::remove(subtitle);
+    if (!made)
+        throw std::runtime_error("ffmpeg failed: " + ffmpeg.readAllStandardError().toStdString());
+    std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData());
+    return path;
+}
+
+// One real engine and what it needs to draw, made and torn down the way that engine wants.
+struct EngineUnderTest
+{
+    std::shared_ptr<ORVXVideoPlayer> engine;
+    std::function<void()> tearDown;
+};
+
+EngineUnderTest makeMPV()
+{
+    auto view = std::make_shared<test::HeadlessRenderView>();
+    auto engine = ORVXMPVPlayerViewModel::initWithLayer(view);
+    engine->setOption({{"ao", "null"}});
+    return {engine, [engine, view] {
+                engine->quit();
+                EXPECT_TRUE(waitUntil([&] { return !engine->hasHandle(); }, playTimeout));
+            }};
+}
+
+EngineUnderTest makeVLC()
+{
+    auto sink = std::make_shared<VLCFrameSink>();
+    auto engine = ORVXVLCPlayerViewModel::initWithLayer(sink, {QStringLiteral("--aout=dummy")});
+    return {engine, [engine, sink] { engine->stop(); }};
+}
+
+// A player page as far as this issue builds it: view model, delegate, tracking and a
+// position store of its own, over one real engine.
+struct Page : test::PlayerFixture, test::PositionStore
+{
+    std::shared_ptr<PlayerDelegate> delegate = std::make_shared<PlayerDelegate>(positions);
+    std::shared_ptr<PlayerTrackingService> tracking = test::trackingFor("item-1");
+    EngineUnderTest real;
+    QStringList failures;
+
+    explicit Page(EngineUnderTest made)
+        : real(std::move(made))
+    {
+        viewModel->setPlayer(real.engine);
+        delegate->setViewModel(viewModel);
+        delegate->setTracking(tracking);
+        delegate->setDanmakuViewModel(viewModel->danmakuViewModel());
+        delegate->setFailureHandler([this](const QString& error) { failures.append(error); });
+        real.engine->setDelegate(delegate);
+    }
+
+    ~Page() { real.tearDown(); }
+
+    PlayerPlaybackState& playback() { return *viewModel->playbackState(); }
+    PlayerMediaPlaybackState& mediaPlayback() { return *viewModel->mediaPlaybackState(); }
+    PlayerMediaState& media() { return *viewModel->mediaState(); }
+};
+
+QStringList languages(const PlayerTrackList& tracks)
+{
+    QStringList list;
+    for (const PlayerTrackModel& track : tracks) {
+        if (track.ID != "no")
+            list.append(track.lang);
+    }
+    return list;
+}
+
+class PlayerOnRealEngine : public testing::TestWithParam<EngineUnderTest (*)()>
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(server.serveFile("/clip.mkv", clip, "video/x-matroska")); }
+
+    const QString clip = twelveSecondClip();
+    FixtureHttpServer server;
+};
+
+TEST_P(PlayerOnRealEngine, EventsDriveThePlayerState)
+{
+    Page page(GetParam()());
+    page.real.engine->loadVideo(server.url("/clip.mkv").toString());
+
+    // Duration first, then the track lists it reloads.
+    ASSERT_TRUE(
+        waitUntil([&] { return page.mediaPlayback().duration() > 0 && !page.media().audios().isEmpty(); },
+                  playTimeout));
+    EXPECT_NEAR(page.mediaPlayback().duration(), clipSeconds, 0.5);
+    ASSERT_TRUE(waitUntil([&] { return languages(page.media().audios()).size() == 2; }, playTimeout));
+    EXPECT_EQ(languages(page.media().audios()), (QStringList{"eng", "jpn"}));
+    ASSERT_TRUE(waitUntil([&] { return languages(page.media().subtitles()).size() == 1; }, playTimeout));
+    EXPECT_EQ(languages(page.media().subtitles()), QStringList{"eng"});
+    ASSERT_TRUE(waitUntil([&] { return !page.playback().isLoading(); }, playTimeout));
+
+    // The engine's pause flag both ways, as the delegate reports it.
+    const std::unique_ptr<PlayerControlCallbacks> controls = page.viewModel->callbacks();
+    controls->pause();
+    ASSERT_TRUE(waitUntil([&] { return !page.playback().isPlaying(); }, playTimeout));
+    EXPECT_TRUE(page.tracking->playbackData()->IsPaused);
+    controls->resume();
+    ASSERT_TRUE(waitUntil([&] { return page.playback().isPlaying(); }, playTimeout));
+    EXPECT_FALSE(page.tracking->playbackData()->IsPaused);
+
+    // Ten seconds of play save the position once.
+    controls->setSpeed(2);
+    ASSERT_TRUE(waitUntil([&] { return page.positions.getPosition("item-1").has_value(); }, playTimeout));
+    EXPECT_GE(page.positions.getPosition("item-1")->position, 10);
+    EXPECT_LE(page.positions.getPosition("item-1")->position, clipSeconds);
+    EXPECT_GE(page.viewModel->danmakuViewModel()->currentTime(), 10.0f);
+    EXPECT_TRUE(page.failures.isEmpty());
+}
+
+TEST_P(PlayerOnRealEngine, AMissingFileEndsTheLoadingState)
+{
+    Page page(GetParam()());
+    ASSERT_TRUE(page.playback().isLoading());
+    page.real.engine->loadVideo(server.url("/missing.mkv").toString());
+    ASSERT_TRUE(waitUntil([&] { return !page.failures.isEmpty(); }, playTimeout));
+    EXPECT_FALSE(page.playback().isLoading());
+    EXPECT_FALSE(page.positions.getPosition("item-1").has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PlayerOnRealEngine, testing::Values(&makeMPV, &makeVLC),
+                         [](const testing::TestParamInfo<EngineUnderTest (*)()>& info) {
+                             return info.index == 0 ? "libmpv" : "libvlc";
+                         });
+
+} // namespace
