@@ -4,6 +4,7 @@
 
 #include "core/storage/AppPaths.h"
 #include "core/storage/CloudKeyValueStore.h"
+#include "core/storage/PlaybackPositionStore.h"
 #include "core/storage/TVPlaybackPositionManager.h"
 #include "core/storage/UserDefaults.h"
 #include "model/ORVXMediaPlaybackTrackingData.h"
@@ -40,7 +41,8 @@ struct PositionStore
 {
     UserDefaults prefs{freshPath(paths::configDir(), "positions")};
     CloudKeyValueStore cloud{freshPath(paths::dataDir(), "cloud"), freshPath(paths::dataDir(), "container")};
-    TVPlaybackPositionManager positions{prefs, cloud, [] { return 1'700'000'000.0; }};
+    PlaybackPositionStore store{freshPath(paths::dataDir(), "positions.sqlite")};
+    TVPlaybackPositionManager positions{prefs, cloud, store, [] { return 1'700'000'000.0; }};
 
     std::optional<double> saved(const QString& item) const
     {
