@@ -57,8 +57,10 @@ void ORVXEndpointModel::url(const QString& text)
     else
         port = protocol.compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 ? 80 : 443;
 
+    // Every trailing slash goes: with one left, the composed address would read back as
+    // another endpoint ("/a//" → "/a/" → "/a").
     QString newPath = parsed.path(QUrl::PrettyDecoded);
-    if (newPath.size() > 1 && newPath.endsWith(QLatin1Char('/')))
+    while (newPath.size() > 1 && newPath.endsWith(QLatin1Char('/')))
         newPath.chop(1);
     path = newPath;
 }

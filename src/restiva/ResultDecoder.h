@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/registry/JsonErrorText.h"
 #include "restiva/AnyValue.h"
 #include "restiva/RestivaError.h"
 
@@ -41,7 +42,9 @@ T decodeJson(const QByteArray& bytes)
     } catch (const RestivaError&) {
         throw;
     } catch (const std::exception& error) {
-        throw RestivaError(RestivaError::Code::DecodingFailed, QString::fromUtf8(error.what()));
+        // The parser quotes the bytes it stopped in: a sign-in answer cut inside its token
+        // would put the token into the error, and from there into the sign-in's log line.
+        throw RestivaError(RestivaError::Code::DecodingFailed, jsonErrorText(error));
     }
 }
 

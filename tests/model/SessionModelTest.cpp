@@ -42,8 +42,8 @@ TEST(EndpointModel, ParsesAndComposesAddresses)
          "http://media.example.org:8096/emby"},
         {"http://media.example.org", "http", "media.example.org", 80, "", "http://media.example.org:80"},
         {"http://media.example.org/", "http", "media.example.org", 80, "/", "http://media.example.org:80/"},
-        {"http://media.example.org/jf//", "http", "media.example.org", 80, "/jf/",
-         "http://media.example.org:80/jf/"},
+        {"http://media.example.org/jf//", "http", "media.example.org", 80, "/jf",
+         "http://media.example.org:80/jf"},
         {"http://media.example.org/jf?api_key=secret#top", "http", "media.example.org", 80, "/jf",
          "http://media.example.org:80/jf"},
         {"ftp://files.example.org/pub", "ftp", "files.example.org", 443, "/pub",
@@ -72,11 +72,8 @@ TEST(EndpointModel, ParsesAndComposesAddresses)
         EXPECT_EQ(endpoint.port, row.port);
         EXPECT_EQ(endpoint.path, QString::fromUtf8(row.path));
         EXPECT_EQ(endpoint.url(), QLatin1String(row.url));
-        // The composed address parses back into the same endpoint, bar the one trailing
-        // slash that parsing removes.
-        if (endpoint.path.size() <= 1 || !endpoint.path.endsWith(QLatin1Char('/'))) {
-            EXPECT_EQ(endpointAt(endpoint.url()).url(), endpoint.url());
-        }
+        // The composed address parses back into the same endpoint.
+        EXPECT_EQ(endpointAt(endpoint.url()).url(), endpoint.url());
     }
 }
 
