@@ -62,6 +62,10 @@ void ORVXEndpointModel::url(const QString& text)
     QString newPath = parsed.path(QUrl::PrettyDecoded);
     while (newPath.size() > 1 && newPath.endsWith(QLatin1Char('/')))
         newPath.chop(1);
+    // A text without "//" has a path not starting with "/"; after host and port it would run
+    // into the port.
+    if (!newPath.isEmpty() && !newPath.startsWith(QLatin1Char('/')))
+        newPath.prepend(QLatin1Char('/'));
     path = newPath;
 }
 
