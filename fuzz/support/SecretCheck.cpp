@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace orvane::fuzz {
 
@@ -106,8 +107,13 @@ QList<qsizetype> jsonSecretPositions(const QByteArray& text)
 QList<qsizetype> urlSecretPositions(const QByteArray& text)
 {
     QList<qsizetype> positions;
-    const qsizetype schemeEnd = text.indexOf("://");
-    if (schemeEnd >= 0) {
+    // User-info only follows a scheme at the very start ("http:x://u:p@h" has none).
+    qsizetype schemeEnd = 0;
+    while (schemeEnd < text.size() &&
+           (std::isalnum(static_cast<unsigned char>(text.at(schemeEnd))) || text.at(schemeEnd) == '+' ||
+            text.at(schemeEnd) == '-' || text.at(schemeEnd) == '.'))
+        ++schemeEnd;
+    if (schemeEnd > 0 && text.mid(schemeEnd, 3) == "://") {
         const qsizetype authority = schemeEnd + 3;
         qsizetype authorityEnd = text.size();
         for (const char delimiter : {'/', '?', '#'}) {
