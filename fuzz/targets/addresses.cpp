@@ -153,9 +153,14 @@ void imageAddresses(fuzz::FuzzInput& input)
     user.buildImageWithUrl(server, prefix);
 
     const QUrl base(server);
-    const Json built = Json::array({Json(media), Json(library), Json(user)});
+    // Only the pictures: the ids themselves may look like anything.
+    Json built = Json::array();
+    for (const auto& image : {media.image, media.actors->first().image, library.image, user.image}) {
+        if (image)
+            built.push_back(Json(*image));
+    }
     for (const QString& text : fuzz::textsIn(built)) {
-        if (!text.startsWith(QLatin1String("http")))
+        if (text.isEmpty())
             continue;
         const QUrl url(text);
         fuzz::check(url.isValid() && url.scheme() == base.scheme() && url.host() == base.host() &&
