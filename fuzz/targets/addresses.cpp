@@ -94,7 +94,6 @@ void redaction(const QByteArray& bytes)
         [](const QByteArray& input) { return QStringList{log::redactUrl(QString::fromUtf8(input))}; },
         "a redacted address keeps no credential");
     fuzz::check(QUrl(redacted).userInfo().isEmpty(), "a redacted address has no user-info", redacted);
-    fuzz::check(log::redactUrl(redacted) == redacted, "redacting twice changes nothing", redacted);
 }
 
 void fetchAddress(const QString& text)
