@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <optional>
 
 namespace orvane {
@@ -43,8 +44,11 @@ void from_json(const nlohmann::ordered_json& json, CacheDataModel<T>& record)
     read.items = modeljson::optionalMember(
         json, "items", [](const nlohmann::ordered_json& value, const char*) { return value.get<T>(); });
     const double seconds = modeljson::requiredMember(json, "time", modeljson::readDouble);
-    read.time = QDateTime::fromMSecsSinceEpoch(
-        qRound64((seconds + double(referenceDateOffsetSeconds)) * 1000.0), Qt::UTC);
+    const double milliseconds = (seconds + double(referenceDateOffsetSeconds)) * 1000.0;
+    // Rounding a number beyond 64 bits is undefined; no stored time is that far away.
+    if (!(std::abs(milliseconds) < 9.0e18))
+        modeljson::typeMismatch("time", "a time within the range of dates", json.at("time"));
+    read.time = QDateTime::fromMSecsSinceEpoch(qRound64(milliseconds), Qt::UTC);
     record = std::move(read);
 }
 

@@ -57,10 +57,15 @@ void ORVXEndpointModel::url(const QString& text)
     else
         port = protocol.compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 ? 80 : 443;
 
+    // Every trailing slash goes: with one left, the composed address would read back as
+    // another endpoint ("/a//" → "/a/" → "/a").
     QString newPath = parsed.path(QUrl::PrettyDecoded);
-    // Every trailing slash goes, so that reading a composed address again gives the same path.
     while (newPath.size() > 1 && newPath.endsWith(QLatin1Char('/')))
         newPath.chop(1);
+    // A text without "//" has a path not starting with "/"; after host and port it would run
+    // into the port.
+    if (!newPath.isEmpty() && !newPath.startsWith(QLatin1Char('/')))
+        newPath.prepend(QLatin1Char('/'));
     path = newPath;
 }
 

@@ -1,0 +1,235 @@
+// Media-server answers: the bytes a server sends for each call, decoded into the wire records
+// the way the client decodes them, then converted for an Emby or a Jellyfin server.
+//
+// Input: one selector byte (answer kind, server kind, server address), then the body.
+// Properties: no crash; a decoded answer encodes, decodes and encodes to the same JSON; every
+// address the client builds stays on the server it talks to; building stream addresses a
+// second time changes nothing; no character of a token or password in the body reaches a
+// log line or an error text.
+
+#include "FuzzTarget.h"
+#include "JsonTexts.h"
+#include "SecretCheck.h"
+
+#include "model/ORVXEmbyAlbumModel.h"
+#include "model/ORVXEmbyMediaModel.h"
+#include "model/ORVXEmbyPageable.h"
+#include "model/ORVXEmbySiteModel.h"
+#include "model/ORVXEmbyUserData.h"
+#include "restiva/ResultDecoder.h"
+#include "server/LoginError.h"
+#include "server/ORVXEmbyPlaybackModel.h"
+
+#include <QUrl>
+
+#include <array>
+
+namespace orvane {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+enum class Answer
+{
+    signIn,
+    libraries,
+    itemPage,
+    itemList,
+    playback,
+    userData,
+};
+constexpr int answerCount = 6;
+
+// Addresses as viewers type them: bare, with a base path and a final "/", IPv6.
+const std::array serverAddresses{QStringLiteral("http://192.168.1.20:8096"),
+                                 QStringLiteral("https://media.example.org:8920/jellyfin/"),
+                                 QStringLiteral("http://[fd00::5]:8096/base")};
+
+struct Server
+{
+    QString address;
+    bool emby = true;
+
+    // The image-source type the facades use: "emby" for Emby, none for Jellyfin.
+    QString imageType() const { return emby ? QStringLiteral("emby") : QString(); }
+};
+
+// Decodes as the REST executor does. A failure's text is what the client may log or show:
+// for a sign-in, the classified error that the sign-in logs.
+template <typename T>
+std::optional<T> decodeAnswer(const QByteArray& body, Answer answer, QStringList* shown)
+{
+    try {
+        return decodeJson<T>(body);
+    } catch (const std::exception& error) {
+        if (shown) {
+            shown->append(QString::fromUtf8(error.what()));
+            if (answer == Answer::signIn)
+                shown->append(LoginErrorClassifier::classify(error).toString());
+        }
+        return std::nullopt;
+    }
+}
+
+template <typename T>
+Json encoded(const T& value, const char* property)
+{
+    try {
+        return Json(value);
+    } catch (const std::exception& error) {
+        fuzz::fail(property, QString::fromUtf8(error.what()));
+    }
+}
+
+template <typename T>
+void checkRoundTrip(const T& value)
+{
+    const Json first = encoded(value, "a decoded answer encodes");
+    T again;
+    try {
+        again = first.template get<T>();
+    } catch (const std::exception& error) {
+        fuzz::fail("an encoded answer decodes again",
+                   fuzz::dumped(first) + QStringLiteral(" — ") + QString::fromUtf8(error.what()));
+    }
+    fuzz::check(encoded(again, "a re-decoded answer encodes") == first,
+                "decode, encode, decode gives the same answer", fuzz::dumped(first));
+}
+
+bool looksLikeAddress(const QString& text)
+{
+    return text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive) ||
+           text.startsWith(QLatin1String("//"));
+}
+
+// Every address in the converted records that the server did not send as it is must lead to
+// the server itself: same scheme, user-info, host and port.
+void checkStaysOnServer(const Json& converted, const QSet<QString>& given, const Server& server)
+{
+    const QUrl base(server.address);
+    for (const QString& text : fuzz::textsIn(converted)) {
+        if (!looksLikeAddress(text) || given.contains(text))
+            continue;
+        const QUrl url(text);
+        const bool onServer = url.isValid() && url.scheme() == base.scheme() &&
+                              url.userInfo() == base.userInfo() && url.host() == base.host() &&
+                              url.port() == base.port();
+        fuzz::check(onServer, "a built address stays on its server", text);
+    }
+}
+
+template <typename Record>
+Json convertedItems(QList<Record> items, const Server& server)
+{
+    Json list = Json::array();
+    for (Record& item : items) {
+        item.buildImageWithUrl(server.address, server.imageType());
+        list.push_back(Json(item.model()));
+    }
+    return list;
+}
+
+// The conversion the facade applies to an answer of this kind.
+template <typename T>
+Json converted(T answer, const Server& server)
+{
+    if constexpr (std::is_same_v<T, ORVXEmbySiteModel>) {
+        const QUrl address(server.address, QUrl::StrictMode);
+        if (address.isValid() && !address.host().isEmpty())
+            answer.server = ORVXEmbyEndpointModel::modelWithUrl(address);
+        if (answer.user)
+            answer.user->buildImageWithUrl(server.address, server.imageType());
+        return Json(answer.model());
+    } else if constexpr (std::is_same_v<T, ORVXEmbyPageable<ORVXEmbyAlbumModel>> ||
+                         std::is_same_v<T, ORVXEmbyPageable<ORVXEmbyMediaModel>>) {
+        return answer.items ? convertedItems(*answer.items, server) : Json();
+    } else if constexpr (std::is_same_v<T, QList<ORVXEmbyMediaModel>>) {
+        return convertedItems(answer, server);
+    } else if constexpr (std::is_same_v<T, ORVXEmbyPlaybackModel>) {
+        if (server.emby)
+            answer.buildSource(server.address);
+        else
+            answer.buildSource(server.address, QStringLiteral("jellyfin"));
+        const Json once(answer);
+        if (server.emby)
+            answer.buildSource(server.address);
+        else
+            answer.buildSource(server.address, QStringLiteral("jellyfin"));
+        fuzz::check(Json(answer) == once, "building stream addresses twice changes nothing",
+                    fuzz::dumped(once));
+        return once;
+    } else {
+        return Json(answer);
+    }
+}
+
+// The pages also have a logging reader of their own.
+template <typename T>
+void decodeLogged(const QByteArray& body)
+{
+    if constexpr (std::is_same_v<T, ORVXEmbyPageable<ORVXEmbyAlbumModel>>)
+        decodePageable<ORVXEmbyAlbumModel>(body);
+    else if constexpr (std::is_same_v<T, ORVXEmbyPageable<ORVXEmbyMediaModel>>)
+        decodePageable<ORVXEmbyMediaModel>(body);
+    else if constexpr (std::is_same_v<T, QList<ORVXEmbyMediaModel>>)
+        decodeArray<ORVXEmbyMediaModel>(body);
+}
+
+template <typename T>
+void run(const QByteArray& body, Answer answer, const Server& server)
+{
+    const auto show = [answer](const QByteArray& bytes) {
+        QStringList shown;
+        shown += fuzz::capturedLog([&] {
+            decodeLogged<T>(bytes);
+            decodeAnswer<T>(bytes, answer, &shown);
+        });
+        return shown;
+    };
+    fuzz::checkSecretsHidden(body, fuzz::jsonSecretPositions(body), show,
+                             "no credential of an answer reaches a log line or an error text");
+
+    const std::optional<T> decoded = decodeAnswer<T>(body, answer, nullptr);
+    if (!decoded)
+        return;
+    checkRoundTrip(*decoded);
+    const Json input = Json::parse(body.cbegin(), body.cend());
+    checkStaysOnServer(converted(*decoded, server), fuzz::textsIn(input), server);
+}
+
+} // namespace
+} // namespace orvane
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace orvane;
+    fuzz::FuzzInput input(data, size);
+    const int selector = input.takeByte();
+    const auto answer = Answer(selector % answerCount);
+    const Server server{serverAddresses[std::size_t(selector / answerCount) % serverAddresses.size()],
+                        (selector / (answerCount * int(serverAddresses.size()))) % 2 == 0};
+    const QByteArray body = input.rest();
+
+    switch (answer) {
+    case Answer::signIn:
+        run<ORVXEmbySiteModel>(body, answer, server);
+        break;
+    case Answer::libraries:
+        run<ORVXEmbyPageable<ORVXEmbyAlbumModel>>(body, answer, server);
+        break;
+    case Answer::itemPage:
+        run<ORVXEmbyPageable<ORVXEmbyMediaModel>>(body, answer, server);
+        break;
+    case Answer::itemList:
+        run<QList<ORVXEmbyMediaModel>>(body, answer, server);
+        break;
+    case Answer::playback:
+        run<ORVXEmbyPlaybackModel>(body, answer, server);
+        break;
+    case Answer::userData:
+        run<ORVXEmbyUserData>(body, answer, server);
+        break;
+    }
+    return 0;
+}
