@@ -1,8 +1,9 @@
 # Most units parse the same Qt and JSON headers, and parsing them costs more than compiling
-# the unit's own code. They are compiled once per build instead: one precompiled header for
-# the libraries and programs, one (with gtest) for the tests.
-# Every other target reuses one of the two, which GCC accepts because its compile flags are
-# the same and its definitions add to, never change, those of the target that made it.
+# the unit's own code. They are compiled once per build instead, by orvane_core, and every
+# other library, program and test program reuses that header. GCC accepts it because their
+# compile flags are the same and their definitions add to, never change, those of
+# orvane_core. (The test programs cannot share one of their own: each defines
+# QT_TESTCASE_BUILDDIR as its own folder, and a changed definition makes GCC skip the header.)
 #
 # Only stable outside headers belong here: a change to any of them rebuilds everything.
 # A unit must still include what it uses; configure with
@@ -16,8 +17,6 @@ set(ORVANE_PRECOMPILED_HEADERS
     <functional> <memory> <optional>
     <QByteArray> <QList> <QObject> <QString> <QVariant>
     <nlohmann/json.hpp>)
-
-set(ORVANE_TEST_PRECOMPILED_HEADERS ${ORVANE_PRECOMPILED_HEADERS} <gtest/gtest.h>)
 
 # The target that makes the libraries' precompiled header; it must be the library every
 # other one links, so that their definitions include its own.
