@@ -22,7 +22,14 @@ set(ORVANE_PRECOMPILED_HEADERS
 # other one links, so that their definitions include its own.
 set(ORVANE_PRECOMPILED_HEADERS_OWNER orvane_core)
 
+# libmpv's and libvlc's compile flags define _REENTRANT, which the system headers test, so
+# GCC would skip the header for the engine and the programs that link it; they go without.
+set(ORVANE_WITHOUT_PRECOMPILED_HEADERS orvane_engine engine_tests render_tests render_opengl_tests)
+
 function(orvane_precompile_headers target)
+    if(target IN_LIST ORVANE_WITHOUT_PRECOMPILED_HEADERS)
+        return()
+    endif()
     if(target STREQUAL ORVANE_PRECOMPILED_HEADERS_OWNER)
         target_precompile_headers(${target} PRIVATE ${ORVANE_PRECOMPILED_HEADERS})
     else()
