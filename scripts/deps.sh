@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  cmake ninja-build g++ pkg-config git
+  cmake ninja-build g++ pkg-config git mold
   # Qt 6 and the QML modules the interface imports at run time
   qt6-base-dev qt6-declarative-dev libqt6opengl6-dev qt6-qpa-plugins qt6-5compat-dev
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
