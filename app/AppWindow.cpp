@@ -1,10 +1,17 @@
 #include "AppWindow.h"
 
+#include "RootNavigator.h"
+
 #include "core/platform/Log.h"
+#include "player/INavigator.h"
+#include "shell/ImageNetworkFactory.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Orvane_ShellPlugin)
 
 namespace orvane {
 
@@ -17,6 +24,9 @@ AppWindow::Options AppWindow::parseArguments(const QStringList& arguments)
 
 AppWindow::AppWindow(const Options& options)
 {
+    // Every image the window loads goes through the shared image loader.
+    engine_.setNetworkAccessManagerFactory(&ImageNetworkFactory::shared());
+    setCurrentNavigator(std::make_shared<RootNavigator>(engine_));
     engine_.load(QUrl(QStringLiteral("qrc:/qt/qml/Orvane/App/Main.qml")));
     QQuickWindow* root = window();
     if (!root) {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import Orvane.Shell
 
 // The root window. Everything is laid out on a 1920×1080 stage that is scaled to fit the
 // window, as on a television.
@@ -23,8 +24,16 @@ Window {
         scale: Math.min(window.width / width, window.height / height)
         focus: true
 
-        // Back (Escape) at the root page leaves the app.
-        Keys.onEscapePressed: Qt.quit()
-        Keys.onBackPressed: Qt.quit()
+        // The remote's Menu (Escape, Back) and Play/Pause (Space, the media keys).
+        Keys.onEscapePressed: RemoteCommands.exitCommand()
+        Keys.onBackPressed: RemoteCommands.exitCommand()
+        Keys.onSpacePressed: RemoteCommands.playPauseCommand()
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_MediaTogglePlayPause || event.key === Qt.Key_MediaPlay
+                    || event.key === Qt.Key_MediaPause) {
+                RemoteCommands.playPauseCommand()
+                event.accepted = true
+            }
+        }
     }
 }

@@ -1,4 +1,5 @@
 #include "AppWindow.h"
+#include "OrvaneApp.h"
 #include "SignalQuitter.h"
 
 #include "model/SiteManager.h"
@@ -26,9 +27,12 @@ int main(int argc, char* argv[])
             return orvane::makeServerApiCompat(kind, params);
         });
 
+    // Services are wired before the window exists, in their fixed order.
+    orvane::OrvaneApp orvaneApp;
     orvane::SignalQuitter quitter;
     orvane::AppWindow window(orvane::AppWindow::parseArguments(QGuiApplication::arguments()));
     if (!window.window())
         return 1;
+    orvane::OrvaneApp::startMainWindowTask();
     return QGuiApplication::exec();
 }

@@ -1,10 +1,10 @@
 #include "model/SiteManager.h"
 
-#include "core/registry/BeanContainer.h"
-#include "core/storage/CredentialStore.h"
 #include "core/database/DataManager.h"
-#include "core/registry/JsonBridge.h"
 #include "core/platform/Log.h"
+#include "core/registry/BeanContainer.h"
+#include "core/registry/JsonBridge.h"
+#include "core/storage/CredentialStore.h"
 #include "core/storage/UserDefaults.h"
 #include "model/IApiCompat.h"
 
@@ -114,13 +114,16 @@ std::shared_ptr<SiteModel> SiteManager::addSite(const QString& name, const QStri
     return site;
 }
 
-void SiteManager::insertSites(const QList<std::shared_ptr<SiteModel>>& sites)
+void SiteManager::insertSites(const QList<std::shared_ptr<SiteModel>>& sites,
+                              std::function<void(bool stored)> stored)
 {
-    later([this, sites] {
+    later([this, sites, stored = std::move(stored)] {
         for (const auto& site : sites)
             dataManager_.context().insert(site);
-        dataManager_.save();
+        const bool saved = dataManager_.save();
         fetchSites();
+        if (stored)
+            stored(saved);
     });
 }
 

@@ -69,7 +69,10 @@ public:
                                        SiteModel::SiteType siteType, const ORVXSiteModel& session,
                                        std::function<void(bool stored)> stored = {});
     // Stores the records later, in list order, with one save; the current site stays.
-    void insertSites(const QList<std::shared_ptr<SiteModel>>& sites);
+    // `stored`, when given, is called after the list has been reloaded, with whether the
+    // records were saved.
+    void insertSites(const QList<std::shared_ptr<SiteModel>>& sites,
+                     std::function<void(bool stored)> stored = {});
     // Replaces the session (when it can be written) and enables the site now, saves later.
     void updateSite(const std::shared_ptr<SiteModel>& site, const ORVXSiteModel& session);
     void switchSite(const std::optional<QString>& id);

@@ -1,8 +1,11 @@
 #include "AppWindow.h"
 #include "support/Wait.h"
 
+#include "core/platform/Log.h"
+
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -30,6 +33,21 @@ TEST(AppWindow, EscapeAtTheRootPageQuits)
     ASSERT_TRUE(test::waitUntil([&] { return root->hasActiveFocus(); }));
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_EQ(quit.count(), 1);
+}
+
+TEST(AppWindow, PlayPauseKeysReachTheRemoteCommands)
+{
+    AppWindow app(AppWindow::Options{});
+    QQuickWindow* window = app.window();
+    ASSERT_NE(window, nullptr);
+    auto* root = window->findChild<QQuickItem*>("rootPage");
+    ASSERT_TRUE(test::waitUntil([&] { return root->hasActiveFocus(); }));
+    log::CaptureSink sink;
+    QTest::keyClick(window, Qt::Key_Space);
+    // The media key has no text, which QTest's key clicks need.
+    QKeyEvent mediaKey(QEvent::KeyPress, Qt::Key_MediaTogglePlayPause, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &mediaKey);
+    EXPECT_EQ(sink.entries().filter("Play / Pause pressed").size(), 2);
 }
 
 TEST(AppWindow, ArgumentsChooseFullScreen)

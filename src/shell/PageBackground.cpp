@@ -1,0 +1,26 @@
+#include "shell/PageBackground.h"
+
+namespace orvane {
+
+QUrl PageBackground::defaultImage()
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Shell/images/common/background.jpg"));
+}
+
+PageBackground::PageBackground(QObject* parent)
+    : QObject(parent)
+{}
+
+void PageBackground::setBgColor(const QColor& color)
+{
+    bgColor_ = color;
+    Q_EMIT bgColorChanged();
+}
+
+void PageBackground::setBgImage(const QUrl& image)
+{
+    bgImage_ = image;
+    Q_EMIT bgImageChanged();
+}
+
+} // namespace orvane

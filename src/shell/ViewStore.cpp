@@ -1,0 +1,474 @@
+#include "shell/ViewStore.h"
+
+#include "core/database/CacheManager.h"
+#include "core/registry/BeanContainer.h"
+#include "core/storage/KVStorage.h"
+#include "model/CacheDataModel.h"
+#include "model/ORVXEmbyUserData.h"
+#include "model/SiteManager.h"
+#include "restiva/DefaultSession.h"
+#include "server/LoginManager.h"
+#include "shell/AppTheme.h"
+#include "shell/FacadeAnswer.h"
+#include "shell/HistoryPageData.h"
+#include "shell/HomePageData.h"
+#include "shell/HomeViewModel.h"
+#include "shell/QmlShared.h"
+#include "shell/StarPageData.h"
+#include "shell/WebPageData.h"
+
+#include <QCoro/QCoroFuture>
+#include <QPromise>
+#include <QUrl>
+
+#include <algorithm>
+#include <array>
+
+namespace orvane {
+
+namespace {
+
+using MediaList = QList<ORVXMediaModel>;
+using AlbumCacheEntry = CacheDataModel<MediaList>;
+
+std::shared_ptr<IApiCompat> currentFacade()
+{
+    return BeanContainer::shared().getBean<IApiCompat>();
+}
+
+QFuture<std::optional<MediaList>>
+mediaAnswer(const std::function<void(IApiCompat::Completion<MediaList>)>& start)
+{
+    return facadeAnswer<MediaList>(start);
+}
+
+// The rating call runs on the HTTP session's thread; its answer comes back through the
+// promise, so the caller resumes on its own thread.
+QCoro::Task<> collectRatings(std::shared_ptr<ApiDef::IRatingApi> api, RatingQuery query,
+                             std::shared_ptr<QPromise<std::optional<ApiDef::RatingList>>> promise)
+{
+    std::optional<ApiDef::RatingList> answer;
+    try {
+        answer = co_await api->getRating(query.ids, query.types);
+    } catch (...) {
+        // A failed lookup changes nothing and is not reported.
+    }
+    promise->addResult(std::move(answer));
+    promise->finish();
+}
+
+bool isWebAddress(const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
+}
+
+bool sameSite(const SiteModel& a, const SiteModel& b)
+{
+    return a.siteType == b.siteType && a.serverUrl == b.serverUrl && a.username == b.username;
+}
+
+} // namespace
+
+// Ends a page's loading state however its load ends. A load whose site is gone leaves the
+// flag to the current site's load, unless no other load of that page is still running.
+class LoadingScope
+{
+public:
+    LoadingScope(int& running, std::function<bool()> isCurrent, std::function<void(bool)> setLoading)
+        : running_(running)
+        , isCurrent_(std::move(isCurrent))
+        , setLoading_(std::move(setLoading))
+    {
+        ++running_;
+        setLoading_(true);
+    }
+    ~LoadingScope()
+    {
+        --running_;
+        if (isCurrent_() || running_ == 0)
+            setLoading_(false);
+    }
+    LoadingScope(const LoadingScope&) = delete;
+    LoadingScope& operator=(const LoadingScope&) = delete;
+
+private:
+    int& running_;
+    std::function<bool()> isCurrent_;
+    std::function<void(bool)> setLoading_;
+};
+
+struct ViewStore::RunningLoad
+{
+    Ticket ticket;
+    QPromise<void> done;
+};
+
+ViewStore& ViewStore::shared()
+{
+    static ViewStore* store = new ViewStore(
+        Dependencies{
+            .cache = CacheManager::shared(),
+            .siteManager = SiteManager::shared(),
+            .rating = std::shared_ptr<ApiDef::IRatingApi>(RatingService::createClient()),
+            .isLoggedIn = LoginManager::shared().isLoggedIn(),
+        },
+        qApp);
+    return *store;
+}
+
+ViewStore* ViewStore::create(QQmlEngine*, QJSEngine*)
+{
+    return qmlShared(shared());
+}
+
+ViewStore::ViewStore(Dependencies dependencies, QObject* parent)
+    : QObject(parent)
+    , cache_(dependencies.cache)
+    , siteManager_(dependencies.siteManager)
+    , rating_(std::move(dependencies.rating))
+    , theme_(new AppTheme(this))
+    , homePageData_(new HomePageData(this))
+    , homeViewModel_(new HomeViewModel(this))
+    , historyPageData_(new HistoryPageData(this))
+    , starPageData_(new StarPageData(this))
+    , webPageData_(new WebPageData(this))
+    , activeNavItem_(dependencies.isLoggedIn ? NavigationItem::home : NavigationItem::account)
+{
+    restoreHomeCache();
+}
+
+ViewStore::~ViewStore() = default;
+
+void ViewStore::restoreHomeCache()
+{
+    // A missing or unreadable row gives an empty list (the cache logs what did not decode).
+    const MediaList recommendation =
+        cache_.getSync<MediaList>(homecache::recommendation).value_or(MediaList());
+    homePageData_->setRecommendationMedias(recommendation);
+    homeViewModel_->carouseViewModel()->setRecommendationMedias(recommendation);
+    homePageData_->setResumeMedias(cache_.getSync<MediaList>(homecache::resume).value_or(MediaList()));
+    homePageData_->setAlbumMedias(
+        cache_.getSync<QList<MediaList>>(homecache::albumMedias).value_or(QList<MediaList>()));
+    homePageData_->setAlbums(
+        cache_.getSync<QList<ORVXAlbumModel>>(homecache::albums).value_or(QList<ORVXAlbumModel>()));
+}
+
+void ViewStore::setActiveNavItem(NavigationItem item)
+{
+    activeNavItem_ = item;
+    Q_EMIT activeNavItemChanged();
+}
+
+void ViewStore::saveHomeCache()
+{
+    // One snapshot of the four lists, written in one save: the other program never sees
+    // rows from different loads.
+    const QList<ORVXAlbumModel> albums = homePageData_->albums();
+    const MediaList recommendation = homePageData_->recommendationMedias();
+    const MediaList resume = homePageData_->resumeMedias();
+    const QList<MediaList> albumMedias = homePageData_->albumMedias();
+    cache_.batch([&] {
+        cache_.setSync(homecache::albums, std::optional(albums));
+        cache_.setSync(homecache::recommendation, std::optional(recommendation));
+        cache_.setSync(homecache::resume, std::optional(resume));
+        cache_.setSync(homecache::albumMedias, std::optional(albumMedias));
+    });
+}
+
+bool ViewStore::isPageDataLoaded(NavigationItem item) const
+{
+    switch (item) {
+    case NavigationItem::home:
+        return homePageDataLoaded_;
+    case NavigationItem::account:
+        return sitePageDataLoaded_;
+    case NavigationItem::setting:
+        return settingPageDataLoaded_;
+    default:
+        return true;
+    }
+}
+
+void ViewStore::resetHomePageData()
+{
+    HomePageData* old = homePageData_;
+    homePageData_ = new HomePageData(this);
+    homePageDataLoaded_ = false;
+    Q_EMIT homePageDataChanged();
+    old->deleteLater();
+}
+
+ViewStore::Ticket ViewStore::ticket()
+{
+    const QString site = siteManager_.currentSiteIdText();
+    if (site != epochSite_) {
+        epochSite_ = site;
+        ++siteEpoch_;
+    }
+    return Ticket{siteEpoch_};
+}
+
+bool ViewStore::isCurrent(const Ticket& load)
+{
+    return ticket().epoch == load.epoch;
+}
+
+QCoro::Task<> ViewStore::loadPageData()
+{
+    const Ticket load = ticket();
+    if (runningLoad_ && runningLoad_->ticket.epoch == load.epoch) {
+        // The same site is loading already: wait for that load instead of asking twice.
+        co_await runningLoad_->done.future();
+        co_return;
+    }
+    auto running = std::make_shared<RunningLoad>();
+    running->ticket = load;
+    running->done.start();
+    runningLoad_ = running;
+    co_await fetchHomePageData();
+    co_await fetchStarPageData();
+    co_await fetchHistoryPageData();
+    running->done.finish();
+    if (runningLoad_ == running)
+        runningLoad_.reset();
+}
+
+QCoro::Task<> ViewStore::reloadPageData()
+{
+    co_await loadPageData();
+}
+
+QCoro::Task<> ViewStore::fetchHomePageData()
+{
+    const std::shared_ptr<IApiCompat> facade = currentFacade();
+    if (!facade)
+        co_return;
+    const Ticket load = ticket();
+    const LoadingScope loading(
+        homeLoads_, [this, load] { return isCurrent(load); },
+        [this](bool value) { homePageData_->setIsLoading(value); });
+
+    const std::optional<QList<ORVXAlbumModel>> answered = co_await facadeAnswer<QList<ORVXAlbumModel>>(
+        [&](IApiCompat::Completion<QList<ORVXAlbumModel>> done) { facade->albums(std::move(done)); });
+    if (!isCurrent(load))
+        co_return;
+    // Without an answer the libraries and their rows stay as they are, like the other lists.
+    std::optional<QList<ORVXAlbumModel>> albums;
+    if (answered) {
+        albums.emplace();
+        for (const ORVXAlbumModel& album : *answered) {
+            if (album.type != QStringLiteral("music"))
+                albums->append(album);
+        }
+        homePageData_->setAlbums(*albums);
+    }
+    QList<MediaList> latest;
+    if (albums)
+        latest = co_await collectLatestMedias(facade, *albums);
+
+    const std::optional<MediaList> resume = co_await mediaAnswer(
+        [&](IApiCompat::Completion<MediaList> done) { facade->resume(std::move(done)); });
+    if (!isCurrent(load))
+        co_return;
+    if (resume)
+        homePageData_->setResumeMedias(*resume);
+
+    const std::optional<MediaList> recommendations = co_await mediaAnswer(
+        [&](IApiCompat::Completion<MediaList> done) { facade->recommendations(std::move(done)); });
+    if (!isCurrent(load))
+        co_return;
+    if (recommendations) {
+        homePageData_->setRecommendationMedias(*recommendations);
+        homeViewModel_->carouseViewModel()->setRecommendationMedias(*recommendations);
+        rateRecommendations(load);
+    }
+    if (albums)
+        homePageData_->setAlbumMedias(latest);
+    saveHomeCache();
+}
+
+QCoro::Task<QList<QList<ORVXMediaModel>>> ViewStore::collectLatestMedias(std::shared_ptr<IApiCompat> facade,
+                                                                         QList<ORVXAlbumModel> albums)
+{
+    // Every library is asked at once; the answers are placed by library position.
+    QList<QFuture<std::optional<MediaList>>> answers;
+    for (const ORVXAlbumModel& album : albums) {
+        const QString id = album.id.value_or(QString());
+        answers.append(mediaAnswer(
+            [&](IApiCompat::Completion<MediaList> done) { facade->albumLatestMedias(id, std::move(done)); }));
+    }
+    QList<MediaList> latest;
+    for (const QFuture<std::optional<MediaList>>& answer : answers)
+        latest.append((co_await answer).value_or(MediaList()));
+    co_return latest;
+}
+
+QCoro::Task<> ViewStore::rateRecommendations(Ticket load)
+{
+    CarouseViewModel* carousel = homeViewModel_->carouseViewModel();
+    HomePageData* home = homePageData_;
+    const quint64 homeList = home->recommendationGeneration();
+    const quint64 carouselList = carousel->recommendationGeneration();
+    const std::optional<ApiDef::RatingList> answer = co_await fetchRatings(home->recommendationMedias());
+    // Ratings belong to the list they were asked for: a newer list, or another site's, keeps
+    // its own.
+    if (!answer || !isCurrent(load))
+        co_return;
+    if (home == homePageData_ && home->recommendationGeneration() == homeList)
+        home->applyRecommendationRatings(*answer);
+    if (carousel->recommendationGeneration() == carouselList)
+        carousel->applyRecommendationRatings(*answer);
+}
+
+QCoro::Task<> ViewStore::fetchStarPageData()
+{
+    const std::shared_ptr<IApiCompat> facade = currentFacade();
+    const Ticket load = ticket();
+    const LoadingScope loading(
+        starLoads_, [this, load] { return isCurrent(load); },
+        [this](bool value) { starPageData_->setIsLoading(value); });
+    if (!facade)
+        co_return;
+
+    using Setter = void (StarPageData::*)(MediaList);
+    const std::array<std::pair<const char*, Setter>, 3> lists{{
+        {"Movie", &StarPageData::setMovieItems},
+        {"Series", &StarPageData::setSeriesItems},
+        {"Episode", &StarPageData::setEpisodeItems},
+    }};
+    for (const auto& [type, setter] : lists) {
+        const IApiCompat::Dictionary query{{QStringLiteral("type"), QString::fromLatin1(type)},
+                                           {QStringLiteral("Filters"), QStringLiteral("IsFavorite")}};
+        const std::optional<MediaList> items = co_await mediaAnswer(
+            [&](IApiCompat::Completion<MediaList> done) { facade->medias(query, std::move(done)); });
+        // A list that did not come keeps its contents, and so do the ones after it.
+        if (!items || !isCurrent(load))
+            co_return;
+        (starPageData_->*setter)(*items);
+    }
+}
+
+QCoro::Task<> ViewStore::fetchHistoryPageData()
+{
+    const std::shared_ptr<IApiCompat> facade = currentFacade();
+    const Ticket load = ticket();
+    const LoadingScope loading(
+        historyLoads_, [this, load] { return isCurrent(load); },
+        [this](bool value) { historyPageData_->setIsLoading(value); });
+    if (!facade)
+        co_return;
+    const std::optional<MediaList> medias = co_await mediaAnswer(
+        [&](IApiCompat::Completion<MediaList> done) { facade->resume(std::move(done)); });
+    if (medias && isCurrent(load))
+        historyPageData_->setMedias(*medias);
+}
+
+QString ViewStore::albumKey(const QString& albumId) const
+{
+    return siteManager_.currentSiteIdText() + QStringLiteral("/album/") + albumId;
+}
+
+QCoro::Task<ViewStore::AlbumMedias> ViewStore::fetchAlbumMedias(QString albumId, bool refresh)
+{
+    const std::shared_ptr<IApiCompat> facade = currentFacade();
+    if (!facade)
+        co_return AlbumMedias{};
+    const QString key = albumKey(albumId);
+    const std::shared_ptr<KVStorage> storage = BeanContainer::shared().getBean<KVStorage>();
+    if (!refresh && storage) {
+        // Read and decoded off the GUI thread: album lists run to megabytes.
+        const std::shared_ptr<const AlbumCacheEntry> cached =
+            co_await getObjectInBackground<AlbumCacheEntry>(storage, key);
+        // An empty stored list counts as a miss, so one failed load does not empty the
+        // album for good.
+        if (cached && cached->items && !cached->items->isEmpty())
+            co_return AlbumMedias{cached->items, true};
+    }
+    const std::optional<MediaList> items = co_await mediaAnswer([&](IApiCompat::Completion<MediaList> done) {
+        facade->allMedias({{QStringLiteral("ParentId"), albumId}},
+                          [done = std::move(done)](MediaList answer) { done(std::move(answer)); });
+    });
+    if (storage && items && !items->isEmpty())
+        storage->setObject(KVObject(AlbumCacheEntry{.items = items}), key);
+    co_return AlbumMedias{items, false};
+}
+
+QCoro::Task<std::optional<QList<ORVXMediaModel>>> ViewStore::fetchMedias(IApiCompat::Dictionary query)
+{
+    const std::shared_ptr<IApiCompat> facade = currentFacade();
+    if (!facade)
+        co_return std::nullopt;
+    co_return co_await mediaAnswer(
+        [&](IApiCompat::Completion<MediaList> done) { facade->medias(query, std::move(done)); });
+}
+
+QCoro::Task<std::optional<bool>> ViewStore::markFavorite(QString id, bool favorite)
+{
+    const std::shared_ptr<IApiCompat> facade = currentFacade();
+    if (!facade)
+        co_return std::nullopt;
+    const std::optional<ORVXEmbyUserData> userData = co_await facadeAnswer<ORVXEmbyUserData>(
+        [&](IApiCompat::Completion<ORVXEmbyUserData> done) { facade->mark(id, favorite, std::move(done)); });
+    if (!userData)
+        co_return std::nullopt;
+    co_return userData->isFavorite;
+}
+
+QCoro::Task<std::optional<ApiDef::RatingList>> ViewStore::fetchRatings(QList<ORVXMediaModel> items)
+{
+    if (!rating_)
+        co_return std::nullopt;
+    auto promise = std::make_shared<QPromise<std::optional<ApiDef::RatingList>>>();
+    promise->start();
+    QFuture<std::optional<ApiDef::RatingList>> answer = promise->future();
+    runOnSessionThread(defaultSession(), [api = rating_, query = ratingQuery(items), promise] {
+        collectRatings(api, query, promise);
+    });
+    co_return co_await answer;
+}
+
+AppBackupData ViewStore::backupData() const
+{
+    AppBackupData backup;
+    for (const std::shared_ptr<SiteModel>& site : siteManager_.sites())
+        backup.sites.append(site->backupData());
+    return backup;
+}
+
+void ViewStore::setBackupData(const AppBackupData& backup, std::function<void()> stored)
+{
+    QList<std::shared_ptr<SiteModel>> restored;
+    for (const SiteBackupData& entry : backup.sites) {
+        auto site = std::make_shared<SiteModel>(SiteModel::Init{
+            .name = entry.remark.value_or(QString()),
+            .serverUrl = entry.endpoint ? entry.endpoint->url() : QString(),
+            .username = entry.user ? entry.user->username.value_or(QString()) : QString(),
+            .createdAt = QDateTime::currentDateTimeUtc(),
+            .isEnabled = true,
+        });
+        site->restore(entry);
+        // A restore must not bring in addresses the clients would not open, nor repeat a
+        // site that is already there.
+        if (!isWebAddress(site->serverUrl))
+            continue;
+        const auto isKnown = [&](const std::shared_ptr<SiteModel>& known) { return sameSite(*known, *site); };
+        if (std::any_of(siteManager_.sites().cbegin(), siteManager_.sites().cend(), isKnown) ||
+            std::any_of(restored.cbegin(), restored.cend(), isKnown))
+            continue;
+        restored.append(site);
+    }
+    siteManager_.insertSites(restored, [stored = std::move(stored)](bool) {
+        if (stored)
+            stored();
+    });
+}
+
+QCoro::Task<> refreshAllPageData()
+{
+    co_await ViewStore::shared().loadPageData();
+}
+
+} // namespace orvane

@@ -1,0 +1,181 @@
+#pragma once
+
+#include "model/AppBackupData.h"
+#include "model/IApiCompat.h"
+#include "model/ORVXMediaModel.h"
+#include "server/RatingService.h"
+#include "shell/AppTheme.h"
+#include "shell/HistoryPageData.h"
+#include "shell/HomePageData.h"
+#include "shell/HomeViewModel.h"
+#include "shell/NavigationItem.h"
+#include "shell/StarPageData.h"
+
+#include <QCoro/QCoroTask>
+#include <QFuture>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace orvane {
+
+class CacheManager;
+class IPTVServiceProtocol;
+class SiteManager;
+class WebPageData;
+
+// The app's page-data store: the theme, the data of the home, favourites, history and web
+// pages, the carousel's state, the rating client and the IPTV service. It restores the home
+// data from the cache rows when made, refreshes home, favourites and history from the
+// current server, and writes the home data back to the rows.
+//
+// Lives on the GUI thread, which every page-data write happens on. Server operations go
+// through the facade registered under IApiCompat, looked up anew for each load or call.
+//
+// A load remembers the site it started for: once another site is current its writes are
+// dropped. A full load asked for while one runs for the same site joins the running one.
+class ViewStore : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(orvane::AppTheme* theme READ theme CONSTANT)
+    Q_PROPERTY(orvane::HomePageData* homePageData READ homePageData NOTIFY homePageDataChanged)
+    Q_PROPERTY(orvane::HomeViewModel* homeViewModel READ homeViewModel CONSTANT)
+    Q_PROPERTY(orvane::HistoryPageData* historyPageData READ historyPageData CONSTANT)
+    Q_PROPERTY(orvane::StarPageData* starPageData READ starPageData CONSTANT)
+    // The raw value of the active navigation item.
+    Q_PROPERTY(QString activeNavItem READ activeNavItemText NOTIFY activeNavItemChanged)
+
+public:
+    struct Dependencies
+    {
+        CacheManager& cache;
+        SiteManager& siteManager;
+        // Nothing when no rating service is configured: ratings then answer nothing.
+        std::shared_ptr<ApiDef::IRatingApi> rating;
+        bool isLoggedIn = false;
+    };
+
+    // What fetchAlbumMedias answers: the items, and whether they came from the cache (the
+    // caller may then refresh them in the background).
+    struct AlbumMedias
+    {
+        std::optional<QList<ORVXMediaModel>> items;
+        bool fromCache = false;
+    };
+
+    // Made on first use over the shared cache rows, site manager and rating client.
+    static ViewStore& shared();
+    static ViewStore* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    explicit ViewStore(Dependencies dependencies, QObject* parent = nullptr);
+    ~ViewStore() override;
+
+    AppTheme* theme() const { return theme_; }
+    HomePageData* homePageData() const { return homePageData_; }
+    HomeViewModel* homeViewModel() const { return homeViewModel_; }
+    HistoryPageData* historyPageData() const { return historyPageData_; }
+    StarPageData* starPageData() const { return starPageData_; }
+    WebPageData* webPageData() const { return webPageData_; }
+    NavigationItem activeNavItem() const { return activeNavItem_; }
+    void setActiveNavItem(NavigationItem item);
+    QString activeNavItemText() const { return navigationitem::rawValue(activeNavItem_); }
+
+    // Empty until the app installs the IPTV service.
+    std::shared_ptr<IPTVServiceProtocol> iptvService() const { return iptvService_; }
+    void setIptvService(std::shared_ptr<IPTVServiceProtocol> service) { iptvService_ = std::move(service); }
+
+    // Writes the four home lists, as they are now, to the cache rows in one save.
+    void saveHomeCache();
+
+    void markHomePageDataLoaded() { homePageDataLoaded_ = true; }
+    void markSitePageDataLoaded() { sitePageDataLoaded_ = true; }
+    void markSettingPageDataLoaded() { settingPageDataLoaded_ = true; }
+    void resetSitePageDataLoaded() { sitePageDataLoaded_ = false; }
+    void resetSettingPageDataLoaded() { settingPageDataLoaded_ = false; }
+    // Home, account and settings have flags; every other item counts as loaded.
+    bool isPageDataLoaded(NavigationItem item) const;
+    // A fresh, empty home data object in place of the current one; the carousel keeps its list.
+    void resetHomePageData();
+
+    // Home, then favourites, then history.
+    QCoro::Task<> loadPageData();
+    QCoro::Task<> reloadPageData();
+    QCoro::Task<> fetchHomePageData();
+    QCoro::Task<> fetchStarPageData();
+    QCoro::Task<> fetchHistoryPageData();
+
+    // The album's items from the key-value cache unless `refresh`, else (or on a miss) from
+    // the server, storing a non-empty answer. Nothing without a facade or an answer.
+    QCoro::Task<AlbumMedias> fetchAlbumMedias(QString albumId, bool refresh);
+    QCoro::Task<std::optional<QList<ORVXMediaModel>>> fetchMedias(IApiCompat::Dictionary query);
+    // The favourite state the server reports.
+    QCoro::Task<std::optional<bool>> markFavorite(QString id, bool favorite);
+    // One rating table per item, by position; nothing when the lookup fails or no rating
+    // service is configured. Changes no item.
+    QCoro::Task<std::optional<ApiDef::RatingList>> fetchRatings(QList<ORVXMediaModel> items);
+
+    // The site list as a backup record.
+    AppBackupData backupData() const;
+    // Adds the backup's sites with new ids, skipping entries without an http(s) server
+    // address and entries equal to a stored site (type, address, user name). `stored` is
+    // called once the sites are stored.
+    void setBackupData(const AppBackupData& backup, std::function<void()> stored = {});
+
+Q_SIGNALS:
+    void homePageDataChanged();
+    void activeNavItemChanged();
+
+private:
+    // Which site a load belongs to: the count of site changes seen when it started.
+    struct Ticket
+    {
+        quint64 epoch = 0;
+    };
+    struct RunningLoad;
+
+    Ticket ticket();
+    bool isCurrent(const Ticket& ticket);
+    void restoreHomeCache();
+    QCoro::Task<> runPageDataLoads();
+    QCoro::Task<QList<QList<ORVXMediaModel>>> collectLatestMedias(std::shared_ptr<IApiCompat> facade,
+                                                                  QList<ORVXAlbumModel> albums);
+    QCoro::Task<> rateRecommendations(Ticket ticket);
+    QString albumKey(const QString& albumId) const;
+
+    CacheManager& cache_;
+    SiteManager& siteManager_;
+    std::shared_ptr<ApiDef::IRatingApi> rating_;
+    AppTheme* const theme_;
+    HomePageData* homePageData_;
+    HomeViewModel* const homeViewModel_;
+    HistoryPageData* const historyPageData_;
+    StarPageData* const starPageData_;
+    WebPageData* const webPageData_;
+    NavigationItem activeNavItem_;
+    bool homePageDataLoaded_ = false;
+    bool sitePageDataLoaded_ = false;
+    bool settingPageDataLoaded_ = false;
+    std::shared_ptr<IPTVServiceProtocol> iptvService_;
+
+    // Loads of each page running now, of any site.
+    int homeLoads_ = 0;
+    int starLoads_ = 0;
+    int historyLoads_ = 0;
+    QString epochSite_;
+    quint64 siteEpoch_ = 0;
+    std::shared_ptr<RunningLoad> runningLoad_;
+};
+
+// Reloads home, favourites and history: what the current-site subscription and the home
+// page's refresh button run.
+QCoro::Task<> refreshAllPageData();
+
+} // namespace orvane

@@ -1,0 +1,199 @@
+// The shell's small observable objects: layout metrics, tab-bar state, theme and page
+// background, web page data and its records, and the media list model.
+
+#include "player/TabBarVisibility.h"
+#include "shell/AppPageProps.h"
+#include "shell/AppTheme.h"
+#include "shell/MediaItem.h"
+#include "shell/MediaListModel.h"
+#include "shell/RootTab.h"
+#include "shell/TabViewModel.h"
+#include "shell/WebPageData.h"
+
+#include <gtest/gtest.h>
+
+#include <QMetaProperty>
+#include <QSignalSpy>
+
+#include <nlohmann/json.hpp>
+
+using namespace orvane;
+
+namespace {
+
+TEST(AppPageProps, StartsWithTheFixedMetricsAndOnlyPublishedOnesAnnounce)
+{
+    AppPageProps& props = AppPageProps::shared();
+    EXPECT_EQ(&props, &AppPageProps::shared());
+    EXPECT_EQ(props.kScrollContentTopMargin(), 44);
+    EXPECT_EQ(props.kScrollContentBottomMargin(), 92);
+    EXPECT_EQ(props.kAppNavigationBarHeight(), 36);
+    EXPECT_EQ(props.kAppNavigationBarOffsetX(), 48);
+    EXPECT_EQ(props.safeAreaInsets(), QMarginsF());
+
+    QSignalSpy published(&props, &AppPageProps::kScrollContentTopMarginChanged);
+    props.setKScrollContentTopMargin(50);
+    EXPECT_EQ(published.count(), 1);
+    // The plain heights have no change signal at all: writing them wakes no page.
+    for (const char* name : {"statusBarHeight", "homeIndicatorHeight"}) {
+        const QMetaProperty property =
+            props.metaObject()->property(props.metaObject()->indexOfProperty(name));
+        EXPECT_FALSE(property.hasNotifySignal()) << name;
+    }
+    props.setKScrollContentTopMargin(44);
+}
+
+TEST(TabViewModel, SmartVisibilityWritesOnlyChanges)
+{
+    TabViewModel model;
+    EXPECT_EQ(model.tab()->selectedTabIndex(), RootTab::home);
+    EXPECT_TRUE(model.ui()->visible());
+    QSignalSpy changes(model.ui(), &TabViewUIState::visibleChanged);
+
+    struct Step
+    {
+        bool write;
+        bool visible;
+        int changes;
+    };
+    // Show while shown, hide twice, show once.
+    const QList<Step> steps{{true, true, 0}, {false, false, 1}, {false, false, 1}, {true, true, 2}};
+    for (const Step& step : steps) {
+        model.ui()->smart().setVisible(step.write);
+        EXPECT_EQ(model.ui()->visible(), step.visible);
+        EXPECT_EQ(changes.count(), step.changes);
+    }
+
+    // The player's requests reach the window's state through the installed visibility.
+    ASSERT_EQ(TabBarVisibility::shared(), model.ui());
+    TabBarVisibility::shared()->setVisible(false);
+    EXPECT_FALSE(model.ui()->visible());
+    EXPECT_EQ(changes.count(), 3);
+}
+
+TEST(TabViewModel, PickedTabAndRawValues)
+{
+    TabViewModel model;
+    QSignalSpy picked(model.tab(), &TabViewDataState::selectedTabIndexChanged);
+    model.tab()->setProperty("selectedTabIndex", "search");
+    EXPECT_EQ(model.tab()->selectedTabIndex(), RootTab::search);
+    model.tab()->setProperty("selectedTabIndex", "cloud_drive");
+    EXPECT_EQ(model.tab()->selectedTabIndex(), RootTab::search);
+    EXPECT_EQ(picked.count(), 1);
+
+    EXPECT_EQ(roottab::fromRawValue("drive"), RootTab::drive);
+    EXPECT_EQ(roottab::fromRawValue("cloud_drive"), std::nullopt);
+}
+
+TEST(TabBarVisibility, ADestroyedStateIsForgotten)
+{
+    {
+        TabViewModel model;
+        EXPECT_EQ(TabBarVisibility::shared(), model.ui());
+    }
+    EXPECT_EQ(TabBarVisibility::shared(), nullptr);
+}
+
+TEST(AppTheme, FreshThemeAndChangeOnlyViewport)
+{
+    AppTheme theme;
+    EXPECT_TRUE(theme.allowUpdateBackground());
+    EXPECT_EQ(theme.viewport(), QSizeF(0, 0));
+    ASSERT_NE(theme.style(), nullptr);
+    EXPECT_EQ(theme.style()->bgColor(), QColor(Qt::transparent));
+    EXPECT_EQ(theme.style()->bgImage(), PageBackground::defaultImage());
+
+    QSignalSpy viewport(&theme, &AppTheme::viewportChanged);
+    theme.smart().setViewport({1920, 1080});
+    theme.smart().setViewport({1920, 1080});
+    EXPECT_EQ(viewport.count(), 1);
+    theme.smart().setViewport({1920, 1000});
+    EXPECT_EQ(viewport.count(), 2);
+    EXPECT_EQ(theme.viewport(), QSizeF(1920, 1000));
+
+    // The carousel replaces the whole background so observers of the theme see it.
+    QSignalSpy style(&theme, &AppTheme::styleChanged);
+    auto* backdrop = new PageBackground;
+    backdrop->setBgImage(QUrl("https://127.0.0.1/backdrop.jpg"));
+    theme.setStyle(backdrop);
+    EXPECT_EQ(style.count(), 1);
+    EXPECT_EQ(theme.style(), backdrop);
+    EXPECT_EQ(backdrop->parent(), &theme);
+}
+
+TEST(PageBackground, TheShippedBackdropIsAResource)
+{
+    EXPECT_TRUE(QFile::exists(":" + PageBackground::defaultImage().path()));
+}
+
+TEST(WebPageData, BookmarksAndHistory)
+{
+    WebPageData web;
+    QSignalSpy history(&web, &WebPageData::historyChanged);
+    for (int i = 0; i < 101; ++i)
+        web.addHistoryItem(WebHistoryItem{.title = QString::number(i), .url = "https://127.0.0.1/"});
+    ASSERT_EQ(web.history().size(), 100);
+    EXPECT_EQ(web.history().first().title, "100");
+    EXPECT_EQ(web.history().last().title, "1");
+    web.clearHistory();
+    EXPECT_TRUE(web.history().isEmpty());
+    EXPECT_EQ(history.count(), 103);
+
+    const WebBookmark a{.title = "a", .url = "https://127.0.0.1/a"};
+    const WebBookmark b{.title = "b", .url = "https://127.0.0.1/b"};
+    web.addBookmark(a);
+    web.addBookmark(b);
+    web.addBookmark(a);
+    web.removeBookmark(WebBookmark{.id = a.id, .title = "other"});
+    ASSERT_EQ(web.bookmarks().size(), 1);
+    EXPECT_EQ(web.bookmarks().first().id, b.id);
+}
+
+TEST(WebRecords, JsonKeepsEveryKeyAndRequiresIt)
+{
+    const WebBookmark bookmark{.title = "Page",
+                               .url = "https://127.0.0.1/",
+                               .dateAdded = QDateTime::fromSecsSinceEpoch(978307260, Qt::UTC)};
+    const nlohmann::ordered_json json = bookmark;
+    EXPECT_EQ(json.dump(), R"({"id":")" + bookmark.id.toString(QUuid::WithoutBraces).toUpper().toStdString() +
+                               R"(","title":"Page","url":"https://127.0.0.1/","dateAdded":60})");
+    EXPECT_EQ(json.get<WebBookmark>().id, bookmark.id);
+
+    struct Case
+    {
+        const char* name;
+        const char* json;
+    };
+    const QList<Case> broken{
+        {"missing date", R"({"currentURL":"u","title":"t","canGoBack":true})"},
+        {"text for a flag", R"({"currentURL":"u","title":"t","canGoBack":"yes","canGoForward":false})"},
+    };
+    for (const Case& c : broken)
+        EXPECT_ANY_THROW(nlohmann::ordered_json::parse(c.json).get<WebSession>()) << c.name;
+    EXPECT_ANY_THROW(nlohmann::ordered_json::parse(R"({"id":"nope","title":"","url":"","visitDate":0})")
+                         .get<WebHistoryItem>());
+}
+
+TEST(MediaListModel, RolesAndItems)
+{
+    MediaListModel model;
+    ORVXMediaModel item;
+    item.id = "i1";
+    item.title = "Title";
+    item.image = std::make_shared<ORVXImageModel>(ORVXImageModel{.primary = "https://127.0.0.1/p.jpg"});
+    QSignalSpy count(&model, &MediaListModel::countChanged);
+    model.setItems({item});
+    EXPECT_EQ(count.count(), 1);
+    ASSERT_EQ(model.rowCount(), 1);
+    const QHash<int, QByteArray> roles = model.roleNames();
+    const QModelIndex row = model.index(0);
+    EXPECT_EQ(model.data(row, roles.key("title")).toString(), "Title");
+    EXPECT_EQ(model.data(row, roles.key("primaryImage")).toString(), "https://127.0.0.1/p.jpg");
+    EXPECT_FALSE(model.data(row, roles.key("backdropImage")).isValid());
+    const MediaItem fromRole = model.data(row, roles.key("item")).value<MediaItem>();
+    EXPECT_EQ(fromRole.id(), "i1");
+    EXPECT_TRUE(fromRole.isValid());
+    EXPECT_FALSE(model.get(5).value<MediaItem>().isValid());
+}
+
+} // namespace
