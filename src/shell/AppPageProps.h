@@ -41,7 +41,9 @@ public:
     static AppPageProps& shared();
     static AppPageProps* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
-    explicit AppPageProps(QObject* parent = nullptr);
+    // Takes a parent (null for none) so that QML asks create() for the shared instance
+    // instead of making one of its own.
+    explicit AppPageProps(QObject* parent);
 
     double kScrollContentTopMargin() const { return kScrollContentTopMargin_; }
     void setKScrollContentTopMargin(double value);

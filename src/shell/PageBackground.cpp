@@ -4,7 +4,7 @@ namespace orvane {
 
 QUrl PageBackground::defaultImage()
 {
-    return QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Shell/images/common/background.jpg"));
+    return QUrl(QStringLiteral("qrc:/assets/common/background.svg"));
 }
 
 PageBackground::PageBackground(QObject* parent)

@@ -17,7 +17,7 @@ class PageBackground : public QObject
     Q_PROPERTY(QUrl bgImage READ bgImage WRITE setBgImage NOTIFY bgImageChanged)
 
 public:
-    // The backdrop shipped with the app ("common/background").
+    // The backdrop shipped with the app ("common/background", among the interface's pictures).
     static QUrl defaultImage();
 
     explicit PageBackground(QObject* parent = nullptr);

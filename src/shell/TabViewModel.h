@@ -26,7 +26,9 @@ public:
     static TabViewModel& shared();
     static TabViewModel* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
-    explicit TabViewModel(QObject* parent = nullptr);
+    // Takes a parent (null for none) so that QML asks create() for the shared instance
+    // instead of making one of its own.
+    explicit TabViewModel(QObject* parent);
 
     TabViewDataState* tab() const { return tab_; }
     TabViewUIState* ui() const { return ui_; }

@@ -45,7 +45,7 @@ TEST(AppPageProps, StartsWithTheFixedMetricsAndOnlyPublishedOnesAnnounce)
 
 TEST(TabViewModel, SmartVisibilityWritesOnlyChanges)
 {
-    TabViewModel model;
+    TabViewModel model(nullptr);
     EXPECT_EQ(model.tab()->selectedTabIndex(), RootTab::home);
     EXPECT_TRUE(model.ui()->visible());
     QSignalSpy changes(model.ui(), &TabViewUIState::visibleChanged);
@@ -73,7 +73,7 @@ TEST(TabViewModel, SmartVisibilityWritesOnlyChanges)
 
 TEST(TabViewModel, PickedTabAndRawValues)
 {
-    TabViewModel model;
+    TabViewModel model(nullptr);
     QSignalSpy picked(model.tab(), &TabViewDataState::selectedTabIndexChanged);
     model.tab()->setProperty("selectedTabIndex", "search");
     EXPECT_EQ(model.tab()->selectedTabIndex(), RootTab::search);
@@ -88,7 +88,7 @@ TEST(TabViewModel, PickedTabAndRawValues)
 TEST(TabBarVisibility, ADestroyedStateIsForgotten)
 {
     {
-        TabViewModel model;
+        TabViewModel model(nullptr);
         EXPECT_EQ(TabBarVisibility::shared(), model.ui());
     }
     EXPECT_EQ(TabBarVisibility::shared(), nullptr);
