@@ -2,8 +2,12 @@
 
 #include "core/platform/Log.h"
 
+#include <algorithm>
+
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QUrl>
+#include <QWindow>
 
 namespace orvane {
 
@@ -25,6 +29,22 @@ void Application::open(const QString& url) const
         return;
     }
     QDesktopServices::openUrl(target);
+}
+
+void Application::exitToHome() const
+{
+    QWindow* window = QGuiApplication::focusWindow();
+    if (!window) {
+        const auto windows = QGuiApplication::topLevelWindows();
+        const auto shown = std::find_if(windows.begin(), windows.end(),
+                                        [](QWindow* candidate) { return candidate->isVisible(); });
+        window = shown == windows.end() ? nullptr : *shown;
+    }
+    if (!window || window->visibility() == QWindow::FullScreen) {
+        QCoreApplication::quit();
+        return;
+    }
+    window->showMinimized();
 }
 
 } // namespace orvane

@@ -16,6 +16,11 @@ public:
     // desktop's answer is not awaited.
     void open(const QString& url) const;
 
+    // Leaves for the desktop: a window is minimised and the process keeps running. Full
+    // screen (a TV box, where often nothing could bring a minimised window back) the
+    // application quits; what it must keep is already stored.
+    void exitToHome() const;
+
 private:
     Application() = default;
 };

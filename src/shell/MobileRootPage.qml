@@ -1,0 +1,213 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane.Components
+import Orvane.Shell
+
+// The root of the interface: one tab per top-level page, each with its own stack of pages.
+// The tabs sit in a sidebar on the left or in a bar along the top, as the viewer chose.
+FocusScope {
+    id: root
+
+    objectName: "mobileRootPage"
+
+    // The device class the tabs are chosen for; this program always runs as the TV.
+    property int deviceType: 16
+    // Told by each stack whether it shows its root page.
+    property AppTheme theme: null
+    // The tab position; follows the viewer's setting.
+    property string position: RootTabs.position
+
+    readonly property bool sidebar: position === "left"
+    property var tabs: RootTabs.tabs(deviceType)
+    readonly property int currentIndex: Math.max(0, tabs.findIndex(row => row.tab === TabViewModel.tab.selectedTabIndex))
+    readonly property StackView currentStack: stacks.count > currentIndex ? stacks.itemAt(currentIndex) : null
+
+    width: 1920
+    height: 1080
+
+    Connections {
+        target: RootTabs
+        function onPagesChanged() { root.tabs = RootTabs.tabs(root.deviceType) }
+    }
+
+    function selectTab(index) {
+        if (index < 0 || index >= tabs.length)
+            return
+        TabViewModel.tab.selectedTabIndex = tabs[index].tab
+    }
+
+    function enterPage() {
+        if (currentStack && currentStack.currentItem)
+            currentStack.currentItem.forceActiveFocus()
+    }
+
+    FocusScope {
+        id: bar
+
+        objectName: "tabBar"
+        visible: TabViewModel.ui.visible
+        focus: true
+        x: 0
+        y: 0
+        width: root.sidebar ? 360 : root.width
+        height: root.sidebar ? root.height : 120
+
+        Rectangle {
+            anchors.fill: parent
+            color: Qt.rgba(0.06, 0.08, 0.11, 0.92)
+        }
+
+        Grid {
+            id: buttons
+
+            x: root.sidebar ? 30 : (bar.width - width) / 2
+            y: root.sidebar ? 120 : 20
+            columns: root.sidebar ? 1 : root.tabs.length
+            spacing: root.sidebar ? 12 : 8
+
+            Repeater {
+                model: root.tabs
+
+                Item {
+                    id: button
+
+                    required property var modelData
+                    required property int index
+                    readonly property bool selected: index === root.currentIndex
+
+                    objectName: "tab_" + modelData.tab
+                    width: root.sidebar ? 300 : label.implicitWidth + 84
+                    height: 80
+
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 10
+                        color: button.selected ? Qt.rgba(1, 1, 1, bar.activeFocus ? 0.25 : 0.12) : "transparent"
+                    }
+                    SymbolImage {
+                        id: icon
+                        x: 20
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: button.modelData.icon
+                        size: root.sidebar ? 36 : 30
+                    }
+                    Text {
+                        id: label
+                        anchors.left: icon.right
+                        anchors.leftMargin: 14
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: StringTable.text(button.modelData.titleKey)
+                        textFormat: Text.PlainText
+                        color: "white"
+                        font.pixelSize: root.sidebar ? 32 : 28
+                    }
+                    FocusRing {
+                        anchors.fill: parent
+                        shown: bar.activeFocus && button.selected
+                    }
+                }
+            }
+        }
+
+        Keys.onPressed: event => {
+            const previous = root.sidebar ? Qt.Key_Up : Qt.Key_Left
+            const next = root.sidebar ? Qt.Key_Down : Qt.Key_Right
+            const into = root.sidebar ? Qt.Key_Right : Qt.Key_Down
+            if (event.key === previous) {
+                root.selectTab(root.currentIndex - 1)
+            } else if (event.key === next) {
+                root.selectTab(root.currentIndex + 1)
+            } else if (event.key === into || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                root.enterPage()
+            } else {
+                return
+            }
+            event.accepted = true
+        }
+    }
+
+    Component {
+        id: materialBackground
+
+        // A translucent fill of the scheme's background colour stands for the material.
+        Rectangle {
+            objectName: "materialBackground"
+            anchors.fill: parent
+            z: -1
+            color: Qt.rgba(0.06, 0.08, 0.11, 0.85)
+        }
+    }
+
+    Repeater {
+        id: stacks
+
+        model: root.tabs
+
+        StackView {
+            id: stack
+
+            required property var modelData
+            required property int index
+            readonly property RouterHolder router: RouterHolder {
+                theme: root.theme
+            }
+
+            objectName: "stack_" + modelData.tab
+            x: root.sidebar && bar.visible ? bar.width : 0
+            y: !root.sidebar && bar.visible ? bar.height : 0
+            width: root.width - x
+            height: root.height - y
+            visible: index === root.currentIndex
+            clip: true
+
+            Component.onCompleted: {
+                push(modelData.page, { navigator: router.navigator }, StackView.Immediate)
+                if (visible)
+                    router.shown()
+            }
+            onVisibleChanged: if (visible) router.shown()
+
+            // A page that does not take Up (or Left in the sidebar style) at its edge hands the
+            // remote back to the bar.
+            Keys.onPressed: event => {
+                if (event.key === (root.sidebar ? Qt.Key_Left : Qt.Key_Up)) {
+                    bar.forceActiveFocus()
+                    event.accepted = true
+                }
+            }
+
+            Connections {
+                target: stack.router
+                function onPushed(component, properties, material) {
+                    const args = Object.assign({ navigator: stack.router.navigator }, properties)
+                    const page = stack.push(component, args)
+                    if (!page) {
+                        console.warn("route page failed to load:", component)
+                        return
+                    }
+                    if (material)
+                        materialBackground.createObject(page)
+                    page.forceActiveFocus()
+                }
+                function onPopped() {
+                    stack.pop()
+                    if (stack.currentItem)
+                        stack.currentItem.forceActiveFocus()
+                }
+            }
+
+            pushEnter: Transition {
+                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 500; easing.type: Easing.InOutQuad }
+            }
+            pushExit: Transition {
+                NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 500; easing.type: Easing.InOutQuad }
+            }
+            popEnter: Transition {
+                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 500; easing.type: Easing.InOutQuad }
+            }
+            popExit: Transition {
+                NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 500; easing.type: Easing.InOutQuad }
+            }
+        }
+    }
+}

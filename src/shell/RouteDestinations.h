@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QMetaType>
+#include <QUrl>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+#include <unordered_map>
+
+namespace orvane {
+
+// The page a route value opens: a QML component, its initial properties, and whether it is
+// drawn over the translucent material background.
+struct RoutePage
+{
+    QUrl component;
+    QVariantMap properties;
+    bool material = false;
+};
+
+// Which page each type of route value opens. Each page module registers its rows at start-up
+// and the app wires them, so the shell never links the pages. A RouteArg opens the page of
+// the value it wraps.
+class RouteDestinations
+{
+public:
+    using Builder = std::function<RoutePage(const QVariant& value)>;
+
+    static RouteDestinations& shared();
+
+    // A second row for a type replaces the first.
+    void add(QMetaType type, Builder builder);
+    void clear();
+
+    // Nothing for a type without a row.
+    std::optional<RoutePage> page(const QVariant& value) const;
+
+private:
+    std::unordered_map<int, Builder> rows_;
+};
+
+} // namespace orvane

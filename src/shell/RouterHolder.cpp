@@ -1,0 +1,80 @@
+#include "shell/RouterHolder.h"
+
+#include "core/platform/Application.h"
+#include "core/platform/Log.h"
+#include "shell/AppTheme.h"
+#include "shell/Navigator.h"
+
+#include <QQmlEngine>
+
+namespace orvane {
+
+RouterHolder::RouterHolder(QObject* parent)
+    : QObject(parent)
+    , navigator_(std::make_shared<Navigator>())
+    , exitAction_([] { Application::shared().exitToHome(); })
+{
+    // currentNavigator may keep the navigator after the stack is gone; QML must not own it.
+    QQmlEngine::setObjectOwnership(navigator_.get(), QQmlEngine::CppOwnership);
+}
+
+RouterHolder::~RouterHolder() = default;
+
+Navigator* RouterHolder::navigator() const
+{
+    return navigator_.get();
+}
+
+void RouterHolder::setTheme(AppTheme* theme)
+{
+    if (theme_ == theme)
+        return;
+    theme_ = theme;
+    Q_EMIT themeChanged();
+}
+
+void RouterHolder::navigate(const QVariant& route)
+{
+    if (!route.isValid() || route.isNull())
+        return;
+    const std::optional<RoutePage> page = destinations_->page(route);
+    if (!page) {
+        ORV_LOG(QStringLiteral("navigate(to:)"),
+                QStringLiteral("no page for a route value of type %1; ignored")
+                    .arg(QString::fromLatin1(route.typeName())));
+        return;
+    }
+    path_.append(route);
+    Q_EMIT pathChanged();
+    Q_EMIT pushed(page->component, page->properties, page->material);
+    if (path_.size() == 1)
+        emptinessChanged();
+}
+
+void RouterHolder::back()
+{
+    if (path_.isEmpty()) {
+        if (exitAction_)
+            exitAction_();
+        return;
+    }
+    path_.removeLast();
+    Q_EMIT pathChanged();
+    Q_EMIT popped();
+    if (path_.isEmpty())
+        emptinessChanged();
+}
+
+void RouterHolder::shown()
+{
+    setCurrentNavigator(navigator_);
+    navigator_->setTarget(this);
+}
+
+void RouterHolder::emptinessChanged()
+{
+    if (theme_)
+        theme_->setAllowUpdateBackground(path_.isEmpty());
+}
+
+} // namespace orvane

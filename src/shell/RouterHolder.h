@@ -1,0 +1,70 @@
+#pragma once
+
+#include "player/INavigator.h"
+#include "shell/AppTheme.h"
+#include "shell/RouteDestinations.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+namespace orvane {
+
+class Navigator;
+
+// One tab's navigation stack: the path of route values above the tab's root page. The
+// tab's StackView follows it through `pushed` and `popped`; pages move through the stack's
+// `navigator`. Going back from the root page leaves the application.
+class RouterHolder : public QObject, public INavigator
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantList path READ path NOTIFY pathChanged)
+    Q_PROPERTY(int depth READ depth NOTIFY pathChanged)
+    Q_PROPERTY(orvane::Navigator* navigator READ navigator CONSTANT)
+    // Told whether the stack shows its root page; the carousel advances only then.
+    Q_PROPERTY(orvane::AppTheme* theme READ theme WRITE setTheme NOTIFY themeChanged)
+
+public:
+    explicit RouterHolder(QObject* parent = nullptr);
+    ~RouterHolder() override;
+
+    QVariantList path() const { return path_; }
+    int depth() const { return static_cast<int>(path_.size()); }
+    Navigator* navigator() const;
+    AppTheme* theme() const { return theme_.data(); }
+    void setTheme(AppTheme* theme);
+
+    // What going back from the root page does; by default Application::exitToHome().
+    void setExitAction(std::function<void()> action) { exitAction_ = std::move(action); }
+    // The table of pages; by default the shared one.
+    void setDestinations(const RouteDestinations* destinations) { destinations_ = destinations; }
+
+    // A value of a type without a page is not pushed.
+    Q_INVOKABLE void navigate(const QVariant& route) override;
+    Q_INVOKABLE void back() override;
+
+    // The stack is on screen: it becomes the current navigator and its pages' target.
+    Q_INVOKABLE void shown();
+
+Q_SIGNALS:
+    void pathChanged();
+    void themeChanged();
+    void pushed(const QUrl& component, const QVariantMap& properties, bool material);
+    void popped();
+
+private:
+    void emptinessChanged();
+
+    QVariantList path_;
+    std::shared_ptr<Navigator> navigator_;
+    QPointer<AppTheme> theme_;
+    std::function<void()> exitAction_;
+    const RouteDestinations* destinations_ = &RouteDestinations::shared();
+};
+
+} // namespace orvane

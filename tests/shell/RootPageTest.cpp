@@ -1,0 +1,293 @@
+// The root tab page offscreen: the tab table per device class and position, each tab's stack
+// following its router, and a walk with the remote's keys over tabs, into a page and back.
+
+#include "player/INavigator.h"
+#include "shell/Navigator.h"
+#include "shell/RootTabs.h"
+#include "shell/RouteDestinations.h"
+#include "shell/RouterHolder.h"
+#include "support/Wait.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QJSValue>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Orvane_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Orvane_ComponentsPlugin)
+
+namespace {
+
+struct AlbumArgs
+{
+    QString id;
+    friend bool operator==(const AlbumArgs&, const AlbumArgs&) = default;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(AlbumArgs)
+
+using namespace orvane;
+
+namespace {
+
+const QUrl stubPage =
+    QUrl::fromLocalFile(QStringLiteral(ORVANE_SOURCE_DIR "/tests/shell/stubs/StubPage.qml"));
+
+QVariant read(QObject* object, const char* property)
+{
+    return QQmlProperty::read(object, QString::fromLatin1(property));
+}
+
+// The root page on a 1920×1080 stage, with stub pages registered for the tabs and routes.
+class RootPage
+{
+public:
+    explicit RootPage(const QByteArray& rootProperties = {})
+    {
+        RootTabs& tabs = RootTabs::shared();
+        tabs.clearPages();
+        for (RootTab tab : {RootTab::home, RootTab::star, RootTab::account, RootTab::history, RootTab::drive,
+                            RootTab::live, RootTab::download, RootTab::setting, RootTab::search})
+            tabs.registerPage(tab, stubPage);
+        RouteDestinations& routes = RouteDestinations::shared();
+        routes.clear();
+        routes.add(QMetaType::fromType<AlbumArgs>(), [](const QVariant& value) {
+            return RoutePage{stubPage,
+                             {{QStringLiteral("label"), QStringLiteral("album")},
+                              {QStringLiteral("albumId"), value.value<AlbumArgs>().id}},
+                             true};
+        });
+        routes.add(QMetaType::fromType<QString>(), [](const QVariant& value) {
+            return RoutePage{stubPage,
+                             {{QStringLiteral("label"), QStringLiteral("player")},
+                              {QStringLiteral("videoURL"), value.toString()}},
+                             false};
+        });
+
+        window_.resize(1920, 1080);
+        window_.setColor(QColor(0x10, 0x14, 0x1c));
+        engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine_);
+        component.setData("import QtQuick\nimport Orvane.Shell\n"
+                          "FocusScope { width: 1920; height: 1080; focus: true\n"
+                          "  Keys.onEscapePressed: RemoteCommands.exitCommand()\n"
+                          "  MobileRootPage { objectName: 'root'; focus: true; " +
+                              rootProperties + " }\n}\n",
+                          QUrl(QStringLiteral("stage.qml")));
+        root_.reset(qobject_cast<QQuickItem*>(component.create()));
+        if (!root_) {
+            ADD_FAILURE() << component.errorString().toStdString();
+            return;
+        }
+        root_->setParentItem(window_.contentItem());
+        window_.show();
+        window_.requestActivate();
+        EXPECT_TRUE(test::waitUntil([&] { return window_.isActive(); }));
+    }
+
+    QQuickItem* page() const { return child("root"); }
+    QQmlEngine& engine() { return engine_; }
+
+    // Repeaters' items are not the QObject children of the root, so the visual tree is walked.
+    QQuickItem* child(const QString& name) const
+    {
+        const auto items = all(name);
+        return items.isEmpty() ? nullptr : items.first();
+    }
+
+    QList<QQuickItem*> all(const QString& name) const
+    {
+        QList<QQuickItem*> found;
+        QList<QQuickItem*> pending{root_.get()};
+        while (root_ && !pending.isEmpty()) {
+            QQuickItem* item = pending.takeFirst();
+            if (item->objectName() == name)
+                found.append(item);
+            pending.append(item->childItems());
+        }
+        return found;
+    }
+
+    RouterHolder* router(const QString& tab) const
+    {
+        QQuickItem* stack = nullptr;
+        test::waitUntil([&] { return (stack = child(QStringLiteral("stack_") + tab)) != nullptr; });
+        return stack ? qobject_cast<RouterHolder*>(read(stack, "router").value<QObject*>()) : nullptr;
+    }
+
+    // The page on top of a tab's stack once its transition ended.
+    QQuickItem* top(const QString& tab) const
+    {
+        QQuickItem* stack = nullptr;
+        QQuickItem* item = nullptr;
+        test::waitUntil([&] {
+            stack = child(QStringLiteral("stack_") + tab);
+            item = stack ? qvariant_cast<QQuickItem*>(read(stack, "currentItem")) : nullptr;
+            return item && !read(stack, "busy").toBool();
+        });
+        return item;
+    }
+
+    void key(int key) { QTest::keyClick(&window_, static_cast<Qt::Key>(key)); }
+
+    bool focused(const QString& name) const
+    {
+        // Every tab's root page has rows of the same names: any of them will do.
+        return test::waitUntil([&] {
+            const auto items = all(name);
+            return std::any_of(items.begin(), items.end(),
+                               [](QQuickItem* item) { return item->hasActiveFocus(); });
+        });
+    }
+
+    QStringList tabNames() const
+    {
+        QStringList names;
+        QVariant rows = read(page(), "tabs");
+        if (rows.canConvert<QJSValue>())
+            rows = rows.value<QJSValue>().toVariant();
+        for (const QVariant& row : rows.toList())
+            names.append(row.toMap().value(QStringLiteral("tab")).toString());
+        return names;
+    }
+
+    void grab(const char* name)
+    {
+        const QString folder = QStringLiteral(ORVANE_BINARY_DIR "/screens");
+        QDir().mkpath(folder);
+        const QImage image = window_.grabWindow();
+        ASSERT_FALSE(image.isNull());
+        EXPECT_TRUE(image.save(folder + QStringLiteral("/shell-") + QString::fromLatin1(name) +
+                               QStringLiteral(".png")));
+    }
+
+private:
+    QQuickWindow window_;
+    QQmlEngine engine_;
+    std::unique_ptr<QQuickItem> root_;
+};
+
+TEST(RootTabTable, TabsFollowTheDeviceClassInTableOrder)
+{
+    RootTabs& tabs = RootTabs::shared();
+    tabs.clearPages();
+    for (const RootTabs::Row& row : RootTabs::rows())
+        tabs.registerPage(row.tab, stubPage);
+    struct Case
+    {
+        qint64 device;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {RootTabs::tv,
+         {"home", "star", "account", "history", "drive", "live", "download", "setting", "search"}},
+        {RootTabs::phone, {"home", "star", "account", "setting"}},
+        {RootTabs::pad, {"home", "star", "account", "history", "drive", "live", "setting", "search"}},
+        {RootTabs::mac, {"home", "star", "account", "history", "drive", "live", "setting"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        QStringList shown;
+        for (const QVariant& row : tabs.tabs(c.device))
+            shown.append(row.toMap().value(QStringLiteral("tab")).toString());
+        EXPECT_EQ(shown, c.shown);
+    }
+    // A tab whose page no module registered is left out.
+    tabs.clearPages();
+    tabs.registerPage(RootTab::home, stubPage);
+    EXPECT_EQ(tabs.tabs(RootTabs::tv).size(), 1);
+}
+
+TEST(RootPageView, EachStackShowsItsRootPageAndTheRoutedPages)
+{
+    RootPage stage;
+    ASSERT_TRUE(stage.page());
+    EXPECT_EQ(stage.tabNames().size(), 9);
+    RouterHolder* home = stage.router(QStringLiteral("home"));
+    ASSERT_TRUE(home);
+    // The stack shown is the current navigator.
+    EXPECT_EQ(currentNavigator().get(), home->navigator());
+    ASSERT_TRUE(stage.top(QStringLiteral("home")));
+    stage.grab("root-top-bar");
+
+    home->navigate(QVariant::fromValue(AlbumArgs{QStringLiteral("a7")}));
+    QQuickItem* album = stage.top(QStringLiteral("home"));
+    ASSERT_TRUE(album);
+    EXPECT_EQ(read(album, "label").toString(), u"album");
+    EXPECT_EQ(read(album, "albumId").toString(), u"a7");
+    EXPECT_EQ(qvariant_cast<QObject*>(read(album, "navigator")), home->navigator());
+    EXPECT_TRUE(album->findChild<QQuickItem*>(QStringLiteral("materialBackground")));
+    stage.grab("pushed-album");
+
+    home->navigate(QStringLiteral("http://127.0.0.1/v.mkv"));
+    QQuickItem* player = stage.top(QStringLiteral("home"));
+    ASSERT_TRUE(player);
+    EXPECT_EQ(read(player, "videoURL").toString(), u"http://127.0.0.1/v.mkv");
+    EXPECT_FALSE(player->findChild<QQuickItem*>(QStringLiteral("materialBackground")));
+}
+
+TEST(RootPageView, ARemoteWalkOverTabsIntoAPageAndBack)
+{
+    RootPage stage;
+    ASSERT_TRUE(stage.page());
+    ASSERT_TRUE(stage.focused(QStringLiteral("tabBar")));
+
+    stage.key(Qt::Key_Right);
+    EXPECT_EQ(read(stage.page(), "currentIndex").toInt(), 1);
+    EXPECT_EQ(currentNavigator().get(), stage.router(QStringLiteral("star"))->navigator());
+    stage.key(Qt::Key_Left);
+    EXPECT_EQ(read(stage.page(), "currentIndex").toInt(), 0);
+    EXPECT_EQ(currentNavigator().get(), stage.router(QStringLiteral("home"))->navigator());
+
+    stage.key(Qt::Key_Down);
+    ASSERT_TRUE(stage.focused(QStringLiteral("page_row0")));
+    stage.key(Qt::Key_Right);
+    ASSERT_TRUE(stage.focused(QStringLiteral("page_row1")));
+    stage.grab("page-focused");
+
+    // Enter pushes the player through the page's navigator; Escape pops back to the row.
+    stage.key(Qt::Key_Return);
+    QQuickItem* player = stage.top(QStringLiteral("home"));
+    ASSERT_TRUE(player);
+    EXPECT_EQ(read(player, "videoURL").toString(), u"http://127.0.0.1/v1.mkv");
+    ASSERT_TRUE(stage.focused(QStringLiteral("player_row0")));
+    stage.key(Qt::Key_Escape);
+    ASSERT_TRUE(stage.top(QStringLiteral("home")));
+    EXPECT_EQ(stage.router(QStringLiteral("home"))->depth(), 0);
+    ASSERT_TRUE(stage.focused(QStringLiteral("page_row1")));
+
+    // Up from the page's top row returns to the bar.
+    stage.key(Qt::Key_Up);
+    EXPECT_TRUE(stage.focused(QStringLiteral("tabBar")));
+}
+
+TEST(RootPageView, TheSidebarStyleMovesWithUpAndDown)
+{
+    RootPage stage("position: 'left'");
+    ASSERT_TRUE(stage.page());
+    EXPECT_TRUE(read(stage.page(), "sidebar").toBool());
+    ASSERT_TRUE(stage.focused(QStringLiteral("tabBar")));
+    stage.key(Qt::Key_Down);
+    stage.key(Qt::Key_Down);
+    EXPECT_EQ(read(stage.page(), "currentIndex").toInt(), 2);
+    ASSERT_TRUE(stage.top(QStringLiteral("account")));
+    stage.grab("root-sidebar");
+    stage.key(Qt::Key_Right);
+    EXPECT_TRUE(stage.focused(QStringLiteral("page_row0")));
+    stage.key(Qt::Key_Left);
+    EXPECT_TRUE(stage.focused(QStringLiteral("tabBar")));
+}
+
+} // namespace
