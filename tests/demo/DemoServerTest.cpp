@@ -204,8 +204,9 @@ TEST_P(DemoServerTest, ListingsAnswerWithItemsThatResolve)
     const Items similar = list([&](auto done) { facade->similarMedias(*film->id, done); });
     EXPECT_FALSE(similar.isEmpty());
     EXPECT_FALSE(idsOf(similar).contains(*film->id));
+    // The client asks for films, series and episodes alike; never seasons or libraries.
     for (const ORVXMediaModel& item : similar)
-        EXPECT_TRUE(item.isMovie());
+        EXPECT_TRUE(item.isMovie() || item.isSeries() || item.isEpisode()) << item.title->toStdString();
 
     // A series' seasons and their episodes name the series and season they belong to.
     const Items series = all({{"ParentId", *albums->at(1).id}});
