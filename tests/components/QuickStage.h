@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/ScreenGrab.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -55,12 +56,7 @@ public:
 
     void grab(const char* name)
     {
-        const QString folder = QStringLiteral(ORVANE_BINARY_DIR "/screens");
-        QDir().mkpath(folder);
-        const QImage image = window_.grabWindow();
-        ASSERT_FALSE(image.isNull());
-        EXPECT_TRUE(image.save(folder + QStringLiteral("/components-") + QString::fromLatin1(name) +
-                               QStringLiteral(".png")));
+        grabScreen(window_, QStringLiteral("components-") + QString::fromLatin1(name));
     }
 
 private:

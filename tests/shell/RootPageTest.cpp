@@ -6,6 +6,7 @@
 #include "shell/RootTabs.h"
 #include "shell/RouteDestinations.h"
 #include "shell/RouterHolder.h"
+#include "support/ScreenGrab.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -163,15 +164,7 @@ public:
         return names;
     }
 
-    void grab(const char* name)
-    {
-        const QString folder = QStringLiteral(ORVANE_BINARY_DIR "/screens");
-        QDir().mkpath(folder);
-        const QImage image = window_.grabWindow();
-        ASSERT_FALSE(image.isNull());
-        EXPECT_TRUE(image.save(folder + QStringLiteral("/shell-") + QString::fromLatin1(name) +
-                               QStringLiteral(".png")));
-    }
+    void grab(const char* name) { test::grabScreen(window_, QStringLiteral("shell-") + QString::fromLatin1(name)); }
 
 private:
     QQuickWindow window_;
