@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/SqliteDatabase.h"
+#include "support/FileMode.h"
 
 #include <QFile>
 #include <QString>
@@ -10,7 +11,6 @@
 
 #include <memory>
 #include <optional>
-#include <sys/stat.h>
 
 namespace orvane::test {
 
@@ -47,14 +47,5 @@ public:
 private:
     std::unique_ptr<SqliteDatabase> database_;
 };
-
-inline unsigned fileMode(const QString& path)
-{
-    struct stat info
-    {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return 0;
-    return info.st_mode & 0777;
-}
 
 } // namespace orvane::test

@@ -3,6 +3,8 @@
 #include "core/storage/AppPaths.h"
 #include "core/storage/TypedValueFile.h"
 
+#include "support/FileMode.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,21 +15,13 @@
 #include <sys/stat.h>
 
 using namespace orvane;
+using test::fileMode;
 
 namespace {
 
 QString storePath()
 {
     return paths::dataDir() + "/cloud-store.json";
-}
-
-unsigned fileMode(const QString& path)
-{
-    struct stat info
-    {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return 0;
-    return info.st_mode & 0777;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/platform/Log.h"
 #include "core/storage/MemoryCredentialStore.h"
 
+#include "support/FileMode.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -17,24 +18,15 @@
 #include <QTemporaryDir>
 
 #include <functional>
-#include <sys/stat.h>
 
 using namespace orvane;
+using test::fileMode;
 
 namespace {
 
 QString credentialPath()
 {
     return paths::dataDir() + "/credentials.json";
-}
-
-unsigned fileMode(const QString& path)
-{
-    struct stat info
-    {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return 0;
-    return info.st_mode & 0777;
 }
 
 } // namespace
