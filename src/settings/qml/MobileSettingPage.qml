@@ -104,7 +104,7 @@ FocusScope {
         height: page.height - 2 * y
         focus: true
         clip: false
-        spacing: 14
+        spacing: 8
         interactive: false
         keyNavigationEnabled: false
         highlightFollowsCurrentItem: false
@@ -118,7 +118,7 @@ FocusScope {
 
             objectName: "settingRow" + index
             width: list.width
-            height: 72
+            height: 62
 
             Loader {
                 anchors.fill: parent
@@ -152,7 +152,7 @@ FocusScope {
 
         footer: Item {
             width: list.width
-            height: 110
+            height: 70
 
             Text {
                 objectName: "versionLine"

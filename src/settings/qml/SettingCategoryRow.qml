@@ -15,7 +15,7 @@ FocusScope {
 
     signal chosen()
 
-    implicitHeight: 72
+    implicitHeight: 62
     scale: focused ? 1.05 : 1.0
     transformOrigin: Item.Center
 

@@ -12,7 +12,7 @@ FocusScope {
 
     signal activated()
 
-    implicitHeight: 72
+    implicitHeight: 62
     activeFocusOnTab: actionable
 
     StandInRowBackground {

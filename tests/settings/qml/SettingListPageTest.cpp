@@ -98,7 +98,6 @@ TEST(SettingListPage, EachCategoryOpensItsPageWithTheKeysAndBackReturns)
                            "cacheSettingsView",
                            "languageSettingsView",
                            "aboutSettingsView"};
-    const char* grabs[] = {nullptr, nullptr, nullptr, nullptr, "other", "cache", "language", "about"};
     for (int n = 0; n < 8; ++n) {
         SCOPED_TRACE(pages[n]);
         if (n > 0)
@@ -111,8 +110,6 @@ TEST(SettingListPage, EachCategoryOpensItsPageWithTheKeysAndBackReturns)
         EXPECT_NE(read(opened, "navigator").value<QObject*>(), nullptr);
         EXPECT_TRUE(test::waitUntil([&] { return opened->hasActiveFocus(); }));
         EXPECT_FALSE(tabBarShown());
-        if (grabs[n])
-            stage->grab(grabs[n]);
 
         stage->key(Qt::Key_Escape);
         QQuickItem* back = stage->top();
@@ -154,8 +151,10 @@ TEST(SettingListPage, TabBarFollowsThePageAndTakesTheRemoteAtItsEdge)
         stage->key(c.key);
         EXPECT_TRUE(stage->focused(QStringLiteral("tabBar")));
         EXPECT_TRUE(tabBarShown());
-        if (c.key == Qt::Key_Up)
+        if (c.key == Qt::Key_Up) {
+            EXPECT_TRUE(onlyFocusedRowGrown(*stage, -1));
             stage->grab("list-tab-bar");
+        }
         stage->key(Qt::Key_Down);
         EXPECT_TRUE(stage->focused(QStringLiteral("categoryRow0")));
         EXPECT_FALSE(tabBarShown());
