@@ -2,6 +2,7 @@
 // texts and the support rows' links.
 
 #include "OpenedLinks.h"
+#include "SampleProductLinks.h"
 
 #include "core/platform/Log.h"
 #include "settings/SettingPageArgs.h"
@@ -26,25 +27,11 @@ QString pageName(const RoutePage& page)
     return page.component.fileName().chopped(4);
 }
 
-ProductLinks sampleLinks()
-{
-    ProductLinks links;
-    links.releaseNotes = QStringLiteral("https://orvane.example/releases");
-    links.website = QStringLiteral("https://orvane.example/");
-    links.repository = QStringLiteral("https://code.example/orvane");
-    links.readme = QStringLiteral("https://code.example/orvane/README");
-    links.privacy = QStringLiteral("https://code.example/orvane/PRIVACY");
-    links.review = QStringLiteral("https://orvane.example/review");
-    links.filingRegister = QStringLiteral("https://register.example/");
-    links.feedbackMail = QStringLiteral("feedback@orvane.example");
-    return links;
-}
-
 // Gives the shared product links for one test and puts the built ones back after it.
 class ProductLinksFixture : public testing::Test
 {
 protected:
-    void SetUp() override { ProductInfo::shared().setLinks(sampleLinks()); }
+    void SetUp() override { ProductInfo::shared().setLinks(test::sampleProductLinks()); }
     void TearDown() override { ProductInfo::shared().setLinks(ProductLinks::built()); }
 
     test::OpenedLinks opened;

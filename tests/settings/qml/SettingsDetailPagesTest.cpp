@@ -1,6 +1,7 @@
 // The other, language, cache and about pages offscreen, driven with the remote's keys.
 
 #include "OpenedLinks.h"
+#include "SampleProductLinks.h"
 #include "SettingsStage.h"
 
 #include "core/platform/Log.h"
@@ -179,16 +180,7 @@ TEST(CacheSettingsPage, ClearingEmptiesTheImageCacheAndNothingElse)
 
 TEST(AboutSettingsPage, VersionInTwoLinesAndEachLinkOpensItsAddress)
 {
-    ProductLinks links;
-    links.releaseNotes = QStringLiteral("https://orvane.example/releases");
-    links.website = QStringLiteral("https://orvane.example/");
-    links.repository = QStringLiteral("https://code.example/orvane");
-    links.readme = QStringLiteral("https://code.example/orvane/README");
-    links.privacy = QStringLiteral("https://code.example/orvane/PRIVACY");
-    links.filingRegister = QStringLiteral("https://register.example/");
-    links.phone = QStringLiteral("000-0000");
-    links.rightsHolder = QStringLiteral("The Orvane authors");
-    links.rightsYears = QStringLiteral("2025-2026");
+    const ProductLinks links = test::sampleProductLinks();
     ProductInfo::shared().setLinks(links);
     test::OpenedLinks opened;
     log::CaptureSink log;
