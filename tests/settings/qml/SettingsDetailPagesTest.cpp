@@ -194,6 +194,11 @@ TEST(AboutSettingsPage, VersionInTwoLinesAndEachLinkOpensItsAddress)
     EXPECT_EQ(lines[1], facts.sourceId);
     EXPECT_EQ(read(stage->item(QStringLiteral("rightsNotice")), "text").toString(),
               "© 2025-2026 The Orvane authors");
+    // Rows A and B as written; row C and the legal link from the string tables.
+    EXPECT_EQ(read(stage->item(QStringLiteral("releaseNotesRow")), "title").toString(), "更新内容");
+    EXPECT_EQ(read(stage->item(QStringLiteral("guideRow")), "title").toString(), "使用指南");
+    EXPECT_EQ(read(stage->item(QStringLiteral("repositoryRow")), "title").toString(), "Source code");
+    EXPECT_EQ(read(stage->item(QStringLiteral("legalInfoLink")), "label").toString(), "Legal information >");
     ASSERT_TRUE(stage->focused(QStringLiteral("releaseNotesRow")));
     stage->grab("about");
 
