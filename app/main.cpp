@@ -4,6 +4,9 @@
 
 #include "model/SiteManager.h"
 #include "server/ServerApiCompat.h"
+#include "settings/qml/SettingsPages.h"
+#include "shell/RootTabs.h"
+#include "shell/RouteDestinations.h"
 
 #include <QGuiApplication>
 #include <QtQml/qqmlextensionplugin.h>
@@ -11,6 +14,7 @@
 #include <clocale>
 
 Q_IMPORT_QML_PLUGIN(Orvane_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Orvane_SettingsPlugin)
 
 int main(int argc, char* argv[])
 {
@@ -30,6 +34,7 @@ int main(int argc, char* argv[])
     // Services are wired before the window exists, in their fixed order.
     orvane::OrvaneApp orvaneApp;
     orvane::SignalQuitter quitter;
+    orvane::registerSettingsPages(orvane::RootTabs::shared(), orvane::RouteDestinations::shared());
     orvane::AppWindow window(orvane::AppWindow::parseArguments(QGuiApplication::arguments()));
     if (!window.window())
         return 1;
