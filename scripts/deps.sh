@@ -17,7 +17,7 @@ packages=(
   libqt6svg6
   # libraries
   qcoro-qt6-dev nlohmann-json3-dev libpugixml-dev libsqlite3-dev qtkeychain-qt6-dev
-  libavahi-compat-libdnssd-dev libcpp-httplib-dev libssl-dev
+  libavahi-compat-libdnssd-dev libcpp-httplib-dev libssl-dev libsimdjson-dev
   # playback engines (libvlc ships no codecs without vlc-plugin-base)
   libmpv-dev libvlc-dev vlc-plugin-base
   # tests and benchmarks
