@@ -1,7 +1,10 @@
-// Decoding one large page of server items into the common media records, against the
-// time simdjson needs merely to parse the same bytes (what the hardware allows).
+// Decoding a page of server items into the common media records, against the time simdjson
+// needs merely to parse the same bytes (what the hardware allows).
 //
-//   server_page_bench --benchmark_min_time=2
+//   server_page_bench --benchmark_min_time=2     Google Benchmark runs, with the breakdown
+//   server_page_bench --write-page FILE [ITEMS]  writes the page, for other parsers to read
+//   server_page_bench --round [ITEMS]            one round of bench/server_page_bench.sh: the
+//                                                milliseconds of each step, on one line
 
 #include "model/ORVXEmbyMediaModel.h"
 #include "model/ORVXEmbyPageable.h"
@@ -13,7 +16,12 @@
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
 #include <random>
 #include <string>
 
@@ -21,7 +29,9 @@ using namespace orvane;
 
 namespace {
 
-constexpr int kItemCount = 10'000;
+// A large film library, and a normal screen.
+constexpr int kLargePage = 10'000;
+constexpr int kScreenPage = 100;
 const QString kServer = QStringLiteral("http://192.168.1.10:8096");
 
 template <std::size_t N>
@@ -154,20 +164,41 @@ nlohmann::ordered_json item(std::mt19937& random, int index)
     return json;
 }
 
-const std::string& page()
+// A page of `count` items as a server sends it; the first items are the same in every page.
+const std::string& page(int count)
 {
-    static const std::string text = [] {
+    static std::map<int, std::string> pages;
+    auto found = pages.find(count);
+    if (found == pages.end()) {
         std::mt19937 random(20240311);
         nlohmann::ordered_json items = nlohmann::ordered_json::array();
-        for (int i = 0; i < kItemCount; ++i)
+        for (int i = 0; i < count; ++i)
             items.push_back(item(random, i));
-        return nlohmann::ordered_json{{"Items", items}, {"TotalRecordCount", 48213}, {"StartIndex", 0}}
-            .dump();
-    }();
-    return text;
+        found = pages
+                    .emplace(count, nlohmann::ordered_json{{"Items", items},
+                                                           {"TotalRecordCount", 48213},
+                                                           {"StartIndex", 0}}
+                                        .dump())
+                    .first;
+    }
+    return found->second;
 }
 
-QList<ORVXMediaModel> convert(ORVXEmbyPageable<ORVXEmbyMediaModel>& decoded)
+// The body as the network layer hands it over: read into a buffer with the reader's padding.
+QByteArray receivedBody(int count)
+{
+    const std::string& text = page(count);
+    QByteArray body;
+    body.resize(static_cast<qsizetype>(text.size()) + static_cast<qsizetype>(simdjson::SIMDJSON_PADDING),
+                ' ');
+    std::copy(text.begin(), text.end(), body.begin());
+    body.resize(static_cast<qsizetype>(text.size()));
+    return body;
+}
+
+using Page = ORVXEmbyPageable<ORVXEmbyMediaModel>;
+
+QList<ORVXMediaModel> convert(Page& decoded)
 {
     QList<ORVXMediaModel> media;
     media.reserve(decoded.items->size());
@@ -178,268 +209,145 @@ QList<ORVXMediaModel> convert(ORVXEmbyPageable<ORVXEmbyMediaModel>& decoded)
     return media;
 }
 
-void setBytes(benchmark::State& state)
+// What the client does with an answer: decode, build image addresses, convert.
+QList<ORVXMediaModel> decodeAndConvert(const QByteArray& body)
 {
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page().size()));
-    state.counters["MB"] = static_cast<double>(page().size()) / 1e6;
+    auto decoded = decodePageable<ORVXEmbyMediaModel>(body);
+    if (!decoded || !decoded->items)
+        return {};
+    return convert(*decoded);
 }
 
-// What the client does with an answer: decode, build image addresses, convert.
+// The reader the client used before: a tree of the whole answer, then the records.
+QList<ORVXMediaModel> treeDecodeAndConvert(const QByteArray& body)
+{
+    Page decoded = nlohmann::ordered_json::parse(body.cbegin(), body.cend()).get<Page>();
+    return convert(decoded);
+}
+
+bool simdjsonParse(simdjson::dom::parser& parser, const simdjson::padded_string& padded)
+{
+    simdjson::dom::element root;
+    return parser.parse(padded).get(root) == simdjson::SUCCESS;
+}
+
+void setBytes(benchmark::State& state)
+{
+    const auto size = static_cast<int64_t>(page(static_cast<int>(state.range(0))).size());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size);
+    state.counters["MB"] = static_cast<double>(size) / 1e6;
+}
+
 void DecodeAndConvert(benchmark::State& state)
 {
-    const QByteArray body = QByteArray::fromRawData(page().data(), static_cast<qsizetype>(page().size()));
+    const int count = static_cast<int>(state.range(0));
+    const QByteArray body = receivedBody(count);
     for (auto _ : state) {
-        auto decoded = decodePageable<ORVXEmbyMediaModel>(body);
-        if (!decoded || !decoded->items || decoded->items->size() != kItemCount) {
+        const QList<ORVXMediaModel> media = decodeAndConvert(body);
+        if (media.size() != count) {
             state.SkipWithError("page unreadable");
             break;
         }
-        const QList<ORVXMediaModel> media = convert(*decoded);
         benchmark::DoNotOptimize(media.data());
     }
     setBytes(state);
 }
-BENCHMARK(DecodeAndConvert)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeAndConvert)->Arg(kLargePage)->Arg(kScreenPage)->Unit(benchmark::kMillisecond);
 
 // The reference: simdjson's DOM parse of the same bytes, nothing more.
 void SimdjsonParse(benchmark::State& state)
 {
-    const simdjson::padded_string padded(page());
+    const simdjson::padded_string padded(page(static_cast<int>(state.range(0))));
     simdjson::dom::parser parser;
     for (auto _ : state) {
-        simdjson::dom::element root;
-        if (parser.parse(padded).get(root) != simdjson::SUCCESS) {
+        if (!simdjsonParse(parser, padded)) {
             state.SkipWithError("simdjson parse failed");
             break;
         }
-        benchmark::DoNotOptimize(root);
     }
     setBytes(state);
 }
-BENCHMARK(SimdjsonParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(SimdjsonParse)->Arg(kLargePage)->Arg(kScreenPage)->Unit(benchmark::kMillisecond);
 
-// Where DecodeAndConvert spends its time.
-void NlohmannParseOnly(benchmark::State& state)
-{
-    for (auto _ : state) {
-        auto json = nlohmann::ordered_json::parse(page());
-        benchmark::DoNotOptimize(json);
-    }
-    setBytes(state);
-}
-BENCHMARK(NlohmannParseOnly)->Unit(benchmark::kMillisecond);
-
-void NlohmannUnorderedParseOnly(benchmark::State& state)
-{
-    for (auto _ : state) {
-        auto json = nlohmann::json::parse(page());
-        benchmark::DoNotOptimize(json);
-    }
-    setBytes(state);
-}
-BENCHMARK(NlohmannUnorderedParseOnly)->Unit(benchmark::kMillisecond);
-
-// The parser alone, building nothing.
-void NlohmannAcceptOnly(benchmark::State& state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(nlohmann::ordered_json::accept(page()));
-    setBytes(state);
-}
-BENCHMARK(NlohmannAcceptOnly)->Unit(benchmark::kMillisecond);
-
+// The breakdown of DecodeAndConvert: the records alone, then their conversion alone.
 void ReadRecordsOnly(benchmark::State& state)
 {
-    const auto json = nlohmann::ordered_json::parse(page());
+    const QByteArray body = receivedBody(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto decoded = json.get<ORVXEmbyPageable<ORVXEmbyMediaModel>>();
-        benchmark::DoNotOptimize(decoded.items->data());
+        auto decoded = decodePageable<ORVXEmbyMediaModel>(body);
+        benchmark::DoNotOptimize(decoded->items->data());
     }
     setBytes(state);
 }
-BENCHMARK(ReadRecordsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadRecordsOnly)->Arg(kLargePage)->Arg(kScreenPage)->Unit(benchmark::kMillisecond);
 
 void BuildAndConvertOnly(benchmark::State& state)
 {
-    const auto decoded = nlohmann::ordered_json::parse(page()).get<ORVXEmbyPageable<ORVXEmbyMediaModel>>();
+    const auto decoded = decodePageable<ORVXEmbyMediaModel>(receivedBody(static_cast<int>(state.range(0))));
     for (auto _ : state) {
-        auto copy = decoded;
+        state.PauseTiming();
+        Page copy = *decoded;
+        state.ResumeTiming();
         const QList<ORVXMediaModel> media = convert(copy);
         benchmark::DoNotOptimize(media.data());
     }
     setBytes(state);
 }
-BENCHMARK(BuildAndConvertOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildAndConvertOnly)->Arg(kLargePage)->Arg(kScreenPage)->Unit(benchmark::kMillisecond);
 
-// A sketch of the alternative: simdjson's on-demand reader filling the same wire records
-// straight from the bytes, then the same build and conversion. Not used by the program;
-// it measures what a change of reader would buy.
-namespace ondemand = simdjson::ondemand;
-
-QString readText(ondemand::value value)
+// The tree reader the client used before, for comparison.
+void TreeDecodeAndConvert(benchmark::State& state)
 {
-    const std::string_view text = value.get_string();
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QStringList readTexts(ondemand::value value)
-{
-    QStringList list;
-    for (ondemand::value element : value.get_array())
-        list.append(readText(element));
-    return list;
-}
-
-ORVXEmbyUserData readUserData(ondemand::object object)
-{
-    ORVXEmbyUserData userData{
-        .unplayedItemCount = {}, .playbackPositionTicks = {}, .playedPercentage = {}, .playCount = {}};
-    for (auto field : object) {
-        const std::string_view key = field.unescaped_key();
-        ondemand::value value = field.value();
-        if (value.is_null())
-            continue;
-        if (key == "UnplayedItemCount")
-            userData.unplayedItemCount = int64_t(value.get_int64());
-        else if (key == "PlaybackPositionTicks")
-            userData.playbackPositionTicks = int64_t(value.get_int64());
-        else if (key == "PlayedPercentage")
-            userData.playedPercentage = double(value.get_double());
-        else if (key == "PlayCount")
-            userData.playCount = int64_t(value.get_int64());
-        else if (key == "IsFavorite")
-            userData.isFavorite = value.get_bool();
-        else if (key == "Played")
-            userData.played = value.get_bool();
-    }
-    return userData;
-}
-
-ORVXEmbyActorModel readPerson(ondemand::object object)
-{
-    ORVXEmbyActorModel person;
-    for (auto field : object) {
-        const std::string_view key = field.unescaped_key();
-        ondemand::value value = field.value();
-        if (value.is_null())
-            continue;
-        if (key == "Id")
-            person.ID = readText(value);
-        else if (key == "PrimaryImageTag")
-            person.primary = readText(value);
-        else if (key == "Name")
-            person.name = readText(value);
-        else if (key == "Role")
-            person.role = readText(value);
-        else if (key == "Type")
-            person.type = readText(value);
-    }
-    return person;
-}
-
-ORVXEmbyMediaModel readItem(ondemand::object object)
-{
-    ORVXEmbyMediaModel item;
-    item.productionYear = item.parentIndexNumber = item.indexNumber = std::nullopt;
-    for (auto field : object) {
-        const std::string_view key = field.unescaped_key();
-        ondemand::value value = field.value();
-        if (value.is_null())
-            continue;
-        if (key == "Id")
-            item.ID = readText(value);
-        else if (key == "SeriesName")
-            item.seriesName = readText(value);
-        else if (key == "SeriesId")
-            item.seriesId = readText(value);
-        else if (key == "SeasonName")
-            item.seasonName = readText(value);
-        else if (key == "SeasonId")
-            item.seasonId = readText(value);
-        else if (key == "Name")
-            item.name = readText(value);
-        else if (key == "Overview")
-            item.overview = readText(value);
-        else if (key == "ProductionYear")
-            item.productionYear = int64_t(value.get_int64());
-        else if (key == "ParentIndexNumber")
-            item.parentIndexNumber = int64_t(value.get_int64());
-        else if (key == "IndexNumber")
-            item.indexNumber = int64_t(value.get_int64());
-        else if (key == "EndDate")
-            item.endDate = readText(value);
-        else if (key == "DateCreated")
-            item.dateCreated = readText(value);
-        else if (key == "Genres")
-            item.genres = readTexts(value);
-        else if (key == "People") {
-            QList<ORVXEmbyActorModel> people;
-            for (ondemand::value person : value.get_array())
-                people.append(readPerson(person.get_object()));
-            item.actors = std::move(people);
-        } else if (key == "Type")
-            item.type = readText(value);
-        else if (key == "UserData")
-            item.userData = readUserData(value.get_object());
-        else if (key == "ImageTags") {
-            ORVXEmbyImageTag tag;
-            for (auto member : value.get_object()) {
-                ondemand::value tagValue = member.value();
-                if (member.unescaped_key().value() == "Primary" && !tagValue.is_null())
-                    tag.primary = readText(tagValue);
-            }
-            item.imageTag = tag;
-        } else if (key == "BackdropImageTags")
-            item.backdropImageTags = readTexts(value);
-        else if (key == "ProviderIds") {
-            QMap<QString, QString> ids;
-            for (auto member : value.get_object()) {
-                const std::string_view name = member.unescaped_key();
-                ids.insert(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-                           readText(member.value()));
-            }
-            item.providerIds = std::move(ids);
-        } else if (key == "CommunityRating")
-            item.communityRating = static_cast<float>(double(value.get_double()));
-    }
-    return item;
-}
-
-void OnDemandDecodeAndConvertSketch(benchmark::State& state)
-{
-    const QByteArray body = QByteArray::fromRawData(page().data(), static_cast<qsizetype>(page().size()));
-    ondemand::parser parser;
+    const QByteArray body = receivedBody(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        // The answer arrives without the reader's padding; copying it in is part of the cost.
-        const simdjson::padded_string padded(body.constData(), static_cast<std::size_t>(body.size()));
-        ORVXEmbyPageable<ORVXEmbyMediaModel> decoded;
-        try {
-            ondemand::document document = parser.iterate(padded);
-            for (auto field : document.get_object()) {
-                const std::string_view key = field.unescaped_key();
-                if (key == "Items") {
-                    QList<ORVXEmbyMediaModel> items;
-                    for (ondemand::value element : field.value().get_array())
-                        items.append(readItem(element.get_object()));
-                    decoded.items = std::move(items);
-                } else if (key == "TotalRecordCount") {
-                    decoded.totalCount = int64_t(field.value().get_int64());
-                }
-            }
-        } catch (const simdjson::simdjson_error& error) {
-            state.SkipWithError(error.what());
-            break;
-        }
-        if (!decoded.items || decoded.items->size() != kItemCount || decoded.totalCount != 48213) {
-            state.SkipWithError("page read wrongly");
-            break;
-        }
-        const QList<ORVXMediaModel> media = convert(decoded);
+        const QList<ORVXMediaModel> media = treeDecodeAndConvert(body);
         benchmark::DoNotOptimize(media.data());
     }
     setBytes(state);
 }
-BENCHMARK(OnDemandDecodeAndConvertSketch)->Unit(benchmark::kMillisecond);
+BENCHMARK(TreeDecodeAndConvert)->Arg(kLargePage)->Arg(kScreenPage)->Unit(benchmark::kMillisecond);
+
+// The milliseconds one run of `run` takes.
+template <typename Run>
+double milliseconds(Run run)
+{
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The median of three measurements after one untimed one.
+template <typename Measure>
+double median(Measure measure)
+{
+    measure();
+    std::array<double, 3> times{measure(), measure(), measure()};
+    std::sort(times.begin(), times.end());
+    return times[1];
+}
+
+// One round for the script: decode + convert, simdjson's parse, the records alone and the
+// conversion alone, in milliseconds.
+int round(int count)
+{
+    const QByteArray body = receivedBody(count);
+    const simdjson::padded_string padded(page(count));
+    simdjson::dom::parser parser;
+    const Page decoded = *decodePageable<ORVXEmbyMediaModel>(body);
+    const double client = median(
+        [&] { return milliseconds([&] { benchmark::DoNotOptimize(decodeAndConvert(body).data()); }); });
+    const double parse = median(
+        [&] { return milliseconds([&] { benchmark::DoNotOptimize(simdjsonParse(parser, padded)); }); });
+    const double records = median([&] {
+        return milliseconds([&] { benchmark::DoNotOptimize(decodePageable<ORVXEmbyMediaModel>(body)); });
+    });
+    const double conversion = median([&] {
+        Page copy = decoded;
+        return milliseconds([&] { benchmark::DoNotOptimize(convert(copy).data()); });
+    });
+    std::printf("%.3f %.3f %.3f %.3f\n", client, parse, records, conversion);
+    return 0;
+}
 
 } // namespace
 
@@ -452,11 +360,23 @@ int main(int argc, char** argv)
     qputenv("XDG_CACHE_HOME", home.path().toUtf8() + "/cache");
     QCoreApplication app(argc, argv);
 
+    const QStringList arguments = app.arguments();
+    const auto countArgument = [&](qsizetype index) {
+        return index < arguments.size() ? arguments.at(index).toInt() : kLargePage;
+    };
+    if (arguments.size() >= 3 && arguments.at(1) == QLatin1String("--write-page")) {
+        std::ofstream(arguments.at(2).toStdString(), std::ios::binary) << page(countArgument(3));
+        return 0;
+    }
+    if (arguments.size() >= 2 && arguments.at(1) == QLatin1String("--round"))
+        return round(countArgument(2));
+
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::AddCustomContext("page", std::to_string(kItemCount) + " items, " +
-                                            std::to_string(page().size() / 1000) + " kB");
+    benchmark::AddCustomContext("pages", std::to_string(kLargePage) + " items (" +
+                                             std::to_string(page(kLargePage).size() / 1000) + " kB) and " +
+                                             std::to_string(kScreenPage) + " items");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

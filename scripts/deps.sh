@@ -19,7 +19,7 @@ packages=(
   fonts-noto-cjk
   # libraries
   qcoro-qt6-dev nlohmann-json3-dev libpugixml-dev libsqlite3-dev qtkeychain-qt6-dev
-  libavahi-compat-libdnssd-dev libcpp-httplib-dev libssl-dev
+  libavahi-compat-libdnssd-dev libcpp-httplib-dev libssl-dev libsimdjson-dev
   # playback engines (libvlc ships no codecs without vlc-plugin-base)
   libmpv-dev libvlc-dev vlc-plugin-base
   # tests and benchmarks

@@ -2,7 +2,8 @@
 // the way the client decodes them, then converted for an Emby or a Jellyfin server.
 //
 // Input: one selector byte (answer kind, server kind, server address), then the body.
-// Properties: no crash; a decoded answer encodes, decodes and encodes to the same JSON; every
+// Properties: no crash; the fast reader answers only what the tree reader answers, and the
+// same record; a decoded answer encodes, decodes and encodes to the same JSON; every
 // address the client builds stays on the server it talks to; building stream addresses a
 // second time changes nothing; no character of a token or password in the body reaches a
 // log line or an error text.
@@ -79,6 +80,23 @@ Json encoded(const T& value, const char* property)
     } catch (const std::exception& error) {
         fuzz::fail(property, QString::fromUtf8(error.what()));
     }
+}
+
+// The fast reader may give up, but what it answers the tree reader answers too.
+template <typename T>
+void checkFastReader(const QByteArray& body)
+{
+    const std::optional<T> fast = readAnswer(body, std::type_identity<T>{});
+    if (!fast)
+        return;
+    Json tree;
+    try {
+        tree = Json(Json::parse(body.cbegin(), body.cend()).template get<T>());
+    } catch (const std::exception& error) {
+        fuzz::fail("the fast reader reads only what the tree reader reads", QString::fromUtf8(error.what()));
+    }
+    fuzz::check(encoded(*fast, "a fast-read answer encodes") == tree,
+                "the fast reader reads the record the tree reader reads", fuzz::dumped(tree));
 }
 
 template <typename T>
@@ -190,6 +208,7 @@ void run(const QByteArray& body, Answer answer, const Server& server)
     fuzz::checkSecretsHidden(body, fuzz::jsonSecretPositions(body), show,
                              "no credential of an answer reaches a log line or an error text");
 
+    checkFastReader<T>(body);
     const std::optional<T> decoded = decodeAnswer<T>(body, answer, nullptr);
     if (!decoded)
         return;

@@ -22,9 +22,10 @@ void ORVXEmbyActorModel::buildImageWithUrl(const std::optional<QString>& url, co
         image->primary.reset();
         return;
     }
-    image->primary = serverimage::base(url.value_or(QString()), type) + type + QStringLiteral("/Items/") +
-                     serverimage::component(*ID) + QStringLiteral("/Images/Primary?") +
-                     QLatin1String(kPersonPictureQuery) + QStringLiteral("&tag=") +
+    // One expression, so the address is built in one allocation: a page holds thousands.
+    image->primary = serverimage::base(url.value_or(QString()), type) % type % QLatin1String("/Items/") %
+                     serverimage::component(*ID) % QLatin1String("/Images/Primary?") %
+                     QLatin1String(kPersonPictureQuery) % QLatin1String("&tag=") %
                      serverimage::component(*primary);
 }
 

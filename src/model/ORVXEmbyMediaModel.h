@@ -9,6 +9,7 @@
 #include "model/ORVXMediaType.h"
 #include "model/ServerImageAddress.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -17,6 +18,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <optional>
+#include <type_traits>
 
 namespace orvane {
 
@@ -111,6 +113,11 @@ struct ORVXEmbyMediaModel
     // nothing. The wire record is not changed.
     ORVXMediaModel model() const;
 };
+
+// The fast reader of an answer holding a bare list of items (see AnswerJson.h): the list, or
+// nothing when the tree reader has to decide.
+std::optional<QList<ORVXEmbyMediaModel>> readAnswer(const QByteArray& body,
+                                                    std::type_identity<QList<ORVXEmbyMediaModel>>);
 
 void to_json(nlohmann::ordered_json& json, const ORVXEmbyMediaModel& media);
 // Assigns every coded field: an absent "ProductionYear" gives nothing, not -1.

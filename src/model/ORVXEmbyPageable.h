@@ -54,6 +54,12 @@ concept ORVXEmbyPageableRecord = std::is_same_v<T, ORVXEmbyMediaModel> ||
     std::is_same_v<T, ORVXEmbyActorModel> || std::is_same_v<T, ORVXEmbyAlbumModel> ||
     std::is_same_v<T, ORVXEmbyUserEntityModel> || std::is_same_v<T, ORVXEmbySiteModel>;
 
+// The fast reader of an answer holding one page (see AnswerJson.h): the page, or nothing
+// when the tree reader has to decide.
+template <ORVXEmbyPageableRecord T>
+std::optional<ORVXEmbyPageable<T>> readAnswer(const QByteArray& body,
+                                              std::type_identity<ORVXEmbyPageable<T>>);
+
 namespace pageable {
 
 // A body that could not be read: its length and a short excerpt with credentials masked
@@ -70,6 +76,8 @@ std::optional<ORVXEmbyPageable<T>> decodePageable(const std::optional<QByteArray
 {
     if (!json)
         return std::nullopt;
+    if (auto page = readAnswer(*json, std::type_identity<ORVXEmbyPageable<T>>{}))
+        return page;
     try {
         return nlohmann::ordered_json::parse(json->cbegin(), json->cend())
             .template get<ORVXEmbyPageable<T>>();
@@ -85,6 +93,10 @@ std::optional<QList<T>> decodeArray(const std::optional<QByteArray>& json)
 {
     if (!json)
         return std::nullopt;
+    if constexpr (requires { readAnswer(*json, std::type_identity<QList<T>>{}); }) {
+        if (auto list = readAnswer(*json, std::type_identity<QList<T>>{}))
+            return list;
+    }
     try {
         return modeljson::readRecordList<T>(nlohmann::ordered_json::parse(json->cbegin(), json->cend()),
                                             "array");

@@ -5,12 +5,14 @@
 #include "model/ORVXSiteLineModel.h"
 #include "model/ORVXSiteModel.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include <optional>
+#include <type_traits>
 
 namespace orvane {
 
@@ -30,6 +32,10 @@ struct ORVXEmbySiteModel
     // address lines are not carried over.
     ORVXSiteModel model() const;
 };
+
+// The fast reader of an answer holding a sign-in (see AnswerJson.h): the record, or nothing
+// when the tree reader has to decide.
+std::optional<ORVXEmbySiteModel> readAnswer(const QByteArray& body, std::type_identity<ORVXEmbySiteModel>);
 
 void to_json(nlohmann::ordered_json& json, const ORVXEmbySiteModel& answer);
 void from_json(const nlohmann::ordered_json& json, ORVXEmbySiteModel& answer);

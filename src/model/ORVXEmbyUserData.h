@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include <optional>
+#include <type_traits>
 
 namespace orvane {
 
@@ -29,6 +31,10 @@ struct ORVXEmbyUserData
 
 // "IsFavorite" and "Played" are always written. Reading takes either as false when a
 // server leaves it out, so one sparse item cannot make a whole page unreadable.
+// The fast reader of an answer holding user data (see AnswerJson.h): the record, or nothing
+// when the tree reader has to decide.
+std::optional<ORVXEmbyUserData> readAnswer(const QByteArray& body, std::type_identity<ORVXEmbyUserData>);
+
 void to_json(nlohmann::ordered_json& json, const ORVXEmbyUserData& userData);
 void from_json(const nlohmann::ordered_json& json, ORVXEmbyUserData& userData);
 

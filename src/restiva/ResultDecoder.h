@@ -9,8 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include <any>
+#include <concepts>
 #include <exception>
 #include <optional>
+#include <type_traits>
 
 namespace orvane {
 
@@ -19,6 +21,21 @@ namespace orvane {
 template <typename T>
 concept DecodableResult = std::is_copy_constructible_v<T> &&
     (JsonDecodable<T> || (anyvalue_detail::IsOptional<T>::value && JsonDecodable<typename T::value_type>));
+
+// A result type may bring a fast reader of its own, declared beside it:
+// `readAnswer(bytes, std::type_identity<T>{})` answers the record, or nothing when it cannot
+// be sure of it; the general reader then decides, so results and errors stay the same.
+template <typename T>
+concept HasAnswerReader = requires(const QByteArray& bytes)
+{
+    {
+        readAnswer(bytes, std::type_identity<T>{})
+        } -> std::same_as<std::optional<T>>;
+};
+
+// How far past its end an answer's buffer is allocated when the network layer reads it, so
+// that a fast reader needing room past the end can read it in place.
+inline constexpr qsizetype kAnswerPadding = 64;
 
 // Reads the answer's JSON into T. An optional T reads JSON null, and an empty answer, as
 // nothing. Throws RestivaError(DecodingFailed).
@@ -29,6 +46,13 @@ T decodeJson(const QByteArray& bytes)
     if constexpr (anyvalue_detail::IsOptional<T>::value) {
         if (bytes.isEmpty())
             return std::nullopt;
+        if constexpr (HasAnswerReader<typename T::value_type>) {
+            if (auto record = readAnswer(bytes, std::type_identity<typename T::value_type>{}))
+                return T(std::move(*record));
+        }
+    } else if constexpr (HasAnswerReader<T>) {
+        if (auto record = readAnswer(bytes, std::type_identity<T>{}))
+            return std::move(*record);
     }
     try {
         const Json json = Json::parse(bytes.cbegin(), bytes.cend());

@@ -12,7 +12,9 @@
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 
 namespace orvane {
 
@@ -68,6 +70,23 @@ HttpResponse responseOf(const QNetworkReply& reply)
         response.headers.add(QString::fromLatin1(name), QString::fromUtf8(value));
     response.url = reply.url();
     return response;
+}
+
+// The whole answer, in a buffer allocated kAnswerPadding bytes past its end: a reader that
+// needs such room reads it in place instead of copying a large answer once more.
+QByteArray readPadded(QNetworkReply& reply)
+{
+    const qint64 available = reply.bytesAvailable();
+    QByteArray bytes;
+    if (available <= 0 || available > std::numeric_limits<qsizetype>::max() - kAnswerPadding)
+        return reply.readAll();
+    bytes.resize(available + kAnswerPadding, ' ');
+    const qint64 read = reply.read(bytes.data(), available);
+    // Shrinking keeps the allocation, and with it the padding.
+    bytes.resize(std::max<qint64>(read, 0));
+    if (!reply.atEnd())
+        bytes.append(reply.readAll());
+    return bytes;
 }
 
 struct Decoded
@@ -206,7 +225,7 @@ QCoro::Task<std::any> TransportExecutor::transmit(HttpRequest request, const Inv
         throw RestivaError(RestivaError::Code::TransportFailed, reply->errorString(), error);
     }
 
-    QByteArray bytes = reply->readAll();
+    QByteArray bytes = readPadded(*reply);
     const HttpResponse response = responseOf(*reply);
     const bool success = response.statusCode >= 200 && response.statusCode < 300;
     const auto missingBody = [&] { return bytes.isEmpty() && !(success && decoder.acceptsEmpty()); };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -7,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <optional>
+#include <type_traits>
 
 namespace orvane {
 
@@ -95,6 +97,11 @@ struct ORVXEmbyPlaybackModel
 
 // Every member may be missing or null; a present member of the wrong type makes the record
 // unreadable. Writing leaves out what holds nothing.
+// The fast reader of an answer holding playback information (see model/AnswerJson.h): the
+// record, or nothing when the tree reader has to decide.
+std::optional<ORVXEmbyPlaybackModel> readAnswer(const QByteArray& body,
+                                                std::type_identity<ORVXEmbyPlaybackModel>);
+
 void to_json(nlohmann::ordered_json& json, const ORVXEmbyMediaStream& stream);
 void from_json(const nlohmann::ordered_json& json, ORVXEmbyMediaStream& stream);
 void to_json(nlohmann::ordered_json& json, const ORVXEmbyMediaSource& source);

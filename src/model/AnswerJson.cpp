@@ -1,0 +1,138 @@
+#include "model/AnswerJson.h"
+
+#include <cmath>
+#include <limits>
+
+namespace orvane::answerjson {
+
+namespace {
+
+// As deep as any answer a server sends, and far below what the stack allows.
+constexpr int kMaxDepth = 256;
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void check(Value value, int depth)
+{
+    if (depth > kMaxDepth)
+        giveUp();
+    switch (ondemand::json_type(value.type())) {
+    case ondemand::json_type::object:
+        for (auto field : value.get_object()) {
+            // A key with a broken escape is refused when unescaped.
+            std::string_view(field.unescaped_key());
+            check(field.value(), depth + 1);
+        }
+        break;
+    case ondemand::json_type::array:
+        for (Value element : value.get_array())
+            check(element, depth + 1);
+        break;
+    case ondemand::json_type::string:
+        std::string_view(value.get_string());
+        break;
+    case ondemand::json_type::number:
+        // Refuses what is not a number, and numbers beyond 64 bits, which the tree keeps as
+        // floating-point values: those are left to it.
+        ondemand::number(value.get_number());
+        break;
+    case ondemand::json_type::boolean:
+        bool(value.get_bool());
+        break;
+    case ondemand::json_type::null:
+        if (!isNull(value))
+            giveUp();
+        break;
+    }
+}
+
+} // namespace
+
+PaddedBody::PaddedBody(const QByteArray& body)
+{
+    const auto size = static_cast<std::size_t>(body.size());
+    // A buffer read into with the padding reserved (as the network layer does) is read in
+    // place; the bytes past the end need only exist, their values do not matter.
+    const auto capacity = static_cast<std::size_t>(body.capacity());
+    if (capacity >= size + simdjson::SIMDJSON_PADDING) {
+        view_ = simdjson::padded_string_view(body.constData(), size, capacity);
+    } else {
+        copy_ = simdjson::padded_string(body.constData(), size);
+        view_ = copy_;
+    }
+}
+
+bool isNull(Value& value)
+{
+    return value.is_null();
+}
+
+QString text(Value value)
+{
+    return fromUtf8(value.get_string());
+}
+
+bool boolean(Value value)
+{
+    return value.get_bool();
+}
+
+qint64 int64(Value value)
+{
+    // Whole numbers written with a fraction (8.0) are whole for the tree reader too, but rare
+    // enough to leave to it.
+    return value.get_int64();
+}
+
+double number(Value value)
+{
+    // Integers beyond 64 bits and numbers beyond the double range are left to the tree
+    // reader, which has its own answer for each.
+    const ondemand::number parsed = value.get_number();
+    switch (parsed.get_number_type()) {
+    case ondemand::number_type::signed_integer:
+        return static_cast<double>(parsed.get_int64());
+    case ondemand::number_type::unsigned_integer:
+        return static_cast<double>(parsed.get_uint64());
+    case ondemand::number_type::floating_point_number:
+        break;
+    }
+    const double result = parsed.get_double();
+    if (!std::isfinite(result))
+        giveUp();
+    return result;
+}
+
+float singleNumber(Value value)
+{
+    const double result = number(value);
+    if (std::fabs(result) > static_cast<double>(std::numeric_limits<float>::max()))
+        giveUp();
+    return static_cast<float>(result);
+}
+
+QStringList textList(Value value)
+{
+    return list<QString>(value, text);
+}
+
+QMap<QString, QString> textMap(Value value)
+{
+    QMap<QString, QString> map;
+    members(value, [&](std::string_view key, Value& member) {
+        // QMap keeps the last of duplicate keys, as the tree does.
+        map.insert(fromUtf8(key), text(member));
+        return true;
+    });
+    return map;
+}
+
+void check(Value value)
+{
+    check(value, 0);
+}
+
+} // namespace orvane::answerjson

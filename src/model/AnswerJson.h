@@ -1,0 +1,147 @@
+#pragma once
+
+// The fast reader of server answers: simdjson's On-Demand reader filling the wire records
+// straight from the bytes, with no tree between.
+//
+// It only ever answers what the tree reader of ModelJson would answer for the same bytes.
+// Whatever it cannot be sure of (a syntax error, a member of the wrong type, a whole number
+// written as 8.0, a key only stored records carry, nesting deeper than it walks) makes it
+// give up, and the tree reader decides: its record, or its error with the text the callers
+// and the log already know. Malformed answers therefore cost what they cost before, and
+// well-formed ones a fraction of it.
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <simdjson.h>
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+namespace orvane::answerjson {
+
+namespace ondemand = simdjson::ondemand;
+using Value = ondemand::value;
+
+// Thrown by a reader that cannot be sure of its answer; readDocument turns it into nothing.
+struct GiveUp
+{};
+
+[[noreturn]] inline void giveUp()
+{
+    throw GiveUp{};
+}
+
+// JSON null. A token that merely starts like null is not null (and not anything else either,
+// so reading it as a value gives up).
+bool isNull(Value& value);
+
+QString text(Value value);
+bool boolean(Value value);
+qint64 int64(Value value);
+double number(Value value);
+float singleNumber(Value value);
+QStringList textList(Value value);
+QMap<QString, QString> textMap(Value value);
+
+// Walks a value nobody reads, checking it the way the tree reader's parse would; skipping it
+// unread would let a broken literal or number through unseen.
+void check(Value value);
+
+// Calls read(key, value) for each member of the object `value`, in order; read answers
+// whether it took the value. A member it did not take is checked and dropped. Later
+// duplicates of a key overwrite earlier ones, as they do in the tree.
+template <typename Read>
+void members(Value value, Read&& read)
+{
+    for (auto field : value.get_object()) {
+        const std::string_view key = field.unescaped_key();
+        Value member = field.value();
+        if (!read(key, member))
+            check(member);
+    }
+}
+
+// The member's value read with `read`, or nothing for null.
+template <typename T, typename Read>
+void assign(std::optional<T>& target, Value& value, Read read)
+{
+    if (isNull(value))
+        target.reset();
+    else
+        target = read(value);
+}
+
+inline void assign(std::optional<QString>& target, Value& value)
+{
+    assign(target, value, text);
+}
+
+// A flag the record keeps as false when the answer has none.
+inline bool flagOrFalse(Value& value)
+{
+    return isNull(value) ? false : boolean(value);
+}
+
+// A member only stored records carry: rarely in an answer, and then left to the tree reader.
+inline void storedOnly(Value& value)
+{
+    if (!isNull(value))
+        giveUp();
+}
+
+// The most elements a list reserves room for before they are read.
+inline constexpr std::size_t kMaxReserved = 16'384;
+
+template <typename T, typename ReadElement>
+QList<T> list(Value value, ReadElement readElement)
+{
+    QList<T> result;
+    ondemand::array array = value.get_array();
+    // Counting first is a quick pass over the array and spares moving large records around
+    // as the list grows. The count is the answer's word, so it reserves no more than a large
+    // page needs: a list of a million empty elements must not reserve a million records.
+    result.reserve(static_cast<qsizetype>(std::min<std::size_t>(array.count_elements(), kMaxReserved)));
+    for (Value element : array)
+        result.append(readElement(element));
+    return result;
+}
+
+// How the bytes are handed to the reader: in place when the buffer behind them has the
+// reader's padding already, else copied once into a padded buffer.
+class PaddedBody
+{
+public:
+    explicit PaddedBody(const QByteArray& body);
+    simdjson::padded_string_view view() const { return view_; }
+
+private:
+    simdjson::padded_string copy_;
+    simdjson::padded_string_view view_;
+};
+
+// Reads one answer whose root readRoot reads; nothing when the fast reader gives up.
+template <typename T, typename ReadRoot>
+std::optional<T> readDocument(const QByteArray& body, ReadRoot readRoot)
+{
+    try {
+        const PaddedBody padded(body);
+        ondemand::parser parser;
+        ondemand::document document = parser.iterate(padded.view());
+        T result = readRoot(Value(document.get_value()));
+        // Anything after the root makes the answer unreadable: the reader must stand at the end.
+        const char* rest = nullptr;
+        if (document.current_location().get(rest) != simdjson::OUT_OF_BOUNDS)
+            return std::nullopt;
+        return result;
+    } catch (const simdjson::simdjson_error&) {
+        return std::nullopt;
+    } catch (const GiveUp&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace orvane::answerjson

@@ -1,0 +1,299 @@
+// The fast readers of the wire records (see AnswerJson.h). Each mirrors its record's
+// from_json member by member: the same keys, the same defaults, and where from_json would
+// refuse a value, a reader that gives up so that from_json can refuse it in its own words.
+
+#include "model/AnswerJson.h"
+#include "model/ORVXEmbyActorModel.h"
+#include "model/ORVXEmbyAlbumModel.h"
+#include "model/ORVXEmbyImageTag.h"
+#include "model/ORVXEmbyMediaModel.h"
+#include "model/ORVXEmbyPageable.h"
+#include "model/ORVXEmbySiteModel.h"
+#include "model/ORVXEmbyUserData.h"
+#include "model/ORVXEmbyUserEntityModel.h"
+
+namespace orvane {
+
+using namespace answerjson;
+
+namespace {
+
+ORVXEmbyUserData readUserData(Value value)
+{
+    ORVXEmbyUserData read{.unplayedItemCount = std::nullopt,
+                          .playbackPositionTicks = std::nullopt,
+                          .playedPercentage = std::nullopt,
+                          .playCount = std::nullopt};
+    members(value, [&](std::string_view key, Value& member) {
+        if (key == "UnplayedItemCount")
+            assign(read.unplayedItemCount, member, int64);
+        else if (key == "PlaybackPositionTicks")
+            assign(read.playbackPositionTicks, member, int64);
+        else if (key == "PlayedPercentage")
+            assign(read.playedPercentage, member, number);
+        else if (key == "PlayCount")
+            assign(read.playCount, member, int64);
+        else if (key == "IsFavorite")
+            read.isFavorite = flagOrFalse(member);
+        else if (key == "Played")
+            read.played = flagOrFalse(member);
+        else
+            return false;
+        return true;
+    });
+    return read;
+}
+
+ORVXEmbyImageTag readImageTag(Value value)
+{
+    ORVXEmbyImageTag read;
+    members(value, [&](std::string_view key, Value& member) {
+        if (key == "Primary")
+            assign(read.primary, member);
+        else if (key == "Logo")
+            assign(read.logo, member);
+        else if (key == "Thumb")
+            assign(read.thumb, member);
+        else
+            return false;
+        return true;
+    });
+    return read;
+}
+
+ORVXEmbyActorModel readPerson(Value value)
+{
+    ORVXEmbyActorModel read;
+    members(value, [&](std::string_view key, Value& member) {
+        if (key == "Name")
+            assign(read.name, member);
+        else if (key == "Id")
+            assign(read.ID, member);
+        else if (key == "Role")
+            assign(read.role, member);
+        else if (key == "Type")
+            assign(read.type, member);
+        else if (key == "PrimaryImageTag")
+            assign(read.primary, member);
+        else if (key == "image")
+            storedOnly(member);
+        else
+            return false;
+        return true;
+    });
+    return read;
+}
+
+// The members of an item by how often a server sends them, most frequent first.
+ORVXEmbyMediaModel readItem(Value value)
+{
+    ORVXEmbyMediaModel read;
+    read.productionYear = std::nullopt;
+    read.parentIndexNumber = std::nullopt;
+    read.indexNumber = std::nullopt;
+    members(value, [&](std::string_view key, Value& member) {
+        if (key == "Name")
+            assign(read.name, member);
+        else if (key == "Id")
+            assign(read.ID, member);
+        else if (key == "Type")
+            assign(read.type, member);
+        else if (key == "Overview")
+            assign(read.overview, member);
+        else if (key == "People")
+            assign(read.actors, member,
+                   [](Value people) { return list<ORVXEmbyActorModel>(people, readPerson); });
+        else if (key == "UserData")
+            assign(read.userData, member, readUserData);
+        else if (key == "ImageTags")
+            assign(read.imageTag, member, readImageTag);
+        else if (key == "BackdropImageTags")
+            assign(read.backdropImageTags, member, textList);
+        else if (key == "Genres")
+            assign(read.genres, member, textList);
+        else if (key == "ProductionYear")
+            assign(read.productionYear, member, int64);
+        else if (key == "CommunityRating")
+            assign(read.communityRating, member, singleNumber);
+        else if (key == "RunTimeTicks")
+            assign(read.runTimeTicks, member, int64);
+        else if (key == "PremiereDate")
+            assign(read.premiereDate, member);
+        else if (key == "DateCreated")
+            assign(read.dateCreated, member);
+        else if (key == "ProviderIds")
+            assign(read.providerIds, member, textMap);
+        else if (key == "EndDate")
+            assign(read.endDate, member);
+        else if (key == "CriticRating")
+            assign(read.criticRating, member, singleNumber);
+        else if (key == "SeriesName")
+            assign(read.seriesName, member);
+        else if (key == "SeriesId")
+            assign(read.seriesId, member);
+        else if (key == "SeasonName")
+            assign(read.seasonName, member);
+        else if (key == "SeasonId")
+            assign(read.seasonId, member);
+        else if (key == "IndexNumber")
+            assign(read.indexNumber, member, int64);
+        else if (key == "ParentIndexNumber")
+            assign(read.parentIndexNumber, member, int64);
+        else if (key == "SeriesPrimaryImageTag")
+            assign(read.seriesPrimaryImageTag, member);
+        else if (key == "ParentBackdropItemId")
+            assign(read.parentBackdropItemId, member);
+        else if (key == "ParentBackdropImageTags")
+            assign(read.parentBackdropImageTags, member, textList);
+        else if (key == "ParentPrimaryImageItemId")
+            assign(read.parentPrimaryImageItemId, member);
+        else if (key == "ParentPrimaryImageTag")
+            assign(read.parentPrimaryImageTag, member);
+        else if (key == "ParentLogoItemId")
+            assign(read.parentLogoItemId, member);
+        else if (key == "ParentLogoImageTag")
+            assign(read.parentLogoImageTag, member);
+        else if (key == "ParentThumbItemId")
+            assign(read.parentThumbItemId, member);
+        else if (key == "ParentThumbImageTag")
+            assign(read.parentThumbImageTag, member);
+        else if (key == "Image")
+            storedOnly(member);
+        else
+            return false;
+        return true;
+    });
+    return read;
+}
+
+ORVXEmbyAlbumModel readLibrary(Value value)
+{
+    ORVXEmbyAlbumModel read;
+    members(value, [&](std::string_view key, Value& member) {
+        if (key == "Id")
+            assign(read.ID, member);
+        else if (key == "Name")
+            assign(read.name, member);
+        else if (key == "CollectionType")
+            assign(read.type, member);
+        else if (key == "ImageTags")
+            read.primary = isNull(member) ? std::nullopt : readImageTag(member).primary;
+        else if (key == "image")
+            storedOnly(member);
+        else
+            return false;
+        return true;
+    });
+    return read;
+}
+
+ORVXEmbyUserEntityModel readUser(Value value)
+{
+    ORVXEmbyUserEntityModel read;
+    members(value, [&](std::string_view key, Value& member) {
+        if (key == "Name")
+            assign(read.name, member);
+        else if (key == "Id")
+            assign(read.ID, member);
+        else if (key == "ServerId")
+            assign(read.serverId, member);
+        else if (key == "PrimaryImageTag")
+            assign(read.primaryImageTag, member);
+        else if (key == "image")
+            storedOnly(member);
+        else
+            return false;
+        return true;
+    });
+    return read;
+}
+
+ORVXEmbySiteModel readSignIn(Value value)
+{
+    ORVXEmbySiteModel read;
+    members(value, [&](std::string_view key, Value& member) {
+        if (key == "Type")
+            assign(read.type, member);
+        else if (key == "AccessToken")
+            assign(read.accessToken, member);
+        else if (key == "ServerId")
+            assign(read.serverId, member);
+        else if (key == "User")
+            assign(read.user, member, readUser);
+        else if (key == "Server" || key == "Endpoints")
+            storedOnly(member);
+        else
+            return false;
+        return true;
+    });
+    return read;
+}
+
+template <typename T>
+T readRecord(Value value)
+{
+    if constexpr (std::is_same_v<T, ORVXEmbyMediaModel>)
+        return readItem(value);
+    else if constexpr (std::is_same_v<T, ORVXEmbyActorModel>)
+        return readPerson(value);
+    else if constexpr (std::is_same_v<T, ORVXEmbyAlbumModel>)
+        return readLibrary(value);
+    else if constexpr (std::is_same_v<T, ORVXEmbyUserEntityModel>)
+        return readUser(value);
+    else
+        return readSignIn(value);
+}
+
+template <typename T>
+ORVXEmbyPageable<T> readPage(Value value)
+{
+    ORVXEmbyPageable<T> read;
+    members(value, [&](std::string_view key, Value& member) {
+        if (key == "Items")
+            assign(read.items, member, [](Value items) { return list<T>(items, readRecord<T>); });
+        else if (key == "TotalRecordCount")
+            assign(read.totalCount, member, int64);
+        else
+            return false;
+        return true;
+    });
+    return read;
+}
+
+} // namespace
+
+template <ORVXEmbyPageableRecord T>
+std::optional<ORVXEmbyPageable<T>> readAnswer(const QByteArray& body, std::type_identity<ORVXEmbyPageable<T>>)
+{
+    return readDocument<ORVXEmbyPageable<T>>(body, readPage<T>);
+}
+
+template std::optional<ORVXEmbyPageable<ORVXEmbyMediaModel>>
+readAnswer(const QByteArray&, std::type_identity<ORVXEmbyPageable<ORVXEmbyMediaModel>>);
+template std::optional<ORVXEmbyPageable<ORVXEmbyActorModel>>
+readAnswer(const QByteArray&, std::type_identity<ORVXEmbyPageable<ORVXEmbyActorModel>>);
+template std::optional<ORVXEmbyPageable<ORVXEmbyAlbumModel>>
+readAnswer(const QByteArray&, std::type_identity<ORVXEmbyPageable<ORVXEmbyAlbumModel>>);
+template std::optional<ORVXEmbyPageable<ORVXEmbyUserEntityModel>>
+readAnswer(const QByteArray&, std::type_identity<ORVXEmbyPageable<ORVXEmbyUserEntityModel>>);
+template std::optional<ORVXEmbyPageable<ORVXEmbySiteModel>>
+readAnswer(const QByteArray&, std::type_identity<ORVXEmbyPageable<ORVXEmbySiteModel>>);
+
+std::optional<QList<ORVXEmbyMediaModel>> readAnswer(const QByteArray& body,
+                                                    std::type_identity<QList<ORVXEmbyMediaModel>>)
+{
+    return readDocument<QList<ORVXEmbyMediaModel>>(
+        body, [](Value items) { return list<ORVXEmbyMediaModel>(items, readItem); });
+}
+
+std::optional<ORVXEmbyUserData> readAnswer(const QByteArray& body, std::type_identity<ORVXEmbyUserData>)
+{
+    return readDocument<ORVXEmbyUserData>(body, readUserData);
+}
+
+std::optional<ORVXEmbySiteModel> readAnswer(const QByteArray& body, std::type_identity<ORVXEmbySiteModel>)
+{
+    return readDocument<ORVXEmbySiteModel>(body, readSignIn);
+}
+
+} // namespace orvane

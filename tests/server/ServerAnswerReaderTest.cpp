@@ -1,0 +1,304 @@
+// The fast answer reader against the tree reader it replaces on the way in: for every answer,
+// recorded or broken, the caller must get the same record or the same error text.
+
+#include "../model/ServerFixtures.h"
+
+#include "core/registry/JsonErrorText.h"
+#include "model/ORVXEmbyAlbumModel.h"
+#include "model/ORVXEmbyMediaModel.h"
+#include "model/ORVXEmbyPageable.h"
+#include "model/ORVXEmbySiteModel.h"
+#include "model/ORVXEmbyUserData.h"
+#include "restiva/RestivaError.h"
+#include "restiva/ResultDecoder.h"
+#include "server/ORVXEmbyPlaybackModel.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// What a caller sees of one decode: the record as its stored JSON, or the error text.
+struct Outcome
+{
+    std::optional<std::string> record;
+    QString error;
+
+    bool operator==(const Outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& outcome)
+{
+    if (outcome.record)
+        return out << "record " << *outcome.record;
+    return out << "error " << outcome.error.toStdString();
+}
+
+// The reader every answer went through before: a tree, then the record's from_json.
+template <typename T>
+Outcome treeDecode(const QByteArray& bytes)
+{
+    try {
+        return {Json(Json::parse(bytes.cbegin(), bytes.cend()).get<T>()).dump(), {}};
+    } catch (const std::exception& error) {
+        return {std::nullopt, jsonErrorText(error)};
+    }
+}
+
+// What the client decodes an answer with now.
+template <typename T>
+Outcome clientDecode(const QByteArray& bytes)
+{
+    try {
+        return {Json(decodeJson<T>(bytes)).dump(), {}};
+    } catch (const RestivaError& error) {
+        EXPECT_EQ(error.code(), RestivaError::Code::DecodingFailed);
+        return {std::nullopt, error.detail()};
+    }
+}
+
+template <typename T>
+bool readsFast(const QByteArray& bytes)
+{
+    return readAnswer(bytes, std::type_identity<T>{}).has_value();
+}
+
+// One kind of answer, its readers with the type erased.
+struct AnswerKind
+{
+    const char* name;
+    std::function<Outcome(const QByteArray&)> tree;
+    std::function<Outcome(const QByteArray&)> client;
+    std::function<bool(const QByteArray&)> fast;
+};
+
+template <typename T>
+AnswerKind kind(const char* name)
+{
+    return {name, treeDecode<T>, clientDecode<T>, readsFast<T>};
+}
+
+const AnswerKind kItemPage = kind<ORVXEmbyPageable<ORVXEmbyMediaModel>>("item page");
+const AnswerKind kItemList = kind<QList<ORVXEmbyMediaModel>>("item list");
+const AnswerKind kLibraries = kind<ORVXEmbyPageable<ORVXEmbyAlbumModel>>("libraries");
+const AnswerKind kSignIn = kind<ORVXEmbySiteModel>("sign-in");
+const AnswerKind kUserData = kind<ORVXEmbyUserData>("user data");
+const AnswerKind kPlayback = kind<ORVXEmbyPlaybackModel>("playback information");
+
+struct Fixture
+{
+    const char* file;
+    const AnswerKind* kind;
+};
+
+// Every recorded answer of both server kinds.
+const Fixture kFixtures[] = {
+    {"emby-items.json", &kItemPage},
+    {"jellyfin-items.json", &kItemPage},
+    {"emby-library.json", &kItemPage},
+    {"jellyfin-library.json", &kItemPage},
+    {"emby-latest.json", &kItemList},
+    {"jellyfin-latest.json", &kItemList},
+    {"emby-views.json", &kLibraries},
+    {"jellyfin-views.json", &kLibraries},
+    {"emby-sign-in.json", &kSignIn},
+    {"jellyfin-sign-in.json", &kSignIn},
+    {"user-data.json", &kUserData},
+    {"emby-playback.json", &kPlayback},
+    {"emby47-playback.json", &kPlayback},
+    {"jellyfin-playback.json", &kPlayback},
+    {"jellyfin-playback-transcode.json", &kPlayback},
+};
+
+void expectSameAsTree(const AnswerKind& kind, const QByteArray& bytes, const std::string& what)
+{
+    EXPECT_EQ(kind.client(bytes), kind.tree(bytes)) << kind.name << ": " << what;
+}
+
+// Every value of the tree, by its path, replaced in turn by one of another type.
+void forEachValue(Json& value, const std::function<void(Json&)>& visit)
+{
+    visit(value);
+    if (value.is_structured()) {
+        for (auto& element : value)
+            forEachValue(element, visit);
+    }
+}
+
+Json wrongType(const Json& value)
+{
+    if (value.is_string())
+        return 7;
+    if (value.is_number())
+        return "7";
+    if (value.is_boolean())
+        return Json::array();
+    if (value.is_array())
+        return Json::object();
+    if (value.is_object())
+        return true;
+    return Json::object();
+}
+
+} // namespace
+
+TEST(ServerAnswerReader, EveryRecordedAnswerReadsFastAndAsTheTreeReadsIt)
+{
+    for (const Fixture& fixture : kFixtures) {
+        const QByteArray bytes = serverFixture(fixture.file);
+        EXPECT_TRUE(fixture.kind->fast(bytes)) << fixture.file << " fell back to the tree reader";
+        const Outcome outcome = fixture.kind->client(bytes);
+        EXPECT_TRUE(outcome.record) << fixture.file << ": " << outcome.error.toStdString();
+        expectSameAsTree(*fixture.kind, bytes, fixture.file);
+    }
+}
+
+TEST(ServerAnswerReader, AnswerCutAnywhereGivesTheTreeReadersError)
+{
+    for (const Fixture& fixture : kFixtures) {
+        const QByteArray bytes = serverFixture(fixture.file);
+        for (qsizetype length = 0; length < bytes.size(); ++length) {
+            // A copy of its own: a cut view of the whole would have the padding for free.
+            const QByteArray cut(bytes.constData(), length);
+            expectSameAsTree(*fixture.kind, cut,
+                             std::string(fixture.file) + " cut at " + std::to_string(length));
+        }
+    }
+}
+
+TEST(ServerAnswerReader, WrongTypeAtEveryLevelReadsAsTheTreeReadsIt)
+{
+    for (const Fixture& fixture : kFixtures) {
+        const QByteArray bytes = serverFixture(fixture.file);
+        const Json original = Json::parse(bytes.cbegin(), bytes.cend());
+        std::size_t count = 0;
+        Json counter = original;
+        forEachValue(counter, [&](Json&) { ++count; });
+        for (std::size_t target = 0; target < count; ++target) {
+            Json changed = original;
+            std::size_t index = 0;
+            forEachValue(changed, [&](Json& value) {
+                if (index++ == target)
+                    value = wrongType(value);
+            });
+            const std::string text = changed.dump();
+            expectSameAsTree(*fixture.kind, QByteArray::fromStdString(text), text);
+        }
+    }
+}
+
+TEST(ServerAnswerReader, MalformedAndUnusualAnswers)
+{
+    struct Case
+    {
+        const char* what;
+        const AnswerKind* kind;
+        std::string body;
+    };
+    const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+    const Case cases[] = {
+        {"empty", &kUserData, ""},
+        {"whitespace only", &kUserData, "  \n"},
+        {"not an object", &kUserData, "[]"},
+        {"a bare string", &kUserData, R"("Played")"},
+        {"text after the answer", &kUserData, R"({"Played":true} {})"},
+        {"garbage after the answer", &kUserData, R"({"Played":true}x)"},
+        {"trailing comma", &kUserData, R"({"Played":true,})"},
+        {"missing colon", &kUserData, R"({"Played" true})"},
+        {"broken literal in an ignored member", &kUserData, R"({"Key":tru,"Played":true})"},
+        {"broken number in an ignored member", &kUserData, R"({"Key":[1,-],"Played":true})"},
+        {"broken escape in an ignored key", &kUserData, R"({"K\x":1,"Played":true})"},
+        {"null spelled wrong", &kUserData, R"({"Played":nul})"},
+        {"huge integer in a counted member", &kUserData, R"({"PlayCount":123456789012345678901234567890})"},
+        {"integer just past 64 bits", &kUserData, R"({"PlayCount":9223372036854775808})"},
+        {"huge integer in an ignored member", &kUserData, R"({"Rank":123456789012345678901234567890})"},
+        {"number beyond the double range", &kUserData, R"({"PlayedPercentage":1e400})"},
+        {"number beyond the float range", &kItemList, R"([{"CommunityRating":1e39}])"},
+        {"whole number written with a fraction", &kItemList, R"([{"ProductionYear":2019.0}])"},
+        {"fraction in a whole-number member", &kItemList, R"([{"ProductionYear":2019.5}])"},
+        {"deep nesting in an ignored member", &kUserData, R"({"Deep":)" + deep + R"(,"Played":true})"},
+        {"deep nesting as the answer", &kItemList, deep},
+        {"invalid UTF-8 in a text", &kItemList, "[{\"Name\":\"caf\xc3\"}]"},
+        {"invalid UTF-8 in an ignored text", &kItemList, "[{\"Etag\":\"\xff\xfe\",\"Name\":\"x\"}]"},
+        {"raw control character in a text", &kItemList, "[{\"Name\":\"a\tb\"}]"},
+        {"lone surrogate escape", &kItemList, R"([{"Name":"\ud800"}])"},
+        {"escaped key", &kItemList, R"([{"N\u0061me":"Escaped"}])"},
+        {"NUL escape in a text", &kItemList, R"([{"Name":"a\u0000b"}])"},
+        {"byte-order mark", &kUserData, "\xef\xbb\xbf{\"Played\":true}"},
+        {"duplicate key, last one wins", &kUserData, R"({"Played":true,"Played":false})"},
+        {"duplicate key, wrong type first", &kUserData, R"({"Played":1,"Played":true})"},
+        {"duplicate key, null last", &kItemList, R"([{"Name":"a","Name":null}])"},
+        {"wrongly typed list element", &kItemList, R"([{"Genres":["Drama",4]}])"},
+        {"stored-only member", &kItemList, R"([{"Image":{"primary":"http://x/p.jpg"}}])"},
+        {"stored-only member of the wrong type", &kItemList, R"([{"Image":"p.jpg"}])"},
+        {"sign-in with a stored server record", &kSignIn,
+         R"({"AccessToken":"t0k3n","Server":{"remark":"","protocol":"http","host":"h","port":80,"path":""}})"},
+        {"sign-in with an incomplete server record", &kSignIn, R"({"AccessToken":"t0k3n","Server":{}})"},
+        {"page whose count is text", &kItemPage, R"({"Items":[],"TotalRecordCount":"5"})"},
+        {"page without items", &kLibraries, R"({"TotalRecordCount":0})"},
+        {"stream index null", &kPlayback, R"({"MediaSources":[{"MediaStreams":[{"Index":null}]}]})"},
+        {"stream flag of the wrong type", &kPlayback,
+         R"({"MediaSources":[{"MediaStreams":[{"IsDefault":"yes"}]}]})"},
+    };
+    for (const Case& row : cases)
+        expectSameAsTree(*row.kind, QByteArray::fromStdString(row.body), row.what);
+}
+
+// The members whose default the screens rely on, read from answers that leave them out or
+// send null.
+TEST(ServerAnswerReader, DefaultsOfMissingAndNullMembers)
+{
+    const auto userData = [](const char* json) { return decodeJson<ORVXEmbyUserData>(json); };
+    for (const char* json : {R"({})", R"({"Played":null,"IsFavorite":null})"}) {
+        const ORVXEmbyUserData read = userData(json);
+        EXPECT_FALSE(read.played) << json;
+        EXPECT_FALSE(read.isFavorite) << json;
+        EXPECT_EQ(read.playbackPositionTicks, std::nullopt) << json;
+        EXPECT_EQ(read.PlaybackPositionTicks(), 0) << json;
+    }
+
+    const auto items =
+        decodeJson<QList<ORVXEmbyMediaModel>>(R"([{"Id":"1"},{"Id":"2","ProductionYear":null}])");
+    ASSERT_EQ(items.size(), 2);
+    for (const ORVXEmbyMediaModel& item : items) {
+        // A decoded item without numbers holds nothing, not the new record's -1.
+        EXPECT_EQ(item.productionYear, std::nullopt);
+        EXPECT_EQ(item.indexNumber, std::nullopt);
+        EXPECT_EQ(item.parentIndexNumber, std::nullopt);
+        EXPECT_EQ(item.getProductionYear(), -1);
+    }
+
+    const auto playback = decodeJson<ORVXEmbyPlaybackModel>(R"({"MediaSources":[{"MediaStreams":[{}]}]})");
+    ASSERT_TRUE(playback.mediaSources && playback.mediaSources->size() == 1);
+    const ORVXEmbyMediaSource& source = playback.mediaSources->first();
+    // Left out, the texts are nothing rather than the new record's empty texts.
+    EXPECT_EQ(source.ID, std::nullopt);
+    EXPECT_EQ(source.container, std::nullopt);
+    EXPECT_EQ(source.directStreamUrl, std::nullopt);
+    EXPECT_EQ(source.supportsDirectPlay, std::nullopt);
+    ASSERT_TRUE(source.mediaStreams && source.mediaStreams->size() == 1);
+    EXPECT_EQ(source.mediaStreams->first().index, 0);
+    EXPECT_FALSE(source.mediaStreams->first().isHearingImpaired);
+}
+
+// The network layer leaves room past the end of an answer; one read in place must not look
+// at what lies there.
+TEST(ServerAnswerReader, PaddedBufferIsReadOnlyUpToItsEnd)
+{
+    QByteArray bytes(R"({"Played":true}   ,"IsFavorite":true})");
+    const qsizetype end = bytes.indexOf('}') + 1;
+    bytes.reserve(bytes.size() + kAnswerPadding);
+    bytes.resize(end);
+    const auto read = readAnswer(bytes, std::type_identity<ORVXEmbyUserData>{});
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->played);
+    EXPECT_FALSE(read->isFavorite);
+}
