@@ -1,9 +1,12 @@
 #include "AppWindow.h"
 #include "OrvaneApp.h"
+#include "PageModules.h"
 #include "SignalQuitter.h"
 
 #include "model/SiteManager.h"
 #include "server/ServerApiCompat.h"
+#include "shell/RootTabs.h"
+#include "shell/RouteDestinations.h"
 
 #include <QGuiApplication>
 #include <QtQml/qqmlextensionplugin.h>
@@ -30,6 +33,8 @@ int main(int argc, char* argv[])
     // Services are wired before the window exists, in their fixed order.
     orvane::OrvaneApp orvaneApp;
     orvane::SignalQuitter quitter;
+    orvane::registerPageModules(orvane::appPageModules(), orvane::RootTabs::shared(),
+                                orvane::RouteDestinations::shared());
     orvane::AppWindow window(orvane::AppWindow::parseArguments(QGuiApplication::arguments()));
     if (!window.window())
         return 1;
