@@ -34,8 +34,7 @@ using namespace orvane;
 
 namespace {
 
-const QUrl stubPage =
-    QUrl::fromLocalFile(QStringLiteral(ORVANE_SOURCE_DIR "/tests/shell/stubs/StubPage.qml"));
+const QUrl stubPage = test::stubPage();
 
 QVariant read(QObject* object, const char* property)
 {

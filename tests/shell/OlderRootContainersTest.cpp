@@ -1,6 +1,7 @@
 // The root pieces no page places: the sidebar of navigation items and the older tab bar
 // controller.
 
+#include "components/QuickStage.h"
 #include "core/registry/BeanContainer.h"
 #include "shell/ORVXTabBarController.h"
 #include "shell/Router.h"
@@ -11,15 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include <memory>
 #include <optional>
 
 Q_IMPORT_QML_PLUGIN(Orvane_ShellPlugin)
@@ -34,30 +31,17 @@ class Sidebar
 {
 public:
     explicit Sidebar(const QString& selected)
+        : stage_("import Orvane.Shell\n"
+                 "RootSidebarView { x: 80; y: 60; width: 280; height: 600; focus: true; selectedNavItem: '" +
+                 selected.toUtf8() + "' }\n")
     {
-        window_.resize(1920, 1080);
-        window_.setColor(QColor(0x10, 0x14, 0x1c));
-        engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine_);
-        component.setData("import Orvane.Shell\n"
-                          "RootSidebarView { x: 80; y: 60; width: 280; height: 600; focus: true }\n",
-                          QUrl(QStringLiteral("sidebar.qml")));
-        view_.reset(qobject_cast<QQuickItem*>(component.create()));
-        if (!view_) {
-            ADD_FAILURE() << component.errorString().toStdString();
-            return;
-        }
-        view_->setProperty("selectedNavItem", selected);
-        view_->setParentItem(window_.contentItem());
-        window_.show();
-        window_.requestActivate();
-        EXPECT_TRUE(test::waitUntil([&] { return window_.isActive() && view_->hasActiveFocus(); }));
+        EXPECT_TRUE(view() && test::waitUntil([&] { return view()->hasActiveFocus(); }));
     }
 
-    QQuickItem* view() const { return view_.get(); }
+    QQuickItem* view() const { return stage_.root(); }
     QQuickItem* row(const QString& rawValue) const
     {
-        return test::findItem(view_.get(), QStringLiteral("navItem_") + rawValue);
+        return test::findItem(view(), QStringLiteral("navItem_") + rawValue);
     }
     QStringList selectedRows() const
     {
@@ -81,14 +65,12 @@ public:
                 "settings",
                 "downloads"};
     }
-    QString selected() const { return view_->property("selectedNavItem").toString(); }
-    void key(Qt::Key key) { QTest::keyClick(&window_, key); }
-    QQuickWindow& window() { return window_; }
+    QString selected() const { return view()->property("selectedNavItem").toString(); }
+    void key(Qt::Key key) { QTest::keyClick(stage_.window(), key); }
+    QQuickWindow& window() { return *stage_.window(); }
 
 private:
-    QQuickWindow window_;
-    QQmlEngine engine_;
-    std::unique_ptr<QQuickItem> view_;
+    test::QuickStage stage_;
 };
 
 TEST(RootSidebarView, HighlightsTheChosenItemOnly)

@@ -3,8 +3,16 @@
 #include <QList>
 #include <QQuickItem>
 #include <QString>
+#include <QUrl>
 
 namespace orvane::test {
+
+// A page standing in for the real ones: it shows the label, album and address it is given,
+// keeps the shared objects it finds, and Enter on a row pushes a video address.
+inline QUrl stubPage()
+{
+    return QUrl::fromLocalFile(QStringLiteral(ORVANE_SOURCE_DIR "/tests/support/StubPage.qml"));
+}
 
 // The items of that name under `root`, itself included, in breadth-first order. Items made
 // by repeaters and views are not QObject children of the page that shows them, so the
