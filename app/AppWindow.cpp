@@ -10,6 +10,7 @@
 
 Q_IMPORT_QML_PLUGIN(Orvane_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Orvane_ComponentsPlugin)
+Q_IMPORT_QML_PLUGIN(Orvane_SettingsPlugin)
 
 namespace orvane {
 

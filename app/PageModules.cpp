@@ -1,5 +1,6 @@
 #include "PageModules.h"
 
+#include "settings/qml/SettingsPages.h"
 #include "shell/RootTabs.h"
 
 #include <array>
@@ -9,7 +10,7 @@ namespace orvane {
 std::span<const PageModule> appPageModules()
 {
     // The placeholders come first so that every page module after them replaces theirs.
-    static constexpr std::array<PageModule, 1> modules{&registerPlaceholderPages};
+    static constexpr std::array<PageModule, 2> modules{&registerPlaceholderPages, &registerSettingsPages};
     return modules;
 }
 

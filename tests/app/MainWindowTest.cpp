@@ -9,6 +9,7 @@
 
 #include "components/FocusManager.h"
 #include "settings/AppearancesSettings.h"
+#include "settings/qml/SettingPage.h"
 #include "shell/AppPageProps.h"
 #include "shell/MainWindowView.h"
 #include "shell/RootTabs.h"
@@ -229,6 +230,13 @@ TEST(MainWindow, TheAppsOwnModulesGiveEveryTabAPage)
     QQuickItem* home = main.top();
     ASSERT_TRUE(home);
     EXPECT_EQ(home->objectName(), u"placeholder_home");
+    // The settings pages, registered after the placeholders, root their own tab.
+    for (const QVariant& shown : RootTabs::shared().tabs(RootTabs::tv)) {
+        const QVariantMap row = shown.toMap();
+        const bool settings = row.value(QStringLiteral("tab")).toString() == u"setting";
+        EXPECT_EQ(row.value(QStringLiteral("page")).toUrl() == SettingPage::listPage(), settings)
+            << row.value(QStringLiteral("tab")).toString().toStdString();
+    }
     main.key(Qt::Key_Down);
     EXPECT_TRUE(main.focused(QStringLiteral("placeholderPanel")));
     main.grab("placeholder-page");
