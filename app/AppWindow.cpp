@@ -1,9 +1,6 @@
 #include "AppWindow.h"
 
-#include "RootNavigator.h"
-
 #include "core/platform/Log.h"
-#include "player/INavigator.h"
 #include "shell/ImageNetworkFactory.h"
 
 #include <QGuiApplication>
@@ -12,6 +9,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Orvane_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Orvane_ComponentsPlugin)
+Q_IMPORT_QML_PLUGIN(Orvane_SettingsPlugin)
 
 namespace orvane {
 
@@ -26,7 +25,8 @@ AppWindow::AppWindow(const Options& options)
 {
     // Every image the window loads goes through the shared image loader.
     engine_.setNetworkAccessManagerFactory(&ImageNetworkFactory::shared());
-    setCurrentNavigator(std::make_shared<RootNavigator>(engine_));
+    // Where the modules' QML files are compiled in.
+    engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine_.load(QUrl(QStringLiteral("qrc:/qt/qml/Orvane/App/Main.qml")));
     QQuickWindow* root = window();
     if (!root) {

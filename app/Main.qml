@@ -3,7 +3,8 @@ import QtQuick.Window
 import Orvane.Shell
 
 // The root window. Everything is laid out on a 1920×1080 stage that is scaled to fit the
-// window, as on a television.
+// window, as on a television. The pages find the tab state, the layout metrics, the store and
+// the focus manager as singletons.
 Window {
     id: window
 
@@ -14,7 +15,7 @@ Window {
     color: "black"
     title: "Orvane"
 
-    Item {
+    MainWindowView {
         id: stage
 
         objectName: "rootPage"
@@ -24,7 +25,15 @@ Window {
         scale: Math.min(window.width / width, window.height / height)
         focus: true
 
-        // The remote's Menu (Escape, Back) and Play/Pause (Space, the media keys).
+        MobileRootPage {
+            anchors.fill: parent
+            args: stage.rootPageArgs
+            focus: true
+            theme: ViewStore.theme
+        }
+
+        // The remote's Menu (Escape, Back) and Play/Pause (Space, the media keys), when no
+        // page took them.
         Keys.onEscapePressed: RemoteCommands.exitCommand()
         Keys.onBackPressed: RemoteCommands.exitCommand()
         Keys.onSpacePressed: RemoteCommands.playPauseCommand()
@@ -35,5 +44,12 @@ Window {
                 event.accepted = true
             }
         }
+    }
+
+    // Leaving with Escape only minimises a window; this always quits.
+    Shortcut {
+        sequence: "Ctrl+Q"
+        context: Qt.ApplicationShortcut
+        onActivated: Qt.quit()
     }
 }

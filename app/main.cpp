@@ -1,10 +1,10 @@
 #include "AppWindow.h"
 #include "OrvaneApp.h"
+#include "PageModules.h"
 #include "SignalQuitter.h"
 
 #include "model/SiteManager.h"
 #include "server/ServerApiCompat.h"
-#include "settings/qml/SettingsPages.h"
 #include "shell/RootTabs.h"
 #include "shell/RouteDestinations.h"
 
@@ -14,7 +14,6 @@
 #include <clocale>
 
 Q_IMPORT_QML_PLUGIN(Orvane_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Orvane_SettingsPlugin)
 
 int main(int argc, char* argv[])
 {
@@ -34,7 +33,8 @@ int main(int argc, char* argv[])
     // Services are wired before the window exists, in their fixed order.
     orvane::OrvaneApp orvaneApp;
     orvane::SignalQuitter quitter;
-    orvane::registerSettingsPages(orvane::RootTabs::shared(), orvane::RouteDestinations::shared());
+    orvane::registerPageModules(orvane::appPageModules(), orvane::RootTabs::shared(),
+                                orvane::RouteDestinations::shared());
     orvane::AppWindow window(orvane::AppWindow::parseArguments(QGuiApplication::arguments()));
     if (!window.window())
         return 1;

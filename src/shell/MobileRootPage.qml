@@ -10,6 +10,8 @@ FocusScope {
 
     objectName: "mobileRootPage"
 
+    // The root page's argument (RootPageArgs), given by the main window.
+    property var args
     // The device class the tabs are chosen for; this program always runs as the TV.
     property int deviceType: 16
     // Told by each stack whether it shows its root page.
@@ -22,8 +24,14 @@ FocusScope {
     readonly property int currentIndex: Math.max(0, tabs.findIndex(row => row.tab === TabViewModel.tab.selectedTabIndex))
     readonly property StackView currentStack: stacks.count > currentIndex ? stacks.itemAt(currentIndex) : null
 
+    // Television sets may hide this much of each edge: nothing to read or focus goes there.
+    readonly property size overscan: Qt.size(80, 60)
+
     width: 1920
     height: 1080
+
+    // Keeps the home rows just restored from the cache (the other program reads them).
+    Component.onCompleted: ViewStore.saveHomeCache()
 
     Connections {
         target: RootTabs
@@ -49,8 +57,9 @@ FocusScope {
         focus: true
         x: 0
         y: 0
-        width: root.sidebar ? 360 : root.width
-        height: root.sidebar ? root.height : 120
+        // The panel runs to the stage's edges; the buttons keep out of the overscan margins.
+        width: root.sidebar ? root.overscan.width + 320 : root.width
+        height: root.sidebar ? root.height : root.overscan.height + 100
 
         Rectangle {
             anchors.fill: parent
@@ -60,8 +69,8 @@ FocusScope {
         Grid {
             id: buttons
 
-            x: root.sidebar ? 30 : (bar.width - width) / 2
-            y: root.sidebar ? 120 : 20
+            x: root.sidebar ? root.overscan.width : (bar.width - width) / 2
+            y: root.sidebar ? root.overscan.height + 60 : root.overscan.height
             columns: root.sidebar ? 1 : root.tabs.length
             spacing: root.sidebar ? 12 : 8
 
@@ -76,7 +85,7 @@ FocusScope {
                     readonly property bool selected: index === root.currentIndex
 
                     objectName: "tab_" + modelData.tab
-                    width: root.sidebar ? 300 : label.implicitWidth + 84
+                    width: root.sidebar ? 280 : label.implicitWidth + 74
                     height: 80
 
                     Rectangle {

@@ -93,7 +93,7 @@ public:
     void setIptvService(std::shared_ptr<IPTVServiceProtocol> service) { iptvService_ = std::move(service); }
 
     // Writes the four home lists, as they are now, to the cache rows in one save.
-    void saveHomeCache();
+    Q_INVOKABLE void saveHomeCache();
 
     void markHomePageDataLoaded() { homePageDataLoaded_ = true; }
     void markSitePageDataLoaded() { sitePageDataLoaded_ = true; }

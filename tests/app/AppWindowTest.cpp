@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -18,22 +17,6 @@
 Q_IMPORT_QML_PLUGIN(Orvane_AppPlugin)
 
 using namespace orvane;
-
-TEST(AppWindow, EscapeAtTheRootPageQuits)
-{
-    AppWindow app(AppWindow::Options{});
-    QQuickWindow* window = app.window();
-    ASSERT_NE(window, nullptr);
-    auto* root = window->findChild<QQuickItem*>("rootPage");
-    ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->width(), 1920);
-    EXPECT_EQ(root->height(), 1080);
-
-    QSignalSpy quit(&app.engine(), &QQmlEngine::quit);
-    ASSERT_TRUE(test::waitUntil([&] { return root->hasActiveFocus(); }));
-    QTest::keyClick(window, Qt::Key_Escape);
-    EXPECT_EQ(quit.count(), 1);
-}
 
 TEST(AppWindow, PlayPauseKeysReachTheRemoteCommands)
 {

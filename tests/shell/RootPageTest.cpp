@@ -2,10 +2,13 @@
 // following its router, and a walk with the remote's keys over tabs, into a page and back.
 
 #include "player/INavigator.h"
+#include "shell/AppTheme.h"
 #include "shell/Navigator.h"
+#include "shell/PageBackground.h"
 #include "shell/RootTabs.h"
 #include "shell/RouteDestinations.h"
 #include "shell/RouterHolder.h"
+#include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
 #include "support/Wait.h"
 
@@ -43,8 +46,7 @@ using namespace orvane;
 
 namespace {
 
-const QUrl stubPage =
-    QUrl::fromLocalFile(QStringLiteral(ORVANE_SOURCE_DIR "/tests/shell/stubs/StubPage.qml"));
+const QUrl stubPage = test::stubPage();
 
 QVariant read(QObject* object, const char* property)
 {
@@ -101,25 +103,8 @@ public:
     QQuickItem* page() const { return child("root"); }
     QQmlEngine& engine() { return engine_; }
 
-    // Repeaters' items are not the QObject children of the root, so the visual tree is walked.
-    QQuickItem* child(const QString& name) const
-    {
-        const auto items = all(name);
-        return items.isEmpty() ? nullptr : items.first();
-    }
-
-    QList<QQuickItem*> all(const QString& name) const
-    {
-        QList<QQuickItem*> found;
-        QList<QQuickItem*> pending{root_.get()};
-        while (root_ && !pending.isEmpty()) {
-            QQuickItem* item = pending.takeFirst();
-            if (item->objectName() == name)
-                found.append(item);
-            pending.append(item->childItems());
-        }
-        return found;
-    }
+    QQuickItem* child(const QString& name) const { return test::findItem(root_.get(), name); }
+    QList<QQuickItem*> all(const QString& name) const { return test::findItems(root_.get(), name); }
 
     RouterHolder* router(const QString& tab) const
     {
@@ -164,7 +149,10 @@ public:
         return names;
     }
 
-    void grab(const char* name) { test::grabScreen(window_, QStringLiteral("shell-") + QString::fromLatin1(name)); }
+    void grab(const char* name)
+    {
+        test::grabScreen(window_, QStringLiteral("shell-") + QString::fromLatin1(name));
+    }
 
 private:
     QQuickWindow window_;
@@ -281,6 +269,29 @@ TEST(RootPageView, TheSidebarStyleMovesWithUpAndDown)
     EXPECT_TRUE(stage.focused(QStringLiteral("page_row0")));
     stage.key(Qt::Key_Left);
     EXPECT_TRUE(stage.focused(QStringLiteral("tabBar")));
+}
+
+TEST(LiveBackgroundView, FollowsTheThemesBackground)
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    AppTheme theme;
+    QQmlComponent component(&engine);
+    component.setData("import Orvane.Shell\nLiveBackgroundView { width: 1920; height: 1080 }\n",
+                      QUrl(QStringLiteral("background.qml")));
+    const std::unique_ptr<QObject> view(
+        component.createWithInitialProperties({{QStringLiteral("theme"), QVariant::fromValue(&theme)}}));
+    ASSERT_TRUE(view) << component.errorString().toStdString();
+    QQuickItem* image =
+        test::findItem(qobject_cast<QQuickItem*>(view.get()), QStringLiteral("backgroundImage"));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(read(image, "source").toUrl(), PageBackground::defaultImage());
+
+    // The theme is given a new background, not a changed one.
+    auto* next = new PageBackground;
+    next->setBgImage(QUrl(QStringLiteral("qrc:/assets/AppIcon.svg")));
+    theme.setStyle(next);
+    EXPECT_EQ(read(image, "source").toUrl(), QUrl(QStringLiteral("qrc:/assets/AppIcon.svg")));
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 import QtQuick
 import Orvane.Components
+import Orvane.Shell
 
-// A page standing in for the real ones: it shows what it was given, and Enter on its first
-// row pushes a video address through its navigator.
+// A page standing in for the real ones: it shows what it was given, keeps what it finds
+// around it, and Enter on a row pushes a video address through its navigator.
 FocusScope {
     id: page
 
@@ -10,6 +11,12 @@ FocusScope {
     property string label: "page"
     property string albumId
     property string videoURL
+
+    readonly property QtObject tabModel: TabViewModel
+    readonly property QtObject tabState: TabViewModel.tab
+    readonly property QtObject uiState: TabViewModel.ui
+    readonly property QtObject pageProps: AppPageProps
+    readonly property QtObject focusManager: FocusManager
 
     objectName: "page_" + label
 

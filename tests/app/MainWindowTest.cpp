@@ -1,0 +1,261 @@
+// The main window as the app shows it: the stage with the root tabs of the registered page
+// modules in both tab styles, pages pushed through a tab's navigator, and the ways out.
+
+#include "AppWindow.h"
+#include "PageModules.h"
+#include "support/QuickItems.h"
+#include "support/ScreenGrab.h"
+#include "support/Wait.h"
+
+#include "components/FocusManager.h"
+#include "settings/AppearancesSettings.h"
+#include "settings/qml/SettingPage.h"
+#include "shell/AppPageProps.h"
+#include "shell/MainWindowView.h"
+#include "shell/RootTabs.h"
+#include "shell/RouteDestinations.h"
+#include "shell/TabViewModel.h"
+#include "shell/ViewStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QJSValue>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+#include <span>
+#include <vector>
+
+using namespace orvane;
+
+namespace {
+
+const QUrl stubPage = test::stubPage();
+
+QVariant read(QObject* object, const char* property)
+{
+    return QQmlProperty::read(object, QString::fromLatin1(property));
+}
+
+// A page module of stub pages: one for every tab, and video addresses open a stub player.
+void registerStubPages(RootTabs& tabs, RouteDestinations& routes)
+{
+    for (const RootTabs::Row& row : RootTabs::rows())
+        tabs.registerPage(row.tab, stubPage);
+    routes.add(QMetaType::fromType<QString>(), [](const QVariant& value) {
+        return RoutePage{stubPage,
+                         {{QStringLiteral("label"), QStringLiteral("player")},
+                          {QStringLiteral("videoURL"), value.toString()}},
+                         false};
+    });
+}
+
+constexpr PageModule stubModules[] = {&registerStubPages};
+
+// The app's window over the page modules a test chooses.
+class MainWindow
+{
+public:
+    explicit MainWindow(std::span<const PageModule> modules)
+    {
+        RootTabs::shared().clearPages();
+        RouteDestinations::shared().clear();
+        registerPageModules(modules, RootTabs::shared(), RouteDestinations::shared());
+        app_ = std::make_unique<AppWindow>(AppWindow::Options{});
+        window_ = app_->window();
+        if (!window_) {
+            ADD_FAILURE() << "no window";
+            return;
+        }
+        // The stage at its own size, for the pictures.
+        window_->resize(1920, 1080);
+        stage_ = window_->findChild<QQuickItem*>(QStringLiteral("rootPage"));
+        EXPECT_TRUE(stage_);
+        EXPECT_TRUE(
+            test::waitUntil([&] { return window_->isActive() && focused(QStringLiteral("tabBar")); }));
+    }
+
+    QQuickWindow* window() const { return window_; }
+    QQuickItem* stage() const { return stage_; }
+    QQmlEngine& engine() { return app_->engine(); }
+    QQuickItem* item(const QString& name) const { return test::findItem(stage_, name); }
+    QQuickItem* rootPage() const { return item(QStringLiteral("mobileRootPage")); }
+
+    bool focused(const QString& name) const
+    {
+        return test::waitUntil([&] {
+            const auto items = test::findItems(stage_, name);
+            return std::any_of(items.begin(), items.end(),
+                               [](QQuickItem* item) { return item->hasActiveFocus(); });
+        });
+    }
+
+    // The page on top of the shown tab's stack once its transition ended.
+    QQuickItem* top() const
+    {
+        QQuickItem* page = nullptr;
+        test::waitUntil([&] {
+            auto* stack = qvariant_cast<QQuickItem*>(read(rootPage(), "currentStack"));
+            page = stack ? qvariant_cast<QQuickItem*>(read(stack, "currentItem")) : nullptr;
+            return page && !read(stack, "busy").toBool();
+        });
+        return page;
+    }
+
+    int tabCount() const
+    {
+        QVariant rows = read(rootPage(), "tabs");
+        if (rows.canConvert<QJSValue>())
+            rows = rows.value<QJSValue>().toVariant();
+        return int(rows.toList().size());
+    }
+
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(window_, key, modifiers); }
+    void grab(const char* name)
+    {
+        test::grabScreen(*window_, QStringLiteral("app-") + QString::fromLatin1(name));
+    }
+
+private:
+    std::unique_ptr<AppWindow> app_;
+    QQuickWindow* window_ = nullptr;
+    QQuickItem* stage_ = nullptr;
+};
+
+TEST(MainWindow, TheStageShowsTheTabsInsideTheOverscanMarginsInBothStyles)
+{
+    MainWindow main(stubModules);
+    ASSERT_TRUE(main.stage());
+    EXPECT_TRUE(qobject_cast<MainWindowView*>(main.stage()));
+    EXPECT_EQ(ViewStore::shared().theme()->viewport(), QSizeF(1920, 1080));
+    ASSERT_TRUE(main.rootPage());
+    EXPECT_EQ(main.tabCount(), 9);
+    EXPECT_EQ(read(main.rootPage(), "args").value<RootPageArgs>(),
+              qobject_cast<MainWindowView*>(main.stage())->rootPageArgs());
+    ASSERT_TRUE(main.top());
+
+    struct Case
+    {
+        HomeTabPosition position;
+        bool sidebar;
+        const char* grab;
+    };
+    const Case cases[] = {
+        {HomeTabPosition::Left, true, "root-sidebar"},
+        {HomeTabPosition::Top, false, "root-top-bar"},
+    };
+    // Television sets may hide 80 px on the sides and 60 px at the top and bottom.
+    const QRectF safe(80, 60, 1920 - 2 * 80, 1080 - 2 * 60);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grab);
+        AppearancesSettings::shared().setHomeTabPosition(c.position);
+        EXPECT_EQ(read(main.rootPage(), "sidebar").toBool(), c.sidebar);
+        // The bar lays its buttons out again before the next frame.
+        const auto outside = [&] {
+            QStringList buttons;
+            for (const RootTabs::Row& row : RootTabs::rows()) {
+                const QString name = roottab::rawValue(row.tab);
+                QQuickItem* button = main.item(QStringLiteral("tab_") + name);
+                const QRectF rect =
+                    button ? button->mapRectToItem(main.stage(), button->boundingRect()) : QRectF();
+                if (!safe.contains(rect))
+                    buttons.append(QStringLiteral("%1 at %2,%3 %4x%5")
+                                       .arg(name)
+                                       .arg(rect.x())
+                                       .arg(rect.y())
+                                       .arg(rect.width())
+                                       .arg(rect.height()));
+            }
+            return buttons;
+        };
+        EXPECT_TRUE(test::waitUntil([&] { return outside().isEmpty(); }))
+            << outside().join(", ").toStdString();
+        EXPECT_TRUE(main.focused(QStringLiteral("tabBar")));
+        main.grab(c.grab);
+    }
+}
+
+TEST(MainWindow, PushedPagesFindTheSharedObjectsAndEscapeWalksBackOut)
+{
+    MainWindow main(stubModules);
+    ASSERT_TRUE(main.rootPage());
+    QSignalSpy quit(&main.engine(), &QQmlEngine::quit);
+
+    main.key(Qt::Key_Down);
+    ASSERT_TRUE(main.focused(QStringLiteral("page_row0")));
+    main.key(Qt::Key_Right);
+    ASSERT_TRUE(main.focused(QStringLiteral("page_row1")));
+    main.key(Qt::Key_Return);
+    QQuickItem* player = main.top();
+    ASSERT_TRUE(player);
+    EXPECT_EQ(read(player, "videoURL").toString(), u"http://127.0.0.1/v1.mkv");
+    ASSERT_TRUE(main.focused(QStringLiteral("player_row0")));
+    main.grab("pushed-page");
+
+    // What the window's pages share, also above a tab's root page.
+    EXPECT_EQ(qvariant_cast<QObject*>(read(player, "tabModel")), &TabViewModel::shared());
+    EXPECT_EQ(qvariant_cast<QObject*>(read(player, "tabState")), TabViewModel::shared().tab());
+    EXPECT_EQ(qvariant_cast<QObject*>(read(player, "uiState")), TabViewModel::shared().ui());
+    EXPECT_EQ(qvariant_cast<QObject*>(read(player, "pageProps")), &AppPageProps::shared());
+    EXPECT_EQ(qvariant_cast<QObject*>(read(player, "focusManager")), &FocusManager::shared());
+
+    // Escape pops to the row that pushed; at the tab's root it minimises the window.
+    main.key(Qt::Key_Escape);
+    ASSERT_TRUE(main.focused(QStringLiteral("page_row1")));
+    EXPECT_FALSE(main.window()->windowStates() & Qt::WindowMinimized);
+    main.key(Qt::Key_Escape);
+    EXPECT_TRUE(main.window()->windowStates() & Qt::WindowMinimized);
+    EXPECT_EQ(quit.count(), 0);
+}
+
+TEST(MainWindow, CtrlQQuits)
+{
+    MainWindow main(stubModules);
+    ASSERT_TRUE(main.window());
+    QSignalSpy quit(&main.engine(), &QQmlEngine::quit);
+    main.key(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quit.count(), 1);
+}
+
+TEST(MainWindow, TheAppsOwnModulesGiveEveryTabAPage)
+{
+    MainWindow main(appPageModules());
+    ASSERT_TRUE(main.rootPage());
+    EXPECT_EQ(main.tabCount(), 9);
+    QQuickItem* home = main.top();
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->objectName(), u"placeholder_home");
+    // The settings pages, registered after the placeholders, root their own tab.
+    for (const QVariant& shown : RootTabs::shared().tabs(RootTabs::tv)) {
+        const QVariantMap row = shown.toMap();
+        const bool settings = row.value(QStringLiteral("tab")).toString() == u"setting";
+        EXPECT_EQ(row.value(QStringLiteral("page")).toUrl() == SettingPage::listPage(), settings)
+            << row.value(QStringLiteral("tab")).toString().toStdString();
+    }
+    main.key(Qt::Key_Down);
+    EXPECT_TRUE(main.focused(QStringLiteral("placeholderPanel")));
+    main.grab("placeholder-page");
+}
+
+TEST(PageModules, ALaterModuleReplacesTheRowsOfAnEarlierOne)
+{
+    RootTabs& tabs = RootTabs::shared();
+    RouteDestinations routes;
+    tabs.clearPages();
+    const std::vector<PageModule> modules{&registerPlaceholderPages, &registerStubPages};
+    registerPageModules(modules, tabs, routes);
+    const QVariantList shown = tabs.tabs(RootTabs::tv);
+    ASSERT_EQ(shown.size(), 9);
+    for (const QVariant& row : shown)
+        EXPECT_EQ(row.toMap().value(QStringLiteral("page")).toUrl(), stubPage);
+    const auto player = routes.page(QStringLiteral("http://127.0.0.1/v.mkv"));
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->properties.value(QStringLiteral("videoURL")).toString(), u"http://127.0.0.1/v.mkv");
+}
+
+} // namespace
