@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AppLifecycleAction.h"
+#include "engine/BackgroundPause.h"
 #include "engine/ORVXVideoPlayer.h"
 
 #include <QSizeF>
@@ -125,8 +126,16 @@ public:
     void keepaspect() override;
 
     // AppLifecycleAction
-    void appDidBecomeActive() override { resume(); }
-    void appWillResignActive() override { pause(); }
+    void appDidBecomeActive() override
+    {
+        if (backgroundPause_.takeResume())
+            resume();
+    }
+    void appWillResignActive() override
+    {
+        backgroundPause_.willPause(isPlaying());
+        pause();
+    }
 
 private:
     struct WakeupContext;
@@ -153,6 +162,7 @@ private:
     QString description() const;
 
     std::atomic<bool> isPlaying_{false};
+    BackgroundPause backgroundPause_;
     std::atomic<double> progress_{0};
     std::atomic<double> duration_{0};
 
