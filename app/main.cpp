@@ -1,5 +1,7 @@
 #include "AppWindow.h"
+#include "DesktopEntry.h"
 #include "OrvaneApp.h"
+#include "PlayerWiring.h"
 #include "SignalQuitter.h"
 
 #include "model/SiteManager.h"
@@ -11,6 +13,7 @@
 #include <clocale>
 
 Q_IMPORT_QML_PLUGIN(Orvane_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Orvane_PlayerPlugin)
 
 int main(int argc, char* argv[])
 {
@@ -19,6 +22,11 @@ int main(int argc, char* argv[])
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane"));
     // libmpv needs the C numeric locale; Qt has just set the user's.
     std::setlocale(LC_NUMERIC, "C");
+
+    // One app per user: a second start hands its link to the running one and ends.
+    orvane::DesktopEntry desktop(QGuiApplication::arguments());
+    if (!desktop.claim())
+        return 0;
 
     // The current site's server facade is made by the media-server client.
     orvane::SiteManager::setFacadeFactory(
@@ -29,10 +37,12 @@ int main(int argc, char* argv[])
 
     // Services are wired before the window exists, in their fixed order.
     orvane::OrvaneApp orvaneApp;
+    orvane::wirePlayer();
     orvane::SignalQuitter quitter;
     orvane::AppWindow window(orvane::AppWindow::parseArguments(QGuiApplication::arguments()));
     if (!window.window())
         return 1;
     orvane::OrvaneApp::startMainWindowTask();
+    desktop.start(window.window());
     return QGuiApplication::exec();
 }
