@@ -1,22 +1,29 @@
 #pragma once
 
+#include "engine/ORVXVideoPlayer.h"
+
 #include <atomic>
 
 namespace orvane {
 
-// Whether leaving the foreground paused a playing video. Coming back resumes only such a
-// pause: a video the viewer had paused stays paused.
+// An engine's side of leaving and coming back to the foreground. Coming back resumes only a
+// video that leaving paused: a video the viewer had paused stays paused.
 class BackgroundPause
 {
 public:
-    // Called before the engine pauses for the background, with whether it was playing.
-    void willPause(bool playing)
+    // Pauses `player`, remembering whether it was playing.
+    void resignActive(ORVXVideoPlayer& player)
     {
-        if (playing)
+        if (player.isPlaying())
             paused_ = true;
+        player.pause();
     }
-    // True once after willPause saw a playing video.
-    bool takeResume() { return paused_.exchange(false); }
+    // Resumes `player` when resignActive paused it while it played.
+    void becomeActive(ORVXVideoPlayer& player)
+    {
+        if (paused_.exchange(false))
+            player.resume();
+    }
 
 private:
     std::atomic<bool> paused_{false};

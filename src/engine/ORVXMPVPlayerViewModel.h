@@ -126,16 +126,8 @@ public:
     void keepaspect() override;
 
     // AppLifecycleAction
-    void appDidBecomeActive() override
-    {
-        if (backgroundPause_.takeResume())
-            resume();
-    }
-    void appWillResignActive() override
-    {
-        backgroundPause_.willPause(isPlaying());
-        pause();
-    }
+    void appDidBecomeActive() override { backgroundPause_.becomeActive(*this); }
+    void appWillResignActive() override { backgroundPause_.resignActive(*this); }
 
 private:
     struct WakeupContext;

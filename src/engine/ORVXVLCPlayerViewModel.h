@@ -103,16 +103,8 @@ public:
     void loadSubtitles(const QList<PlayerSourceModel>&) override {}
 
     // AppLifecycleAction
-    void appDidBecomeActive() override
-    {
-        if (backgroundPause_.takeResume())
-            resume();
-    }
-    void appWillResignActive() override
-    {
-        backgroundPause_.willPause(isPlaying());
-        pause();
-    }
+    void appDidBecomeActive() override { backgroundPause_.becomeActive(*this); }
+    void appWillResignActive() override { backgroundPause_.resignActive(*this); }
 
 private:
     enum class TrackKind
