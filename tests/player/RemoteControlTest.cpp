@@ -152,14 +152,14 @@ TEST(RemoteControlAction, PlayPauseReachesLibmpv)
     press();
     EXPECT_FALSE(playback.isPlaying());
     ASSERT_TRUE(waitUntil([&] { return mpvProperty(*view, "pause") == "yes"; }, timeout));
-    ASSERT_TRUE(waitUntil([&] { return !engine->isPlaying(); }, timeout));
-    EXPECT_FALSE(playback.isPlaying());
+    ASSERT_TRUE(waitUntil([&] { return !engine->isPlaying() && !playback.isPlaying(); }, timeout));
 
     press();
     EXPECT_TRUE(playback.isPlaying());
     ASSERT_TRUE(waitUntil([&] { return mpvProperty(*view, "pause") == "no"; }, timeout));
-    ASSERT_TRUE(waitUntil([&] { return engine->isPlaying(); }, timeout));
-    EXPECT_TRUE(playback.isPlaying());
+    // The engine's own pause and resume events follow on the GUI thread; the flag ends where
+    // the last of them leaves it.
+    ASSERT_TRUE(waitUntil([&] { return engine->isPlaying() && playback.isPlaying(); }, timeout));
 
     engine->quit();
     EXPECT_TRUE(waitUntil([&] { return !engine->hasHandle(); }, timeout));

@@ -5,6 +5,7 @@
 #include "core/registry/BeanContainer.h"
 #include "engine/AppLifecycleAction.h"
 #include "shell/ExternalScreenHelper.h"
+#include "support/ScreenGrab.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +196,11 @@ TEST(ExternalScreenHelper, AConnectedDisplayGetsABlackWindow)
     EXPECT_EQ(window->screen(), screen);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->visibility(), QWindow::FullScreen);
+    grabScreen(*window, QStringLiteral("external-screen-window"));
+    // What the player puts there shows on black.
+    const QImage picture = window->grabWindow();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() / 2), QColor(Qt::black));
 
     log::CaptureSink sink;
     Q_EMIT source.screenRemoved(screen);
