@@ -1,8 +1,9 @@
 // The application's own links: what each form plays or opens, with a recording launcher and
 // navigator; links that need a fetch first are answered by a loopback fixture server.
-#include "shell/DeepLinkResolver.h"
+#include "../player/LaunchDoubles.h"
+
 #include "core/platform/Log.h"
-#include "player/INavigator.h"
+#include "shell/DeepLinkResolver.h"
 #include "shell/MediaItem.h"
 #include "support/FixtureHttpServer.h"
 #include "support/Wait.h"
@@ -13,14 +14,6 @@ using namespace orvane;
 using namespace orvane::test;
 
 namespace {
-
-class RecordingNavigator final : public INavigator
-{
-public:
-    QVariantList routes;
-    void navigate(const QVariant& route) override { routes.append(route); }
-    void back() override {}
-};
 
 ORVXMediaModel item(const QString& id)
 {
