@@ -3,6 +3,7 @@
 #include "core/platform/Log.h"
 #include "core/registry/BeanContainer.h"
 #include "engine/AppLifecycleAction.h"
+#include "shell/ExternalScreenAction.h"
 #include "shell/ExternalScreenHelper.h"
 
 #include <QDateTime>
@@ -106,6 +107,8 @@ void AppDelegate::applicationDidUnhide()
 void AppDelegate::willConnectExternalScreen(QScreen* screen)
 {
     logNow(QStringLiteral("willConnectExternalScreen(scene:)"));
+    if (const auto receiver = BeanContainer::shared().getBean<ExternalScreenAction>())
+        receiver->willConnectExternalScreen(screen);
     if (!screen)
         return;
     auto window = std::make_unique<QQuickWindow>();
@@ -120,6 +123,8 @@ void AppDelegate::willConnectExternalScreen(QScreen* screen)
 void AppDelegate::didDisconnectExternalScreen(QScreen* screen)
 {
     logNow(QStringLiteral("didDisconnectExternalScreen(scene:)"));
+    if (const auto receiver = BeanContainer::shared().getBean<ExternalScreenAction>())
+        receiver->didDisconnectExternalScreen(screen);
     externalScreens_.remove(screen);
 }
 

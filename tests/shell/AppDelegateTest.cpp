@@ -4,6 +4,7 @@
 #include "core/platform/Log.h"
 #include "core/registry/BeanContainer.h"
 #include "engine/AppLifecycleAction.h"
+#include "shell/ExternalScreenAction.h"
 #include "shell/ExternalScreenHelper.h"
 #include "support/ScreenGrab.h"
 #include "support/Wait.h"
@@ -37,6 +38,18 @@ class BackgroundOnly final : public AppLifecycleAction
 public:
     int backgrounds = 0;
     void appDidEnterBackground() override { ++backgrounds; }
+};
+
+// Writes down the displays it is told about.
+class ScreenReceiver final : public ExternalScreenAction
+{
+public:
+    QStringList calls;
+    void willConnectExternalScreen(QScreen* screen) override { calls.append("connect " + screen->name()); }
+    void didDisconnectExternalScreen(QScreen* screen) override
+    {
+        calls.append("disconnect " + screen->name());
+    }
 };
 
 DeepLinkResolver::Services noLinks()
@@ -186,6 +199,8 @@ TEST(ExternalScreenHelper, AConnectedDisplayGetsABlackWindow)
     ExternalScreenHelper screens;
     AppDelegate delegate(noLinks(), screens);
     ScreenSource source;
+    auto receiver = std::make_shared<ScreenReceiver>();
+    BeanContainer::shared().setBean<ExternalScreenAction>(receiver);
     delegate.setupApplicationLifecycleNotifications(nullptr, source);
     Q_EMIT source.screenAdded(screen);
     ASSERT_EQ(screens.windows().size(), 1);
@@ -206,6 +221,7 @@ TEST(ExternalScreenHelper, AConnectedDisplayGetsABlackWindow)
     Q_EMIT source.screenRemoved(screen);
     EXPECT_TRUE(screens.isEmpty());
     EXPECT_TRUE(sink.contains("did disconnect external screen"));
+    EXPECT_EQ(receiver->calls, (QStringList{"connect " + screen->name(), "disconnect " + screen->name()}));
 }
 
 } // namespace
