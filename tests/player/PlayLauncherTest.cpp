@@ -130,7 +130,9 @@ TEST(PlayLauncher, ChoosesTheStreamOfTheAnswer)
              R"([{"Id": "s1", "Path": "file:///etc/passwd", "SupportsDirectPlay": false, "SupportsDirectStream": false}])")),
          ""},
         {"a path that only begins with http",
-         Response::json(playbackAnswer(R"([{"Id": "s1", "Path": "httpx://cdn.example/a.mkv"}])")), ""},
+         Response::json(playbackAnswer(
+             R"([{"Id": "s1", "Path": "httpx://cdn.example/a.mkv", "SupportsDirectPlay": false, "SupportsDirectStream": false}])")),
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
