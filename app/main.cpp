@@ -6,6 +6,9 @@
 
 #include "model/SiteManager.h"
 #include "server/ServerApiCompat.h"
+#include "settings/qml/SettingsPages.h"
+#include "shell/RootTabs.h"
+#include "shell/RouteDestinations.h"
 
 #include <QGuiApplication>
 #include <QtQml/qqmlextensionplugin.h>
@@ -14,6 +17,7 @@
 
 Q_IMPORT_QML_PLUGIN(Orvane_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Orvane_PlayerPlugin)
+Q_IMPORT_QML_PLUGIN(Orvane_SettingsPlugin)
 
 int main(int argc, char* argv[])
 {
@@ -39,6 +43,7 @@ int main(int argc, char* argv[])
     orvane::OrvaneApp orvaneApp;
     orvane::wirePlayer();
     orvane::SignalQuitter quitter;
+    orvane::registerSettingsPages(orvane::RootTabs::shared(), orvane::RouteDestinations::shared());
     orvane::AppWindow window(orvane::AppWindow::parseArguments(QGuiApplication::arguments()));
     if (!window.window())
         return 1;

@@ -15,6 +15,8 @@ packages=(
   qml6-module-qt5compat-graphicaleffects qml6-module-qttest
   # Qt's SVG image plugin: the interface's own pictures are SVG
   libqt6svg6
+  # a font with Chinese glyphs: many of the interface's labels are Chinese
+  fonts-noto-cjk
   # libraries
   qcoro-qt6-dev nlohmann-json3-dev libpugixml-dev libsqlite3-dev qtkeychain-qt6-dev
   libavahi-compat-libdnssd-dev libcpp-httplib-dev libssl-dev

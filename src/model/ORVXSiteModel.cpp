@@ -26,18 +26,6 @@ bool ORVXSiteModel::isEqual(const ORVXSiteModel& other) const
     return user->isEqual(*other.user);
 }
 
-bool moveLegacyPassword(ORVXSiteModel& session, const QString& siteId, CredentialStore& store)
-{
-    if (siteId.isEmpty() || !session.user || !session.user->password)
-        return false;
-    const QString& password = *session.user->password;
-    // Earlier site editors wrote an empty password next to the real one in the store.
-    if (!password.isEmpty() && !store.get(siteId) && !store.put(siteId, password))
-        return false;
-    session.user->password.reset();
-    return true;
-}
-
 void to_json(nlohmann::ordered_json& json, const ORVXSiteModel& session)
 {
     writeObject(json, [&](Json& object) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/storage/CredentialStore.h"
 #include "model/ORVXEndpointModel.h"
 #include "model/ORVXSiteUserModel.h"
 
@@ -35,14 +34,5 @@ struct ORVXSiteModel
 
 void to_json(nlohmann::ordered_json& json, const ORVXSiteModel& session);
 void from_json(const nlohmann::ordered_json& json, ORVXSiteModel& session);
-
-// Sessions written by earlier versions carried the user's password in their JSON. This
-// moves such a password into the credential store under the site's id and clears it from
-// the session; a password the store already holds for the site is the newer one and is
-// kept. Answers true when the session changed, so the caller writes it back, now without
-// the password; false when there was nothing to move or the store refused it (the stored
-// text then keeps it until a later attempt).
-bool moveLegacyPassword(ORVXSiteModel& session, const QString& siteId,
-                        CredentialStore& store = CredentialStore::shared());
 
 } // namespace orvane

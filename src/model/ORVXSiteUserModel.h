@@ -14,7 +14,7 @@ struct ORVXSiteUserModel
     std::optional<QString> id;
     std::optional<QString> username;
     // Read from records written by earlier versions but never written: passwords live in
-    // the credential store (see moveLegacyPassword).
+    // the credential store (see keepLegacyPassword).
     std::optional<QString> password;
     std::optional<QString> siteId;
     // A copy of the session's token that travels with the user in backups.

@@ -6,6 +6,7 @@
 #include "core/platform/Log.h"
 #include "core/platform/NotificationCenter.h"
 #include "core/storage/CredentialStore.h"
+#include "core/storage/StoredSecret.h"
 #include "core/storage/UserDefaults.h"
 
 #include <QHostAddress>
@@ -280,18 +281,18 @@ void AuthenticationManager::storeToken(const AuthToken& token, MediaSourceType s
     CredentialStore::shared().putAsync(tokenKey(service), stored, {});
 }
 
-std::optional<AuthToken> AuthenticationManager::getToken(MediaSourceType service) const
+QCoro::Task<std::optional<AuthToken>> AuthenticationManager::getToken(MediaSourceType service) const
 {
-    const auto stored = CredentialStore::shared().get(tokenKey(service));
+    const std::optional<QString> stored = co_await StoredSecret{tokenKey(service)};
     if (!stored)
-        return std::nullopt;
-    return AuthToken::fromStoredForm(*stored);
+        co_return std::nullopt;
+    co_return AuthToken::fromStoredForm(*stored);
 }
 
 QCoro::Task<AuthToken> AuthenticationManager::refreshToken(MediaSourceType service)
 {
     ORV_LOG("refreshToken(for:)", QStringLiteral("Refreshing token for: ") + serviceName(service));
-    const auto stored = getToken(service);
+    const auto stored = co_await getToken(service);
     if (!stored)
         throw AuthError(AuthError::Code::noTokenAvailable);
     if (!stored->refreshToken)
@@ -309,7 +310,7 @@ QCoro::Task<AuthToken> AuthenticationManager::refreshToken(MediaSourceType servi
 QCoro::Task<void> AuthenticationManager::revokeToken(MediaSourceType service)
 {
     ORV_LOG("revokeToken(for:)", QStringLiteral("Revoking token for: ") + serviceName(service));
-    const auto stored = getToken(service);
+    const auto stored = co_await getToken(service);
     if (!stored)
         co_return;
     co_await requestRevocation(stored->accessToken, service);

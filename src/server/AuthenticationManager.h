@@ -83,7 +83,9 @@ public:
     void stopPolling();
 
     void storeToken(const AuthToken& token, MediaSourceType service);
-    std::optional<AuthToken> getToken(MediaSourceType service) const;
+    // Read through the store's asynchronous form: the keyring answers over the session bus,
+    // and waiting for it here must not run the GUI thread's events inside this call.
+    QCoro::Task<std::optional<AuthToken>> getToken(MediaSourceType service) const;
     // Trades the stored refresh token for a new token and stores that.
     QCoro::Task<AuthToken> refreshToken(MediaSourceType service);
     // Revokes the stored access token and then forgets it; nothing stored sends nothing.

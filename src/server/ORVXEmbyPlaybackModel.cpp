@@ -111,7 +111,7 @@ void ORVXEmbyPlaybackModel::buildSource(const QString& server, const QString& ty
 
         if (source.directStreamUrl)
             choose(joiner.resolve(source.directStreamUrl), directMethod);
-        else if (source.path && source.path->startsWith(QLatin1String("http")))
+        else if (source.path && isAbsoluteHttp(*source.path))
             choose(source.path, playmethod::directPlay);
 
         if (source.mediaStreams) {

@@ -2,6 +2,8 @@
 
 #include "core/storage/MemoryCredentialStore.h"
 #include "model/ORVXSiteModel.h"
+#include "model/SiteModel.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -240,43 +242,36 @@ TEST(SiteModel, LegacyPasswordsMoveToTheCredentialStore)
     struct Row
     {
         const char* what;
-        std::optional<QString> password;
+        QString password;
         QString siteId;
         std::optional<QString> alreadyStored;
         bool refuse;
-        bool moved;
+        bool held;
         std::optional<QString> storedAfter;
-        std::optional<QString> leftInSession;
     };
     const Row rows[] = {
-        {"found password", "hunter2", "site-1", std::nullopt, false, true, "hunter2", std::nullopt},
-        {"store holds a newer one", "hunter2", "site-1", "newer", false, true, "newer", std::nullopt},
-        {"empty password is only dropped", "", "site-1", std::nullopt, false, true, std::nullopt,
-         std::nullopt},
-        {"store refuses", "hunter2", "site-1", std::nullopt, true, false, std::nullopt, "hunter2"},
-        {"no password", std::nullopt, "site-1", std::nullopt, false, false, std::nullopt, std::nullopt},
-        {"no site id", "hunter2", "", std::nullopt, false, false, std::nullopt, "hunter2"},
+        {"found password", "hunter2", "site-1", std::nullopt, false, true, "hunter2"},
+        {"store holds a newer one", "hunter2", "site-1", "newer", false, true, "newer"},
+        {"empty password is only dropped", "", "site-1", std::nullopt, false, true, std::nullopt},
+        {"store refuses", "hunter2", "site-1", std::nullopt, true, false, std::nullopt},
+        {"no site id", "hunter2", "", std::nullopt, false, false, std::nullopt},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        auto session = decodeOrThrow<ORVXSiteModel>(modelFixture("session-legacy-password.json"));
-        session.user->password = row.password;
-        MemoryCredentialStore memory;
-        RefusingCredentialStore refusing;
-        CredentialStore& store = row.refuse ? static_cast<CredentialStore&>(refusing) : memory;
+        std::unique_ptr<MemoryCredentialStore> owned = row.refuse
+                                                           ? std::make_unique<RefusingCredentialStore>()
+                                                           : std::make_unique<MemoryCredentialStore>();
+        MemoryCredentialStore& store = *owned;
         if (row.alreadyStored)
-            memory.put(row.siteId, *row.alreadyStored);
+            store.put(row.siteId, *row.alreadyStored);
+        CredentialStore::installShared(std::move(owned));
+        std::optional<bool> held;
 
-        EXPECT_EQ(moveLegacyPassword(session, row.siteId, store), row.moved);
+        keepLegacyPassword(row.siteId, row.password, [&held](bool ok) { held = ok; });
+
+        ASSERT_TRUE(test::waitUntil([&] { return held.has_value(); }));
+        EXPECT_EQ(*held, row.held);
         EXPECT_EQ(store.get(row.siteId), row.storedAfter);
-        EXPECT_EQ(session.user->password, row.leftInSession);
     }
-
-    // Without a store named, the password goes to the process's shared one.
-    auto session = decodeOrThrow<ORVXSiteModel>(modelFixture("session-legacy-password.json"));
-    ASSERT_TRUE(moveLegacyPassword(session, "site-1"));
-    EXPECT_EQ(CredentialStore::shared().get("site-1"), QStringLiteral("hunter2"));
-    EXPECT_EQ(encode(session), R"({"type":"emby","accessToken":"legacy-token","serverId":"srv-9",)"
-                               R"("user":{"id":"u-1","username":"old-viewer"},"server":{"remark":"",)"
-                               R"("protocol":"http","host":"192.168.1.20","port":8096,"path":"/emby"}})");
+    CredentialStore::installShared(std::make_unique<MemoryCredentialStore>());
 }

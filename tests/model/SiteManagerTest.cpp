@@ -13,6 +13,7 @@
 #include "core/storage/MemoryCredentialStore.h"
 #include "core/storage/UserDefaults.h"
 #include "model/SiteManager.h"
+#include "support/KeyringLikeStore.h"
 #include "support/StoreProbe.h"
 #include "support/Wait.h"
 
@@ -451,84 +452,9 @@ TEST_F(SiteManagerTest, AnOldPasswordInAStoredSessionMovesToTheCredentialStoreAf
     EXPECT_TRUE(storedSession().contains("legacy-token"));
 }
 
-namespace {
-
-// Answers only through the event loop, as the keyring does. Its synchronous calls spin a
-// nested loop the way a keyring-backed one must, and are counted: the site manager must
-// never make one.
-class KeyringLikeStore : public CredentialStore
-{
-public:
-    bool put(const QString& key, const QString& secret) override
-    {
-        spin();
-        return memory.put(key, secret);
-    }
-    std::optional<QString> get(const QString& key) override
-    {
-        spin();
-        return memory.get(key);
-    }
-    bool remove(const QString& key) override
-    {
-        spin();
-        return memory.remove(key);
-    }
-    void putAsync(const QString& key, const QString& secret, Done done) override
-    {
-        later([=, this] { return memory.put(key, secret); }, std::move(done));
-    }
-    void getAsync(const QString& key, Found found) override
-    {
-        later([=, this] { return memory.get(key); }, std::move(found));
-    }
-    void removeAsync(const QString& key, Done done) override
-    {
-        later([=, this] { return memory.remove(key); }, std::move(done));
-    }
-
-    MemoryCredentialStore memory;
-    int nestedLoops = 0;
-
-private:
-    void spin()
-    {
-        ++nestedLoops;
-        QEventLoop loop;
-        QTimer::singleShot(0, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-
-    template <typename Work, typename Callback>
-    static void later(Work work, Callback callback)
-    {
-        QTimer::singleShot(0, [work = std::move(work), callback = std::move(callback)] {
-            auto result = work();
-            if (callback)
-                callback(std::move(result));
-        });
-    }
-};
-
-// Puts a store in place of the shared one for the life of the object.
-struct InstalledStore
-{
-    InstalledStore()
-    {
-        auto owned = std::make_unique<KeyringLikeStore>();
-        store = owned.get();
-        CredentialStore::installShared(std::move(owned));
-    }
-    ~InstalledStore() { CredentialStore::installShared(std::make_unique<MemoryCredentialStore>()); }
-
-    KeyringLikeStore* store = nullptr;
-};
-
-} // namespace
-
 TEST_F(SiteManagerTest, NoCredentialCallRunsANestedEventLoop)
 {
-    InstalledStore keyring;
+    test::InstalledKeyringLikeStore keyring;
     ASSERT_TRUE(keyring.store->memory.put("gone", "password-gone"));
     sandbox.add("legacy", 10, SiteType::emby,
                 QString::fromStdString(modelFixture("session-legacy-password.json")));

@@ -8,6 +8,7 @@
 #include "server/AuthenticationManager.h"
 
 #include "support/FixtureHttpServer.h"
+#include "support/KeyringLikeStore.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,13 @@ template <typename T>
 std::optional<Code> codeOf(const test::TaskOutcome<T>& outcome)
 {
     return codeOf(outcome.error);
+}
+
+std::optional<AuthToken> storedToken(const AuthenticationManager& manager, MediaSourceType service)
+{
+    const auto outcome = test::runTask(manager.getToken(service));
+    EXPECT_TRUE(outcome.finished);
+    return outcome.value.value_or(std::nullopt);
 }
 
 // Records each wait the polling loop asks for. Spent at once, or, when holding, only once
@@ -232,7 +240,7 @@ TEST_F(AuthenticationManagerTest, SignInRunsFromCodeToStoredAnnouncedToken)
         EXPECT_FALSE(manager->authError());
         EXPECT_EQ(authenticating.count(), 2);
         EXPECT_EQ(CredentialStore::shared().get(row.key), fullTokenStored);
-        EXPECT_EQ(manager->getToken(row.service), state->authToken);
+        EXPECT_EQ(storedToken(*manager, row.service), state->authToken);
         ASSERT_EQ(announcements.received.size(), 1);
         EXPECT_EQ(announcements.received[0], (QVariantMap{{"service", rawValue(row.service)}}));
         EXPECT_TRUE(announcements.storedBefore[0]);
@@ -291,7 +299,7 @@ TEST_F(AuthenticationManagerTest, ExpiredCodeEndsBeforeAnyTokenRequest)
     EXPECT_FALSE(manager->currentAuthState()->authToken);
     EXPECT_TRUE(logged.contains(QStringLiteral("Device code expired")));
     EXPECT_TRUE(server.requestsTo(tokenPath).isEmpty());
-    EXPECT_FALSE(manager->getToken(MediaSourceType::emby));
+    EXPECT_FALSE(storedToken(*manager, MediaSourceType::emby));
 }
 
 TEST_F(AuthenticationManagerTest, TokenAnswersThatEndPolling)
@@ -332,7 +340,7 @@ TEST_F(AuthenticationManagerTest, TokenAnswersThatEndPolling)
         EXPECT_FALSE(logged.contains(QStringLiteral("at-1")));
         EXPECT_FALSE(manager->isPolling());
         EXPECT_FALSE(manager->currentAuthState()->authToken);
-        EXPECT_FALSE(manager->getToken(MediaSourceType::emby));
+        EXPECT_FALSE(storedToken(*manager, MediaSourceType::emby));
         EXPECT_TRUE(announcements.received.isEmpty());
         EXPECT_TRUE(sleeper.requested.empty());
     }
@@ -427,7 +435,7 @@ TEST_F(AuthenticationManagerTest, ATokenAnswerWithoutALifetimeSignsIn)
     manager->startPolling();
     ASSERT_TRUE(finishes(*manager));
     EXPECT_FALSE(manager->authError());
-    const auto token = manager->getToken(MediaSourceType::emby);
+    const auto token = storedToken(*manager, MediaSourceType::emby);
     ASSERT_TRUE(token);
     EXPECT_EQ(token->accessToken, "at-1");
     EXPECT_EQ(token->expiresIn, 0);
@@ -589,7 +597,7 @@ TEST_F(AuthenticationManagerTest, RefreshReplacesTheStoredTokenOnlyOnSuccess)
         if (!row.error) {
             EXPECT_EQ(outcome.value, row.storedAfter);
         }
-        EXPECT_EQ(manager->getToken(MediaSourceType::emby), row.storedAfter);
+        EXPECT_EQ(storedToken(*manager, MediaSourceType::emby), row.storedAfter);
         const auto requests = server.requestsTo(tokenPath);
         ASSERT_EQ(requests.size(), row.requests);
         for (const auto& request : requests)
@@ -631,7 +639,7 @@ TEST_F(AuthenticationManagerTest, RevokeForgetsTheTokenOnlyOnSuccess)
         ASSERT_TRUE(outcome.finished);
         EXPECT_EQ(codeOf(outcome), row.error);
         EXPECT_EQ(bool(outcome.error), row.error.has_value());
-        EXPECT_EQ(manager->getToken(MediaSourceType::emby).has_value(), row.keptAfter);
+        EXPECT_EQ(storedToken(*manager, MediaSourceType::emby).has_value(), row.keptAfter);
         const auto requests = server.requestsTo(revokePath);
         ASSERT_EQ(requests.size(), row.requests);
         for (const auto& request : requests)
@@ -652,7 +660,7 @@ TEST_F(AuthenticationManagerTest, StoredFormAndUnreadableEntries)
     for (const char* unreadable : {"", "not json", R"({"accessToken":"a"})", "[1,2]"}) {
         SCOPED_TRACE(unreadable);
         CredentialStore::shared().put(QStringLiteral("auth_token_emby"), QString::fromLatin1(unreadable));
-        EXPECT_FALSE(manager->getToken(MediaSourceType::emby));
+        EXPECT_FALSE(storedToken(*manager, MediaSourceType::emby));
     }
 }
 
@@ -673,4 +681,26 @@ TEST_F(AuthenticationManagerTest, ManagerGoneMidRequestEndsQuietly)
     EXPECT_TRUE(revoked->errorAs<CancellationError>());
     EXPECT_TRUE(CredentialStore::shared().get(QStringLiteral("auth_token_emby")));
     test::waitUntil([] { return false; }, 200ms);
+}
+
+TEST_F(AuthenticationManagerTest, TokenCallsRunNoNestedEventLoop)
+{
+    test::InstalledKeyringLikeStore keyring;
+    server.on("POST", tokenPath, Response::json(fullTokenAnswer));
+    server.on("POST", revokePath, Response::make(200));
+    auto manager = makeManager();
+    manager->storeToken(AuthToken{"at-0", "Bearer", 60, QStringLiteral("old-rt"), std::nullopt},
+                        MediaSourceType::emby);
+
+    const auto refreshed = test::runTask(manager->refreshToken(MediaSourceType::emby));
+    ASSERT_TRUE(refreshed.finished);
+    EXPECT_FALSE(refreshed.error);
+    EXPECT_EQ(storedToken(*manager, MediaSourceType::emby)->accessToken, "at-1");
+
+    const auto revoked = test::runTask(manager->revokeToken(MediaSourceType::emby));
+    ASSERT_TRUE(revoked.finished);
+    EXPECT_FALSE(revoked.error);
+    ASSERT_TRUE(
+        test::waitUntil([&] { return !keyring.store->memory.get(QStringLiteral("auth_token_emby")); }));
+    EXPECT_EQ(keyring.store->nestedLoops, 0);
 }

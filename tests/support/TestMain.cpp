@@ -29,6 +29,17 @@ void setIfUnset(const char* name, const QByteArray& value)
 
 } // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// Leaks inside system libraries that tests cannot free: the session-bus connection libdbus
+// keeps for the process, and the screen-resources cache libXrandr fills when the xcb platform
+// queries outputs. Suppressed so that a LeakSanitizer report always points at our own code.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n"
+           "leak:libXrandr.so\n";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);

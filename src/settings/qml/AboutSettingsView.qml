@@ -1,0 +1,186 @@
+import QtQuick
+import Orvane.Components
+import Orvane.Shell
+import Orvane.Settings
+
+// The product's logo, name and version, its links, and the legal block with the service
+// phone and the rights notice. Every link opens the product's own address.
+SettingsForm {
+    id: page
+
+    objectName: "aboutSettingsView"
+    title: StringTable.text("about")
+
+    property QtObject navigator: null
+    // The device class: always the TV here.
+    property int dtype: 16
+    property AppTheme theme: ViewStore.theme
+
+    Column {
+        width: parent.width
+        spacing: 0
+
+        Column {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 16
+
+            Rectangle {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 88
+                height: 88
+                radius: 22
+                color: "transparent"
+
+                SymbolImage {
+                    anchors.centerIn: parent
+                    name: "AppIcon"
+                    size: 88
+                }
+            }
+
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: StringTable.text("Orvane")
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 36
+                font.weight: Font.Medium
+            }
+
+            Text {
+                objectName: "aboutVersion"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: SettingPage.aboutVersion
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                color: Qt.rgba(1, 1, 1, 0.6)
+                font.pixelSize: 26
+            }
+        }
+
+        Item {
+            width: 1
+            height: 36
+        }
+
+        // The link card.
+        Item {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 1000 - 2 * 16
+            height: card.height
+
+            StandInRowBackground {
+                anchors.fill: parent
+                radius: 10
+            }
+
+            Column {
+                id: card
+
+                width: parent.width
+
+                SettingsRow {
+                    objectName: "releaseNotesRow"
+                    title: "更新内容"
+                    action: () => ProductInfo.open(ProductInfo.releaseNotes)
+                }
+                Rectangle {
+                    x: 16
+                    width: parent.width - 16
+                    height: 1
+                    color: Qt.rgba(1, 1, 1, 0.15)
+                }
+                SettingsRow {
+                    objectName: "guideRow"
+                    title: "使用指南"
+                    action: () => ProductInfo.open(ProductInfo.website)
+                }
+                Rectangle {
+                    x: 16
+                    width: parent.width - 16
+                    height: 1
+                    color: Qt.rgba(1, 1, 1, 0.15)
+                }
+                SettingsRow {
+                    objectName: "repositoryRow"
+                    title: StringTable.text("app.linkTitle")
+                    action: () => ProductInfo.open(ProductInfo.repository)
+                }
+            }
+        }
+
+        Item {
+            width: 1
+            height: 48
+        }
+
+        // The legal block.
+        Column {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 12
+
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 20
+
+                SettingsLinkButton {
+                    objectName: "termsLink"
+                    label: StringTable.text("服务协议")
+                    address: ProductInfo.readme
+                }
+                SettingsLinkButton {
+                    objectName: "sourceLink"
+                    label: StringTable.text("开源仓库")
+                    address: StringTable.text("app.link")
+                }
+                SettingsLinkButton {
+                    objectName: "privacyLink"
+                    label: StringTable.text("隐私协议")
+                    address: ProductInfo.privacy
+                }
+            }
+
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: StringTable.text("客户服务: ") + ProductInfo.phone
+                textFormat: Text.PlainText
+                color: Qt.rgba(1, 1, 1, 0.6)
+                font.pixelSize: 24
+            }
+
+            SettingsLinkButton {
+                objectName: "legalInfoLink"
+                anchors.horizontalCenter: parent.horizontalCenter
+                label: StringTable.text("app.legal.info") + " >"
+                address: ProductInfo.filingRegister
+            }
+
+            SettingsLinkButton {
+                objectName: "algorithmFilingLink"
+                anchors.horizontalCenter: parent.horizontalCenter
+                label: StringTable.text("算法备案信息 >")
+                address: ProductInfo.filingRegister
+            }
+
+            Item {
+                width: 1
+                height: 20
+            }
+
+            Text {
+                objectName: "rightsNotice"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: ProductInfo.rightsNotice
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                color: Qt.rgba(1, 1, 1, 0.6)
+                font.pixelSize: 24
+            }
+        }
+
+        Item {
+            width: 1
+            height: 40
+        }
+    }
+}

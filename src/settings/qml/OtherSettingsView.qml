@@ -1,0 +1,41 @@
+import QtQuick
+import Orvane.Shell
+import Orvane.Settings
+
+// The settings that fit no other category: the artwork quality and the user agent the
+// engines and the image loader send.
+SettingsForm {
+    id: page
+
+    objectName: "otherSettingsView"
+    title: "其他"
+
+    property QtObject navigator: null
+    // The device class: always the TV here.
+    property int dtype: 16
+    property AppTheme theme: ViewStore.theme
+
+    SettingsSection {
+        header: "图片偏好"
+
+        SettingsPicker {
+            objectName: "pictureQualityPicker"
+            title: "图片质量"
+            // In the order of the quality enumeration: high, normal, low.
+            items: [{ text: "高解析度", value: 0 }, { text: "中解析度", value: 1 }, { text: "低解析度", value: 2 }]
+            currentValue: OtherSettings.pictureQuality
+            onChosen: value => OtherSettings.pictureQuality = value
+        }
+    }
+
+    SettingsSection {
+        header: "网络偏好"
+
+        SettingsTextFieldRow {
+            objectName: "userAgentRow"
+            placeholderText: "User-Agent:"
+            text: OtherSettings.httpUserAgent
+            onCommitted: text => OtherSettings.httpUserAgent = text
+        }
+    }
+}

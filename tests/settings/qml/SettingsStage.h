@@ -1,0 +1,156 @@
+#pragma once
+
+#include "settings/SettingPageArgs.h"
+#include "settings/qml/SettingPage.h"
+#include "settings/qml/SettingsPages.h"
+#include "shell/RootTabs.h"
+#include "shell/RouteDestinations.h"
+#include "shell/TabViewModel.h"
+#include "support/ScreenGrab.h"
+#include "support/Wait.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+namespace orvane::test {
+
+inline QVariant read(QObject* object, const char* property)
+{
+    return QQmlProperty::read(object, QString::fromLatin1(property));
+}
+
+// The first item of that name under `root` in the visual tree (Loaders' and Repeaters' items
+// are not QObject children of their parents).
+inline QQuickItem* findItem(QQuickItem* root, const QString& name)
+{
+    QList<QQuickItem*> pending{root};
+    while (root && !pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (item->objectName() == name)
+            return item;
+        pending.append(item->childItems());
+    }
+    return nullptr;
+}
+
+// The settings route row, with a stand-in for each category page this build does not have yet.
+inline RoutePage settingPageOrStandIn(const QVariant& value)
+{
+    static const QUrl standIn = QUrl::fromLocalFile(
+        QStringLiteral(ORVANE_SOURCE_DIR "/tests/settings/qml/stubs/StandInSettingsPage.qml"));
+    const QString path = value.value<SettingPageArgs>().path;
+    RoutePage page = path == u"setting" ? SettingPage::route(value) : SettingPage::detailView(path);
+    if (!QFile::exists(QLatin1Char(':') + page.component.path()))
+        page = {standIn, {{QStringLiteral("label"), page.component.fileName().chopped(4)}}, false};
+    return page;
+}
+
+// A 1920×1080 stage whose root takes Back as the app's window does. `body` is the QML inside
+// it; it may use Orvane.Shell and Orvane.Settings.
+class SettingsStage
+{
+public:
+    explicit SettingsStage(const QByteArray& body)
+    {
+        window_.resize(1920, 1080);
+        window_.setColor(QColor(0x10, 0x14, 0x1c));
+        engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine_);
+        component.setData("import QtQuick\nimport Orvane.Shell\nimport Orvane.Settings\n"
+                          "FocusScope { width: 1920; height: 1080; focus: true\n"
+                          "  Keys.onEscapePressed: RemoteCommands.exitCommand()\n" +
+                              body + "\n}\n",
+                          QUrl(QStringLiteral("stage.qml")));
+        root_.reset(qobject_cast<QQuickItem*>(component.create()));
+        if (!root_) {
+            ADD_FAILURE() << component.errorString().toStdString();
+            return;
+        }
+        root_->setParentItem(window_.contentItem());
+        window_.show();
+        window_.requestActivate();
+        EXPECT_TRUE(waitUntil([&] { return window_.isActive(); }));
+    }
+
+    // The root tab page with the home tab (a stub) and the settings tab, the settings tab
+    // chosen and the remote on the tab bar.
+    static std::unique_ptr<SettingsStage> rootPage()
+    {
+        RootTabs& tabs = RootTabs::shared();
+        tabs.clearPages();
+        tabs.registerPage(RootTab::home, QUrl::fromLocalFile(QStringLiteral(
+                                             ORVANE_SOURCE_DIR "/tests/shell/stubs/StubPage.qml")));
+        RouteDestinations& routes = RouteDestinations::shared();
+        routes.clear();
+        registerSettingsPages(tabs, routes);
+        routes.add(QMetaType::fromType<SettingPageArgs>(), &settingPageOrStandIn);
+        TabViewModel::shared().tab()->setSelectedTabIndex(RootTab::setting);
+        TabViewModel::shared().ui()->setVisibleValue(true);
+        return std::make_unique<SettingsStage>("MobileRootPage { objectName: 'root'; focus: true }");
+    }
+
+    QQuickItem* root() const { return root_.get(); }
+
+    QQuickItem* item(const QString& name) const { return findItem(root_.get(), name); }
+
+    QQuickItem* waitForItem(const QString& name) const
+    {
+        QQuickItem* found = nullptr;
+        waitUntil([&] { return (found = item(name)) != nullptr; });
+        return found;
+    }
+
+    // The settings stack's top page once its transition ended.
+    QQuickItem* top() const
+    {
+        QQuickItem* stack = nullptr;
+        QQuickItem* page = nullptr;
+        waitUntil([&] {
+            stack = item(QStringLiteral("stack_setting"));
+            page = stack ? qvariant_cast<QQuickItem*>(read(stack, "currentItem")) : nullptr;
+            return page && !read(stack, "busy").toBool();
+        });
+        return page;
+    }
+
+    bool focused(const QString& name) const
+    {
+        return waitUntil([&] {
+            QQuickItem* found = item(name);
+            return found && found->hasActiveFocus();
+        });
+    }
+
+    void key(Qt::Key key) { QTest::keyClick(&window_, key); }
+    void keys(Qt::Key key, int times)
+    {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(&window_, key);
+    }
+    void type(const QString& text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(&window_, c.toLatin1());
+    }
+
+    void grab(const char* name)
+    {
+        grabScreen(window_, QStringLiteral("settings-") + QString::fromLatin1(name));
+    }
+
+private:
+    QQuickWindow window_;
+    QQmlEngine engine_;
+    std::unique_ptr<QQuickItem> root_;
+};
+
+} // namespace orvane::test
