@@ -1,6 +1,8 @@
 #include "AppWindow.h"
+#include "DesktopEntry.h"
 #include "OrvaneApp.h"
 #include "PageModules.h"
+#include "PlayerWiring.h"
 #include "SignalQuitter.h"
 
 #include "model/SiteManager.h"
@@ -23,6 +25,11 @@ int main(int argc, char* argv[])
     // libmpv needs the C numeric locale; Qt has just set the user's.
     std::setlocale(LC_NUMERIC, "C");
 
+    // One app per user: a second start hands its link to the running one and ends.
+    orvane::DesktopEntry desktop(QGuiApplication::arguments());
+    if (!desktop.claim())
+        return 0;
+
     // The current site's server facade is made by the media-server client.
     orvane::SiteManager::setFacadeFactory(
         [](orvane::SiteModel::SiteType kind,
@@ -32,6 +39,7 @@ int main(int argc, char* argv[])
 
     // Services are wired before the window exists, in their fixed order.
     orvane::OrvaneApp orvaneApp;
+    orvane::wirePlayer();
     orvane::SignalQuitter quitter;
     orvane::registerPageModules(orvane::appPageModules(), orvane::RootTabs::shared(),
                                 orvane::RouteDestinations::shared());
@@ -39,5 +47,6 @@ int main(int argc, char* argv[])
     if (!window.window())
         return 1;
     orvane::OrvaneApp::startMainWindowTask();
+    desktop.start(window.window());
     return QGuiApplication::exec();
 }

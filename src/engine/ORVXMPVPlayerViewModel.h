@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AppLifecycleAction.h"
+#include "engine/BackgroundPause.h"
 #include "engine/ORVXVideoPlayer.h"
 
 #include <QSizeF>
@@ -125,8 +126,8 @@ public:
     void keepaspect() override;
 
     // AppLifecycleAction
-    void appDidBecomeActive() override { resume(); }
-    void appWillResignActive() override { pause(); }
+    void appDidBecomeActive() override { backgroundPause_.becomeActive(*this); }
+    void appWillResignActive() override { backgroundPause_.resignActive(*this); }
 
 private:
     struct WakeupContext;
@@ -153,6 +154,7 @@ private:
     QString description() const;
 
     std::atomic<bool> isPlaying_{false};
+    BackgroundPause backgroundPause_;
     std::atomic<double> progress_{0};
     std::atomic<double> duration_{0};
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AppLifecycleAction.h"
+#include "engine/BackgroundPause.h"
 #include "engine/ORVXVideoPlayer.h"
 #include "engine/VLCHandles.h"
 
@@ -102,8 +103,8 @@ public:
     void loadSubtitles(const QList<PlayerSourceModel>&) override {}
 
     // AppLifecycleAction
-    void appDidBecomeActive() override { resume(); }
-    void appWillResignActive() override { pause(); }
+    void appDidBecomeActive() override { backgroundPause_.becomeActive(*this); }
+    void appWillResignActive() override { backgroundPause_.resignActive(*this); }
 
 private:
     enum class TrackKind
@@ -146,6 +147,7 @@ private:
     QStringList mediaOptions_;
 
     std::atomic<bool> isPlaying_{false};
+    BackgroundPause backgroundPause_;
     // What libvlc reported last for the current media, in milliseconds (-1: nothing yet),
     // and whether its end was reported: the stop rule needs them on libvlc's event thread,
     // where asking the player would deadlock.

@@ -4,6 +4,7 @@
 
 #include <QVariantMap>
 
+#include <array>
 #include <optional>
 
 namespace orvane {
@@ -17,6 +18,23 @@ enum class RemoteControlType : qint64
     jumpForward = 4,
     playPause = 7,
 };
+
+// Every command, raw values 0 to 9 in order.
+inline constexpr std::array<RemoteControlType, 10> allRemoteControlTypes()
+{
+    std::array<RemoteControlType, 10> all{};
+    for (qint64 raw = 0; raw < 10; ++raw)
+        all[raw] = RemoteControlType(raw);
+    return all;
+}
+
+// The command with that raw value; nothing outside 0 to 9.
+inline constexpr std::optional<RemoteControlType> remoteControlTypeFromRaw(qint64 raw)
+{
+    if (raw < 0 || raw > 9)
+        return std::nullopt;
+    return RemoteControlType(raw);
+}
 
 // The receiver of remote commands: the player page registers its view model under this type
 // in DI::Bean (global scope, no name) while it is shown.

@@ -201,6 +201,33 @@ TEST(MPVEngineTest, PauseIsIdempotentAndFollowsTheLifecycle)
     }
 }
 
+TEST(MPVEngineTest, AVideoTheViewerPausedStaysPausedOverTheBackground)
+{
+    Player player;
+    player.engine->loadVideo(clips().multiTrack);
+    ASSERT_TRUE(player.waitFor(PlayEventType::progress, [](const Event& e) { return timeAtLeast(e, 0.2); }));
+    player.engine->pause();
+    ASSERT_TRUE(player.waitFor(PlayEventType::pauseChanged,
+                               [](const Event& e) { return e.data.value("state") == QVariant(1); }));
+    ASSERT_TRUE(waitUntil([&] { return !player.engine->isPlaying(); }, playTimeout));
+
+    // Minimised and shown again; the pause property is set synchronously, so a resume would
+    // show at once.
+    player.engine->appWillResignActive();
+    player.engine->appDidEnterBackground();
+    player.engine->appWillEnterForeground();
+    player.engine->appDidBecomeActive();
+    EXPECT_EQ(player.property("pause"), "yes");
+
+    // The next time, the video plays when it goes: it plays again when it comes back.
+    player.engine->resume();
+    ASSERT_TRUE(waitUntil([&] { return player.engine->isPlaying(); }, playTimeout));
+    player.engine->appWillResignActive();
+    EXPECT_EQ(player.property("pause"), "yes");
+    player.engine->appDidBecomeActive();
+    EXPECT_EQ(player.property("pause"), "no");
+}
+
 TEST(MPVEngineTest, FailedOrRefusedOpenEndsWithAnError)
 {
     struct Case

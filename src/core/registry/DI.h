@@ -164,13 +164,16 @@ private:
     const std::map<QString, std::unique_ptr<Context>> contexts_;
 };
 
-// A hand-written multicast proxy of one receiver interface.
+// A hand-written multicast proxy of one receiver interface `T`. Targets are typed so that a
+// proxy only ever forwards to real receivers.
+template <class T>
 class StaticProxy
 {
 public:
     virtual ~StaticProxy() = default;
-    virtual void addTarget(const std::shared_ptr<void>& target) = 0;
-    virtual void removeTarget(const void* target) = 0;
+    virtual void addTarget(const std::shared_ptr<T>& target) = 0;
+    // Removes every entry that holds `target` itself.
+    virtual void removeTarget(const T* target) = 0;
 };
 
 } // namespace orvane::DI

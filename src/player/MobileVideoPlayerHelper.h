@@ -1,0 +1,86 @@
+#pragma once
+
+#include "player/PlayerPageArgs.h"
+
+#include <QObject>
+#include <QSet>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace orvane {
+
+struct ORVXEmbyPlaybackModel;
+struct ORVXMediaModel;
+class TVPlaybackPositionManager;
+class VideoSettings;
+
+// The one way every page starts playback: a media-server item or a ready URL either goes to
+// a paired peer installation (when the viewer asked to play on a nearby device) or opens the
+// player page on the current navigator. Failures end the request silently, with a log line
+// where the reason is not logged elsewhere. GUI thread only.
+//
+// `player` (the engine asked for) and `title` are accepted and not read: the player page
+// always plays with the engine the settings name.
+class MobileVideoPlayerHelper : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    // Both must outlive the helper.
+    MobileVideoPlayerHelper(VideoSettings& settings, TVPlaybackPositionManager& positions,
+                            QObject* parent = nullptr);
+
+    // Over the shared settings and position store.
+    static MobileVideoPlayerHelper& shared();
+    static MobileVideoPlayerHelper* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    // Asks the current server facade for the item's playback information and returns at once;
+    // the player page opens (or the peer gets the URL) when the answer comes. A second launch
+    // of an item whose answer is still awaited is ignored. `ref` becomes the page's tracking
+    // data when it holds one; with no `ref` the tracking data built from the answer is used.
+    void openVideo(const ORVXMediaModel& media, const QVariant& player = {}, const QVariant& ref = {});
+    // The same for QML: `media` holds an ORVXMediaModel or a value convertible to one.
+    Q_INVOKABLE void openVideo(const QVariant& media, const QVariant& player = {}, const QVariant& ref = {});
+
+    // Plays a network stream URL (anything else is refused); `ref` becomes the page's
+    // tracking data only when it holds one.
+    Q_INVOKABLE void openVideoURL(const QString& url, const QVariant& player = {}, const QString& title = {},
+                                  const QVariant& ref = {});
+
+    // True while the playback information of the item is awaited.
+    bool isLaunching(const QString& mediaId) const { return pending_.contains(mediaId); }
+
+    // What a peer is sent for `url`: a leading "http" becomes "orvane", so that the peer opens
+    // it as one of its own links; the rest is unchanged.
+    static QString peerHandoffText(const QString& url);
+    // The tracking data `ref` holds (an ORVXMediaPlaybackTrackingData or a
+    // PlayerPageArgs::Source), or nothing.
+    static PlayerPageArgs::Source trackingSource(const QVariant& ref);
+
+private:
+    struct Chosen
+    {
+        QString url;
+        PlayerPageArgs::Source tracking;
+    };
+
+    static std::optional<Chosen> choose(const ORVXMediaModel& media,
+                                        const std::optional<ORVXEmbyPlaybackModel>& answer);
+    void finishMediaLaunch(const QString& mediaId, const std::optional<Chosen>& chosen, const QVariant& ref);
+    bool handOff(const QString& url);
+    static void push(PlayerPageArgs args);
+
+    VideoSettings& settings_;
+    TVPlaybackPositionManager& positions_;
+    // Items whose playback information is awaited.
+    QSet<QString> pending_;
+};
+
+} // namespace orvane

@@ -1,0 +1,100 @@
+// `orvane <link>` as the desktop runs it: the first start keeps running and resolves its link,
+// later starts hand theirs over and end. Real processes, offscreen, sharing the test's
+// runtime folder.
+#include "DesktopEntry.h"
+#include "support/Wait.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <csignal>
+
+using namespace orvane;
+
+namespace {
+
+// One `orvane` process whose output is collected as it comes.
+struct App
+{
+    QProcess process;
+    QByteArray output;
+
+    explicit App(const QStringList& arguments = {})
+    {
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QStringLiteral(ORVANE_APP_BINARY), arguments);
+    }
+    ~App()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            ::kill(pid_t(process.processId()), SIGTERM);
+            process.waitForFinished(10000);
+        }
+    }
+
+    bool waitForLine(const QByteArray& line)
+    {
+        return test::waitUntil(
+                   [&] {
+                       output += process.readAll();
+                       return output.contains(line) || process.state() == QProcess::NotRunning;
+                   },
+                   std::chrono::seconds(60)) &&
+               output.contains(line);
+    }
+    qsizetype count(const QByteArray& line)
+    {
+        output += process.readAll();
+        return output.count(line);
+    }
+    bool finishes()
+    {
+        return test::waitUntil([&] { return process.state() == QProcess::NotRunning; },
+                               std::chrono::seconds(60));
+    }
+};
+
+TEST(DesktopEntry, TheLinkArgument)
+{
+    EXPECT_EQ(DesktopEntry::linkArgument(QStringList{"orvane"}), "");
+    EXPECT_EQ(DesktopEntry::linkArgument(QStringList({"orvane", "--fullscreen"})), "");
+    EXPECT_EQ(DesktopEntry::linkArgument(QStringList({"orvane", "--fullscreen", "orvane://route/media/m1"})),
+              "orvane://route/media/m1");
+}
+
+TEST(DesktopEntry, LaterStartsHandTheirLinkToTheRunningApp)
+{
+    App first;
+    ASSERT_TRUE(first.waitForLine("root page shown")) << first.output.toStdString();
+
+    App second({"orvane://route/media/m1"});
+    ASSERT_TRUE(second.finishes());
+    EXPECT_EQ(second.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.process.exitCode(), 0) << second.process.readAll().toStdString();
+    EXPECT_FALSE(second.process.readAll().contains("root page shown"));
+    ASSERT_TRUE(first.waitForLine("route to path: /media/m1")) << first.output.toStdString();
+
+    // Without a link a later start shows the running window; by then the link above would
+    // have arrived twice if it had been sent twice.
+    App third;
+    ASSERT_TRUE(third.finishes());
+    EXPECT_EQ(third.process.exitCode(), 0);
+    ASSERT_TRUE(first.waitForLine("window raised")) << first.output.toStdString();
+    EXPECT_EQ(first.count("route to path: /media/m1"), 1);
+
+    ::kill(pid_t(first.process.processId()), SIGTERM);
+    ASSERT_TRUE(first.finishes());
+    EXPECT_EQ(first.process.exitCode(), 0) << first.output.toStdString();
+}
+
+TEST(DesktopEntry, TheFirstStartResolvesItsOwnLinkOnceShown)
+{
+    App first({"orvane://route/media/m7"});
+    ASSERT_TRUE(first.waitForLine("route to path: /media/m7")) << first.output.toStdString();
+    const qsizetype shownAt = first.output.indexOf("root page shown");
+    EXPECT_GE(shownAt, 0);
+    EXPECT_GT(first.output.indexOf("route to path: /media/m7"), shownAt);
+}
+
+} // namespace
