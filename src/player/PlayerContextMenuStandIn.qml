@@ -43,6 +43,7 @@ FocusScope {
         height: contentHeight
         focus: true
         interactive: false
+        keyNavigationEnabled: true
         model: menu.rates
         currentIndex: Math.max(0, menu.rates.indexOf(menu.settingsState.playbackSpeed))
         keyNavigationWraps: false

@@ -2,7 +2,7 @@ import QtQuick
 
 // The options icon of the bars and the menu it opens above itself. The menu is made when
 // it opens. Without `selectsVideo` the menu's video-track choice reaches nothing.
-Item {
+FocusScope {
     id: options
 
     required property var playbackState

@@ -9,7 +9,7 @@ Item {
     id: cell
 
     required property var media
-    property bool isSelected: false
+    required property bool isSelected
     property size size: Qt.size(120, 75)
 
     readonly property string artwork: media.artwork ?? ""

@@ -9,7 +9,6 @@
 
 namespace orvane {
 
-
 // The playlist of a player page for a list view: one row per entry, with the entry as the
 // playlist cell reads it ("media") and whether it is the one playing ("isSelected": its id
 // equals the playing item's).

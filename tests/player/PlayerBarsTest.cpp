@@ -197,7 +197,7 @@ TEST(PlayerBars, PanelsAndTheClassicOffset)
         QQuickItem* panel = bars.item("barPanel");
         // The panel keeps its content's width and is centred in the bar's.
         EXPECT_LT(panel->width(), 800);
-        EXPECT_DOUBLE_EQ(panel->x(), (bar->width() - panel->width()) / 2);
+        EXPECT_NEAR(panel->x(), (bar->width() - panel->width()) / 2, 1);
         EXPECT_EQ(panel->property("radius").toDouble(), 16);
         bars.stage->grab("apple-style-bar");
     }

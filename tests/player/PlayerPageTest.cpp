@@ -36,6 +36,9 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <atomic>
+#include <thread>
+
 using namespace orvane;
 using test::FixtureHttpServer;
 using test::waitUntil;
@@ -63,6 +66,8 @@ QByteArray episodeJson(const char* id, const char* name)
 struct EmbyServer
 {
     FixtureHttpServer server;
+    // While false, playback information waits (at most a minute) before it is answered.
+    std::atomic<bool> answerPlayback = true;
 
     EmbyServer()
     {
@@ -71,11 +76,15 @@ struct EmbyServer
             const QByteArray stream =
                 server.url(QStringLiteral("/stream/%1.mkv").arg(id)).toString().toUtf8() +
                 "?Static=true&api_key=t0k";
-            server.on("POST", QByteArray("/emby/Items/") + id + "/PlaybackInfo",
-                      FixtureHttpServer::Response::json(
-                          R"({"PlaySessionId":"ps-1","MediaSources":[{"Id":"src-)" + QByteArray(id) +
-                          R"(","Container":"mkv","DirectStreamUrl":")" + stream + R"(",
-                             "SupportsDirectPlay":true,"MediaStreams":[]}]})"));
+            const auto answer = FixtureHttpServer::Response::json(
+                R"({"PlaySessionId":"ps-1","MediaSources":[{"Id":"src-)" + QByteArray(id) +
+                R"(","Container":"mkv","DirectStreamUrl":")" + stream + R"(",
+                   "SupportsDirectPlay":true,"MediaStreams":[]}]})");
+            server.on("POST", QByteArray("/emby/Items/") + id + "/PlaybackInfo", [this, answer](const auto&) {
+                for (int wait = 0; wait < 6000 && !answerPlayback; ++wait)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                return answer;
+            });
         }
         server.on("GET", "/emby/Shows/s1/Episodes",
                   FixtureHttpServer::Response::json(
@@ -184,7 +193,12 @@ protected:
         BeanContainer::shared().setBean<IApiCompat>(facade);
         TabBarVisibility::installShared(&tabBar);
     }
-    void TearDown() override { BeanContainer::shared().removeBean<IApiCompat>(facade.get()); }
+    // Reports still on their way hold the client; it must go while the application runs.
+    void TearDown() override
+    {
+        BeanContainer::shared().removeBean<IApiCompat>(facade.get());
+        EXPECT_TRUE(waitUntil([&] { return facade.use_count() == 1; }));
+    }
 
     EmbyServer emby;
     std::shared_ptr<IApiCompat> facade;
@@ -200,21 +214,24 @@ TEST_F(PlayerPageTest, PlaysAServerItemFromItsPositionAndReportsStoppedWhenClose
         SCOPED_TRACE(apple ? "Apple-style bar" : "classic bar");
         AppearancesSettings::shared().setControlBarStyle(style);
         emby.server.clearRequests();
+        emby.answerPlayback = false;
         PageWindow shown(launchArgs(emby, "ep-2", 2));
         ASSERT_TRUE(shown.page);
         EXPECT_EQ(tabBar.visible, std::optional(false));
-        QList<double> seen;
+        // The view host starts the URL from the beginning; once that has played past the
+        // server's position, the server's answer arrives and the page loads the item again
+        // there: playback goes back to it.
+        double furthest = 0;
+        bool resumed = false;
         QObject::connect(shown.viewModel().mediaPlaybackState().get(),
-                         &PlayerMediaPlaybackState::progressChanged,
-                         [&] { seen.append(shown.viewModel().mediaPlaybackState()->progress()); });
-
-        // The view host starts the URL from the beginning; the server's answer loads it again
-        // at the position the server kept: playback jumps there rather than playing up to it.
-        ASSERT_TRUE(waitUntil([&] { return !seen.isEmpty() && seen.last() >= 2; }, playTimeout));
-        bool jumped = seen.first() >= 1.9;
-        for (qsizetype i = 1; i < seen.size(); ++i)
-            jumped = jumped || seen[i] - seen[i - 1] >= 1.5;
-        EXPECT_TRUE(jumped) << seen.size() << " positions, first " << seen.first();
+                         &PlayerMediaPlaybackState::progressChanged, [&] {
+                             const double now = shown.viewModel().mediaPlaybackState()->progress();
+                             resumed = resumed || (furthest >= 2.9 && now >= 1.9 && now < 2.6);
+                             furthest = std::max(furthest, now);
+                         });
+        ASSERT_TRUE(waitUntil([&] { return furthest >= 3; }, playTimeout));
+        emby.answerPlayback = true;
+        ASSERT_TRUE(waitUntil([&] { return resumed; }, playTimeout));
         ASSERT_TRUE(waitUntil([&] { return !shown.viewModel().playbackState()->isLoading(); }, playTimeout));
         EXPECT_EQ(shown.viewModel().mediaState()->playlist().size(), 3);
         ASSERT_TRUE(waitUntil([&] { return !shown.danmakuSearches.isEmpty(); }));
@@ -244,8 +261,12 @@ TEST_F(PlayerPageTest, AStreamThatCannotBeOpenedEndsInTheErrorCard)
     ASSERT_TRUE(shown.page);
     QQuickItem* hud = shown.item(QStringLiteral("errorHUD"));
     ASSERT_NE(hud, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return hud->isVisible(); }, playTimeout));
-    EXPECT_FALSE(shown.viewModel().playbackState()->isLoading());
+    // Both loads fail: the view host's from the beginning and the page's once the server
+    // answered.
+    ASSERT_TRUE(
+        waitUntil([&] { return emby.server.requestsTo("/stream/ep-404.mkv").size() >= 2; }, playTimeout));
+    ASSERT_TRUE(waitUntil([&] { return hud->isVisible() && !shown.viewModel().playbackState()->isLoading(); },
+                          playTimeout));
     EXPECT_FALSE(shown.item(QStringLiteral("hudMessage"))->property("text").toString().isEmpty());
     test::grabScreen(shown.window, "player-page-error");
 }
@@ -262,9 +283,26 @@ TEST_F(PlayerPageTest, PlaylistPanelShowsTheSeason)
     ASSERT_TRUE(waitUntil([&] { return shown.item(QStringLiteral("playlist")) != nullptr; }));
     QQuickItem* list = shown.item(QStringLiteral("playlist"));
     ASSERT_TRUE(waitUntil([&] { return list->property("count").toInt() == 3; }));
+    // The entry that plays is framed in red.
+    QList<QQuickItem*> borders;
+    ASSERT_TRUE(waitUntil([&] {
+        borders.clear();
+        QList<QQuickItem*> pending{list};
+        while (!pending.isEmpty()) {
+            QQuickItem* next = pending.takeFirst();
+            if (next->objectName() == QLatin1String("selectionBorder"))
+                borders.append(next);
+            pending.append(next->childItems());
+        }
+        return borders.size() == 3;
+    }));
+    int framed = 0;
+    for (QQuickItem* border : borders)
+        framed += border->property("border").value<QObject*>()->property("color").value<QColor>() == Qt::red;
+    EXPECT_EQ(framed, 1);
+    waitUntil([&] { return shown.viewModel().mediaPlaybackState()->progress() >= 1; }, playTimeout);
     test::grabScreen(shown.window, "player-page-playlist");
     QTest::keyClick(&shown.window, Qt::Key_Escape); // closes the panel, not the page
     EXPECT_TRUE(waitUntil([&] { return shown.item(QStringLiteral("playlist")) == nullptr; }));
     EXPECT_FALSE(shown.page.isNull());
 }
-
