@@ -97,6 +97,15 @@ QString streamOf(const QString& id)
     return "http://127.0.0.1:9/Videos/" + id + "/stream.mp4?Static=true&api_key=secret-key";
 }
 
+ORVXEmbyMediaStream stream(const char* type, qint64 index, bool external = false)
+{
+    ORVXEmbyMediaStream s;
+    s.type = QString::fromLatin1(type);
+    s.index = index;
+    s.isExternal = external;
+    return s;
+}
+
 PlayerPageArgs::Source trackingOf(const ORVXMediaModel& media)
 {
     auto data = std::make_shared<ORVXMediaPlaybackTrackingData>();
@@ -404,13 +413,6 @@ TEST(PlayerPageController, ReportsCarryWhatThePlayerKnows)
 {
     PageFixture f;
     ORVXEmbyMediaSource source = sourceWith(streamOf("m"));
-    const auto stream = [](const char* type, qint64 index, bool external = false) {
-        ORVXEmbyMediaStream s;
-        s.type = QString::fromLatin1(type);
-        s.index = index;
-        s.isExternal = external;
-        return s;
-    };
     source.mediaStreams = QList{stream("Video", 0), stream("Audio", 1), stream("Audio", 2),
                                 stream("Subtitle", 3), stream("Subtitle", 7, true)};
     ORVXMediaModel media = item("m");
@@ -448,13 +450,6 @@ TEST(PlayerPageController, ReportsCarryWhatThePlayerKnows)
 TEST(ServerStreamIndex, TracksMatchStreamsByPosition)
 {
     ORVXEmbyMediaSource source;
-    const auto stream = [](const char* type, qint64 index, bool external = false) {
-        ORVXEmbyMediaStream s;
-        s.type = QString::fromLatin1(type);
-        s.index = index;
-        s.isExternal = external;
-        return s;
-    };
     source.mediaStreams =
         QList{stream("Audio", 4, true), stream("Audio", 5), stream("Video", 0), stream("Audio", 9)};
     PlayerTrackModel added = test::track("3", 2);

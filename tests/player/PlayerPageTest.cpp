@@ -4,6 +4,7 @@
 // ffmpeg clip.
 #include "ClosingNavigator.h"
 #include "PlayerFixture.h"
+#include "PlayerStage.h"
 
 #include "RenderTestSupport.h"
 
@@ -168,17 +169,7 @@ struct PageWindow
     ~PageWindow() { delete page; }
 
     PlayerViewModel& viewModel() const { return *page->viewModel(); }
-    QQuickItem* item(const QString& name) const
-    {
-        QList<QQuickItem*> pending{page.data()};
-        while (page && !pending.isEmpty()) {
-            QQuickItem* next = pending.takeFirst();
-            if (next->objectName() == name)
-                return next;
-            pending.append(next->childItems());
-        }
-        return nullptr;
-    }
+    QQuickItem* item(const QString& name) const { return test::itemNamed(page.data(), name); }
 };
 
 class PlayerPageTest : public testing::Test
@@ -286,14 +277,7 @@ TEST_F(PlayerPageTest, PlaylistPanelShowsTheSeason)
     // The entry that plays is framed in red.
     QList<QQuickItem*> borders;
     ASSERT_TRUE(waitUntil([&] {
-        borders.clear();
-        QList<QQuickItem*> pending{list};
-        while (!pending.isEmpty()) {
-            QQuickItem* next = pending.takeFirst();
-            if (next->objectName() == QLatin1String("selectionBorder"))
-                borders.append(next);
-            pending.append(next->childItems());
-        }
+        borders = test::itemsNamed(list, QStringLiteral("selectionBorder"));
         return borders.size() == 3;
     }));
     int framed = 0;

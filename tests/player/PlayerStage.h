@@ -15,6 +15,29 @@
 
 namespace orvane::test {
 
+// Every item of that name in the visual tree below `root`, breadth first (loaders' and
+// views' items are not QObject children of the root).
+inline QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& name)
+{
+    QList<QQuickItem*> found;
+    QList<QQuickItem*> pending;
+    if (root)
+        pending.append(root);
+    while (!pending.isEmpty()) {
+        QQuickItem* next = pending.takeFirst();
+        if (next->objectName() == name)
+            found.append(next);
+        pending.append(next->childItems());
+    }
+    return found;
+}
+
+inline QQuickItem* itemNamed(QQuickItem* root, const QString& name)
+{
+    const QList<QQuickItem*> found = itemsNamed(root, name);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
 // A 1920×1080 stage holding one piece of QML that imports Orvane.Player, made with initial
 // properties (the required ones of the player's layers).
 class PlayerStage
@@ -41,19 +64,7 @@ public:
     QQuickItem* root() const { return root_.get(); }
     QQuickWindow& window() { return window_; }
 
-    // The first item of that name in the visual tree (loaders' items are not QObject
-    // children of the root).
-    QQuickItem* item(const QString& name) const
-    {
-        QList<QQuickItem*> pending{root_.get()};
-        while (root_ && !pending.isEmpty()) {
-            QQuickItem* next = pending.takeFirst();
-            if (next->objectName() == name)
-                return next;
-            pending.append(next->childItems());
-        }
-        return nullptr;
-    }
+    QQuickItem* item(const QString& name) const { return itemNamed(root_.get(), name); }
 
     bool focused(const QString& name) const
     {
