@@ -168,4 +168,10 @@ void PlayerControlCallbacks::showPanel(SidePanelType type)
     uiState_->setShowingSidePanel(true);
 }
 
+void PlayerControlCallbacks::showPanel(const QString& type)
+{
+    if (const std::optional<SidePanelType> known = sidePanelTypeFromName(type))
+        showPanel(*known);
+}
+
 } // namespace orvane

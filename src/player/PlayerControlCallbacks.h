@@ -23,11 +23,15 @@ class PlayerViewModel;
 class PlayerControlCallbacks : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(double controlIconSize READ iconSize CONSTANT)
+    Q_PROPERTY(double controlTextSize READ textSize CONSTANT)
 
 public:
     // Side of an icon in the control bars, and size of their text, in points.
     static constexpr double controlIconSize = 24.0;
     static constexpr double controlTextSize = 14.0;
+    double iconSize() const { return controlIconSize; }
+    double textSize() const { return controlTextSize; }
     // How far the bars' skip buttons move, in seconds.
     static constexpr double seekStep = 10.0;
 
@@ -58,6 +62,9 @@ public:
     Q_INVOKABLE void toggleDanmaku();
     Q_INVOKABLE void setSpeed(double rate);
     void showPanel(SidePanelType type);
+    // The same for QML, the page named by its case name ("playlist", "track", ...); a name of
+    // no page does nothing.
+    Q_INVOKABLE void showPanel(const QString& type);
 
 private:
     std::shared_ptr<PlayerMediaPlaybackState> mediaPlaybackState_;

@@ -30,6 +30,21 @@ class PlayerViewModel : public QObject,
                         public std::enable_shared_from_this<PlayerViewModel>
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("danmaku/DanmakuViewModel.h")
+    Q_MOC_INCLUDE("player/PlayerMediaPlaybackState.h")
+    Q_MOC_INCLUDE("player/PlayerMediaState.h")
+    Q_MOC_INCLUDE("player/PlayerPlaybackState.h")
+    Q_MOC_INCLUDE("player/PlayerSettingsState.h")
+    Q_MOC_INCLUDE("player/PlayerUIState.h")
+    Q_MOC_INCLUDE("player/PlayerViewTransformState.h")
+    // The state objects for the page's layers; each lives as long as the view model.
+    Q_PROPERTY(orvane::PlayerPlaybackState* playbackState READ playbackStateObject CONSTANT)
+    Q_PROPERTY(orvane::PlayerMediaPlaybackState* mediaPlaybackState READ mediaPlaybackStateObject CONSTANT)
+    Q_PROPERTY(orvane::PlayerMediaState* mediaState READ mediaStateObject CONSTANT)
+    Q_PROPERTY(orvane::PlayerUIState* uiState READ uiStateObject CONSTANT)
+    Q_PROPERTY(orvane::PlayerViewTransformState* videoUIState READ videoUIStateObject CONSTANT)
+    Q_PROPERTY(orvane::PlayerSettingsState* settingsState READ settingsStateObject CONSTANT)
+    Q_PROPERTY(orvane::DanmakuViewModel* danmakuViewModel READ danmakuViewModelObject CONSTANT)
 
 public:
     // The seconds the remote's jump commands move.
@@ -57,6 +72,14 @@ public:
     const std::shared_ptr<PlayerViewTransformState>& videoUIState() const { return videoUIState_; }
     const std::shared_ptr<PlayerSettingsState>& settingsState() const { return settingsState_; }
     const std::shared_ptr<DanmakuViewModel>& danmakuViewModel() const { return danmakuViewModel_; }
+
+    PlayerPlaybackState* playbackStateObject() const { return playbackState_.get(); }
+    PlayerMediaPlaybackState* mediaPlaybackStateObject() const { return mediaPlaybackState_.get(); }
+    PlayerMediaState* mediaStateObject() const { return mediaState_.get(); }
+    PlayerUIState* uiStateObject() const { return uiState_.get(); }
+    PlayerViewTransformState* videoUIStateObject() const { return videoUIState_.get(); }
+    PlayerSettingsState* settingsStateObject() const { return settingsState_.get(); }
+    DanmakuViewModel* danmakuViewModelObject() const { return danmakuViewModel_.get(); }
 
     // A new set of control actions over this view model on every call.
     std::unique_ptr<PlayerControlCallbacks> callbacks();

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <optional>
+
 namespace orvane {
 
 // The pages of the player's side panel.
@@ -11,5 +15,24 @@ enum class SidePanelType
     track,
     playlist,
 };
+
+// The page with that case name ("playlist"); nothing for any other text.
+inline std::optional<SidePanelType> sidePanelTypeFromName(const QString& name)
+{
+    static constexpr struct
+    {
+        const char* name;
+        SidePanelType type;
+    } pages[] = {{"subtitle", SidePanelType::subtitle},
+                 {"audio", SidePanelType::audio},
+                 {"video", SidePanelType::video},
+                 {"track", SidePanelType::track},
+                 {"playlist", SidePanelType::playlist}};
+    for (const auto& page : pages) {
+        if (name == QLatin1String(page.name))
+            return page.type;
+    }
+    return std::nullopt;
+}
 
 } // namespace orvane

@@ -42,6 +42,18 @@ void Context::store(const QString& key, Entry entry)
     beans_.insert(key, std::move(entry));
 }
 
+void Context::erase(const QString& key, const void* instance)
+{
+    std::shared_ptr<void> released;
+    std::lock_guard lock(mutex_);
+    const auto found = beans_.find(key);
+    if (found == beans_.end())
+        return;
+    released = found->target.lock();
+    if (!released || released.get() == instance)
+        beans_.erase(found);
+}
+
 std::shared_ptr<void> Context::load(const QString& key, std::type_index type) const
 {
     std::shared_ptr<void> target;

@@ -91,6 +91,15 @@ public:
         return std::static_pointer_cast<T>(load(entryKey<T>(name), std::type_index(typeid(T))));
     }
 
+    // Drops the entry only while it holds `instance` (or an object that is gone): a newer
+    // registration under the same key stays.
+    template <class T>
+    void unregisterBean(const T* instance, const std::optional<QString>& name = std::nullopt)
+    {
+        if (instance)
+            erase(entryKey<T>(name), static_cast<const void*>(instance));
+    }
+
     // Entries stay after their objects are gone, until a registration replaces them.
     bool contains(const QString& key) const;
     qsizetype count() const;
@@ -110,6 +119,7 @@ private:
 
     void store(const QString& key, Entry entry);
     std::shared_ptr<void> load(const QString& key, std::type_index type) const;
+    void erase(const QString& key, const void* instance);
 
     const QString id_;
     mutable std::mutex mutex_;
@@ -134,6 +144,13 @@ public:
     std::shared_ptr<T> resolve(const std::optional<QString>& name, const Scope& scope) const
     {
         return resolve<T>(name, std::optional<QString>(scope.contextKey()));
+    }
+
+    template <class T>
+    void unregisterBean(const T* instance, const std::optional<QString>& name, const Scope& scope)
+    {
+        if (Context* found = find(std::optional<QString>(scope.contextKey())))
+            found->unregisterBean(instance, name);
     }
 
     // No context key means "@global".

@@ -1,0 +1,66 @@
+import QtQuick
+
+// The options icon of the bars and the menu it opens above itself. The menu is made when
+// it opens. Without `selectsVideo` the menu's video-track choice reaches nothing.
+FocusScope {
+    id: options
+
+    required property var playbackState
+    required property var mediaState
+    required property var uiState
+    required property var settingsState
+    required property var callbacks
+    property bool selectsVideo: true
+
+    readonly property bool open: menuLoader.active
+    readonly property var menu: menuLoader.item
+
+    implicitWidth: button.implicitWidth
+    implicitHeight: button.implicitHeight
+
+    function openMenu() {
+        menuLoader.active = true
+        menuLoader.item.forceActiveFocus()
+    }
+
+    function closeMenu() {
+        menuLoader.active = false
+        button.forceActiveFocus()
+    }
+
+    PlayerIconButton {
+        id: button
+        objectName: "optionsButton"
+        anchors.centerIn: parent
+        focus: true
+        iconName: "ic_fluent_top_speed_20_filled"
+        iconSize: options.callbacks.controlIconSize
+        onActivated: options.openMenu()
+    }
+
+    Loader {
+        id: menuLoader
+
+        active: false
+        anchors.bottom: button.top
+        anchors.bottomMargin: 24
+        anchors.horizontalCenter: button.horizontalCenter
+
+        sourceComponent: PlayerContextMenuStandIn {
+            objectName: "playerContextMenu"
+            playbackState: options.playbackState
+            mediaState: options.mediaState
+            uiState: options.uiState
+            settingsState: options.settingsState
+            onPlaybackSpeedChange: rate => options.callbacks.setSpeed(rate)
+            onSelectAudio: index => options.callbacks.selectAudio(index)
+            onSelectVideo: index => { if (options.selectsVideo) options.callbacks.selectVideo(index) }
+            onSelectSubtitle: index => options.callbacks.selectSubtitle(index)
+            onToggleDanmaku: options.callbacks.toggleDanmaku()
+            onSelectSubtitleFont: fontName => options.callbacks.setSubtitleFont(fontName)
+            onSelectDanmakuFont: fontName => options.callbacks.setDanmakuFont(fontName)
+            // Closed from inside the menu's own key handler: the menu goes once that returns.
+            onClosed: Qt.callLater(options.closeMenu)
+        }
+    }
+}

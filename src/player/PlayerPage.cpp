@@ -1,0 +1,144 @@
+#include "player/PlayerPage.h"
+
+#include "engine/EdgePin.h"
+#include "engine/WeakPlayerRef.h"
+#include "player/PlayerControlCallbacks.h"
+#include "player/PlayerDelegate.h"
+#include "player/PlayerVideoView.h"
+#include "player/PlayerViewModel.h"
+#include "settings/AppearancesSettings.h"
+
+namespace orvane {
+
+PlayerPage::PlayerPage(QQuickItem* parent)
+    : QQuickItem(parent)
+    , controller_(std::make_unique<PlayerPageController>(std::nullopt, nullptr))
+{
+    setFlag(ItemIsFocusScope);
+    connect(controller_.get(), &PlayerPageController::failed, this, &PlayerPage::onFailure);
+}
+
+PlayerPage::~PlayerPage()
+{
+    controller_->disappear();
+    // The layers bind to the state objects the controller owns: they go first.
+    const QList<QQuickItem*> layers = childItems();
+    for (QQuickItem* layer : layers) {
+        layer->setParentItem(nullptr);
+        delete layer;
+    }
+}
+
+void PlayerPage::setRoute(const QVariant& route)
+{
+    if (isComponentComplete())
+        return;
+    route_ = route;
+    // PlayerPageArgs has no empty value, so the variant is read in place.
+    if (route.metaType() == QMetaType::fromType<PlayerPageArgs>()) {
+        const auto* args = static_cast<const PlayerPageArgs*>(route.constData());
+        videoURL_ = args->videoURL();
+        source_ = args->source();
+    } else {
+        videoURL_ = route.toString();
+        source_.reset();
+    }
+    controller_->setInputs(videoURL_.isEmpty() ? std::nullopt : std::optional(videoURL_), source_, option_);
+    Q_EMIT routeChanged();
+    Q_EMIT videoURLChanged();
+}
+
+void PlayerPage::setVideoURL(const QString& url)
+{
+    if (url == videoURL_)
+        return;
+    videoURL_ = url;
+    Q_EMIT videoURLChanged();
+    const std::optional<QString> value = url.isEmpty() ? std::nullopt : std::optional(url);
+    if (isComponentComplete())
+        controller_->changeVideoURL(value);
+    else
+        controller_->setInputs(value, source_, option_);
+}
+
+void PlayerPage::setOption(std::optional<PlayerOption> option)
+{
+    option_ = std::move(option);
+    controller_->setInputs(controller_->videoURL(), source_, option_);
+}
+
+PlayerViewModel* PlayerPage::viewModel() const
+{
+    return controller_->viewModel().get();
+}
+
+PlayerControlCallbacks* PlayerPage::callbacks() const
+{
+    return controller_->callbacks();
+}
+
+WeakPlayerRef* PlayerPage::commander() const
+{
+    return controller_->commander();
+}
+
+QString PlayerPage::controlBarStyle()
+{
+    return rawValue(AppearancesSettings::shared().controlBarStyle());
+}
+
+void PlayerPage::setShowingFailure(bool showing)
+{
+    if (showing == showingFailure_)
+        return;
+    showingFailure_ = showing;
+    Q_EMIT showingFailureChanged();
+}
+
+void PlayerPage::componentComplete()
+{
+    makeVideoView();
+    QQuickItem::componentComplete();
+    appearWhenShown();
+}
+
+void PlayerPage::makeVideoView()
+{
+    PlayerVideoView::Inputs inputs;
+    inputs.delegate = controller_->delegate();
+    inputs.videoURL = controller_->videoURL().value_or(QString());
+    inputs.option = controller_->option();
+    inputs.commander = controller_->commander();
+    inputs.viewModel = controller_->viewModel();
+    videoView_ = new PlayerVideoView(std::move(inputs), this);
+    videoView_->setZ(-1);
+    EdgePin::pin(videoView_, this);
+}
+
+void PlayerPage::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change != ItemSceneChange)
+        return;
+    if (value.window)
+        appearWhenShown();
+    else
+        controller_->disappear();
+}
+
+void PlayerPage::appearWhenShown()
+{
+    if (isComponentComplete() && window())
+        controller_->appear();
+}
+
+void PlayerPage::onFailure(const QString& message)
+{
+    if (failureMessage_ != message) {
+        failureMessage_ = message;
+        Q_EMIT failureMessageChanged();
+    }
+    setShowingFailure(true);
+}
+
+} // namespace orvane

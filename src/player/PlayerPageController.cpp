@@ -1,0 +1,407 @@
+#include "player/PlayerPageController.h"
+
+#include "core/platform/Log.h"
+#include "core/platform/ORVScreen.h"
+#include "core/registry/BeanContainer.h"
+#include "core/registry/DI.h"
+#include "core/storage/TVPlaybackPositionManager.h"
+#include "danmaku/DanmakuViewModel.h"
+#include "engine/ExternalScreenRegistry.h"
+#include "engine/GuiThreadQueue.h"
+#include "engine/ORVXVideoPlayer.h"
+#include "engine/WeakPlayerRef.h"
+#include "model/IApiCompat.h"
+#include "model/ORVXMediaPlaybackTrackingData.h"
+#include "player/PlayerControlCallbacks.h"
+#include "player/PlayerDelegate.h"
+#include "player/PlayerMediaPlaybackState.h"
+#include "player/PlayerMediaState.h"
+#include "player/PlayerPlaybackState.h"
+#include "player/PlayerSettingsState.h"
+#include "player/PlayerUIState.h"
+#include "player/PlayerViewModel.h"
+#include "player/ServerStreamIndex.h"
+#include "player/StreamChoice.h"
+#include "player/TabBarVisibility.h"
+#include "server/ORVXEmbyPlaybackModel.h"
+#include "server/PlayerTrackingService.h"
+#include "settings/AppearancesSettings.h"
+#include "settings/LanguageSettings.h"
+
+#include <QPointer>
+#include <QQuickItem>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <limits>
+
+namespace orvane {
+
+namespace {
+
+// Two items are the same when their records are: every field, in the form they are stored.
+bool sameMedia(const std::optional<ORVXMediaModel>& a, const std::optional<ORVXMediaModel>& b)
+{
+    if (!a || !b)
+        return !a && !b;
+    nlohmann::ordered_json left;
+    nlohmann::ordered_json right;
+    try {
+        to_json(left, *a);
+        to_json(right, *b);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return left == right;
+}
+
+// Whole seconds the engine can be asked to start at; a negative stored position starts at
+// the beginning.
+quint64 resumeSeconds(const std::optional<ORVXMediaModel>& media)
+{
+    if (!media || !media->userData)
+        return 0;
+    return static_cast<quint64>(std::max<qint64>(0, media->userData->playbackPositionTicks.value_or(0)));
+}
+
+// The whole seconds of a start position, when the engine's unsigned type can carry them.
+std::optional<quint64> wholeSeconds(double seconds)
+{
+    constexpr double limit = static_cast<double>(std::numeric_limits<quint64>::max());
+    if (!std::isfinite(seconds) || seconds <= 0 || seconds >= limit)
+        return std::nullopt;
+    return static_cast<quint64>(seconds);
+}
+
+// Runs `work` on the GUI thread while `guard` lives; dropped otherwise.
+void backToPage(const QPointer<PlayerPageController>& guard, std::function<void(PlayerPageController&)> work)
+{
+    GuiThreadQueue::async([guard, work = std::move(work)] {
+        if (guard)
+            work(*guard);
+    });
+}
+
+const ORVXEmbyMediaSource* reportedSource(const PlayerTrackingService& tracking,
+                                          const ORVXMediaPlaybackTrackingData& data)
+{
+    if (!data.ref || !data.ref->mediaSources || data.ref->mediaSources->isEmpty())
+        return nullptr;
+    const std::optional<QString> id =
+        tracking.playbackData() ? tracking.playbackData()->MediaSourceId : std::nullopt;
+    for (const ORVXEmbyMediaSource& source : *data.ref->mediaSources) {
+        if (id && source.ID == id)
+            return &source;
+    }
+    return &data.ref->mediaSources->first();
+}
+
+} // namespace
+
+PlayerPageController::PlayerPageController(std::optional<QString> videoURL, PlayerPageArgs::Source source,
+                                           std::optional<PlayerOption> option, Services services,
+                                           QObject* parent)
+    : QObject(parent)
+    , videoURL_(std::move(videoURL))
+    , source_(std::move(source))
+    , option_(std::move(option))
+    , positions_(services.positions ? *services.positions : TVPlaybackPositionManager::shared())
+    , danmakuSearch_(std::move(services.searchDanmaku))
+    , delegate_(std::make_shared<PlayerDelegate>(positions_))
+    , viewModel_(std::make_shared<PlayerViewModel>(services.language ? *services.language
+                                                                     : LanguageSettings::shared()))
+    , commander_(std::make_unique<WeakPlayerRef>())
+{
+    // The subscription's first value is the item at subscription time; it starts nothing.
+    lastMedia_ = viewModel_->mediaState()->media();
+    connect(viewModel_->mediaState().get(), &PlayerMediaState::mediaChanged, this,
+            &PlayerPageController::onMediaChanged);
+}
+
+PlayerPageController::PlayerPageController(std::optional<QString> videoURL, PlayerPageArgs::Source source,
+                                           std::optional<PlayerOption> option, QObject* parent)
+    : PlayerPageController(std::move(videoURL), std::move(source), std::move(option), Services{}, parent)
+{}
+
+PlayerPageController::~PlayerPageController()
+{
+    disappear();
+}
+
+void PlayerPageController::setInputs(std::optional<QString> videoURL, PlayerPageArgs::Source source,
+                                     std::optional<PlayerOption> option)
+{
+    if (appeared_)
+        return;
+    videoURL_ = std::move(videoURL);
+    source_ = std::move(source);
+    option_ = std::move(option);
+}
+
+PlayerControlCallbacks* PlayerPageController::callbacks()
+{
+    if (!callbacks_)
+        callbacks_ = viewModel_->callbacks();
+    return callbacks_.get();
+}
+
+std::shared_ptr<PlayerTrackingService> PlayerPageController::tracking() const
+{
+    return delegate_->tracking();
+}
+
+void PlayerPageController::appear()
+{
+    if (appeared_)
+        return;
+    appeared_ = true;
+    ORVScreen::keepScreenOn();
+    delegate_->setViewModel(viewModel_);
+    delegate_->setDanmakuViewModel(viewModel_->danmakuViewModel());
+    delegate_->setFailureHandler([guard = QPointer(this)](const QString& message) {
+        if (guard)
+            guard->onFailure(message);
+    });
+
+    if (source_) {
+        auto tracking = std::make_shared<PlayerTrackingService>();
+        delegate_->setTracking(tracking);
+        tracking->prepare(*source_);
+        tracking->start();
+        connectTrackingFeed();
+        viewModel_->mediaState()->setMedia(source_->media);
+        if (source_->media)
+            loadEpisodes();
+    }
+
+    if (TabBarVisibility* tabBar = TabBarVisibility::shared())
+        tabBar->setVisible(false);
+    BeanContainer::shared().setBean<TouchAction>(viewModel_->uiState());
+    DI::Bean::shared().registerBean<RemoteControlAction>(viewModel_, std::nullopt, DI::Scope::global());
+}
+
+void PlayerPageController::disappear()
+{
+    if (!appeared_ || disappeared_)
+        return;
+    disappeared_ = true;
+    ORVScreen::keepScreenOff();
+
+    const std::shared_ptr<PlayerTrackingService> tracking = delegate_->tracking();
+    if (tracking && tracking->playbackData() && tracking->playbackData()->ItemId) {
+        const auto& state = viewModel_->mediaPlaybackState();
+        positions_.savePosition(*tracking->playbackData()->ItemId, state->progress(), state->duration());
+    }
+    // Only this page's own entry: a page shown since keeps receiving the remote.
+    DI::Bean::shared().unregisterBean<RemoteControlAction>(viewModel_.get(), std::nullopt,
+                                                           DI::Scope::global());
+    if (tracking)
+        tracking->stop();
+
+    if (const std::shared_ptr<ORVXVideoPlayer> player = viewModel_->player()) {
+        player->stop();
+        player->quit();
+        viewModel_->setPlayer(nullptr);
+    }
+    // Also without an engine (one that never came up): the viewer must not be left
+    // without tabs or with a stale picture on the external screen.
+    showTabBarAndReleaseExternalScreen();
+}
+
+void PlayerPageController::showTabBarAndReleaseExternalScreen()
+{
+    if (!AppearancesSettings::shared().hideTabbarInSecondPage()) {
+        if (TabBarVisibility* tabBar = TabBarVisibility::shared())
+            tabBar->setVisible(true);
+    }
+    ExternalScreenRegistry* screens = ExternalScreenRegistry::shared();
+    if (!screens || screens->isEmpty())
+        return;
+    const QList<QQuickItem*> windows = screens->windowContentItems();
+    if (windows.isEmpty() || !windows.first())
+        return;
+    const QList<QQuickItem*> shown = windows.first()->childItems();
+    for (QQuickItem* item : shown)
+        item->setParentItem(nullptr);
+}
+
+void PlayerPageController::changeVideoURL(std::optional<QString> url)
+{
+    if (url == videoURL_)
+        return;
+    videoURL_ = url;
+    log::write(QStringLiteral("videoURL changed: ") + (url ? log::redactUrl(*url) : QStringLiteral("nil")));
+    const std::shared_ptr<ORVXVideoPlayer> player = viewModel_->player();
+    if (!player || !url)
+        return;
+    player->setDelegate(delegate_);
+    const std::optional<quint64> start =
+        option_ && option_->startPosition ? wholeSeconds(*option_->startPosition) : std::nullopt;
+    if (start)
+        player->loadVideo(*url, *start);
+    else
+        player->loadVideo(*url);
+}
+
+void PlayerPageController::onMediaChanged()
+{
+    const std::optional<ORVXMediaModel>& media = viewModel_->mediaState()->media();
+    if (sameMedia(media, lastMedia_))
+        return;
+    lastMedia_ = media;
+    loadPlayData(media);
+}
+
+void PlayerPageController::loadPlayData(std::optional<ORVXMediaModel> media)
+{
+    if (!media)
+        return;
+    const std::shared_ptr<IApiCompat> facade = BeanContainer::shared().getBean<IApiCompat>();
+    if (!facade)
+        return;
+    facade->playback(media->id.value_or(QString()),
+                     [guard = QPointer(this), media = *media](std::optional<ORVXEmbyPlaybackModel> answer) {
+                         if (!answer)
+                             return;
+                         auto playback = std::make_shared<ORVXEmbyPlaybackModel>(std::move(*answer));
+                         backToPage(guard, [media, playback](PlayerPageController& page) {
+                             page.playAnswer(media, playback);
+                         });
+                     });
+}
+
+void PlayerPageController::playAnswer(const ORVXMediaModel& media,
+                                      const std::shared_ptr<ORVXEmbyPlaybackModel>& playback)
+{
+    // An answer for an item the viewer has moved on from would play the wrong video.
+    if (disappeared_ || !sameMedia(media, viewModel_->mediaState()->media()))
+        return;
+    const std::optional<QString> url = chooseStreamURL(*playback);
+    if (!url)
+        return;
+    ORV_LOG(QStringLiteral("loadPlayData(_:)"), QStringLiteral("url ") + log::redactUrl(*url));
+
+    ORVXMediaPlaybackTrackingData trackingData;
+    trackingData.mediaId = media.id;
+    trackingData.media = media;
+    trackingData.ref = playback;
+
+    viewModel_->playbackState()->setIsLoading(true);
+    const quint64 start = resumeSeconds(viewModel_->mediaState()->media());
+    if (const std::shared_ptr<ORVXVideoPlayer> player = viewModel_->player())
+        player->loadVideo(*url, start);
+    delegate_->setPlayer(viewModel_->player());
+    if (const std::shared_ptr<PlayerTrackingService> tracking = delegate_->tracking())
+        tracking->prepare(trackingData);
+}
+
+void PlayerPageController::loadEpisodes()
+{
+    const std::shared_ptr<IApiCompat> facade = BeanContainer::shared().getBean<IApiCompat>();
+    if (!facade) {
+        searchDanmaku();
+        return;
+    }
+    const ORVXMediaModel& media = *source_->media;
+    facade->episodes(media.seriesId.value_or(QString()), media.seasonId.value_or(QString()),
+                     [guard = QPointer(this)](std::optional<QList<ORVXMediaModel>> episodes) {
+                         backToPage(guard, [episodes = std::move(episodes)](PlayerPageController& page) {
+                             if (episodes)
+                                 page.viewModel_->mediaState()->setPlaylist(*episodes);
+                             page.searchDanmaku();
+                         });
+                     });
+}
+
+void PlayerPageController::searchDanmaku()
+{
+    if (disappeared_ || !source_ || !source_->media || !source_->media->seriesName)
+        return;
+    const ORVXMediaModel& media = *source_->media;
+    const QList<ORVXMediaModel>& playlist = viewModel_->mediaState()->playlist();
+    int episodeIndex = 0;
+    for (qsizetype i = playlist.size() - 1; i >= 0; --i) {
+        if (playlist[i].title == media.title) {
+            episodeIndex = static_cast<int>(i);
+            break;
+        }
+    }
+    if (danmakuSearch_) {
+        danmakuSearch_(*media.seriesName, episodeIndex);
+        return;
+    }
+    // The search runs on by itself; the page does not wait for it.
+    viewModel_->danmakuViewModel()->loadDanmaku(*media.seriesName, episodeIndex);
+}
+
+void PlayerPageController::connectTrackingFeed()
+{
+    const auto& playback = viewModel_->mediaPlaybackState();
+    const auto& settings = viewModel_->settingsState();
+    const auto& media = viewModel_->mediaState();
+    connect(playback.get(), &PlayerMediaPlaybackState::durationChanged, this, [this] {
+        if (const auto tracking = delegate_->tracking())
+            tracking->setDuration(viewModel_->mediaPlaybackState()->duration());
+    });
+    connect(settings.get(), &PlayerSettingsState::playbackSpeedChanged, this, [this] {
+        if (const auto tracking = delegate_->tracking())
+            tracking->setPlaybackRate(viewModel_->settingsState()->playbackSpeed());
+    });
+    const auto reportVolume = [this] {
+        const auto& state = viewModel_->settingsState();
+        if (const auto tracking = delegate_->tracking())
+            tracking->setVolumeLevel(state->isMuted() ? 0.0 : std::round(double(state->volume()) * 100.0));
+    };
+    connect(settings.get(), &PlayerSettingsState::volumeChanged, this, reportVolume);
+    connect(settings.get(), &PlayerSettingsState::isMutedChanged, this, reportVolume);
+    for (const auto signal :
+         {&PlayerMediaState::audiosChanged, &PlayerMediaState::subtitlesChanged,
+          &PlayerMediaState::selectedAudioIndexChanged, &PlayerMediaState::selectedSubtitleIndexChanged})
+        connect(media.get(), signal, this, &PlayerPageController::reportStreams);
+}
+
+void PlayerPageController::reportStreams()
+{
+    const std::shared_ptr<PlayerTrackingService> tracking = delegate_->tracking();
+    const ORVXMediaPlaybackTrackingData* data = source_.get();
+    if (!tracking || !data)
+        return;
+    const ORVXEmbyMediaSource* source = reportedSource(*tracking, *data);
+    if (!source)
+        return;
+    const auto& state = viewModel_->mediaState();
+    const std::shared_ptr<ORVXVideoPlayer> player = viewModel_->player();
+    const bool engineLists = player && player->supportsTrackLists();
+    // The viewer's choice when there is one, else what the engine plays.
+    const auto chosen = [&](const PlayerTrackList& tracks, int index,
+                            std::optional<QString> current) -> std::optional<QString> {
+        if (index >= 0 && index < tracks.size())
+            return tracks[index].ID;
+        return current;
+    };
+    const std::optional<QString> audio = chosen(state->audios(), state->selectedAudioIndex(),
+                                                engineLists ? player->currentAudioID() : std::nullopt);
+    const std::optional<QString> subtitle = chosen(state->subtitles(), state->selectedSubtitleIndex(),
+                                                   engineLists ? player->currentSubtitleID() : std::nullopt);
+    std::optional<qint64> audioIndex;
+    std::optional<qint64> subtitleIndex;
+    if (audio)
+        audioIndex = serverStreamIndex(*source, QStringLiteral("Audio"), state->audios(), *audio);
+    if (subtitle) {
+        // The servers' number for "no subtitles".
+        subtitleIndex =
+            *subtitle == QLatin1String("no")
+                ? std::optional<qint64>(-1)
+                : serverStreamIndex(*source, QStringLiteral("Subtitle"), state->subtitles(), *subtitle);
+    }
+    tracking->setStreams(audioIndex, subtitleIndex);
+}
+
+void PlayerPageController::onFailure(const QString& message)
+{
+    failureMessage_ = message;
+    Q_EMIT failed(message);
+}
+
+} // namespace orvane

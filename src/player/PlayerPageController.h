@@ -1,0 +1,121 @@
+#pragma once
+
+#include "player/PlayerPageArgs.h"
+
+#include <QObject>
+#include <QString>
+
+#ifndef Q_MOC_RUN
+#include "engine/PlayerOption.h"
+#include "model/ORVXMediaModel.h"
+#endif
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orvane {
+
+struct ORVXEmbyPlaybackModel;
+class LanguageSettings;
+class PlayerControlCallbacks;
+class PlayerDelegate;
+class PlayerTrackingService;
+class PlayerViewModel;
+class TVPlaybackPositionManager;
+class WeakPlayerRef;
+
+// What the player page does around its video, in the order the page's life asks for it:
+// on appear it keeps the screen awake, starts playback reports for a media-server item,
+// hides the tab bar and registers for touches and remote commands; a change of the
+// current item fetches its playback information and reloads the engine at the server's
+// resume position; on disappear it saves the position, reports "Stopped", quits the engine
+// and gives the tab bar and the external screen back.
+//
+// GUI thread only. Server answers arrive on the client's own thread and come back through
+// a guarded queued call, so an answer for a closed page is dropped.
+class PlayerPageController : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Services
+    {
+        // The shared ones when null; both must outlive the controller.
+        TVPlaybackPositionManager* positions = nullptr;
+        LanguageSettings* language = nullptr;
+        // The comment search for a series name and episode index; the view model's own
+        // when empty.
+        std::function<void(const QString& keyword, int episodeIndex)> searchDanmaku;
+    };
+
+    PlayerPageController(std::optional<QString> videoURL, PlayerPageArgs::Source source,
+                         std::optional<PlayerOption> option, Services services, QObject* parent = nullptr);
+    PlayerPageController(std::optional<QString> videoURL, PlayerPageArgs::Source source,
+                         std::optional<PlayerOption> option = {}, QObject* parent = nullptr);
+    ~PlayerPageController() override;
+
+    // What the page plays, for a page whose inputs come after it was made; ignored once it
+    // has appeared.
+    void setInputs(std::optional<QString> videoURL, PlayerPageArgs::Source source,
+                   std::optional<PlayerOption> option);
+    void setDanmakuSearch(std::function<void(const QString& keyword, int episodeIndex)> search)
+    {
+        danmakuSearch_ = std::move(search);
+    }
+
+    const std::optional<QString>& videoURL() const { return videoURL_; }
+    const PlayerPageArgs::Source& source() const { return source_; }
+    const std::optional<PlayerOption>& option() const { return option_; }
+    const std::shared_ptr<PlayerViewModel>& viewModel() const { return viewModel_; }
+    const std::shared_ptr<PlayerDelegate>& delegate() const { return delegate_; }
+    // The page's own holder of the engine; the view host fills it.
+    WeakPlayerRef* commander() const { return commander_.get(); }
+    // Made once, when first asked for.
+    PlayerControlCallbacks* callbacks();
+    // The tracking service while a media-server item is shown.
+    std::shared_ptr<PlayerTrackingService> tracking() const;
+
+    bool hasAppeared() const { return appeared_; }
+    bool hasDisappeared() const { return disappeared_; }
+
+    // The engine's text when the media could not be opened; empty otherwise.
+    QString failureMessage() const { return failureMessage_; }
+
+    // Each runs once; disappear() without appear() does nothing.
+    void appear();
+    void disappear();
+    // A new URL for the page: the engine loads it.
+    void changeVideoURL(std::optional<QString> url);
+
+Q_SIGNALS:
+    void failed(const QString& message);
+
+private:
+    void onMediaChanged();
+    void loadPlayData(std::optional<ORVXMediaModel> media);
+    void playAnswer(const ORVXMediaModel& media, const std::shared_ptr<ORVXEmbyPlaybackModel>& playback);
+    void loadEpisodes();
+    void searchDanmaku();
+    void connectTrackingFeed();
+    void reportStreams();
+    void showTabBarAndReleaseExternalScreen();
+    void onFailure(const QString& message);
+
+    std::optional<QString> videoURL_;
+    PlayerPageArgs::Source source_;
+    std::optional<PlayerOption> option_;
+    TVPlaybackPositionManager& positions_;
+    std::function<void(const QString&, int)> danmakuSearch_;
+    std::shared_ptr<PlayerDelegate> delegate_;
+    std::shared_ptr<PlayerViewModel> viewModel_;
+    std::unique_ptr<WeakPlayerRef> commander_;
+    std::unique_ptr<PlayerControlCallbacks> callbacks_;
+    // The last item the media subscription passed on; its first value is not passed on.
+    std::optional<ORVXMediaModel> lastMedia_;
+    QString failureMessage_;
+    bool appeared_ = false;
+    bool disappeared_ = false;
+};
+
+} // namespace orvane

@@ -1,0 +1,82 @@
+import QtQuick
+import Orvane.Player
+
+// The player page as the router opens it: the video at the back (the page's own), the
+// comment overlay and the control layer above it, the input layer in front, and the error
+// card when the video cannot be opened. Escape leaves the page through its navigator.
+PlayerPage {
+    id: page
+
+    objectName: "playerPage"
+
+    // The navigation stack's, handed to every page by the router.
+    property var navigator: null
+    // The control bar style by name, as the appearance setting held it when the page opened.
+    property string barStyle: page.controlBarStyle
+
+    function close() {
+        if (navigator)
+            navigator.back()
+    }
+
+    focus: true
+
+    Rectangle {
+        anchors.fill: parent
+        z: -2
+        color: "black"
+    }
+
+    Item {
+        id: overlay
+
+        anchors.fill: parent
+
+        DanmakuViewStandIn {
+            anchors.fill: parent
+            danmakuViewModel: page.viewModel.danmakuViewModel
+        }
+
+        PlayerControlViewStandIn {
+            id: controls
+
+            objectName: "controlLayer"
+            anchors.fill: parent
+            focus: page.viewModel.uiState.controlsVisible && !page.viewModel.uiState.showingSidePanel
+            viewModel: page.viewModel
+            callbacks: page.callbacks
+            barStyle: page.barStyle
+        }
+    }
+
+    PlayerEventViewStandIn {
+        objectName: "eventLayer"
+        anchors.fill: parent
+        focus: !page.viewModel.uiState.controlsVisible && !page.viewModel.uiState.showingSidePanel
+        uiState: page.viewModel.uiState
+    }
+
+    Loader {
+        objectName: "sidePanel"
+        active: page.viewModel.uiState.showingSidePanel
+        focus: active
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.right: parent.right
+        sourceComponent: PlaylistPanelStandIn {
+            focus: true
+            mediaState: page.viewModel.mediaState
+            uiState: page.viewModel.uiState
+        }
+    }
+
+    ErrorHUDStandIn {
+        objectName: "errorHUD"
+        anchors.fill: parent
+        isShowing: page.showingFailure
+        message: page.failureMessage
+        onDismissRequested: page.showingFailure = false
+    }
+
+    Keys.onEscapePressed: page.close()
+}

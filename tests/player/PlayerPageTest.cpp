@@ -1,0 +1,292 @@
+// The whole player page as the router opens it, on the real libmpv engine (software
+// render path, no sound output) and the real media-server client, against a loopback
+// server that answers playback information, episodes and playback reports and streams an
+// ffmpeg clip.
+#include "ClosingNavigator.h"
+#include "PlayerFixture.h"
+#include "PlayerStage.h"
+
+#include "RenderTestSupport.h"
+
+#include "core/registry/BeanContainer.h"
+#include "core/storage/TVPlaybackPositionManager.h"
+#include "model/IApiCompat.h"
+#include "model/ORVXMediaPlaybackTrackingData.h"
+#include "model/ORVXMediaUserData.h"
+#include "model/SiteModel.h"
+#include "player/PlayerMediaPlaybackState.h"
+#include "player/PlayerMediaState.h"
+#include "player/PlayerPage.h"
+#include "player/PlayerPageController.h"
+#include "player/PlayerPlaybackState.h"
+#include "player/PlayerViewModel.h"
+#include "player/TabBarVisibility.h"
+#include "server/ORVXEmbyPlaybackModel.h"
+#include "server/ServerApiCompat.h"
+#include "settings/AppearancesSettings.h"
+#include "support/FixtureHttpServer.h"
+#include "support/ScreenGrab.h"
+#include "support/TestMedia.h"
+#include "support/Wait.h"
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <atomic>
+#include <thread>
+
+using namespace orvane;
+using test::FixtureHttpServer;
+using test::waitUntil;
+
+namespace {
+
+constexpr auto playTimeout = std::chrono::seconds(60);
+
+class RecordingTabBar final : public TabBarVisibility
+{
+public:
+    std::optional<bool> visible;
+    void setVisible(bool value) override { visible = value; }
+};
+
+QByteArray episodeJson(const char* id, const char* name)
+{
+    return QByteArray(R"({"Id":")") + id + R"(","Name":")" + name +
+           R"(","Type":"Episode","SeriesName":"Demo Series","SeriesId":"s1","SeasonId":"se1",)"
+           R"("UserData":{"PlaybackPositionTicks":0,"IsFavorite":false,"Played":false}})";
+}
+
+// An Emby server on 127.0.0.1 with one series of three episodes; "ep-2" streams the clip,
+// "ep-404" a stream the server does not have.
+struct EmbyServer
+{
+    FixtureHttpServer server;
+    // While false, playback information waits (at most a minute) before it is answered.
+    std::atomic<bool> answerPlayback = true;
+
+    EmbyServer()
+    {
+        server.serveFile("/stream/ep-2.mkv", test::TestMedia::multiTrackVideo(), "video/x-matroska");
+        for (const char* id : {"ep-2", "ep-404"}) {
+            const QByteArray stream =
+                server.url(QStringLiteral("/stream/%1.mkv").arg(id)).toString().toUtf8() +
+                "?Static=true&api_key=t0k";
+            const auto answer = FixtureHttpServer::Response::json(
+                R"({"PlaySessionId":"ps-1","MediaSources":[{"Id":"src-)" + QByteArray(id) +
+                R"(","Container":"mkv","DirectStreamUrl":")" + stream + R"(",
+                   "SupportsDirectPlay":true,"MediaStreams":[]}]})");
+            server.on("POST", QByteArray("/emby/Items/") + id + "/PlaybackInfo", [this, answer](const auto&) {
+                for (int wait = 0; wait < 6000 && !answerPlayback; ++wait)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                return answer;
+            });
+        }
+        server.on("GET", "/emby/Shows/s1/Episodes",
+                  FixtureHttpServer::Response::json(
+                      "{\"Items\":[" + episodeJson("ep-1", "One") + "," + episodeJson("ep-2", "Two") + "," +
+                      episodeJson("ep-3", "Three") + "],\"TotalRecordCount\":3}"));
+        for (const char* report :
+             {"/emby/Sessions/Playing", "/emby/Sessions/Playing/Progress", "/emby/Sessions/Playing/Stopped"})
+            server.on("POST", report, FixtureHttpServer::Response::make(204));
+    }
+
+    QString address() const { return server.url().toString().chopped(1); }
+    QString stream(const char* id) const
+    {
+        return server.url(QStringLiteral("/stream/%1.mkv").arg(id)).toString() + "?Static=true&api_key=t0k";
+    }
+    qsizetype reports(const char* path) const { return server.requestsTo(QByteArray("/emby") + path).size(); }
+};
+
+// What the media launcher pushes for an episode the viewer stopped at `resume` seconds.
+PlayerPageArgs launchArgs(const EmbyServer& emby, const char* id, qint64 resume)
+{
+    ORVXMediaModel media;
+    media.id = QString::fromLatin1(id);
+    media.title = QStringLiteral("Two");
+    media.seriesName = QStringLiteral("Demo Series");
+    media.seriesId = QStringLiteral("s1");
+    media.seasonId = QStringLiteral("se1");
+    ORVXMediaUserData userData;
+    userData.playbackPositionTicks = resume;
+    media.userData = userData;
+    auto playback = std::make_shared<ORVXEmbyPlaybackModel>();
+    ORVXEmbyMediaSource source;
+    source.ID = QStringLiteral("src-") + id;
+    source.directStreamUrl = emby.stream(id);
+    playback->mediaSources = QList{source};
+    playback->sessionId = QStringLiteral("ps-1");
+    auto tracking = std::make_shared<ORVXMediaPlaybackTrackingData>();
+    tracking->mediaId = media.id;
+    tracking->media = media;
+    tracking->ref = playback;
+    return PlayerPageArgs(emby.stream(id), tracking);
+}
+
+// The page in a 1920×1080 window, made as the router makes it, with the comment search of
+// the test.
+struct PageWindow
+{
+    QQuickWindow window;
+    QQmlEngine engine;
+    test::ClosingNavigator navigator;
+    QPointer<PlayerPage> page;
+    QList<std::pair<QString, int>> danmakuSearches;
+
+    explicit PageWindow(const PlayerPageArgs& args)
+    {
+        window.resize(1920, 1080);
+        window.setColor(Qt::black);
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine,
+                                QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Player/PlayerPageView.qml")));
+        QObject* made = component.beginCreate(engine.rootContext());
+        page = qobject_cast<PlayerPage*>(made);
+        if (!page) {
+            ADD_FAILURE() << component.errorString().toStdString();
+            delete made;
+            return;
+        }
+        page->setProperty("route", QVariant::fromValue(args));
+        page->setProperty("navigator", QVariant::fromValue<QObject*>(&navigator));
+        page->controller()->setDanmakuSearch([this](const QString& keyword, int index) {
+            danmakuSearches.append({keyword, index});
+        });
+        component.completeCreate();
+        navigator.page = page;
+        page->setSize(QSizeF(1920, 1080));
+        page->setParentItem(window.contentItem());
+        window.show();
+        window.requestActivate();
+        EXPECT_TRUE(waitUntil([&] { return window.isActive(); }));
+    }
+    ~PageWindow() { delete page; }
+
+    PlayerViewModel& viewModel() const { return *page->viewModel(); }
+    QQuickItem* item(const QString& name) const { return test::itemNamed(page.data(), name); }
+};
+
+class PlayerPageTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        test::storePlayerSettings(VideoPlayerType::Mpv, PlayerRenderBackend::Metal);
+        test::useSilentAudioOutput();
+        facade = makeServerApiCompat(SiteModel::SiteType::emby,
+                                     {{"url", emby.address()}, {"uid", "u1"}, {"token", "t0k"}});
+        BeanContainer::shared().setBean<IApiCompat>(facade);
+        TabBarVisibility::installShared(&tabBar);
+    }
+    // Reports still on their way hold the client; it must go while the application runs.
+    void TearDown() override
+    {
+        BeanContainer::shared().removeBean<IApiCompat>(facade.get());
+        EXPECT_TRUE(waitUntil([&] { return facade.use_count() == 1; }));
+    }
+
+    EmbyServer emby;
+    std::shared_ptr<IApiCompat> facade;
+    RecordingTabBar tabBar;
+};
+
+} // namespace
+
+TEST_F(PlayerPageTest, PlaysAServerItemFromItsPositionAndReportsStoppedWhenClosed)
+{
+    for (const auto style : {ControlBarStyle::OrvaneStyle, ControlBarStyle::AppleStyle}) {
+        const bool apple = style == ControlBarStyle::AppleStyle;
+        SCOPED_TRACE(apple ? "Apple-style bar" : "classic bar");
+        AppearancesSettings::shared().setControlBarStyle(style);
+        emby.server.clearRequests();
+        emby.answerPlayback = false;
+        PageWindow shown(launchArgs(emby, "ep-2", 2));
+        ASSERT_TRUE(shown.page);
+        EXPECT_EQ(tabBar.visible, std::optional(false));
+        // The view host starts the URL from the beginning; once that has played past the
+        // server's position, the server's answer arrives and the page loads the item again
+        // there: playback goes back to it.
+        double furthest = 0;
+        bool resumed = false;
+        QObject::connect(shown.viewModel().mediaPlaybackState().get(),
+                         &PlayerMediaPlaybackState::progressChanged, [&] {
+                             const double now = shown.viewModel().mediaPlaybackState()->progress();
+                             resumed = resumed || (furthest >= 2.9 && now >= 1.9 && now < 2.6);
+                             furthest = std::max(furthest, now);
+                         });
+        ASSERT_TRUE(waitUntil([&] { return furthest >= 3; }, playTimeout));
+        emby.answerPlayback = true;
+        ASSERT_TRUE(waitUntil([&] { return resumed; }, playTimeout));
+        ASSERT_TRUE(waitUntil([&] { return !shown.viewModel().playbackState()->isLoading(); }, playTimeout));
+        EXPECT_EQ(shown.viewModel().mediaState()->playlist().size(), 3);
+        ASSERT_TRUE(waitUntil([&] { return !shown.danmakuSearches.isEmpty(); }));
+        EXPECT_EQ(shown.danmakuSearches, (QList<std::pair<QString, int>>{{"Demo Series", 1}}));
+        EXPECT_EQ(emby.reports("/Sessions/Playing"), 1);
+        EXPECT_NE(shown.item(apple ? "appleStyleBar" : "classicStyleBar"), nullptr);
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem* play = shown.item("playPauseButton");
+            return play && play->hasActiveFocus();
+        }));
+        test::grabScreen(shown.window, apple ? "player-page-apple-style-bar" : "player-page-classic-bar");
+
+        const double progress = shown.viewModel().mediaPlaybackState()->progress();
+        QTest::keyClick(&shown.window, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return shown.page.isNull(); }));
+        ASSERT_TRUE(waitUntil([&] { return emby.reports("/Sessions/Playing/Stopped") == 1; }));
+        EXPECT_EQ(tabBar.visible, std::optional(true));
+        const auto saved = TVPlaybackPositionManager::shared().getPosition(QStringLiteral("ep-2"));
+        ASSERT_TRUE(saved);
+        EXPECT_GE(saved->position, progress);
+    }
+}
+
+TEST_F(PlayerPageTest, AStreamThatCannotBeOpenedEndsInTheErrorCard)
+{
+    PageWindow shown(launchArgs(emby, "ep-404", 0));
+    ASSERT_TRUE(shown.page);
+    QQuickItem* hud = shown.item(QStringLiteral("errorHUD"));
+    ASSERT_NE(hud, nullptr);
+    // Both loads fail: the view host's from the beginning and the page's once the server
+    // answered.
+    ASSERT_TRUE(
+        waitUntil([&] { return emby.server.requestsTo("/stream/ep-404.mkv").size() >= 2; }, playTimeout));
+    ASSERT_TRUE(waitUntil([&] { return hud->isVisible() && !shown.viewModel().playbackState()->isLoading(); },
+                          playTimeout));
+    EXPECT_FALSE(shown.item(QStringLiteral("hudMessage"))->property("text").toString().isEmpty());
+    test::grabScreen(shown.window, "player-page-error");
+}
+
+TEST_F(PlayerPageTest, PlaylistPanelShowsTheSeason)
+{
+    PageWindow shown(launchArgs(emby, "ep-2", 0));
+    ASSERT_TRUE(shown.page);
+    ASSERT_TRUE(waitUntil([&] { return shown.viewModel().mediaState()->playlist().size() == 3; }));
+    QTest::keyClick(&shown.window, Qt::Key_Right); // seek forward
+    QTest::keyClick(&shown.window, Qt::Key_Right); // options
+    QTest::keyClick(&shown.window, Qt::Key_Right); // playlist
+    QTest::keyClick(&shown.window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return shown.item(QStringLiteral("playlist")) != nullptr; }));
+    QQuickItem* list = shown.item(QStringLiteral("playlist"));
+    ASSERT_TRUE(waitUntil([&] { return list->property("count").toInt() == 3; }));
+    // The entry that plays is framed in red.
+    QList<QQuickItem*> borders;
+    ASSERT_TRUE(waitUntil([&] {
+        borders = test::itemsNamed(list, QStringLiteral("selectionBorder"));
+        return borders.size() == 3;
+    }));
+    int framed = 0;
+    for (QQuickItem* border : borders)
+        framed += border->property("border").value<QObject*>()->property("color").value<QColor>() == Qt::red;
+    EXPECT_EQ(framed, 1);
+    waitUntil([&] { return shown.viewModel().mediaPlaybackState()->progress() >= 1; }, playTimeout);
+    test::grabScreen(shown.window, "player-page-playlist");
+    QTest::keyClick(&shown.window, Qt::Key_Escape); // closes the panel, not the page
+    EXPECT_TRUE(waitUntil([&] { return shown.item(QStringLiteral("playlist")) == nullptr; }));
+    EXPECT_FALSE(shown.page.isNull());
+}
