@@ -1,5 +1,5 @@
-// Pulling a presented sheet down: the pull's progress and decision, then synthetic drags
-// on a sheet driven by the slide and the interactor.
+// Pulling a presented page down: the pull's progress and decision, then synthetic drags
+// and Back on a pull-down page.
 #include "QuickStage.h"
 #include "components/DismissAnimator.h"
 #include "components/EaseInOut.h"
@@ -18,7 +18,7 @@ using namespace orvane;
 
 namespace {
 
-// A page with a sheet over it; a pull on the sheet drives its closing slide.
+// A page with a pull-down page presented over it.
 const QByteArray sheetPage = R"(
 Rectangle {
     id: page
@@ -29,60 +29,33 @@ Rectangle {
 
     Text { x: 120; y: 80; text: "Library"; color: "white"; font.pixelSize: 48 }
 
-    Rectangle {
+    PullDownViewController {
         id: sheet
         objectName: "sheet"
-        width: page.width; height: page.height
-        color: "#1c2333"
-        radius: 24
+        focus: true
+        onDismissed: page.closed = true
 
-        function dismiss() {
-            if (animator.animateTransition(sheet, page) && interactor.hasStarted)
-                interactor.startInteractiveTransition(animator)
-        }
-
-        Rectangle { anchors.horizontalCenter: parent.horizontalCenter; y: 24; width: 160; height: 10; radius: 5; color: "#8090a8" }
-        Text { x: 120; y: 120; text: "Pull down to close"; color: "white"; font.pixelSize: 40 }
-
-        DismissAnimator {
-            id: animator
-            objectName: "animator"
-            onTransitionFinished: completed => page.closed = completed
-        }
-        Interactor {
-            id: interactor
-            objectName: "interactor"
-        }
-        DragHandler {
-            objectName: "pull"
-            target: null
-            onGrabChanged: (transition, point) => {
-                if (transition === PointerDevice.GrabExclusive) {
-                    interactor.hasStarted = true
-                    sheet.dismiss()
-                } else if (!interactor.hasStarted) {
-                    return
-                } else if (transition === PointerDevice.UngrabExclusive) {
-                    interactor.hasStarted = false
-                    if (interactor.shouldFinish)
-                        interactor.finish()
-                    else
-                        interactor.cancel()
-                } else if (transition === PointerDevice.CancelGrabExclusive) {
-                    interactor.hasStarted = false
-                    interactor.cancel()
-                }
-            }
-            onCentroidChanged: {
-                // A lifted finger leaves no centroid: only a live pull moves the sheet.
-                if (interactor.hasStarted && active)
-                    interactor.followPull(centroid.scenePosition.y - centroid.scenePressPosition.y, sheet.height)
-            }
+        Rectangle {
+            anchors.fill: parent
+            color: "#1c2333"
+            radius: 24
+            Rectangle { anchors.horizontalCenter: parent.horizontalCenter; y: 24; width: 160; height: 10; radius: 5; color: "#8090a8" }
+            Text { x: 120; y: 120; text: "Pull down to close"; color: "white"; font.pixelSize: 40 }
         }
     }
     Item { objectName: "thief" }
 }
 )";
+
+DismissAnimator* animatorOf(QQuickItem* sheet)
+{
+    return QQmlProperty::read(sheet, "dismissAnimator").value<DismissAnimator*>();
+}
+
+Interactor* interactorOf(QQuickItem* sheet)
+{
+    return QQmlProperty::read(sheet, "pullDownInteractor").value<Interactor*>();
+}
 
 // Takes the mouse away from the pull at its next move, as another gesture would.
 class GrabThief : public QObject
@@ -170,9 +143,12 @@ TEST(PullDown, ReleasingPast45PercentClosesTheSheetAndAnythingElseSpringsBack)
         test::QuickStage stage(sheetPage);
         QQuickItem* sheet = stage.child("sheet");
         ASSERT_NE(sheet, nullptr) << c.name;
-        auto* animator = stage.child<DismissAnimator>("animator");
-        auto* interactor = stage.child<Interactor>("interactor");
-        GrabThief thief(stage.child<QObject>("pull"), stage.child("thief"));
+        DismissAnimator* animator = animatorOf(sheet);
+        Interactor* interactor = interactorOf(sheet);
+        ASSERT_NE(animator, nullptr);
+        ASSERT_NE(interactor, nullptr);
+        GrabThief thief(QQmlProperty::read(sheet, "pullDownRecongnizer").value<QObject*>(),
+                        stage.child("thief"));
 
         pull(stage.window(), c.dy);
         ASSERT_TRUE(interactor->hasStarted()) << c.name;
@@ -193,19 +169,21 @@ TEST(PullDown, ReleasingPast45PercentClosesTheSheetAndAnythingElseSpringsBack)
 
         ASSERT_TRUE(test::waitUntil([&] { return !animator->running(); })) << c.name;
         EXPECT_EQ(QQmlProperty::read(stage.root(), "closed").toBool(), c.closes) << c.name;
+        EXPECT_EQ(sheet->isVisible(), !c.closes) << c.name;
         EXPECT_EQ(sheet->y(), c.closes ? 1080.0 : 0.0) << c.name;
     }
 }
 
-TEST(PullDown, AClosingWithoutAPullSlidesDownByItself)
+TEST(PullDown, BackClosesWithTheSameSlideWithoutAPull)
 {
     test::QuickStage stage(sheetPage);
     QQuickItem* sheet = stage.child("sheet");
     ASSERT_NE(sheet, nullptr);
-    auto* animator = stage.child<DismissAnimator>("animator");
-    auto* interactor = stage.child<Interactor>("interactor");
+    DismissAnimator* animator = animatorOf(sheet);
+    Interactor* interactor = interactorOf(sheet);
+    ASSERT_TRUE(stage.focused("sheet"));
 
-    QMetaObject::invokeMethod(sheet, "dismiss");
+    QTest::keyClick(stage.window(), Qt::Key_Escape);
     ASSERT_TRUE(animator->running());
     EXPECT_EQ(animator->slide().state(), QAbstractAnimation::Running) << "nothing holds it";
     EXPECT_EQ(animator->slide().duration(), 600);
@@ -216,6 +194,7 @@ TEST(PullDown, AClosingWithoutAPullSlidesDownByItself)
 
     ASSERT_TRUE(test::waitUntil([&] { return !animator->running(); }));
     EXPECT_TRUE(QQmlProperty::read(stage.root(), "closed").toBool());
+    EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(sheet->y(), 1080.0);
 }
 
