@@ -1,7 +1,9 @@
 #include "PageModules.h"
 
+#include "player/PlayerPageArgs.h"
 #include "settings/qml/SettingsPages.h"
 #include "shell/RootTabs.h"
+#include "shell/RouteDestinations.h"
 
 #include <array>
 
@@ -10,7 +12,8 @@ namespace orvane {
 std::span<const PageModule> appPageModules()
 {
     // The placeholders come first so that every page module after them replaces theirs.
-    static constexpr std::array<PageModule, 2> modules{&registerPlaceholderPages, &registerSettingsPages};
+    static constexpr std::array<PageModule, 3> modules{&registerPlaceholderPages, &registerPlayerPage,
+                                                       &registerSettingsPages};
     return modules;
 }
 
@@ -19,6 +22,18 @@ void registerPlaceholderPages(RootTabs& tabs, RouteDestinations&)
     const QUrl page(QStringLiteral("qrc:/qt/qml/Orvane/App/PlaceholderPage.qml"));
     for (const RootTabs::Row& row : RootTabs::rows())
         tabs.registerPage(row.tab, page);
+}
+
+void registerPlayerPage(RootTabs&, RouteDestinations& routes)
+{
+    // A typed address and the launchers' arguments open the same page; it reads the value's
+    // kind itself and finds the resume position on its own.
+    const auto playerPage = [](const QVariant& value) {
+        return RoutePage{QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Player/PlayerPageView.qml")),
+                         {{QStringLiteral("route"), value}}};
+    };
+    routes.add(QMetaType::fromType<QString>(), playerPage);
+    routes.add(QMetaType::fromType<PlayerPageArgs>(), playerPage);
 }
 
 } // namespace orvane

@@ -12,4 +12,7 @@ std::span<const PageModule> appPageModules();
 // Stands in for every root tab's page until the module that builds it registers it.
 void registerPlaceholderPages(RootTabs& tabs, RouteDestinations& routes);
 
+// The full-screen player, opened by a typed address or by the play launchers.
+void registerPlayerPage(RootTabs& tabs, RouteDestinations& routes);
+
 } // namespace orvane

@@ -8,11 +8,13 @@
 #include "support/Wait.h"
 
 #include "components/FocusManager.h"
+#include "player/PlayerPageArgs.h"
 #include "settings/AppearancesSettings.h"
 #include "settings/qml/SettingPage.h"
 #include "shell/AppPageProps.h"
 #include "shell/MainWindowView.h"
 #include "shell/RootTabs.h"
+#include "shell/RouteArg.h"
 #include "shell/RouteDestinations.h"
 #include "shell/TabViewModel.h"
 #include "shell/ViewStore.h"
@@ -256,6 +258,27 @@ TEST(PageModules, ALaterModuleReplacesTheRowsOfAnEarlierOne)
     const auto player = routes.page(QStringLiteral("http://127.0.0.1/v.mkv"));
     ASSERT_TRUE(player);
     EXPECT_EQ(player->properties.value(QStringLiteral("videoURL")).toString(), u"http://127.0.0.1/v.mkv");
+}
+
+TEST(PageModules, TypedAddressesAndLauncherArgumentsOpenThePlayerPage)
+{
+    RootTabs& tabs = RootTabs::shared();
+    RouteDestinations routes;
+    registerPageModules(appPageModules(), tabs, routes);
+    const QUrl playerPage(QStringLiteral("qrc:/qt/qml/Orvane/Player/PlayerPageView.qml"));
+    const QVariant typed(QStringLiteral("http://127.0.0.1/v.mkv"));
+    const QVariant launched = QVariant::fromValue(PlayerPageArgs(QStringLiteral("http://127.0.0.1/w.mkv")));
+    const QVariant wrapped = QVariant::fromValue(RouteArg(launched, QString(), QString()));
+    for (const QVariant& value : {typed, launched, wrapped}) {
+        SCOPED_TRACE(value.typeName());
+        const auto page = routes.page(value);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->component, playerPage);
+        EXPECT_FALSE(page->material);
+        EXPECT_EQ(page->properties.value(QStringLiteral("route")).metaType(),
+                  value.metaType() == QMetaType::fromType<RouteArg>() ? launched.metaType()
+                                                                      : value.metaType());
+    }
 }
 
 } // namespace
