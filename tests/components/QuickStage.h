@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlNetworkAccessManagerFactory>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -15,17 +16,21 @@
 
 namespace orvane::test {
 
-// A 1920×1080 dark stage holding one piece of QML that imports Orvane.Components.
+// A 1920×1080 dark stage holding one piece of QML that imports Orvane.Components and
+// Orvane.Shell.
 class QuickStage
 {
 public:
-    explicit QuickStage(const QByteArray& qml)
+    // `network` (kept by the caller) serves the stage's images, as the app's loader does.
+    explicit QuickStage(const QByteArray& qml, QQmlNetworkAccessManagerFactory* network = nullptr)
     {
+        if (network)
+            engine_.setNetworkAccessManagerFactory(network);
         window_.resize(1920, 1080);
         window_.setColor(QColor(0x10, 0x14, 0x1c));
         engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine_);
-        component.setData("import QtQuick\nimport Orvane.Components\n" + qml,
+        component.setData("import QtQuick\nimport Orvane.Components\nimport Orvane.Shell\n" + qml,
                           QUrl(QStringLiteral("stage.qml")));
         root_.reset(qobject_cast<QQuickItem*>(component.create()));
         if (!root_) {
