@@ -2,6 +2,7 @@
 
 #include "RootNavigator.h"
 
+#include "components/FontManager.h"
 #include "core/platform/Log.h"
 #include "player/INavigator.h"
 #include "shell/ImageNetworkFactory.h"
@@ -24,6 +25,8 @@ AppWindow::Options AppWindow::parseArguments(const QStringList& arguments)
 
 AppWindow::AppWindow(const Options& options)
 {
+    // The shipped fonts are there before the first text is laid out.
+    FontManager::shared().version();
     // Every image the window loads goes through the shared image loader.
     engine_.setNetworkAccessManagerFactory(&ImageNetworkFactory::shared());
     setCurrentNavigator(std::make_shared<RootNavigator>(engine_));

@@ -15,6 +15,8 @@ packages=(
   qml6-module-qt5compat-graphicaleffects qml6-module-qttest
   # Qt's SVG image plugin: the interface's own pictures are SVG
   libqt6svg6
+  # the emoji family the app's emoji font names fall back to
+  fonts-noto-color-emoji
   # libraries
   qcoro-qt6-dev nlohmann-json3-dev libpugixml-dev libsqlite3-dev qtkeychain-qt6-dev
   libavahi-compat-libdnssd-dev libcpp-httplib-dev libssl-dev

@@ -5,33 +5,33 @@ import Orvane.Components
 // laid over it. Without a stroke of its own the thin white border is drawn. The content
 // fills this item.
 Item {
-    id: border
+    id: cardBorder
 
-    default property alias content: clip.content
+    default property alias content: edgeClip.content
     property real cornerRadius: 12
     // A RoundedCornerShape (or any item) drawn over the content; null for the default one.
     property Component stroke: null
 
     CornerRadius {
-        id: clip
+        id: edgeClip
 
         anchors.fill: parent
-        radius: border.cornerRadius
+        radius: cardBorder.cornerRadius
+    }
+
+    RoundedCornerShape {
+        objectName: "defaultStroke"
+        anchors.fill: parent
+        visible: cardBorder.stroke === null
+        radius: cardBorder.cornerRadius
+        strokeColor: Qt.rgba(1, 1, 1, 0.45)
+        strokeWidth: 1.5
     }
 
     Loader {
-        objectName: "cardStroke"
+        objectName: "customStroke"
         anchors.fill: parent
-        sourceComponent: border.stroke ?? defaultStroke
-    }
-
-    Component {
-        id: defaultStroke
-
-        RoundedCornerShape {
-            radius: border.cornerRadius
-            strokeColor: Qt.rgba(1, 1, 1, 0.45)
-            strokeWidth: 1.5
-        }
+        active: cardBorder.stroke !== null
+        sourceComponent: cardBorder.stroke
     }
 }

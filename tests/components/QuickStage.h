@@ -16,6 +16,18 @@
 
 namespace orvane::test {
 
+// A property of an object that may be missing (then an invalid value).
+inline QVariant read(QObject* object, const char* name)
+{
+    return object ? object->property(name) : QVariant();
+}
+
+// The named item anywhere below `under`, or null.
+inline QQuickItem* find(QQuickItem* under, const char* name)
+{
+    return under ? under->findChild<QQuickItem*>(QString::fromLatin1(name)) : nullptr;
+}
+
 // A 1920×1080 dark stage holding one piece of QML that imports Orvane.Components and
 // Orvane.Shell.
 class QuickStage
