@@ -1,5 +1,6 @@
 #include "AppWindow.h"
 
+#include "components/FontManager.h"
 #include "core/platform/Log.h"
 #include "shell/ImageNetworkFactory.h"
 
@@ -24,6 +25,8 @@ AppWindow::Options AppWindow::parseArguments(const QStringList& arguments)
 
 AppWindow::AppWindow(const Options& options)
 {
+    // The shipped fonts are there before the first text is laid out.
+    FontManager::shared().version();
     // Every image the window loads goes through the shared image loader.
     engine_.setNetworkAccessManagerFactory(&ImageNetworkFactory::shared());
     // Where the modules' QML files are compiled in.

@@ -17,6 +17,8 @@ packages=(
   libqt6svg6
   # a font with Chinese glyphs: many of the interface's labels are Chinese
   fonts-noto-cjk
+  # the emoji family the app's emoji font names fall back to
+  fonts-noto-color-emoji
   # libraries
   qcoro-qt6-dev nlohmann-json3-dev libpugixml-dev libsqlite3-dev qtkeychain-qt6-dev
   libavahi-compat-libdnssd-dev libcpp-httplib-dev libssl-dev libsimdjson-dev

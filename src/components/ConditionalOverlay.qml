@@ -1,7 +1,7 @@
 import QtQuick
 
 // An overlay laid over its parent only while `active` is true (the flag, or a device test:
-// `DeviceCondition.appliesOn(set, DeviceCondition.current)`). Nothing of it is built while
+// `DeviceOptions.appliesOn(set)` of Orvane.Shell). Nothing of it is built while
 // it is false. The overlay keeps its own size and sits at `alignment` within the parent.
 Loader {
     id: overlay

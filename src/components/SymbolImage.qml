@@ -23,7 +23,7 @@ Item {
         visible: symbol.glyph !== ""
         text: symbol.glyph
         textFormat: Text.PlainText
-        font.family: SymbolTable.glyphFamily
+        font.family: symbol.entry.family ?? SymbolTable.glyphFamily
         font.pixelSize: symbol.size
         color: symbol.color
     }

@@ -1,5 +1,6 @@
 #include "components/SymbolTable.h"
 
+#include "components/FontManager.h"
 #include "core/platform/Log.h"
 
 #include <QFontDatabase>
@@ -13,13 +14,20 @@ namespace {
 
 constexpr auto iconFontPath = ":/fonts/MaterialIcons-Regular.ttf";
 
+enum IconFont
+{
+    material, // the symbol-style names, drawn with Material icons
+    fluent,   // the "ic_fluent_…" names, drawn with their own icon font
+};
+
 struct GlyphRow
 {
     std::string_view name;
     char32_t glyph;
+    IconFont font = material;
 };
 
-// Glyphs of the bundled icon font; the comment names the font's own icon.
+// Glyphs of the bundled icon fonts; a comment names the Material font's own icon.
 constexpr std::array glyphRows = {
     // clang-format off
     GlyphRow{"airplay.video", 0xe055}, // airplay
@@ -106,41 +114,41 @@ constexpr std::array glyphRows = {
     GlyphRow{"wifi.slash", 0xe648}, // wifi_off
     GlyphRow{"xmark.circle", 0xe888}, // highlight_off
     GlyphRow{"xmark.circle.fill", 0xe5c9}, // cancel
-    GlyphRow{"ic_fluent_arrow_clockwise_24_filled", 0xe5d5}, // refresh
-    GlyphRow{"ic_fluent_arrow_counterclockwise_24_filled", 0xe042}, // replay
-    GlyphRow{"ic_fluent_arrow_sync_24_filled", 0xe627}, // sync
-    GlyphRow{"ic_fluent_chevron_left_24_filled", 0xe5cb}, // chevron_left
-    GlyphRow{"ic_fluent_clock_24_filled", 0xe8b5}, // schedule
-    GlyphRow{"ic_fluent_cloud_24_filled", 0xe2bd}, // cloud
-    GlyphRow{"ic_fluent_cloud_sync_24_filled", 0xeb5a}, // cloud_sync
-    GlyphRow{"ic_fluent_delete_24_filled", 0xe872}, // delete
-    GlyphRow{"ic_fluent_dust_24_filled", 0xf0ff}, // cleaning_services
-    GlyphRow{"ic_fluent_earth_24_filled", 0xe80b}, // public
-    GlyphRow{"ic_fluent_filter_24_filled", 0xef4f}, // filter_alt
-    GlyphRow{"ic_fluent_heart_24_filled", 0xe87d}, // favorite
-    GlyphRow{"ic_fluent_home_24_filled", 0xe88a}, // home
-    GlyphRow{"ic_fluent_info_24_filled", 0xe88e}, // info
-    GlyphRow{"ic_fluent_mail_24_filled", 0xe158}, // mail
-    GlyphRow{"ic_fluent_mention_24_filled", 0xe0e6}, // alternate_email
-    GlyphRow{"ic_fluent_news_24_filled", 0xef42}, // article
-    GlyphRow{"ic_fluent_paint_brush_24_filled", 0xe3ae}, // brush
-    GlyphRow{"ic_fluent_pause_48_filled", 0xe034}, // pause
-    GlyphRow{"ic_fluent_play_48_filled", 0xe037}, // play_arrow
-    GlyphRow{"ic_fluent_question_circle_24_filled", 0xe887}, // help
-    GlyphRow{"ic_fluent_rectangle_landscape_24_filled", 0xe3c3}, // crop_landscape
-    GlyphRow{"ic_fluent_rectangle_portrait_24_filled", 0xe3c5}, // crop_portrait
-    GlyphRow{"ic_fluent_search_24_filled", 0xe8b6}, // search
-    GlyphRow{"ic_fluent_settings_24_filled", 0xe8b8}, // settings
-    GlyphRow{"ic_fluent_share_ios_24_filled", 0xe6b8}, // ios_share
-    GlyphRow{"ic_fluent_speaker_0_20_filled", 0xe04e}, // volume_mute
-    GlyphRow{"ic_fluent_speaker_1_20_filled", 0xe04d}, // volume_down
-    GlyphRow{"ic_fluent_speaker_2_20_filled", 0xe050}, // volume_up
-    GlyphRow{"ic_fluent_speaker_2_24_filled", 0xe050}, // volume_up
-    GlyphRow{"ic_fluent_speaker_mute_20_filled", 0xe04f}, // volume_off
-    GlyphRow{"ic_fluent_star_24_filled", 0xe838}, // star
-    GlyphRow{"ic_fluent_top_speed_20_filled", 0xe9e4}, // speed
-    GlyphRow{"ic_fluent_tv_24_filled", 0xe333}, // tv
-    GlyphRow{"ic_fluent_video_clip_24_filled", 0xe04a}, // video_library
+    GlyphRow{"ic_fluent_arrow_clockwise_24_filled", 0xf13e, fluent},
+    GlyphRow{"ic_fluent_arrow_counterclockwise_24_filled", 0xf140, fluent},
+    GlyphRow{"ic_fluent_arrow_sync_24_filled", 0xf191, fluent},
+    GlyphRow{"ic_fluent_chevron_left_24_filled", 0xf2ab, fluent},
+    GlyphRow{"ic_fluent_clock_24_filled", 0xf2de, fluent},
+    GlyphRow{"ic_fluent_cloud_24_filled", 0xf2e5, fluent},
+    GlyphRow{"ic_fluent_cloud_sync_24_filled", 0xe3c4, fluent},
+    GlyphRow{"ic_fluent_delete_24_filled", 0xf34d, fluent},
+    GlyphRow{"ic_fluent_dust_24_filled", 0xf011e, fluent},
+    GlyphRow{"ic_fluent_earth_24_filled", 0xf3da, fluent},
+    GlyphRow{"ic_fluent_filter_24_filled", 0xf406, fluent},
+    GlyphRow{"ic_fluent_heart_24_filled", 0xf47e, fluent},
+    GlyphRow{"ic_fluent_home_24_filled", 0xf488, fluent},
+    GlyphRow{"ic_fluent_info_24_filled", 0xf4ab, fluent},
+    GlyphRow{"ic_fluent_mail_24_filled", 0xf511, fluent},
+    GlyphRow{"ic_fluent_mention_24_filled", 0xf547, fluent},
+    GlyphRow{"ic_fluent_news_24_filled", 0xf570, fluent},
+    GlyphRow{"ic_fluent_paint_brush_24_filled", 0xf59d, fluent},
+    GlyphRow{"ic_fluent_pause_48_filled", 0xf5ad, fluent},
+    GlyphRow{"ic_fluent_play_48_filled", 0xf611, fluent},
+    GlyphRow{"ic_fluent_question_circle_24_filled", 0xf648, fluent},
+    GlyphRow{"ic_fluent_rectangle_landscape_24_filled", 0xea12, fluent},
+    GlyphRow{"ic_fluent_rectangle_portrait_24_filled", 0xf0978, fluent},
+    GlyphRow{"ic_fluent_search_24_filled", 0xf69a, fluent},
+    GlyphRow{"ic_fluent_settings_24_filled", 0xf6b3, fluent},
+    GlyphRow{"ic_fluent_share_ios_24_filled", 0xf6bf, fluent},
+    GlyphRow{"ic_fluent_speaker_0_20_filled", 0xeb41, fluent},
+    GlyphRow{"ic_fluent_speaker_1_20_filled", 0xeb46, fluent},
+    GlyphRow{"ic_fluent_speaker_2_20_filled", 0xeb4b, fluent},
+    GlyphRow{"ic_fluent_speaker_2_24_filled", 0xeb4c, fluent},
+    GlyphRow{"ic_fluent_speaker_mute_20_filled", 0xeb53, fluent},
+    GlyphRow{"ic_fluent_star_24_filled", 0xf719, fluent},
+    GlyphRow{"ic_fluent_top_speed_20_filled", 0xed9b, fluent},
+    GlyphRow{"ic_fluent_tv_24_filled", 0xedc3, fluent},
+    GlyphRow{"ic_fluent_video_clip_24_filled", 0xf868, fluent},
     // clang-format on
 };
 
@@ -172,6 +180,7 @@ constexpr std::array pictureRows = {
 SymbolTable::SymbolTable(QObject* parent)
     : QObject(parent)
 {
+    FontManager::shared();
     const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(iconFontPath));
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty())
@@ -192,7 +201,9 @@ std::optional<SymbolTable::Entry> SymbolTable::find(const QString& name)
     const std::string_view wanted(key.constData(), size_t(key.size()));
     for (const GlyphRow& row : glyphRows) {
         if (row.name == wanted)
-            return Entry{QString::fromUcs4(&row.glyph, 1), {}};
+            return Entry{QString::fromUcs4(&row.glyph, 1),
+                         {},
+                         row.font == fluent ? QString::fromLatin1(FontManager::iconFontName) : QString()};
     }
     for (const PictureRow& row : pictureRows) {
         if (row.name == wanted)
@@ -218,7 +229,8 @@ QVariantMap SymbolTable::entry(const QString& name)
         reportUnknown(name);
         return {};
     }
-    QVariantMap map{{QStringLiteral("glyph"), found->glyph}};
+    QVariantMap map{{QStringLiteral("glyph"), found->glyph},
+                    {QStringLiteral("family"), found->family.isEmpty() ? glyphFamily_ : found->family}};
     map.insert(QStringLiteral("picture"),
                found->picture.isEmpty() ? QUrl() : QUrl(QStringLiteral("qrc") + found->picture));
     return map;

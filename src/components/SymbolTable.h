@@ -30,8 +30,9 @@ class SymbolTable : public QObject
 public:
     struct Entry
     {
-        QString glyph;   // one character of glyphFamily, or empty
+        QString glyph;   // one character, or empty
         QString picture; // a resource path, or empty
+        QString family;  // the glyph's font family when it is not glyphFamily
     };
 
     // Registers the icon font; needs the GUI application.
@@ -45,8 +46,8 @@ public:
     static std::optional<Entry> find(const QString& name);
     Q_INVOKABLE QStringList names() const;
 
-    // {"glyph": text, "picture": url}; an empty map for a name the table does not know,
-    // which is logged the first time it is asked for.
+    // {"glyph": text, "family": its font family, "picture": url}; an empty map for a name the table does not
+    // know, which is logged the first time it is asked for.
     Q_INVOKABLE QVariantMap entry(const QString& name);
     // The picture's URL for an Image, or an empty URL.
     Q_INVOKABLE QUrl pictureUrl(const QString& name);

@@ -8,6 +8,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Orvane_ComponentsPlugin)
+Q_IMPORT_QML_PLUGIN(Orvane_ShellPlugin)
 
 using namespace orvane;
 
@@ -110,20 +111,20 @@ Rectangle {
         }
         ConditionalOverlay {
             objectName: "phoneOnly"
-            active: DeviceCondition.appliesOn(DeviceCondition.phone | DeviceCondition.pad, DeviceCondition.current)
+            active: DeviceOptions.appliesOn(DeviceOptions.phone | DeviceOptions.pad)
             sourceComponent: Rectangle { width: 10; height: 10; Component.onCompleted: root.built += 100 }
         }
         ConditionalOverlay {
             objectName: "tvBadge"
             alignment: Qt.AlignTop | Qt.AlignRight
-            active: DeviceCondition.appliesOn(DeviceCondition.tv, DeviceCondition.current)
+            active: DeviceOptions.appliesOn(DeviceOptions.tv)
             sourceComponent: Text { text: "TV"; color: "white"; font.pixelSize: 32; padding: 24 }
         }
         Rectangle { id: artwork; x: 40; y: 40; width: 400; height: 300; color: "#3a4660" }
         ConditionalMask {
             objectName: "phoneMask"
             target: artwork
-            active: DeviceCondition.appliesOn(DeviceCondition.phone, DeviceCondition.current)
+            active: DeviceOptions.appliesOn(DeviceOptions.phone)
             mask: Rectangle { width: 400; height: 300; Component.onCompleted: root.built += 1000 }
         }
     }

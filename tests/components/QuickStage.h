@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlNetworkAccessManagerFactory>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -15,17 +16,33 @@
 
 namespace orvane::test {
 
-// A 1920×1080 dark stage holding one piece of QML that imports Orvane.Components.
+// A property of an object that may be missing (then an invalid value).
+inline QVariant read(QObject* object, const char* name)
+{
+    return object ? object->property(name) : QVariant();
+}
+
+// The named item anywhere below `under`, or null.
+inline QQuickItem* find(QQuickItem* under, const char* name)
+{
+    return under ? under->findChild<QQuickItem*>(QString::fromLatin1(name)) : nullptr;
+}
+
+// A 1920×1080 dark stage holding one piece of QML that imports Orvane.Components and
+// Orvane.Shell.
 class QuickStage
 {
 public:
-    explicit QuickStage(const QByteArray& qml)
+    // `network` (kept by the caller) serves the stage's images, as the app's loader does.
+    explicit QuickStage(const QByteArray& qml, QQmlNetworkAccessManagerFactory* network = nullptr)
     {
+        if (network)
+            engine_.setNetworkAccessManagerFactory(network);
         window_.resize(1920, 1080);
         window_.setColor(QColor(0x10, 0x14, 0x1c));
         engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine_);
-        component.setData("import QtQuick\nimport Orvane.Components\n" + qml,
+        component.setData("import QtQuick\nimport Orvane.Components\nimport Orvane.Shell\n" + qml,
                           QUrl(QStringLiteral("stage.qml")));
         root_.reset(qobject_cast<QQuickItem*>(component.create()));
         if (!root_) {

@@ -6,6 +6,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFontDatabase>
 #include <QImage>
 #include <QRawFont>
 #include <QRegularExpression>
@@ -18,6 +19,10 @@ TEST(SymbolTable, EveryEntryDrawsSomething)
     ASSERT_FALSE(table.glyphFamily().isEmpty()) << "the icon font is registered";
     const QRawFont iconFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"), 48);
     ASSERT_TRUE(iconFont.isValid());
+    // The "ic_fluent_…" names are glyphs of the shipped icon font at its own code points.
+    const QRawFont fluentFont(QStringLiteral(":/fonts/FluentSystemIcons-Filled.ttf"), 48);
+    ASSERT_TRUE(fluentFont.isValid());
+    EXPECT_TRUE(QFontDatabase::families().contains("FluentSystemIcons-Filled")) << "registered";
 
     const QStringList names = table.names();
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << "no name twice";
@@ -27,7 +32,9 @@ TEST(SymbolTable, EveryEntryDrawsSomething)
         ASSERT_TRUE(entry);
         ASSERT_NE(entry->glyph.isEmpty(), entry->picture.isEmpty()) << "a glyph or a picture";
         if (!entry->glyph.isEmpty()) {
-            EXPECT_TRUE(iconFont.supportsCharacter(entry->glyph.toUcs4().first()));
+            const bool fluent = name.startsWith("ic_fluent_");
+            EXPECT_EQ(entry->family, fluent ? "FluentSystemIcons-Filled" : "");
+            EXPECT_TRUE((fluent ? fluentFont : iconFont).supportsCharacter(entry->glyph.toUcs4().first()));
         } else {
             const QImage picture(entry->picture);
             EXPECT_FALSE(picture.isNull());
@@ -42,7 +49,8 @@ TEST(SymbolTable, KnowsEveryNameTheInterfaceCodeUses)
     // draws itself; pages add theirs to the same table.
     QStringList used{QStringLiteral("common/background"), QStringLiteral("mask/gradient_bg"),
                      QStringLiteral("AppIcon")};
-    const QRegularExpression literal(QStringLiteral(R"re((?:name|symbol):\s*"([^"]+)")re"));
+    // A symbol item's own `name` or `symbol`, not `Accessible.name`.
+    const QRegularExpression literal(QStringLiteral(R"re((?<![.\w])(?:name|symbol):\s*"([^"]+)")re"));
     QDirIterator files(QStringLiteral(":/qt/qml/Orvane/Components"), {QStringLiteral("*.qml")});
     int scanned = 0;
     while (files.hasNext()) {

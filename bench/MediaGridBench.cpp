@@ -1,0 +1,234 @@
+// A screen of media cards: a grid of 300 cards whose posters are 2000 × 3000 JPEGs served
+// from 127.0.0.1, measured until every visible poster shows, with the growth of resident
+// memory; against QImageReader decoding the same files at the card's size, in the same run.
+//
+//   media_grid_bench [rounds]
+
+#include "core/platform/ProcessMemory.h"
+#include "shell/ImageNetworkFactory.h"
+#include "shell/MediaItem.h"
+
+#include <httplib.h>
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <thread>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(Orvane_ComponentsPlugin)
+Q_IMPORT_QML_PLUGIN(Orvane_ShellPlugin)
+
+using namespace orvane;
+
+namespace {
+
+constexpr int cardCount = 300;
+constexpr int distinctPosters = 12;
+constexpr QSize cardSize(219, 332);
+
+// Noisy content, so the JPEG is as large as a real poster's.
+QByteArray makePoster(int seed)
+{
+    QImage image(2000, 3000, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 2000, 3000);
+    gradient.setColorAt(0, QColor::fromHsv(seed * 29 % 360, 160, 220));
+    gradient.setColorAt(1, QColor::fromHsv(seed * 53 % 360, 200, 60));
+    painter.fillRect(image.rect(), gradient);
+    QRandomGenerator random(seed);
+    for (int i = 0; i < 4000; ++i) {
+        painter.fillRect(random.bounded(2000), random.bounded(3000), random.bounded(8, 120),
+                         random.bounded(8, 120), QColor::fromRgb(random.generate()));
+    }
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 85);
+    return bytes;
+}
+
+qint64 resident()
+{
+    const auto memory = ProcessMemory::read();
+    return memory ? memory->resident : 0;
+}
+
+MediaItem cardItem(int index, int port)
+{
+    ORVXMediaModel record;
+    record.id = QString::number(index);
+    record.title = QStringLiteral("Poster %1").arg(index);
+    record.image = std::make_shared<ORVXImageModel>();
+    record.image->primary = QStringLiteral("http://127.0.0.1:%1/poster/%2.jpg").arg(port).arg(index);
+    return MediaItem(record);
+}
+
+struct Figures
+{
+    double milliseconds = 0;
+    qint64 growth = 0;
+};
+
+// QImageReader on the same bytes at the size the card asks for, one after another, as
+// the image loader's single reader thread does.
+Figures decodeDirectly(const std::vector<QByteArray>& posters, int count)
+{
+    malloc_trim(0);
+    const qint64 before = resident();
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<QImage> kept;
+    for (int i = 0; i < count; ++i) {
+        QByteArray bytes = posters[size_t(i % distinctPosters)];
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer);
+        const QSize full = reader.size();
+        reader.setScaledSize(full.scaled(cardSize, Qt::KeepAspectRatioByExpanding));
+        kept.push_back(reader.read());
+    }
+    Figures figures{timer.nsecsElapsed() / 1e6, resident() - before};
+    kept.clear();
+    malloc_trim(0);
+    return figures;
+}
+
+// The grid as a page shows it; done when every visible card's poster is ready.
+Figures showGrid(QQmlEngine& engine, int port, const QString& cacheFolder, int* visibleCount)
+{
+    ImageNetworkFactory network(cacheFolder);
+    engine.setNetworkAccessManagerFactory(&network);
+    malloc_trim(0);
+    const qint64 before = resident();
+    QQuickWindow window;
+    window.resize(1920, 1080);
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+import Orvane.Components
+GridView {
+    width: 1920; height: 1080
+    cellWidth: 240; cellHeight: 400
+    cacheBuffer: 0
+    property var items: []
+    model: items
+    MediaItemTemplate.style: MediaItemCardStyle {}
+    delegate: MediaItemTemplateView { item: modelData }
+}
+)",
+                      QUrl(QStringLiteral("grid.qml")));
+    std::unique_ptr<QQuickItem> grid(qobject_cast<QQuickItem*>(component.create()));
+    if (!grid) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        std::exit(1);
+    }
+    grid->setParentItem(window.contentItem());
+    window.show();
+
+    QVariantList items;
+    for (int i = 0; i < cardCount; ++i)
+        items.append(QVariant::fromValue(cardItem(i, port)));
+    QElapsedTimer timer;
+    timer.start();
+    grid->setProperty("items", items);
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const QList<QQuickItem*> images = grid->findChildren<QQuickItem*>(QStringLiteral("artworkImage"));
+        int ready = 0;
+        int visible = 0;
+        for (QQuickItem* image : images) {
+            const QRectF area = image->mapRectToScene(QRectF(0, 0, image->width(), image->height()));
+            if (!area.intersects(QRectF(0, 0, 1920, 1080)))
+                continue;
+            ++visible;
+            ready += image->property("status").toInt() == 1 ? 1 : 0;
+        }
+        if (visible > 0 && ready == visible) {
+            *visibleCount = visible;
+            break;
+        }
+        if (timer.elapsed() > 120000) {
+            std::fprintf(stderr, "posters did not all show\n");
+            std::exit(1);
+        }
+    }
+    Figures figures{timer.nsecsElapsed() / 1e6, resident() - before};
+    grid.reset();
+    engine.setNetworkAccessManagerFactory(nullptr);
+    engine.clearComponentCache();
+    engine.trimComponentCache();
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    QGuiApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+
+    std::vector<QByteArray> posters;
+    for (int i = 0; i < distinctPosters; ++i)
+        posters.push_back(makePoster(i + 1));
+    std::printf("poster JPEG: 2000x3000, %lld KiB on average\n",
+                qint64(std::accumulate(posters.begin(), posters.end(), qsizetype(0),
+                                       [](qsizetype sum, const QByteArray& b) { return sum + b.size(); }) /
+                       distinctPosters / 1024));
+
+    httplib::Server server;
+    server.Get(R"(/poster/(\d+)\.jpg)", [&](const httplib::Request& request, httplib::Response& response) {
+        const QByteArray& bytes = posters[size_t(std::stoi(request.matches[1]) % distinctPosters)];
+        response.set_content(bytes.constData(), size_t(bytes.size()), "image/jpeg");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    std::vector<double> gridTimes, directTimes;
+    std::vector<qint64> gridGrowth, directGrowth;
+    for (int round = 0; round < rounds; ++round) {
+        QTemporaryDir cache; // a cold disk cache each round
+        int visible = 0;
+        const Figures grid = showGrid(engine, port, cache.filePath(QStringLiteral("images")), &visible);
+        const Figures direct = decodeDirectly(posters, visible);
+        std::printf(
+            "round %d: %d visible posters; grid %.1f ms, +%lld KiB; QImageReader %.1f ms, +%lld KiB\n",
+            round + 1, visible, grid.milliseconds, grid.growth / 1024, direct.milliseconds,
+            direct.growth / 1024);
+        gridTimes.push_back(grid.milliseconds);
+        directTimes.push_back(direct.milliseconds);
+        gridGrowth.push_back(grid.growth);
+        directGrowth.push_back(direct.growth);
+    }
+    const auto median = [](auto values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    const double timeRatio = median(gridTimes) / median(directTimes);
+    const double memoryRatio = double(median(gridGrowth)) / double(std::max<qint64>(1, median(directGrowth)));
+    std::printf("median: time %.2fx (target <= 2), memory %.2fx (target <= 1.5)\n", timeRatio, memoryRatio);
+
+    server.stop();
+    serving.join();
+    return 0;
+}

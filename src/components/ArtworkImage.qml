@@ -1,0 +1,41 @@
+import QtQuick
+import Orvane.Components
+
+// An artwork picture from a server: loaded asynchronously through the app's image loader
+// at the size it is shown (in device pixels), filling its area, faded in once it arrives.
+// Only http(s) addresses are fetched; anything else keeps the placeholder.
+Item {
+    id: artwork
+
+    property string source
+    property int fadeDuration: 500
+    readonly property alias status: image.status
+    readonly property bool fetches: image.source.toString() !== ""
+
+    CardPlaceholder {
+        objectName: "placeholder"
+        anchors.fill: parent
+        visible: image.status !== Image.Ready
+    }
+
+    Image {
+        id: image
+
+        objectName: "artworkImage"
+        anchors.fill: parent
+        asynchronous: true
+        cache: true
+        fillMode: Image.PreserveAspectCrop
+        sourceSize: Qt.size(Math.ceil(artwork.width * Screen.devicePixelRatio),
+                            Math.ceil(artwork.height * Screen.devicePixelRatio))
+        // Nothing is asked for before the size is known: sourceSize 0 would decode the
+        // picture at full size first.
+        source: artwork.width > 0 && artwork.height > 0 && /^https?:\/\//i.test(artwork.source)
+                ? artwork.source : ""
+        opacity: status === Image.Ready ? 1 : 0
+
+        Behavior on opacity {
+            NumberAnimation { duration: artwork.fadeDuration; easing.type: Easing.InOutQuad }
+        }
+    }
+}

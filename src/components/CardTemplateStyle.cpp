@@ -1,0 +1,13 @@
+#include "components/CardTemplateStyle.h"
+
+namespace orvane {
+
+void CardTemplateStyle::setStyle(QQmlComponent* style)
+{
+    if (style_ == style)
+        return;
+    style_ = style;
+    Q_EMIT styleChanged();
+}
+
+} // namespace orvane

@@ -1,0 +1,36 @@
+import QtQuick
+import Orvane.Components
+
+// Lays an error message card over its content while `isShowing` is true (for example the
+// login form bound to its error flag). After 4 s the card asks its owner to clear the
+// flag through `dismissRequested`; while the flag is false nothing is added.
+Item {
+    id: host
+
+    default property alias content: holder.data
+    property bool isShowing: false
+    property string message
+    property alias clock: hud.clock
+    readonly property alias hud: hud
+
+    signal dismissRequested()
+
+    Item {
+        id: holder
+
+        anchors.fill: parent
+    }
+
+    HUDView {
+        id: hud
+
+        objectName: "errorHud"
+        anchors.fill: parent
+        type: "error"
+        message: host.message
+        isShowing: host.isShowing
+        autoDismissDelay: 4.0
+        animationDuration: 0.3
+        onDismissRequested: host.dismissRequested()
+    }
+}

@@ -1,0 +1,137 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Orvane.Components
+
+// A transient message card that floats over a screen: a coloured rounded card with a white
+// status symbol and the message, vertically centred, sliding in from the bottom with a
+// fade. It is there while `isShowing` is true; `autoDismissDelay` seconds after it came on
+// screen it asks its owner to clear the flag (`dismissRequested`). Each showing owns its
+// dismissal: clearing the flag cancels it, so an earlier showing never cuts a later one
+// short.
+Item {
+    id: hud
+
+    property string message
+    // "error", "success" or "info".
+    property string type: "error"
+    property bool isShowing: false
+    property real autoDismissDelay: 4.0
+    property real animationDuration: 0.3
+    property DismissalClock clock: DismissalClock {}
+    readonly property bool presented: cardLoader.active
+
+    readonly property var look: ({
+        error: {icon: "xmark.circle.fill", color: SystemColor.red},
+        success: {icon: "checkmark.circle.fill", color: SystemColor.green},
+        info: {icon: "info.circle.fill", color: SystemColor.blue}
+    })[type] ?? {icon: "info.circle.fill", color: SystemColor.blue}
+
+    property int pendingDismissal: 0
+
+    signal dismissRequested()
+
+    z: 1
+
+    onIsShowingChanged: {
+        if (pendingDismissal !== 0) {
+            clock.cancel(pendingDismissal)
+            pendingDismissal = 0
+        }
+        if (isShowing)
+            pendingDismissal = clock.schedule(autoDismissDelay, () => {
+                hud.pendingDismissal = 0
+                hud.dismissRequested()
+            })
+    }
+    Component.onCompleted: {
+        if (isShowing)
+            isShowingChanged()
+    }
+
+    Loader {
+        id: cardLoader
+
+        objectName: "hudCard"
+        // Kept while the card slides out.
+        active: hud.isShowing || (item !== null && item.opacity > 0)
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.verticalCenter: parent.verticalCenter
+        width: Math.min(implicitWidth, hud.width - 48)
+        height: item ? item.implicitHeight : 0
+
+        sourceComponent: Item {
+            id: card
+
+            readonly property real travel: hud.height / 2
+            // False for the first frame, so the card slides in rather than appearing.
+            property bool arrived: false
+            readonly property bool onScreen: hud.isShowing && arrived
+
+            Component.onCompleted: arrived = true
+            // From the message's unwrapped width, so the card wraps only what does not fit.
+            implicitWidth: 40 + 20 + 12 + messageText.implicitWidth
+            implicitHeight: messageRow.implicitHeight + 32
+            width: parent ? parent.width : implicitWidth
+            height: implicitHeight
+            opacity: onScreen ? 1 : 0
+            transform: Translate {
+                y: card.onScreen ? 0 : card.travel
+
+                Behavior on y {
+                    NumberAnimation { duration: hud.animationDuration * 1000; easing.type: Easing.InOutQuad }
+                }
+            }
+
+            Behavior on opacity {
+                NumberAnimation { duration: hud.animationDuration * 1000; easing.type: Easing.InOutQuad }
+            }
+
+            Rectangle {
+                id: panel
+
+                objectName: "hudPanel"
+                anchors.fill: parent
+                radius: 12
+                color: SystemColor.withOpacity(hud.look.color, 0.9)
+                layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
+                layer.effect: DropShadow {
+                    color: Qt.rgba(0, 0, 0, 0.3)
+                    radius: 8
+                    verticalOffset: 4
+                    samples: 17
+                }
+            }
+
+            Row {
+                id: messageRow
+
+                x: 20
+                y: 16
+                spacing: 12
+
+                SymbolImage {
+                    objectName: "hudIcon"
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: hud.look.icon
+                    size: 20
+                    color: "white"
+                }
+
+                Text {
+                    id: messageText
+
+                    objectName: "hudMessage"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.max(0, Math.min(implicitWidth, card.width - 40 - 32))
+                    text: hud.message
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
+                    color: "white"
+                    font.pixelSize: 16
+                    font.weight: Font.Medium
+                }
+            }
+        }
+    }
+}

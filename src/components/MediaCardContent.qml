@@ -1,0 +1,141 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Orvane.Components
+
+// The drawing of a media card that the focusable card style and the plain media view
+// share: the artwork with its unplayed badge and rating ribbon, and the title below. The
+// metrics differ between the two (see MediaItemCardStyle and MediaItemView).
+Column {
+    id: mediaCard
+
+    property var item
+    property size size: Qt.size(658 / 3, 332)
+    property real titleSize: FontSize.callout
+    property real badgeFontSize: 20
+    property real badgeMinimumWidth: 24
+    property real badgePadding: 20 / 3
+    property real ribbonMinimumWidth: 50
+
+    // Read at every evaluation, settings first: with a setting off the item is not read.
+    readonly property var marks: item ? CardInfo.marks(item, CardInfo.showUnwatchCount, CardInfo.showMediaRating)
+                                      : ({badge: "", ribbon: ""})
+    readonly property bool effectsDrawn: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
+
+    width: size.width
+    spacing: 8
+
+    Item {
+        id: artworkStack
+
+        objectName: "artworkStack"
+        width: mediaCard.size.width
+        height: mediaCard.size.height
+        layer.enabled: mediaCard.effectsDrawn
+        layer.effect: DropShadow {
+            color: Qt.rgba(0, 0, 0, 0.2)
+            radius: 4
+            verticalOffset: 2
+            samples: 9
+        }
+
+        CornerRadius {
+            anchors.fill: parent
+            radius: 12
+
+            Loader {
+                objectName: "artworkEdge"
+                anchors.fill: parent
+                sourceComponent: CardInfo.reduceCardEffect ? roundedArtwork : borderedArtwork
+            }
+
+            Rectangle {
+                objectName: "unplayedBadge"
+                visible: mediaCard.marks.badge !== ""
+                x: parent.width - width - 2
+                y: 2
+                width: Math.max(mediaCard.badgeMinimumWidth, badgeText.implicitWidth + 2 * mediaCard.badgePadding)
+                height: badgeText.implicitHeight + 2 * mediaCard.badgePadding
+                radius: Math.min(mediaCard.badgeFontSize, height / 2)
+                color: SystemColor.green
+
+                Text {
+                    id: badgeText
+
+                    anchors.centerIn: parent
+                    text: mediaCard.marks.badge
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font.family: ThemeFont.family
+                    font.pixelSize: mediaCard.badgeFontSize
+                    font.weight: Font.Medium
+                }
+            }
+
+            Rectangle {
+                objectName: "ratingRibbon"
+                visible: mediaCard.marks.ribbon !== ""
+                x: -15
+                y: parent.height - height + 3
+                width: Math.max(mediaCard.ribbonMinimumWidth, ribbonText.implicitWidth + 12)
+                height: ribbonText.implicitHeight + 12
+                rotation: 45
+                color: SystemColor.withOpacity(SystemColor.orange, 0.75)
+
+                Text {
+                    id: ribbonText
+
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: 4
+                    text: mediaCard.marks.ribbon
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font.family: ThemeFont.family
+                    font.pixelSize: FontSize.caption
+                    font.weight: Font.Medium
+                }
+            }
+        }
+    }
+
+    Text {
+        objectName: "title"
+        x: mediaCard.size.width * 0.025
+        width: mediaCard.size.width * 0.95
+        topPadding: 4
+        text: mediaCard.item ? mediaCard.item.title : ""
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        maximumLineCount: 1
+        elide: Text.ElideRight
+        color: "white"
+        font.family: ThemeFont.family
+        font.pixelSize: mediaCard.titleSize
+        font.weight: Font.Normal
+    }
+
+    Component {
+        id: borderedArtwork
+
+        CardBorder {
+            cornerRadius: 12
+
+            ArtworkImage {
+                anchors.fill: parent
+                source: mediaCard.item ? mediaCard.item.primaryImage : ""
+            }
+        }
+    }
+
+    Component {
+        id: roundedArtwork
+
+        CornerRadius {
+            radius: 12
+
+            ArtworkImage {
+                anchors.fill: parent
+                source: mediaCard.item ? mediaCard.item.primaryImage : ""
+            }
+        }
+    }
+}

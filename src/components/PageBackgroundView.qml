@@ -1,0 +1,76 @@
+import QtQuick
+import Orvane.Components
+
+// Draws a page background by the viewer's background setting: "image" shows the picture,
+// "color" the colour, each at 0.95 under the material (SystemColor.material); anything
+// else is the plain rectangle.
+Item {
+    id: view
+
+    // A PageBackground of Orvane.Shell.
+    property QtObject background
+    property string backgroundType: CardInfo.backgroundType
+    property color materialColor: SystemColor.material
+    property color plainColor: "#10141c"
+    readonly property string shown: backgroundType === "image" ? "image"
+                                  : backgroundType === "color" ? "color" : "none"
+
+    Loader {
+        objectName: "backgroundLayer"
+        anchors.fill: parent
+        sourceComponent: view.shown === "image" ? imageLayer : view.shown === "color" ? colorLayer : plainLayer
+    }
+
+    Component {
+        id: imageLayer
+
+        Item {
+            Image {
+                objectName: "backgroundImage"
+                anchors.fill: parent
+                asynchronous: true
+                fillMode: Image.PreserveAspectCrop
+                sourceSize: Qt.size(1920, 1080)
+                opacity: 0.95
+                source: {
+                    const url = view.background ? view.background.bgImage.toString() : ""
+                    return /^(https?|qrc):/i.test(url) ? url : ""
+                }
+            }
+            Rectangle {
+                objectName: "material"
+                anchors.fill: parent
+                color: view.materialColor
+            }
+        }
+    }
+
+    Component {
+        id: colorLayer
+
+        Item {
+            Rectangle {
+                objectName: "backgroundColor"
+                anchors.fill: parent
+                color: {
+                    const c = view.background ? view.background.bgColor : Qt.rgba(0, 0, 0, 0)
+                    return Qt.rgba(c.r, c.g, c.b, c.a * 0.95)
+                }
+            }
+            Rectangle {
+                objectName: "material"
+                anchors.fill: parent
+                color: view.materialColor
+            }
+        }
+    }
+
+    Component {
+        id: plainLayer
+
+        Rectangle {
+            objectName: "plainBackground"
+            color: view.plainColor
+        }
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+namespace orvane {
+
+// One rating as a small badge shows it: the source's logo (an asset name beginning with
+// "logo_") or a symbol tinted with `color`, and the rating text.
+struct RatingIndicator
+{
+    QString icon;
+    QString value;
+    QColor color;
+
+    // Whether `icon` names a picture: the test is case-sensitive and "logo_" alone counts.
+    bool iconIsAsset() const { return icon.startsWith(QLatin1String("logo_")); }
+
+    static RatingIndicator imdb(double rating);
+    static RatingIndicator tmdb(double rating);
+    static RatingIndicator trakt(double rating);
+    static RatingIndicator rottenTomatoes(int percent);
+    static RatingIndicator metascore(double rating);
+};
+
+} // namespace orvane

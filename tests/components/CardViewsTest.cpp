@@ -1,0 +1,270 @@
+#include "QuickStage.h"
+#include "components/SiteItem.h"
+#include "settings/AppearancesSettings.h"
+#include "shell/ImageNetworkFactory.h"
+#include "shell/MediaItem.h"
+#include "support/FixtureHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orvane;
+using orvane::test::find;
+using orvane::test::QuickStage;
+using orvane::test::read;
+using orvane::test::waitUntil;
+
+namespace {
+
+QByteArray jpeg(int width, int height, QColor colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+MediaItem media(const QString& title, const QString& primary, std::optional<qint64> unplayed = {},
+                std::optional<float> rating = {})
+{
+    ORVXMediaModel record;
+    record.id = title;
+    record.title = title;
+    record.image = std::make_shared<ORVXImageModel>();
+    record.image->primary = primary;
+    if (unplayed) {
+        record.userData.emplace();
+        record.userData->unplayedItemCount = unplayed;
+    }
+    record.communityRating = rating;
+    return MediaItem(record);
+}
+
+// A style that draws a labelled box and, when focusable, takes the remote's focus.
+constexpr auto boxStyles = R"(
+    Component {
+        id: outerStyle
+        FocusScope {
+            required property QtObject configuration
+            objectName: "outerBody"
+            implicitWidth: 100; implicitHeight: 60
+            activeFocusOnTab: true
+            focus: true
+        }
+    }
+    Component {
+        id: innerStyle
+        FocusScope {
+            required property QtObject configuration
+            objectName: "innerBody"
+            implicitWidth: 200; implicitHeight: 80
+            activeFocusOnTab: true
+            focus: true
+        }
+    }
+)";
+
+} // namespace
+
+TEST(CardTemplate, NearestInstalledStyleDrawsTheCardAndNoneDrawsNothing)
+{
+    QuickStage stage(QByteArray(R"(
+Item {
+    id: root
+    width: 1920; height: 1080
+    property bool useInner: true
+)") + boxStyles + R"(
+    Row {
+        FocusScope { objectName: "first"; width: 20; height: 20; activeFocusOnTab: true; focus: true }
+        MediaItemTemplateView { objectName: "bare" }
+        Item {
+            objectName: "outer"
+            width: 400; height: 200
+            MediaItemTemplate.style: outerStyle
+            Column {
+                MediaItemTemplateView { objectName: "outerCard" }
+                Item {
+                    objectName: "inner"
+                    width: 200; height: 80
+                    MediaItemTemplate.style: root.useInner ? innerStyle : null
+                    MediaItemTemplateView { objectName: "innerCard" }
+                }
+            }
+        }
+        Item { objectName: "elsewhere"; width: 300; height: 100 }
+    }
+}
+)");
+    ASSERT_NE(stage.root(), nullptr);
+    QQuickItem* bare = stage.child("bare");
+    EXPECT_EQ(read(bare, "body").value<QQuickItem*>(), nullptr);
+    EXPECT_EQ(bare->implicitWidth(), 0);
+    EXPECT_EQ(read(stage.child("outerCard"), "body").value<QQuickItem*>()->objectName(), "outerBody");
+    EXPECT_EQ(read(stage.child("innerCard"), "body").value<QQuickItem*>()->objectName(), "innerBody");
+    EXPECT_EQ(stage.child("innerCard")->implicitWidth(), 200) << "the body sizes the card";
+
+    // The card without a style is skipped; the styled ones take focus through their bodies.
+    ASSERT_TRUE(stage.focused("first"));
+    QTest::keyClick(stage.window(), Qt::Key_Tab);
+    EXPECT_TRUE(stage.focused("outerBody"));
+    EXPECT_FALSE(read(bare, "isFocused").toBool());
+    EXPECT_TRUE(read(stage.child("outerCard"), "isFocused").toBool());
+    QTest::keyClick(stage.window(), Qt::Key_Tab);
+    EXPECT_TRUE(stage.focused("innerBody"));
+    EXPECT_FALSE(read(stage.child("outerCard"), "isFocused").toBool());
+    EXPECT_TRUE(read(stage.child("innerCard"), "isFocused").toBool());
+
+    // Removing the inner style falls back to the outer one.
+    stage.root()->setProperty("useInner", false);
+    EXPECT_EQ(read(stage.child("innerCard"), "body").value<QQuickItem*>()->objectName(), "outerBody");
+
+    // Moving a card out from under every style leaves it empty; moving it back styles it.
+    QQuickItem* card = stage.child("innerCard");
+    card->setParentItem(stage.child("elsewhere"));
+    EXPECT_EQ(read(card, "body").value<QQuickItem*>(), nullptr);
+    card->setParentItem(stage.child("inner"));
+    EXPECT_EQ(read(card, "body").value<QQuickItem*>()->objectName(), "outerBody");
+
+    // An ancestor that moves changes what its cards find.
+    stage.child("inner")->setParentItem(stage.child("elsewhere"));
+    EXPECT_EQ(read(card, "body").value<QQuickItem*>(), nullptr);
+}
+
+class MediaCardTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(cacheFolder.isValid());
+        server.serveBytes("/poster.jpg", jpeg(600, 900, QColor(0x2a, 0x6f, 0xdb)), "image/jpeg");
+        AppearancesSettings::shared().setShowUnwatchCount(true);
+        AppearancesSettings::shared().setShowMediaRating(true);
+        AppearancesSettings::shared().setReduceCardEffect(false);
+    }
+
+    QString poster() const { return server.url("/poster.jpg").toString(); }
+
+    QTemporaryDir cacheFolder;
+    test::FixtureHttpServer server;
+    ImageNetworkFactory network{cacheFolder.filePath("images")};
+};
+
+TEST_F(MediaCardTest, LandscapeCardSizesFocusRingAndMarks)
+{
+    QuickStage stage(R"(
+Item {
+    width: 1920; height: 1080
+    MediaItemTemplate.style: MediaItemCardStyle { size: Qt.size(320, 180) }
+    Row {
+        x: 100; y: 100; spacing: 40
+        MediaItemTemplateView { objectName: "first"; focus: true }
+        MediaItemTemplateView { objectName: "second" }
+    }
+}
+)",
+                     &network);
+    ASSERT_NE(stage.root(), nullptr);
+    QQuickItem* first = stage.child("first");
+    QQuickItem* second = stage.child("second");
+    first->setProperty("item", QVariant::fromValue(media("Arrival", poster(), 3, 7.46f)));
+    second->setProperty("item", QVariant::fromValue(media("Blade Runner", "", 0, 8.0f)));
+
+    EXPECT_EQ(first->width(), 320 + 16) << "the artwork plus 8 of padding each side";
+    QQuickItem* body = read(first, "body").value<QQuickItem*>();
+    QQuickItem* artwork = find(body, "artworkStack");
+    ASSERT_NE(artwork, nullptr);
+    EXPECT_EQ(artwork->size(), QSizeF(320, 180));
+    QQuickItem* title = find(body, "title");
+    EXPECT_EQ(read(title, "text").toString(), "Arrival");
+    EXPECT_EQ(read(title, "maximumLineCount").toInt(), 1);
+    EXPECT_EQ(first->height(), 8 + 180 + 8 + title->height() + 8);
+
+    EXPECT_EQ(read(find(body, "unplayedBadge"), "visible").toBool(), true);
+    EXPECT_EQ(read(find(body, "ratingRibbon"), "rotation").toReal(), 45);
+    QQuickItem* secondBody = read(second, "body").value<QQuickItem*>();
+    EXPECT_FALSE(read(find(secondBody, "unplayedBadge"), "visible").toBool()) << "a count of 0";
+    EXPECT_TRUE(read(find(secondBody, "ratingRibbon"), "visible").toBool());
+
+    // The ring follows focus and the size never changes with it.
+    auto ringColour = [](QQuickItem* card) {
+        return read(find(read(card, "body").value<QQuickItem*>(), "focusRing"), "border")
+            .value<QObject*>()
+            ->property("color")
+            .value<QColor>();
+    };
+    ASSERT_TRUE(waitUntil([&] { return first->hasActiveFocus(); }));
+    EXPECT_EQ(ringColour(first), QColor("#34C759"));
+    EXPECT_EQ(ringColour(second).alpha(), 0);
+    QTest::keyClick(stage.window(), Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] { return second->hasActiveFocus(); }));
+    EXPECT_EQ(ringColour(first).alpha(), 0);
+    EXPECT_EQ(ringColour(second), QColor("#34C759"));
+    EXPECT_EQ(first->width(), 336);
+
+    // Enter is the host's: the card only reports it.
+    QSignalSpy activated(second, SIGNAL(activated()));
+    QTest::keyClick(stage.window(), Qt::Key_Return);
+    EXPECT_EQ(activated.count(), 1);
+
+    // A settings change shows at once.
+    QQuickItem* badge = find(body, "unplayedBadge");
+    AppearancesSettings::shared().setShowUnwatchCount(false);
+    EXPECT_FALSE(badge->isVisible());
+    AppearancesSettings::shared().setShowUnwatchCount(true);
+    EXPECT_TRUE(badge->isVisible());
+    QQuickItem* edge = find(body, "artworkEdge");
+    const auto edgeStroke = [&] { return find(read(edge, "item").value<QQuickItem*>(), "defaultStroke"); };
+    ASSERT_NE(edgeStroke(), nullptr) << "the white border";
+    EXPECT_TRUE(edgeStroke()->isVisible());
+    EXPECT_NEAR(read(edgeStroke(), "strokeColor").value<QColor>().alphaF(), 0.45, 0.01);
+    EXPECT_EQ(read(edgeStroke(), "strokeWidth").toReal(), 1.5);
+    AppearancesSettings::shared().setReduceCardEffect(true);
+    EXPECT_EQ(edgeStroke(), nullptr) << "rounded corners only";
+    AppearancesSettings::shared().setReduceCardEffect(false);
+
+    ASSERT_TRUE(waitUntil([&] { return read(find(body, "artworkImage"), "status").toInt() == 1; }));
+    stage.grab("media-card-focus");
+}
+
+TEST_F(MediaCardTest, OnlyWebArtworkIsFetchedAtTheCardsSize)
+{
+    QuickStage stage(R"(
+Item {
+    width: 1920; height: 1080
+    MediaItemTemplate.style: MediaItemCardStyle {}
+    Row {
+        MediaItemTemplateView { objectName: "web" }
+        MediaItemTemplateView { objectName: "empty" }
+        MediaItemTemplateView { objectName: "file" }
+        MediaItemTemplateView { objectName: "resource" }
+    }
+}
+)",
+                     &network);
+    ASSERT_NE(stage.root(), nullptr);
+    stage.child("empty")->setProperty("item", QVariant::fromValue(media("Empty", "")));
+    stage.child("file")->setProperty("item", QVariant::fromValue(media("File", "file:///etc/hostname")));
+    stage.child("resource")
+        ->setProperty("item", QVariant::fromValue(media("Picture", "qrc:/assets/AppIcon.svg")));
+    stage.child("web")->setProperty("item", QVariant::fromValue(media("Web", poster())));
+
+    QQuickItem* image = find(read(stage.child("web"), "body").value<QQuickItem*>(), "artworkImage");
+    ASSERT_TRUE(waitUntil([&] { return read(image, "status").toInt() == 1; }));
+    EXPECT_EQ(read(image, "sourceSize").toSizeF(), QSizeF(220, 332)) << "decoded at the card's size";
+    EXPECT_EQ(server.requestCount(), 1);
+    for (const char* name : {"empty", "file", "resource"}) {
+        QQuickItem* body = read(stage.child(name), "body").value<QQuickItem*>();
+        EXPECT_EQ(read(find(body, "artworkImage"), "source").toUrl(), QUrl()) << name;
+        EXPECT_TRUE(read(find(body, "placeholder"), "visible").toBool()) << name;
+        EXPECT_EQ(find(body, "artworkStack")->size(), QSizeF(658.0 / 3, 332)) << "the full card size";
+        EXPECT_EQ(read(find(body, "title"), "text").toString().isEmpty(), false);
+    }
+}

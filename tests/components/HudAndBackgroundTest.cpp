@@ -1,0 +1,196 @@
+#include "QuickStage.h"
+#include "components/DismissalClock.h"
+#include "shell/PageBackground.h"
+
+#include <gtest/gtest.h>
+
+#include <QJSValue>
+
+#include <map>
+
+using namespace orvane;
+using orvane::test::find;
+using orvane::test::QuickStage;
+using orvane::test::read;
+using orvane::test::waitUntil;
+
+namespace {
+
+// A clock the test moves by hand: scheduled calls run when it passes their time.
+class ManualClock : public DismissalClock
+{
+public:
+    int schedule(double seconds, const QJSValue& callback) override
+    {
+        const int ticket = nextTicket();
+        pending_.emplace(ticket, Call{now_ + seconds, callback});
+        return ticket;
+    }
+    void cancel(int ticket) override { pending_.erase(ticket); }
+
+    void advanceTo(double seconds)
+    {
+        now_ = seconds;
+        for (auto it = pending_.begin(); it != pending_.end();) {
+            if (it->second.at <= now_) {
+                QJSValue callback = it->second.callback;
+                it = pending_.erase(it);
+                callback.call();
+            } else {
+                ++it;
+            }
+        }
+    }
+    size_t pending() const { return pending_.size(); }
+
+private:
+    struct Call
+    {
+        double at;
+        QJSValue callback;
+    };
+    double now_ = 0;
+    std::map<int, Call> pending_;
+};
+
+constexpr auto hudStage = R"(
+Rectangle {
+    id: root
+    width: 1920; height: 1080
+    color: "#10141c"
+    property bool error: false
+    property string message: "用户名或密码错误"
+    ErrorHUD {
+        objectName: "form"
+        anchors.fill: parent
+        isShowing: root.error
+        message: root.message
+        onDismissRequested: root.error = false
+        Text { x: 200; y: 200; text: "Sign in"; color: "white"; font.pixelSize: 48 }
+    }
+}
+)";
+
+} // namespace
+
+TEST(ErrorHUD, EachShowingLastsItsFullDelay)
+{
+    ManualClock clock;
+    QuickStage stage(hudStage);
+    ASSERT_NE(stage.root(), nullptr);
+    QQuickItem* form = stage.child("form");
+    form->setProperty("clock", QVariant::fromValue<QObject*>(&clock));
+    QQuickItem* hud = stage.child("errorHud");
+    QObject* root = stage.root();
+
+    // A flag that stays false adds nothing and schedules nothing.
+    EXPECT_FALSE(read(hud, "presented").toBool());
+    EXPECT_EQ(clock.pending(), 0u);
+
+    root->setProperty("error", true);
+    EXPECT_TRUE(read(hud, "presented").toBool());
+    EXPECT_EQ(clock.pending(), 1u);
+    clock.advanceTo(3.9);
+    EXPECT_TRUE(root->property("error").toBool());
+    clock.advanceTo(4.0);
+    EXPECT_FALSE(root->property("error").toBool()) << "gone at 4 s";
+
+    // Cleared and shown again before the first delay ran out: the second showing still
+    // lasts its 4 s.
+    root->setProperty("error", true); // at 4
+    clock.advanceTo(5);
+    root->setProperty("error", false); // the owner clears early
+    EXPECT_EQ(clock.pending(), 0u);
+    clock.advanceTo(6);
+    root->setProperty("error", true);
+    clock.advanceTo(8.5);
+    EXPECT_TRUE(root->property("error").toBool()) << "the first showing's delay does not cut this one";
+    clock.advanceTo(10);
+    EXPECT_FALSE(root->property("error").toBool());
+}
+
+TEST(ErrorHUD, CardLooksAndWrapsWithinItsContainer)
+{
+    ManualClock clock;
+    QuickStage stage(hudStage);
+    ASSERT_NE(stage.root(), nullptr);
+    stage.child("form")->setProperty("clock", QVariant::fromValue<QObject*>(&clock));
+    QQuickItem* hud = stage.child("errorHud");
+    stage.root()->setProperty("error", true);
+    QQuickItem* card = stage.child("hudCard");
+    ASSERT_NE(card, nullptr);
+    QQuickItem* panel = stage.child("hudPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(read(panel, "radius").toReal(), 12);
+    const QColor red = read(panel, "color").value<QColor>();
+    EXPECT_NEAR(red.alphaF(), 0.9, 0.01);
+    EXPECT_GT(red.red(), 200);
+    EXPECT_EQ(read(stage.child("hudIcon"), "name").toString(), "xmark.circle.fill");
+    EXPECT_EQ(read(stage.child("hudMessage"), "textFormat").toInt(), Qt::PlainText);
+    EXPECT_NEAR(card->y() + card->height() / 2, hud->height() / 2, 1) << "vertically centred";
+    ASSERT_TRUE(
+        waitUntil([&] { return read(read(card, "item").value<QObject*>(), "opacity").toReal() == 1; }));
+    stage.grab("error-hud");
+
+    const qreal oneLine = card->height();
+    stage.root()->setProperty("message", QString(400, QLatin1Char('x')).replace(QLatin1Char('x'), "word "));
+    // Rows lay out when the window polishes, before the next frame.
+    EXPECT_TRUE(waitUntil([&] { return card->height() > oneLine; }))
+        << "a long message wraps and the card grows";
+    EXPECT_LE(card->width(), hud->width() - 48);
+
+    stage.root()->setProperty("message", QString());
+    EXPECT_TRUE(read(hud, "presented").toBool()) << "an empty message still shows the card";
+    EXPECT_EQ(read(stage.child("hudIcon"), "visible").toBool(), true);
+}
+
+TEST(PageBackgroundView, DrawsByTheBackgroundType)
+{
+    QuickStage stage(R"(
+Item {
+    width: 1920; height: 1080
+    property alias view: view
+    PageBackgroundView { id: view; objectName: "view"; anchors.fill: parent }
+}
+)");
+    ASSERT_NE(stage.root(), nullptr);
+    PageBackground background;
+    background.setBgColor(QColor(200, 40, 40));
+    QQuickItem* view = stage.child("view");
+    view->setProperty("background", QVariant::fromValue<QObject*>(&background));
+    // What the background draws now (a replaced layer lingers until the event loop runs).
+    const auto drawnLayer = [&](const char* name) {
+        auto* drawn = read(stage.child("backgroundLayer"), "item").value<QQuickItem*>();
+        return drawn && drawn->objectName() == QLatin1String(name) ? drawn
+               : drawn ? drawn->findChild<QQuickItem*>(QString::fromLatin1(name))
+                       : nullptr;
+    };
+    const struct
+    {
+        const char* type;
+        const char* layer;
+    } cases[] = {{"image", "backgroundImage"},
+                 {"color", "backgroundColor"},
+                 {"none", "plainBackground"},
+                 {"sepia", "plainBackground"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        view->setProperty("backgroundType", QString::fromLatin1(c.type));
+        QQuickItem* layer = stage.child("backgroundLayer");
+        QQuickItem* drawn = read(layer, "item").value<QQuickItem*>();
+        ASSERT_NE(drawn, nullptr);
+        const bool direct = drawn->objectName() == QLatin1String(c.layer);
+        EXPECT_TRUE(direct || drawn->findChild<QQuickItem*>(QString::fromLatin1(c.layer)));
+        EXPECT_EQ(drawn->findChild<QQuickItem*>("material") != nullptr,
+                  std::string(c.type) == "image" || std::string(c.type) == "color");
+    }
+    view->setProperty("backgroundType", QStringLiteral("color"));
+    const QColor drawn = read(drawnLayer("backgroundColor"), "color").value<QColor>();
+    EXPECT_NEAR(drawn.alphaF(), 0.95, 0.01);
+    background.setBgColor(Qt::transparent);
+    EXPECT_EQ(read(drawnLayer("backgroundColor"), "color").value<QColor>().alpha(), 0)
+        << "a fresh background's clear colour leaves only the material";
+    view->setProperty("backgroundType", QStringLiteral("image"));
+    EXPECT_EQ(read(drawnLayer("backgroundImage"), "source").toUrl(), PageBackground::defaultImage());
+    EXPECT_NEAR(read(drawnLayer("backgroundImage"), "opacity").toReal(), 0.95, 1e-6);
+}
