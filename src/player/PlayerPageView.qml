@@ -1,4 +1,5 @@
 import QtQuick
+import Orvane.Components
 import Orvane.Player
 
 // The player page as the router opens it: the video at the back (the page's own), the
@@ -70,7 +71,7 @@ PlayerPage {
         }
     }
 
-    ErrorHUDStandIn {
+    ErrorHUD {
         objectName: "errorHUD"
         anchors.fill: parent
         isShowing: page.showingFailure

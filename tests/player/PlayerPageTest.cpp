@@ -256,9 +256,16 @@ TEST_F(PlayerPageTest, AStreamThatCannotBeOpenedEndsInTheErrorCard)
     // answered.
     ASSERT_TRUE(
         waitUntil([&] { return emby.server.requestsTo("/stream/ep-404.mkv").size() >= 2; }, playTimeout));
-    ASSERT_TRUE(waitUntil([&] { return hud->isVisible() && !shown.viewModel().playbackState()->isLoading(); },
-                          playTimeout));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return hud->property("isShowing").toBool() && !shown.viewModel().playbackState()->isLoading();
+        },
+        playTimeout));
     EXPECT_FALSE(shown.item(QStringLiteral("hudMessage"))->property("text").toString().isEmpty());
+    // The card slides in; the grab shows it once it has arrived.
+    QQuickItem* panel = shown.item(QStringLiteral("hudPanel"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return panel->parentItem()->opacity() == 1.0; }));
     test::grabScreen(shown.window, "player-page-error");
 }
 
