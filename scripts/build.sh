@@ -6,11 +6,8 @@ cd "$(dirname "$0")/.."
 build_dir=${ORVANE_BUILD_DIR:-build}
 args=(-S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if command -v ninja >/dev/null; then args+=(-G Ninja); fi
-# ccache reuses units built with a precompiled header only when told their defines and
-# time macros need no check (the build fixes the defines; no unit uses a time macro). Its
-# inode cache hashes the large precompiled header once, not once per unit.
 if command -v ccache >/dev/null; then
-  args+=("-DCMAKE_CXX_COMPILER_LAUNCHER=env;CCACHE_SLOPPINESS=pch_defines,time_macros;CCACHE_INODECACHE=true;ccache")
+  args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 if [[ ! -f "$build_dir/CMakeCache.txt" ]]; then
   cmake "${args[@]}" ${ORVANE_CMAKE_ARGS:-}
