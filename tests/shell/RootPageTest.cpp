@@ -8,6 +8,7 @@
 #include "shell/RootTabs.h"
 #include "shell/RouteDestinations.h"
 #include "shell/RouterHolder.h"
+#include "support/BackStage.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
 #include "support/Wait.h"
@@ -79,25 +80,9 @@ public:
                              false};
         });
 
-        window_.resize(1920, 1080);
-        window_.setColor(QColor(0x10, 0x14, 0x1c));
-        engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine_);
-        component.setData("import QtQuick\nimport Orvane.Shell\n"
-                          "FocusScope { width: 1920; height: 1080; focus: true\n"
-                          "  Keys.onEscapePressed: RemoteCommands.exitCommand()\n"
-                          "  MobileRootPage { objectName: 'root'; focus: true; " +
-                              rootProperties + " }\n}\n",
-                          QUrl(QStringLiteral("stage.qml")));
-        root_.reset(qobject_cast<QQuickItem*>(component.create()));
-        if (!root_) {
-            ADD_FAILURE() << component.errorString().toStdString();
-            return;
-        }
-        root_->setParentItem(window_.contentItem());
-        window_.show();
-        window_.requestActivate();
-        EXPECT_TRUE(test::waitUntil([&] { return window_.isActive(); }));
+        root_ = test::showOnBackStage(engine_, window_, {},
+                                      "  MobileRootPage { objectName: 'root'; focus: true; " +
+                                          rootProperties + " }");
     }
 
     QQuickItem* page() const { return child("root"); }

@@ -6,6 +6,7 @@
 #include "shell/RootTabs.h"
 #include "shell/RouteDestinations.h"
 #include "shell/TabViewModel.h"
+#include "support/BackStage.h"
 #include "support/ScreenGrab.h"
 #include "support/Wait.h"
 
@@ -61,24 +62,7 @@ class SettingsStage
 public:
     explicit SettingsStage(const QByteArray& body)
     {
-        window_.resize(1920, 1080);
-        window_.setColor(QColor(0x10, 0x14, 0x1c));
-        engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine_);
-        component.setData("import QtQuick\nimport Orvane.Shell\nimport Orvane.Settings\n"
-                          "FocusScope { width: 1920; height: 1080; focus: true\n"
-                          "  Keys.onEscapePressed: RemoteCommands.exitCommand()\n" +
-                              body + "\n}\n",
-                          QUrl(QStringLiteral("stage.qml")));
-        root_.reset(qobject_cast<QQuickItem*>(component.create()));
-        if (!root_) {
-            ADD_FAILURE() << component.errorString().toStdString();
-            return;
-        }
-        root_->setParentItem(window_.contentItem());
-        window_.show();
-        window_.requestActivate();
-        EXPECT_TRUE(waitUntil([&] { return window_.isActive(); }));
+        root_ = test::showOnBackStage(engine_, window_, "import Orvane.Settings\n", body);
     }
 
     // The root tab page with the home tab (a stub) and the settings tab, the settings tab

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "support/Wait.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <memory>
+
+namespace orvane::test {
+
+// Shows `body` inside a 1920×1080 focus scope that takes Back as the app's window does
+// (Escape sends the remote's exit command), with Orvane.Shell imported, and waits until the
+// window is active. `imports` are further import lines. Nothing when the QML does not build
+// (the failure is recorded).
+inline std::unique_ptr<QQuickItem> showOnBackStage(QQmlEngine& engine, QQuickWindow& window,
+                                                   const QByteArray& imports, const QByteArray& body)
+{
+    window.resize(1920, 1080);
+    window.setColor(QColor(0x10, 0x14, 0x1c));
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Orvane.Shell\n" + imports +
+                          "FocusScope { width: 1920; height: 1080; focus: true\n"
+                          "  Keys.onEscapePressed: RemoteCommands.exitCommand()\n" +
+                          body + "\n}\n",
+                      QUrl(QStringLiteral("stage.qml")));
+    std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
+    if (!root) {
+        ADD_FAILURE() << component.errorString().toStdString();
+        return root;
+    }
+    root->setParentItem(window.contentItem());
+    window.show();
+    window.requestActivate();
+    EXPECT_TRUE(waitUntil([&] { return window.isActive(); }));
+    return root;
+}
+
+} // namespace orvane::test
