@@ -13,6 +13,7 @@ Q_IMPORT_QML_PLUGIN(Orvane_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Orvane_ComponentsPlugin)
 Q_IMPORT_QML_PLUGIN(Orvane_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Orvane_PlayerPlugin)
+Q_IMPORT_QML_PLUGIN(Orvane_PagesPlugin)
 
 namespace orvane {
 

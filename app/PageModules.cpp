@@ -1,5 +1,6 @@
 #include "PageModules.h"
 
+#include "pages/ContentPages.h"
 #include "player/PlayerPageArgs.h"
 #include "settings/qml/SettingsPages.h"
 #include "shell/RootTabs.h"
@@ -12,8 +13,8 @@ namespace orvane {
 std::span<const PageModule> appPageModules()
 {
     // The placeholders come first so that every page module after them replaces theirs.
-    static constexpr std::array<PageModule, 3> modules{&registerPlaceholderPages, &registerPlayerPage,
-                                                       &registerSettingsPages};
+    static constexpr std::array<PageModule, 4> modules{&registerPlaceholderPages, &registerPlayerPage,
+                                                       &registerSettingsPages, &registerContentPages};
     return modules;
 }
 

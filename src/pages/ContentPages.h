@@ -1,0 +1,11 @@
+#pragma once
+
+namespace orvane {
+
+class RootTabs;
+class RouteDestinations;
+
+// The page module of the content pages: the home tab and the destinations a card opens.
+void registerContentPages(RootTabs& tabs, RouteDestinations& routes);
+
+} // namespace orvane
