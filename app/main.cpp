@@ -4,6 +4,7 @@
 #include "PageModules.h"
 #include "PlayerWiring.h"
 #include "SignalQuitter.h"
+#include "WindowColorScheme.h"
 
 #include "model/SiteManager.h"
 #include "server/ServerApiCompat.h"
@@ -46,6 +47,7 @@ int main(int argc, char* argv[])
     orvane::AppWindow window(orvane::AppWindow::parseArguments(QGuiApplication::arguments()));
     if (!window.window())
         return 1;
+    const orvane::WindowColorScheme colorScheme(orvaneApp.theme(), *window.window());
     orvane::OrvaneApp::startMainWindowTask();
     desktop.start(window.window());
     return QGuiApplication::exec();

@@ -14,6 +14,7 @@
 #include "model/ORVXMediaPlaybackTrackingData.h"
 #include "model/ORVXMediaUserData.h"
 #include "model/SiteModel.h"
+#include "player/PlayerControlCallbacks.h"
 #include "player/PlayerMediaPlaybackState.h"
 #include "player/PlayerMediaState.h"
 #include "player/PlayerPage.h"
@@ -224,6 +225,10 @@ TEST_F(PlayerPageTest, PlaysAServerItemFromItsPositionAndReportsStoppedWhenClose
         emby.answerPlayback = true;
         ASSERT_TRUE(waitUntil([&] { return resumed; }, playTimeout));
         ASSERT_TRUE(waitUntil([&] { return !shown.viewModel().playbackState()->isLoading(); }, playTimeout));
+        // The clip lasts five seconds: on a loaded machine the checks below could outlast it,
+        // and a video played to its end keeps no position.
+        shown.page->callbacks()->pause();
+        ASSERT_TRUE(waitUntil([&] { return !shown.viewModel().playbackState()->isPlaying(); }));
         EXPECT_EQ(shown.viewModel().mediaState()->playlist().size(), 3);
         ASSERT_TRUE(waitUntil([&] { return !shown.danmakuSearches.isEmpty(); }));
         EXPECT_EQ(shown.danmakuSearches, (QList<std::pair<QString, int>>{{"Demo Series", 1}}));

@@ -160,9 +160,15 @@ TEST_F(ViewHost, TheVideoMovesToAnExternalDisplayAndBack)
         << view->frameBufferSize().width() << " at " << view->texture().width() << "x"
         << view->texture().height() << ", content " << screens.content()->width() << "x"
         << screens.content()->height();
-    const QImage external = screens.window()->grabWindow();
+    QImage external;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            external = screens.window()->grabWindow();
+            return missingColourBars(external, external.rect()).isEmpty();
+        },
+        playTimeout))
+        << missingColourBars(external, external.rect()).join(' ').toStdString();
     keepScreen(external, QStringLiteral("external-display"));
-    EXPECT_EQ(missingColourBars(external, external.rect()), QStringList());
     const QImage page = video.window->grabWindow();
     keepScreen(page, QStringLiteral("external-display-placeholder"));
     EXPECT_TRUE(isBlack(page.copy(0, 0, 800, 400))) << "no video left in the page";
@@ -176,9 +182,16 @@ TEST_F(ViewHost, TheVideoMovesToAnExternalDisplayAndBack)
     video.window->resize(1280, 720);
     EXPECT_TRUE(waitUntil([&] { return showsVideoIn(video.host, video.host); }));
     ASSERT_TRUE(waitUntil([view] { return view->texture().size() == QSize(1280, 720); }, playTimeout));
-    const QImage back = video.window->grabWindow();
+    // The texture takes its new size before a frame of that size is drawn into it.
+    QImage back;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            back = video.window->grabWindow();
+            return missingColourBars(back, back.rect()).isEmpty();
+        },
+        playTimeout))
+        << missingColourBars(back, back.rect()).join(' ').toStdString();
     keepScreen(back, QStringLiteral("external-display-back"));
-    EXPECT_EQ(missingColourBars(back, back.rect()), QStringList());
 
     // And goes out again when a display comes while playing.
     screens.openWindow();
