@@ -29,7 +29,8 @@ Item {
     Loader {
         objectName: "placeholder"
         anchors.fill: parent
-        active: image.status !== Image.Ready
+        // It stays under the picture while that fades in.
+        active: image.status !== Image.Ready || image.opacity < 1
         sourceComponent: artwork.placeholder
     }
 

@@ -5,13 +5,12 @@
 #include "shell/ImageNetworkFactory.h"
 #include "shell/MediaItem.h"
 #include "shell/RouteArg.h"
+#include "support/EncodedImage.h"
 #include "support/FixtureHttpServer.h"
 #include "support/QuickItems.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QImage>
 #include <QPointer>
 #include <QQmlListReference>
 #include <QTemporaryDir>
@@ -24,17 +23,6 @@ using orvane::test::read;
 using orvane::test::waitUntil;
 
 namespace {
-
-QByteArray png(int width, int height, QColor colour)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // Two 2 × 2 frames, red then blue, looping.
 const QByteArray kAnimatedGif = QByteArray::fromBase64(
@@ -82,6 +70,12 @@ QQuickItem* bodyOf(QQuickItem* card)
     return read(card, "body").value<QQuickItem*>();
 }
 
+// Loaded and faded in.
+bool shown(QQuickItem* image)
+{
+    return read(image, "status").toInt() == 1 && read(image, "opacity").toReal() == 1;
+}
+
 QColor ringColour(QQuickItem* body)
 {
     return read(find(body, "focusRing"), "border").value<QObject*>()->property("color").value<QColor>();
@@ -108,8 +102,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(cacheFolder.isValid());
-        server.serveBytes("/wide.png", png(640, 360, QColor(0x2a, 0x6f, 0xdb)), "image/png");
-        server.serveBytes("/square.png", png(300, 300, QColor(0xdb, 0x6f, 0x2a)), "image/png");
+        server.serveBytes("/wide.png", test::encodedImage({640, 360}, QColor(0x2a, 0x6f, 0xdb)), "image/png");
+        server.serveBytes("/square.png", test::encodedImage({300, 300}, QColor(0xdb, 0x6f, 0x2a)),
+                          "image/png");
         server.serveBytes("/anim.gif", kAnimatedGif, "image/gif");
         server.serveBytes("/junk.png", "these bytes are no picture", "image/png");
     }
@@ -224,7 +219,7 @@ Item {
     };
     for (const char* name : {"png", "gif"}) {
         ASSERT_TRUE(waitUntil([&] { return read(image(name), "status").toInt() == 1; })) << name;
-        EXPECT_FALSE(placeholderShown(name)) << name;
+        EXPECT_TRUE(waitUntil([&] { return !placeholderShown(name); })) << name << ": gone once faded in";
     }
     EXPECT_EQ(read(image("png"), "sourceSize").toSizeF(), QSizeF(400, 225)) << "decoded at the shown size";
     EXPECT_EQ(read(image("gif"), "frameCount").toInt(), 2);
@@ -241,7 +236,11 @@ Item {
         EXPECT_EQ(read(image(name), "source").toUrl(), QUrl()) << name;
         EXPECT_TRUE(placeholderShown(name)) << name;
     }
-    EXPECT_EQ(server.requestCount(), 4) << "only the four web addresses were asked for";
+    // Only the four web addresses were asked for; the animation player fetches its picture
+    // again.
+    EXPECT_EQ(server.requestCount() - server.requestsTo("/anim.gif").size(), 3);
+    for (const char* path : {"/wide.png", "/anim.gif", "/missing.png", "/junk.png"})
+        EXPECT_FALSE(server.requestsTo(path).isEmpty()) << path;
     stage.grab("recommendation-backdrops");
 }
 
@@ -367,7 +366,7 @@ Item {
     EXPECT_EQ(find(bodyOf(bare), "thumbnail")->size(), QSizeF(320, 180)) << "empty texts keep the thumbnail";
 
     QQuickItem* image = find(body, "artworkImage");
-    ASSERT_TRUE(waitUntil([&] { return read(image, "status").toInt() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return shown(image); }));
     for (QQuickItem* card : {loaded, bare}) {
         QQuickItem* glyph = find(bodyOf(card), "playGlyph");
         EXPECT_TRUE(glyph->isVisible());
@@ -428,6 +427,7 @@ Item {
     EXPECT_EQ(barePicture->size(), QSizeF(150, 225));
     QQuickItem* picture = find(bodyOf(item(stage, "actorCard0")), "picture");
     ASSERT_TRUE(waitUntil([&] { return picture->height() == 150; })) << picture->height();
+    ASSERT_TRUE(waitUntil([&] { return shown(find(picture, "artworkImage")); }));
     EXPECT_EQ(picture->width(), 150);
     stage.grab("actor-row");
 
@@ -483,7 +483,7 @@ Item {
     card->setProperty("actor", QVariant::fromValue(actor(QStringLiteral("p1"), QStringLiteral("Ada"),
                                                          address("/square.png"))));
     QQuickItem* image = find(bodyOf(card), "artworkImage");
-    ASSERT_TRUE(waitUntil([&] { return read(image, "status").toInt() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return shown(image); }));
     EXPECT_EQ(image->size(), QSizeF(50, 50));
     EXPECT_EQ(find(bodyOf(card), "focusRing"), nullptr);
     EXPECT_EQ(read(find(bodyOf(card), "name"), "text").toString(), "Ada");
@@ -521,7 +521,7 @@ Item {
                           QVariant::fromValue(media(QString::fromLatin1(name), "Movie", {}, primary)));
 
     QQuickItem* web = item(stage, "web");
-    ASSERT_TRUE(waitUntil([&] { return read(find(web, "artworkImage"), "status").toInt() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return shown(find(web, "artworkImage")); }));
     EXPECT_EQ(read(find(web, "playGlyph"), "size").toReal(), 20);
     for (const char* name : {"relative", "empty", "other"}) {
         QQuickItem* card = item(stage, name);
