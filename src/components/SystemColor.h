@@ -18,6 +18,7 @@ class SystemColor : public QObject
     Q_PROPERTY(QColor yellow READ yellow CONSTANT)
     Q_PROPERTY(QColor green READ green CONSTANT)
     Q_PROPERTY(QColor cyan READ cyan CONSTANT)
+    Q_PROPERTY(QColor teal READ teal CONSTANT)
     Q_PROPERTY(QColor blue READ blue CONSTANT)
     Q_PROPERTY(QColor purple READ purple CONSTANT)
     Q_PROPERTY(QColor pink READ pink CONSTANT)
@@ -35,6 +36,7 @@ public:
     static QColor yellow() { return QColor(0xFF, 0xCC, 0x00); }
     static QColor green() { return QColor(0x34, 0xC7, 0x59); }
     static QColor cyan() { return QColor(0x32, 0xAD, 0xE6); }
+    static QColor teal() { return QColor(0x30, 0xB0, 0xC7); }
     static QColor blue() { return QColor(0x00, 0x7A, 0xFF); }
     static QColor purple() { return QColor(0xAF, 0x52, 0xDE); }
     static QColor pink() { return QColor(0xFF, 0x2D, 0x55); }

@@ -3,12 +3,11 @@
 #include "settings/AppearancesSettings.h"
 #include "shell/ImageNetworkFactory.h"
 #include "shell/MediaItem.h"
+#include "support/EncodedImage.h"
 #include "support/FixtureHttpServer.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,17 +19,6 @@ using orvane::test::read;
 using orvane::test::waitUntil;
 
 namespace {
-
-QByteArray jpeg(int width, int height, QColor colour)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return bytes;
-}
 
 MediaItem media(const QString& title, const QString& primary, std::optional<qint64> unplayed = {},
                 std::optional<float> rating = {})
@@ -144,7 +132,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(cacheFolder.isValid());
-        server.serveBytes("/poster.jpg", jpeg(600, 900, QColor(0x2a, 0x6f, 0xdb)), "image/jpeg");
+        server.serveBytes("/poster.jpg", test::encodedImage({600, 900}, QColor(0x2a, 0x6f, 0xdb), "JPEG"),
+                          "image/jpeg");
         AppearancesSettings::shared().setShowUnwatchCount(true);
         AppearancesSettings::shared().setShowMediaRating(true);
         AppearancesSettings::shared().setReduceCardEffect(false);

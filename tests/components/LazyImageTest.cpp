@@ -1,12 +1,12 @@
 // The lazy picture against a loopback image server, through the real performance manager.
 #include "QuickStage.h"
 #include "components/TVLazyImage.h"
+#include "support/EncodedImage.h"
 #include "support/FixtureHttpServer.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
@@ -25,20 +25,9 @@ const QColor stageColour(0x10, 0x14, 0x1c);
 const QColor placeholderColour(240, 160, 48);
 const QColor pictureColour(40, 110, 220);
 
-QByteArray pngOf(const QColor& colour, QSize size = {120, 180})
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 FixtureHttpServer::Response picture()
 {
-    return FixtureHttpServer::Response::make(200, pngOf(pictureColour), "image/png");
+    return FixtureHttpServer::Response::make(200, test::encodedImage({120, 180}, pictureColour), "image/png");
 }
 
 // The placeholder drawn at 30 % over the stage.
@@ -177,7 +166,8 @@ TEST(LazyImage, LoadsOnAppearanceOneRequestAtATimeAndLaterFromTheCache)
 TEST(LazyImage, WithoutAPictureItEndsOnTheDimmedPlaceholder)
 {
     FixtureHttpServer server;
-    server.on("GET", "/missing.png", FixtureHttpServer::Response::make(404, pngOf(Qt::red), "image/png"));
+    server.on("GET", "/missing.png",
+              FixtureHttpServer::Response::make(404, test::encodedImage({120, 180}, Qt::red), "image/png"));
     server.on("GET", "/text.png", FixtureHttpServer::Response::make(200, "no picture here", "image/png"));
     LazyImageStage stage;
 

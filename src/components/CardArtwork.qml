@@ -1,0 +1,94 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane.Components
+
+// A card template's picture from a server: loaded asynchronously through the app's image
+// loader at the size it is shown (in device pixels). Until it arrives, and when it fails,
+// the card's own placeholder shows, with an activity indicator while the load runs. The
+// picture fades in over half a second and goes at once. Only http(s) addresses are
+// fetched; anything else keeps the placeholder. A picture of several frames plays: an
+// animated image cannot be decoded at a smaller size, so only those are shown through one,
+// over the still first frame.
+Item {
+    id: artwork
+
+    property string source
+    property Component placeholder: null
+    property bool showsActivity: true
+    property bool fades: true
+    property alias fillMode: image.fillMode
+    // The size the picture is decoded at; a side of 0 follows the picture's own aspect.
+    property size decodeSize: Qt.size(Math.ceil(width * Screen.devicePixelRatio),
+                                      Math.ceil(height * Screen.devicePixelRatio))
+    readonly property alias status: image.status
+    readonly property bool fetches: image.source.toString() !== ""
+    // Height over width of the loaded picture; 0 until there is one.
+    readonly property real pictureAspect: image.status === Image.Ready && image.implicitWidth > 0
+                                          ? image.implicitHeight / image.implicitWidth : 0
+
+    Loader {
+        objectName: "placeholder"
+        anchors.fill: parent
+        // It stays under the picture while that fades in.
+        active: image.status !== Image.Ready || image.opacity < 1
+        sourceComponent: artwork.placeholder
+    }
+
+    Image {
+        id: image
+
+        objectName: "artworkImage"
+        anchors.fill: parent
+        clip: true
+        asynchronous: true
+        cache: true
+        fillMode: Image.PreserveAspectCrop
+        sourceSize: artwork.decodeSize
+        // Nothing is asked for before the size is known: a source size of 0 would decode
+        // the picture at full size first.
+        source: (artwork.decodeSize.width > 0 || artwork.decodeSize.height > 0)
+                && /^https?:\/\//i.test(artwork.source) ? artwork.source : ""
+        opacity: 0
+        onStatusChanged: {
+            fadeIn.stop();
+            if (status === Image.Ready && artwork.fades)
+                fadeIn.start();
+            else
+                opacity = status === Image.Ready ? 1 : 0;
+        }
+
+        NumberAnimation {
+            id: fadeIn
+
+            target: image
+            property: "opacity"
+            from: 0
+            to: 1
+            duration: 500
+            easing.type: Easing.InOutQuad
+        }
+    }
+
+    Loader {
+        objectName: "motion"
+        anchors.fill: parent
+        active: image.status === Image.Ready && image.frameCount > 1
+        opacity: image.opacity
+        sourceComponent: AnimatedImage {
+            objectName: "animation"
+            clip: true
+            cache: true
+            fillMode: image.fillMode
+            source: image.source
+        }
+    }
+
+    BusyIndicator {
+        objectName: "activity"
+        anchors.centerIn: parent
+        width: Math.min(48, artwork.width, artwork.height)
+        height: width
+        running: artwork.showsActivity && image.status === Image.Loading
+        visible: running
+    }
+}
