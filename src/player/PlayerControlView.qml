@@ -97,8 +97,12 @@ FocusScope {
 
         objectName: "controlContent"
         anchors.fill: parent
-        opacity: controlLayer.viewModel.uiState.controlsVisible ? 1 : 0
-        visible: opacity > 0
+        // The bar is made anew each time the controls show (the classic bar reads the volume
+        // then) and fades in; hiding takes it away at once.
+        visible: controlLayer.viewModel.uiState.controlsVisible
+        opacity: 0
+        onVisibleChanged: opacity = visible ? 1 : 0
+        Component.onCompleted: opacity = visible ? 1 : 0
 
         Behavior on opacity {
             NumberAnimation { duration: 250; easing.type: Easing.InOutQuad }

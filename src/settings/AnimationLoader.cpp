@@ -102,18 +102,23 @@ QUrl AnimationLoader::fallback() const
 
 QCoro::Task<AnimationLoader::Result> AnimationLoader::file(QString path)
 {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile())
+    // Only plain values live across the wait below.
+    const QString absolute =
+        path.isEmpty() || !QFileInfo(path).isFile() ? QString() : QFileInfo(path).absoluteFilePath();
+    if (absolute.isEmpty())
         co_return Result{{}, AnimationError::FileNotFound};
-    const QString key = QStringLiteral("file:") + info.absoluteFilePath();
-    if (const auto known = checked_.constFind(key); known != checked_.constEnd())
-        co_return Result{*known, {}};
+    const QString key = QStringLiteral("file:") + absolute;
+    const QUrl known = checked_.value(key);
+    if (!known.isEmpty())
+        co_return Result{known, {}};
     QPointer<AnimationLoader> self(this);
-    const bool valid =
-        co_await checkInPool([path = info.absoluteFilePath()] { return fileHoldsAnimation(path); });
+    // The future is made before it is awaited: GCC 12 destroys temporaries of an awaited
+    // expression twice.
+    QFuture<bool> checking = checkInPool([absolute] { return fileHoldsAnimation(absolute); });
+    const bool valid = co_await checking;
     if (!valid)
         co_return Result{{}, AnimationError::InvalidFormat};
-    const QUrl source = QUrl::fromLocalFile(info.absoluteFilePath());
+    const QUrl source = QUrl::fromLocalFile(absolute);
     if (self)
         self->checked_.insert(key, source);
     co_return Result{source, {}};
@@ -127,8 +132,9 @@ QCoro::Task<AnimationLoader::Result> AnimationLoader::url(QString text, QPointer
         (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         co_return Result{{}, AnimationError::InvalidURL};
     const QString key = QStringLiteral("url:") + address.toString(QUrl::FullyEncoded);
-    if (const auto known = checked_.constFind(key); known != checked_.constEnd())
-        co_return Result{*known, {}};
+    const QUrl known = checked_.value(key);
+    if (!known.isEmpty())
+        co_return Result{known, {}};
 
     QNetworkRequest request(address);
     request.setTransferTimeout(transferTimeoutMs_);

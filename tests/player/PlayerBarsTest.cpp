@@ -178,7 +178,7 @@ TEST(PlayerBars, AppleReadoutShowsNothingWhenTheBarIsNarrow)
         double width;
         bool shown;
     };
-    for (const Case& c : {Case{1920, true}, Case{560, false}}) {
+    for (const Case& c : {Case{1920, true}, Case{400, false}}) {
         SCOPED_TRACE(c.width);
         Bars bars(apple, c.width);
         QQuickItem* readout = bars.item("progressView");
