@@ -52,13 +52,13 @@ FocusScope {
             symbol: isDanmakuVisible ? "text.bubble.fill" : "text.bubble"})
         return list
     }
-    readonly property var topList: top
+    readonly property var topList: entryList
     readonly property var subList: subLoader.item
 
     signal closed()
 
     implicitWidth: 420
-    implicitHeight: (subLoader.active ? subLoader.height : top.height) + 24
+    implicitHeight: (subLoader.active ? subLoader.height : entryList.height) + 24
 
     function openEntry(index) {
         const entry = entries[index]
@@ -76,7 +76,7 @@ FocusScope {
 
     function leaveSubmenu() {
         submenu = ""
-        top.forceActiveFocus()
+        entryList.forceActiveFocus()
     }
 
     // A row of a submenu was chosen: its list's action, when there is one, then the menu closes.
@@ -108,7 +108,7 @@ FocusScope {
     }
 
     ListView {
-        id: top
+        id: entryList
 
         objectName: "menuEntries"
         x: 12
@@ -129,7 +129,7 @@ FocusScope {
             readonly property bool isDivider: modelData.kind === "divider"
 
             objectName: "entry-" + modelData.kind
-            width: top.width
+            width: entryList.width
             height: isDivider ? 13 : 56
 
             Rectangle {
@@ -171,7 +171,7 @@ FocusScope {
             }
             FocusRing {
                 anchors.fill: parent
-                shown: top.activeFocus && top.currentIndex === entry.index
+                shown: entryList.activeFocus && entryList.currentIndex === entry.index
             }
             MouseArea {
                 anchors.fill: parent
@@ -216,6 +216,8 @@ FocusScope {
             readonly property bool isFontList: kind === "subtitleFont" || kind === "danmakuFont"
 
             implicitHeight: Math.min(count * 52, 600)
+            // Only the rows on show are made, however long the list.
+            cacheBuffer: 0
             clip: true
             keyNavigationEnabled: true
             model: kind === "video" ? videos : kind === "audio" ? audios : kind === "subtitle" ? subtitles

@@ -689,6 +689,8 @@ TEST(BilibiliBar, ImagesFollowTheStateAndControlsAct)
     controls.model().mediaPlaybackState()->setDuration(7200);
     controls.model().mediaPlaybackState()->setProgress(3725);
     EXPECT_EQ(text(controls.stage->item("timeText")), QStringLiteral("01:02:05 / 02:00:00"));
+    QQuickItem* content = controls.stage->item("controlContent");
+    ASSERT_TRUE(waitUntil([&] { return content->opacity() == 1.0; }));
     controls.stage->grab(QStringLiteral("bilibili-bar"));
 
     controls.model().playbackState()->setIsPlaying(true);

@@ -84,6 +84,8 @@ TEST(SidePanelEngine, ListsTheClipsTracksAndSwitchesAudio)
         waitUntil([&] { return (row = stage.item(QStringLiteral("audioRow%1").arg(japanese))) != nullptr; }));
     EXPECT_EQ(itemNamed(row, "trackTitle")->property("text").toString(), QStringLiteral("Japanese"));
     EXPECT_NE(stage.item(QStringLiteral("subtitleRow%1").arg(media.subtitles().size() - 1)), nullptr);
+    QQuickItem* column = stage.item(QStringLiteral("panelColumn"));
+    ASSERT_TRUE(waitUntil([&] { return column->x() == 1920 - column->width(); }));
     stage.grab(QStringLiteral("track-panel-libmpv"));
 
     QMetaObject::invokeMethod(row, "activated");
