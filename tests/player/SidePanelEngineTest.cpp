@@ -1,54 +1,27 @@
 // The side panel over real libmpv playing a clip with two audio and two subtitle tracks:
 // the panel lists the engine's tracks and its choice reaches the engine.
-#include "HeadlessRenderView.h"
-#include "PlayerFixture.h"
+#include "LibmpvPlayer.h"
 #include "PlayerStage.h"
 
-#include "engine/ORVXMPVPlayerViewModel.h"
 #include "player/PlayerControlCallbacks.h"
-#include "player/PlayerDelegate.h"
 #include "player/PlayerMediaState.h"
 #include "player/PlayerPlaybackState.h"
 #include "player/PlayerUIState.h"
-#include "support/FixtureHttpServer.h"
-#include "support/TestMedia.h"
 
 #include <gtest/gtest.h>
-
-#include <mpv/client.h>
 
 using namespace orvane;
 using namespace orvane::test;
 
 namespace {
 
-QString mpvProperty(const HeadlessRenderView& view, const char* name)
-{
-    char* value = mpv_get_property_string(view.handle(), name);
-    QString text = value ? QString::fromUtf8(value) : QStringLiteral("<unavailable>");
-    mpv_free(value);
-    return text;
-}
-
 TEST(SidePanelEngine, ListsTheClipsTracksAndSwitchesAudio)
 {
     constexpr auto timeout = std::chrono::seconds(60);
-    FixtureHttpServer server;
-    ASSERT_TRUE(server.serveFile("/clip.mkv", TestMedia::multiTrackVideo(), "video/x-matroska"));
-    PlayerFixture page;
-    PositionStore store;
-    auto view = std::make_shared<HeadlessRenderView>();
-    auto engine = ORVXMPVPlayerViewModel::initWithLayer(view);
-    engine->setOption({{"ao", "null"}});
-    auto delegate = std::make_shared<PlayerDelegate>(store.positions);
-    delegate->setViewModel(page.viewModel);
-    engine->setDelegate(delegate);
-    page.viewModel->setPlayer(engine);
+    LibmpvPlayer player;
+    PlayerFixture& page = player.page;
     std::unique_ptr<PlayerControlCallbacks> callbacks = page.viewModel->callbacks();
-
-    // Slowed down, so the short clip still plays while the panel is used.
-    engine->setSpeed(0.25);
-    engine->loadVideo(server.url("/clip.mkv").toString());
+    player.play();
     PlayerMediaState& media = *page.viewModel->mediaState();
     ASSERT_TRUE(
         waitUntil([&] { return media.audios().size() >= 2 && media.subtitles().size() >= 2; }, timeout));
@@ -92,10 +65,10 @@ TEST(SidePanelEngine, ListsTheClipsTracksAndSwitchesAudio)
     EXPECT_EQ(media.selectedAudioIndex(), japanese);
     EXPECT_FALSE(page.viewModel->uiState()->showingSidePanel());
     const QString expected = media.audios().at(japanese).ID;
-    ASSERT_TRUE(waitUntil([&] { return mpvProperty(*view, "aid") == expected; }, timeout));
+    ASSERT_TRUE(waitUntil([&] { return player.property("aid") == expected; }, timeout));
 
-    engine->quit();
-    EXPECT_TRUE(waitUntil([&] { return !engine->hasHandle(); }, timeout));
+    player.engine->quit();
+    EXPECT_TRUE(waitUntil([&] { return !player.engine->hasHandle(); }, timeout));
 }
 
 } // namespace
