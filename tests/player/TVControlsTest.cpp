@@ -4,9 +4,12 @@
 
 #include "player/CachedRanges.h"
 #include "player/FormatDuration.h"
+#include "player/ORVXCachedRangesView.h"
 #include "support/ManualClock.h"
 
 #include <gtest/gtest.h>
+
+#include <QPainter>
 
 #include <cmath>
 
@@ -63,6 +66,28 @@ TEST(CachedRanges, BarsAcrossTheLine)
     EXPECT_EQ(image.size(), QSize(100, 1));
     EXPECT_EQ(QColor(image.pixel(10, 0)), QColor(Qt::green));
     EXPECT_EQ(qAlpha(image.pixel(90, 0)), 0);
+}
+
+TEST(CachedRanges, StrokesAlongTheTopEdge)
+{
+    ORVXCachedRangesView view;
+    view.setSize(QSizeF(100, 10));
+    const auto draw = [&] {
+        QImage image(100, 10, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        view.paint(&painter);
+        return image;
+    };
+    EXPECT_EQ(qAlpha(draw().pixel(50, 0)), 0) << "nothing without ranges";
+    view.setSeekableRanges({{0, 5}}, 10);
+    const QImage drawn = draw();
+    // The stroke is 14 wide about the top edge: 7 rows fall inside, from x 0 to 50.
+    EXPECT_GT(qAlpha(drawn.pixel(10, 0)), 0);
+    EXPECT_GT(qAlpha(drawn.pixel(10, 6)), 0);
+    EXPECT_EQ(qAlpha(drawn.pixel(10, 8)), 0);
+    EXPECT_EQ(qAlpha(drawn.pixel(60, 0)), 0);
+    EXPECT_EQ(view.tintColor(), QColor::fromRgbF(0, 1, 0, 0.25));
 }
 
 struct Transport
