@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -138,7 +140,9 @@ TEST(AnimationLoader, Downloads)
         if (!c.error) {
             // Kept under a hash of the address, and served from the cache afterwards.
             ASSERT_TRUE(result.source.isLocalFile());
-            EXPECT_FALSE(result.source.toLocalFile().contains(QStringLiteral("a.json")));
+            const QString name = QFileInfo(result.source.toLocalFile()).fileName();
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{64}\\.json$")).match(name).hasMatch())
+                << name.toStdString();
             QFile kept(result.source.toLocalFile());
             ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
             EXPECT_EQ(kept.readAll(), animation);
