@@ -39,4 +39,11 @@ QCoro::Task<void> DanmakuViewModel::loadDanmaku(QString keyword, int episodeInde
     co_return;
 }
 
+QCoro::Task<void> DanmakuViewModel::loadDanmaku(DanDanAnime anime, DanDanEpisode episode)
+{
+    Q_UNUSED(anime);
+    Q_UNUSED(episode);
+    co_return;
+}
+
 } // namespace orvane

@@ -3,11 +3,25 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 #include <QCoro/QCoroTask>
 
 namespace orvane {
 
 class LanguageSettings;
+
+// An anime the comment search found, as far as the player uses it.
+struct DanDanAnime
+{
+    std::optional<QString> animeTitle;
+};
+
+// One episode of such an anime.
+struct DanDanEpisode
+{
+    qint64 episodeId = 0;
+};
 
 // The comment scheduler of one player page. The player's event delegate moves its clock on
 // every position event; the control layer sets the font and whether comments show. Until
@@ -37,6 +51,8 @@ public:
     // Looks for `keyword` (a series name) and loads the comments of the episode at
     // `episodeIndex` when there is one.
     QCoro::Task<void> loadDanmaku(QString keyword, int episodeIndex);
+    // Loads the comments of `episode` of `anime`.
+    QCoro::Task<void> loadDanmaku(DanDanAnime anime, DanDanEpisode episode);
 
 Q_SIGNALS:
     void currentTimeChanged();

@@ -11,8 +11,8 @@ Item {
     // The width the bar has left for the readout.
     property real room: Infinity
 
-    readonly property string elapsedText: FormatDurationStandIn.format(Math.trunc(mediaPlaybackState.progress))
-    readonly property string totalText: FormatDurationStandIn.format(mediaPlaybackState.duration)
+    readonly property string elapsedText: DurationText.format(Math.trunc(mediaPlaybackState.progress))
+    readonly property string totalText: DurationText.format(mediaPlaybackState.duration)
     readonly property bool fits: times.implicitWidth <= room
 
     implicitWidth: fits ? times.implicitWidth : 0

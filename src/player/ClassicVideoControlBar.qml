@@ -15,7 +15,7 @@ Row {
         objectName: "elapsed"
         width: (row.width - row.spacing) / 2
         horizontalAlignment: Text.AlignRight
-        text: FormatDurationStandIn.format(Math.trunc(row.mediaPlaybackState.progress))
+        text: DurationText.format(Math.trunc(row.mediaPlaybackState.progress))
         textFormat: Text.PlainText
         color: "white"
         font.family: "monospace"
@@ -25,7 +25,7 @@ Row {
         objectName: "total"
         width: (row.width - row.spacing) / 2
         horizontalAlignment: Text.AlignLeft
-        text: FormatDurationStandIn.format(row.mediaPlaybackState.duration)
+        text: DurationText.format(row.mediaPlaybackState.duration)
         textFormat: Text.PlainText
         color: "white"
         font.family: "monospace"

@@ -1,7 +1,7 @@
 import QtQuick
 
 // The options icon of the bars and the menu it opens above itself. The menu is made when
-// it opens. Without `selectsVideo` the menu's video-track choice reaches nothing.
+// it opens. Without `selectsVideo` the menu's video-track rows are inert.
 FocusScope {
     id: options
 
@@ -46,19 +46,19 @@ FocusScope {
         anchors.bottomMargin: 24
         anchors.horizontalCenter: button.horizontalCenter
 
-        sourceComponent: PlayerContextMenuStandIn {
+        sourceComponent: PlayerContextMenu {
             objectName: "playerContextMenu"
             playbackState: options.playbackState
             mediaState: options.mediaState
             uiState: options.uiState
             settingsState: options.settingsState
-            onPlaybackSpeedChange: rate => options.callbacks.setSpeed(rate)
-            onSelectAudio: index => options.callbacks.selectAudio(index)
-            onSelectVideo: index => { if (options.selectsVideo) options.callbacks.selectVideo(index) }
-            onSelectSubtitle: index => options.callbacks.selectSubtitle(index)
-            onToggleDanmaku: options.callbacks.toggleDanmaku()
-            onSelectSubtitleFont: fontName => options.callbacks.setSubtitleFont(fontName)
-            onSelectDanmakuFont: fontName => options.callbacks.setDanmakuFont(fontName)
+            speedAction: rate => options.callbacks.setSpeed(rate)
+            audioAction: index => options.callbacks.selectAudio(index)
+            videoAction: options.selectsVideo ? (index => options.callbacks.selectVideo(index)) : null
+            subtitleAction: index => options.callbacks.selectSubtitle(index)
+            danmakuAction: () => options.callbacks.toggleDanmaku()
+            subtitleFontAction: fontName => options.callbacks.setSubtitleFont(fontName)
+            danmakuFontAction: fontName => options.callbacks.setDanmakuFont(fontName)
             // Closed from inside the menu's own key handler: the menu goes once that returns.
             onClosed: Qt.callLater(options.closeMenu)
         }

@@ -3,8 +3,10 @@ import Orvane.Components
 import Orvane.Player
 
 // The player page as the router opens it: the video at the back (the page's own), the
-// comment overlay and the control layer above it, the input layer in front, and the error
-// card when the video cannot be opened. Escape leaves the page through its navigator.
+// comment overlay and the control layer above it, the overlay with the loading animation
+// and the side panel in front, and the error card when the video cannot be opened. Escape
+// closes the innermost open layer (menu, side panel), then leaves the page through its
+// navigator.
 PlayerPage {
     id: page
 
@@ -38,7 +40,7 @@ PlayerPage {
             danmakuViewModel: page.viewModel.danmakuViewModel
         }
 
-        PlayerControlViewStandIn {
+        PlayerControlView {
             id: controls
 
             objectName: "controlLayer"
@@ -50,25 +52,12 @@ PlayerPage {
         }
     }
 
-    PlayerEventViewStandIn {
+    PlayerEventView {
         objectName: "eventLayer"
         anchors.fill: parent
-        focus: !page.viewModel.uiState.controlsVisible && !page.viewModel.uiState.showingSidePanel
-        uiState: page.viewModel.uiState
-    }
-
-    Loader {
-        objectName: "sidePanel"
-        active: page.viewModel.uiState.showingSidePanel
-        focus: active
-        anchors.top: parent.top
-        anchors.bottom: parent.bottom
-        anchors.right: parent.right
-        sourceComponent: PlaylistPanelStandIn {
-            focus: true
-            mediaState: page.viewModel.mediaState
-            uiState: page.viewModel.uiState
-        }
+        focus: !page.viewModel.uiState.controlsVisible || page.viewModel.uiState.showingSidePanel
+        viewModel: page.viewModel
+        callbacks: page.callbacks
     }
 
     ErrorHUD {

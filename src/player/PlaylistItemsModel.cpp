@@ -43,8 +43,11 @@ QVariant PlaylistItemsModel::data(const QModelIndex& index, int role) const
     case MediaRole:
         return cellMedia(entry);
     case IsSelectedRole: {
+        // No playing item, or one without an id, reads as the empty id: an entry whose id
+        // is empty then counts as playing; an entry without an id never does.
         const auto& playing = mediaState_->media();
-        return playing && entry.id && entry.id == playing->id;
+        const QString playingId = playing && playing->id ? *playing->id : QString();
+        return entry.id && *entry.id == playingId;
     }
     default:
         return {};

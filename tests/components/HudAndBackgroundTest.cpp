@@ -1,6 +1,7 @@
 #include "QuickStage.h"
 #include "components/DismissalClock.h"
 #include "shell/PageBackground.h"
+#include "support/ManualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -16,42 +17,7 @@ using orvane::test::waitUntil;
 
 namespace {
 
-// A clock the test moves by hand: scheduled calls run when it passes their time.
-class ManualClock : public DismissalClock
-{
-public:
-    int schedule(double seconds, const QJSValue& callback) override
-    {
-        const int ticket = nextTicket();
-        pending_.emplace(ticket, Call{now_ + seconds, callback});
-        return ticket;
-    }
-    void cancel(int ticket) override { pending_.erase(ticket); }
-
-    void advanceTo(double seconds)
-    {
-        now_ = seconds;
-        for (auto it = pending_.begin(); it != pending_.end();) {
-            if (it->second.at <= now_) {
-                QJSValue callback = it->second.callback;
-                it = pending_.erase(it);
-                callback.call();
-            } else {
-                ++it;
-            }
-        }
-    }
-    size_t pending() const { return pending_.size(); }
-
-private:
-    struct Call
-    {
-        double at;
-        QJSValue callback;
-    };
-    double now_ = 0;
-    std::map<int, Call> pending_;
-};
+using test::ManualClock;
 
 constexpr auto hudStage = R"(
 Rectangle {

@@ -3,7 +3,7 @@
 #include "PlayerFixture.h"
 #include "PlayerStage.h"
 
-#include "player/FormatDurationStandIn.h"
+#include "player/FormatDuration.h"
 #include "player/PlayerControlCallbacks.h"
 #include "player/PlayerMediaPlaybackState.h"
 #include "player/PlayerPlaybackState.h"
@@ -42,7 +42,7 @@ struct Bars
             "  required property var callbacks\n"
             "  required property string barStyle\n"
             "  required property real layerWidth\n"
-            "  PlayerControlViewStandIn {\n"
+            "  PlayerControlView {\n"
             "    objectName: 'controlLayer'\n"
             "    width: root.layerWidth; height: 1080; focus: true\n"
             "    viewModel: root.viewModel; callbacks: root.callbacks; barStyle: root.barStyle\n"
@@ -178,7 +178,7 @@ TEST(PlayerBars, AppleReadoutShowsNothingWhenTheBarIsNarrow)
         double width;
         bool shown;
     };
-    for (const Case& c : {Case{1920, true}, Case{560, false}}) {
+    for (const Case& c : {Case{1920, true}, Case{400, false}}) {
         SCOPED_TRACE(c.width);
         Bars bars(apple, c.width);
         QQuickItem* readout = bars.item("progressView");
@@ -259,8 +259,11 @@ TEST(PlayerBars, KeyboardWalkAndActions)
         stage.press(Qt::Key_Left);
         ASSERT_TRUE(stage.focused("optionsButton"));
         stage.press(Qt::Key_Return);
-        ASSERT_TRUE(stage.focused("rateList"));
+        ASSERT_TRUE(stage.focused("menuEntries"));
         stage.grab(QStringLiteral("%1-options-menu").arg(c.style));
+        stage.press(Qt::Key_Return);
+        ASSERT_TRUE(stage.focused("submenu-speed"));
+        stage.grab(QStringLiteral("%1-speed-menu").arg(c.style));
         stage.press(Qt::Key_Down);
         stage.press(Qt::Key_Return);
         EXPECT_TRUE(engine.commands.contains("setSpeed 1.25"));
@@ -291,9 +294,10 @@ TEST(PlayerBars, OnlyTheAppleMenuChoosesAVideoTrack)
         QMetaObject::invokeMethod(options, "openMenu");
         QQuickItem* menu = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (menu = bars.item("playerContextMenu")) != nullptr; }));
-        QMetaObject::invokeMethod(menu, "selectVideo", Q_ARG(int, 1));
+        QMetaObject::invokeMethod(menu, "choose", Q_ARG(QVariant, "video"), Q_ARG(QVariant, 1));
         EXPECT_EQ(bars.player.engine->commands.contains("useVideo '1'"), sent);
-        QMetaObject::invokeMethod(menu, "selectAudio", Q_ARG(int, 5)); // out of range: nothing
+        QMetaObject::invokeMethod(menu, "choose", Q_ARG(QVariant, "audio"),
+                                  Q_ARG(QVariant, 5)); // out of range
         EXPECT_FALSE(bars.player.engine->commands.join(' ').contains("useAudio"));
     }
 }

@@ -1,20 +1,15 @@
 // Remote commands: their numbers, the receiver the shell finds in the dependency container,
 // the broadcasting proxy, and play/pause reaching real libmpv.
-#include "HeadlessRenderView.h"
+#include "LibmpvPlayer.h"
 #include "PlayerFixture.h"
 
-#include "engine/ORVXMPVPlayerViewModel.h"
 #include "player/PlayerDelegate.h"
 #include "player/PlayerPlaybackState.h"
 #include "player/PlayerUIState.h"
 #include "player/RemoteControlActionProxy.h"
-#include "support/FixtureHttpServer.h"
-#include "support/TestMedia.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
-
-#include <mpv/client.h>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -111,33 +106,14 @@ TEST(RemoteControlActionProxy, PassesCommandsToLiveReceiversInOrder)
     EXPECT_EQ(proxy.targets().size(), 1);
 }
 
-QString mpvProperty(const HeadlessRenderView& view, const char* name)
-{
-    char* value = mpv_get_property_string(view.handle(), name);
-    QString text = value ? QString::fromUtf8(value) : QStringLiteral("<unavailable>");
-    mpv_free(value);
-    return text;
-}
-
 TEST(RemoteControlAction, PlayPauseReachesLibmpv)
 {
     constexpr auto timeout = std::chrono::seconds(60);
-    FixtureHttpServer server;
-    ASSERT_TRUE(server.serveFile("/clip.mkv", TestMedia::multiTrackVideo(), "video/x-matroska"));
-    PlayerFixture page;
-    PositionStore store;
-    auto view = std::make_shared<HeadlessRenderView>();
-    auto engine = ORVXMPVPlayerViewModel::initWithLayer(view);
-    engine->setOption({{"ao", "null"}});
-    auto delegate = std::make_shared<PlayerDelegate>(store.positions);
-    delegate->setViewModel(page.viewModel);
-    engine->setDelegate(delegate);
-    page.viewModel->setPlayer(engine);
+    LibmpvPlayer player;
+    PlayerFixture& page = player.page;
+    const auto& engine = player.engine;
     DI::Bean::shared().registerBean<RemoteControlAction>(page.viewModel, std::nullopt, DI::Scope::global());
-
-    // Slowed down, so the short clip is still playing when the commands come.
-    engine->setSpeed(0.25);
-    engine->loadVideo(server.url("/clip.mkv").toString());
+    player.play();
     PlayerPlaybackState& playback = *page.viewModel->playbackState();
     ASSERT_TRUE(waitUntil([&] { return !playback.isLoading() && engine->progress() > 0; }, timeout));
     page.viewModel->uiState()->setControlsVisible(true);
@@ -151,12 +127,12 @@ TEST(RemoteControlAction, PlayPauseReachesLibmpv)
     };
     press();
     EXPECT_FALSE(playback.isPlaying());
-    ASSERT_TRUE(waitUntil([&] { return mpvProperty(*view, "pause") == "yes"; }, timeout));
+    ASSERT_TRUE(waitUntil([&] { return player.property("pause") == "yes"; }, timeout));
     ASSERT_TRUE(waitUntil([&] { return !engine->isPlaying() && !playback.isPlaying(); }, timeout));
 
     press();
     EXPECT_TRUE(playback.isPlaying());
-    ASSERT_TRUE(waitUntil([&] { return mpvProperty(*view, "pause") == "no"; }, timeout));
+    ASSERT_TRUE(waitUntil([&] { return player.property("pause") == "no"; }, timeout));
     // The engine's own pause and resume events follow on the GUI thread; the flag ends where
     // the last of them leaves it.
     ASSERT_TRUE(waitUntil([&] { return engine->isPlaying() && playback.isPlaying(); }, timeout));

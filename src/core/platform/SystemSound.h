@@ -1,13 +1,15 @@
 #pragma once
 
+#include "core/platform/ORVXVolumeControlView.h"
+
 namespace orvane {
 
-// The system output volume as the player sees it. There is no system volume control to
-// reach here: it reads 1.0 and writes change nothing.
+// The system output volume as the player sees it, read from and written to the shared
+// volume view host.
 struct SystemSound
 {
-    static float volume() { return 1.0f; }
-    static void setVolume(float) {}
+    static float volume() { return ORVXVolumeControlView::shared().volume(); }
+    static void setVolume(float volume) { ORVXVolumeControlView::shared().setVolume(volume); }
 };
 
 } // namespace orvane

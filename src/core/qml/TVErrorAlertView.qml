@@ -88,7 +88,7 @@ FocusScope {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 40
 
-            ControlButton {
+            TVControlButtonStyle {
                 id: actionButton
 
                 objectName: "actionButton"
@@ -101,7 +101,7 @@ FocusScope {
                 onClicked: view.action(view.recoveryAction)
             }
 
-            ControlButton {
+            TVControlButtonStyle {
                 id: dismissButton
 
                 objectName: "dismissButton"

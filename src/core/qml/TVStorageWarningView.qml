@@ -75,7 +75,7 @@ FocusScope {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 40
 
-            ControlButton {
+            TVControlButtonStyle {
                 id: clearButton
 
                 objectName: "clearCacheButton"
@@ -87,7 +87,7 @@ FocusScope {
                 onClicked: view.clearCache()
             }
 
-            ControlButton {
+            TVControlButtonStyle {
                 id: dismissButton
 
                 objectName: "dismissButton"

@@ -1,8 +1,10 @@
 import QtQuick
 import QtQuick.Controls
 
-// A remote-friendly button: a white label on a rounded fill that shrinks a little while it
-// is pressed. Enter and Return press it like Space does.
+// The television's button style: the pressed button shrinks to 0.95 about its centre and
+// grows back, easing in and out over 0.1 s. Enter and Return press it like Space does. The
+// label is white text on a rounded fill with a white ring while focused; views that draw
+// their own label or background replace `contentItem` or `background`.
 AbstractButton {
     id: control
 

@@ -1,0 +1,57 @@
+import QtQuick
+import Orvane.Components
+import Orvane.Shell
+
+// The content of a bordered side-panel row: symbol, title and an optional value or
+// trailing item at the right edge.
+Item {
+    id: label
+
+    property string symbol
+    property color symbolColor: "white"
+    property string title
+    property string value
+    default property alias trailing: trailingHolder.data
+
+    width: parent ? parent.width : implicitWidth
+    implicitHeight: Math.max(28, titleText.implicitHeight)
+
+    Row {
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 10
+
+        SymbolImage {
+            anchors.verticalCenter: parent.verticalCenter
+            name: label.symbol
+            size: 24
+            color: label.symbolColor
+        }
+        Text {
+            id: titleText
+            anchors.verticalCenter: parent.verticalCenter
+            text: StringTable.text(label.title)
+            textFormat: Text.PlainText
+            color: "white"
+            font.family: ThemeFont.family
+            font.pixelSize: 14
+        }
+    }
+    Text {
+        objectName: "rowValue"
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        visible: label.value !== ""
+        text: label.value
+        textFormat: Text.PlainText
+        color: Qt.rgba(1, 1, 1, 0.6)
+        font.family: ThemeFont.family
+        font.pixelSize: 12
+    }
+    Item {
+        id: trailingHolder
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        width: childrenRect.width
+        height: childrenRect.height
+    }
+}

@@ -1,0 +1,94 @@
+#include "player/PlayerEventActions.h"
+
+#include "core/platform/Log.h"
+#include "danmaku/DanmakuViewModel.h"
+#include "player/PlayerControlCallbacks.h"
+#include "player/PlayerMediaState.h"
+#include "player/PlayerUIState.h"
+#include "player/PlayerViewModel.h"
+#include "player/SidePanelType.h"
+
+#include <QCoro/QCoroTask>
+
+namespace orvane {
+
+namespace {
+
+const QString selectFunction = QStringLiteral("onSelect(index:type:)");
+
+QCoro::Task<void> loadAndLog(std::shared_ptr<DanmakuViewModel> danmaku, DanDanAnime anime,
+                             DanDanEpisode episode)
+{
+    const QString title = anime.animeTitle.value_or(QString());
+    // Made before it is awaited: GCC 12 destroys temporaries of an awaited expression twice.
+    QCoro::Task<void> loading = danmaku->loadDanmaku(std::move(anime), episode);
+    co_await std::move(loading);
+    ORV_LOG(QStringLiteral("onSelectDanmaku(anime:episode:)"),
+            QStringLiteral("已加载弹幕: ") + title + QStringLiteral(" - 第") +
+                QString::number(episode.episodeId) + QStringLiteral("集"));
+}
+
+} // namespace
+
+void PlayerEventActions::setViewModel(PlayerViewModel* viewModel)
+{
+    if (viewModel == viewModel_)
+        return;
+    viewModel_ = viewModel;
+    Q_EMIT viewModelChanged();
+}
+
+void PlayerEventActions::setCallbacks(PlayerControlCallbacks* callbacks)
+{
+    if (callbacks == callbacks_)
+        return;
+    callbacks_ = callbacks;
+    Q_EMIT callbacksChanged();
+}
+
+void PlayerEventActions::select(int index, const QString& type)
+{
+    if (!viewModel_)
+        return;
+    const std::optional<SidePanelType> given = sidePanelTypeFromName(type);
+    if (!type.isEmpty() && !given)
+        return;
+    switch (given.value_or(viewModel_->uiState()->currentPanelType())) {
+    case SidePanelType::subtitle:
+        if (callbacks_)
+            callbacks_->selectSubtitle(index);
+        break;
+    case SidePanelType::audio:
+        if (callbacks_)
+            callbacks_->selectAudio(index);
+        break;
+    case SidePanelType::video:
+        if (callbacks_)
+            callbacks_->selectVideo(index);
+        break;
+    case SidePanelType::track:
+        ORV_LOG(selectFunction, QStringLiteral("track %1").arg(index));
+        break;
+    case SidePanelType::playlist: {
+        ORV_LOG(selectFunction, QStringLiteral("playlist %1").arg(index));
+        const auto& state = viewModel_->mediaState();
+        if (index >= 0 && index < state->playlist().size())
+            state->setMedia(state->playlist().at(index));
+        break;
+    }
+    }
+}
+
+void PlayerEventActions::selectDanmaku(const QVariantMap& anime, const QVariantMap& episode)
+{
+    if (!viewModel_)
+        return;
+    DanDanAnime chosen;
+    if (anime.contains(QStringLiteral("animeTitle")))
+        chosen.animeTitle = anime.value(QStringLiteral("animeTitle")).toString();
+    const DanDanEpisode part{episode.value(QStringLiteral("episodeId")).toLongLong()};
+    // Runs on by itself; the panel stays open and nothing waits for the comments.
+    QCoro::connect(loadAndLog(viewModel_->danmakuViewModel(), std::move(chosen), part), this, [] {});
+}
+
+} // namespace orvane

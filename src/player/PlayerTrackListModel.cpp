@@ -1,0 +1,167 @@
+#include "player/PlayerTrackListModel.h"
+
+#include "core/registry/LanguageFlagMapper.h"
+
+namespace orvane {
+
+namespace {
+
+enum class Kind
+{
+    none,
+    video,
+    audio,
+    subtitle
+};
+
+Kind kindNamed(const QString& name)
+{
+    if (name == QLatin1String("video"))
+        return Kind::video;
+    if (name == QLatin1String("audio"))
+        return Kind::audio;
+    if (name == QLatin1String("subtitle"))
+        return Kind::subtitle;
+    return Kind::none;
+}
+
+} // namespace
+
+void PlayerTrackListModel::setMediaState(PlayerMediaState* state)
+{
+    if (state == mediaState_)
+        return;
+    mediaState_ = state;
+    connectState();
+    reload();
+    Q_EMIT mediaStateChanged();
+}
+
+void PlayerTrackListModel::setKind(const QString& kind)
+{
+    if (kind == kind_)
+        return;
+    kind_ = kind;
+    connectState();
+    reload();
+    Q_EMIT kindChanged();
+}
+
+int PlayerTrackListModel::selectedIndex() const
+{
+    if (!mediaState_)
+        return PlayerMediaState::none;
+    switch (kindNamed(kind_)) {
+    case Kind::video:
+        return mediaState_->selectedVideoIndex();
+    case Kind::audio:
+        return mediaState_->selectedAudioIndex();
+    case Kind::subtitle:
+        return mediaState_->selectedSubtitleIndex();
+    case Kind::none:
+        break;
+    }
+    return PlayerMediaState::none;
+}
+
+void PlayerTrackListModel::connectState()
+{
+    for (const auto& connection : std::as_const(connections_))
+        disconnect(connection);
+    connections_.clear();
+    if (!mediaState_)
+        return;
+    void (PlayerMediaState::*listChanged)() = nullptr;
+    void (PlayerMediaState::*indexChanged)() = nullptr;
+    switch (kindNamed(kind_)) {
+    case Kind::video:
+        listChanged = &PlayerMediaState::videosChanged;
+        indexChanged = &PlayerMediaState::selectedVideoIndexChanged;
+        break;
+    case Kind::audio:
+        listChanged = &PlayerMediaState::audiosChanged;
+        indexChanged = &PlayerMediaState::selectedAudioIndexChanged;
+        break;
+    case Kind::subtitle:
+        listChanged = &PlayerMediaState::subtitlesChanged;
+        indexChanged = &PlayerMediaState::selectedSubtitleIndexChanged;
+        break;
+    case Kind::none:
+        return;
+    }
+    connections_.append(connect(mediaState_, listChanged, this, &PlayerTrackListModel::reload));
+    connections_.append(connect(mediaState_, indexChanged, this, [this] {
+        // Only the rows whose mark changes are redrawn.
+        const int before = shownSelection_;
+        shownSelection_ = selectedIndex();
+        for (const int row : {before, shownSelection_}) {
+            if (row >= 0 && row < rowCount())
+                Q_EMIT dataChanged(index(row), index(row), {IsSelectedRole});
+        }
+        Q_EMIT selectedIndexChanged();
+    }));
+}
+
+void PlayerTrackListModel::reload()
+{
+    const int before = count();
+    beginResetModel();
+    tracks_.clear();
+    if (mediaState_) {
+        switch (kindNamed(kind_)) {
+        case Kind::video:
+            tracks_ = mediaState_->videos();
+            break;
+        case Kind::audio:
+            tracks_ = mediaState_->audios();
+            break;
+        case Kind::subtitle:
+            tracks_ = mediaState_->subtitles();
+            break;
+        case Kind::none:
+            break;
+        }
+    }
+    shownSelection_ = selectedIndex();
+    endResetModel();
+    if (before != count())
+        Q_EMIT countChanged();
+    Q_EMIT selectedIndexChanged();
+}
+
+int PlayerTrackListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant PlayerTrackListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= count())
+        return {};
+    const PlayerTrackModel& track = tracks_.at(index.row());
+    switch (role) {
+    case TitleRole:
+        return track.title;
+    case LangRole:
+        return track.lang;
+    case FlagRole:
+        return LanguageFlagMapper::flag(track.lang);
+    case TypeRole:
+        return track.type;
+    case IsSelectedRole:
+        return index.row() == shownSelection_;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> PlayerTrackListModel::roleNames() const
+{
+    return {{TitleRole, "title"},
+            {LangRole, "lang"},
+            {FlagRole, "flag"},
+            {TypeRole, "type"},
+            {IsSelectedRole, "isSelected"}};
+}
+
+} // namespace orvane

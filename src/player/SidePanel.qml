@@ -1,0 +1,241 @@
+import QtQuick
+import Orvane.Components
+import Orvane.Player
+
+// The column that slides in from the right edge of the player: the track panel (tracks,
+// comments, picture) for the kind "track", the playlist for "playlist", nothing for the
+// other kinds. A track row reports its choice and then asks to be closed; a playlist row
+// only reports. Up and Down move through the rows, Left and Right between the orientation
+// buttons, Enter chooses, Escape asks to be closed.
+FocusScope {
+    id: panel
+
+    required property string type
+    required property var viewModel
+    property bool isVisible: false
+
+    readonly property real columnWidth: 420
+    readonly property real titleBarHeight: 60
+    readonly property alias column: column
+    readonly property var playlist: playlistLoader.item
+
+    signal select(int index, string type)
+    signal close()
+
+    function chooseTrack(index, kind) {
+        select(index, kind)
+        close()
+    }
+
+    PlayerLayoutState {
+        id: layout
+        viewModel: panel.viewModel
+    }
+
+    Rectangle {
+        id: column
+
+        objectName: "panelColumn"
+        width: panel.columnWidth
+        height: panel.height
+        x: panel.width - (panel.isVisible ? width : 0)
+        visible: x < panel.width
+        color: Qt.rgba(0.09, 0.09, 0.11, 0.9)
+
+        Behavior on x {
+            NumberAnimation { duration: 300; easing.type: Easing.InOutQuad }
+        }
+
+        // Taps on the panel stop here.
+        MouseArea {
+            anchors.fill: parent
+        }
+
+        Loader {
+            id: trackLoader
+
+            objectName: "trackPanel"
+            anchors.fill: parent
+            active: panel.type === "track" && column.visible
+            focus: active
+            sourceComponent: trackPanel
+        }
+
+        Loader {
+            id: playlistLoader
+
+            objectName: "playlistPanel"
+            anchors.fill: parent
+            active: panel.type === "playlist" && column.visible
+            focus: active
+            sourceComponent: playlistPanel
+        }
+    }
+
+    Keys.onEscapePressed: panel.close()
+
+    Component {
+        id: trackPanel
+
+        Flickable {
+            id: flick
+
+            objectName: "trackFlick"
+            contentHeight: rows.height
+            clip: true
+            focus: true
+
+            // The focusable rows in the order they are shown.
+            function focusables() {
+                const found = []
+                const walk = item => {
+                    for (let i = 0; i < item.children.length; ++i) {
+                        const child = item.children[i]
+                        if (!child.visible)
+                            continue
+                        if (child.panelFocusable === true)
+                            found.push(child)
+                        else
+                            walk(child)
+                    }
+                }
+                walk(rows)
+                return found
+            }
+
+            function moveFocus(by, sameRow) {
+                const list = focusables()
+                let at = list.findIndex(item => item.activeFocus)
+                if (at < 0) {
+                    if (list.length > 0)
+                        list[0].forceActiveFocus()
+                    return
+                }
+                const key = list[at].rowKey
+                let next = at + by
+                if (sameRow) {
+                    if (key === "" || next < 0 || next >= list.length || list[next].rowKey !== key)
+                        return
+                } else {
+                    while (key !== "" && next >= 0 && next < list.length && list[next].rowKey === key)
+                        next += by
+                }
+                if (next < 0 || next >= list.length)
+                    return
+                list[next].forceActiveFocus()
+                const top = list[next].mapToItem(rows, 0, 0).y
+                const bottom = top + list[next].height
+                if (top < contentY + panel.titleBarHeight)
+                    contentY = Math.max(0, top - panel.titleBarHeight)
+                else if (bottom > contentY + height - panel.titleBarHeight)
+                    contentY = Math.min(contentHeight - height, bottom - height + panel.titleBarHeight)
+            }
+
+            Component.onCompleted: Qt.callLater(() => moveFocus(1, false))
+
+            Keys.onUpPressed: moveFocus(-1, false)
+            Keys.onDownPressed: moveFocus(1, false)
+            Keys.onLeftPressed: moveFocus(-1, true)
+            Keys.onRightPressed: moveFocus(1, true)
+
+            Column {
+                id: rows
+
+                width: flick.width
+
+                Item { width: 1; height: panel.titleBarHeight }
+
+                Repeater {
+                    model: [
+                        {kind: "video", header: "视频轨道"},
+                        {kind: "audio", header: "音频轨道"},
+                        {kind: "subtitle", header: "字幕轨道"}
+                    ]
+
+                    Column {
+                        id: section
+
+                        required property var modelData
+
+                        objectName: modelData.kind + "Section"
+                        width: rows.width
+
+                        PlayerTrackListModel {
+                            id: tracks
+                            mediaState: panel.viewModel.mediaState
+                            kind: section.modelData.kind
+                        }
+                        PanelSectionHeader {
+                            objectName: "header"
+                            key: section.modelData.header
+                            visible: tracks.count > 0
+                        }
+                        Repeater {
+                            model: tracks
+
+                            TrackItemCell {
+                                x: 6
+                                width: section.width - 12
+                                objectName: section.modelData.kind + "Row" + index
+                                onActivated: panel.chooseTrack(index, section.modelData.kind)
+                            }
+                        }
+                    }
+                }
+
+                PanelSectionHeader { key: "弹幕轨道" }
+                DanmakuTrackSection {
+                    width: rows.width
+                    settingsState: panel.viewModel.settingsState
+                }
+                PanelSectionHeader { key: "画面设置" }
+                VideoDisplaySection {
+                    width: rows.width
+                    videoUIState: panel.viewModel.videoUIState
+                    layoutState: layout
+                }
+                Item { width: 1; height: panel.titleBarHeight }
+            }
+        }
+    }
+
+    Component {
+        id: playlistPanel
+
+        ListView {
+            id: list
+
+            objectName: "playlist"
+            focus: true
+            clip: true
+            topMargin: panel.titleBarHeight
+            bottomMargin: 20
+            leftMargin: 12
+            rightMargin: 12
+            keyNavigationEnabled: true
+            highlightMoveDuration: 150
+            model: PlaylistItemsModel {
+                mediaState: panel.viewModel.mediaState
+            }
+            delegate: PlaylistItemCell {
+                id: cell
+
+                required property int index
+
+                width: list.width - 24
+
+                FocusRing {
+                    anchors.fill: parent
+                    shown: list.activeFocus && list.currentIndex === cell.index
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: panel.select(cell.index, "playlist")
+                }
+            }
+
+            Keys.onReturnPressed: panel.select(currentIndex, "playlist")
+            Keys.onEnterPressed: panel.select(currentIndex, "playlist")
+        }
+    }
+}

@@ -1,0 +1,73 @@
+import QtQuick
+import Orvane.Components
+import Orvane.Shell
+
+// The picture section of the side panel: the rotation and zoom as they are, a reset, and
+// the three screen orientations (which only store the choice for the control layer).
+Column {
+    id: section
+
+    required property var videoUIState
+    required property var layoutState
+
+    // Whole degrees, cut toward zero, and the zoom with one decimal.
+    readonly property string rotationText: StringTable.text(
+        Math.trunc(videoUIState.rotationAngle * 57.29577951308232) + "°")
+    readonly property string zoomText: StringTable.text(videoUIState.scaleFactor.toFixed(1) + "x")
+
+    spacing: 12
+
+    PanelRow {
+        objectName: "rotationRow"
+        width: section.width - 10
+        x: 5
+        PanelRowLabel { symbol: "rotate.3d"; title: "旋转角度"; value: section.rotationText }
+    }
+    PanelRow {
+        objectName: "zoomRow"
+        width: section.width - 10
+        x: 5
+        PanelRowLabel { symbol: "plus.magnifyingglass"; title: "缩放比例"; value: section.zoomText }
+    }
+    PanelRow {
+        objectName: "resetButton"
+        width: section.width - 10
+        x: 5
+        onActivated: {
+            section.videoUIState.rotationAngle = 0
+            section.videoUIState.scaleFactor = 1.0
+        }
+        PanelRowLabel { symbol: "arrow.counterclockwise"; symbolColor: "orange"; title: "重置画面" }
+    }
+    PanelSectionHeader {
+        key: "屏幕方向"
+    }
+    Row {
+        x: 5
+        spacing: 12
+
+        Repeater {
+            model: [
+                {name: "landscapeRight", image: "ic_fluent_rectangle_landscape_24_filled"},
+                {name: "portrait", image: "ic_fluent_rectangle_portrait_24_filled"},
+                {name: "landscapeLeft", image: "ic_fluent_rectangle_landscape_24_filled"}
+            ]
+
+            PanelRow {
+                required property var modelData
+                required property int index
+
+                objectName: "orientation" + index
+                rowKey: "orientation"
+                width: 72
+                onActivated: section.layoutState.orientation = modelData.name
+
+                SymbolImage {
+                    x: (72 - 32 - size) / 2
+                    name: modelData.image
+                    size: 28
+                }
+            }
+        }
+    }
+}

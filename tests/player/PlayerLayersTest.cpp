@@ -1,0 +1,724 @@
+// The player's layers offscreen: the control layer with its hide timer on a hand-moved
+// clock, the overlay with the side panel, the options menu and the Bilibili-style bar, over
+// real state objects and control callbacks with a recording engine.
+#include "PlayerFixture.h"
+#include "PlayerStage.h"
+
+#include "core/registry/LanguageFlagMapper.h"
+#include "danmaku/DanmakuViewModel.h"
+#include "player/PlayerControlCallbacks.h"
+#include "player/PlayerEventActions.h"
+#include "player/PlayerMediaPlaybackState.h"
+#include "player/PlayerMediaState.h"
+#include "player/PlayerPlaybackState.h"
+#include "player/PlayerSettingsState.h"
+#include "player/PlayerTrackListModel.h"
+#include "player/PlayerUIState.h"
+#include "player/PlayerViewModel.h"
+#include "player/PlayerViewTransformState.h"
+#include "player/PlaylistItemsModel.h"
+#include "shell/StringTable.h"
+#include "support/ManualClock.h"
+
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QQmlProperty>
+
+#include <numbers>
+
+using namespace orvane;
+using test::ManualClock;
+using test::PlayerStage;
+using test::waitUntil;
+
+namespace {
+
+QVariant object(QObject* value)
+{
+    return QVariant::fromValue(value);
+}
+
+QString text(QQuickItem* item)
+{
+    return item ? item->property("text").toString() : QStringLiteral("<missing>");
+}
+
+PlayerTrackModel titled(const QString& id, quint64 type, const QString& lang, const QString& title)
+{
+    PlayerTrackModel model = test::track(id, type, lang);
+    model.title = title;
+    return model;
+}
+
+ORVXMediaModel media(std::optional<QString> id, const QString& title = {})
+{
+    ORVXMediaModel item;
+    item.id = std::move(id);
+    item.title = title;
+    return item;
+}
+
+// A player with its control callbacks, and a clock the test moves.
+struct Player
+{
+    test::PlayerFixture fixture;
+    std::unique_ptr<PlayerControlCallbacks> callbacks = fixture.viewModel->callbacks();
+    ManualClock clock;
+
+    PlayerViewModel& model() { return *fixture.viewModel; }
+    PlayerUIState& ui() { return *fixture.viewModel->uiState(); }
+    PlayerMediaState& mediaState() { return *fixture.viewModel->mediaState(); }
+    test::FakeEngine& engine() { return *fixture.engine; }
+
+    QVariantMap properties()
+    {
+        return {{"viewModel", object(fixture.viewModel.get())},
+                {"callbacks", object(callbacks.get())},
+                {"clock", object(&clock)}};
+    }
+};
+
+// The control layer alone on the stage.
+struct ControlLayer : Player
+{
+    std::unique_ptr<PlayerStage> stage;
+
+    explicit ControlLayer(const QString& style = QStringLiteral("orvaneStyle"), double statusBarHeight = 0)
+    {
+        QVariantMap initial = properties();
+        initial.insert("barStyle", style);
+        initial.insert("statusBarHeight", statusBarHeight);
+        stage = std::make_unique<PlayerStage>("Item {\n"
+                                              "  id: root\n"
+                                              "  width: 1920; height: 1080\n"
+                                              "  required property var viewModel\n"
+                                              "  required property var callbacks\n"
+                                              "  required property var clock\n"
+                                              "  required property string barStyle\n"
+                                              "  required property real statusBarHeight\n"
+                                              "  PlayerControlView {\n"
+                                              "    objectName: 'layer'\n"
+                                              "    anchors.fill: parent; focus: true\n"
+                                              "    viewModel: root.viewModel; callbacks: root.callbacks\n"
+                                              "    clock: root.clock; barStyle: root.barStyle\n"
+                                              "    statusBarHeight: root.statusBarHeight\n"
+                                              "  }\n"
+                                              "}\n",
+                                              initial);
+    }
+
+    QQuickItem* layer() const { return stage->item("layer"); }
+    bool visible() { return ui().controlsVisible(); }
+};
+
+TEST(ControlLayer, HidesFifteenSecondsAfterTheLastTouch)
+{
+    ControlLayer controls;
+    ASSERT_TRUE(controls.layer());
+    EXPECT_EQ(controls.clock.pending(), 1u) << "the timer starts as the layer shows";
+
+    controls.clock.advanceTo(10);
+    controls.ui().onTouchEvent();
+    controls.clock.advanceTo(15);
+    EXPECT_TRUE(controls.visible()) << "the touch at 10 s moved the hide to 25 s";
+    controls.clock.advanceTo(25);
+    EXPECT_FALSE(controls.visible());
+    EXPECT_EQ(controls.clock.pending(), 0u);
+    EXPECT_FALSE(controls.layer()->property("timerPending").toBool());
+}
+
+TEST(ControlLayer, ShowingAgainWhileShownRestartsNothing)
+{
+    ControlLayer controls;
+    controls.clock.advanceTo(5);
+    controls.ui().setControlsVisible(true); // announced although equal
+    controls.clock.advanceTo(15);
+    EXPECT_FALSE(controls.visible());
+}
+
+TEST(ControlLayer, AKeyCountsLikeATouch)
+{
+    ControlLayer controls;
+    controls.clock.advanceTo(10);
+    controls.stage->press(Qt::Key_Right);
+    controls.clock.advanceTo(24);
+    EXPECT_TRUE(controls.visible());
+    controls.clock.advanceTo(25);
+    EXPECT_FALSE(controls.visible());
+}
+
+TEST(ControlLayer, HiddenByTheRemoteLeavesNothingPending)
+{
+    ControlLayer controls;
+    controls.clock.advanceTo(5);
+    controls.ui().setControlsVisible(false);
+    EXPECT_EQ(controls.clock.pending(), 0u);
+    controls.clock.advanceTo(20);
+    controls.ui().setControlsVisible(true);
+    controls.clock.advanceTo(34);
+    EXPECT_TRUE(controls.visible());
+    controls.clock.advanceTo(35);
+    EXPECT_FALSE(controls.visible());
+}
+
+TEST(ControlLayer, LeavingEarlyLeavesNoTask)
+{
+    ControlLayer controls;
+    controls.clock.advanceTo(5);
+    controls.stage.reset();
+    EXPECT_EQ(controls.clock.pending(), 0u);
+    controls.clock.advanceTo(30);
+    EXPECT_TRUE(controls.visible());
+}
+
+TEST(ControlLayer, CommentSettingsReachTheSchedulerWhileHidden)
+{
+    ControlLayer controls;
+    controls.ui().setControlsVisible(false);
+    PlayerSettingsState& settings = *controls.model().settingsState();
+    settings.setSelectedDanmakuFont(QStringLiteral("Noto Serif"));
+    settings.setIsDanmakuVisible(false);
+    EXPECT_EQ(controls.model().danmakuViewModel()->font(), QStringLiteral("Noto Serif"));
+    EXPECT_FALSE(controls.model().danmakuViewModel()->isVisible());
+}
+
+TEST(ControlLayer, TheStyleChoosesTheBar)
+{
+    const struct
+    {
+        const char* style;
+        const char* bar;
+    } cases[] = {{"appleStyle", "appleStyleBar"},
+                 {"bilibiliStyle", "bilibiliStyleBar"},
+                 {"orvaneStyle", "classicStyleBar"},
+                 {"noSuchStyle", "classicStyleBar"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        ControlLayer controls(QString::fromLatin1(c.style));
+        EXPECT_TRUE(waitUntil([&] { return controls.stage->item(QString::fromLatin1(c.bar)) != nullptr; }));
+    }
+}
+
+TEST(ControlLayer, PaddingFollowsTheOrientation)
+{
+    const struct
+    {
+        VideoOrientation orientation;
+        double vertical;
+        double horizontal;
+    } cases[] = {{VideoOrientation::portrait, 20, 8},
+                 {VideoOrientation::landscapeLeft, 16, 10},
+                 {VideoOrientation::landscapeRight, 16, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(rawValue(c.orientation).toStdString());
+        ControlLayer controls(QStringLiteral("bilibiliStyle"), 20);
+        controls.model().settingsState()->setOrientation(c.orientation);
+        QQuickItem* loader = controls.stage->item("barLoader");
+        ASSERT_NE(loader, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return loader->x() == c.horizontal; }));
+        EXPECT_EQ(loader->width(), 1920 - 2 * c.horizontal);
+        EXPECT_EQ(loader->y() + loader->height(), 1080 - c.vertical);
+    }
+}
+
+// The overlay alone on the stage, with the controls hidden.
+struct Overlay : Player
+{
+    std::unique_ptr<PlayerStage> stage;
+
+    Overlay()
+    {
+        ui().setControlsVisible(false);
+        stage = std::make_unique<PlayerStage>("Item {\n"
+                                              "  id: root\n"
+                                              "  width: 1920; height: 1080\n"
+                                              "  required property var viewModel\n"
+                                              "  required property var callbacks\n"
+                                              "  required property var clock\n"
+                                              "  PlayerEventView {\n"
+                                              "    objectName: 'overlay'\n"
+                                              "    anchors.fill: parent; focus: true\n"
+                                              "    viewModel: root.viewModel; callbacks: root.callbacks\n"
+                                              "  }\n"
+                                              "}\n",
+                                              properties());
+    }
+
+    QQuickItem* item(const QString& name) const { return stage->item(name); }
+    void showPanel(const char* type) { callbacks->showPanel(QString::fromLatin1(type)); }
+    bool panelIn()
+    {
+        QQuickItem* column = item("panelColumn");
+        return column && waitUntil([&] { return column->x() == 1920 - 420; });
+    }
+};
+
+TEST(Overlay, TheLoadingViewShowsOnlyWhileLoadingAndNeverTakesFocus)
+{
+    Overlay overlay;
+    QQuickItem* loading = overlay.item("loadingView");
+    ASSERT_NE(loading, nullptr);
+    overlay.model().playbackState()->setIsLoading(true);
+    ASSERT_TRUE(waitUntil([&] { return loading->property("item").value<QObject*>() != nullptr; }));
+    EXPECT_FALSE(loading->isEnabled());
+    EXPECT_FALSE(loading->hasActiveFocus());
+    EXPECT_TRUE(overlay.item("overlay")->hasActiveFocus());
+    // With the controls hidden an arrow shows them, loading or not.
+    overlay.stage->press(Qt::Key_Down);
+    EXPECT_TRUE(overlay.ui().controlsVisible());
+    overlay.stage->grab(QStringLiteral("loading"));
+    overlay.model().playbackState()->setIsLoading(false);
+    EXPECT_TRUE(waitUntil([&] { return loading->property("item").value<QObject*>() == nullptr; }));
+}
+
+TEST(Overlay, DimmingOrBackClosesThePanel)
+{
+    Overlay overlay;
+    overlay.showPanel("track");
+    ASSERT_TRUE(overlay.panelIn());
+    QQuickItem* dim = overlay.item("dimLayer");
+    ASSERT_TRUE(waitUntil([&] { return dim->opacity() == 1.0; }));
+    QTest::mouseClick(&overlay.stage->window(), Qt::LeftButton, {}, QPoint(300, 540));
+    EXPECT_FALSE(overlay.ui().showingSidePanel());
+
+    overlay.showPanel("playlist");
+    ASSERT_TRUE(overlay.panelIn());
+    overlay.stage->press(Qt::Key_Escape);
+    EXPECT_FALSE(overlay.ui().showingSidePanel());
+    // The column slides out and its content goes with it.
+    EXPECT_TRUE(waitUntil([&] { return overlay.item("playlist") == nullptr; }));
+}
+
+TEST(Overlay, TrackChoicesGoThroughTheCallbacks)
+{
+    const QList<PlayerTrackModel> subtitles = {test::track("no", 3), test::track("5", 3)};
+    const struct
+    {
+        const char* name;
+        bool engine;
+        bool lists;
+        int index;
+        QStringList sent;
+        int stored;
+    } cases[] = {
+        {"switches", true, true, 1, {"useSubtitle '5'"}, 1},
+        {"no engine", false, true, 1, {}, -1},
+        {"engine lists no tracks", true, false, 1, {}, -1},
+        {"out of range", true, true, 2, {}, -1},
+        {"negative", true, true, -1, {}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player player;
+        player.engine().subtitleList = subtitles;
+        player.engine().listsTracks = c.lists;
+        if (!c.engine)
+            player.model().setPlayer(nullptr);
+        PlayerEventActions actions;
+        actions.setViewModel(&player.model());
+        actions.setCallbacks(player.callbacks.get());
+        actions.select(c.index, QStringLiteral("subtitle"));
+        EXPECT_EQ(player.engine().commands, c.sent);
+        EXPECT_EQ(player.mediaState().selectedSubtitleIndex(), c.stored);
+    }
+}
+
+TEST(Overlay, APlaylistChoiceMakesThatEntryPlay)
+{
+    Player player;
+    player.mediaState().setPlaylist({media("a"), media("b"), media("c")});
+    PlayerEventActions actions;
+    actions.setViewModel(&player.model());
+    actions.setCallbacks(player.callbacks.get());
+
+    actions.select(2, QStringLiteral("playlist"));
+    ASSERT_TRUE(player.mediaState().media());
+    EXPECT_EQ(player.mediaState().media()->id, QStringLiteral("c"));
+    actions.select(3, QStringLiteral("playlist")); // beyond the playlist: ignored
+    actions.select(-1, QStringLiteral("playlist"));
+    EXPECT_EQ(player.mediaState().media()->id, QStringLiteral("c"));
+    // A track-panel choice only reaches the log; no kind means the panel's own kind.
+    player.ui().setCurrentPanelType(SidePanelType::track);
+    actions.select(0);
+    EXPECT_EQ(player.mediaState().media()->id, QStringLiteral("c"));
+    EXPECT_TRUE(player.engine().commands.isEmpty());
+    player.ui().setCurrentPanelType(SidePanelType::playlist);
+    actions.select(0);
+    EXPECT_EQ(player.mediaState().media()->id, QStringLiteral("a"));
+}
+
+TEST(SidePanel, TracksShowTheirMarksAndAChoiceClosesThePanel)
+{
+    Overlay overlay;
+    overlay.engine().videoList = {titled("1", 1, "eng", "Main"), titled("2", 1, "", "Alt"),
+                                  titled("3", 1, "jpn", "Third")};
+    overlay.engine().subtitleList = {titled("no", 3, "no", "Off"), titled("7", 3, "zh", "")};
+    overlay.model().reloadTracks();
+    overlay.mediaState().setSelectedVideoIndex(1);
+    overlay.mediaState().setSelectedSubtitleIndex(1);
+    overlay.showPanel("track");
+    ASSERT_TRUE(overlay.panelIn());
+    ASSERT_TRUE(overlay.stage->focused(QStringLiteral("videoRow0")));
+    overlay.stage->grab(QStringLiteral("track-panel"));
+
+    // No audio tracks: no audio header; the other sections keep theirs.
+    EXPECT_FALSE(test::itemNamed(overlay.item("audioSection"), "header")->isVisible());
+    EXPECT_TRUE(test::itemNamed(overlay.item("videoSection"), "header")->isVisible());
+    const auto frame = [&](const char* row) {
+        return test::itemNamed(overlay.item(QString::fromLatin1(row)), "rowFrame")
+            ->property("border")
+            .value<QObject*>()
+            ->property("color")
+            .value<QColor>();
+    };
+    EXPECT_EQ(frame("subtitleRow1"), QColor("#30d158"));
+    EXPECT_NE(frame("subtitleRow0"), QColor("#30d158"));
+    EXPECT_EQ(frame("videoRow1"), QColor("#30d158"));
+    // No language, no flag; no title, the text of "unknown".
+    EXPECT_FALSE(test::itemNamed(overlay.item("videoRow1"), "trackFlag")->isVisible());
+    EXPECT_TRUE(test::itemNamed(overlay.item("videoRow0"), "trackFlag")->isVisible());
+    EXPECT_EQ(text(test::itemNamed(overlay.item("subtitleRow1"), "trackTitle")),
+              StringTable::shared().text(QStringLiteral("unknown")));
+    EXPECT_EQ(test::itemNamed(overlay.item("subtitleRow1"), "trackSymbol")->property("name").toString(),
+              QStringLiteral("captions.bubble"));
+    EXPECT_EQ(test::itemNamed(overlay.item("videoRow1"), "trackSymbol")->property("name").toString(),
+              QStringLiteral("film.fill"));
+
+    // The third video row: the choice, then the panel closes.
+    overlay.stage->press(Qt::Key_Down);
+    overlay.stage->press(Qt::Key_Down);
+    ASSERT_TRUE(overlay.stage->focused(QStringLiteral("videoRow2")));
+    overlay.stage->press(Qt::Key_Return);
+    EXPECT_EQ(overlay.engine().commands, QStringList{"useVideo '3'"});
+    EXPECT_EQ(overlay.mediaState().selectedVideoIndex(), 2);
+    EXPECT_FALSE(overlay.ui().showingSidePanel());
+}
+
+TEST(SidePanel, AnAudioTrackShowsTheWaveform)
+{
+    Overlay overlay;
+    overlay.engine().audioList = {titled("1", 2, "fr", "Français")};
+    overlay.model().reloadTracks();
+    overlay.showPanel("track");
+    ASSERT_TRUE(overlay.panelIn());
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (row = overlay.item("audioRow0")) != nullptr; }));
+    EXPECT_EQ(test::itemNamed(row, "trackSymbol")->property("name").toString(), QStringLiteral("waveform"));
+}
+
+TEST(SidePanel, PictureSectionShowsRotationAndZoomAndResets)
+{
+    const struct
+    {
+        double angle;
+        double zoom;
+        const char* degrees;
+        const char* factor;
+    } cases[] = {{std::numbers::pi / 2, 1.0, "90°", "1.0x"},
+                 {-0.5, 1.5, "-28°", "1.5x"},
+                 {std::numbers::pi, 2.0, "180°", "2.0x"}};
+    Overlay overlay;
+    overlay.showPanel("track");
+    ASSERT_TRUE(overlay.panelIn());
+    PlayerViewTransformState& transform = *overlay.model().videoUIState();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        transform.setRotationAngle(c.angle);
+        transform.setScaleFactor(c.zoom);
+        EXPECT_EQ(text(test::itemNamed(overlay.item("rotationRow"), "rowValue")),
+                  QString::fromUtf8(c.degrees));
+        EXPECT_EQ(text(test::itemNamed(overlay.item("zoomRow"), "rowValue")), QString::fromLatin1(c.factor));
+    }
+    QMetaObject::invokeMethod(overlay.item("resetButton"), "activated");
+    EXPECT_EQ(transform.rotationAngle(), 0.0);
+    EXPECT_EQ(transform.scaleFactor(), 1.0);
+
+    // The orientations only store the choice.
+    transform.setRotationAngle(1.0);
+    const VideoOrientation expected[] = {VideoOrientation::landscapeRight, VideoOrientation::portrait,
+                                         VideoOrientation::landscapeLeft};
+    for (int i = 0; i < 3; ++i) {
+        QMetaObject::invokeMethod(overlay.item(QStringLiteral("orientation%1").arg(i)), "activated");
+        EXPECT_EQ(overlay.model().settingsState()->orientation(), expected[i]);
+    }
+    EXPECT_EQ(transform.rotationAngle(), 1.0);
+    EXPECT_EQ(transform.scaleFactor(), 1.0);
+
+    // The comment switch flips the setting.
+    QMetaObject::invokeMethod(overlay.item("danmakuSwitchRow"), "activated");
+    EXPECT_FALSE(overlay.model().settingsState()->isDanmakuVisible());
+}
+
+TEST(SidePanel, ThePlaylistStaysOpenOnAChoice)
+{
+    Overlay overlay;
+    overlay.mediaState().setPlaylist({media("a", "One"), media("b", "Two"), media("c", "Three")});
+    overlay.mediaState().setMedia(media("b"));
+    overlay.showPanel("playlist");
+    ASSERT_TRUE(overlay.panelIn());
+    ASSERT_TRUE(overlay.stage->focused(QStringLiteral("playlist")));
+    overlay.stage->grab(QStringLiteral("playlist-panel"));
+    overlay.stage->press(Qt::Key_Down);
+    overlay.stage->press(Qt::Key_Down);
+    overlay.stage->press(Qt::Key_Return);
+    EXPECT_EQ(overlay.mediaState().media()->id, QStringLiteral("c"));
+    EXPECT_TRUE(overlay.ui().showingSidePanel());
+}
+
+TEST(SidePanel, PlaylistMarksReadAMissingIdAsEmpty)
+{
+    const struct
+    {
+        const char* name;
+        std::optional<ORVXMediaModel> playing;
+        QList<bool> marks;
+    } cases[] = {
+        {"nothing playing", std::nullopt, {true, false, false}},
+        {"playing without id", media(std::nullopt), {true, false, false}},
+        {"playing b", media("b"), {false, true, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerMediaState state;
+        state.setPlaylist({media(QString()), media("b"), media(std::nullopt)});
+        state.setMedia(c.playing);
+        PlaylistItemsModel model;
+        model.setMediaState(&state);
+        QList<bool> marks;
+        for (int row = 0; row < model.rowCount(); ++row)
+            marks.append(model.data(model.index(row), PlaylistItemsModel::IsSelectedRole).toBool());
+        EXPECT_EQ(marks, c.marks);
+    }
+}
+
+TEST(TrackListModel, FlagsAndMarksFollowTheState)
+{
+    PlayerMediaState state;
+    state.setAudios({titled("1", 2, "ZH ", "A"), titled("2", 2, "", "B")});
+    PlayerTrackListModel model;
+    model.setMediaState(&state);
+    model.setKind(QStringLiteral("audio"));
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.data(model.index(0), PlayerTrackListModel::FlagRole).toString(),
+              LanguageFlagMapper::flag(QStringLiteral("zh")));
+    state.setSelectedAudioIndex(1);
+    EXPECT_TRUE(model.data(model.index(1), PlayerTrackListModel::IsSelectedRole).toBool());
+    state.setSelectedAudioIndex(7); // beyond the list: no row
+    EXPECT_FALSE(model.data(model.index(0), PlayerTrackListModel::IsSelectedRole).toBool());
+    EXPECT_FALSE(model.data(model.index(1), PlayerTrackListModel::IsSelectedRole).toBool());
+    state.setAudios({});
+    EXPECT_EQ(model.count(), 0);
+}
+
+// The options menu alone, with a recording of what its actions received.
+struct Menu : Player
+{
+    std::unique_ptr<PlayerStage> stage;
+
+    void open(bool withVideoAction = true)
+    {
+        QVariantMap initial = properties();
+        initial.insert("withVideo", withVideoAction);
+        initial.insert("families", QStringList{"Alpha", "Beta", "Gamma"});
+        stage = std::make_unique<PlayerStage>(
+            "Item {\n"
+            "  id: root\n"
+            "  width: 1920; height: 1080\n"
+            "  required property var viewModel\n"
+            "  required property var callbacks\n"
+            "  required property var clock\n"
+            "  required property bool withVideo\n"
+            "  required property var families\n"
+            "  property string received: ''\n"
+            "  function note(text) { received += (received === '' ? '' : '\\n') + text }\n"
+            "  PlayerContextMenu {\n"
+            "    objectName: 'menu'\n"
+            "    x: 700; y: 200; width: 520; height: implicitHeight; focus: true\n"
+            "    playbackState: root.viewModel.playbackState; mediaState: root.viewModel.mediaState\n"
+            "    uiState: root.viewModel.uiState; settingsState: root.viewModel.settingsState\n"
+            "    fontFamilies: root.families\n"
+            "    speedAction: v => root.note('speed ' + v)\n"
+            "    audioAction: v => root.note('audio ' + v)\n"
+            "    videoAction: root.withVideo ? (v => root.note('video ' + v)) : null\n"
+            "    subtitleAction: v => root.note('subtitle ' + v)\n"
+            "    danmakuAction: () => root.callbacks.toggleDanmaku()\n"
+            "    subtitleFontAction: v => root.note('subtitleFont ' + v)\n"
+            "    danmakuFontAction: v => root.note('danmakuFont ' + v)\n"
+            "    onClosed: root.note('closed')\n"
+            "  }\n"
+            "}\n",
+            initial);
+    }
+
+    QStringList notes() const
+    {
+        return stage->root()->property("received").toString().split('\n', Qt::SkipEmptyParts);
+    }
+    QQuickItem* menu() const { return stage->item("menu"); }
+    QStringList entryKinds() const
+    {
+        QStringList kinds;
+        for (const QVariant& entry : menu()->property("entries").toList())
+            kinds.append(entry.toMap().value("kind").toString());
+        return kinds;
+    }
+    void openSubmenu(const char* kind) { menu()->setProperty("submenu", QString::fromLatin1(kind)); }
+    QQuickItem* row(int index) const
+    {
+        return test::itemNamed(menu()->property("subList").value<QQuickItem*>(),
+                               QStringLiteral("row%1").arg(index));
+    }
+    bool checked(int index) const { return test::itemNamed(row(index), "checkmark")->isVisible(); }
+    void choose(const char* kind, int index)
+    {
+        QMetaObject::invokeMethod(menu(), "choose", Q_ARG(QVariant, QString::fromLatin1(kind)),
+                                  Q_ARG(QVariant, index));
+    }
+};
+
+TEST(ContextMenu, SpeedRowsMarkTheNearestSpeed)
+{
+    const struct
+    {
+        double speed;
+        int marked;
+    } cases[] = {{1.004, 1}, {1.1, -1}, {2.75, 5}, {0.75, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        Menu menu;
+        menu.model().settingsState()->setPlaybackSpeed(c.speed);
+        menu.open();
+        menu.openSubmenu("speed");
+        ASSERT_TRUE(waitUntil([&] { return menu.row(5) != nullptr; }));
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(menu.checked(i), i == c.marked) << i;
+        EXPECT_EQ(text(test::itemNamed(menu.row(5), "rowText")), QStringLiteral("2.75x"));
+    }
+}
+
+TEST(ContextMenu, EmptyTrackListsHideTheirSubmenus)
+{
+    Menu menu;
+    menu.open();
+    EXPECT_EQ(menu.entryKinds(), (QStringList{"speed", "divider", "subtitleFont", "danmakuFont", "danmaku"}));
+
+    Menu withTracks;
+    withTracks.engine().videoList = {test::track("1", 1)};
+    withTracks.engine().audioList = {test::track("1", 2)};
+    withTracks.model().reloadTracks();
+    withTracks.open();
+    EXPECT_EQ(withTracks.entryKinds(),
+              (QStringList{"speed", "video", "audio", "divider", "subtitleFont", "danmakuFont", "danmaku"}));
+    withTracks.stage->grab(QStringLiteral("context-menu"));
+}
+
+TEST(ContextMenu, VideoRowsMarkAndHandTheirPosition)
+{
+    Menu menu;
+    menu.engine().videoList = {titled("1", 1, "eng", "One"), titled("2", 1, "jpn", ""),
+                               titled("3", 1, "", "Three")};
+    menu.model().reloadTracks();
+    menu.mediaState().setSelectedVideoIndex(1);
+    menu.open();
+    // Enter on the video entry opens its rows with the current one focused.
+    menu.stage->press(Qt::Key_Down);
+    menu.stage->press(Qt::Key_Return);
+    ASSERT_TRUE(menu.stage->focused(QStringLiteral("submenu-video")));
+    menu.stage->grab(QStringLiteral("context-menu-video"));
+    EXPECT_FALSE(menu.checked(0));
+    EXPECT_TRUE(menu.checked(1));
+    EXPECT_EQ(text(test::itemNamed(menu.row(1), "rowText")),
+              LanguageFlagMapper::flag("jpn") + " " + StringTable::shared().text(QStringLiteral("unknown")));
+    menu.stage->press(Qt::Key_Down);
+    menu.stage->press(Qt::Key_Return);
+    EXPECT_EQ(menu.notes(), (QStringList{"video 2", "closed"}));
+}
+
+TEST(ContextMenu, AnUnsetActionMakesItsRowsInert)
+{
+    Menu menu;
+    menu.engine().videoList = {test::track("1", 1), test::track("2", 1)};
+    menu.model().reloadTracks();
+    menu.open(false);
+    menu.choose("video", 1);
+    EXPECT_EQ(menu.notes(), QStringList{"closed"});
+}
+
+TEST(ContextMenu, FontRowsMarkTheSelectedFamily)
+{
+    Menu menu;
+    menu.model().settingsState()->setSelectedSubtitleFont(QStringLiteral("Beta"));
+    menu.open();
+    menu.openSubmenu("subtitleFont");
+    ASSERT_TRUE(waitUntil([&] { return menu.row(2) != nullptr; }));
+    EXPECT_EQ(QList<bool>({menu.checked(0), menu.checked(1), menu.checked(2)}),
+              QList<bool>({false, true, false}));
+    EXPECT_EQ(test::itemNamed(menu.row(2), "rowText")->property("font").value<QFont>().family(),
+              QStringLiteral("Gamma"));
+    // Left goes back to the entries.
+    menu.menu()->property("subList").value<QQuickItem*>()->forceActiveFocus();
+    menu.stage->press(Qt::Key_Left);
+    EXPECT_TRUE(menu.stage->focused(QStringLiteral("menuEntries")));
+    menu.choose("subtitleFont", 2);
+    EXPECT_EQ(menu.notes(), (QStringList{"subtitleFont Gamma", "closed"}));
+}
+
+TEST(ContextMenu, TheCommentEntryFollowsTheSetting)
+{
+    Menu menu;
+    menu.open();
+    const auto title = [&] { return text(test::itemNamed(menu.stage->item("entry-danmaku"), "entryTitle")); };
+    EXPECT_EQ(title(), StringTable::shared().text(QStringLiteral("隐藏弹幕")));
+    QMetaObject::invokeMethod(menu.menu(), "openEntry", Q_ARG(QVariant, 4));
+    EXPECT_FALSE(menu.model().settingsState()->isDanmakuVisible());
+    menu.open();
+    EXPECT_EQ(title(), StringTable::shared().text(QStringLiteral("显示弹幕")));
+}
+
+// The Bilibili-style bar under the control layer.
+TEST(BilibiliBar, ImagesFollowTheStateAndControlsAct)
+{
+    ControlLayer controls(QStringLiteral("bilibiliStyle"));
+    QQuickItem* bar = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (bar = controls.stage->item("bilibiliStyleBar")) != nullptr; }));
+    const auto icon = [&](const char* name) {
+        return controls.stage->item(QString::fromLatin1(name))->property("iconName").toString();
+    };
+    EXPECT_EQ(text(controls.stage->item("timeText")), QStringLiteral("00:00:00 / 00:00:00"));
+    controls.model().mediaPlaybackState()->setDuration(7200);
+    controls.model().mediaPlaybackState()->setProgress(3725);
+    EXPECT_EQ(text(controls.stage->item("timeText")), QStringLiteral("01:02:05 / 02:00:00"));
+    QQuickItem* content = controls.stage->item("controlContent");
+    ASSERT_TRUE(waitUntil([&] { return content->opacity() == 1.0; }));
+    controls.stage->grab(QStringLiteral("bilibili-bar"));
+
+    controls.model().playbackState()->setIsPlaying(true);
+    EXPECT_EQ(icon("playPauseButton"), QStringLiteral("ic_fluent_pause_48_filled"));
+    ASSERT_TRUE(controls.stage->focused(QStringLiteral("playPauseButton")));
+    controls.stage->press(Qt::Key_Return);
+    EXPECT_FALSE(controls.model().playbackState()->isPlaying());
+    EXPECT_EQ(icon("playPauseButton"), QStringLiteral("ic_fluent_play_48_filled"));
+
+    controls.model().mediaPlaybackState()->setDuration(100);
+    controls.model().mediaPlaybackState()->setProgress(95);
+    controls.stage->press(Qt::Key_Right);
+    controls.stage->press(Qt::Key_Return);
+    EXPECT_EQ(controls.engine().commands.last(), QStringLiteral("seek 100"));
+
+    EXPECT_EQ(icon("muteButton"), QStringLiteral("ic_fluent_speaker_0_20_filled"));
+    controls.stage->press(Qt::Key_Right);
+    controls.stage->press(Qt::Key_Return);
+    EXPECT_EQ(icon("muteButton"), QStringLiteral("ic_fluent_speaker_mute_20_filled"));
+
+    controls.stage->press(Qt::Key_Right); // options
+    controls.stage->press(Qt::Key_Right); // playlist
+    controls.stage->press(Qt::Key_Return);
+    EXPECT_EQ(controls.ui().currentPanelType(), SidePanelType::playlist);
+    controls.stage->press(Qt::Key_Right); // tracks
+    controls.stage->press(Qt::Key_Return);
+    EXPECT_EQ(controls.ui().currentPanelType(), SidePanelType::track);
+    EXPECT_TRUE(controls.ui().showingSidePanel());
+}
+
+} // namespace
