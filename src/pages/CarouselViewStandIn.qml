@@ -35,6 +35,8 @@ FocusScope {
 
             objectName: "carouselCard"
             focus: ListView.isCurrentItem
+            // Only the page on show is drawn: the view's clip does not reach the cards' outlines.
+            visible: ListView.isCurrentItem
             media: modelData
             cardWidth: pages.width
             cardHeight: pages.height

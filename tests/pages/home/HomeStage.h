@@ -24,6 +24,7 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace orvane::test {
@@ -160,7 +161,19 @@ public:
     {
         waitUntil([] { return false; }, std::chrono::milliseconds(100));
     }
-    void grab(const char* name) { grabScreen(window, QStringLiteral("home-") + QString::fromLatin1(name)); }
+    // Once the page stopped scrolling and the pictures it asked for arrived.
+    void grab(const char* name)
+    {
+        settle();
+        waitUntil([&] {
+            const QList<QQuickItem*> pictures = items(QStringLiteral("artworkImage"));
+            return std::all_of(pictures.cbegin(), pictures.cend(), [](QQuickItem* image) {
+                return read(image, "source").toString().isEmpty() || read(image, "status").toInt() != 2;
+            });
+        });
+        settle();
+        grabScreen(window, QStringLiteral("home-") + QString::fromLatin1(name));
+    }
 
     FixtureHttpServer posters;
     HomePageData data;
