@@ -231,7 +231,7 @@ TEST(MainWindow, TheAppsOwnModulesGiveEveryTabAPage)
     EXPECT_EQ(main.tabCount(), 9);
     QQuickItem* home = main.top();
     ASSERT_TRUE(home);
-    EXPECT_EQ(home->objectName(), u"placeholder_home");
+    EXPECT_EQ(home->objectName(), u"homePage");
     // The settings pages, registered after the placeholders, root their own tab.
     for (const QVariant& shown : RootTabs::shared().tabs(RootTabs::tv)) {
         const QVariantMap row = shown.toMap();
@@ -239,9 +239,10 @@ TEST(MainWindow, TheAppsOwnModulesGiveEveryTabAPage)
         EXPECT_EQ(row.value(QStringLiteral("page")).toUrl() == SettingPage::listPage(), settings)
             << row.value(QStringLiteral("tab")).toString().toStdString();
     }
+    // With nothing loaded the home page's toolbar row takes the remote.
     main.key(Qt::Key_Down);
-    EXPECT_TRUE(main.focused(QStringLiteral("placeholderPanel")));
-    main.grab("placeholder-page");
+    EXPECT_TRUE(main.focused(QStringLiteral("refreshButton")));
+    main.grab("home-tab");
 }
 
 TEST(PageModules, ALaterModuleReplacesTheRowsOfAnEarlierOne)

@@ -1,0 +1,53 @@
+#include "pages/ContinueWatchingCard.h"
+
+#include "model/ORVXMediaModel.h"
+#include "shell/StringTable.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvane {
+
+QString ContinueWatchingCard::title(const MediaItem& item)
+{
+    const std::optional<QString>& title = item.record().title;
+    return title ? *title : StringTable::shared().text(QStringLiteral("unknown_title"));
+}
+
+double ContinueWatchingCard::progress(const MediaItem& item)
+{
+    const std::optional<ORVXMediaUserData>& userData = item.record().userData;
+    return progressOf(userData ? userData->playedPercentage : std::nullopt);
+}
+
+double ContinueWatchingCard::progressOf(std::optional<double> played)
+{
+    // A NaN would make the per cent's integer conversion undefined.
+    if (!played || !std::isfinite(*played) || *played < 0)
+        return 0;
+    return std::min(*played, 1.0);
+}
+
+QString ContinueWatchingCard::imageUrl(const MediaItem& item)
+{
+    const ORVXMediaModel& record = item.record();
+    if (!record.image)
+        return {};
+    const std::optional<QString>& url =
+        record.type == QStringLiteral("Movie") ? record.image->backdrop : record.image->primary;
+    return url.value_or(QString());
+}
+
+int ContinueWatchingCard::percent(double progress)
+{
+    return int(std::trunc(progressOf(progress) * 100));
+}
+
+QString ContinueWatchingCard::progressText(double progress)
+{
+    return StringTable::shared()
+        .text(QStringLiteral("已观看 %lld%"))
+        .replace(QStringLiteral("%lld"), QString::number(percent(progress)));
+}
+
+} // namespace orvane

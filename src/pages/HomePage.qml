@@ -1,0 +1,203 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane.Components
+import Orvane.Pages
+import Orvane.Shell
+
+// The home tab's page: from top to bottom the toolbar row, the recommendations, the
+// continue-watching row and one row per library, in one vertical scroll. It loads nothing
+// itself; it follows the home data the store fills. Up and Down move between the rows,
+// Left and Right along a row.
+FocusScope {
+    id: page
+
+    objectName: "homePage"
+
+    property QtObject navigator: null
+    // The store's objects; a view never makes its own.
+    property HomePageData homeData: ViewStore.homePageData
+    property CarouseViewModel carouselModel: ViewStore.homeViewModel.carouseViewModel
+    property AppTheme theme: ViewStore.theme
+    readonly property alias toolbar: toolbar
+    readonly property alias largeLayout: largeLayout
+    readonly property alias flickable: flickable
+    readonly property Item continueWatching: continueLoader.item
+    readonly property Item categorySections: sectionsLoader.item
+
+    width: parent ? parent.width : 1920
+    height: parent ? parent.height : 1080
+
+    // The rows the remote moves between, top to bottom; only those shown.
+    function stops() {
+        const list = []
+        if (largeLayout.hasContent)
+            list.push(largeLayout)
+        if (continueLoader.item)
+            list.push(continueLoader.item)
+        if (sectionsLoader.item && sectionsLoader.item.rows.count > 0)
+            list.push(sectionsLoader.item)
+        return list
+    }
+
+    function currentStop(list) {
+        return list.findIndex(stop => stop.activeFocus)
+    }
+
+    function enterStop(stop, fromAbove) {
+        if (stop === sectionsLoader.item)
+            return stop.enter(fromAbove)
+        if (stop === largeLayout)
+            return largeLayout.enter()
+        stop.forceActiveFocus()
+        return true
+    }
+
+    // Where the remote lands on this page: the first row, else the toolbar.
+    function enterFirst() {
+        const list = stops()
+        if (list.length > 0)
+            enterStop(list[0], true)
+        else
+            toolbar.enter()
+    }
+
+    // Keeps the focused item on screen, with a margin for its neighbours' edges.
+    function reveal(item) {
+        let inside = false
+        for (let p = item; p; p = p.parent) {
+            if (p === content) {
+                inside = true
+                break
+            }
+        }
+        if (!inside)
+            return
+        const top = item.mapToItem(content, 0, 0).y
+        const margin = 60
+        if (top - margin < flickable.contentY)
+            flickable.contentY = Math.max(0, top - margin)
+        else if (top + item.height + margin > flickable.contentY + flickable.height)
+            flickable.contentY = Math.max(0, Math.min(flickable.contentHeight - flickable.height,
+                                                      top + item.height + margin - flickable.height))
+    }
+
+    // Focus given to the page itself (a push, the tab bar's Down) goes on to a row.
+    onActiveFocusChanged: {
+        if (activeFocus)
+            Qt.callLater(() => {
+                if (page.Window.activeFocusItem === page)
+                    page.enterFirst()
+            })
+    }
+
+    Connections {
+        target: page.Window.window
+        function onActiveFocusItemChanged() {
+            if (page.Window.activeFocusItem)
+                page.reveal(page.Window.activeFocusItem)
+        }
+    }
+
+    Keys.onDownPressed: event => {
+        const list = stops()
+        const index = currentStop(list)
+        event.accepted = index >= 0 && index + 1 < list.length && enterStop(list[index + 1], true)
+    }
+    Keys.onUpPressed: event => {
+        if (toolbar.activeFocus) {
+            event.accepted = false
+            return
+        }
+        const list = stops()
+        const index = currentStop(list)
+        if (index > 0)
+            event.accepted = enterStop(list[index - 1], false)
+        else
+            event.accepted = toolbar.enter()
+    }
+
+    Flickable {
+        id: flickable
+
+        objectName: "homeScroll"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: content.height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Behavior on contentY {
+            NumberAnimation { duration: 200; easing.type: Easing.InOutQuad }
+        }
+
+        Column {
+            id: content
+
+            width: flickable.width
+            topPadding: 60
+            bottomPadding: 60
+            spacing: 40
+
+            TVToolbarRow {
+                id: toolbar
+
+                objectName: "homeToolbar"
+                x: 80
+                // Down goes to the first row shown, whichever it is.
+                downTarget: page.stops()[0] ?? null
+
+                RefreshButton {
+                    objectName: "refreshButton"
+                    loading: page.homeData ? page.homeData.isLoading : false
+                    task: () => HomePageSupport.refreshAllPageData()
+                }
+            }
+
+            MediaLargeLayout {
+                id: largeLayout
+
+                objectName: "mediaLargeLayout"
+                width: content.width
+                viewModel: page.carouselModel
+                theme: page.theme
+                navigator: page.navigator
+            }
+
+            Loader {
+                id: continueLoader
+
+                objectName: "continueWatchingLoader"
+                width: content.width
+                active: page.homeData !== null && page.homeData.resumeMedias.count > 0
+                sourceComponent: ContinueWatchingView {
+                    objectName: "continueWatching"
+                    width: content.width
+                    resumeMedias: page.homeData.resumeMedias
+                }
+            }
+
+            Loader {
+                id: sectionsLoader
+
+                objectName: "categorySectionsLoader"
+                width: content.width
+                active: page.homeData !== null && page.homeData.albumMedias.length > 0
+                sourceComponent: CategorySectionsView {
+                    objectName: "categorySections"
+                    width: content.width
+                    homeData: page.homeData
+                    navigator: page.navigator
+                }
+            }
+        }
+
+        ScrollIndicator.vertical: ScrollIndicator {
+            objectName: "homeScrollIndicator"
+            visible: !AppearancesSettings.hideListScrollBar
+        }
+    }
+
+    PageLoadingOverlay {
+        loading: page.homeData ? page.homeData.isLoading : false
+    }
+}

@@ -1,0 +1,112 @@
+import QtQuick
+import Orvane.Components
+import Orvane.Pages
+import Orvane.Shell
+
+// The recommendations on a large screen: the hero carousel and beside it a column of three
+// recommendation cards, one above, two below. Empty with fewer than three recommendations.
+FocusScope {
+    id: layout
+
+    // The carousel's model (CarouseViewModel): its index and its recommendations.
+    property var viewModel: null
+    property AppTheme theme: null
+    property QtObject navigator: null
+
+    readonly property var carouselItems: viewModel ? HomePageSupport.carouselItems(viewModel.recommendationMedias) : []
+    readonly property var columnItems: viewModel ? HomePageSupport.columnItems(viewModel.recommendationMedias) : []
+    readonly property real columnWidth: HomePageSupport.sideColumnWidth(theme ? theme.viewport.width : 0)
+    readonly property bool hasContent: carouselItems.length > 0
+    readonly property real carouselWidth: width - 160 - 16 - columnWidth
+
+    implicitWidth: parent ? parent.width : 1920
+    // The carousel's 16:9, or taller when the column needs more on a narrow page.
+    implicitHeight: hasContent ? Math.max(carouselWidth * 9 / 16, topCard.height + bottomRow.height + 2 * sideColumn.spacing) : 0
+    visible: hasContent
+
+    function enter() {
+        if (!hasContent)
+            return false
+        carouselView.forceActiveFocus()
+        return true
+    }
+
+    function open(media) {
+        if (layout.navigator)
+            layout.navigator.navigate(media)
+    }
+
+    Row {
+        x: 80
+        spacing: 16
+        visible: layout.hasContent
+
+        CarouselViewStandIn {
+            id: carouselView
+
+            objectName: "carousel"
+            width: layout.carouselWidth
+            height: layout.implicitHeight
+            focus: true
+            recommendationMedias: layout.carouselItems
+            selectedIndex: layout.viewModel ? layout.viewModel.selectedCarouselIndex : 0
+            onSelectedIndexChanged: if (layout.viewModel) layout.viewModel.selectedCarouselIndex = selectedIndex
+            navigator: layout.navigator
+            KeyNavigation.right: topCard
+        }
+
+        Column {
+            id: sideColumn
+
+            objectName: "sideColumn"
+            width: layout.columnWidth
+            height: layout.implicitHeight
+            spacing: 6
+            visible: layout.columnItems.length >= 3
+
+            RecommendationCardStandIn {
+                id: topCard
+
+                objectName: "columnCard0"
+                media: layout.columnItems[0]
+                cardWidth: sideColumn.width
+                onTapped: layout.open(media)
+                KeyNavigation.left: carouselView
+                KeyNavigation.down: leftCard
+            }
+
+            Item {
+                width: 1
+                height: Math.max(0, sideColumn.height - topCard.height - bottomRow.height - 2 * sideColumn.spacing)
+            }
+
+            Row {
+                id: bottomRow
+
+                spacing: 8
+
+                RecommendationCardStandIn {
+                    id: leftCard
+
+                    objectName: "columnCard1"
+                    media: layout.columnItems[1] ?? layout.columnItems[0]
+                    cardWidth: (sideColumn.width - bottomRow.spacing) / 2
+                    onTapped: layout.open(media)
+                    KeyNavigation.left: carouselView
+                    KeyNavigation.right: rightCard
+                    KeyNavigation.up: topCard
+                }
+                RecommendationCardStandIn {
+                    id: rightCard
+
+                    objectName: "columnCard2"
+                    media: layout.columnItems[2] ?? layout.columnItems[0]
+                    cardWidth: (sideColumn.width - bottomRow.spacing) / 2
+                    onTapped: layout.open(media)
+                    KeyNavigation.left: leftCard
+                    KeyNavigation.up: topCard
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,76 @@
+// The home page over a real load: an Emby-shaped server on 127.0.0.1, the real facade made
+// by the site manager over a temporary store, and the store's home load filling the page.
+
+#include "HomeStage.h"
+
+#include "model/ServerFixtures.h"
+#include "shell/StoreFixture.h"
+
+#include "server/ServerApiCompat.h"
+
+#include <algorithm>
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+TEST_F(StoreFixture, AnEmbyServerFillsTheHomePage)
+{
+    FixtureHttpServer emby;
+    const QByteArray items = serverFixture("emby-items.json");
+    emby.on("GET", "/emby/Users/u1/Views",
+            FixtureHttpServer::Response::json(serverFixture("emby-views.json")));
+    emby.on("GET", "/emby/Users/u1/Items/Latest",
+            FixtureHttpServer::Response::json(serverFixture("emby-latest.json")));
+    emby.on("GET", "/emby/Users/u1/Items/Resume", FixtureHttpServer::Response::json(items));
+    emby.on("GET", "/emby/Users/u1/Items", FixtureHttpServer::Response::json(items));
+    emby.on("GET", "/emby/Items", FixtureHttpServer::Response::json(items));
+    const QByteArray picture = posterPng(QSize(400, 600), QColor(0x44, 0x66, 0x88));
+    emby.setFallback([picture](const FixtureHttpServer::Request& request) {
+        if (request.path.contains("/Images/"))
+            return FixtureHttpServer::Response::make(200, picture, "image/png");
+        return FixtureHttpServer::Response::notFound();
+    });
+    const QString address = emby.url().toString().chopped(1);
+
+    sites = std::make_unique<SiteManager>(
+        *data, UserDefaults::standard(), [](SiteModel::SiteType kind, const QMap<QString, QString>& params) {
+            return std::shared_ptr<IApiCompat>(makeServerApiCompat(kind, params));
+        });
+    ORVXSiteModel session;
+    session.type = "emby";
+    session.accessToken = "t0k";
+    session.user = ORVXSiteUserModel{.id = "u1", .username = "viewer"};
+    session.server.emplace();
+    session.server->url(address);
+    bool stored = false;
+    sites->addSite("Emby", address, "viewer", SiteModel::SiteType::emby, session,
+                   [&](bool saved) { stored = saved; });
+    ASSERT_TRUE(waitUntil([&] { return stored; }));
+    ViewStore& viewStore = makeStore();
+    ASSERT_TRUE(runTask(viewStore.loadPageData(), std::chrono::seconds(60)).finished);
+
+    HomeStage stage(viewStore.homePageData(), viewStore.homeViewModel()->carouseViewModel());
+    const HomePageData& home = *viewStore.homePageData();
+    ASSERT_TRUE(waitUntil([&] { return stage.items("categorySection").size() == 2; }));
+    EXPECT_EQ(stage.items("continueWatchingCard").size(), home.resumeMedias().size());
+    EXPECT_TRUE(stage.item("mediaLargeLayout")->isVisible());
+    EXPECT_EQ(read(stage.item("carouselPages"), "count").toInt(), home.recommendationMedias().size() - 3);
+    EXPECT_FALSE(stage.item("pageLoadingOverlay") &&
+                 read(stage.item("pageLoadingOverlay"), "active").toBool());
+
+    stage.enterPage();
+    ASSERT_TRUE(stage.focusedIn("carousel"));
+    // Pictures of the cards on screen arrive from the server.
+    EXPECT_TRUE(waitUntil([&] {
+        const QList<QQuickItem*> pictures = stage.items("artworkImage");
+        return !pictures.isEmpty() && std::all_of(pictures.cbegin(), pictures.cend(), [](QQuickItem* image) {
+            return !image->isVisible() || read(image, "source").toString().isEmpty() ||
+                   read(image, "status").toInt() == 1;
+        });
+    }));
+    stage.grab("fixture");
+}
+
+} // namespace

@@ -1,0 +1,352 @@
+// The home page offscreen: what it shows for the data it is given, where the remote goes and
+// what the cards push.
+
+#include "HomeStage.h"
+
+#include "pages/AlbumPageArgsStandIn.h"
+#include "settings/AppearancesSettings.h"
+#include "shell/MediaItem.h"
+#include "shell/RouteArg.h"
+
+#include <limits>
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+QStringList numbered(int count)
+{
+    QStringList ids;
+    for (int i = 0; i < count; ++i)
+        ids.append(QStringLiteral("r") + QString::number(i));
+    return ids;
+}
+
+QString mediaIdOf(QQuickItem* card)
+{
+    return read(card, "media").value<MediaItem>().id();
+}
+
+// Keeps an appearance setting for the test's length.
+class AppearanceOverride
+{
+public:
+    AppearanceOverride()
+        : loading_(AppearancesSettings::shared().showPageLoading())
+        , reduce_(AppearancesSettings::shared().reduceCardEffect())
+    {}
+    ~AppearanceOverride()
+    {
+        AppearancesSettings::shared().setShowPageLoading(loading_);
+        AppearancesSettings::shared().setReduceCardEffect(reduce_);
+    }
+
+private:
+    bool loading_;
+    bool reduce_;
+};
+
+TEST(HomePageView, RecommendationsFillCarouselAndColumnFromThree)
+{
+    HomeStage stage;
+    struct Case
+    {
+        int count;
+        int carouselPages;
+        QStringList column;
+    };
+    const Case cases[] = {
+        {0, 0, {}},
+        {1, 0, {}},
+        {2, 0, {}},
+        {3, 3, {"r0", "r1", "r2"}},
+        {4, 1, {"r1", "r2", "r3"}},
+        {10, 7, {"r7", "r8", "r9"}},
+    };
+    for (const Case& c : cases) {
+        stage.setRecommendations(homeItems(numbered(c.count), stage.backdropUrl()));
+        QQuickItem* layout = stage.item("mediaLargeLayout");
+        ASSERT_TRUE(layout);
+        EXPECT_EQ(layout->isVisible(), c.carouselPages > 0) << c.count;
+        EXPECT_EQ(read(stage.item("carouselPages"), "count").toInt(), c.carouselPages) << c.count;
+        if (c.column.isEmpty())
+            continue;
+        EXPECT_TRUE(stage.item("sideColumn")->isVisible());
+        EXPECT_EQ((QStringList{mediaIdOf(stage.item("columnCard0")), mediaIdOf(stage.item("columnCard1")),
+                               mediaIdOf(stage.item("columnCard2"))}),
+                  c.column)
+            << c.count;
+    }
+}
+
+TEST(HomePageView, SideColumnFollowsTheViewport)
+{
+    HomeStage stage;
+    stage.setRecommendations(homeItems(numbered(5)));
+    const std::pair<double, double> cases[] = {{1920, 668}, {350, 40}, {310, 24}, {0, 24}};
+    for (const auto& [viewport, width] : cases) {
+        stage.theme.setViewport(QSizeF(viewport, 1080));
+        EXPECT_DOUBLE_EQ(stage.item("sideColumn")->width(), width) << viewport;
+    }
+}
+
+TEST(HomePageView, SelectingARecommendationPushesTheItem)
+{
+    HomeStage stage;
+    stage.setRecommendations(homeItems(numbered(5), stage.backdropUrl()));
+    stage.enterPage();
+    ASSERT_TRUE(stage.focusedIn("carousel"));
+    stage.key(Qt::Key_Right);
+    ASSERT_TRUE(waitUntil([&] { return stage.carousel.selectedCarouselIndex() == 1; }));
+    stage.key(Qt::Key_Return);
+    // From the carousel's last page, Right reaches the column.
+    stage.key(Qt::Key_Right);
+    ASSERT_TRUE(stage.focusedIn("columnCard0"));
+    stage.key(Qt::Key_Return);
+
+    ASSERT_EQ(stage.navigator.routes.size(), 2);
+    EXPECT_EQ(stage.navigator.routes[0].value<MediaItem>().id(), "r1");
+    EXPECT_EQ(stage.navigator.routes[1].value<MediaItem>().id(), "r2");
+}
+
+TEST(HomePageView, LibraryRowsShowLibrariesWithItems)
+{
+    HomeStage stage;
+    stage.data.setAlbums({homeLibrary("a", QStringLiteral("Films")),
+                          homeLibrary("b", QStringLiteral("Empty")), homeLibrary("c", std::nullopt),
+                          homeLibrary("d", QStringLiteral("Not loaded"))});
+    stage.data.setAlbumMedias(
+        {homeItems({"1", "2"}, stage.posterUrl()), {}, homeItems({"3"}, stage.posterUrl())});
+
+    ASSERT_TRUE(waitUntil([&] { return stage.items("categorySection").size() == 2; }));
+    QStringList titles;
+    for (QQuickItem* title : stage.items("sectionTitle"))
+        titles.append(read(title, "text").toString());
+    EXPECT_EQ(titles, (QStringList{"Films", "Unknown library"}));
+
+    // No entries at all: no rows, no header.
+    stage.data.setAlbumMedias({});
+    EXPECT_TRUE(waitUntil([&] { return stage.items("categorySection").isEmpty(); }));
+    EXPECT_EQ(stage.item("categorySections"), nullptr);
+}
+
+TEST(HomePageView, LibraryRowsPushTheLibraryAndTheItem)
+{
+    HomeStage stage;
+    ORVXMediaModel noId = homeItem(QString(), QStringLiteral("Movie"), stage.posterUrl());
+    stage.data.setAlbums({homeLibrary("lib", QStringLiteral("Films"))});
+    stage.data.setAlbumMedias({{homeItem("m1", QStringLiteral("Movie"), stage.posterUrl()), noId}});
+    ASSERT_TRUE(waitUntil([&] { return stage.items("sectionCard").size() == 2; }));
+
+    stage.enterPage();
+    ASSERT_TRUE(stage.focusedIn("sectionStrip"));
+    stage.key(Qt::Key_Return);
+    stage.key(Qt::Key_Right);
+    stage.key(Qt::Key_Return);
+    // The header button, above the strip, opens the whole library.
+    stage.key(Qt::Key_Up);
+    ASSERT_TRUE(stage.focusedIn("sectionHeaderButton"));
+    stage.key(Qt::Key_Return);
+
+    ASSERT_EQ(stage.navigator.routes.size(), 3);
+    const RouteArg first = stage.navigator.routes[0].value<RouteArg>();
+    EXPECT_EQ(first.source, "media-m1");
+    EXPECT_EQ(first.data.value<MediaItem>().id(), "m1");
+    EXPECT_FALSE(first.ns.isEmpty());
+    const RouteArg second = stage.navigator.routes[1].value<RouteArg>();
+    EXPECT_EQ(second.source, "media-");
+    EXPECT_TRUE(second.data.value<MediaItem>().isValid());
+    const AlbumPageArgsStandIn album = stage.navigator.routes[2].value<AlbumPageArgsStandIn>();
+    ASSERT_TRUE(album.media);
+    EXPECT_EQ(album.media->id, "lib");
+    EXPECT_FALSE(album.id.isNull());
+}
+
+TEST(HomePageView, AReloadRebuildsOnlyTheRowsThatChanged)
+{
+    HomeStage stage;
+    const QList<ORVXAlbumModel> albums{homeLibrary("a", QStringLiteral("A")),
+                                       homeLibrary("b", QStringLiteral("B")),
+                                       homeLibrary("c", QStringLiteral("C"))};
+    const QList<QList<ORVXMediaModel>> medias{homeItems({"1", "2"}, stage.posterUrl()),
+                                              homeItems({"3"}, stage.posterUrl()),
+                                              homeItems({"4", "5"}, stage.posterUrl())};
+    stage.data.setAlbums(albums);
+    stage.data.setAlbumMedias(medias);
+    ASSERT_TRUE(waitUntil([&] { return stage.items("categorySection").size() == 3; }));
+    const QList<QQuickItem*> rows = stage.items("categorySection");
+    const QList<QQuickItem*> cards = stage.items("sectionCard");
+
+    // The same data again, as a load that found nothing new assigns it.
+    QList<QList<ORVXMediaModel>> renamed = medias;
+    renamed[0][0].title = QStringLiteral("New title, same item");
+    stage.data.setAlbums(albums);
+    stage.data.setAlbumMedias(renamed);
+    stage.settle();
+    EXPECT_EQ(stage.items("categorySection"), rows);
+    EXPECT_EQ(stage.items("sectionCard"), cards);
+
+    // One new item in the second library.
+    QList<QList<ORVXMediaModel>> changed = medias;
+    changed[1] = homeItems({"3", "6"}, stage.posterUrl());
+    stage.data.setAlbumMedias(changed);
+    ASSERT_TRUE(waitUntil([&] { return stage.items("sectionCard").size() == 6; }));
+    const QList<QQuickItem*> after = stage.items("categorySection");
+    ASSERT_EQ(after.size(), 3);
+    EXPECT_TRUE(after.contains(rows[0]));
+    EXPECT_FALSE(after.contains(rows[1]));
+    EXPECT_TRUE(after.contains(rows[2]));
+}
+
+TEST(HomePageView, ContinueWatchingCards)
+{
+    AppearanceOverride keep;
+    AppearancesSettings::shared().setReduceCardEffect(false);
+    HomeStage stage;
+    ORVXMediaModel film = homeItem("film", QStringLiteral("Movie"));
+    film.image = std::make_shared<ORVXImageModel>();
+    film.image->backdrop = stage.backdropUrl();
+    film.image->primary = stage.posterUrl();
+    film.userData.emplace();
+    film.userData->playedPercentage = 0.427;
+    ORVXMediaModel episode = film;
+    episode.id = QStringLiteral("episode");
+    episode.type = QStringLiteral("Episode");
+    episode.userData.reset();
+    ORVXMediaModel relative =
+        homeItem("relative", QStringLiteral("Episode"), QStringLiteral("/Items/1/Images/Primary"));
+    relative.userData.emplace();
+    relative.userData->playedPercentage = 1.5;
+    ORVXMediaModel broken = homeItem("nan", QStringLiteral("Movie"));
+    broken.userData.emplace();
+    broken.userData->playedPercentage = std::numeric_limits<double>::quiet_NaN();
+    ORVXMediaModel negative = homeItem("negative", QStringLiteral("Movie"));
+    negative.userData.emplace();
+    negative.userData->playedPercentage = -0.2;
+    stage.data.setResumeMedias({film, episode, relative, broken, negative});
+    ASSERT_TRUE(waitUntil([&] { return stage.items("continueWatchingCard").size() == 5; }));
+    const QList<QQuickItem*> cards = stage.items("continueWatchingCard");
+
+    // A film shows its backdrop, an episode its primary picture, each bordered.
+    EXPECT_EQ(read(findItem(cards[0], "artwork"), "source").toString(), stage.backdropUrl());
+    EXPECT_EQ(read(findItem(cards[1], "artwork"), "source").toString(), stage.posterUrl());
+    EXPECT_TRUE(findItem(cards[0], "cardBorder"));
+    // A relative address: the grey box, without picture or border.
+    EXPECT_TRUE(findItem(cards[2], "emptyPicture")->isVisible());
+    EXPECT_EQ(findItem(cards[2], "artwork"), nullptr);
+    EXPECT_EQ(findItem(cards[2], "cardBorder"), nullptr);
+
+    struct Expected
+    {
+        double fill;
+        QString text;
+    };
+    const Expected expected[] = {{0.427 * 384, "42% watched"},
+                                 {0, "0% watched"},
+                                 {384, "100% watched"},
+                                 {0, "0% watched"},
+                                 {0, "0% watched"}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(findItem(cards[i], "progressFill")->width(), expected[i].fill, 0.01) << i;
+        EXPECT_EQ(read(findItem(cards[i], "progressText"), "text").toString(), expected[i].text) << i;
+    }
+
+    // Fewer card effects: rounded corners only.
+    AppearancesSettings::shared().setReduceCardEffect(true);
+    ASSERT_TRUE(waitUntil([&] { return findItem(cards[0], "roundedPicture") != nullptr; }));
+    EXPECT_EQ(findItem(cards[0], "cardBorder"), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return read(findItem(cards[0], "artwork"), "status").toInt() == 1; }));
+    stage.grab("continue-watching");
+}
+
+TEST(HomePageView, AnEmptyResumeListRemovesTheRow)
+{
+    HomeStage stage;
+    stage.data.setResumeMedias(homeItems({"1"}));
+    ASSERT_TRUE(waitUntil([&] { return stage.item("continueWatchingHeader") != nullptr; }));
+    stage.data.setResumeMedias({});
+    EXPECT_TRUE(waitUntil([&] { return stage.item("continueWatchingHeader") == nullptr; }));
+    EXPECT_EQ(stage.item("continueWatchingCard"), nullptr);
+}
+
+TEST(HomePageView, LoadingOverlayNeedsTheSettingAndALoad)
+{
+    AppearanceOverride keep;
+    HomeStage stage;
+    QQuickItem* overlay = stage.item("pageLoadingOverlay");
+    ASSERT_TRUE(overlay);
+    const std::tuple<bool, bool, bool> cases[] = {
+        {true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
+    for (const auto& [setting, loading, shown] : cases) {
+        AppearancesSettings::shared().setShowPageLoading(setting);
+        stage.data.setIsLoading(loading);
+        EXPECT_EQ(read(overlay, "active").toBool(), shown) << setting << loading;
+        EXPECT_EQ(stage.item("loadingAnimation") != nullptr, shown) << setting << loading;
+    }
+    AppearancesSettings::shared().setShowPageLoading(true);
+    stage.data.setIsLoading(true);
+    QQuickItem* animation = stage.item("loadingAnimation");
+    ASSERT_TRUE(animation);
+    EXPECT_EQ(animation->width(), 256);
+    EXPECT_EQ(animation->height(), 256);
+    EXPECT_FALSE(overlay->isEnabled());
+    // The animation is the bundled one.
+    EXPECT_TRUE(waitUntil([&] { return read(animation, "status").toInt() == 2; }))
+        << read(animation, "status").toInt();
+}
+
+TEST(HomePageView, UpAndDownWalkTheRows)
+{
+    HomeStage stage;
+    stage.setRecommendations(homeItems(numbered(4), stage.backdropUrl()));
+    stage.data.setResumeMedias(homeItems({"c1", "c2"}, stage.backdropUrl()));
+    stage.data.setAlbums({homeLibrary("a", QStringLiteral("A")), homeLibrary("b", QStringLiteral("B"))});
+    stage.data.setAlbumMedias(
+        {homeItems({"a1", "a2", "a3"}, stage.posterUrl()), homeItems({"b1", "b2"}, stage.posterUrl())});
+    ASSERT_TRUE(waitUntil([&] { return stage.items("categorySection").size() == 2; }));
+
+    stage.enterPage();
+    ASSERT_TRUE(stage.focusedIn("carousel"));
+    stage.key(Qt::Key_Down);
+    ASSERT_TRUE(stage.focusedIn("continueWatchingStrip"));
+    stage.key(Qt::Key_Right);
+    stage.key(Qt::Key_Down);
+    ASSERT_TRUE(stage.focusedIn("categorySections"));
+    QQuickItem* firstStrip = stage.items("sectionStrip")[0];
+    EXPECT_TRUE(firstStrip->hasActiveFocus());
+    stage.key(Qt::Key_Right);
+    stage.key(Qt::Key_Right);
+    stage.key(Qt::Key_Down);
+    QQuickItem* secondStrip = stage.items("sectionStrip")[1];
+    ASSERT_TRUE(waitUntil([&] { return secondStrip->hasActiveFocus(); }));
+    // Back up: the first row kept its card, the continue-watching row its card.
+    stage.key(Qt::Key_Up);
+    stage.key(Qt::Key_Up);
+    ASSERT_TRUE(waitUntil([&] { return firstStrip->hasActiveFocus(); }));
+    EXPECT_EQ(read(firstStrip, "currentIndex").toInt(), 2);
+    stage.key(Qt::Key_Up);
+    stage.key(Qt::Key_Up);
+    ASSERT_TRUE(stage.focusedIn("continueWatchingStrip"));
+    EXPECT_EQ(read(stage.item("continueWatchingStrip"), "currentIndex").toInt(), 1);
+    stage.grab("rows");
+    stage.key(Qt::Key_Up);
+    ASSERT_TRUE(stage.focusedIn("carousel"));
+    // Up from the top row reaches the toolbar row; Down comes back.
+    stage.key(Qt::Key_Up);
+    ASSERT_TRUE(stage.focusedIn("refreshButton"));
+    stage.key(Qt::Key_Down);
+    EXPECT_TRUE(stage.focusedIn("carousel"));
+}
+
+TEST(HomePageView, WithoutDataTheToolbarTakesTheRemote)
+{
+    HomeStage stage;
+    stage.enterPage();
+    EXPECT_TRUE(stage.focusedIn("refreshButton"));
+    EXPECT_FALSE(stage.item("mediaLargeLayout")->isVisible());
+    EXPECT_EQ(stage.item("continueWatching"), nullptr);
+    EXPECT_EQ(stage.item("categorySections"), nullptr);
+}
+
+} // namespace
