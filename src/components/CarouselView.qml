@@ -87,8 +87,15 @@ FocusScope {
                 model: controller.items
                 CarouselCardTemplate.style: CarouselCardStyle {}
 
-                onContentXChanged: controller.reportScroll(contentX - originX, width, dragging)
-                onWidthChanged: controller.reportScroll(contentX - originX, width, false)
+                function report() {
+                    controller.reportScroll(contentX - originX, width, dragging)
+                }
+
+                onContentXChanged: report()
+                onOriginXChanged: report()
+                onWidthChanged: report()
+                // Building the pages can move the content on the way; where it ends counts.
+                onCountChanged: Qt.callLater(report)
 
                 delegate: FocusScope {
                     id: page
@@ -127,5 +134,5 @@ FocusScope {
         }
     }
 
-    Component.onCompleted: controller.reportScroll(pages.contentX - pages.originX, pages.width, false)
+    Component.onCompleted: pages.report()
 }

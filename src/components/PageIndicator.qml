@@ -19,7 +19,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         height: 6
-        spacing: PageIndicatorLayout.spacing
+        spacing: 6
 
         Repeater {
             objectName: "dotRepeater"
@@ -29,7 +29,7 @@ Item {
                 required property int index
                 readonly property bool isCurrent: index === indicator.current
 
-                width: isCurrent ? PageIndicatorLayout.currentDotWidth : PageIndicatorLayout.dotWidth
+                width: isCurrent ? 20 : 6
                 height: 6
                 radius: 3
                 color: Qt.rgba(1, 1, 1, isCurrent ? 1.0 : 0.4)
@@ -43,7 +43,7 @@ Item {
         x: dots.x + PageIndicatorLayout.capsuleX(indicator.offsetX)
         y: dots.y
         visible: PageIndicatorLayout.capsuleShown(indicator.offsetX)
-        width: PageIndicatorLayout.currentDotWidth
+        width: 20
         height: 6
         radius: 3
         color: "white"

@@ -8,12 +8,28 @@
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QQuickItem>
 #include <QVariant>
 
 #include <cstdlib>
 #include <memory>
 
 namespace orvane::test {
+
+// The named item anywhere in the visual tree below `under` (list delegates included, which
+// are not QObject children of their view), or null.
+inline QQuickItem* findItem(QQuickItem* under, const QString& name)
+{
+    if (!under)
+        return nullptr;
+    for (QQuickItem* child : under->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
 
 // A carousel tick fired by hand, recording how often it was (re)started.
 class ManualTicker final : public CarouselTicker

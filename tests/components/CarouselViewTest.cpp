@@ -107,7 +107,8 @@ Item {
 
     QQuickItem* card(QuickStage& stage, int page) const
     {
-        return find(stage.child(QStringLiteral("carouselPage%1").arg(page).toLatin1()), "carouselCard");
+        return test::findItem(test::findItem(stage.root(), QStringLiteral("carouselPage%1").arg(page)),
+                              QStringLiteral("carouselCard"));
     }
 
     bool settledOn(int page) const
@@ -140,7 +141,7 @@ TEST_F(CarouselViewTest, TicksKeysBackgroundsAndEnter)
     ASSERT_TRUE(waitUntil([&] { return near(theme.style()->bgColor(), red); }));
     auto* background = stage->child("carouselBackground");
     EXPECT_TRUE(waitUntil([&] { return read(background, "shownSource").toString() == url("/red.jpg"); }));
-    ASSERT_TRUE(stage->focused("carouselCard"));
+    ASSERT_TRUE(waitUntil([&] { return card(*stage, 0) && card(*stage, 0)->hasActiveFocus(); }));
     EXPECT_EQ(ringColour(card(*stage, 0)), QColor("#34C759"));
     stage->grab("carousel");
 
@@ -178,7 +179,7 @@ TEST_F(CarouselViewTest, TicksKeysBackgroundsAndEnter)
         ASSERT_TRUE(settledOn((i + 1) % 3));
     }
     EXPECT_EQ(network.requests, 2);
-    EXPECT_TRUE(near(theme.style()->bgColor(), green));
+    EXPECT_TRUE(near(theme.style()->bgColor(), red)) << "the wrap to the first page passes no other";
 
     // Enter opens the focused page's item.
     ASSERT_TRUE(settledOn(0));

@@ -1,3 +1,4 @@
+#include "CarouselFixtures.h"
 #include "QuickStage.h"
 #include "components/PageIndicatorLayout.h"
 
@@ -86,7 +87,11 @@ Item {
 
     QQuickItem* button(int index) const
     {
-        return stage->child(QStringLiteral("tab%1").arg(index).toLatin1());
+        return test::findItem(stage->root(), QStringLiteral("tab%1").arg(index));
+    }
+    bool focused(int index) const
+    {
+        return test::waitUntil([&] { return button(index) && button(index)->hasActiveFocus(); });
     }
     // Which buttons show the primary (fully opaque) colour.
     QList<int> highlighted(int count) const
@@ -117,7 +122,7 @@ TEST_F(TextListTest, LeadingEntryAloneAndOutOfRangeIndex)
         EXPECT_EQ(highlighted(3), QList<int>{}) << outside;
     }
     // Pressing any button brings the index back into range.
-    ASSERT_TRUE(stage->focused("tab0"));
+    ASSERT_TRUE(focused(0));
     QTest::keyClick(stage->window(), Qt::Key_Right);
     QTest::keyClick(stage->window(), Qt::Key_Return);
     EXPECT_EQ(row->property("tabIdx").toInt(), 1);
@@ -128,10 +133,10 @@ TEST_F(TextListTest, EqualNamesAreSeparateButtons)
 {
     load(R"(["Specials", "Season 1", "Season 1"])", 0);
     ASSERT_NE(row, nullptr);
-    ASSERT_TRUE(stage->focused("tab0"));
+    ASSERT_TRUE(focused(0));
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(stage->window(), Qt::Key_Right);
-    ASSERT_TRUE(stage->focused("tab3"));
+    ASSERT_TRUE(focused(3));
     QTest::keyClick(stage->window(), Qt::Key_Return);
     EXPECT_EQ(row->property("tabIdx").toInt(), 3) << "its own position + 1";
     EXPECT_EQ(highlighted(4), QList<int>{3});
