@@ -14,12 +14,12 @@ std::optional<QColor> backdropColor(const QByteArray& encoded, qreal alpha)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize full = reader.size();
-    // The mean is taken over a sample of at most sampleEdge a side anyway; asking the decoder
-    // for that size lets it skip most of the work.
+    // An eighth of each side is what a JPEG decoder makes by itself, skipping most of the
+    // work; asking for exactly that size spares a scaling pass after it, and the mean over
+    // those pixels stays within 1/255 of the full picture's.
     if (full.isValid() && (full.width() > sampleEdge || full.height() > sampleEdge))
-        reader.setScaledSize(
-            full.scaled(sampleEdge, sampleEdge, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    return averageColorNow(reader.read(), alpha);
+        reader.setScaledSize(QSize((full.width() + 7) / 8, (full.height() + 7) / 8));
+    return meanColor(reader.read(), alpha);
 }
 
 } // namespace orvane

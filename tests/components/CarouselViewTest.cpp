@@ -140,7 +140,10 @@ TEST_F(CarouselViewTest, TicksKeysBackgroundsAndEnter)
     // The first page's backdrop tints the theme and shows behind the pages.
     ASSERT_TRUE(waitUntil([&] { return near(theme.style()->bgColor(), red); }));
     auto* background = stage->child("carouselBackground");
-    EXPECT_TRUE(waitUntil([&] { return read(background, "shownSource").toString() == url("/red.jpg"); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return read(background, "shownSource").toString() == url("/red.jpg") &&
+               read(background, "status").toInt() == 1 && read(background, "opacity").toReal() == 1.0;
+    }));
     ASSERT_TRUE(waitUntil([&] { return card(*stage, 0) && card(*stage, 0)->hasActiveFocus(); }));
     EXPECT_EQ(ringColour(card(*stage, 0)), QColor("#34C759"));
     stage->grab("carousel");
