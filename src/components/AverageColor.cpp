@@ -13,11 +13,17 @@ std::optional<QColor> averageColorNow(const QImage& image, qreal alpha)
 {
     if (image.isNull())
         return std::nullopt;
-    QImage sample = image;
     if (image.width() > sampleEdge || image.height() > sampleEdge)
-        sample = image.scaled(sampleEdge, sampleEdge, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    sample = sample.convertToFormat(QImage::Format_ARGB32);
+        return meanColor(image.scaled(sampleEdge, sampleEdge, Qt::KeepAspectRatio, Qt::SmoothTransformation),
+                         alpha);
+    return meanColor(image, alpha);
+}
 
+std::optional<QColor> meanColor(const QImage& image, qreal alpha)
+{
+    if (image.isNull())
+        return std::nullopt;
+    const QImage sample = image.convertToFormat(QImage::Format_ARGB32);
     double red = 0, green = 0, blue = 0;
     for (int y = 0; y < sample.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(sample.constScanLine(y));

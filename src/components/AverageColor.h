@@ -14,6 +14,9 @@ namespace orvane {
 // stays within 1/255 of the full image's mean.
 std::optional<QColor> averageColorNow(const QImage& image, qreal alpha = 0.85);
 
+// The mean over every pixel, unscaled; a null image has none.
+std::optional<QColor> meanColor(const QImage& image, qreal alpha = 0.85);
+
 // The same on the shared thread pool, off the caller's thread. Each call works on its own copy,
 // so calls may run at the same time.
 QFuture<std::optional<QColor>> averageColor(QImage image, qreal alpha = 0.85);

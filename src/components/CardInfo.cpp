@@ -8,17 +8,6 @@
 
 namespace orvane {
 
-namespace {
-
-QVariantMap ratingMap(const RatingIndicator& rating)
-{
-    return {{QStringLiteral("icon"), rating.icon},
-            {QStringLiteral("value"), rating.value},
-            {QStringLiteral("color"), rating.color}};
-}
-
-} // namespace
-
 CardInfo::CardInfo(AppearancesSettings& settings, QObject* parent)
     : QObject(parent)
     , settings_(settings)
@@ -74,27 +63,27 @@ QVariantMap CardInfo::heroBanner(const MediaItem& item) const
 
 QVariantMap CardInfo::imdb(double rating) const
 {
-    return ratingMap(RatingIndicator::imdb(rating));
+    return RatingIndicator::imdb(rating).toMap();
 }
 
 QVariantMap CardInfo::tmdb(double rating) const
 {
-    return ratingMap(RatingIndicator::tmdb(rating));
+    return RatingIndicator::tmdb(rating).toMap();
 }
 
 QVariantMap CardInfo::trakt(double rating) const
 {
-    return ratingMap(RatingIndicator::trakt(rating));
+    return RatingIndicator::trakt(rating).toMap();
 }
 
 QVariantMap CardInfo::rottenTomatoes(int percent) const
 {
-    return ratingMap(RatingIndicator::rottenTomatoes(percent));
+    return RatingIndicator::rottenTomatoes(percent).toMap();
 }
 
 QVariantMap CardInfo::metascore(double rating) const
 {
-    return ratingMap(RatingIndicator::metascore(rating));
+    return RatingIndicator::metascore(rating).toMap();
 }
 
 } // namespace orvane

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QVariantMap>
 
 namespace orvane {
 
@@ -15,6 +16,13 @@ struct RatingIndicator
 
     // Whether `icon` names a picture: the test is case-sensitive and "logo_" alone counts.
     bool iconIsAsset() const { return icon.startsWith(QLatin1String("logo_")); }
+    // {"icon", "value", "color"}, as the QML badge takes it.
+    QVariantMap toMap() const
+    {
+        return {{QStringLiteral("icon"), icon},
+                {QStringLiteral("value"), value},
+                {QStringLiteral("color"), color}};
+    }
 
     static RatingIndicator imdb(double rating);
     static RatingIndicator tmdb(double rating);

@@ -1,0 +1,138 @@
+import QtQuick
+import QtQuick.Window
+import Qt5Compat.GraphicalEffects
+import Orvane.Components
+import Orvane.Shell
+
+// The hero carousel of the home page: a rounded 16:9 panel showing the recommended items
+// one page at a time over the theme's background picture. It advances every 5 s while it
+// is on screen and the tab shows its root page, follows Left and Right, opens the focused
+// item's page on Enter, marks the page with dots, and tints the theme's background with
+// the selected page's backdrop.
+//
+// The host gives the items (a list of media items or a media list model), the navigator of
+// its tab and, when not the app's own, the theme to tint; it reads `selectedIndex` back (the
+// page the carousel settled on) and may set it.
+FocusScope {
+    id: carousel
+
+    property var recommendationMedias: []
+    property int selectedIndex: 0
+    property QtObject navigator: null
+    property AppTheme theme: ViewStore.theme
+    readonly property alias controller: controller
+    readonly property alias list: pages
+
+    implicitWidth: 1280
+    implicitHeight: Math.round(width * 9 / 16)
+
+    CarouselController {
+        id: controller
+
+        medias: carousel.recommendationMedias
+        navigator: carousel.navigator
+        theme: carousel.theme
+        shown: carousel.visible && carousel.Window.window !== null
+               && carousel.Window.visibility !== Window.Hidden
+               && carousel.Window.visibility !== Window.Minimized
+        onSelectedIndexChanged: carousel.selectedIndex = selectedIndex
+        // An advance past the last page goes back to the first.
+        onScrollRequested: index => pages.currentIndex = index >= 0 && index < count ? index : 0
+    }
+
+    onSelectedIndexChanged: controller.selectedIndex = selectedIndex
+
+    Item {
+        id: panel
+
+        objectName: "carouselPanel"
+        anchors.centerIn: parent
+        // 16:9, fitted into what the host gives.
+        width: Math.min(parent.width, parent.height * 16 / 9)
+        height: width * 9 / 16
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
+        layer.effect: DropShadow {
+            color: Qt.rgba(0, 0, 0, 0.3)
+            radius: 10
+            samples: 21
+            verticalOffset: 5
+        }
+
+        CornerRadius {
+            anchors.fill: parent
+            radius: 16
+
+            PlainChangeView {
+                objectName: "carouselBackground"
+                anchors.fill: parent
+                image: carousel.theme && carousel.theme.style ? carousel.theme.style.bgImage : ""
+            }
+
+            ListView {
+                id: pages
+
+                objectName: "carouselPages"
+                anchors.fill: parent
+                focus: true
+                orientation: ListView.Horizontal
+                snapMode: ListView.SnapOneItem
+                highlightRangeMode: ListView.StrictlyEnforceRange
+                preferredHighlightBegin: 0
+                preferredHighlightEnd: width
+                highlightMoveDuration: 350
+                highlightMoveVelocity: -1
+                boundsBehavior: Flickable.StopAtBounds
+                // One page built on each side of the one in view.
+                cacheBuffer: width
+                model: controller.items
+                CarouselCardTemplate.style: CarouselCardStyle {}
+
+                function report() {
+                    controller.reportScroll(contentX - originX, width, dragging)
+                }
+
+                onContentXChanged: report()
+                onOriginXChanged: report()
+                onWidthChanged: report()
+                // Building the pages can move the content on the way; where it ends counts.
+                onCountChanged: Qt.callLater(report)
+
+                delegate: FocusScope {
+                    id: page
+
+                    required property int index
+                    required property var modelData
+                    // Fully in view 1, else down to 0.3, following the scroll.
+                    readonly property real inView: Math.max(0, 1 - Math.abs(x - pages.contentX) / Math.max(width, 1))
+
+                    objectName: "carouselPage" + index
+                    width: pages.width
+                    height: pages.height
+                    opacity: 0.3 + 0.7 * inView
+
+                    CarouselCardTemplateView {
+                        objectName: "carouselCard"
+                        anchors.fill: parent
+                        focus: true
+                        currentItem: page.modelData
+                        media: controller.mediaAt(page.index)
+                        onActivated: controller.open(page.index)
+                    }
+
+                    Component.onCompleted: controller.loadBackground(index)
+                }
+            }
+
+            PageIndicator {
+                objectName: "pageIndicator"
+                // On the TV it sits at the very bottom of the panel, without padding.
+                anchors.fill: parent
+                visible: controller.count > 0
+                count: controller.count
+                offsetX: controller.pageOffset
+            }
+        }
+    }
+
+    Component.onCompleted: pages.report()
+}

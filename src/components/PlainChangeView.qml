@@ -1,0 +1,55 @@
+import QtQuick
+
+// A full-bleed backdrop: the picture fills the view (cropped, never stretched out of shape)
+// and fades in over 0.6 s when the view appears; a new picture replaces the old one once it
+// has loaded, so a change never flashes empty. On the TV the picture is not masked.
+// Only http(s) and the app's own pictures are loaded.
+Item {
+    id: view
+
+    property url image
+    readonly property string shownSource: front.source.toString()
+    readonly property alias status: front.status
+    // The last source that finished loading, drawn behind the one that is loading.
+    property url lastReady
+
+    function accepted(url) {
+        const text = url.toString()
+        return /^(https?|qrc):/i.test(text) ? text : ""
+    }
+
+    // The picture on show until the next one is ready.
+    Image {
+        id: back
+
+        objectName: "previousImage"
+        anchors.fill: parent
+        asynchronous: true
+        fillMode: Image.PreserveAspectCrop
+        sourceSize: front.sourceSize
+        visible: front.status !== Image.Ready
+    }
+
+    Image {
+        id: front
+
+        objectName: "backdropImage"
+        anchors.fill: parent
+        asynchronous: true
+        fillMode: Image.PreserveAspectCrop
+        sourceSize: Qt.size(Math.ceil(view.width * Screen.devicePixelRatio),
+                            Math.ceil(view.height * Screen.devicePixelRatio))
+        // Nothing is asked for before the size is known: sourceSize 0 would decode the
+        // picture at full size first.
+        source: view.width > 0 && view.height > 0 ? view.accepted(view.image) : ""
+        onSourceChanged: back.source = view.lastReady
+        onStatusChanged: if (status === Image.Ready) view.lastReady = source
+    }
+
+    NumberAnimation on opacity {
+        from: 0
+        to: 1
+        duration: 600
+        easing.type: Easing.InOutQuad
+    }
+}
