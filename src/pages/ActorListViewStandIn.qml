@@ -17,6 +17,8 @@ ListView {
     clip: true
     keyNavigationEnabled: true
     model: actors
+    // A list filled after it was made has no current card; the remote needs one.
+    onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
 
     delegate: TVFocusEffect {
         id: card

@@ -19,6 +19,8 @@ ListView {
     keyNavigationEnabled: true
     highlightFollowsCurrentItem: false
     model: backdrops
+    // A list filled after it was made has no current card; the remote needs one.
+    onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
 
     delegate: Item {
         id: thumbnail

@@ -162,6 +162,7 @@ FocusScope {
                     keyNavigationEnabled: true
                     highlightFollowsCurrentItem: false
                     model: pageState.seasons
+                    onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
 
                     MediaItemTemplate.style: MediaItemCardStyle {}
 
@@ -204,6 +205,7 @@ FocusScope {
                     keyNavigationEnabled: true
                     highlightFollowsCurrentItem: false
                     model: pageState.similarMedias
+                    onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
 
                     MediaItemTemplate.style: MediaItemCardStyle {}
 

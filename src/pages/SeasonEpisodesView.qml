@@ -21,6 +21,8 @@ ListView {
     highlightFollowsCurrentItem: false
     cacheBuffer: 320
     model: medias
+    // A list filled after it was made has no current card; the remote needs one.
+    onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
 
     MediaItemTemplate.style: MediaItemCardStyle { size: Qt.size(320, 180) }
 

@@ -86,6 +86,8 @@ FocusScope {
         preferredHighlightEnd: height - 230
         highlightRangeMode: ListView.ApplyRange
         model: pageState.episodes
+        // A list filled after it was made has no current card; the remote needs one.
+        onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
 
         ScrollBar.vertical: ScrollBar {
             visible: pageState.showsScrollBar

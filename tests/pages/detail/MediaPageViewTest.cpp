@@ -49,6 +49,17 @@ QQuickItem* find(QObject* under, const char* name)
     return under ? under->findChild<QQuickItem*>(QString::fromLatin1(name)) : nullptr;
 }
 
+// The outline colour of the picker's thumbnail at that position, once the view has made it;
+// an invalid colour when it never does.
+QColor outlineOf(QQuickItem* page, int index)
+{
+    const QString name = QStringLiteral("backdropThumbnail%1").arg(index);
+    QQuickItem* outline = nullptr;
+    waitUntil([&] { return (outline = findItem(findItem(page, name), "selectionOutline")) != nullptr; });
+    QObject* border = read(outline, "border").value<QObject*>();
+    return border ? border->property("color").value<QColor>() : QColor();
+}
+
 // What a ListView shows: its count once it has settled.
 int countOf(QObject* view)
 {
@@ -147,11 +158,7 @@ TEST_F(MediaPageViewTest, SeriesShowsHeaderCastSeasonsAndSimilarAndWalksWithKeys
     stage->key(Qt::Key_Return);
     EXPECT_EQ(state->selectedBackdropIndex(), 1);
     EXPECT_EQ(read(stage->child("largeBackdrop"), "source").toString(), address("/backdrop2.png"));
-    EXPECT_EQ(read(findItem(findItem(stage->root(), "backdropThumbnail1"), "selectionOutline"), "border")
-                  .value<QObject*>()
-                  ->property("color")
-                  .value<QColor>(),
-              QColor("red"));
+    EXPECT_EQ(outlineOf(stage->root(), 1), QColor("red"));
 
     // Down walks cast, season tabs, the season row and the similar row.
     for (const char* row : {"actorRow", "seasonTabs", "seasonRow", "similarRow"}) {
@@ -277,14 +284,7 @@ TEST_F(MediaPageViewTest, PickerOutlinesOnlyTheSelectedPosition)
     auto stage = open(item);
     ASSERT_NE(stage->root(), nullptr);
     MediaPageState* state = stateOf(*stage);
-    const auto outline = [&](int index) {
-        const QByteArray name = "backdropThumbnail" + QByteArray::number(index);
-        return read(findItem(findItem(stage->root(), QString::fromLatin1(name)), "selectionOutline"),
-                    "border")
-            .value<QObject*>()
-            ->property("color")
-            .value<QColor>();
-    };
+    const auto outline = [&](int index) { return outlineOf(stage->root(), index); };
 
     EXPECT_TRUE(waitUntil([&] { return countOf(stage->child("backdropPicker")) == 2; })) << "equal addresses";
     EXPECT_EQ(outline(0), QColor("red"));
