@@ -86,10 +86,6 @@ FocusScope {
             visible: pageState.showsScrollBar
         }
 
-        Behavior on contentY {
-            NumberAnimation { duration: 200; easing.type: Easing.InOutQuad }
-        }
-
         FocusScope {
             id: body
 

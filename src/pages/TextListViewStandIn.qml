@@ -14,7 +14,7 @@ ListView {
     objectName: "seasonTabs"
     orientation: ListView.Horizontal
     spacing: 16
-    implicitHeight: 64
+    implicitHeight: 80
     clip: true
     keyNavigationEnabled: true
     highlightFollowsCurrentItem: false
@@ -33,6 +33,7 @@ ListView {
         onClicked: list.tabIdx = index
         onActiveFocusChanged: if (activeFocus) list.currentIndex = index
         contentItem: Text {
+            verticalAlignment: Text.AlignVCenter
             text: tab.index === 0 ? StringTable.text(tab.modelData) : tab.modelData
             textFormat: Text.PlainText
             font.family: ThemeFont.family
