@@ -1,5 +1,6 @@
 #include "DetailFacade.h"
 #include "PageStage.h"
+#include "RecordingLauncher.h"
 #include "RecordingNavigator.h"
 
 #include "pages/MediaPageState.h"
@@ -354,20 +355,30 @@ TEST_F(SeasonPageViewTest, ShowsEpisodesAndPlaysTheChosenOne)
     EXPECT_TRUE(stage.focusWithin("refreshButton"));
 }
 
-TEST_F(SeasonPageViewTest, EpisodeRowNeverAsksTheServer)
+TEST_F(SeasonPageViewTest, EpisodeRowPlaysAndNeverAsksTheServer)
 {
     ORVXMediaModel item = series();
     facade->lists.insert("seasons:tv", medias({"se1"}, "Season"));
     facade->lists.insert("episodes:tv/se1", medias({"e1", "e2"}));
     auto stage = open(item);
     ASSERT_TRUE(loaded(*stage));
+    RecordingLauncher launcher;
+    stage->root()->setProperty("launcher", QVariant::fromValue(static_cast<QObject*>(&launcher)));
     const QStringList asked = facade->calls;
     stateOf(*stage)->setTabIdx(1);
     EXPECT_TRUE(waitUntil([&] { return countOf(stage->child("seasonEpisodes")) == 2; }));
     stateOf(*stage)->setTabIdx(0);
     stateOf(*stage)->setTabIdx(1);
-    QCoreApplication::processEvents();
+
+    // Down from the header passes the cast and the tabs to the episode row.
+    for (int row = 0; row < 3; ++row)
+        stage->key(Qt::Key_Down);
+    EXPECT_TRUE(stage->focusWithin("seasonEpisodes"));
+    stage->key(Qt::Key_Right);
+    stage->key(Qt::Key_Return);
+    EXPECT_EQ(launcher.played, QStringList{"e2"});
     EXPECT_EQ(facade->calls, asked);
+    stage->grab("series-episode-row");
 }
 
 } // namespace
