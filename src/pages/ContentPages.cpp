@@ -1,14 +1,16 @@
 #include "ContentPages.h"
 
+#include "pages/DetailPages.h"
+
 #include "shell/RootTabs.h"
 #include "shell/RouteDestinations.h"
 
 namespace orvane {
 
-void registerContentPages(RootTabs& tabs, RouteDestinations&)
+void registerContentPages(RootTabs& tabs, RouteDestinations& routes)
 {
-    // Each page registers its tab or its route value here as it lands.
     tabs.registerPage(RootTab::home, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Pages/HomePage.qml")));
+    registerDetailPages(routes);
 }
 
 } // namespace orvane

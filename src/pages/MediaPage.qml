@@ -1,0 +1,246 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane.Components
+import Orvane.Pages
+import Orvane.Player
+import Orvane.Shell
+
+// The detail page of one item: the large backdrop with its picker, the overview, the play
+// button and the genres side by side; below them the cast, the season tabs, the season (or
+// episode) row and similar items. The toolbar row above holds Refresh and the heart.
+//
+// Keys: Up and Down walk the header, cast, season tabs, the season row and the similar row;
+// Up from the header reaches the toolbar row. Left and Right move within a row.
+FocusScope {
+    id: page
+
+    // Guarded: it reads null once the tab's stack is gone.
+    property QtObject navigator: null
+    // A MediaItem.
+    property var item
+    // What plays an episode of the row: openVideo(item).
+    property var launcher: MobileVideoPlayerHelper
+    readonly property alias pageState: pageState
+    // On screen: the top of its stack, or shown outside a stack.
+    readonly property bool onScreen: visible && (StackView.view ? StackView.status === StackView.Active : true)
+
+    objectName: "mediaPage"
+    width: 1920
+    height: 1080
+
+    onOnScreenChanged: if (onScreen) pageState.appeared()
+    Component.onCompleted: if (onScreen) pageState.appeared()
+
+    MediaPageState {
+        id: pageState
+
+        objectName: "mediaPageState"
+        item: page.item
+        navigator: page.navigator
+    }
+
+    PageBackgroundView {
+        objectName: "pageBackground"
+        anchors.fill: parent
+        background: pageState.style
+    }
+
+    TVToolbarRow {
+        id: toolbar
+
+        objectName: "toolbar"
+        x: 80
+        y: 60
+        downTarget: header
+
+        RefreshButton {
+            objectName: "refreshButton"
+            loading: pageState.isLoading
+            task: () => pageState.refreshPressed()
+        }
+
+        TVToolbarButton {
+            objectName: "favoriteButton"
+            symbol: pageState.isFavorite ? "heart.fill" : "heart"
+            symbolColor: pageState.isFavorite ? "red" : "white"
+            Accessible.name: qsTr("favourite")
+            onClicked: pageState.favoritePressed()
+        }
+    }
+
+    Flickable {
+        id: scroll
+
+        objectName: "scroll"
+        anchors.fill: parent
+        anchors.topMargin: 150
+        anchors.leftMargin: 80
+        anchors.rightMargin: 80
+        anchors.bottomMargin: 60
+        contentWidth: width
+        contentHeight: content.height + 60
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        ScrollBar.vertical: ScrollBar {
+            visible: pageState.showsScrollBar
+        }
+
+        FocusScope {
+            id: body
+
+            width: scroll.width
+            height: content.height
+            focus: true
+
+            Keys.onUpPressed: event => event.accepted = page.step(-1) || toolbar.enter()
+            Keys.onDownPressed: event => event.accepted = page.step(1)
+
+            Column {
+                id: content
+
+                x: 8
+                width: parent.width - 16
+                spacing: 8
+
+                MediaDetailHeader {
+                    id: header
+
+                    objectName: "header"
+                    width: content.width
+                    pageState: pageState
+                    focus: true
+                }
+
+                DetailSectionTitle {
+                    objectName: "castTitle"
+                    key: "参演人员"
+                    visible: pageState.hasActors
+                }
+
+                ActorListViewStandIn {
+                    id: actorRow
+
+                    width: content.width
+                    visible: pageState.hasActors
+                    height: visible ? implicitHeight : 0
+                    actors: pageState.actors
+                    navigator: page.navigator
+                }
+
+                DetailSectionTitle {
+                    objectName: "seasonsTitle"
+                    key: "剧集信息"
+                    visible: pageState.seasons.count > 0
+                }
+
+                TextListViewStandIn {
+                    id: seasonTabs
+
+                    width: content.width
+                    visible: pageState.seasons.count > 0
+                    height: visible ? implicitHeight : 0
+                    names: pageState.seasonTitles
+                    tabIdx: pageState.tabIdx
+                    onTabIdxChanged: pageState.tabIdx = tabIdx
+                }
+
+                ListView {
+                    id: seasonRow
+
+                    objectName: "seasonRow"
+                    width: content.width
+                    visible: pageState.tabIdx === 0
+                    height: visible ? 332 + 3 * 8 + 40 : 0
+                    orientation: ListView.Horizontal
+                    spacing: 12
+                    clip: true
+                    keyNavigationEnabled: true
+                    highlightFollowsCurrentItem: false
+                    model: pageState.seasons
+                    onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
+
+                    MediaItemTemplate.style: MediaItemCardStyle {}
+
+                    delegate: MediaItemTemplateView {
+                        required property var model
+                        required property int index
+
+                        objectName: "seasonCard"
+                        item: model.item
+                        onActivated: pageState.openSeason(index)
+                    }
+                }
+
+                SeasonEpisodesView {
+                    id: episodeRow
+
+                    width: content.width
+                    visible: pageState.tabIdx !== 0
+                    height: visible ? implicitHeight : 0
+                    medias: pageState.seasonEpisodes
+                    launcher: page.launcher
+                }
+
+                DetailSectionTitle {
+                    objectName: "similarTitle"
+                    key: "类似剧集"
+                    visible: pageState.similarMedias.count > 0
+                }
+
+                ListView {
+                    id: similarRow
+
+                    objectName: "similarRow"
+                    width: content.width
+                    visible: pageState.similarMedias.count > 0
+                    height: visible ? 332 + 3 * 8 + 40 : 0
+                    orientation: ListView.Horizontal
+                    spacing: 12
+                    clip: true
+                    keyNavigationEnabled: true
+                    highlightFollowsCurrentItem: false
+                    model: pageState.similarMedias
+                    onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
+
+                    MediaItemTemplate.style: MediaItemCardStyle {}
+
+                    delegate: MediaItemTemplateView {
+                        required property var model
+
+                        objectName: "similarCard"
+                        item: model.item
+                        onActivated: pageState.openMedia(model.item)
+                    }
+                }
+            }
+        }
+    }
+
+    // The rows Up and Down stop at, top to bottom; a row without a card is passed over.
+    function stops() {
+        const rows = [header, actorRow, seasonTabs, pageState.tabIdx === 0 ? seasonRow : episodeRow, similarRow]
+        return rows.filter(row => row === header || (row.visible && row.count > 0))
+    }
+
+    function step(direction) {
+        const rows = stops()
+        const index = rows.findIndex(row => row.activeFocus)
+        const next = index + direction
+        if (index < 0 || next < 0 || next >= rows.length)
+            return false
+        rows[next].forceActiveFocus()
+        reveal(rows[next])
+        return true
+    }
+
+    // Scrolls the focused row into view.
+    function reveal(row) {
+        const top = row.mapToItem(content, 0, 0).y
+        const bottom = top + row.height
+        if (top < scroll.contentY)
+            scroll.contentY = Math.max(0, top - 40)
+        else if (bottom > scroll.contentY + scroll.height)
+            scroll.contentY = Math.max(0, Math.min(scroll.contentHeight - scroll.height, bottom - scroll.height + 40))
+    }
+}

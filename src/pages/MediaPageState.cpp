@@ -1,0 +1,329 @@
+#include "pages/MediaPageState.h"
+
+#include "components/AverageColor.h"
+#include "pages/DetailRequests.h"
+#include "settings/AppearancesSettings.h"
+#include "shell/ImageNetworkFactory.h"
+#include "shell/RouteArg.h"
+#include "shell/SeasonPageArgs.h"
+#include "shell/ViewStore.h"
+
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroSignal>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPromise>
+#include <QThreadPool>
+#include <QUuid>
+#include <QVariantMap>
+
+namespace orvane {
+
+namespace {
+
+using MediaList = QList<ORVXMediaModel>;
+
+// Episode lists are asked for a few seasons at a time and kept in season order. The first
+// season that answers nothing ends the collection: the page takes all seasons or none.
+constexpr qsizetype episodeRequestsAtOnce = 4;
+
+QCoro::Task<std::optional<QList<MediaList>>> collectEpisodes(std::shared_ptr<IApiCompat> facade,
+                                                             QString seriesId, MediaList seasons)
+{
+    QList<QFuture<MediaAnswer>> requests;
+    requests.reserve(seasons.size());
+    const auto ask = [&](qsizetype position) {
+        requests.append(requestEpisodes(facade, seriesId, seasons[position].id.value_or(QString())));
+    };
+    for (qsizetype position = 0; position < std::min(episodeRequestsAtOnce, seasons.size()); ++position)
+        ask(position);
+
+    QList<MediaList> lists;
+    lists.reserve(seasons.size());
+    for (qsizetype position = 0; position < seasons.size(); ++position) {
+        QFuture<MediaAnswer> request = requests[position];
+        MediaAnswer answer = co_await std::move(request);
+        if (!answer)
+            co_return std::nullopt;
+        lists.append(std::move(*answer));
+        if (position + episodeRequestsAtOnce < seasons.size())
+            ask(position + episodeRequestsAtOnce);
+    }
+    co_return lists;
+}
+
+// Decoding a full-size backdrop takes long enough to stall the interface.
+QFuture<QImage> decodeImage(QByteArray bytes)
+{
+    auto promise = std::make_shared<QPromise<QImage>>();
+    promise->start();
+    QFuture<QImage> decoded = promise->future();
+    QThreadPool::globalInstance()->start([promise, bytes = std::move(bytes)] {
+        promise->addResult(QImage::fromData(bytes));
+        promise->finish();
+    });
+    return decoded;
+}
+
+} // namespace
+
+MediaPageState::MediaPageState(QObject* parent)
+    : QObject(parent)
+    , ns_(QUuid::createUuid().toString(QUuid::WithoutBraces))
+{}
+
+void MediaPageState::setItem(const MediaItem& item)
+{
+    item_ = item.record();
+    Q_EMIT itemChanged();
+    Q_EMIT largeBackdropChanged();
+}
+
+void MediaPageState::setNavigator(Navigator* navigator)
+{
+    if (navigator_ == navigator)
+        return;
+    navigator_ = navigator;
+    Q_EMIT navigatorChanged();
+}
+
+QStringList MediaPageState::seasonTitles() const
+{
+    QStringList titles;
+    for (const ORVXMediaModel& season : seasons_.items())
+        titles.append(season.title.value_or(QString()));
+    return titles;
+}
+
+void MediaPageState::setTabIdx(int tabIdx)
+{
+    if (tabIdx == tabIdx_)
+        return;
+    tabIdx_ = tabIdx;
+    Q_EMIT tabIdxChanged();
+    selectTab(tabIdx);
+}
+
+void MediaPageState::setSelectedBackdropIndex(int index)
+{
+    if (index == selectedBackdropIndex_)
+        return;
+    selectedBackdropIndex_ = index;
+    Q_EMIT selectedBackdropIndexChanged();
+    Q_EMIT largeBackdropChanged();
+}
+
+QStringList MediaPageState::backdrops() const
+{
+    if (item_.image && item_.image->backdrops)
+        return *item_.image->backdrops;
+    return {item_.image ? item_.image->backdrop.value_or(QString()) : QString()};
+}
+
+QString MediaPageState::largeBackdrop() const
+{
+    if (!item_.image || !item_.image->backdrops)
+        return {};
+    const QStringList& list = *item_.image->backdrops;
+    if (selectedBackdropIndex_ < 0 || selectedBackdropIndex_ >= list.size())
+        return {};
+    return list[selectedBackdropIndex_];
+}
+
+QString MediaPageState::infoBackdrop() const
+{
+    const QString backdrop = item_.image ? item_.image->backdrop.value_or(QString()) : QString();
+    return backdrop.startsWith(QLatin1String("http")) ? backdrop : QString();
+}
+
+double MediaPageState::playedFraction() const
+{
+    if (!item_.userData || !item_.userData->playedPercentage)
+        return 0;
+    return std::clamp(*item_.userData->playedPercentage, 0.0, 1.0);
+}
+
+QString MediaPageState::playLabel() const
+{
+    return playedFraction() > 0 ? QStringLiteral("continue_watching") : QStringLiteral("立即播放");
+}
+
+QVariantList MediaPageState::actors() const
+{
+    QVariantList list;
+    for (const ORVXActorModel& actor : item_.actors.value_or(QList<ORVXActorModel>())) {
+        list.append(QVariantMap{
+            {QStringLiteral("id"), actor.id.value_or(QString())},
+            {QStringLiteral("name"), actor.name.value_or(QString())},
+            {QStringLiteral("role"), actor.role.value_or(QString())},
+            {QStringLiteral("image"), actor.image ? actor.image->primary.value_or(QString()) : QString()},
+        });
+    }
+    return list;
+}
+
+QCoro::Task<> MediaPageState::loadIfNeeded()
+{
+    // A page loaded once does not load again when it reappears.
+    if (!seasons_.items().isEmpty() || !seriesEpisodes_.isEmpty() || !similarMedias_.items().isEmpty())
+        co_return;
+    setIsFavorite(item_.userData && item_.userData->isFavorite);
+    co_await refresh();
+}
+
+QCoro::Task<> MediaPageState::loadData()
+{
+    // The page may be closed while a request is out; nothing is written after that.
+    const QPointer<MediaPageState> self(this);
+    const std::shared_ptr<IApiCompat> facade = currentDetailFacade();
+    if (!facade)
+        co_return;
+    const ORVXMediaModel item = item_;
+
+    if (!item.isMovie()) {
+        // An episode shows the seasons of its series; a series uses its own id.
+        const std::optional<QString> seriesId = item.seriesId ? item.seriesId : item.id;
+        if (seriesId) {
+            const MediaAnswer seasons = co_await requestSeasons(facade, *seriesId);
+            if (!self || !seasons)
+                co_return;
+            std::optional<QList<MediaList>> episodes = co_await collectEpisodes(facade, *seriesId, *seasons);
+            if (!self || !episodes)
+                co_return;
+            seriesEpisodes_ = std::move(*episodes);
+            seasons_.setItems(*seasons);
+            Q_EMIT seasonsChanged();
+            // The open tab shows the new lists, not those of the previous load.
+            selectTab(tabIdx_);
+        }
+    }
+
+    const MediaAnswer similar = co_await requestSimilarMedias(facade, item.id.value_or(QString()));
+    if (!self || !similar)
+        co_return;
+    similarMedias_.setItems(*similar);
+}
+
+QCoro::Task<> MediaPageState::refresh()
+{
+    const QPointer<MediaPageState> self(this);
+    setIsLoading(true);
+    co_await loadData();
+    if (self)
+        setIsLoading(false);
+}
+
+QCoro::Task<> MediaPageState::toggleFavorite()
+{
+    const QPointer<MediaPageState> self(this);
+    // Without user data the heart's own state decides; the answer then creates the user
+    // data, so the next press takes the favourite back.
+    const bool wanted = item_.userData ? !item_.userData->isFavorite : !isFavorite_;
+    const QString id = item_.id.value_or(QString());
+    if (id.isEmpty())
+        co_return;
+    const std::optional<bool> answer = co_await ViewStore::shared().markFavorite(id, wanted);
+    if (!self || !answer)
+        co_return;
+    if (!item_.userData)
+        item_.userData.emplace();
+    item_.userData->isFavorite = *answer;
+    setIsFavorite(*answer);
+}
+
+QCoro::Task<> MediaPageState::updateBackground(QImage image, QUrl source)
+{
+    const QPointer<MediaPageState> self(this);
+    const std::optional<QColor> color = co_await averageColor(std::move(image), 0.85);
+    if (!self || !color)
+        co_return;
+    style_.setBgColor(*color);
+    style_.setBgImage(source);
+}
+
+QCoro::Task<> MediaPageState::updateBackground(QUrl source)
+{
+    const QPointer<MediaPageState> self(this);
+    const QString scheme = source.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        co_return;
+    if (!network_)
+        network_ = ImageNetworkFactory::shared().create(this);
+    // The view's loader has just fetched the picture, so this normally comes from its disk
+    // cache; the view's own decoded copy is not reachable from here.
+    QNetworkReply* reply = network_->get(QNetworkRequest(source));
+    if (!reply->isFinished())
+        co_await qCoro(reply, &QNetworkReply::finished);
+    reply->deleteLater();
+    if (!self || reply->error() != QNetworkReply::NoError)
+        co_return;
+    QImage image = co_await decodeImage(reply->readAll());
+    if (!self)
+        co_return;
+    co_await updateBackground(std::move(image), std::move(source));
+}
+
+bool MediaPageState::showsScrollBar() const
+{
+    return !AppearancesSettings::shared().hideListScrollBar();
+}
+
+void MediaPageState::play()
+{
+    const ORVXMediaModel* chosen = &item_;
+    // Only a series starts with its first episode; an episode plays itself.
+    if (item_.isSeries() && !seriesEpisodes_.isEmpty() && !seriesEpisodes_.first().isEmpty())
+        chosen = &seriesEpisodes_.first().first();
+    launchVideo(launcher_, *chosen);
+}
+
+void MediaPageState::openSeason(int position)
+{
+    const MediaList& seasons = seasons_.items();
+    if (position < 0 || position >= seasons.size() || position >= seriesEpisodes_.size())
+        return;
+    const ORVXMediaModel& season = seasons[position];
+    push(QVariant::fromValue(SeasonPageArgs(season, seriesEpisodes_[position])),
+         sourceId(QStringLiteral("season-"), season));
+}
+
+void MediaPageState::openMedia(const MediaItem& media)
+{
+    push(QVariant::fromValue(media), sourceId(QStringLiteral("media-"), media.record()));
+}
+
+void MediaPageState::selectTab(int tabIdx)
+{
+    const qsizetype season = tabIdx - 1;
+    seasonEpisodes_.setItems(season >= 0 && season < seriesEpisodes_.size() ? seriesEpisodes_[season]
+                                                                            : MediaList());
+}
+
+QString MediaPageState::sourceId(const QString& kind, const ORVXMediaModel& media)
+{
+    return kind + media.id.value_or(QString());
+}
+
+void MediaPageState::setIsLoading(bool loading)
+{
+    if (loading == isLoading_)
+        return;
+    isLoading_ = loading;
+    Q_EMIT isLoadingChanged();
+}
+
+void MediaPageState::setIsFavorite(bool favorite)
+{
+    if (favorite == isFavorite_)
+        return;
+    isFavorite_ = favorite;
+    Q_EMIT isFavoriteChanged();
+}
+
+void MediaPageState::push(const QVariant& data, const QString& source)
+{
+    if (navigator_)
+        navigator_->navigate(QVariant::fromValue(RouteArg(data, source, ns_)));
+}
+
+} // namespace orvane

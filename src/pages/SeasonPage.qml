@@ -1,0 +1,113 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane.Components
+import Orvane.Pages
+import Orvane.Shell
+
+// The episodes of one season, one inline card a row; Enter plays the episode. The page
+// keeps its title bar: the season's name and Refresh. It shows the episodes the detail
+// page handed over at once and the server's list when it comes.
+FocusScope {
+    id: page
+
+    property QtObject navigator: null
+    // A SeasonPageArgs.
+    property var args
+    readonly property alias pageState: pageState
+    readonly property bool onScreen: visible && (StackView.view ? StackView.status === StackView.Active : true)
+
+    objectName: "seasonPage"
+    width: 1920
+    height: 1080
+
+    onOnScreenChanged: if (onScreen) pageState.appeared()
+    Component.onCompleted: if (onScreen) pageState.appeared()
+
+    SeasonPageState {
+        id: pageState
+
+        objectName: "seasonPageState"
+        args: page.args
+    }
+
+    PageBackgroundView {
+        anchors.fill: parent
+        background: ViewStore.theme.style
+    }
+
+    // The title bar: the title, and Refresh reached with Up from the list.
+    TVToolbarRow {
+        id: toolbar
+
+        objectName: "toolbar"
+        x: 80
+        y: 60
+        downTarget: list
+
+        RefreshButton {
+            objectName: "refreshButton"
+            loading: pageState.isLoading
+            task: () => pageState.refreshPressed()
+        }
+    }
+
+    Text {
+        objectName: "title"
+        anchors.left: toolbar.right
+        anchors.leftMargin: 32
+        anchors.right: parent.right
+        anchors.rightMargin: 80
+        anchors.verticalCenter: toolbar.verticalCenter
+        text: pageState.title
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font.family: ThemeFont.family
+        font.pixelSize: FontSize.largeTitle
+        font.bold: true
+        color: "white"
+    }
+
+    ListView {
+        id: list
+
+        objectName: "episodeList"
+        anchors.fill: parent
+        anchors.topMargin: 160
+        anchors.leftMargin: 80
+        anchors.rightMargin: 80
+        anchors.bottomMargin: 60
+        spacing: 16
+        clip: true
+        focus: true
+        keyNavigationEnabled: true
+        highlightMoveDuration: 200
+        highlightFollowsCurrentItem: false
+        preferredHighlightBegin: 0
+        preferredHighlightEnd: height - 230
+        highlightRangeMode: ListView.ApplyRange
+        model: pageState.episodes
+        // A list filled after it was made has no current card; the remote needs one.
+        onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
+
+        ScrollBar.vertical: ScrollBar {
+            visible: pageState.showsScrollBar
+        }
+
+        Keys.onUpPressed: event => {
+            event.accepted = currentIndex > 0
+            if (event.accepted)
+                decrementCurrentIndex()
+            else
+                event.accepted = toolbar.enter()
+        }
+
+        delegate: EpisodeInlineTemplateViewStandIn {
+            required property var model
+            required property int index
+
+            objectName: "episodeRow"
+            media: model.item
+            onActivated: pageState.play(index)
+        }
+    }
+}

@@ -1,0 +1,146 @@
+#pragma once
+
+// A server facade for the detail and season pages: answers from a script, keyed by the
+// request and its ids, and records what it was asked. Answers arrive later, through the
+// event loop, as the real facades' do; it counts how many requests wait at once.
+
+#include "model/IApiCompat.h"
+#include "model/ORVXEmbyUserData.h"
+#include "server/ORVXEmbyPlaybackData.h"
+#include "server/ORVXEmbyPlaybackModel.h"
+
+#include "core/registry/BeanContainer.h"
+#include "shell/ViewStore.h"
+
+#include <QMap>
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace orvane::test {
+
+using MediaList = QList<ORVXMediaModel>;
+
+class DetailFacade final : public IApiCompat
+{
+public:
+    // Keys: "seasons:<series>", "episodes:<series>/<season>", "similar:<id>"; a key without
+    // an entry answers nothing.
+    QMap<QString, MediaList> lists;
+    // "mark:<id>" answers the flag asked for unless it is listed here.
+    QStringList failingMarks;
+
+    QStringList calls;
+    int waiting = 0;
+    int mostWaiting = 0;
+
+    void episodes(const QString& seriesId, const QString& seasonId, Completion<MediaList> completion) override
+    {
+        answer("episodes:" + seriesId + "/" + seasonId, std::move(completion));
+    }
+    void seasons(const QString& seriesId, Completion<MediaList> completion) override
+    {
+        answer("seasons:" + seriesId, std::move(completion));
+    }
+    void similarMedias(const QString& id, Completion<MediaList> completion) override
+    {
+        answer("similar:" + id, std::move(completion));
+    }
+    void mark(const QString& id, bool favorite, Completion<ORVXEmbyUserData> completion) override
+    {
+        const QString key = "mark:" + id + (favorite ? "=true" : "=false");
+        std::optional<ORVXEmbyUserData> userData;
+        if (!failingMarks.contains(id))
+            userData = ORVXEmbyUserData{.isFavorite = favorite};
+        deliver(key, [completion, userData] { completion(userData); });
+    }
+
+    void login(const Dictionary&, Completion<ORVXSiteModel> completion) override { completion({}); }
+    void resume(Completion<MediaList> completion) override { completion({}); }
+    void recommendations(Completion<MediaList> completion) override { completion({}); }
+    void albums(Completion<QList<ORVXAlbumModel>> completion) override { completion({}); }
+    void albumLatestMedias(const QString&, Completion<MediaList> completion) override { completion({}); }
+    void search(const QString&, Completion<MediaList> completion) override { completion({}); }
+    void medias(const Dictionary&, Completion<MediaList> completion) override { completion({}); }
+    void allMedias(const Dictionary&, std::function<void(MediaList)> completion) override { completion({}); }
+    void playback(const QString& id, Completion<ORVXEmbyPlaybackModel> completion) override
+    {
+        deliver("playback:" + id, [completion] { completion({}); });
+    }
+    void tracePlay(const ORVXEmbyPlaybackData&, const QString&, std::function<void()> completion) override
+    {
+        completion();
+    }
+
+private:
+    void answer(const QString& key, Completion<MediaList> completion)
+    {
+        const std::optional<MediaList> list =
+            lists.contains(key) ? std::optional(lists.value(key)) : std::nullopt;
+        deliver(key, [completion, list] { completion(list); });
+    }
+    void deliver(const QString& key, std::function<void()> send)
+    {
+        calls.append(key);
+        mostWaiting = std::max(mostWaiting, ++waiting);
+        QMetaObject::invokeMethod(
+            &context_,
+            [this, send = std::move(send)] {
+                --waiting;
+                send();
+            },
+            Qt::QueuedConnection);
+    }
+
+    QObject context_;
+};
+
+// Registers a facade for the test's lifetime, as the site manager does for the current site.
+class RegisteredFacade
+{
+public:
+    RegisteredFacade()
+        : facade(std::make_shared<DetailFacade>())
+    {
+        // The store (and the site manager under it) settle before the facade goes in, so
+        // nothing they do at start-up replaces it.
+        ViewStore::shared();
+        BeanContainer::shared().setBean<IApiCompat>(facade);
+    }
+    ~RegisteredFacade() { BeanContainer::shared().removeAllBeans<IApiCompat>(); }
+    RegisteredFacade(const RegisteredFacade&) = delete;
+    RegisteredFacade& operator=(const RegisteredFacade&) = delete;
+
+    DetailFacade* operator->() const { return facade.get(); }
+
+    std::shared_ptr<DetailFacade> facade;
+};
+
+inline ORVXMediaModel media(std::optional<QString> id, const QString& type = QStringLiteral("Movie"))
+{
+    ORVXMediaModel item;
+    item.id = std::move(id);
+    item.title = QStringLiteral("Title ") + item.id.value_or(QStringLiteral("?"));
+    item.type = type;
+    return item;
+}
+
+inline MediaList medias(const QStringList& ids, const QString& type = QStringLiteral("Episode"))
+{
+    MediaList list;
+    for (const QString& id : ids)
+        list.append(media(id, type));
+    return list;
+}
+
+inline QStringList idsOf(const MediaList& list)
+{
+    QStringList ids;
+    for (const ORVXMediaModel& item : list)
+        ids.append(item.id.value_or(QStringLiteral("?")));
+    return ids;
+}
+
+} // namespace orvane::test

@@ -1,0 +1,384 @@
+#include "DetailFacade.h"
+#include "PageStage.h"
+#include "RecordingLauncher.h"
+#include "RecordingNavigator.h"
+
+#include "pages/MediaPageState.h"
+#include "pages/SeasonPageState.h"
+#include "shell/ImageNetworkFactory.h"
+#include "shell/MediaItem.h"
+#include "shell/SeasonPageArgs.h"
+#include "shell/StringTable.h"
+#include "support/FixtureHttpServer.h"
+#include "support/QuickItems.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QQmlEngineExtensionPlugin>
+#include <QTemporaryDir>
+
+Q_IMPORT_QML_PLUGIN(Orvane_PagesPlugin)
+Q_IMPORT_QML_PLUGIN(Orvane_ComponentsPlugin)
+Q_IMPORT_QML_PLUGIN(Orvane_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Orvane_PlayerPlugin)
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+QByteArray png(int width, int height, QColor colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QVariant read(QObject* object, const char* name)
+{
+    return object ? object->property(name) : QVariant();
+}
+
+QQuickItem* find(QObject* under, const char* name)
+{
+    return under ? under->findChild<QQuickItem*>(QString::fromLatin1(name)) : nullptr;
+}
+
+// The outline colour of the picker's thumbnail at that position, once the view has made it;
+// an invalid colour when it never does.
+QColor outlineOf(QQuickItem* page, int index)
+{
+    const QString name = QStringLiteral("backdropThumbnail%1").arg(index);
+    QQuickItem* outline = nullptr;
+    waitUntil([&] { return (outline = findItem(findItem(page, name), "selectionOutline")) != nullptr; });
+    QObject* border = read(outline, "border").value<QObject*>();
+    return border ? border->property("color").value<QColor>() : QColor();
+}
+
+// What a ListView shows: its count once it has settled.
+int countOf(QObject* view)
+{
+    return read(view, "count").toInt();
+}
+
+class MediaPageViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(cacheFolder.isValid());
+        server.serveBytes("/backdrop1.png", png(320, 180, QColor(200, 40, 10)), "image/png");
+        server.serveBytes("/backdrop2.png", png(320, 180, QColor(20, 60, 200)), "image/png");
+        server.serveBytes("/poster.png", png(200, 300, QColor(60, 120, 60)), "image/png");
+    }
+
+    QString address(const char* path) const { return server.url(QString::fromLatin1(path)).toString(); }
+
+    ORVXMediaModel series() const
+    {
+        ORVXMediaModel item = media("tv", QStringLiteral("Series"));
+        item.title = QStringLiteral("The Long Coast");
+        item.overview = QStringLiteral("Two lighthouse keepers on an island nobody visits any more.");
+        item.genres = QStringList{"Drama", "Mystery"};
+        item.image = std::make_shared<ORVXImageModel>();
+        item.image->backdrop = address("/backdrop1.png");
+        item.image->backdrops = QStringList{address("/backdrop1.png"), address("/backdrop2.png")};
+        ORVXActorModel actor;
+        actor.id = "p1";
+        actor.name = "Ada Brook";
+        actor.role = "Keeper";
+        actor.image = std::make_shared<ORVXImageModel>();
+        actor.image->primary = address("/poster.png");
+        item.actors = QList<ORVXActorModel>{actor};
+        return item;
+    }
+
+    std::unique_ptr<PageStage> open(const ORVXMediaModel& item)
+    {
+        auto stage = std::make_unique<PageStage>(
+            "MediaPage.qml",
+            QVariantMap{{"item", QVariant::fromValue(MediaItem(item))},
+                        {"navigator", QVariant::fromValue(static_cast<QObject*>(&navigator))}},
+            &network);
+        return stage;
+    }
+
+    static MediaPageState* stateOf(PageStage& stage) { return stage.child<MediaPageState>("mediaPageState"); }
+
+    static bool loaded(PageStage& stage)
+    {
+        return waitUntil([&] { return !stateOf(stage)->isLoading(); });
+    }
+
+    QTemporaryDir cacheFolder;
+    FixtureHttpServer server;
+    ImageNetworkFactory network{cacheFolder.filePath("images")};
+    RegisteredFacade facade;
+    RecordingNavigator navigator;
+};
+
+TEST_F(MediaPageViewTest, SeriesShowsHeaderCastSeasonsAndSimilarAndWalksWithKeys)
+{
+    facade->lists.insert("seasons:tv", medias({"se1", "se2"}, "Season"));
+    facade->lists.insert("episodes:tv/se1", medias({"e1", "e2"}));
+    facade->lists.insert("episodes:tv/se2", medias({"e3"}));
+    facade->lists.insert("similar:tv", medias({"x1", "x2", "x3"}, "Series"));
+    auto stage = open(series());
+    ASSERT_NE(stage->root(), nullptr);
+    ASSERT_TRUE(loaded(*stage));
+    MediaPageState* state = stateOf(*stage);
+
+    EXPECT_TRUE(waitUntil([&] { return countOf(stage->child("seasonRow")) == 2; }));
+    EXPECT_EQ(countOf(stage->child("similarRow")), 3);
+    EXPECT_EQ(countOf(stage->child("actorRow")), 1);
+    EXPECT_EQ(countOf(stage->child("backdropPicker")), 2);
+    EXPECT_TRUE(read(stage->child("seasonsTitle"), "visible").toBool());
+    EXPECT_EQ(read(stage->child("playLabel"), "text").toString(), StringTable::shared().text("立即播放"));
+    // The backdrop tints the page once it has loaded.
+    EXPECT_TRUE(waitUntil([&] { return state->style()->bgImage() == QUrl(address("/backdrop1.png")); }));
+    EXPECT_GT(state->style()->bgColor().redF(), 0.6);
+
+    // The play button starts with the focus; Up reaches the toolbar row and Down comes back.
+    EXPECT_TRUE(stage->focusWithin("playButton"));
+    stage->grab("series");
+    stage->key(Qt::Key_Up);
+    EXPECT_TRUE(stage->focusWithin("toolbar"));
+    stage->key(Qt::Key_Down);
+    EXPECT_TRUE(stage->focusWithin("header"));
+
+    // Left reaches the picker; Enter on the second thumbnail makes it the large backdrop.
+    stage->key(Qt::Key_Left);
+    EXPECT_TRUE(stage->focusWithin("backdropPicker"));
+    stage->key(Qt::Key_Right);
+    stage->key(Qt::Key_Return);
+    EXPECT_EQ(state->selectedBackdropIndex(), 1);
+    EXPECT_EQ(read(stage->child("largeBackdrop"), "source").toString(), address("/backdrop2.png"));
+    EXPECT_EQ(outlineOf(stage->root(), 1), QColor("red"));
+
+    // Down walks cast, season tabs, the season row and the similar row.
+    for (const char* row : {"actorRow", "seasonTabs", "seasonRow", "similarRow"}) {
+        stage->key(Qt::Key_Down);
+        EXPECT_TRUE(stage->focusWithin(row)) << row;
+    }
+    stage->grab("series-similar-row");
+    stage->key(Qt::Key_Return);
+    EXPECT_EQ(navigator.last().source, "media-x1");
+
+    // A season tab replaces the season cards by its episodes; "全季" brings them back.
+    stage->key(Qt::Key_Up);
+    stage->key(Qt::Key_Up);
+    EXPECT_TRUE(stage->focusWithin("seasonTabs"));
+    stage->key(Qt::Key_Right);
+    stage->key(Qt::Key_Return);
+    EXPECT_EQ(state->tabIdx(), 1);
+    EXPECT_FALSE(read(stage->child("seasonRow"), "visible").toBool());
+    EXPECT_TRUE(waitUntil([&] { return countOf(stage->child("seasonEpisodes")) == 2; }));
+    stage->grab("series-season-tab");
+    stage->key(Qt::Key_Left);
+    stage->key(Qt::Key_Return);
+    EXPECT_EQ(state->tabIdx(), 0);
+    EXPECT_TRUE(read(stage->child("seasonRow"), "visible").toBool());
+
+    // Enter on a season card opens its page with that season's episodes.
+    stage->key(Qt::Key_Down);
+    EXPECT_TRUE(stage->focusWithin("seasonRow"));
+    stage->key(Qt::Key_Right);
+    stage->key(Qt::Key_Return);
+    const RouteArg route = navigator.last();
+    EXPECT_EQ(route.source, "season-se2");
+    EXPECT_EQ(idsOf(route.data.value<SeasonPageArgs>().episodes()), QStringList{"e3"});
+}
+
+TEST_F(MediaPageViewTest, ItemsWithLittleToShow)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(ORVXMediaModel&)> change;
+        int pickerEntries;
+        bool largeFetches;
+        bool infoBackdrop;
+    } cases[] = {
+        {"empty-backdrops", [](ORVXMediaModel& item) { item.image->backdrops = QStringList{}; }, 0, false,
+         true},
+        {"no-backdrop-list", [](ORVXMediaModel& item) { item.image->backdrops.reset(); }, 1, false, true},
+        {"no-image", [](ORVXMediaModel& item) { item.image.reset(); }, 1, false, false},
+        {"relative-backdrop",
+         [](ORVXMediaModel& item) {
+             item.image->backdrop = "/Items/tv/Images/Backdrop";
+             item.image->backdrops = QStringList{"/Items/tv/Images/Backdrop"};
+         },
+         1, false, false},
+    };
+    for (const auto& c : cases) {
+        ORVXMediaModel item = series();
+        c.change(item);
+        auto stage = open(item);
+        ASSERT_NE(stage->root(), nullptr);
+        ASSERT_TRUE(loaded(*stage));
+        EXPECT_EQ(countOf(stage->child("backdropPicker")), c.pickerEntries) << c.name;
+        EXPECT_EQ(read(stage->child("largeBackdrop"), "fetches").toBool(), c.largeFetches) << c.name;
+        EXPECT_TRUE(read(find(stage->child("largeBackdrop"), "placeholder"), "visible").toBool()) << c.name;
+        EXPECT_EQ(read(stage->child("infoBackdrop"), "visible").toBool(), c.infoBackdrop) << c.name;
+        stage->grab(QString::fromLatin1(c.name));
+    }
+}
+
+TEST_F(MediaPageViewTest, PlayButtonShowsProgressAndLabel)
+{
+    ORVXMediaModel item = series();
+    item.userData = ORVXMediaUserData{.playedPercentage = 0.25};
+    auto stage = open(item);
+    ASSERT_NE(stage->root(), nullptr);
+    ASSERT_TRUE(loaded(*stage));
+
+    EXPECT_EQ(read(stage->child("playLabel"), "text").toString(),
+              StringTable::shared().text("continue_watching"));
+    QQuickItem* track = stage->child<QQuickItem>("playTrack");
+    QQuickItem* bar = stage->child<QQuickItem>("playProgress");
+    ASSERT_NE(track, nullptr);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_NEAR(bar->width(), track->width() * 0.25, 0.5);
+    EXPECT_NEAR(read(track, "color").value<QColor>().alphaF(), 0.3, 0.01) << "a dimmed track";
+    stage->grab("continue-watching");
+
+    item.userData.reset();
+    stage = open(item);
+    ASSERT_TRUE(loaded(*stage));
+    EXPECT_EQ(read(stage->child("playLabel"), "text").toString(), StringTable::shared().text("立即播放"));
+    EXPECT_FALSE(stage->child<QQuickItem>("playProgress")->isVisible());
+    EXPECT_EQ(read(stage->child("playTrack"), "color").value<QColor>(), QColor("black"));
+}
+
+TEST_F(MediaPageViewTest, EmptyCastAndNoSeasonsKeepTheirRows)
+{
+    ORVXMediaModel item = series();
+    item.actors = QList<ORVXActorModel>{};
+    facade->lists.insert("seasons:tv", {});
+    auto stage = open(item);
+    ASSERT_NE(stage->root(), nullptr);
+    ASSERT_TRUE(loaded(*stage));
+
+    EXPECT_TRUE(read(stage->child("castTitle"), "visible").toBool());
+    EXPECT_EQ(countOf(stage->child("actorRow")), 0);
+    EXPECT_FALSE(read(stage->child("seasonsTitle"), "visible").toBool());
+    EXPECT_FALSE(read(stage->child("seasonTabs"), "visible").toBool());
+    EXPECT_TRUE(read(stage->child("seasonRow"), "visible").toBool());
+    EXPECT_EQ(countOf(stage->child("seasonRow")), 0);
+    // Down from the header passes the empty rows by: nothing to land on.
+    stage->key(Qt::Key_Down);
+    EXPECT_TRUE(stage->focusWithin("header"));
+    stage->grab("empty-cast-no-seasons");
+}
+
+TEST_F(MediaPageViewTest, PickerOutlinesOnlyTheSelectedPosition)
+{
+    ORVXMediaModel item = series();
+    item.image->backdrops = QStringList{address("/backdrop1.png"), address("/backdrop1.png")};
+    auto stage = open(item);
+    ASSERT_NE(stage->root(), nullptr);
+    MediaPageState* state = stateOf(*stage);
+    const auto outline = [&](int index) { return outlineOf(stage->root(), index); };
+
+    EXPECT_TRUE(waitUntil([&] { return countOf(stage->child("backdropPicker")) == 2; })) << "equal addresses";
+    EXPECT_EQ(outline(0), QColor("red"));
+    EXPECT_EQ(outline(1).alpha(), 0);
+
+    state->setSelectedBackdropIndex(5);
+    EXPECT_EQ(outline(0).alpha(), 0);
+    EXPECT_EQ(outline(1).alpha(), 0);
+    EXPECT_TRUE(read(find(stage->child("largeBackdrop"), "placeholder"), "visible").toBool());
+    stage->grab("picker-out-of-range");
+}
+
+TEST_F(MediaPageViewTest, FavouriteButtonShowsTheAnswer)
+{
+    auto stage = open(series());
+    ASSERT_NE(stage->root(), nullptr);
+    ASSERT_TRUE(loaded(*stage));
+    EXPECT_EQ(read(stage->child("favoriteButton"), "symbol").toString(), "heart");
+
+    stage->key(Qt::Key_Up);
+    stage->key(Qt::Key_Right);
+    EXPECT_TRUE(stage->focusWithin("favoriteButton"));
+    stage->key(Qt::Key_Return);
+    EXPECT_TRUE(
+        waitUntil([&] { return read(stage->child("favoriteButton"), "symbol").toString() == "heart.fill"; }));
+    EXPECT_EQ(read(stage->child("favoriteButton"), "symbolColor").value<QColor>(), QColor("red"));
+    stage->grab("favourite");
+}
+
+class SeasonPageViewTest : public MediaPageViewTest
+{};
+
+TEST_F(SeasonPageViewTest, ShowsEpisodesAndPlaysTheChosenOne)
+{
+    ORVXMediaModel season = media("se1", "Season");
+    season.seriesId = "tv";
+    season.seasonName = "Season 1";
+    MediaList handed = medias({"e1", "e2"});
+    for (ORVXMediaModel& episode : handed) {
+        episode.overview = "A storm cuts the island off.";
+        episode.image = std::make_shared<ORVXImageModel>();
+        episode.image->primary = address("/backdrop2.png");
+    }
+    MediaList answer = handed;
+    answer.append(media("e3", "Episode"));
+    facade->lists.insert("episodes:tv/se1", answer);
+
+    PageStage stage("SeasonPage.qml",
+                    QVariantMap{{"args", QVariant::fromValue(SeasonPageArgs(season, handed))}}, &network);
+    ASSERT_NE(stage.root(), nullptr);
+    auto* state = stage.child<SeasonPageState>("seasonPageState");
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(read(stage.child("title"), "text").toString(), "Season 1");
+    EXPECT_TRUE(waitUntil([&] { return countOf(stage.child("episodeList")) == 3; }));
+    QStringList played;
+    state->setLauncher([&](const ORVXMediaModel& item) { played.append(item.id.value_or("?")); });
+
+    EXPECT_TRUE(stage.focusWithin("episodeList"));
+    stage.key(Qt::Key_Down);
+    stage.key(Qt::Key_Return);
+    EXPECT_EQ(played, QStringList{"e2"});
+    stage.grab("season");
+
+    // Up from the first row reaches Refresh.
+    stage.key(Qt::Key_Up);
+    stage.key(Qt::Key_Up);
+    EXPECT_TRUE(stage.focusWithin("refreshButton"));
+}
+
+TEST_F(SeasonPageViewTest, EpisodeRowPlaysAndNeverAsksTheServer)
+{
+    ORVXMediaModel item = series();
+    facade->lists.insert("seasons:tv", medias({"se1"}, "Season"));
+    facade->lists.insert("episodes:tv/se1", medias({"e1", "e2"}));
+    auto stage = open(item);
+    ASSERT_TRUE(loaded(*stage));
+    RecordingLauncher launcher;
+    stage->root()->setProperty("launcher", QVariant::fromValue(static_cast<QObject*>(&launcher)));
+    const QStringList asked = facade->calls;
+    stateOf(*stage)->setTabIdx(1);
+    EXPECT_TRUE(waitUntil([&] { return countOf(stage->child("seasonEpisodes")) == 2; }));
+    stateOf(*stage)->setTabIdx(0);
+    stateOf(*stage)->setTabIdx(1);
+
+    // Down from the header passes the cast and the tabs to the episode row.
+    for (int row = 0; row < 3; ++row)
+        stage->key(Qt::Key_Down);
+    EXPECT_TRUE(stage->focusWithin("seasonEpisodes"));
+    stage->key(Qt::Key_Right);
+    stage->key(Qt::Key_Return);
+    EXPECT_EQ(launcher.played, QStringList{"e2"});
+    EXPECT_EQ(facade->calls, asked);
+    stage->grab("series-episode-row");
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#include "DetailFacade.h"
+#include "RunTask.h"
+
+#include "pages/SeasonPageState.h"
+#include "shell/SeasonPageArgs.h"
+
+#include <gtest/gtest.h>
+
+#include <QHash>
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+ORVXMediaModel season(std::optional<QString> id, std::optional<QString> seriesId)
+{
+    ORVXMediaModel item = media(std::move(id), QStringLiteral("Season"));
+    item.seriesId = std::move(seriesId);
+    return item;
+}
+
+TEST(SeasonPageArgs, CopiesAreEqualAndEveryNewValueIsAnother)
+{
+    const ORVXMediaModel item = season("se1", "tv");
+    const SeasonPageArgs first(item, medias({"e1"}));
+    const SeasonPageArgs copy = first;
+    const SeasonPageArgs second(item, medias({"e1"}));
+
+    EXPECT_EQ(copy, first);
+    EXPECT_EQ(qHash(copy), qHash(first));
+    EXPECT_NE(second, first) << "built separately from the same records";
+    EXPECT_EQ(QVariant::fromValue(copy), QVariant::fromValue(first)) << "the router compares route values";
+    EXPECT_NE(QVariant::fromValue(second), QVariant::fromValue(first));
+    EXPECT_EQ(first.mediaItem().id(), "se1");
+    EXPECT_EQ(first.episodeItems().size(), 1);
+}
+
+TEST(SeasonPageState, ShowsTheHandedOverEpisodesThenTheAnswer)
+{
+    RegisteredFacade facade;
+    facade->lists.insert("episodes:tv/se1", medias({"e1", "e2", "e3"}));
+    SeasonPageState page;
+    page.setArgs(SeasonPageArgs(season("se1", "tv"), medias({"e1"})));
+
+    const auto done = start(page.loadIfNeeded());
+    EXPECT_EQ(idsOf(page.episodes()->items()), QStringList{"e1"}) << "at once, before the answer";
+    ASSERT_TRUE(waitUntil([&] { return *done; }));
+    EXPECT_EQ(idsOf(page.episodes()->items()), (QStringList{"e1", "e2", "e3"}));
+    EXPECT_EQ(facade->calls, QStringList{"episodes:tv/se1"});
+
+    // Back from playback: what is shown stays and nothing is asked.
+    ASSERT_TRUE(finish(page.loadIfNeeded()));
+    EXPECT_EQ(facade->calls.size(), 1);
+}
+
+TEST(SeasonPageState, AnEmptyAnswerClearsTheListAndTheNextShowingLoadsAgain)
+{
+    RegisteredFacade facade;
+    facade->lists.insert("episodes:tv/se1", {});
+    SeasonPageState page;
+    page.setArgs(SeasonPageArgs(season("se1", "tv"), medias({"e1"})));
+
+    ASSERT_TRUE(finish(page.loadIfNeeded()));
+    EXPECT_EQ(page.episodes()->count(), 0);
+    ASSERT_TRUE(finish(page.loadIfNeeded()));
+    EXPECT_EQ(facade->calls.size(), 2);
+}
+
+TEST(SeasonPageState, NoAnswerOrNoIdKeepsTheHandedOverEpisodes)
+{
+    const struct
+    {
+        const char* name;
+        ORVXMediaModel season;
+        QStringList calls;
+    } cases[] = {
+        {"server answers nothing", season("se1", "tv"), {"episodes:tv/se1"}},
+        // An empty id would reach another endpoint: nothing is sent.
+        {"no series id", season("se1", std::nullopt), {}},
+        {"no season id", season(std::nullopt, "tv"), {}},
+    };
+    for (const auto& c : cases) {
+        RegisteredFacade facade;
+        SeasonPageState page;
+        page.setArgs(SeasonPageArgs(c.season, medias({"e1", "e2"})));
+        ASSERT_TRUE(finish(page.refresh()));
+        EXPECT_EQ(facade->calls, c.calls) << c.name;
+        EXPECT_EQ(idsOf(page.episodes()->items()), (QStringList{"e1", "e2"})) << c.name;
+        EXPECT_FALSE(page.isLoading()) << c.name;
+    }
+}
+
+TEST(SeasonPageState, RefreshPutsTheHandedOverEpisodesBackFirst)
+{
+    RegisteredFacade facade;
+    facade->lists.insert("episodes:tv/se1", medias({"e7"}));
+    SeasonPageState page;
+    page.setArgs(SeasonPageArgs(season("se1", "tv"), medias({"e1"})));
+    ASSERT_TRUE(finish(page.loadIfNeeded()));
+
+    QList<bool> loading;
+    QObject::connect(&page, &SeasonPageState::isLoadingChanged, [&] { loading.append(page.isLoading()); });
+    const auto done = start(page.refresh());
+    EXPECT_EQ(idsOf(page.episodes()->items()), QStringList{"e1"});
+    ASSERT_TRUE(waitUntil([&] { return *done; }));
+    EXPECT_EQ(idsOf(page.episodes()->items()), QStringList{"e7"});
+    EXPECT_EQ(loading, (QList<bool>{true, false}));
+}
+
+TEST(SeasonPageState, TitleFallsBackFromSeasonToSeriesName)
+{
+    const struct
+    {
+        std::optional<QString> seasonName;
+        std::optional<QString> seriesName;
+        QString title;
+    } cases[] = {
+        {"Season 2", "Show", "Season 2"},
+        {std::nullopt, "Show", "Show"},
+        {std::nullopt, std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        ORVXMediaModel item = season("se1", "tv");
+        item.seasonName = c.seasonName;
+        item.seriesName = c.seriesName;
+        SeasonPageState page;
+        page.setArgs(SeasonPageArgs(item, {}));
+        EXPECT_EQ(page.title(), c.title);
+    }
+}
+
+TEST(SeasonPageState, PlayLaunchesTheEpisodeAtThatRow)
+{
+    SeasonPageState page;
+    page.setArgs(SeasonPageArgs(season("se1", "tv"), medias({"e1", "e2"})));
+    ASSERT_TRUE(finish(page.loadIfNeeded()));
+    QStringList played;
+    page.setLauncher([&](const ORVXMediaModel& item) { played.append(item.id.value_or("?")); });
+
+    page.play(1);
+    page.play(2);
+    page.play(-1);
+    EXPECT_EQ(played, QStringList{"e2"});
+}
+
+} // namespace
