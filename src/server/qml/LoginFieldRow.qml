@@ -24,6 +24,15 @@ FocusScope {
     implicitHeight: card.height
     width: parent ? parent.width : 400 * unit
 
+    // The shadow is a copy behind the card, so the card shows where effects are not drawn.
+    DropShadow {
+        anchors.fill: card
+        source: card
+        color: Qt.rgba(0, 0, 0, 0.1)
+        radius: 3 * row.unit
+        samples: 9
+    }
+
     Rectangle {
         id: card
 
@@ -31,14 +40,6 @@ FocusScope {
         height: 22 * row.unit + 2 * 8 * row.unit
         radius: 8 * row.unit
         color: "white"
-        layer.enabled: true
-        layer.effect: DropShadow {
-            color: Qt.rgba(0, 0, 0, 0.1)
-            radius: 3 * row.unit
-            samples: 9
-            horizontalOffset: 0
-            verticalOffset: 0
-        }
     }
 
     Row {

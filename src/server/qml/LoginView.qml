@@ -407,6 +407,14 @@ FocusScope {
             readonly property bool isBlue: form.isFilledIn
             readonly property string labelText: label.text
 
+            Effects.DropShadow {
+                anchors.fill: fill
+                source: fill
+                color: Qt.rgba(0, 0, 0, 0.2)
+                radius: 5 * form.unit
+                samples: 11
+            }
+
             Rectangle {
                 id: fill
 
@@ -425,14 +433,6 @@ FocusScope {
                                ? Qt.rgba(SystemColor.blue.r, SystemColor.blue.g, SystemColor.blue.b, 0.8)
                                : Qt.rgba(0.56, 0.56, 0.58, 0.3)
                     }
-                }
-                layer.enabled: true
-                layer.effect: Effects.DropShadow {
-                    color: Qt.rgba(0, 0, 0, 0.2)
-                    radius: 5 * form.unit
-                    samples: 11
-                    horizontalOffset: 0
-                    verticalOffset: 0
                 }
             }
 

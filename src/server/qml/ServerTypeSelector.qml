@@ -80,18 +80,22 @@ FocusScope {
             width: 100 * selector.unit
             height: 100 * selector.unit
 
+            // Shadow and tint are copies laid over their sources, so the circle and the
+            // white mark still show where effects are not drawn.
+            DropShadow {
+                anchors.fill: circle
+                source: circle
+                color: Qt.rgba(0, 0, 0, 0.2)
+                radius: 10 * selector.unit
+                samples: 21
+            }
+
             Rectangle {
+                id: circle
+
                 anchors.fill: parent
                 radius: width / 2
                 color: Qt.rgba(1, 1, 1, 0.2)
-                layer.enabled: true
-                layer.effect: DropShadow {
-                    color: Qt.rgba(0, 0, 0, 0.2)
-                    radius: 10 * selector.unit
-                    samples: 21
-                    horizontalOffset: 0
-                    verticalOffset: 0
-                }
             }
 
             SymbolImage {
@@ -101,11 +105,13 @@ FocusScope {
                 anchors.centerIn: parent
                 name: selector.isJellyfin ? "logo_jellyfin" : "logo_emby"
                 size: 64 * selector.unit
-                // The marks are white; the tint is the server's colour.
-                layer.enabled: true
-                layer.effect: ColorOverlay {
-                    color: selector.isJellyfin ? "purple" : "green"
-                }
+            }
+
+            ColorOverlay {
+                objectName: "logoTint"
+                anchors.fill: logo
+                source: logo
+                color: selector.isJellyfin ? "purple" : "green"
             }
 
             Row {

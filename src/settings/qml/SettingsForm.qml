@@ -88,7 +88,8 @@ FocusScope {
         x: 80
         y: heading.y + heading.height + 36
         width: form.width - 2 * x
-        height: form.height - y
+        // Stops above the television's overscan band at the bottom.
+        height: form.height - y - 60
         contentWidth: width
         contentHeight: column.height + 60
         clip: true

@@ -441,8 +441,15 @@ TEST(LoginForm, AFailureShowsTheClassifiedMessageAndKeepsWhatWasTyped)
         EXPECT_EQ(read(stage.form, "password").toString(), "wrong") << c.what;
         EXPECT_EQ(read(stage.form, "siteName").toString(), "Den") << c.what;
         EXPECT_TRUE(stage.sites->sites().isEmpty()) << c.what;
-        if (!c.closedPort && QByteArray(c.locale) == "en_GB")
+        if (!c.closedPort && QByteArray(c.locale) == "en_GB") {
+            // The card slides in before it is grabbed.
+            QQuickItem* card = test::findItem(toast, QStringLiteral("hudCard"));
+            test::waitUntil([&] {
+                auto* shown = card ? qvariant_cast<QQuickItem*>(read(card, "item")) : nullptr;
+                return shown && shown->opacity() == 1.0;
+            });
             stage.grab("error");
+        }
 
         // The card's end clears the manager's error: the next attempt starts clean.
         ASSERT_EQ(stage.clock.pending(), 1u) << c.what;
