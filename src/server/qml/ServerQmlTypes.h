@@ -3,8 +3,8 @@
 #include "server/LoginManager.h"
 
 #include <QJSEngine>
-#include <QQmlEngine>
 #include <QObject>
+#include <QQmlEngine>
 #include <QtQml/qqmlregistration.h>
 
 namespace orvane {
