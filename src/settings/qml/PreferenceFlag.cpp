@@ -9,23 +9,8 @@ PreferenceFlag::PreferenceFlag(QObject* parent)
 {}
 
 PreferenceFlag::PreferenceFlag(UserDefaults& defaults, QObject* parent)
-    : QObject(parent)
-    , defaults_(defaults)
-{
-    connect(&defaults_, &UserDefaults::changed, this, [this](const QString& key) {
-        if (key == key_)
-            Q_EMIT valueChanged();
-    });
-}
-
-void PreferenceFlag::setKey(const QString& key)
-{
-    if (key == key_)
-        return;
-    key_ = key;
-    Q_EMIT keyChanged();
-    Q_EMIT valueChanged();
-}
+    : PreferenceEntry(defaults, parent)
+{}
 
 void PreferenceFlag::setDefaultValue(bool value)
 {
@@ -37,16 +22,16 @@ void PreferenceFlag::setDefaultValue(bool value)
 
 bool PreferenceFlag::value() const
 {
-    if (key_.isEmpty())
+    if (key().isEmpty())
         return defaultValue_;
-    return defaults_.boolValue(key_).value_or(defaultValue_);
+    return defaults().boolValue(key()).value_or(defaultValue_);
 }
 
 void PreferenceFlag::setValue(bool value)
 {
-    if (key_.isEmpty() || defaults_.boolValue(key_) == value)
+    if (key().isEmpty() || defaults().boolValue(key()) == value)
         return;
-    defaults_.setValue(key_, value);
+    defaults().setValue(key(), value);
 }
 
 } // namespace orvane
