@@ -14,6 +14,8 @@ Q_IMPORT_QML_PLUGIN(Orvane_ComponentsPlugin)
 Q_IMPORT_QML_PLUGIN(Orvane_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Orvane_PlayerPlugin)
 Q_IMPORT_QML_PLUGIN(Orvane_PagesPlugin)
+Q_IMPORT_QML_PLUGIN(Orvane_ServerPlugin)
+Q_IMPORT_QML_PLUGIN(Orvane_EnginePlugin)
 
 namespace orvane {
 

@@ -155,6 +155,22 @@ QCoro::Task<LoginResult> LoginManager::login(QString server, QString username, Q
     co_return LoginResult::success();
 }
 
+void LoginManager::startLogin(const QString& server, const QString& username, const QString& password,
+                              const QString& siteName, int serverType)
+{
+    const bool known = serverType == int(ServerType::emby) || serverType == int(ServerType::jellyfin);
+    if (!known) {
+        setIsLoggingIn(true);
+        clearError();
+        fail(LoginError::unknownError(QStringLiteral("Unknown server type")));
+        Q_EMIT loginFinished(false);
+        return;
+    }
+    // The manager outlives its attempts (see the class), so the result always finds it.
+    QCoro::connect(login(server, username, password, siteName, ServerType(serverType)), this,
+                   [this](const LoginResult& result) { Q_EMIT loginFinished(result.succeeded()); });
+}
+
 QCoro::Task<LoginManager::SignInAnswer> LoginManager::signIn(ServerType serverType, QString server,
                                                              QString username, QString password)
 {

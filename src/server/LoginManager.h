@@ -112,6 +112,11 @@ public:
     // failure loginError and showError tell why.
     QCoro::Task<LoginResult> login(QString server, QString username, QString password, QString siteName,
                                    ServerType serverType);
+    // Starts login() for a caller that cannot wait (QML) and reports its end by
+    // loginFinished(). `serverType` is a ServerType value; any other number fails the
+    // attempt as an unknown error.
+    Q_INVOKABLE void startLogin(const QString& server, const QString& username, const QString& password,
+                                const QString& siteName, int serverType);
 
     // Disables the current site and leaves no site current.
     Q_INVOKABLE void logout();
@@ -133,6 +138,8 @@ Q_SIGNALS:
     void showErrorChanged();
     void loginErrorChanged();
     void currentUsernameChanged();
+    // The end of an attempt started by startLogin().
+    void loginFinished(bool succeeded);
 
 private:
     // What the attempt's facade answered, on the GUI thread.

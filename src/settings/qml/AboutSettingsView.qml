@@ -69,9 +69,8 @@ SettingsForm {
             width: 1000 - 2 * 16
             height: card.height
 
-            StandInRowBackground {
+            MaterialBackground {
                 anchors.fill: parent
-                radius: 10
             }
 
             Column {

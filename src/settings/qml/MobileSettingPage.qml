@@ -89,7 +89,7 @@ FocusScope {
         return false
     }
 
-    StandInPageBackground {
+    PageBackgroundView {
         anchors.fill: parent
         background: page.theme ? page.theme.style : null
     }

@@ -9,23 +9,8 @@ PreferenceText::PreferenceText(QObject* parent)
 {}
 
 PreferenceText::PreferenceText(UserDefaults& defaults, QObject* parent)
-    : QObject(parent)
-    , defaults_(defaults)
-{
-    connect(&defaults_, &UserDefaults::changed, this, [this](const QString& key) {
-        if (key == key_)
-            Q_EMIT valueChanged();
-    });
-}
-
-void PreferenceText::setKey(const QString& key)
-{
-    if (key == key_)
-        return;
-    key_ = key;
-    Q_EMIT keyChanged();
-    Q_EMIT valueChanged();
-}
+    : PreferenceEntry(defaults, parent)
+{}
 
 void PreferenceText::setDefaultValue(const QString& value)
 {
@@ -37,16 +22,16 @@ void PreferenceText::setDefaultValue(const QString& value)
 
 QString PreferenceText::value() const
 {
-    if (key_.isEmpty())
+    if (key().isEmpty())
         return defaultValue_;
-    return defaults_.string(key_).value_or(defaultValue_);
+    return defaults().string(key()).value_or(defaultValue_);
 }
 
 void PreferenceText::setValue(const QString& value)
 {
-    if (key_.isEmpty() || defaults_.string(key_) == value)
+    if (key().isEmpty() || defaults().string(key()) == value)
         return;
-    defaults_.setValue(key_, value);
+    defaults().setValue(key(), value);
 }
 
 } // namespace orvane

@@ -1,21 +1,18 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
+#include "settings/qml/PreferenceEntry.h"
+
 #include <QtQml/qqmlregistration.h>
 
 namespace orvane {
 
-class UserDefaults;
-
 // One text in the preference store, for a page that keeps a value of its own: `value` reads
 // the stored text (the default while none is stored, or while another type is stored) and
 // a write stores it at once. Follows writes made elsewhere.
-class PreferenceText : public QObject
+class PreferenceText : public PreferenceEntry
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString key READ key WRITE setKey NOTIFY keyChanged)
     Q_PROPERTY(QString defaultValue READ defaultValue WRITE setDefaultValue NOTIFY valueChanged)
     Q_PROPERTY(QString value READ value WRITE setValue NOTIFY valueChanged)
 
@@ -24,20 +21,12 @@ public:
     explicit PreferenceText(QObject* parent = nullptr);
     PreferenceText(UserDefaults& defaults, QObject* parent = nullptr);
 
-    QString key() const { return key_; }
-    void setKey(const QString& key);
     QString defaultValue() const { return defaultValue_; }
     void setDefaultValue(const QString& value);
     QString value() const;
     void setValue(const QString& value);
 
-Q_SIGNALS:
-    void keyChanged();
-    void valueChanged();
-
 private:
-    UserDefaults& defaults_;
-    QString key_;
     QString defaultValue_;
 };
 

@@ -51,7 +51,7 @@ FocusScope {
         }
     }
 
-    StandInRowBackground {
+    MaterialBackground {
         anchors.fill: parent
     }
 

@@ -1,8 +1,10 @@
 import QtQuick
+import QtQuick.Window
 
 // A settings detail page: its title, then its sections down the page from the leading edge.
 // Up and Down move between the rows (anything inside that sets `settingsRow`), Left and
-// Right between rows side by side; the remote stays on the page at its edges.
+// Right between rows side by side; the remote stays on the page at its edges. A page taller
+// than the stage scrolls so that the item holding the remote stays in sight.
 FocusScope {
     id: form
 
@@ -79,13 +81,57 @@ FocusScope {
         font.bold: true
     }
 
-    Column {
-        id: column
+    Flickable {
+        id: flick
 
+        objectName: "formFlick"
         x: 80
         y: heading.y + heading.height + 36
         width: form.width - 2 * x
-        spacing: 36
+        // Stops above the television's overscan band at the bottom.
+        height: form.height - y - 60
+        contentWidth: width
+        contentHeight: column.height + 60
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Behavior on contentY {
+            NumberAnimation {
+                duration: 200
+                easing.type: Easing.OutCubic
+            }
+        }
+
+        Column {
+            id: column
+
+            width: flick.width
+            spacing: 36
+        }
+    }
+
+    // Scrolls just enough to show the item with the remote, with a margin for its ring.
+    function reveal(item) {
+        let inside = false
+        for (let parent = item; parent && !inside; parent = parent.parent)
+            inside = parent === column
+        if (!inside)
+            return
+        const top = column.mapFromItem(item, 0, 0).y - 24
+        const bottom = top + item.height + 48
+        const limit = Math.max(0, flick.contentHeight - flick.height)
+        if (top < flick.contentY)
+            flick.contentY = Math.max(0, top)
+        else if (bottom > flick.contentY + flick.height)
+            flick.contentY = Math.min(limit, bottom - flick.height)
+    }
+
+    Connections {
+        target: form.Window.window
+
+        function onActiveFocusItemChanged() {
+            form.reveal(form.Window.window ? form.Window.window.activeFocusItem : null)
+        }
     }
 
     Keys.onPressed: event => {

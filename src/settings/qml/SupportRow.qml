@@ -15,7 +15,7 @@ FocusScope {
     implicitHeight: 62
     activeFocusOnTab: actionable
 
-    StandInRowBackground {
+    MaterialBackground {
         anchors.fill: parent
     }
 

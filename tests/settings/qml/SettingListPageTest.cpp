@@ -90,14 +90,9 @@ TEST(SettingListPage, EachCategoryOpensItsPageWithTheKeysAndBackReturns)
     stage->key(Qt::Key_Down);
     ASSERT_TRUE(stage->focused(QStringLiteral("categoryRow0")));
 
-    const char* pages[] = {"standIn_AppearancesSettingsView",
-                           "standIn_VideoSettingsView",
-                           "standIn_AudioSettingsView",
-                           "standIn_CloudSyncSettingsView",
-                           "otherSettingsView",
-                           "cacheSettingsView",
-                           "languageSettingsView",
-                           "aboutSettingsView"};
+    const char* pages[] = {"appearancesSettingsView",       "videoSettingsView", "audioSettingsView",
+                           "standIn_CloudSyncSettingsView", "otherSettingsView", "cacheSettingsView",
+                           "languageSettingsView",          "aboutSettingsView"};
     for (int n = 0; n < 8; ++n) {
         SCOPED_TRACE(pages[n]);
         if (n > 0)
@@ -134,7 +129,7 @@ TEST(SettingListPage, TabBarFollowsThePageAndTakesTheRemoteAtItsEdge)
 
     // Opening a category and coming back: hidden throughout.
     stage->key(Qt::Key_Return);
-    ASSERT_EQ(stage->top()->objectName(), "standIn_AppearancesSettingsView");
+    ASSERT_EQ(stage->top()->objectName(), "appearancesSettingsView");
     EXPECT_FALSE(tabBarShown());
     stage->key(Qt::Key_Escape);
     ASSERT_EQ(stage->top()->objectName(), "mobileSettingPage");
