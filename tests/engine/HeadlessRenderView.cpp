@@ -82,6 +82,16 @@ void HeadlessRenderView::onUpdate(void* context)
     view->wake_.notify_one();
 }
 
+bool HeadlessRenderView::hasPicture() const
+{
+    // rgb0: the fourth byte of each pixel is padding.
+    for (size_t i = 0; i < pixels_.size(); i += 4) {
+        if (pixels_[i] || pixels_[i + 1] || pixels_[i + 2])
+            return true;
+    }
+    return false;
+}
+
 void HeadlessRenderView::renderLoop()
 {
     for (;;) {
@@ -109,6 +119,8 @@ void HeadlessRenderView::renderLoop()
         mpv_render_context_render(ctx, params);
         mpv_render_context_report_swap(ctx);
         ++frames_;
+        if (pictureObserver_ && hasPicture())
+            pictureObserver_();
     }
 }
 
