@@ -71,13 +71,16 @@ qint64 resident()
     return memory ? memory->resident : 0;
 }
 
-MediaItem cardItem(int index, int port)
+// Each round asks for addresses of its own: the image loader keeps decoded pictures in memory
+// by address, and a later round must not find the posters of an earlier one there.
+MediaItem cardItem(int index, int port, int round)
 {
     ORVXMediaModel record;
     record.id = QString::number(index);
     record.title = QStringLiteral("Poster %1").arg(index);
     record.image = std::make_shared<ORVXImageModel>();
-    record.image->primary = QStringLiteral("http://127.0.0.1:%1/poster/%2.jpg").arg(port).arg(index);
+    record.image->primary =
+        QStringLiteral("http://127.0.0.1:%1/poster/%2/%3.jpg").arg(port).arg(round).arg(index);
     return MediaItem(record);
 }
 
@@ -110,13 +113,16 @@ Figures decodeDirectly(const std::vector<QByteArray>& posters, int count)
     return figures;
 }
 
-// The grid as a page shows it; done when every visible card's poster is ready.
-Figures showGrid(QQmlEngine& engine, int port, const QString& cacheFolder, int* visibleCount)
+// The grid as a page shows it; done when every visible card's poster is ready. Each round
+// has an engine of its own: the image loader's thread keeps the network manager it made
+// first for the engine's whole life, so a network factory (and its disk cache) cannot be
+// swapped under a running engine.
+Figures showGrid(int port, int round, const QString& cacheFolder, int* visibleCount)
 {
     ImageNetworkFactory network(cacheFolder);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.setNetworkAccessManagerFactory(&network);
-    malloc_trim(0);
-    const qint64 before = resident();
     QQuickWindow window;
     window.resize(1920, 1080);
     QQmlComponent component(&engine);
@@ -141,10 +147,15 @@ GridView {
     }
     grid->setParentItem(window.contentItem());
     window.show();
+    // The growth counted is that of the cards and their posters, not of the engine and the
+    // empty page, which every page pays whatever it shows.
+    QCoreApplication::processEvents();
+    malloc_trim(0);
+    const qint64 before = resident();
 
     QVariantList items;
     for (int i = 0; i < cardCount; ++i)
-        items.append(QVariant::fromValue(cardItem(i, port)));
+        items.append(QVariant::fromValue(cardItem(i, port, round)));
     QElapsedTimer timer;
     timer.start();
     grid->setProperty("items", items);
@@ -171,9 +182,6 @@ GridView {
     }
     Figures figures{timer.nsecsElapsed() / 1e6, resident() - before};
     grid.reset();
-    engine.setNetworkAccessManagerFactory(nullptr);
-    engine.clearComponentCache();
-    engine.trimComponentCache();
     return figures;
 }
 
@@ -195,21 +203,20 @@ int main(int argc, char* argv[])
                        distinctPosters / 1024));
 
     httplib::Server server;
-    server.Get(R"(/poster/(\d+)\.jpg)", [&](const httplib::Request& request, httplib::Response& response) {
-        const QByteArray& bytes = posters[size_t(std::stoi(request.matches[1]) % distinctPosters)];
-        response.set_content(bytes.constData(), size_t(bytes.size()), "image/jpeg");
-    });
+    server.Get(R"(/poster/\d+/(\d+)\.jpg)",
+               [&](const httplib::Request& request, httplib::Response& response) {
+                   const QByteArray& bytes = posters[size_t(std::stoi(request.matches[1]) % distinctPosters)];
+                   response.set_content(bytes.constData(), size_t(bytes.size()), "image/jpeg");
+               });
     const int port = server.bind_to_any_port("127.0.0.1");
     std::thread serving([&] { server.listen_after_bind(); });
 
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     std::vector<double> gridTimes, directTimes;
     std::vector<qint64> gridGrowth, directGrowth;
     for (int round = 0; round < rounds; ++round) {
         QTemporaryDir cache; // a cold disk cache each round
         int visible = 0;
-        const Figures grid = showGrid(engine, port, cache.filePath(QStringLiteral("images")), &visible);
+        const Figures grid = showGrid(port, round, cache.filePath(QStringLiteral("images")), &visible);
         const Figures direct = decodeDirectly(posters, visible);
         std::printf(
             "round %d: %d visible posters; grid %.1f ms, +%lld KiB; QImageReader %.1f ms, +%lld KiB\n",
