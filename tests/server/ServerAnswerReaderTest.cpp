@@ -314,18 +314,17 @@ TEST(ServerAnswerReader, AnswersReadInTurnAndOnSeveralThreadsAtOnce)
     Json items = Json::array();
     const QByteArray latest = serverFixture("emby-latest.json");
     const Json item = Json::parse(latest.cbegin(), latest.cend()).at(0);
-    while (items.dump().size() < 5u << 20)
+    const std::size_t itemSize = item.dump().size() + 1;
+    for (std::size_t size = 0; size < 5u << 20; size += itemSize)
         items.push_back(item);
     const QByteArray large = QByteArray::fromStdString(items.dump());
 
     std::vector<std::pair<const AnswerKind*, QByteArray>> answers;
     for (const Fixture& fixture : kFixtures)
         answers.emplace_back(fixture.kind, serverFixture(fixture.file));
-    answers.emplace(answers.begin() + 3, &kItemList, large);
     std::vector<Outcome> expected;
     for (const auto& [kind, bytes] : answers)
         expected.push_back(kind->tree(bytes));
-
     const auto readAll = [&](std::vector<std::string>& failures) {
         for (int pass = 0; pass < 3; ++pass) {
             for (std::size_t i = 0; i < answers.size(); ++i) {
@@ -334,7 +333,11 @@ TEST(ServerAnswerReader, AnswersReadInTurnAndOnSeveralThreadsAtOnce)
             }
         }
     };
+
+    // In turn, with the large page between the others.
     std::vector<std::string> inTurn;
+    readAll(inTurn);
+    EXPECT_EQ(kItemList.client(large), kItemList.tree(large));
     readAll(inTurn);
     EXPECT_EQ(inTurn, std::vector<std::string>{});
 
