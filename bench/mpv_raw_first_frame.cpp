@@ -2,6 +2,8 @@
 // drawing through the software render API into the same small buffer as the engine's headless
 // view. Prints, for each round, the milliseconds from the load command to the first picture
 // drawn. Usage: mpv_raw_first_frame URL [ROUNDS]
+#include "SoftwareFrame.h"
+
 #include <mpv/client.h>
 #include <mpv/render.h>
 
@@ -15,10 +17,6 @@
 #include <vector>
 
 namespace {
-
-// The size and format the engine's headless view draws at.
-constexpr int frameWidth = 64;
-constexpr int frameHeight = 36;
 
 using Clock = std::chrono::steady_clock;
 
@@ -48,15 +46,6 @@ struct Wakeup
         return true;
     }
 };
-
-bool hasPicture(const std::vector<unsigned char>& pixels)
-{
-    for (size_t i = 0; i < pixels.size(); i += 4) {
-        if (pixels[i] || pixels[i + 1] || pixels[i + 2])
-            return true;
-    }
-    return false;
-}
 
 // One round: a new player, the clip loaded, the milliseconds to its first picture (or -1).
 double firstPicture(const char* url)
@@ -94,7 +83,7 @@ double firstPicture(const char* url)
         }
     });
 
-    std::vector<unsigned char> pixels(size_t(frameWidth) * frameHeight * 4);
+    std::vector<unsigned char> pixels = orvane::test::softwareframe::buffer();
     const Clock::time_point start = Clock::now();
     const char* load[] = {"loadfile", url, nullptr};
     double elapsed = -1;
@@ -103,17 +92,8 @@ double firstPicture(const char* url)
         while (elapsed < 0 && wakeup.wait(deadline)) {
             if (!(mpv_render_context_update(ctx) & MPV_RENDER_UPDATE_FRAME))
                 continue;
-            int size[2] = {frameWidth, frameHeight};
-            size_t stride = size_t(frameWidth) * 4;
-            char format[] = "rgb0";
-            mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
-                                         {MPV_RENDER_PARAM_SW_FORMAT, format},
-                                         {MPV_RENDER_PARAM_SW_STRIDE, &stride},
-                                         {MPV_RENDER_PARAM_SW_POINTER, pixels.data()},
-                                         {MPV_RENDER_PARAM_INVALID, nullptr}};
-            mpv_render_context_render(ctx, params);
-            mpv_render_context_report_swap(ctx);
-            if (hasPicture(pixels))
+            orvane::test::softwareframe::render(ctx, pixels);
+            if (orvane::test::softwareframe::hasPicture(pixels))
                 elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         }
     }

@@ -45,7 +45,6 @@ public:
 private:
     static void onUpdate(void* context);
     void renderLoop();
-    bool hasPicture() const;
 
     const MPVRenderAPI api_;
     mpv_handle* handle_ = nullptr;
