@@ -113,6 +113,17 @@ Figures decodeDirectly(const std::vector<QByteArray>& posters, int count)
     return figures;
 }
 
+// The artwork images below `item` in the visual tree. A view's delegates are its content
+// item's children, not QObject children of the view, so findChildren never sees them.
+void collectArtwork(QQuickItem* item, QList<QQuickItem*>& images)
+{
+    for (QQuickItem* child : item->childItems()) {
+        if (child->objectName() == QLatin1String("artworkImage"))
+            images.append(child);
+        collectArtwork(child, images);
+    }
+}
+
 // The grid as a page shows it; done when every visible card's poster is ready. Each round
 // has an engine of its own: the image loader's thread keeps the network manager it made
 // first for the engine's whole life, so a network factory (and its disk cache) cannot be
@@ -161,7 +172,8 @@ GridView {
     grid->setProperty("items", items);
     for (;;) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const QList<QQuickItem*> images = grid->findChildren<QQuickItem*>(QStringLiteral("artworkImage"));
+        QList<QQuickItem*> images;
+        collectArtwork(grid.get(), images);
         int ready = 0;
         int visible = 0;
         for (QQuickItem* image : images) {
@@ -176,7 +188,12 @@ GridView {
             break;
         }
         if (timer.elapsed() > 120000) {
-            std::fprintf(stderr, "posters did not all show\n");
+            std::fprintf(stderr, "posters did not all show: %d of %d visible ready\n", ready, visible);
+            for (QQuickItem* image : images) {
+                std::fprintf(stderr, "  status %d, %gx%g, %s\n", image->property("status").toInt(),
+                             image->width(), image->height(),
+                             qPrintable(image->property("source").toString()));
+            }
             std::exit(1);
         }
     }
