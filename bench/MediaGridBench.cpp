@@ -107,7 +107,11 @@ Figures decodeDirectly(const std::vector<QByteArray>& posters, int count)
         reader.setScaledSize(full.scaled(cardSize, Qt::KeepAspectRatioByExpanding));
         kept.push_back(reader.read());
     }
-    Figures figures{timer.nsecsElapsed() / 1e6, resident() - before};
+    const double milliseconds = timer.nsecsElapsed() / 1e6;
+    // Both sides return freed heap before the reading: what is counted is memory still in use
+    // (downloaded bytes are freed once decoded), not what the allocator keeps for later.
+    malloc_trim(0);
+    Figures figures{milliseconds, resident() - before};
     kept.clear();
     malloc_trim(0);
     return figures;
@@ -197,7 +201,11 @@ GridView {
             std::exit(1);
         }
     }
-    Figures figures{timer.nsecsElapsed() / 1e6, resident() - before};
+    const double milliseconds = timer.nsecsElapsed() / 1e6;
+    // Both sides return freed heap before the reading: what is counted is memory still in use
+    // (downloaded bytes are freed once decoded), not what the allocator keeps for later.
+    malloc_trim(0);
+    Figures figures{milliseconds, resident() - before};
     grid.reset();
     return figures;
 }
