@@ -71,13 +71,16 @@ qint64 resident()
     return memory ? memory->resident : 0;
 }
 
-MediaItem cardItem(int index, int port)
+// Each round asks for addresses of its own: the image loader keeps decoded pictures in memory
+// by address, and a later round must not find the posters of an earlier one there.
+MediaItem cardItem(int index, int port, int round)
 {
     ORVXMediaModel record;
     record.id = QString::number(index);
     record.title = QStringLiteral("Poster %1").arg(index);
     record.image = std::make_shared<ORVXImageModel>();
-    record.image->primary = QStringLiteral("http://127.0.0.1:%1/poster/%2.jpg").arg(port).arg(index);
+    record.image->primary =
+        QStringLiteral("http://127.0.0.1:%1/poster/%2/%3.jpg").arg(port).arg(round).arg(index);
     return MediaItem(record);
 }
 
@@ -104,19 +107,37 @@ Figures decodeDirectly(const std::vector<QByteArray>& posters, int count)
         reader.setScaledSize(full.scaled(cardSize, Qt::KeepAspectRatioByExpanding));
         kept.push_back(reader.read());
     }
-    Figures figures{timer.nsecsElapsed() / 1e6, resident() - before};
+    const double milliseconds = timer.nsecsElapsed() / 1e6;
+    // Both sides return freed heap before the reading: what is counted is memory still in use
+    // (downloaded bytes are freed once decoded), not what the allocator keeps for later.
+    malloc_trim(0);
+    Figures figures{milliseconds, resident() - before};
     kept.clear();
     malloc_trim(0);
     return figures;
 }
 
-// The grid as a page shows it; done when every visible card's poster is ready.
-Figures showGrid(QQmlEngine& engine, int port, const QString& cacheFolder, int* visibleCount)
+// The artwork images below `item` in the visual tree. A view's delegates are its content
+// item's children, not QObject children of the view, so findChildren never sees them.
+void collectArtwork(QQuickItem* item, QList<QQuickItem*>& images)
+{
+    for (QQuickItem* child : item->childItems()) {
+        if (child->objectName() == QLatin1String("artworkImage"))
+            images.append(child);
+        collectArtwork(child, images);
+    }
+}
+
+// The grid as a page shows it; done when every visible card's poster is ready. Each round
+// has an engine of its own: the image loader's thread keeps the network manager it made
+// first for the engine's whole life, so a network factory (and its disk cache) cannot be
+// swapped under a running engine.
+Figures showGrid(int port, int round, const QString& cacheFolder, int* visibleCount)
 {
     ImageNetworkFactory network(cacheFolder);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.setNetworkAccessManagerFactory(&network);
-    malloc_trim(0);
-    const qint64 before = resident();
     QQuickWindow window;
     window.resize(1920, 1080);
     QQmlComponent component(&engine);
@@ -141,16 +162,22 @@ GridView {
     }
     grid->setParentItem(window.contentItem());
     window.show();
+    // The growth counted is that of the cards and their posters, not of the engine and the
+    // empty page, which every page pays whatever it shows.
+    QCoreApplication::processEvents();
+    malloc_trim(0);
+    const qint64 before = resident();
 
     QVariantList items;
     for (int i = 0; i < cardCount; ++i)
-        items.append(QVariant::fromValue(cardItem(i, port)));
+        items.append(QVariant::fromValue(cardItem(i, port, round)));
     QElapsedTimer timer;
     timer.start();
     grid->setProperty("items", items);
     for (;;) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const QList<QQuickItem*> images = grid->findChildren<QQuickItem*>(QStringLiteral("artworkImage"));
+        QList<QQuickItem*> images;
+        collectArtwork(grid.get(), images);
         int ready = 0;
         int visible = 0;
         for (QQuickItem* image : images) {
@@ -165,15 +192,21 @@ GridView {
             break;
         }
         if (timer.elapsed() > 120000) {
-            std::fprintf(stderr, "posters did not all show\n");
+            std::fprintf(stderr, "posters did not all show: %d of %d visible ready\n", ready, visible);
+            for (QQuickItem* image : images) {
+                std::fprintf(stderr, "  status %d, %gx%g, %s\n", image->property("status").toInt(),
+                             image->width(), image->height(),
+                             qPrintable(image->property("source").toString()));
+            }
             std::exit(1);
         }
     }
-    Figures figures{timer.nsecsElapsed() / 1e6, resident() - before};
+    const double milliseconds = timer.nsecsElapsed() / 1e6;
+    // Both sides return freed heap before the reading: what is counted is memory still in use
+    // (downloaded bytes are freed once decoded), not what the allocator keeps for later.
+    malloc_trim(0);
+    Figures figures{milliseconds, resident() - before};
     grid.reset();
-    engine.setNetworkAccessManagerFactory(nullptr);
-    engine.clearComponentCache();
-    engine.trimComponentCache();
     return figures;
 }
 
@@ -195,21 +228,20 @@ int main(int argc, char* argv[])
                        distinctPosters / 1024));
 
     httplib::Server server;
-    server.Get(R"(/poster/(\d+)\.jpg)", [&](const httplib::Request& request, httplib::Response& response) {
-        const QByteArray& bytes = posters[size_t(std::stoi(request.matches[1]) % distinctPosters)];
-        response.set_content(bytes.constData(), size_t(bytes.size()), "image/jpeg");
-    });
+    server.Get(R"(/poster/\d+/(\d+)\.jpg)",
+               [&](const httplib::Request& request, httplib::Response& response) {
+                   const QByteArray& bytes = posters[size_t(std::stoi(request.matches[1]) % distinctPosters)];
+                   response.set_content(bytes.constData(), size_t(bytes.size()), "image/jpeg");
+               });
     const int port = server.bind_to_any_port("127.0.0.1");
     std::thread serving([&] { server.listen_after_bind(); });
 
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     std::vector<double> gridTimes, directTimes;
     std::vector<qint64> gridGrowth, directGrowth;
     for (int round = 0; round < rounds; ++round) {
         QTemporaryDir cache; // a cold disk cache each round
         int visible = 0;
-        const Figures grid = showGrid(engine, port, cache.filePath(QStringLiteral("images")), &visible);
+        const Figures grid = showGrid(port, round, cache.filePath(QStringLiteral("images")), &visible);
         const Figures direct = decodeDirectly(posters, visible);
         std::printf(
             "round %d: %d visible posters; grid %.1f ms, +%lld KiB; QImageReader %.1f ms, +%lld KiB\n",

@@ -4,7 +4,7 @@
 //   server_page_bench --benchmark_min_time=2     Google Benchmark runs, with the breakdown
 //   server_page_bench --write-page FILE [ITEMS]  writes the page, for other parsers to read
 //   server_page_bench --round [ITEMS]            one round of bench/server_page_bench.sh: the
-//                                                milliseconds of each step, on one line
+//                                                processor milliseconds of each step, on one line
 
 #include "model/ORVXEmbyMediaModel.h"
 #include "model/ORVXEmbyPageable.h"
@@ -24,6 +24,8 @@
 #include <map>
 #include <random>
 #include <string>
+
+#include <time.h>
 
 using namespace orvane;
 
@@ -202,8 +204,9 @@ QList<ORVXMediaModel> convert(Page& decoded)
 {
     QList<ORVXMediaModel> media;
     media.reserve(decoded.items->size());
+    const serverimage::ItemAddresses addresses(kServer, serverimage::kEmbyPrefix);
     for (ORVXEmbyMediaModel& wire : *decoded.items) {
-        wire.buildImageWithUrl(kServer, serverimage::kEmbyPrefix);
+        wire.buildImage(addresses);
         media.append(wire.model());
     }
     return media;
@@ -307,13 +310,22 @@ void TreeDecodeAndConvert(benchmark::State& state)
 }
 BENCHMARK(TreeDecodeAndConvert)->Arg(kLargePage)->Arg(kScreenPage)->Unit(benchmark::kMillisecond);
 
-// The milliseconds one run of `run` takes.
+// The processor milliseconds one run of `run` takes. On a shared machine the wall clock
+// measures the scheduler as much as the work; the process's processor time (which includes the
+// kernel's time for its page faults) does not.
+double processMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 template <typename Run>
 double milliseconds(Run run)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = processMilliseconds();
     run();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return processMilliseconds() - start;
 }
 
 // The median of three measurements after one untimed one.

@@ -1,6 +1,7 @@
-// Prints, for each round, the milliseconds from loadVideo() to the engine's first progress
-// event with a position, for one clip's network stream URL, and beside it the same including
-// the engine's creation. Usage: mpv_first_frame URL [ROUNDS]
+// Prints, for each round, the milliseconds from loadVideo() to the first picture the engine's
+// software render view draws, for one clip's network stream URL, and beside it the same
+// including the engine's creation. mpv_raw_first_frame measures libmpv on its own the same way.
+// Usage: mpv_first_frame URL [ROUNDS]
 #include "HeadlessRenderView.h"
 
 #include "engine/ORVXMPVPlayerViewModel.h"
@@ -18,21 +19,25 @@ using namespace orvane;
 
 namespace {
 
-// Notes the moment the first position arrives; the engine calls it on its "mpv" thread.
-class FirstProgress final : public ORVXVideoPlayerDelegate
+// Notes the moment the view first draws a picture after start(); called on its drawing thread.
+class FirstPicture
 {
 public:
-    void onPlayEvent(quint64 type, const QVariantMap& data) override
+    void start()
     {
-        if (type != quint64(PlayEventType::progress) || !data.contains(QStringLiteral("time")))
-            return;
         std::lock_guard lock(mutex_);
-        if (elapsed_ < 0)
-            elapsed_ = clock_.nsecsElapsed();
-        arrived_.notify_all();
+        clock_.start();
+        started_ = true;
     }
 
-    void start() { clock_.start(); }
+    void drawn()
+    {
+        std::lock_guard lock(mutex_);
+        if (!started_ || elapsed_ >= 0)
+            return;
+        elapsed_ = clock_.nsecsElapsed();
+        arrived_.notify_all();
+    }
 
     // Nanoseconds, or -1 when nothing came within the limit.
     qint64 wait(int limitMs)
@@ -46,6 +51,7 @@ private:
     std::mutex mutex_;
     std::condition_variable arrived_;
     QElapsedTimer clock_;
+    bool started_ = false;
     qint64 elapsed_ = -1;
 };
 
@@ -76,21 +82,21 @@ int main(int argc, char** argv)
         QElapsedTimer cold;
         cold.start();
         auto view = std::make_shared<test::HeadlessRenderView>();
+        auto first = std::make_shared<FirstPicture>();
+        view->setPictureObserver([first] { first->drawn(); });
         auto engine = ORVXMPVPlayerViewModel::initWithLayer(view);
         if (!engine->hasHandle()) {
             std::fprintf(stderr, "no libmpv handle\n");
             return 1;
         }
         engine->setOption({{QStringLiteral("ao"), QStringLiteral("null")}});
-        auto delegate = std::make_shared<FirstProgress>();
-        engine->setDelegate(delegate);
 
         const qint64 creation = cold.nsecsElapsed();
-        delegate->start();
+        first->start();
         engine->loadVideo(clip);
-        const qint64 elapsed = delegate->wait(10000);
+        const qint64 elapsed = first->wait(10000);
         if (elapsed < 0) {
-            std::fprintf(stderr, "no progress event within 10 s\n");
+            std::fprintf(stderr, "no picture within 10 s\n");
             return 1;
         }
         std::printf("%.3f %.3f\n", double(elapsed) / 1e6, double(creation + elapsed) / 1e6);

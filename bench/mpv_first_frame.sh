@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
-# Time to the first frame of a clip: the libmpv engine (loadVideo to its first progress
-# event) against the mpv program (`mpv --vo=null --ao=null --frames=1`, whole run),
-# interleaved round by round, then the medians and their ratio (target: at most 1.2).
-# The engine plays network streams only, so a local clip is served from 127.0.0.1 and both
-# play it from there; a URL is played as it is.
+# Time to the first picture of a clip: the libmpv engine drawing through its software render
+# view (loadVideo to the first picture drawn) against libmpv on its own drawing through the
+# same software render API (mpv_raw_first_frame: the load command to the first picture),
+# interleaved round by round; prints the medians and the median of the per-round ratios
+# (target: at most 1.05). Both exclude process start and player creation. The engine plays
+# network streams only, so a local clip is served from 127.0.0.1 and both play it from there;
+# a URL is played as it is.
 #
 # Usage: bench/mpv_first_frame.sh [CLIP or URL] [ROUNDS]
-# Needs the build (ORVANE_BUILD_DIR, default build/) and the Debian package mpv.
+# Needs the build (ORVANE_BUILD_DIR, default build/) with mpv_first_frame and mpv_raw_first_frame.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ORVANE_BUILD_DIR:-$root/build}
 program=$build/bench/mpv_first_frame
+reference=$build/bench/mpv_raw_first_frame
 rounds=${2:-9}
 
-command -v mpv >/dev/null || { echo "the mpv program is missing (apt-get install mpv)" >&2; exit 2; }
-[[ -x $program ]] || { echo "build the target mpv_first_frame first ($program)" >&2; exit 2; }
+for binary in "$program" "$reference"; do
+    [[ -x $binary ]] || { echo "build the target $(basename "$binary") first ($binary)" >&2; exit 2; }
+done
 
 work=$(mktemp -d)
 server=
@@ -40,25 +44,27 @@ export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$wor
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
-engine_ms=() cold_ms=() mpv_ms=()
+engine_ms=() cold_ms=() raw_ms=() ratios=()
 for ((i = 0; i < rounds; i++)); do
+    # Which goes first alternates, so neither always finds the clip warmer in the page cache.
+    if ((i % 2)); then
+        raw=$("$reference" "$clip" 1 2>>"$work/raw.log") || { cat "$work/raw.log" >&2; exit 1; }
+    fi
     read -r load cold < <("$program" "$clip" 1 2>>"$work/engine.log") || { cat "$work/engine.log" >&2; exit 1; }
+    if ! ((i % 2)); then
+        raw=$("$reference" "$clip" 1 2>>"$work/raw.log") || { cat "$work/raw.log" >&2; exit 1; }
+    fi
     engine_ms+=("$load")
     cold_ms+=("$cold")
-    start=$(date +%s%N)
-    mpv --no-config --really-quiet --vo=null --ao=null --frames=1 "$clip" >/dev/null
-    end=$(date +%s%N)
-    mpv_ms+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", (b - a) / 1e6 }')")
+    raw_ms+=("$raw")
+    ratios+=("$(awk -v e="$load" -v r="$raw" 'BEGIN { printf "%.4f", e / r }')")
 done
 
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.1f", m }'; }
-engine_median=$(median "${engine_ms[@]}")
-cold_median=$(median "${cold_ms[@]}")
-mpv_median=$(median "${mpv_ms[@]}")
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.3f", m }'; }
 
-echo "clip:   $clip ($rounds rounds, interleaved)"
+echo "clip:   $clip ($rounds rounds, interleaved; load average $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores)"
 echo "engine: ${engine_ms[*]} ms"
 echo "engine with its creation: ${cold_ms[*]} ms"
-echo "mpv:    ${mpv_ms[*]} ms"
-echo "median engine ${engine_median} ms, mpv ${mpv_median} ms, ratio $(awk -v e="$engine_median" -v m="$mpv_median" 'BEGIN { printf "%.2f", e / m }') (target <= 1.2)"
-echo "with the engine's creation: median ${cold_median} ms, ratio $(awk -v e="$cold_median" -v m="$mpv_median" 'BEGIN { printf "%.2f", e / m }')"
+echo "libmpv: ${raw_ms[*]} ms"
+echo "median engine $(median "${engine_ms[@]}") ms, libmpv $(median "${raw_ms[@]}") ms"
+echo "median of per-round ratios: $(median "${ratios[@]}") (target <= 1.05)"

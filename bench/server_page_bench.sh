@@ -3,7 +3,9 @@
 # against simdjson's DOM parse of the same bytes and against node's JSON.parse of the same
 # file, interleaved round by round; prints the medians of the per-round ratios (targets: at
 # most 8x simdjson's parse, at most 0.8x JSON.parse) for a 10,000-item page and a 100-item
-# page, and the breakdown (records alone, conversion alone).
+# page, and the breakdown (records alone, conversion alone). Every figure is processor time of
+# the process (node's process.cpuUsage(), ours CLOCK_PROCESS_CPUTIME_ID): on a shared machine
+# the wall clock measures how busy the others are.
 #
 # Usage: bench/server_page_bench.sh [ROUNDS]
 # Needs the build (ORVANE_BUILD_DIR, default build/); installs Debian's nodejs if missing.
@@ -24,15 +26,16 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The median of three timed parses after one untimed one, in milliseconds.
+# The median of three timed parses after one untimed one, in processor milliseconds.
 node_parse='
 const text = require("fs").readFileSync(process.argv[1], "utf8");
 JSON.parse(text);
 const times = [];
 for (let i = 0; i < 3; ++i) {
-    const start = performance.now();
+    const start = process.cpuUsage();
     JSON.parse(text);
-    times.push(performance.now() - start);
+    const used = process.cpuUsage(start);
+    times.push((used.user + used.system) / 1000);
 }
 times.sort((a, b) => a - b);
 console.log(times[1].toFixed(3));'

@@ -10,6 +10,23 @@ namespace {
 // As deep as any answer a server sends, and far below what the stack allows.
 constexpr int kMaxDepth = 256;
 
+// Shared texts are short (kinds, names, ids, tags); the table of an answer stays well under
+// a megabyte.
+constexpr std::size_t kMaxSharedLength = 64;
+constexpr std::size_t kMaxSharedTexts = 4096;
+
+// The reader each thread keeps between answers.
+struct ThreadReader
+{
+    ondemand::parser parser;
+    SharedTexts texts;
+    bool reading = false;
+};
+
+thread_local ThreadReader threadReader;
+// The table sharedText fills: that of the answer being read on this thread.
+thread_local SharedTexts* currentTexts = nullptr;
+
 QString fromUtf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -65,6 +82,50 @@ PaddedBody::PaddedBody(const QByteArray& body)
     }
 }
 
+struct ReaderLease::Owned
+{
+    ondemand::parser parser;
+    SharedTexts texts;
+};
+
+ReaderLease::ReaderLease()
+    : previous_(currentTexts)
+{
+    if (threadReader.reading) {
+        owned_ = std::make_unique<Owned>();
+        parser_ = &owned_->parser;
+        texts_ = &owned_->texts;
+    } else {
+        threadReader.reading = true;
+        parser_ = &threadReader.parser;
+        texts_ = &threadReader.texts;
+    }
+    currentTexts = texts_;
+}
+
+ReaderLease::~ReaderLease()
+{
+    currentTexts = previous_;
+    texts_->clear();
+    if (owned_)
+        return;
+    if (threadReader.parser.capacity() > kKeptCapacity)
+        threadReader.parser = ondemand::parser();
+    threadReader.reading = false;
+}
+
+QString SharedTexts::text(std::string_view utf8)
+{
+    if (utf8.size() > kMaxSharedLength)
+        return fromUtf8(utf8);
+    if (const auto found = texts_.find(utf8); found != texts_.end())
+        return found->second;
+    QString made = fromUtf8(utf8);
+    if (texts_.size() < kMaxSharedTexts)
+        texts_.emplace(utf8, made);
+    return made;
+}
+
 bool isNull(Value& value)
 {
     return value.is_null();
@@ -114,9 +175,20 @@ float singleNumber(Value value)
     return static_cast<float>(result);
 }
 
+QString sharedText(Value value)
+{
+    const std::string_view utf8 = value.get_string();
+    return currentTexts ? currentTexts->text(utf8) : fromUtf8(utf8);
+}
+
 QStringList textList(Value value)
 {
     return list<QString>(value, text);
+}
+
+QStringList sharedTextList(Value value)
+{
+    return list<QString>(value, sharedText);
 }
 
 QMap<QString, QString> textMap(Value value)
@@ -124,7 +196,7 @@ QMap<QString, QString> textMap(Value value)
     QMap<QString, QString> map;
     members(value, [&](std::string_view key, Value& member) {
         // QMap keeps the last of duplicate keys, as the tree does.
-        map.insert(fromUtf8(key), text(member));
+        map.insert(currentTexts ? currentTexts->text(key) : fromUtf8(key), text(member));
         return true;
     });
     return map;

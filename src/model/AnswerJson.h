@@ -18,8 +18,10 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 namespace orvane::answerjson {
 
@@ -40,11 +42,15 @@ struct GiveUp
 bool isNull(Value& value);
 
 QString text(Value value);
+// The same for texts that repeat from record to record (kinds, genres, provider names, people): within
+// one answer, equal texts share one string instead of each holding a copy.
+QString sharedText(Value value);
 bool boolean(Value value);
 qint64 int64(Value value);
 double number(Value value);
 float singleNumber(Value value);
 QStringList textList(Value value);
+QStringList sharedTextList(Value value);
 QMap<QString, QString> textMap(Value value);
 
 // Walks a value nobody reads, checking it the way the tree reader's parse would; skipping it
@@ -123,14 +129,52 @@ private:
     simdjson::padded_string_view view_;
 };
 
+// The texts of one answer that sharedText has made, by their bytes. The keys point into the
+// parser's buffer, so the table lives no longer than the answer it serves.
+class SharedTexts
+{
+public:
+    QString text(std::string_view utf8);
+    void clear() { texts_.clear(); }
+
+private:
+    std::unordered_map<std::string_view, QString> texts_;
+};
+
+// The parser and shared texts one answer is read with: the thread's own, reused from answer
+// to answer so that its buffers are not allocated and faulted in again for each one, unless
+// the thread is already reading (then a pair of the lease's own). The buffers of an answer
+// beyond kKeptCapacity are released when it is read: a pool thread must not hold five times
+// the largest page it ever read.
+class ReaderLease
+{
+public:
+    static constexpr std::size_t kKeptCapacity = 4u << 20;
+
+    ReaderLease();
+    ~ReaderLease();
+    ReaderLease(const ReaderLease&) = delete;
+    ReaderLease& operator=(const ReaderLease&) = delete;
+
+    ondemand::parser& parser() { return *parser_; }
+
+private:
+    struct Owned;
+
+    ondemand::parser* parser_ = nullptr;
+    SharedTexts* texts_ = nullptr;
+    SharedTexts* previous_ = nullptr;
+    std::unique_ptr<Owned> owned_;
+};
+
 // Reads one answer whose root readRoot reads; nothing when the fast reader gives up.
 template <typename T, typename ReadRoot>
 std::optional<T> readDocument(const QByteArray& body, ReadRoot readRoot)
 {
     try {
         const PaddedBody padded(body);
-        ondemand::parser parser;
-        ondemand::document document = parser.iterate(padded.view());
+        ReaderLease lease;
+        ondemand::document document = lease.parser().iterate(padded.view());
         T result = readRoot(Value(document.get_value()));
         // Anything after the root makes the answer unreadable: the reader must stand at the end.
         const char* rest = nullptr;

@@ -13,6 +13,11 @@ using namespace modeljson;
 
 void ORVXEmbyActorModel::buildImageWithUrl(const std::optional<QString>& url, const QString& type)
 {
+    buildImage(serverimage::base(url.value_or(QString()), type) % type % QLatin1String("/Items/"));
+}
+
+void ORVXEmbyActorModel::buildImage(const QString& items)
+{
     if (!image)
         image.emplace();
     // A person without a picture tag has no picture; people have no backdrop or logo here.
@@ -23,8 +28,7 @@ void ORVXEmbyActorModel::buildImageWithUrl(const std::optional<QString>& url, co
         return;
     }
     // One expression, so the address is built in one allocation: a page holds thousands.
-    image->primary = serverimage::base(url.value_or(QString()), type) % type % QLatin1String("/Items/") %
-                     serverimage::component(*ID) % QLatin1String("/Images/Primary?") %
+    image->primary = items % serverimage::component(*ID) % QLatin1String("/Images/Primary?") %
                      QLatin1String(kPersonPictureQuery) % QLatin1String("&tag=") %
                      serverimage::component(*primary);
 }

@@ -32,6 +32,8 @@ struct ORVXEmbyActorModel
     // picture's tag, at the size a cast card shows; nothing without a tag. Backdrop and logo
     // hold nothing; the backdrop list is left as it was.
     void buildImageWithUrl(const std::optional<QString>& url, const QString& type);
+    // The same below `items`, the server's "<server>/<prefix>/Items/" (ItemAddresses::items).
+    void buildImage(const QString& items);
     // The common person: the name doubles as its overview.
     ORVXActorModel model() const;
 };

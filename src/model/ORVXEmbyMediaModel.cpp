@@ -41,10 +41,14 @@ ORVXMediaType ORVXEmbyMediaModel::mediaType() const
 
 void ORVXEmbyMediaModel::buildImageWithUrl(const QString& url, const QString& type)
 {
+    buildImage(serverimage::ItemAddresses(url, type));
+}
+
+void ORVXEmbyMediaModel::buildImage(const serverimage::ItemAddresses& addresses)
+{
     using serverimage::component;
-    const QString base = serverimage::base(url, type);
-    const QString query = serverimage::currentQualityQuery();
-    const QString items = base % type % QLatin1String("/Items/");
+    const QString& items = addresses.items;
+    const QString& query = addresses.query;
     // The picture `kind` of `owner` with its tag; nothing without either.
     const auto picture = [&](const std::optional<QString>& owner, QLatin1String kind,
                              const std::optional<QString>& tag) -> std::optional<QString> {
@@ -53,45 +57,53 @@ void ORVXEmbyMediaModel::buildImageWithUrl(const QString& url, const QString& ty
         return items % component(*owner) % QLatin1String("/Images/") % kind % QLatin1Char('?') % query %
                QLatin1String("&tag=") % component(*tag);
     };
-    const auto firstOf = [](const std::optional<QString>& a, const std::optional<QString>& b,
-                            const std::optional<QString>& c = std::nullopt) {
-        return a ? a : b ? b : c;
+    // The first of the candidates that gives a picture; later ones are not built.
+    const auto firstOf = [](auto... candidates) {
+        std::optional<QString> found;
+        ((found = candidates()) || ...);
+        return found;
     };
-    const ORVXEmbyImageTag tags = imageTag.value_or(ORVXEmbyImageTag());
+    static const std::optional<QString> none;
+    const auto tag =
+        [this](std::optional<QString> ORVXEmbyImageTag::*member) -> const std::optional<QString>& {
+        return imageTag ? (*imageTag).*member : none;
+    };
 
     // Backdrops of the item, else of the parent that lends its own.
     const bool ownBackdrops = backdropImageTags && !backdropImageTags->isEmpty();
-    const std::optional<QString> backdropOwner = ownBackdrops ? ID : parentBackdropItemId;
-    const QStringList backdropTags =
-        (ownBackdrops ? backdropImageTags : parentBackdropImageTags).value_or(QStringList());
+    const std::optional<QString>& backdropOwner = ownBackdrops ? ID : parentBackdropItemId;
+    const std::optional<QStringList>& backdropTags =
+        ownBackdrops ? backdropImageTags : parentBackdropImageTags;
     QStringList backdrops;
-    if (backdropOwner && !backdropOwner->isEmpty()) {
-        backdrops.reserve(backdropTags.size());
-        for (qsizetype index = 0; index < backdropTags.size(); ++index) {
+    if (backdropOwner && !backdropOwner->isEmpty() && backdropTags) {
+        backdrops.reserve(backdropTags->size());
+        for (qsizetype index = 0; index < backdropTags->size(); ++index) {
             backdrops.append(items % component(*backdropOwner) % QLatin1String("/Images/Backdrop/") %
                              QString::number(index) % QLatin1Char('?') % query % QLatin1String("&tag=") %
-                             component(backdropTags.at(index)));
+                             component(backdropTags->at(index)));
         }
     }
 
     if (!image)
         image.emplace();
-    image->primary =
-        firstOf(picture(ID, QLatin1String("Primary"), tags.primary),
-                picture(parentPrimaryImageItemId, QLatin1String("Primary"), parentPrimaryImageTag),
-                picture(seriesId, QLatin1String("Primary"), seriesPrimaryImageTag));
-    image->backdrop =
-        picture(backdropOwner, QLatin1String("Backdrop"),
-                backdropTags.isEmpty() ? std::nullopt : std::optional<QString>(backdropTags.first()));
+    image->primary = firstOf(
+        [&] { return picture(ID, QLatin1String("Primary"), tag(&ORVXEmbyImageTag::primary)); },
+        [&] { return picture(parentPrimaryImageItemId, QLatin1String("Primary"), parentPrimaryImageTag); },
+        [&] { return picture(seriesId, QLatin1String("Primary"), seriesPrimaryImageTag); });
+    image->backdrop = backdropTags && !backdropTags->isEmpty()
+                          ? picture(backdropOwner, QLatin1String("Backdrop"), backdropTags->first())
+                          : std::nullopt;
     image->backdrops = std::move(backdrops);
-    image->logo = firstOf(picture(ID, QLatin1String("Logo"), tags.logo),
-                          picture(parentLogoItemId, QLatin1String("Logo"), parentLogoImageTag));
-    image->thumb = firstOf(picture(ID, QLatin1String("Thumb"), tags.thumb),
-                           picture(parentThumbItemId, QLatin1String("Thumb"), parentThumbImageTag));
+    image->logo =
+        firstOf([&] { return picture(ID, QLatin1String("Logo"), tag(&ORVXEmbyImageTag::logo)); },
+                [&] { return picture(parentLogoItemId, QLatin1String("Logo"), parentLogoImageTag); });
+    image->thumb =
+        firstOf([&] { return picture(ID, QLatin1String("Thumb"), tag(&ORVXEmbyImageTag::thumb)); },
+                [&] { return picture(parentThumbItemId, QLatin1String("Thumb"), parentThumbImageTag); });
 
     if (actors) {
         for (ORVXEmbyActorModel& actor : *actors)
-            actor.buildImageWithUrl(base, type);
+            actor.buildImage(items);
     }
 }
 

@@ -95,6 +95,8 @@ struct ORVXEmbyMediaModel
     // gets no address. The size and quality query follows the viewer's picture-quality
     // setting, read on each call. Earlier addresses are overwritten.
     void buildImageWithUrl(const QString& url, const QString& type = serverimage::kEmbyPrefix);
+    // The same with the shared parts worked out already, for a page of items at a time.
+    void buildImage(const serverimage::ItemAddresses& addresses);
     // The same with an address record.
     void buildImage(const ORVXEndpointModel& endpoint, const QString& type = serverimage::kEmbyPrefix);
 

@@ -64,17 +64,19 @@ ORVXEmbyImageTag readImageTag(Value value)
 ORVXEmbyActorModel readPerson(Value value)
 {
     ORVXEmbyActorModel read;
+    // The same people recur through a page (a series' cast on each of its episodes, an
+    // actor across films), so all their texts are shared.
     members(value, [&](std::string_view key, Value& member) {
         if (key == "Name")
-            assign(read.name, member);
+            assign(read.name, member, sharedText);
         else if (key == "Id")
-            assign(read.ID, member);
+            assign(read.ID, member, sharedText);
         else if (key == "Role")
-            assign(read.role, member);
+            assign(read.role, member, sharedText);
         else if (key == "Type")
-            assign(read.type, member);
+            assign(read.type, member, sharedText);
         else if (key == "PrimaryImageTag")
-            assign(read.primary, member);
+            assign(read.primary, member, sharedText);
         else if (key == "image")
             storedOnly(member);
         else
@@ -97,7 +99,7 @@ ORVXEmbyMediaModel readItem(Value value)
         else if (key == "Id")
             assign(read.ID, member);
         else if (key == "Type")
-            assign(read.type, member);
+            assign(read.type, member, sharedText);
         else if (key == "Overview")
             assign(read.overview, member);
         else if (key == "People")
@@ -110,7 +112,7 @@ ORVXEmbyMediaModel readItem(Value value)
         else if (key == "BackdropImageTags")
             assign(read.backdropImageTags, member, textList);
         else if (key == "Genres")
-            assign(read.genres, member, textList);
+            assign(read.genres, member, sharedTextList);
         else if (key == "ProductionYear")
             assign(read.productionYear, member, int64);
         else if (key == "CommunityRating")
@@ -132,7 +134,7 @@ ORVXEmbyMediaModel readItem(Value value)
         else if (key == "SeriesId")
             assign(read.seriesId, member);
         else if (key == "SeasonName")
-            assign(read.seasonName, member);
+            assign(read.seasonName, member, sharedText);
         else if (key == "SeasonId")
             assign(read.seasonId, member);
         else if (key == "IndexNumber")

@@ -47,6 +47,11 @@ QString currentQualityQuery()
     return qualityQuery(OtherSettings::shared().pictureQuality());
 }
 
+ItemAddresses::ItemAddresses(const QString& url, const QString& prefix)
+    : items(base(url, prefix) + prefix + QLatin1String("/Items/"))
+    , query(currentQualityQuery())
+{}
+
 QString component(const QString& value)
 {
     // Every id and tag a server sends passes unchanged, without a copy.

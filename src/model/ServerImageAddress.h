@@ -23,6 +23,17 @@ QString qualityQuery(PictureQuality quality);
 // The same for the choice stored now.
 QString currentQualityQuery();
 
+// What every item and person picture address below one server shares, worked out once for a
+// page of records rather than for each picture: "<server>/<prefix>/Items/" and the artwork
+// query of the picture-quality setting read when it is made.
+struct ItemAddresses
+{
+    ItemAddresses(const QString& url, const QString& prefix);
+
+    QString items;
+    QString query;
+};
+
 // A server value (an id or an image tag) made safe to stand as one path segment or one
 // query value. Server ids and tags never need escaping; a value that would add a path
 // level, a query or a fragment is escaped instead of changing the address.

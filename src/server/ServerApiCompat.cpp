@@ -216,8 +216,9 @@ QList<ORVXMediaModel> ServerApiCompat::convert(QList<ORVXEmbyMediaModel> items) 
 {
     QList<ORVXMediaModel> result;
     result.reserve(items.size());
+    const serverimage::ItemAddresses addresses(context_.url, imageType());
     for (ORVXEmbyMediaModel& item : items) {
-        item.buildImageWithUrl(context_.url, imageType());
+        item.buildImage(addresses);
         result.append(item.model());
     }
     return result;

@@ -1,17 +1,14 @@
 #include "HeadlessRenderView.h"
 
+#include "SoftwareFrame.h"
+
 #include <mpv/render.h>
 
 namespace orvane::test {
 
-namespace {
-constexpr int frameWidth = 64;
-constexpr int frameHeight = 36;
-} // namespace
-
 HeadlessRenderView::HeadlessRenderView(MPVRenderAPI api)
     : api_(api)
-    , pixels_(size_t(frameWidth) * frameHeight * 4)
+    , pixels_(softwareframe::buffer())
 {}
 
 HeadlessRenderView::~HeadlessRenderView()
@@ -98,17 +95,10 @@ void HeadlessRenderView::renderLoop()
         // cleanDisplayLink() joins this thread before the context can be freed.
         if (!(mpv_render_context_update(ctx) & MPV_RENDER_UPDATE_FRAME))
             continue;
-        int size[2] = {frameWidth, frameHeight};
-        size_t stride = size_t(frameWidth) * 4;
-        char format[] = "rgb0";
-        mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
-                                     {MPV_RENDER_PARAM_SW_FORMAT, format},
-                                     {MPV_RENDER_PARAM_SW_STRIDE, &stride},
-                                     {MPV_RENDER_PARAM_SW_POINTER, pixels_.data()},
-                                     {MPV_RENDER_PARAM_INVALID, nullptr}};
-        mpv_render_context_render(ctx, params);
-        mpv_render_context_report_swap(ctx);
+        softwareframe::render(ctx, pixels_);
         ++frames_;
+        if (pictureObserver_ && softwareframe::hasPicture(pixels_))
+            pictureObserver_();
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -35,6 +36,9 @@ public:
     // The thread that stopped its drawing first, or null while it draws.
     QThread* cleanedOn() const;
     int framesRendered() const { return frames_.load(); }
+    // Called on the drawing thread after each frame with a picture in it (anything but black,
+    // which libmpv draws before the first video frame arrives). Set before the engine starts.
+    void setPictureObserver(std::function<void()> observer) { pictureObserver_ = std::move(observer); }
     int drawableSizeChanges() const { return sizeChanges_.load(); }
     QSizeF drawableSize() const;
 
@@ -53,6 +57,7 @@ private:
     QSizeF size_;
     QThread* cleanedOn_ = nullptr;
     std::vector<unsigned char> pixels_;
+    std::function<void()> pictureObserver_;
     std::atomic<int> frames_{0};
     std::atomic<int> sizeChanges_{0};
 };

@@ -18,6 +18,8 @@
 
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -301,4 +303,50 @@ TEST(ServerAnswerReader, PaddedBufferIsReadOnlyUpToItsEnd)
     ASSERT_TRUE(read);
     EXPECT_TRUE(read->played);
     EXPECT_FALSE(read->isFavorite);
+}
+
+// Each thread reads with a parser it keeps between answers: answers read one after another,
+// a large one among them, and answers read on several threads at once must each come out as
+// the tree reads them.
+TEST(ServerAnswerReader, AnswersReadInTurnAndOnSeveralThreadsAtOnce)
+{
+    // A page past the size whose buffers a thread keeps, so that they are released after it.
+    Json items = Json::array();
+    const QByteArray latest = serverFixture("emby-latest.json");
+    const Json item = Json::parse(latest.cbegin(), latest.cend()).at(0);
+    const std::size_t itemSize = item.dump().size() + 1;
+    for (std::size_t size = 0; size < 5u << 20; size += itemSize)
+        items.push_back(item);
+    const QByteArray large = QByteArray::fromStdString(items.dump());
+
+    std::vector<std::pair<const AnswerKind*, QByteArray>> answers;
+    for (const Fixture& fixture : kFixtures)
+        answers.emplace_back(fixture.kind, serverFixture(fixture.file));
+    std::vector<Outcome> expected;
+    for (const auto& [kind, bytes] : answers)
+        expected.push_back(kind->tree(bytes));
+    const auto readAll = [&](std::vector<std::string>& failures) {
+        for (int pass = 0; pass < 3; ++pass) {
+            for (std::size_t i = 0; i < answers.size(); ++i) {
+                if (answers[i].first->client(answers[i].second) != expected[i])
+                    failures.push_back(std::string(answers[i].first->name) + " #" + std::to_string(i));
+            }
+        }
+    };
+
+    // In turn, with the large page between the others.
+    std::vector<std::string> inTurn;
+    readAll(inTurn);
+    EXPECT_EQ(kItemList.client(large), kItemList.tree(large));
+    readAll(inTurn);
+    EXPECT_EQ(inTurn, std::vector<std::string>{});
+
+    std::vector<std::vector<std::string>> failures(4);
+    std::vector<std::thread> threads;
+    for (auto& threadFailures : failures)
+        threads.emplace_back([&readAll, &threadFailures] { readAll(threadFailures); });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const auto& threadFailures : failures)
+        EXPECT_EQ(threadFailures, std::vector<std::string>{});
 }
