@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QtQml/qqmlextensionplugin.h>
 
+Q_IMPORT_QML_PLUGIN(Orvane_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Orvane_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Orvane_ComponentsPlugin)
 Q_IMPORT_QML_PLUGIN(Orvane_SettingsPlugin)

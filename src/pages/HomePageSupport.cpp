@@ -1,6 +1,6 @@
 #include "pages/HomePageSupport.h"
 
-#include "pages/AlbumPageArgsStandIn.h"
+#include "shell/AlbumPageArgs.h"
 #include "shell/MediaListModel.h"
 #include "shell/RouteArg.h"
 #include "shell/ViewStore.h"
@@ -51,7 +51,7 @@ QVariant HomePageSupport::mediaRoute(const MediaItem& item, const QString& ns)
 
 QVariant HomePageSupport::albumRoute(const QVariant& album)
 {
-    return QVariant::fromValue(AlbumPageArgsStandIn(album.value<ORVXAlbumModel>()));
+    return QVariant::fromValue(AlbumPageArgs(album.value<ORVXAlbumModel>()));
 }
 
 void HomePageSupport::refreshAllPageData()

@@ -147,7 +147,7 @@ FocusScope {
                 }
             }
 
-            TagViewListStandIn {
+            TagViewList {
                 objectName: "genres"
                 width: parent.width
                 visible: header.pageState.hasGenres

@@ -41,7 +41,7 @@ FocusScope {
         spacing: 16
         visible: layout.hasContent
 
-        CarouselViewStandIn {
+        CarouselView {
             id: carouselView
 
             objectName: "carousel"
@@ -63,14 +63,14 @@ FocusScope {
             height: layout.implicitHeight
             spacing: 6
             visible: layout.columnItems.length >= 3
+            RecommendationItemTemplate.style: RecommendationItemCardStyle {}
 
-            RecommendationCardStandIn {
+            RecommendationItemTemplateView {
                 id: topCard
 
                 objectName: "columnCard0"
-                media: layout.columnItems[0]
-                cardWidth: sideColumn.width
-                onTapped: layout.open(media)
+                width: sideColumn.width
+                onTap: layout.open(media)
                 KeyNavigation.left: carouselView
                 KeyNavigation.down: leftCard
             }
@@ -85,28 +85,46 @@ FocusScope {
 
                 spacing: 8
 
-                RecommendationCardStandIn {
+                RecommendationItemTemplateView {
                     id: leftCard
 
                     objectName: "columnCard1"
-                    media: layout.columnItems[1] ?? layout.columnItems[0]
-                    cardWidth: (sideColumn.width - bottomRow.spacing) / 2
-                    onTapped: layout.open(media)
+                    width: (sideColumn.width - bottomRow.spacing) / 2
+                    onTap: layout.open(media)
                     KeyNavigation.left: carouselView
                     KeyNavigation.right: rightCard
                     KeyNavigation.up: topCard
                 }
-                RecommendationCardStandIn {
+                RecommendationItemTemplateView {
                     id: rightCard
 
                     objectName: "columnCard2"
-                    media: layout.columnItems[2] ?? layout.columnItems[0]
-                    cardWidth: (sideColumn.width - bottomRow.spacing) / 2
-                    onTapped: layout.open(media)
+                    width: (sideColumn.width - bottomRow.spacing) / 2
+                    onTap: layout.open(media)
                     KeyNavigation.left: leftCard
                     KeyNavigation.up: topCard
                 }
             }
         }
+    }
+
+    // The column shows only with three items; until then its cards keep what they had.
+    Binding {
+        target: topCard
+        property: "media"
+        value: layout.columnItems[0]
+        when: layout.columnItems.length >= 3
+    }
+    Binding {
+        target: leftCard
+        property: "media"
+        value: layout.columnItems[1]
+        when: layout.columnItems.length >= 3
+    }
+    Binding {
+        target: rightCard
+        property: "media"
+        value: layout.columnItems[2]
+        when: layout.columnItems.length >= 3
     }
 }

@@ -118,13 +118,14 @@ FocusScope {
                     visible: pageState.hasActors
                 }
 
-                ActorListViewStandIn {
+                ActorListView {
                     id: actorRow
 
+                    objectName: "actorRow"
                     width: content.width
                     visible: pageState.hasActors
                     height: visible ? implicitHeight : 0
-                    actors: pageState.actors
+                    actors: ActorRowInfo.actorsOf(pageState.item)
                     navigator: page.navigator
                 }
 
@@ -134,9 +135,10 @@ FocusScope {
                     visible: pageState.seasons.count > 0
                 }
 
-                TextListViewStandIn {
+                TextListView {
                     id: seasonTabs
 
+                    objectName: "seasonTabs"
                     width: content.width
                     visible: pageState.seasons.count > 0
                     height: visible ? implicitHeight : 0

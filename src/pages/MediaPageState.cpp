@@ -148,20 +148,6 @@ QString MediaPageState::playLabel() const
     return playedFraction() > 0 ? QStringLiteral("continue_watching") : QStringLiteral("立即播放");
 }
 
-QVariantList MediaPageState::actors() const
-{
-    QVariantList list;
-    for (const ORVXActorModel& actor : item_.actors.value_or(QList<ORVXActorModel>())) {
-        list.append(QVariantMap{
-            {QStringLiteral("id"), actor.id.value_or(QString())},
-            {QStringLiteral("name"), actor.name.value_or(QString())},
-            {QStringLiteral("role"), actor.role.value_or(QString())},
-            {QStringLiteral("image"), actor.image ? actor.image->primary.value_or(QString()) : QString()},
-        });
-    }
-    return list;
-}
-
 QCoro::Task<> MediaPageState::loadIfNeeded()
 {
     // A page loaded once does not load again when it reappears.

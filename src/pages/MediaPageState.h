@@ -54,7 +54,6 @@ class MediaPageState : public QObject
     Q_PROPERTY(double playedFraction READ playedFraction NOTIFY itemChanged)
     Q_PROPERTY(QString playLabel READ playLabel NOTIFY itemChanged)
     Q_PROPERTY(bool hasActors READ hasActors NOTIFY itemChanged)
-    Q_PROPERTY(QVariantList actors READ actors NOTIFY itemChanged)
     Q_PROPERTY(bool hasGenres READ hasGenres NOTIFY itemChanged)
     Q_PROPERTY(QStringList genres READ genres NOTIFY itemChanged)
     Q_PROPERTY(bool showsScrollBar READ showsScrollBar CONSTANT)
@@ -98,7 +97,6 @@ public:
     // The string-table key of the play button.
     QString playLabel() const;
     bool hasActors() const { return item_.actors.has_value(); }
-    QVariantList actors() const;
     bool hasGenres() const { return item_.genres.has_value(); }
     QStringList genres() const { return item_.genres.value_or(QStringList()); }
     // False when the viewer hides list scroll bars.

@@ -86,6 +86,7 @@ FocusScope {
         preferredHighlightEnd: height - 230
         highlightRangeMode: ListView.ApplyRange
         model: pageState.episodes
+        EpisodeInlineTemplate.style: EpisodeInlineCardStyle {}
         // A list filled after it was made has no current card; the remote needs one.
         onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
 
@@ -101,7 +102,7 @@ FocusScope {
                 event.accepted = toolbar.enter()
         }
 
-        delegate: EpisodeInlineTemplateViewStandIn {
+        delegate: EpisodeInlineTemplateView {
             required property var model
             required property int index
 

@@ -38,9 +38,10 @@ TEST(CarouselItem, ConvertsTheRecordWithFallbackTextsAndGradients)
 {
     ORVXMediaModel bare;
     const CarouselItem empty(bare);
-    EXPECT_EQ(empty.title, "unknown_title") << "a key without a text reads as itself";
-    EXPECT_EQ(empty.subtitle, "recommended_content");
-    EXPECT_EQ(empty.description, "from_orvane_recommendations");
+    // The keys' texts from the app's string table.
+    EXPECT_EQ(empty.title, "Untitled");
+    EXPECT_EQ(empty.subtitle, "Recommended for you");
+    EXPECT_EQ(empty.description, "From Orvane's recommendations");
     EXPECT_EQ(empty.backdrop, "");
     EXPECT_EQ(empty.logo, "");
     EXPECT_EQ(empty.gradientColors, (QList<QColor>{SystemColor::purple(), SystemColor::pink()}));

@@ -114,7 +114,8 @@ TEST_F(TextListTest, LeadingEntryAloneAndOutOfRangeIndex)
     load("[]", 0);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->property("count").toInt(), 1);
-    EXPECT_EQ(read(read(button(0), "contentItem").value<QQuickItem*>(), "text").toString(), "全季");
+    EXPECT_EQ(read(read(button(0), "contentItem").value<QQuickItem*>(), "text").toString(), "All seasons")
+        << "the leading entry's text comes from the string table";
     EXPECT_EQ(highlighted(1), QList<int>{0});
 
     for (int outside : {5, -1}) {

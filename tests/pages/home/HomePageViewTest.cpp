@@ -3,8 +3,8 @@
 
 #include "HomeStage.h"
 
-#include "pages/AlbumPageArgsStandIn.h"
 #include "settings/AppearancesSettings.h"
+#include "shell/AlbumPageArgs.h"
 #include "shell/MediaItem.h"
 #include "shell/RouteArg.h"
 
@@ -106,7 +106,8 @@ TEST(HomePageView, SelectingARecommendationPushesTheItem)
     stage.key(Qt::Key_Return);
 
     ASSERT_EQ(stage.navigator.routes.size(), 2);
-    EXPECT_EQ(stage.navigator.routes[0].value<MediaItem>().id(), "r1");
+    // The carousel opens the item's record, the column its card's item: both open its page.
+    EXPECT_EQ(stage.navigator.routes[0].value<ORVXMediaModel>().id, "r1");
     EXPECT_EQ(stage.navigator.routes[1].value<MediaItem>().id(), "r2");
 }
 
@@ -157,10 +158,10 @@ TEST(HomePageView, LibraryRowsPushTheLibraryAndTheItem)
     const RouteArg second = stage.navigator.routes[1].value<RouteArg>();
     EXPECT_EQ(second.source, "media-");
     EXPECT_TRUE(second.data.value<MediaItem>().isValid());
-    const AlbumPageArgsStandIn album = stage.navigator.routes[2].value<AlbumPageArgsStandIn>();
-    ASSERT_TRUE(album.media);
-    EXPECT_EQ(album.media->id, "lib");
-    EXPECT_FALSE(album.id.isNull());
+    const AlbumPageArgs album = stage.navigator.routes[2].value<AlbumPageArgs>();
+    ASSERT_TRUE(album.media());
+    EXPECT_EQ(album.media()->id, "lib");
+    EXPECT_FALSE(album.id().isNull());
 }
 
 TEST(HomePageView, AReloadRebuildsOnlyTheRowsThatChanged)

@@ -208,7 +208,8 @@ TEST(AppearanceSettingsPage, AFreshInstallShowsTheDefaults)
     ASSERT_TRUE(stage->focused(QStringLiteral("previewButton")));
     QQuickItem* flick = stage->item(QStringLiteral("formFlick"));
     QQuickItem* last = stage->item("previewButton");
-    EXPECT_GT(read(flick, "contentY").toDouble(), 0);
+    // The form scrolls with an animation.
+    EXPECT_TRUE(test::waitUntil([&] { return read(flick, "contentY").toDouble() > 0; }));
     EXPECT_TRUE(test::waitUntil(
         [&] { return last->mapToItem(flick, QPointF(0, last->height())).y() <= flick->height(); }));
     stage->grab("appearance-bottom");
