@@ -12,3 +12,19 @@ find_program(ORVANE_MOLD mold)
 if(ORVANE_MOLD)
     add_link_options(-fuse-ld=mold)
 endif()
+
+# Most of a unit's time goes on parsing the same Qt, QCoro, nlohmann-json and gtest headers
+# and instantiating the same templates; compiling a target's sources in batches does that
+# once per batch instead of once per file. Every target created after this point gets it,
+# so a new file or folder needs nothing of its own. ORVANE_UNITY=OFF compiles every file on
+# its own: the check that each one includes what it uses, which batches can hide.
+option(ORVANE_UNITY "Compile each target's sources in batches (unity build)" ON)
+if(ORVANE_UNITY)
+    set(CMAKE_UNITY_BUILD ON)
+    set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+    # GCC takes every file of a batch after the first for a header, and warns about each
+    # coroutine frame or member of a file-local type as if a header had declared it.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        add_compile_options(-Wno-subobject-linkage)
+    endif()
+endif()

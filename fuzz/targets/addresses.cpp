@@ -25,6 +25,8 @@
 
 #include <QUrl>
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 
 namespace orvane {

@@ -41,7 +41,7 @@ constexpr qint64 endTolerance = 4;
 constexpr unsigned audioSlavePriority = 4;
 
 const QString offID = QStringLiteral("no");
-const QString offTitle = QStringLiteral("禁用");
+const QString vlcOffTitle = QStringLiteral("禁用");
 const QString unknownLanguage = QStringLiteral("Unknown");
 
 QVariantMap payload(const char* key, const QVariant& value)
@@ -543,7 +543,7 @@ PlayerTrackList ORVXVLCPlayerViewModel::trackList(TrackKind kind) const
         PlayerTrackModel off;
         off.type = type;
         off.ID = offID;
-        off.title = offTitle;
+        off.title = vlcOffTitle;
         off.lang = offID;
         list.prepend(off);
     }

@@ -7,12 +7,12 @@ namespace orvane {
 
 namespace {
 
-std::optional<QString> optionalText(const QVariant& value)
+std::optional<QString> channelText(const QVariant& value)
 {
     return value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
 }
 
-QVariant column(const std::optional<QString>& text)
+QVariant channelColumn(const std::optional<QString>& text)
 {
     return text ? QVariant(*text) : QVariant();
 }
@@ -58,11 +58,11 @@ QVariantList IPTVChannel::columnValues() const
     return {id,
             name,
             streamUrl,
-            column(logoUrl),
-            column(category),
-            column(tvgId),
-            column(tvgName),
-            column(groupTitle),
+            channelColumn(logoUrl),
+            channelColumn(category),
+            channelColumn(tvgId),
+            channelColumn(tvgName),
+            channelColumn(groupTitle),
             sourceKey};
 }
 
@@ -83,11 +83,11 @@ void IPTVChannel::setColumnValues(const QVariantList& values, ModelContext& cont
     id = values.value(0).toString();
     name = values.value(1).toString();
     streamUrl = values.value(2).toString();
-    logoUrl = optionalText(values.value(3));
-    category = optionalText(values.value(4));
-    tvgId = optionalText(values.value(5));
-    tvgName = optionalText(values.value(6));
-    groupTitle = optionalText(values.value(7));
+    logoUrl = channelText(values.value(3));
+    category = channelText(values.value(4));
+    tvgId = channelText(values.value(5));
+    tvgName = channelText(values.value(6));
+    groupTitle = channelText(values.value(7));
     // Loading the source loads its channel list, this channel among them.
     const QVariant sourceKey = values.value(8);
     dataSource_ = sourceKey.isValid() ? context.model<IPTVDataSource>(sourceKey.toLongLong())

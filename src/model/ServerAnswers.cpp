@@ -15,6 +15,8 @@
 namespace orvane {
 
 using namespace answerjson;
+// Readers passed by name are qualified: modeljson has functions of the same names, which
+// another file of the same unity batch may have brought into scope.
 
 namespace {
 
@@ -30,7 +32,7 @@ ORVXEmbyUserData readUserData(Value value)
         else if (key == "PlaybackPositionTicks")
             assign(read.playbackPositionTicks, member, int64);
         else if (key == "PlayedPercentage")
-            assign(read.playedPercentage, member, number);
+            assign(read.playedPercentage, member, answerjson::number);
         else if (key == "PlayCount")
             assign(read.playCount, member, int64);
         else if (key == "IsFavorite")
@@ -110,7 +112,7 @@ ORVXEmbyMediaModel readItem(Value value)
         else if (key == "ImageTags")
             assign(read.imageTag, member, readImageTag);
         else if (key == "BackdropImageTags")
-            assign(read.backdropImageTags, member, textList);
+            assign(read.backdropImageTags, member, answerjson::textList);
         else if (key == "Genres")
             assign(read.genres, member, sharedTextList);
         else if (key == "ProductionYear")
@@ -124,7 +126,7 @@ ORVXEmbyMediaModel readItem(Value value)
         else if (key == "DateCreated")
             assign(read.dateCreated, member);
         else if (key == "ProviderIds")
-            assign(read.providerIds, member, textMap);
+            assign(read.providerIds, member, answerjson::textMap);
         else if (key == "EndDate")
             assign(read.endDate, member);
         else if (key == "CriticRating")
@@ -146,7 +148,7 @@ ORVXEmbyMediaModel readItem(Value value)
         else if (key == "ParentBackdropItemId")
             assign(read.parentBackdropItemId, member);
         else if (key == "ParentBackdropImageTags")
-            assign(read.parentBackdropImageTags, member, textList);
+            assign(read.parentBackdropImageTags, member, answerjson::textList);
         else if (key == "ParentPrimaryImageItemId")
             assign(read.parentPrimaryImageItemId, member);
         else if (key == "ParentPrimaryImageTag")

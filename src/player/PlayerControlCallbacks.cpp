@@ -22,7 +22,7 @@ namespace {
 constexpr double seekLimit = 18446744073709551616.0;
 
 // The engine's seek target for a position in seconds, fraction dropped.
-std::optional<quint64> wholeSeconds(double seconds)
+std::optional<quint64> seekSeconds(double seconds)
 {
     if (!std::isfinite(seconds) || seconds >= seekLimit)
         return std::nullopt;
@@ -101,7 +101,7 @@ void PlayerControlCallbacks::seek(double seconds)
     const auto engine = player();
     if (!engine)
         return;
-    if (const std::optional<quint64> target = wholeSeconds(seconds))
+    if (const std::optional<quint64> target = seekSeconds(seconds))
         engine->seek(*target);
 }
 

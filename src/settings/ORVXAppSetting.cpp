@@ -16,13 +16,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const QString kKey = QStringLiteral("ORVXAppSetting");
+const QString kStoreKey = QStringLiteral("ORVXAppSetting");
 
 constexpr qint64 kDefaultVideoBitrate = 1'400'000'000;
 constexpr qint64 kDefaultAnimationSize = 200;
 
 // The bundled subtitle font that playerConfig() names, copied next to the user's files.
-const QString kSubtitleFont = QStringLiteral("AritaHeiti-Medium");
+const QString kBundledSubtitleFont = QStringLiteral("AritaHeiti-Medium");
 const QString kSubtitleFontFile = QStringLiteral("AritaHeiti-Medium-TV.otf");
 
 // Reads one member of the document; false when it is missing or does not fit.
@@ -120,7 +120,7 @@ ORVXAppSetting ORVXAppSetting::loadWithDefaults(UserDefaults& defaults)
 
 std::optional<ORVXAppSetting> ORVXAppSetting::loadFromUserDefaults(UserDefaults& defaults)
 {
-    const auto document = defaults.data(kKey);
+    const auto document = defaults.data(kStoreKey);
     if (!document)
         return std::nullopt;
     return fromJson(*document);
@@ -186,7 +186,7 @@ QByteArray ORVXAppSetting::toJson() const
 void ORVXAppSetting::save(UserDefaults& defaults) const
 {
     QThreadPool::globalInstance()->start(
-        [copy = *this, &defaults] { defaults.setValue(kKey, copy.toJson()); });
+        [copy = *this, &defaults] { defaults.setValue(kStoreKey, copy.toJson()); });
 }
 
 QVariantMap ORVXAppSetting::playerConfig() const
@@ -204,7 +204,7 @@ QVariantMap ORVXAppSetting::playerConfig() const
 
     const QString userFolder = paths::dataDir();
     ensureSubtitleFont(userFolder);
-    config.insert(QStringLiteral("sub-font"), kSubtitleFont);
+    config.insert(QStringLiteral("sub-font"), kBundledSubtitleFont);
     config.insert(QStringLiteral("sub-fonts-dir"), userFolder);
     config.insert(QStringLiteral("embeddedfonts"), QStringLiteral("no"));
     config.insert(QStringLiteral("subs-fallback"), QStringLiteral("yes"));

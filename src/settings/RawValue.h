@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringView>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <optional>
@@ -56,7 +56,9 @@ QList<E> allCases()
 
 } // namespace orvane
 
-// JSON coding as one string; decoding a text that is no raw value fails.
+// JSON coding as one string; decoding a text that is no raw value fails. Only the forward
+// declarations are included: this header reaches most units, and only the few that convert
+// to JSON need the whole library, which they include themselves.
 template <orvane::RawValueEnum E>
 struct nlohmann::adl_serializer<E, void>
 {
@@ -70,11 +72,11 @@ struct nlohmann::adl_serializer<E, void>
     static void from_json(const BasicJson& json, E& value)
     {
         if (!json.is_string())
-            throw nlohmann::json::type_error::create(302, "raw value must be a string", &json);
+            throw BasicJson::type_error::create(302, "raw value must be a string", &json);
         const auto& text = json.template get_ref<const typename BasicJson::string_t&>();
         const auto decoded = orvane::fromRawValue<E>(QString::fromStdString(text));
         if (!decoded)
-            throw nlohmann::json::other_error::create(501, "unknown raw value \"" + text + "\"", &json);
+            throw BasicJson::other_error::create(501, "unknown raw value \"" + text + "\"", &json);
         value = *decoded;
     }
 };

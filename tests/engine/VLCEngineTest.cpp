@@ -33,7 +33,7 @@ using Event = RecordingDelegate::Event;
 
 namespace {
 
-constexpr auto playTimeout = std::chrono::seconds(20);
+constexpr auto vlcPlayTimeout = std::chrono::seconds(20);
 
 PlayerOption optionWith(QMap<QString, QString> http, QList<PlayerSourceModel> sources = {})
 {
@@ -68,7 +68,7 @@ struct Player
 
     bool waitFor(PlayEventType type, const std::function<bool(const Event&)>& matches = {}) const
     {
-        return waitUntil([&] { return delegate->has(type, matches); }, playTimeout);
+        return waitUntil([&] { return delegate->has(type, matches); }, vlcPlayTimeout);
     }
 };
 
@@ -285,7 +285,7 @@ TEST(VLCEngine, HeadersOnTheWireForEachLoad)
         SCOPED_TRACE(c.name);
         server.clearRequests();
         c.load();
-        ASSERT_TRUE(waitUntil([&] { return !server.requestsTo("/clip.mp4").isEmpty(); }, playTimeout));
+        ASSERT_TRUE(waitUntil([&] { return !server.requestsTo("/clip.mp4").isEmpty(); }, vlcPlayTimeout));
         const test::HttpRequest request = server.requestsTo("/clip.mp4").first();
         EXPECT_EQ(request.query, "api_key=SECRET");
         EXPECT_EQ(request.header("User-Agent"), c.userAgent);
@@ -316,10 +316,10 @@ TEST(VLCEngine, AudioSourcesBecomeOneSlaveEach)
     // Both play along: each is fetched with the media's own headers.
     ASSERT_TRUE(waitUntil(
         [&] { return !server.requestsTo("/one.m4a").isEmpty() && !server.requestsTo("/two.m4a").isEmpty(); },
-        playTimeout));
+        vlcPlayTimeout));
     EXPECT_EQ(server.requestsTo("/two.m4a").first().header("Referer"), server.url("/clip.mp4").toEncoded());
     // The clip's own sound and the two sources, behind the "off" entry.
-    EXPECT_TRUE(waitUntil([&] { return player.engine->audios().size() == 4; }, playTimeout))
+    EXPECT_TRUE(waitUntil([&] { return player.engine->audios().size() == 4; }, vlcPlayTimeout))
         << ids(player.engine->audios()).join(',').toStdString();
     EXPECT_TRUE(player.engine->subtitles().isEmpty()) << "the clip has no text tracks";
 }
@@ -332,7 +332,7 @@ TEST(VLCEngine, TrackTablesAndChoosingTracks)
     player.engine->loadVideo(server.url("/multi.mkv").toString());
     ASSERT_TRUE(waitUntil(
         [&] { return player.engine->subtitles().size() == 3 && player.engine->audios().size() == 3; },
-        playTimeout));
+        vlcPlayTimeout));
     player.engine->pause();
 
     const PlayerTrackList audios = player.engine->audios();
@@ -394,7 +394,7 @@ TEST(VLCEngine, TrackTablesAndChoosingTracks)
     for (const Choice& choice : choices) {
         SCOPED_TRACE(choice.name);
         choice.choose();
-        EXPECT_TRUE(waitUntil([&] { return choice.current() == choice.expected; }, playTimeout))
+        EXPECT_TRUE(waitUntil([&] { return choice.current() == choice.expected; }, vlcPlayTimeout))
             << choice.current().value_or("<none>").toStdString();
     }
 }
@@ -537,7 +537,7 @@ TEST(VLCEngine, FramesReachTheSink)
     player.sink->setFrameReady([&] { ++ready; });
     player.engine->loadVideo(server.url("/clip.mp4").toString());
 
-    ASSERT_TRUE(waitUntil([&] { return player.sink->frameCount() >= 5; }, playTimeout));
+    ASSERT_TRUE(waitUntil([&] { return player.sink->frameCount() >= 5; }, vlcPlayTimeout));
     // The visible picture, without the decoder's padding rows.
     EXPECT_EQ(player.sink->frameSize(), QSize(320, 180));
     const QImage held = player.sink->latestFrame();
@@ -553,7 +553,7 @@ TEST(VLCEngine, FramesReachTheSink)
 
     // A frame a reader holds never changes under it while new frames arrive.
     const quint64 seen = player.sink->frameCount();
-    ASSERT_TRUE(waitUntil([&] { return player.sink->frameCount() >= seen + 10; }, playTimeout));
+    ASSERT_TRUE(waitUntil([&] { return player.sink->frameCount() >= seen + 10; }, vlcPlayTimeout));
     EXPECT_EQ(held, snapshot);
     EXPECT_NE(player.sink->latestFrame(), snapshot);
     EXPECT_GE(quint64(ready.load()), seen + 10);

@@ -47,9 +47,9 @@ using test::waitUntil;
 
 namespace {
 
-constexpr auto playTimeout = std::chrono::seconds(60);
+constexpr auto pagePlayTimeout = std::chrono::seconds(60);
 
-class RecordingTabBar final : public TabBarVisibility
+class PageTabBarRecorder final : public TabBarVisibility
 {
 public:
     std::optional<bool> visible;
@@ -194,7 +194,7 @@ protected:
 
     EmbyServer emby;
     std::shared_ptr<IApiCompat> facade;
-    RecordingTabBar tabBar;
+    PageTabBarRecorder tabBar;
 };
 
 } // namespace
@@ -221,10 +221,10 @@ TEST_F(PlayerPageTest, PlaysAServerItemFromItsPositionAndReportsStoppedWhenClose
                              resumed = resumed || (furthest >= 2.9 && now >= 1.9 && now < 2.6);
                              furthest = std::max(furthest, now);
                          });
-        ASSERT_TRUE(waitUntil([&] { return furthest >= 3; }, playTimeout));
+        ASSERT_TRUE(waitUntil([&] { return furthest >= 3; }, pagePlayTimeout));
         emby.answerPlayback = true;
-        ASSERT_TRUE(waitUntil([&] { return resumed; }, playTimeout));
-        ASSERT_TRUE(waitUntil([&] { return !shown.viewModel().playbackState()->isLoading(); }, playTimeout));
+        ASSERT_TRUE(waitUntil([&] { return resumed; }, pagePlayTimeout));
+        ASSERT_TRUE(waitUntil([&] { return !shown.viewModel().playbackState()->isLoading(); }, pagePlayTimeout));
         // The clip lasts five seconds: on a loaded machine the checks below could outlast it,
         // and a video played to its end keeps no position.
         shown.page->callbacks()->pause();
@@ -260,12 +260,12 @@ TEST_F(PlayerPageTest, AStreamThatCannotBeOpenedEndsInTheErrorCard)
     // Both loads fail: the view host's from the beginning and the page's once the server
     // answered.
     ASSERT_TRUE(
-        waitUntil([&] { return emby.server.requestsTo("/stream/ep-404.mkv").size() >= 2; }, playTimeout));
+        waitUntil([&] { return emby.server.requestsTo("/stream/ep-404.mkv").size() >= 2; }, pagePlayTimeout));
     ASSERT_TRUE(waitUntil(
         [&] {
             return hud->property("isShowing").toBool() && !shown.viewModel().playbackState()->isLoading();
         },
-        playTimeout));
+        pagePlayTimeout));
     EXPECT_FALSE(shown.item(QStringLiteral("hudMessage"))->property("text").toString().isEmpty());
     // The card slides in; the grab shows it once it has arrived.
     QQuickItem* panel = shown.item(QStringLiteral("hudPanel"));
@@ -296,7 +296,7 @@ TEST_F(PlayerPageTest, PlaylistPanelShowsTheSeason)
     for (QQuickItem* border : borders)
         framed += border->property("border").value<QObject*>()->property("color").value<QColor>() == Qt::red;
     EXPECT_EQ(framed, 1);
-    waitUntil([&] { return shown.viewModel().mediaPlaybackState()->progress() >= 1; }, playTimeout);
+    waitUntil([&] { return shown.viewModel().mediaPlaybackState()->progress() >= 1; }, pagePlayTimeout);
     test::grabScreen(shown.window, "player-page-playlist");
     QTest::keyClick(&shown.window, Qt::Key_Escape); // closes the panel, not the page
     EXPECT_TRUE(waitUntil([&] { return shown.item(QStringLiteral("playlist")) == nullptr; }));

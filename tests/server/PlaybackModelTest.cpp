@@ -13,7 +13,7 @@ using namespace orvane;
 
 namespace {
 
-ORVXEmbyPlaybackModel decode(const std::string& text)
+ORVXEmbyPlaybackModel decodeModel(const std::string& text)
 {
     return OrderedJson::parse(text).get<ORVXEmbyPlaybackModel>();
 }
@@ -147,9 +147,9 @@ TEST(PlaybackModel, DecodesAnswersAndRefusesOnlyMembersOfTheWrongType)
                                R"("IsHearingImpaired":false,"Type":"Subtitle","DeliveryMethod":"External",)"
                                R"("DeliveryUrl":"/videos/1/sub.srt","Index":3,"IsExternal":true,"Extra":1})";
     const ORVXEmbyPlaybackModel model =
-        decode(R"({"PlaySessionId":"s1","Unknown":[1],"MediaSources":[{"Id":"a",)"
-               R"("Container":"mkv","Name":null,"MediaStreams":[)" +
-               stream + "]}]}");
+        decodeModel(R"({"PlaySessionId":"s1","Unknown":[1],"MediaSources":[{"Id":"a",)"
+                    R"("Container":"mkv","Name":null,"MediaStreams":[)" +
+                    stream + "]}]}");
     ASSERT_TRUE(model.mediaSources);
     const ORVXEmbyMediaSource& decoded = model.mediaSources->first();
     EXPECT_EQ(show(model.sessionId), "s1");
@@ -163,7 +163,7 @@ TEST(PlaybackModel, DecodesAnswersAndRefusesOnlyMembersOfTheWrongType)
     EXPECT_FALSE(decoded.mediaStreams->first().language);
 
     // Written and read back, the record is the same.
-    const ORVXEmbyPlaybackModel again = decode(modeljson::record(model).dump());
+    const ORVXEmbyPlaybackModel again = decodeModel(modeljson::record(model).dump());
     EXPECT_EQ(modeljson::record(again), modeljson::record(model));
 
     // Only a member of the wrong type, or an answer that is not an object, is refused.
@@ -179,10 +179,10 @@ TEST(PlaybackModel, DecodesAnswersAndRefusesOnlyMembersOfTheWrongType)
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.what);
-        EXPECT_THROW(decode(c.json), nlohmann::json::exception);
+        EXPECT_THROW(decodeModel(c.json), nlohmann::json::exception);
     }
 
-    ORVXEmbyPlaybackModel empty = decode(R"({"PlaySessionId":"s"})");
+    ORVXEmbyPlaybackModel empty = decodeModel(R"({"PlaySessionId":"s"})");
     empty.buildSource(QStringLiteral("http://h"), QStringLiteral("jellyfin"));
     EXPECT_FALSE(empty.mediaSources);
 }
@@ -225,7 +225,7 @@ TEST(PlaybackModel, MissingStreamMembersTakeTheirMeaning)
             else
                 stream.erase(c.member);
             const ORVXEmbyPlaybackModel model =
-                decode(R"({"MediaSources":[{"Id":"a","MediaStreams":[)" + stream.dump() + "]}]}");
+                decodeModel(R"({"MediaSources":[{"Id":"a","MediaStreams":[)" + stream.dump() + "]}]}");
             const ORVXEmbyMediaStream& read = model.mediaSources->first().mediaStreams->first();
             if (c.flag) {
                 EXPECT_FALSE(read.*c.flag);
@@ -281,7 +281,7 @@ TEST(PlaybackModel, StreamAddressFollowsWhatTheSourceAllows)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ORVXEmbyPlaybackModel model = decode(test::serverFixture(c.fixture).toStdString());
+        ORVXEmbyPlaybackModel model = decodeModel(test::serverFixture(c.fixture).toStdString());
         model.buildSource(QLatin1String(c.server), QLatin1String(c.type), request);
         const ORVXEmbyMediaSource& built = model.mediaSources->first();
         EXPECT_EQ(show(built.directStreamUrl), c.address.toStdString());
@@ -289,12 +289,12 @@ TEST(PlaybackModel, StreamAddressFollowsWhatTheSourceAllows)
     }
 
     // Direct stream without direct play; no address at all when the server allows nothing.
-    ORVXEmbyPlaybackModel remux = decode(test::serverFixture("jellyfin-playback.json").toStdString());
+    ORVXEmbyPlaybackModel remux = decodeModel(test::serverFixture("jellyfin-playback.json").toStdString());
     remux.mediaSources->first().supportsDirectPlay = false;
     remux.buildSource(QStringLiteral("http://h"), QStringLiteral("jellyfin"), request);
     EXPECT_EQ(show(remux.mediaSources->first().playMethod), "DirectStream");
     ORVXEmbyPlaybackModel refused =
-        decode(test::serverFixture("jellyfin-playback-transcode.json").toStdString());
+        decodeModel(test::serverFixture("jellyfin-playback-transcode.json").toStdString());
     refused.mediaSources->first().transcodingUrl.reset();
     refused.buildSource(QStringLiteral("http://h"), QStringLiteral("jellyfin"), request);
     EXPECT_FALSE(refused.mediaSources->first().directStreamUrl);

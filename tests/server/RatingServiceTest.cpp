@@ -23,7 +23,7 @@ using ApiDef::RatingList;
 
 namespace {
 
-struct Outcome
+struct RatingOutcome
 {
     std::optional<RatingList> result;
     std::exception_ptr error;
@@ -31,7 +31,7 @@ struct Outcome
 };
 
 QCoro::Task<> collect(std::shared_ptr<ApiDef::IRatingApi> api, QString ids, QString type,
-                      std::shared_ptr<Outcome> outcome)
+                      std::shared_ptr<RatingOutcome> outcome)
 {
     try {
         outcome->result = co_await api->getRating(ids, type);
@@ -44,7 +44,7 @@ QCoro::Task<> collect(std::shared_ptr<ApiDef::IRatingApi> api, QString ids, QStr
 // Calls start on the session's own thread; the outcome is read back here once it is done.
 RatingList fetch(std::shared_ptr<ApiDef::IRatingApi> api, const QString& ids, const QString& type)
 {
-    auto outcome = std::make_shared<Outcome>();
+    auto outcome = std::make_shared<RatingOutcome>();
     runOnSessionThread(defaultSession(), [api, ids, type, outcome] { collect(api, ids, type, outcome); });
     if (!waitUntil([&] { return outcome->done.load(); }, std::chrono::seconds(20)))
         throw std::runtime_error("the call did not finish in time");

@@ -29,15 +29,15 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // What a caller sees of one decode: the record as its stored JSON, or the error text.
-struct Outcome
+struct ReaderOutcome
 {
     std::optional<std::string> record;
     QString error;
 
-    bool operator==(const Outcome&) const = default;
+    bool operator==(const ReaderOutcome&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Outcome& outcome)
+std::ostream& operator<<(std::ostream& out, const ReaderOutcome& outcome)
 {
     if (outcome.record)
         return out << "record " << *outcome.record;
@@ -46,7 +46,7 @@ std::ostream& operator<<(std::ostream& out, const Outcome& outcome)
 
 // The reader every answer went through before: a tree, then the record's from_json.
 template <typename T>
-Outcome treeDecode(const QByteArray& bytes)
+ReaderOutcome treeDecode(const QByteArray& bytes)
 {
     try {
         return {Json(Json::parse(bytes.cbegin(), bytes.cend()).get<T>()).dump(), {}};
@@ -57,7 +57,7 @@ Outcome treeDecode(const QByteArray& bytes)
 
 // What the client decodes an answer with now.
 template <typename T>
-Outcome clientDecode(const QByteArray& bytes)
+ReaderOutcome clientDecode(const QByteArray& bytes)
 {
     try {
         return {Json(decodeJson<T>(bytes)).dump(), {}};
@@ -77,8 +77,8 @@ bool readsFast(const QByteArray& bytes)
 struct AnswerKind
 {
     const char* name;
-    std::function<Outcome(const QByteArray&)> tree;
-    std::function<Outcome(const QByteArray&)> client;
+    std::function<ReaderOutcome(const QByteArray&)> tree;
+    std::function<ReaderOutcome(const QByteArray&)> client;
     std::function<bool(const QByteArray&)> fast;
 };
 
@@ -93,7 +93,7 @@ const AnswerKind kItemList = kind<QList<ORVXEmbyMediaModel>>("item list");
 const AnswerKind kLibraries = kind<ORVXEmbyPageable<ORVXEmbyAlbumModel>>("libraries");
 const AnswerKind kSignIn = kind<ORVXEmbySiteModel>("sign-in");
 const AnswerKind kUserData = kind<ORVXEmbyUserData>("user data");
-const AnswerKind kPlayback = kind<ORVXEmbyPlaybackModel>("playback information");
+const AnswerKind kPlaybackAnswer = kind<ORVXEmbyPlaybackModel>("playback information");
 
 struct Fixture
 {
@@ -114,10 +114,10 @@ const Fixture kFixtures[] = {
     {"emby-sign-in.json", &kSignIn},
     {"jellyfin-sign-in.json", &kSignIn},
     {"user-data.json", &kUserData},
-    {"emby-playback.json", &kPlayback},
-    {"emby47-playback.json", &kPlayback},
-    {"jellyfin-playback.json", &kPlayback},
-    {"jellyfin-playback-transcode.json", &kPlayback},
+    {"emby-playback.json", &kPlaybackAnswer},
+    {"emby47-playback.json", &kPlaybackAnswer},
+    {"jellyfin-playback.json", &kPlaybackAnswer},
+    {"jellyfin-playback-transcode.json", &kPlaybackAnswer},
 };
 
 void expectSameAsTree(const AnswerKind& kind, const QByteArray& bytes, const std::string& what)
@@ -157,7 +157,7 @@ TEST(ServerAnswerReader, EveryRecordedAnswerReadsFastAndAsTheTreeReadsIt)
     for (const Fixture& fixture : kFixtures) {
         const QByteArray bytes = serverFixture(fixture.file);
         EXPECT_TRUE(fixture.kind->fast(bytes)) << fixture.file << " fell back to the tree reader";
-        const Outcome outcome = fixture.kind->client(bytes);
+        const ReaderOutcome outcome = fixture.kind->client(bytes);
         EXPECT_TRUE(outcome.record) << fixture.file << ": " << outcome.error.toStdString();
         expectSameAsTree(*fixture.kind, bytes, fixture.file);
     }
@@ -246,8 +246,8 @@ TEST(ServerAnswerReader, MalformedAndUnusualAnswers)
         {"sign-in with an incomplete server record", &kSignIn, R"({"AccessToken":"t0k3n","Server":{}})"},
         {"page whose count is text", &kItemPage, R"({"Items":[],"TotalRecordCount":"5"})"},
         {"page without items", &kLibraries, R"({"TotalRecordCount":0})"},
-        {"stream index null", &kPlayback, R"({"MediaSources":[{"MediaStreams":[{"Index":null}]}]})"},
-        {"stream flag of the wrong type", &kPlayback,
+        {"stream index null", &kPlaybackAnswer, R"({"MediaSources":[{"MediaStreams":[{"Index":null}]}]})"},
+        {"stream flag of the wrong type", &kPlaybackAnswer,
          R"({"MediaSources":[{"MediaStreams":[{"IsDefault":"yes"}]}]})"},
     };
     for (const Case& row : cases)

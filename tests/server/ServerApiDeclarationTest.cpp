@@ -50,9 +50,9 @@ std::map<std::string, std::string> queryItems(const FixtureHttpServer::Request& 
     return items;
 }
 
-const std::string kDetail = "BasicSyncInfo,People,Genres,SortName,Overview,CanDelete,Container,"
-                            "PrimaryImageAspectRatio,Prefix,DateCreated,ProductionYear,Status,EndDate,"
-                            "CommunityRating";
+const std::string kDetailFields = "BasicSyncInfo,People,Genres,SortName,Overview,CanDelete,Container,"
+                                  "PrimaryImageAspectRatio,Prefix,DateCreated,ProductionYear,Status,EndDate,"
+                                  "CommunityRating";
 
 struct DeclaredCall
 {
@@ -183,7 +183,7 @@ std::vector<DeclaredCall> declaredCalls()
          "GET",
          "/emby/Users/u1/Items/Latest",
          "/Users/u1/Items/Latest",
-         {{"ParentId", "lib2"}, {"Limit", "16"}, {"Recursive", "true"}, {"Fields", kDetail}},
+         {{"ParentId", "lib2"}, {"Limit", "16"}, {"Recursive", "true"}, {"Fields", kDetailFields}},
          {},
          {}},
         {"seasons carry the user in their record",
@@ -193,7 +193,7 @@ std::vector<DeclaredCall> declaredCalls()
          "GET",
          "/emby/Shows/s9/Seasons",
          "/Shows/s9/Seasons",
-         {{"UserId", "u1"}, {"Fields", kDetail}},
+         {{"UserId", "u1"}, {"Fields", kDetailFields}},
          {},
          {}},
         {"episodes",
@@ -202,7 +202,7 @@ std::vector<DeclaredCall> declaredCalls()
          "GET",
          "/emby/Shows/s9/Episodes",
          "/Shows/s9/Episodes",
-         {{"UserId", "u1"}, {"SeasonId", "x"}, {"Fields", kDetail}},
+         {{"UserId", "u1"}, {"SeasonId", "x"}, {"Fields", kDetailFields}},
          {},
          {}},
         {"similar",
@@ -215,7 +215,7 @@ std::vector<DeclaredCall> declaredCalls()
          {{"UserId", "u1"},
           {"Limit", "16"},
           {"IncludeItemTypes", "Movie,Series,Episode,Video"},
-          {"Fields", kDetail}},
+          {"Fields", kDetailFields}},
          {},
          {}},
         {"recommendations",

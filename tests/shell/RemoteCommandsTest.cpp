@@ -20,7 +20,7 @@ struct CountingNavigator final : INavigator
     int backs = 0;
 };
 
-struct RecordingReceiver final : RemoteControlAction
+struct RecordingRemoteAction final : RemoteControlAction
 {
     void onRemoteControl(RemoteControlType type, const std::optional<QVariantMap>& data) override
     {
@@ -53,7 +53,7 @@ TEST(RemoteCommands, PlayPauseReachesTheRegisteredReceiverWhileItLives)
     log::CaptureSink sink;
     RemoteCommands::playPauseCommand();
 
-    auto receiver = std::make_shared<RecordingReceiver>();
+    auto receiver = std::make_shared<RecordingRemoteAction>();
     DI::Bean::shared().registerBean<RemoteControlAction>(receiver, std::nullopt, DI::Scope::global());
     RemoteCommands::playPauseCommand();
     EXPECT_EQ(receiver->commands, QList<RemoteControlType>{RemoteControlType::playPause});

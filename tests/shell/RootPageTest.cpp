@@ -33,15 +33,15 @@ Q_IMPORT_QML_PLUGIN(Orvane_ComponentsPlugin)
 
 namespace {
 
-struct AlbumArgs
+struct RootAlbumArgs
 {
     QString id;
-    friend bool operator==(const AlbumArgs&, const AlbumArgs&) = default;
+    friend bool operator==(const RootAlbumArgs&, const RootAlbumArgs&) = default;
 };
 
 } // namespace
 
-Q_DECLARE_METATYPE(AlbumArgs)
+Q_DECLARE_METATYPE(RootAlbumArgs)
 
 using namespace orvane;
 
@@ -67,10 +67,10 @@ public:
             tabs.registerPage(tab, stubPage);
         RouteDestinations& routes = RouteDestinations::shared();
         routes.clear();
-        routes.add(QMetaType::fromType<AlbumArgs>(), [](const QVariant& value) {
+        routes.add(QMetaType::fromType<RootAlbumArgs>(), [](const QVariant& value) {
             return RoutePage{stubPage,
                              {{QStringLiteral("label"), QStringLiteral("album")},
-                              {QStringLiteral("albumId"), value.value<AlbumArgs>().id}},
+                              {QStringLiteral("albumId"), value.value<RootAlbumArgs>().id}},
                              true};
         });
         routes.add(QMetaType::fromType<QString>(), [](const QVariant& value) {
@@ -188,7 +188,7 @@ TEST(RootPageView, EachStackShowsItsRootPageAndTheRoutedPages)
     ASSERT_TRUE(stage.top(QStringLiteral("home")));
     stage.grab("root-top-bar");
 
-    home->navigate(QVariant::fromValue(AlbumArgs{QStringLiteral("a7")}));
+    home->navigate(QVariant::fromValue(RootAlbumArgs{QStringLiteral("a7")}));
     QQuickItem* album = stage.top(QStringLiteral("home"));
     ASSERT_TRUE(album);
     EXPECT_EQ(read(album, "label").toString(), u"album");

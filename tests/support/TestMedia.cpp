@@ -15,7 +15,7 @@ namespace orvane::test {
 
 namespace {
 
-[[noreturn]] void fail(const QString& message)
+[[noreturn]] void failMedia(const QString& message)
 {
     throw std::runtime_error(("test media: " + message).toStdString());
 }
@@ -34,7 +34,7 @@ QString cached(const QString& stem, const QString& extension, const QByteArray& 
     make(temporary);
     if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
         QFile::remove(temporary);
-        fail("cannot move " + temporary + " to " + path);
+        failMedia("cannot move " + temporary + " to " + path);
     }
     return path;
 }
@@ -44,7 +44,7 @@ QString textFile(const QString& stem, const QString& extension, const QByteArray
     return cached(stem, extension, text, [&](const QString& temporary) {
         QFile file(temporary);
         if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-            fail("cannot write " + temporary + ": " + file.errorString());
+            failMedia("cannot write " + temporary + ": " + file.errorString());
     });
 }
 
@@ -53,8 +53,8 @@ QString ffmpegFile(const QString& stem, const QString& extension, const QStringL
     return cached(stem, extension, arguments.join('\n').toUtf8(), [&](const QString& temporary) {
         const QString ffmpeg = QStandardPaths::findExecutable("ffmpeg");
         if (ffmpeg.isEmpty())
-            fail("ffmpeg is not installed; tests make their media with it (Debian package ffmpeg, "
-                 "installed by scripts/deps.sh)");
+            failMedia("ffmpeg is not installed; tests make their media with it (Debian package ffmpeg, "
+                      "installed by scripts/deps.sh)");
         QProcess process;
         process.start(ffmpeg, QStringList{"-nostdin", "-loglevel", "error", "-y"} + arguments +
                                   QStringList{temporary});
@@ -63,7 +63,8 @@ QString ffmpegFile(const QString& stem, const QString& extension, const QStringL
             process.kill();
             process.waitForFinished();
             QFile::remove(temporary);
-            fail("ffmpeg failed making " + stem + ": " + QString::fromUtf8(process.readAllStandardError()));
+            failMedia("ffmpeg failed making " + stem + ": " +
+                      QString::fromUtf8(process.readAllStandardError()));
         }
     });
 }
@@ -95,7 +96,7 @@ QString TestMedia::directory()
 {
     const QString path = QStringLiteral(ORVANE_BINARY_DIR "/test-media");
     if (!QDir().mkpath(path))
-        fail("cannot create " + path);
+        failMedia("cannot create " + path);
     return path;
 }
 

@@ -10,7 +10,7 @@ namespace orvane {
 
 namespace {
 
-const char* const schemaStatements[] = {
+const char* const positionSchemaStatements[] = {
     "PRAGMA journal_mode=WAL",
     "PRAGMA synchronous=NORMAL",
     R"(CREATE TABLE IF NOT EXISTS "Position" (
@@ -49,7 +49,7 @@ PlaybackPositionStore::PlaybackPositionStore(const QString& path)
     }
     if (database_) {
         database_->setBusyTimeout(std::chrono::seconds(5));
-        for (const char* statement : schemaStatements) {
+        for (const char* statement : positionSchemaStatements) {
             if (!database_->execute(QString::fromUtf8(statement))) {
                 error = database_->lastError().message;
                 database_.reset();

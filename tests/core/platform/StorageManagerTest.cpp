@@ -17,15 +17,15 @@ using namespace orvane;
 
 namespace {
 
-class NotificationRecorder
+class UserInfoRecorder
 {
 public:
-    explicit NotificationRecorder(const QString& name)
+    explicit UserInfoRecorder(const QString& name)
         : token_(NotificationCenter::defaultCenter().addObserver(
               name, nullptr,
               [this](const QString&, const QVariantMap& userInfo) { received.append(userInfo); }))
     {}
-    ~NotificationRecorder() { NotificationCenter::defaultCenter().removeObserver(token_); }
+    ~UserInfoRecorder() { NotificationCenter::defaultCenter().removeObserver(token_); }
 
     QList<QVariantMap> received;
 
@@ -95,8 +95,8 @@ TEST(StorageManager, ThresholdsDecideTheWarning)
         FakeVolume volume;
         volume.capacity = {c.total, c.available, {}};
         TVStorageManager manager(environmentWith(volume));
-        NotificationRecorder low(TVStorageManager::lowNotification);
-        NotificationRecorder critical(TVStorageManager::criticalNotification);
+        UserInfoRecorder low(TVStorageManager::lowNotification);
+        UserInfoRecorder critical(TVStorageManager::criticalNotification);
         log::CaptureSink logs;
 
         refresh(manager);

@@ -24,7 +24,7 @@ using test::SettingsStage;
 
 namespace {
 
-std::unique_ptr<SettingsStage> openPage(const char* type)
+std::unique_ptr<SettingsStage> openMediaPage(const char* type)
 {
     return std::make_unique<SettingsStage>(QByteArray(type) + " { objectName: 'page'; focus: true }");
 }
@@ -69,7 +69,7 @@ bool waitForVersions()
 
 TEST(VideoSettingsPage, AFreshInstallShowsMpvWithItsRowsAndVersion)
 {
-    auto stage = openPage("VideoSettingsView");
+    auto stage = openMediaPage("VideoSettingsView");
     ASSERT_TRUE(stage->focused(QStringLiteral("playerPicker")));
     EXPECT_EQ(pickerText(*stage, "playerPicker"), "MPV");
     EXPECT_EQ(read(stage->item("engineCard"), "logo").toString(), "logo_mpv");
@@ -104,7 +104,7 @@ TEST(VideoSettingsPage, AFreshInstallShowsMpvWithItsRowsAndVersion)
 
 TEST(VideoSettingsPage, VlcHidesTheLibmpvRowsAndMpvBringsBackTheirStoredValues)
 {
-    auto stage = openPage("VideoSettingsView");
+    auto stage = openMediaPage("VideoSettingsView");
     ASSERT_TRUE(stage->focused(QStringLiteral("playerPicker")));
     // Render backend: Vulkan → OpenGL.
     stage->key(Qt::Key_Down);
@@ -142,7 +142,7 @@ TEST(VideoSettingsPage, AStoredIinaSelectsNoOptionAndShowsItsCardWithoutVersion)
 {
     ASSERT_TRUE(
         UserDefaults::standard().setValue(QStringLiteral("app.player.default"), QStringLiteral("iina")));
-    auto stage = openPage("VideoSettingsView");
+    auto stage = openMediaPage("VideoSettingsView");
     ASSERT_TRUE(stage->focused(QStringLiteral("playerPicker")));
     EXPECT_EQ(pickerText(*stage, "playerPicker"), "");
     EXPECT_EQ(read(stage->item("engineCard"), "logo").toString(), "logo_iina");
@@ -156,7 +156,7 @@ TEST(VideoSettingsPage, AStoredIinaSelectsNoOptionAndShowsItsCardWithoutVersion)
 
 TEST(AudioSettingsPage, EachSwitchWritesItsKey)
 {
-    auto stage = openPage("AudioSettingsView");
+    auto stage = openMediaPage("AudioSettingsView");
     struct Case
     {
         const char* row;
@@ -182,7 +182,7 @@ TEST(AudioSettingsPage, EachSwitchWritesItsKey)
 
 TEST(AppearanceSettingsPage, AFreshInstallShowsTheDefaults)
 {
-    auto stage = openPage("AppearancesSettingsView");
+    auto stage = openMediaPage("AppearancesSettingsView");
     ASSERT_TRUE(stage->focused(QStringLiteral("themePicker")));
     EXPECT_EQ(pickerText(*stage, "themePicker"), text("app.theme.dark"));
     EXPECT_EQ(pickerText(*stage, "fontPicker"), "");
@@ -218,7 +218,7 @@ TEST(AppearanceSettingsPage, AFreshInstallShowsTheDefaults)
 TEST(AppearanceSettingsPage, ThemeChoicesChangeTheEffectiveColourScheme)
 {
     AppearancesSettings& settings = AppearancesSettings::shared();
-    auto stage = openPage("AppearancesSettingsView");
+    auto stage = openMediaPage("AppearancesSettingsView");
     ASSERT_TRUE(stage->focused(QStringLiteral("themePicker")));
     // Items: auto, light, dark; dark is chosen.
     choose(*stage, -1);
@@ -233,7 +233,7 @@ TEST(AppearanceSettingsPage, ThemeChoicesChangeTheEffectiveColourScheme)
 
 TEST(AppearanceSettingsPage, TypedSizesAreStoredClampedAndShownAsStored)
 {
-    auto stage = openPage("AppearancesSettingsView");
+    auto stage = openMediaPage("AppearancesSettingsView");
     struct Case
     {
         const char* typed;
@@ -259,7 +259,7 @@ TEST(AppearanceSettingsPage, TypedSizesAreStoredClampedAndShownAsStored)
 TEST(AppearanceSettingsPage, TheSourceSwapsTheSecondRow)
 {
     AppearancesSettings& settings = AppearancesSettings::shared();
-    auto stage = openPage("AppearancesSettingsView");
+    auto stage = openMediaPage("AppearancesSettingsView");
     stage->item("animationSourcePicker")->forceActiveFocus();
     choose(*stage, 1);
     EXPECT_EQ(settings.animationSourceType(), AnimationSourceType::File);
@@ -294,7 +294,7 @@ TEST(AppearanceSettingsPage, ImportingStoresTheCopysPathAndAFolderShowsTheAlert)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(R"({"v":"5.7.4","fr":30,"ip":0,"op":30,"w":100,"h":100,"layers":[]})");
     }
-    auto stage = openPage("AppearancesSettingsView");
+    auto stage = openMediaPage("AppearancesSettingsView");
     QQuickItem* page = stage->item(QStringLiteral("page"));
 
     QMetaObject::invokeMethod(page, "importPicked", Q_ARG(QVariant, QUrl::fromLocalFile(source)));
@@ -323,7 +323,7 @@ TEST(AppearanceSettingsPage, ThePreviewFramesTheAnimationAtItsSizeAndBackClosesI
     AppearancesSettings& settings = AppearancesSettings::shared();
     settings.setAnimationWidth(100);
     settings.setAnimationHeight(400);
-    auto stage = openPage("AppearancesSettingsView");
+    auto stage = openMediaPage("AppearancesSettingsView");
     stage->item("previewButton")->forceActiveFocus();
     stage->key(Qt::Key_Return);
     ASSERT_TRUE(stage->focused(QStringLiteral("closeButton")));
@@ -344,7 +344,7 @@ TEST(AppearanceSettingsPage, ThePreviewFramesTheAnimationAtItsSizeAndBackClosesI
 
 TEST(AppearanceSettingsPage, TheFontPickerListsTheFamiliesEachInItsOwnFamily)
 {
-    auto stage = openPage("AppearancesSettingsView");
+    auto stage = openMediaPage("AppearancesSettingsView");
     const QStringList families = AppearancesSettings::shared().availableFontFamilies();
     ASSERT_GE(families.size(), 2);
     stage->item("fontPicker")->forceActiveFocus();
