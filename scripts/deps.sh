@@ -11,7 +11,7 @@ packages=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-window qml6-module-qtquick-layouts qml6-module-qtqml
   qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qtquick-particles
-  qml6-module-qtquick-shapes qml6-module-qt-labs-lottieqt qml6-module-qtquick-dialogs
+  qml6-module-qtquick-shapes qml6-module-qt-labs-lottieqt qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
   qml6-module-qt5compat-graphicaleffects qml6-module-qttest
   # Qt's SVG image plugin: the interface's own pictures are SVG
   libqt6svg6

@@ -29,8 +29,8 @@ const QByteArray kAnimatedGif = QByteArray::fromBase64(
     "R0lGODlhAgACAIAAAP8AAAAA/yH/"
     "C05FVFNDQVBFMi4wAwEAAAAh+QQECgAAACwAAAAAAgACAAACBARBEAUAIfkEBAoAAAAsAAAAAAIAAgAAAgQMwzAFADs=");
 
-MediaItem media(const QString& title, const QString& type = {}, const QString& backdrop = {},
-                const QString& primary = {}, const QString& overview = {})
+MediaItem cardMedia(const QString& title, const QString& type = {}, const QString& backdrop = {},
+                    const QString& primary = {}, const QString& overview = {})
 {
     ORVXMediaModel record;
     record.id = title;
@@ -76,7 +76,7 @@ bool shown(QQuickItem* image)
     return read(image, "status").toInt() == 1 && read(image, "opacity").toReal() == 1;
 }
 
-QColor ringColour(QQuickItem* body)
+QColor cardRingColour(QQuickItem* body)
 {
     return read(find(body, "focusRing"), "border").value<QObject*>()->property("color").value<QColor>();
 }
@@ -167,7 +167,7 @@ Item {
     ASSERT_NE(stage.root(), nullptr);
     QQuickItem* card = stage.child("card");
     for (const Case& c : cases) {
-        card->setProperty("media", QVariant::fromValue(media("Arrival", c.type)));
+        card->setProperty("media", QVariant::fromValue(cardMedia("Arrival", c.type)));
         QQuickItem* gradient = find(bodyOf(card), "typeGradient");
         ASSERT_NE(gradient, nullptr) << c.type.toStdString();
         QQmlListReference stops(read(gradient, "fillGradient").value<QObject*>(), "stops");
@@ -211,7 +211,8 @@ Item {
     };
     for (const auto& [name, backdrop] : backdrops)
         item(stage, name)
-            ->setProperty("media", QVariant::fromValue(media(QString::fromLatin1(name), "Movie", backdrop)));
+            ->setProperty("media",
+                          QVariant::fromValue(cardMedia(QString::fromLatin1(name), "Movie", backdrop)));
 
     const auto image = [&](const char* name) { return find(bodyOf(item(stage, name)), "artworkImage"); };
     const auto placeholderShown = [&](const char* name) {
@@ -266,14 +267,14 @@ Item {
     QQuickItem* tapped = stage.child("tapped");
     QQuickItem* silent = stage.child("silent");
     // Two cards for one item keep focus apart.
-    const MediaItem item = media("Dune", "Movie");
+    const MediaItem item = cardMedia("Dune", "Movie");
     tapped->setProperty("media", QVariant::fromValue(item));
     silent->setProperty("media", QVariant::fromValue(item));
 
     ASSERT_TRUE(waitUntil([&] { return read(tapped, "isFocused").toBool(); }));
     EXPECT_FALSE(read(silent, "isFocused").toBool());
-    EXPECT_EQ(ringColour(bodyOf(tapped)), kGreen);
-    EXPECT_EQ(ringColour(bodyOf(silent)).alpha(), 0);
+    EXPECT_EQ(cardRingColour(bodyOf(tapped)), kGreen);
+    EXPECT_EQ(cardRingColour(bodyOf(silent)).alpha(), 0);
     stage.grab("recommendation-focus");
 
     QTest::keyClick(stage.window(), Qt::Key_Return);
@@ -285,7 +286,7 @@ Item {
     ASSERT_TRUE(waitUntil([&] { return read(silent, "isFocused").toBool(); }))
         << "a card without a tap still takes focus";
     EXPECT_FALSE(read(tapped, "isFocused").toBool());
-    EXPECT_EQ(ringColour(bodyOf(silent)), kGreen);
+    EXPECT_EQ(cardRingColour(bodyOf(silent)), kGreen);
     QTest::keyClick(stage.window(), Qt::Key_Return);
     EXPECT_EQ(read(tapped, "taps").toInt(), 2) << "nothing happens on the card without one";
 }
@@ -310,11 +311,11 @@ Item {
 )",
                      &network);
     ASSERT_NE(stage.root(), nullptr);
-    const MediaItem item = media(title, "<i>Movie</i>", {}, {}, title);
+    const MediaItem item = cardMedia(title, "<i>Movie</i>", {}, {}, title);
     stage.child("recommendation")->setProperty("media", QVariant::fromValue(item));
     stage.child("episode")->setProperty("media", QVariant::fromValue(item));
     stage.child("search")->setProperty("media", QVariant::fromValue(item));
-    stage.child("untitled")->setProperty("media", QVariant::fromValue(media(QString())));
+    stage.child("untitled")->setProperty("media", QVariant::fromValue(cardMedia(QString())));
 
     const QList<QQuickItem*> texts = {
         find(bodyOf(stage.child("recommendation")), "title"),
@@ -350,10 +351,10 @@ Item {
     ASSERT_NE(stage.root(), nullptr);
     QQuickItem* loaded = stage.child("loaded");
     QQuickItem* bare = stage.child("bare");
-    loaded->setProperty(
-        "media", QVariant::fromValue(media(QStringLiteral("A title far too long for one line ").repeated(8),
-                                           "Episode", {}, address("/wide.png"), longOverview)));
-    bare->setProperty("media", QVariant::fromValue(media(QString(), "Episode")));
+    loaded->setProperty("media", QVariant::fromValue(cardMedia(
+                                     QStringLiteral("A title far too long for one line ").repeated(8),
+                                     "Episode", {}, address("/wide.png"), longOverview)));
+    bare->setProperty("media", QVariant::fromValue(cardMedia(QString(), "Episode")));
 
     QQuickItem* body = bodyOf(loaded);
     QQuickItem* title = find(body, "title");
@@ -377,11 +378,11 @@ Item {
     // The ring goes around the whole row, texts included.
     ASSERT_TRUE(waitUntil([&] { return read(loaded, "isFocused").toBool(); }));
     QQuickItem* ring = find(body, "focusRing");
-    EXPECT_EQ(ringColour(body), kGreen);
+    EXPECT_EQ(cardRingColour(body), kGreen);
     EXPECT_EQ(ring->width(), 1600);
     EXPECT_GE(ring->height(), 180 + 16);
     EXPECT_GT(overview->mapToItem(ring, QPointF(overview->width(), 0)).x(), 1000);
-    EXPECT_EQ(ringColour(bodyOf(bare)).alpha(), 0);
+    EXPECT_EQ(cardRingColour(bodyOf(bare)).alpha(), 0);
     stage.grab("episode-inline");
 }
 
@@ -518,7 +519,7 @@ Item {
     for (const auto& [name, primary] : primaries)
         item(stage, name)
             ->setProperty("media",
-                          QVariant::fromValue(media(QString::fromLatin1(name), "Movie", {}, primary)));
+                          QVariant::fromValue(cardMedia(QString::fromLatin1(name), "Movie", {}, primary)));
 
     QQuickItem* web = item(stage, "web");
     ASSERT_TRUE(waitUntil([&] { return shown(find(web, "artworkImage")); }));
@@ -535,11 +536,11 @@ Item {
 
     web->forceActiveFocus();
     ASSERT_TRUE(waitUntil([&] { return web->hasActiveFocus(); }));
-    EXPECT_EQ(ringColour(web), kGreen);
-    EXPECT_EQ(ringColour(item(stage, "other")).alpha(), 0);
+    EXPECT_EQ(cardRingColour(web), kGreen);
+    EXPECT_EQ(cardRingColour(item(stage, "other")).alpha(), 0);
     stage.grab("search-results");
     QTest::keyClick(stage.window(), Qt::Key_Tab);
-    EXPECT_EQ(ringColour(web).alpha(), 0);
+    EXPECT_EQ(cardRingColour(web).alpha(), 0);
 }
 
 #include "CardTemplatesTest.moc"

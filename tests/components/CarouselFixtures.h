@@ -2,6 +2,7 @@
 
 #include "components/CarouselTicker.h"
 #include "model/ORVXMediaModel.h"
+#include "support/QuickItems.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -15,21 +16,6 @@
 #include <memory>
 
 namespace orvane::test {
-
-// The named item anywhere in the visual tree below `under` (list delegates included, which
-// are not QObject children of their view), or null.
-inline QQuickItem* findItem(QQuickItem* under, const QString& name)
-{
-    if (!under)
-        return nullptr;
-    for (QQuickItem* child : under->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 // A carousel tick fired by hand, recording how often it was (re)started.
 class ManualTicker final : public CarouselTicker

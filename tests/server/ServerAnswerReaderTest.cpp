@@ -322,7 +322,7 @@ TEST(ServerAnswerReader, AnswersReadInTurnAndOnSeveralThreadsAtOnce)
     std::vector<std::pair<const AnswerKind*, QByteArray>> answers;
     for (const Fixture& fixture : kFixtures)
         answers.emplace_back(fixture.kind, serverFixture(fixture.file));
-    std::vector<Outcome> expected;
+    std::vector<ReaderOutcome> expected;
     for (const auto& [kind, bytes] : answers)
         expected.push_back(kind->tree(bytes));
     const auto readAll = [&](std::vector<std::string>& failures) {

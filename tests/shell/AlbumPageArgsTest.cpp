@@ -9,7 +9,7 @@ using namespace orvane;
 
 namespace {
 
-ORVXAlbumModel library(const QString& id)
+ORVXAlbumModel albumLibrary(const QString& id)
 {
     ORVXAlbumModel album;
     album.id = id;
@@ -31,8 +31,8 @@ ORVXActorModel person(const QString& id)
 
 TEST(AlbumPageArgs, EveryValueBuiltIsANewPage)
 {
-    const AlbumPageArgs first(library("lib1"));
-    const AlbumPageArgs second(library("lib1"));
+    const AlbumPageArgs first(albumLibrary("lib1"));
+    const AlbumPageArgs second(albumLibrary("lib1"));
     EXPECT_NE(first.id(), second.id());
     EXPECT_FALSE(first == second);
     EXPECT_NE(qHash(first), qHash(second));
@@ -46,8 +46,8 @@ TEST(AlbumPageArgs, EveryValueBuiltIsANewPage)
 
 TEST(AlbumPageArgs, ACopyIsEqualAndHashesAlike)
 {
-    const AlbumPageArgs values[] = {AlbumPageArgs(library("lib1")), AlbumPageArgs(std::nullopt, person("p1")),
-                                    AlbumPageArgs()};
+    const AlbumPageArgs values[] = {AlbumPageArgs(albumLibrary("lib1")),
+                                    AlbumPageArgs(std::nullopt, person("p1")), AlbumPageArgs()};
     for (const AlbumPageArgs& value : values) {
         const AlbumPageArgs copy = value;
         EXPECT_TRUE(copy == value);

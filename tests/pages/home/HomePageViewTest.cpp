@@ -15,7 +15,7 @@ using namespace orvane::test;
 
 namespace {
 
-QStringList numbered(int count)
+QStringList recommendationIds(int count)
 {
     QStringList ids;
     for (int i = 0; i < count; ++i)
@@ -65,7 +65,7 @@ TEST(HomePageView, RecommendationsFillCarouselAndColumnFromThree)
         {10, 7, {"r7", "r8", "r9"}},
     };
     for (const Case& c : cases) {
-        stage.setRecommendations(homeItems(numbered(c.count), stage.backdropUrl()));
+        stage.setRecommendations(homeItems(recommendationIds(c.count), stage.backdropUrl()));
         QQuickItem* layout = stage.item("mediaLargeLayout");
         ASSERT_TRUE(layout);
         EXPECT_EQ(layout->isVisible(), c.carouselPages > 0) << c.count;
@@ -83,7 +83,7 @@ TEST(HomePageView, RecommendationsFillCarouselAndColumnFromThree)
 TEST(HomePageView, SideColumnFollowsTheViewport)
 {
     HomeStage stage;
-    stage.setRecommendations(homeItems(numbered(5)));
+    stage.setRecommendations(homeItems(recommendationIds(5)));
     const std::pair<double, double> cases[] = {{1920, 668}, {350, 40}, {310, 24}, {0, 24}};
     for (const auto& [viewport, width] : cases) {
         stage.theme.setViewport(QSizeF(viewport, 1080));
@@ -94,7 +94,7 @@ TEST(HomePageView, SideColumnFollowsTheViewport)
 TEST(HomePageView, SelectingARecommendationPushesTheItem)
 {
     HomeStage stage;
-    stage.setRecommendations(homeItems(numbered(5), stage.backdropUrl()));
+    stage.setRecommendations(homeItems(recommendationIds(5), stage.backdropUrl()));
     stage.enterPage();
     ASSERT_TRUE(stage.focusedIn("carousel"));
     stage.key(Qt::Key_Right);
@@ -300,7 +300,7 @@ TEST(HomePageView, LoadingOverlayNeedsTheSettingAndALoad)
 TEST(HomePageView, UpAndDownWalkTheRows)
 {
     HomeStage stage;
-    stage.setRecommendations(homeItems(numbered(4), stage.backdropUrl()));
+    stage.setRecommendations(homeItems(recommendationIds(4), stage.backdropUrl()));
     stage.data.setResumeMedias(homeItems({"c1", "c2"}, stage.backdropUrl()));
     stage.data.setAlbums({homeLibrary("a", QStringLiteral("A")), homeLibrary("b", QStringLiteral("B"))});
     stage.data.setAlbumMedias(

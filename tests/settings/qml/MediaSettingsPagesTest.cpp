@@ -273,6 +273,13 @@ TEST(AppearanceSettingsPage, TheSourceSwapsTheSecondRow)
     settings.setAnimationFilePath(QStringLiteral("/somewhere/CustomAnimations/spin.json"));
     EXPECT_EQ(read(name, "text").toString(), "spin.json");
     EXPECT_EQ(read(name, "color").value<QColor>(), QColor(Qt::white));
+    // The form walks rows by where they are drawn: let the swapped row be laid out first, as
+    // a frame does before a viewer's next key.
+    QQuickItem* picker = stage->item("animationSourcePicker");
+    QQuickItem* fileRow = stage->item("fileRow");
+    EXPECT_TRUE(test::waitUntil([&] {
+        return fileRow->mapToScene(QPointF()).y() >= picker->mapToScene(QPointF(0, picker->height())).y();
+    }));
     stage->key(Qt::Key_Down);
     EXPECT_TRUE(stage->focused(QStringLiteral("fileRow")));
 

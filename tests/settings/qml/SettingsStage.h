@@ -7,6 +7,7 @@
 #include "shell/RouteDestinations.h"
 #include "shell/TabViewModel.h"
 #include "support/BackStage.h"
+#include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
 #include "support/Wait.h"
 
@@ -27,20 +28,6 @@ namespace orvane::test {
 inline QVariant read(QObject* object, const char* property)
 {
     return QQmlProperty::read(object, QString::fromLatin1(property));
-}
-
-// The first item of that name under `root` in the visual tree (Loaders' and Repeaters' items
-// are not QObject children of their parents).
-inline QQuickItem* findItem(QQuickItem* root, const QString& name)
-{
-    QList<QQuickItem*> pending{root};
-    while (root && !pending.isEmpty()) {
-        QQuickItem* item = pending.takeFirst();
-        if (item->objectName() == name)
-            return item;
-        pending.append(item->childItems());
-    }
-    return nullptr;
 }
 
 // The settings route row, with a stand-in for each category page this build does not have yet.
