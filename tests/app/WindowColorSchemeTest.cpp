@@ -5,6 +5,7 @@
 #include "settings/AppearancesSettings.h"
 #include "settings/SystemColorScheme.h"
 
+#include "support/FixedColorScheme.h"
 #include <gtest/gtest.h>
 
 #include <QQmlComponent>
@@ -16,25 +17,12 @@ using namespace orvane;
 
 namespace {
 
-// The desktop's preference as a test sets it.
-class DesktopScheme : public SystemColorScheme
-{
-public:
-    ColorScheme current() const override { return scheme; }
-    void set(ColorScheme value)
-    {
-        scheme = value;
-        Q_EMIT changed();
-    }
-    ColorScheme scheme = ColorScheme::Dark;
-};
-
 class WindowColorSchemeTest : public testing::Test
 {
 protected:
     WindowColorSchemeTest()
     {
-        auto scheme = std::make_unique<DesktopScheme>();
+        auto scheme = std::make_unique<test::FixedColorScheme>();
         desktop = scheme.get();
         settings = std::make_unique<AppearancesSettings>(prefs, AppearancesSettings::defaultResourceFolder(),
                                                          std::move(scheme));
@@ -65,7 +53,7 @@ protected:
     }
 
     UserDefaults prefs{paths::configDir() + "/prefs.json"};
-    DesktopScheme* desktop = nullptr;
+    test::FixedColorScheme* desktop = nullptr;
     std::unique_ptr<AppearancesSettings> settings;
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;

@@ -4,6 +4,7 @@
 #include "settings/AnimationImportError.h"
 #include "settings/AppearancesSettings.h"
 
+#include "support/FixedColorScheme.h"
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -17,25 +18,12 @@ using namespace orvane;
 
 namespace {
 
-// The desktop's preference as a test sets it.
-class FixedColorScheme : public SystemColorScheme
-{
-public:
-    ColorScheme current() const override { return scheme; }
-    void set(ColorScheme value)
-    {
-        scheme = value;
-        Q_EMIT changed();
-    }
-    ColorScheme scheme = ColorScheme::Dark;
-};
-
 class AppearancesSettingsTest : public testing::Test
 {
 protected:
     AppearancesSettingsTest()
     {
-        auto fixed = std::make_unique<FixedColorScheme>();
+        auto fixed = std::make_unique<test::FixedColorScheme>();
         desktop = fixed.get();
         settings = std::make_unique<AppearancesSettings>(prefs, AppearancesSettings::defaultResourceFolder(),
                                                          std::move(fixed));
@@ -57,7 +45,7 @@ protected:
     }
 
     UserDefaults prefs{paths::configDir() + "/prefs.json"};
-    FixedColorScheme* desktop = nullptr;
+    test::FixedColorScheme* desktop = nullptr;
     std::unique_ptr<AppearancesSettings> settings;
 };
 
@@ -176,10 +164,11 @@ TEST_F(AppearancesSettingsTest, BuiltinAnimationsAreTheBundledJsonFilesButDevice
     for (const char* name :
          {"b.json", "a.json", "x.JSON", "device_jellyfin.json", "notes.txt", "two.dots.json"})
         writeFile(folder.filePath(name), "{}");
-    const AppearancesSettings onDisk(prefs, folder.path(), std::make_unique<FixedColorScheme>());
+    const AppearancesSettings onDisk(prefs, folder.path(), std::make_unique<test::FixedColorScheme>());
     EXPECT_EQ(onDisk.builtinAnimationNames(), (QStringList{"a", "b", "two.dots"}));
 
-    const AppearancesSettings missing(prefs, folder.filePath("absent"), std::make_unique<FixedColorScheme>());
+    const AppearancesSettings missing(prefs, folder.filePath("absent"),
+                                      std::make_unique<test::FixedColorScheme>());
     EXPECT_TRUE(missing.builtinAnimationNames().isEmpty());
     EXPECT_FALSE(missing.isAnimationSourceValid()); // builtin, and nothing is bundled
 }
