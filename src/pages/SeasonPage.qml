@@ -107,6 +107,8 @@ FocusScope {
             required property int index
 
             objectName: "episodeRow"
+            // The card spans the list: the title and overview take what the picture leaves.
+            width: ListView.view.width
             media: model.item
             onActivated: pageState.play(index)
         }
