@@ -1,6 +1,7 @@
 #include "pages/MediaPageState.h"
 
 #include "components/AverageColor.h"
+#include "components/BackdropColor.h"
 #include "pages/DetailRequests.h"
 #include "settings/AppearancesSettings.h"
 #include "shell/ImageNetworkFactory.h"
@@ -52,17 +53,18 @@ QCoro::Task<std::optional<QList<MediaList>>> collectEpisodes(std::shared_ptr<IAp
     co_return lists;
 }
 
-// Decoding a full-size backdrop takes long enough to stall the interface.
-QFuture<QImage> decodeImage(QByteArray bytes)
+// The backdrop's mean colour, decoded small on the pool: a full-size decode would stall the
+// interface.
+QFuture<std::optional<QColor>> backdropColorOffThread(QByteArray bytes)
 {
-    auto promise = std::make_shared<QPromise<QImage>>();
+    auto promise = std::make_shared<QPromise<std::optional<QColor>>>();
     promise->start();
-    QFuture<QImage> decoded = promise->future();
+    QFuture<std::optional<QColor>> colour = promise->future();
     QThreadPool::globalInstance()->start([promise, bytes = std::move(bytes)] {
-        promise->addResult(QImage::fromData(bytes));
+        promise->addResult(backdropColor(bytes, 0.85));
         promise->finish();
     });
-    return decoded;
+    return colour;
 }
 
 } // namespace
@@ -221,9 +223,13 @@ QCoro::Task<> MediaPageState::updateBackground(QImage image, QUrl source)
 {
     const QPointer<MediaPageState> self(this);
     const std::optional<QColor> color = co_await averageColor(std::move(image), 0.85);
-    if (!self || !color)
-        co_return;
-    style_.setBgColor(*color);
+    if (self && color)
+        applyBackground(*color, source);
+}
+
+void MediaPageState::applyBackground(const QColor& color, const QUrl& source)
+{
+    style_.setBgColor(color);
     style_.setBgImage(source);
 }
 
@@ -243,10 +249,9 @@ QCoro::Task<> MediaPageState::updateBackground(QUrl source)
     reply->deleteLater();
     if (!self || reply->error() != QNetworkReply::NoError)
         co_return;
-    QImage image = co_await decodeImage(reply->readAll());
-    if (!self)
-        co_return;
-    co_await updateBackground(std::move(image), std::move(source));
+    const std::optional<QColor> color = co_await backdropColorOffThread(reply->readAll());
+    if (self && color)
+        applyBackground(*color, source);
 }
 
 bool MediaPageState::showsScrollBar() const

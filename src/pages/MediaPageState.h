@@ -140,6 +140,7 @@ Q_SIGNALS:
     void isFavoriteChanged();
 
 private:
+    void applyBackground(const QColor& color, const QUrl& source);
     void setIsLoading(bool loading);
     void setIsFavorite(bool favorite);
     void push(const QVariant& data, const QString& source);
