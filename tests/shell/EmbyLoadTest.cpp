@@ -1,6 +1,7 @@
 // One full page-data load through the real Emby facade at the recorded-shape fixture
 // server: the path a viewer's start takes, from the signed-in site to the cache rows.
 
+#include "RecordedEmby.h"
 #include "StoreFixture.h"
 
 #include "../model/ServerFixtures.h"
@@ -19,30 +20,11 @@ namespace {
 TEST_F(StoreFixture, AStartAgainstAnEmbyServerFillsThePagesAndTheRows)
 {
     FixtureHttpServer emby;
-    const QByteArray items = serverFixture("emby-items.json");
-    emby.on("GET", "/emby/Users/u1/Views",
-            FixtureHttpServer::Response::json(serverFixture("emby-views.json")));
-    emby.on("GET", "/emby/Users/u1/Items/Latest",
-            FixtureHttpServer::Response::json(serverFixture("emby-latest.json")));
-    emby.on("GET", "/emby/Users/u1/Items/Resume", FixtureHttpServer::Response::json(items));
-    emby.on("GET", "/emby/Users/u1/Items", FixtureHttpServer::Response::json(items));
-    emby.on("GET", "/emby/Items", FixtureHttpServer::Response::json(items));
+    serveRecordedEmby(emby);
     const QString address = emby.url().toString().chopped(1);
 
-    sites = std::make_unique<SiteManager>(
-        *data, UserDefaults::standard(), [](SiteModel::SiteType kind, const QMap<QString, QString>& params) {
-            return std::shared_ptr<IApiCompat>(makeServerApiCompat(kind, params));
-        });
-    ORVXSiteModel session;
-    session.type = "emby";
-    session.accessToken = "t0k";
-    session.user = ORVXSiteUserModel{.id = "u1", .username = "viewer"};
-    session.server.emplace();
-    session.server->url(address);
-    bool stored = false;
-    sites->addSite("Emby", address, "viewer", SiteModel::SiteType::emby, session,
-                   [&](bool saved) { stored = saved; });
-    ASSERT_TRUE(waitUntil([&] { return stored; }));
+    sites = realEmbySite(*data, address);
+    ASSERT_TRUE(sites);
     ViewStore& viewStore = makeStore();
 
     ASSERT_TRUE(runTask(viewStore.loadPageData(), std::chrono::seconds(60)).finished);

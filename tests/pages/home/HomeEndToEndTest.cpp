@@ -4,6 +4,7 @@
 #include "HomeStage.h"
 
 #include "model/ServerFixtures.h"
+#include "shell/RecordedEmby.h"
 #include "shell/StoreFixture.h"
 
 #include "server/ServerApiCompat.h"
@@ -18,14 +19,7 @@ namespace {
 TEST_F(StoreFixture, AnEmbyServerFillsTheHomePage)
 {
     FixtureHttpServer emby;
-    const QByteArray items = serverFixture("emby-items.json");
-    emby.on("GET", "/emby/Users/u1/Views",
-            FixtureHttpServer::Response::json(serverFixture("emby-views.json")));
-    emby.on("GET", "/emby/Users/u1/Items/Latest",
-            FixtureHttpServer::Response::json(serverFixture("emby-latest.json")));
-    emby.on("GET", "/emby/Users/u1/Items/Resume", FixtureHttpServer::Response::json(items));
-    emby.on("GET", "/emby/Users/u1/Items", FixtureHttpServer::Response::json(items));
-    emby.on("GET", "/emby/Items", FixtureHttpServer::Response::json(items));
+    serveRecordedEmby(emby);
     const QByteArray picture = posterPng(QSize(400, 600), QColor(0x44, 0x66, 0x88));
     emby.setFallback([picture](const FixtureHttpServer::Request& request) {
         if (request.path.contains("/Images/"))
@@ -34,20 +28,8 @@ TEST_F(StoreFixture, AnEmbyServerFillsTheHomePage)
     });
     const QString address = emby.url().toString().chopped(1);
 
-    sites = std::make_unique<SiteManager>(
-        *data, UserDefaults::standard(), [](SiteModel::SiteType kind, const QMap<QString, QString>& params) {
-            return std::shared_ptr<IApiCompat>(makeServerApiCompat(kind, params));
-        });
-    ORVXSiteModel session;
-    session.type = "emby";
-    session.accessToken = "t0k";
-    session.user = ORVXSiteUserModel{.id = "u1", .username = "viewer"};
-    session.server.emplace();
-    session.server->url(address);
-    bool stored = false;
-    sites->addSite("Emby", address, "viewer", SiteModel::SiteType::emby, session,
-                   [&](bool saved) { stored = saved; });
-    ASSERT_TRUE(waitUntil([&] { return stored; }));
+    sites = realEmbySite(*data, address);
+    ASSERT_TRUE(sites);
     ViewStore& viewStore = makeStore();
     ASSERT_TRUE(runTask(viewStore.loadPageData(), std::chrono::seconds(60)).finished);
 
