@@ -2,6 +2,7 @@
 #include "PageStage.h"
 #include "RecordingLauncher.h"
 #include "RecordingNavigator.h"
+#include "support/EncodedImage.h"
 
 #include "pages/MediaPageState.h"
 #include "pages/SeasonPageState.h"
@@ -14,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 #include <QQmlEngineExtensionPlugin>
 #include <QTemporaryDir>
@@ -28,17 +28,6 @@ using namespace orvane;
 using namespace orvane::test;
 
 namespace {
-
-QByteArray png(int width, int height, QColor colour)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 QVariant read(QObject* object, const char* name)
 {
@@ -73,9 +62,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(cacheFolder.isValid());
-        server.serveBytes("/backdrop1.png", png(320, 180, QColor(200, 40, 10)), "image/png");
-        server.serveBytes("/backdrop2.png", png(320, 180, QColor(20, 60, 200)), "image/png");
-        server.serveBytes("/poster.png", png(200, 300, QColor(60, 120, 60)), "image/png");
+        server.serveBytes("/backdrop1.png", encodedImage(QSize(320, 180), QColor(200, 40, 10)), "image/png");
+        server.serveBytes("/backdrop2.png", encodedImage(QSize(320, 180), QColor(20, 60, 200)), "image/png");
+        server.serveBytes("/poster.png", encodedImage(QSize(200, 300), QColor(60, 120, 60)), "image/png");
     }
 
     QString address(const char* path) const { return server.url(QString::fromLatin1(path)).toString(); }

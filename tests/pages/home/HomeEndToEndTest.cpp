@@ -20,7 +20,7 @@ TEST_F(StoreFixture, AnEmbyServerFillsTheHomePage)
 {
     FixtureHttpServer emby;
     serveRecordedEmby(emby);
-    const QByteArray picture = posterPng(QSize(400, 600), QColor(0x44, 0x66, 0x88));
+    const QByteArray picture = encodedImage(QSize(400, 600), QColor(0x44, 0x66, 0x88));
     emby.setFallback([picture](const FixtureHttpServer::Request& request) {
         if (request.path.contains("/Images/"))
             return FixtureHttpServer::Response::make(200, picture, "image/png");

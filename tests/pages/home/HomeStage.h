@@ -3,6 +3,7 @@
 // The home page offscreen on a 1920×1080 stage, over page data the test fills, with a
 // navigator that records what the page pushes and posters from a loopback server.
 
+#include "support/EncodedImage.h"
 #include "support/FixtureHttpServer.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
@@ -15,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -45,18 +45,6 @@ public:
 inline QVariant read(QObject* object, const char* property)
 {
     return QQmlProperty::read(object, QString::fromLatin1(property));
-}
-
-// A PNG of the size asked, in one colour.
-inline QByteArray posterPng(QSize size, QColor colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 inline ORVXMediaModel homeItem(const QString& id, const QString& type, const QString& picture = {})
@@ -99,8 +87,9 @@ public:
     explicit HomeStage(HomePageData* shownData = nullptr, CarouseViewModel* shownCarousel = nullptr)
     {
         theme.setViewport(QSizeF(1920, 1080));
-        posters.serveBytes("/poster.png", posterPng(QSize(300, 450), QColor(0x3a, 0x6e, 0xa5)), "image/png");
-        posters.serveBytes("/backdrop.png", posterPng(QSize(640, 360), QColor(0xa5, 0x5a, 0x3a)),
+        posters.serveBytes("/poster.png", encodedImage(QSize(300, 450), QColor(0x3a, 0x6e, 0xa5)),
+                           "image/png");
+        posters.serveBytes("/backdrop.png", encodedImage(QSize(640, 360), QColor(0xa5, 0x5a, 0x3a)),
                            "image/png");
 
         window.resize(1920, 1080);
