@@ -1,6 +1,6 @@
 #include "core/net/WebService.h"
 
-#include "core/net/BodyDecoder.h"
+#include "core/net/HTMLPageDecoder.h"
 #include "core/net/NetworkReplies.h"
 #include "core/net/URLError.h"
 #include "core/net/WebURL.h"
@@ -9,28 +9,25 @@
 #include <QHash>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QStringDecoder>
+#include <QTextBoundaryFinder>
 
+#include <array>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace orvane {
 
 namespace {
 
-// Some servers hide their start page from clients that do not look like a browser.
-const QByteArray userAgent = QByteArrayLiteral(
-    "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0.0.0 Safari/537.36");
-const QByteArray acceptTypes =
-    QByteArrayLiteral("text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
-const QByteArray acceptLanguages = QByteArrayLiteral("zh-CN,zh;q=0.9,en;q=0.8");
-
-QString decodePage(const QByteArray& bytes, const QByteArray& contentType)
-{
-    QStringDecoder decoder = bodyDecoder(contentType);
-    // Bytes that are not text in the charset become replacement characters: a title is
-    // still worth having when some other part of the page is broken (or was cut off).
-    return decoder.decode(bytes);
-}
+// Sent with every fetch, and nothing of our own besides: some servers hide their start page
+// from clients that do not look like a browser.
+const std::array<std::pair<QByteArray, QByteArray>, 3> requestHeaders{{
+    {QByteArrayLiteral("User-Agent"),
+     QByteArrayLiteral("Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/537.36")},
+    {QByteArrayLiteral("Accept"), QByteArrayLiteral("text/html; charset=utf-8")},
+    {QByteArrayLiteral("Content-Type"), QByteArrayLiteral("text/html; charset=utf-8")},
+}};
 
 // The named references pages put into titles; others stay as written.
 const QHash<QString, char32_t>& namedEntities()
@@ -77,22 +74,88 @@ std::optional<char32_t> referencedCharacter(QStringView name)
     return *found;
 }
 
+bool isHTMLSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+// Finds a text's next occurrence of one needle from ever later positions in linear time
+// overall: a hostile title full of "<a" or "<!--" that never close must not cost quadratic time.
+class NextOccurrence
+{
+public:
+    NextOccurrence(QStringView text, QStringView needle)
+        : text_(text)
+        , needle_(needle)
+    {}
+
+    // Where the needle next starts at or after `from`; -1 when it does not.
+    qsizetype from(qsizetype from)
+    {
+        if (found_ != -1 && found_ < from)
+            found_ = text_.indexOf(needle_, from);
+        return found_;
+    }
+
+private:
+    QStringView text_;
+    QStringView needle_;
+    qsizetype found_ = -2;
+};
+
+// Where the markup that starts at text[at] ("<b>", "</span>", "<!-- … -->", "<!DOCTYPE …>")
+// ends, just past its close; nothing when no markup starts there, as in "a < b", or it never
+// ends.
+std::optional<qsizetype> markupEnd(QStringView text, qsizetype at, NextOccurrence& tagClose,
+                                   NextOccurrence& commentClose)
+{
+    const QStringView rest = text.sliced(at);
+    if (rest.startsWith(u"<!--")) {
+        const qsizetype close = commentClose.from(at + 4);
+        return close < 0 ? std::nullopt : std::optional(close + 3);
+    }
+    const auto isLetter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    const bool tag = rest.size() > 1 && (isLetter(rest[1]) || rest[1] == u'!' || rest[1] == u'?' ||
+                                         (rest[1] == u'/' && rest.size() > 2 && isLetter(rest[2])));
+    if (!tag)
+        return std::nullopt;
+    const qsizetype close = tagClose.from(at + 1);
+    return close < 0 ? std::nullopt : std::optional(close + 1);
+}
+
+// The first `count` user-visible characters: a letter with its accents or an emoji made of
+// several code points is kept whole or left out whole.
+QString firstCharacters(const QString& text, qsizetype count)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype seen = 0;
+    while (finder.toNextBoundary() >= 0) {
+        if (++seen == count) {
+            QString cut = text.left(finder.position());
+            // The space before a word that was cut off ends nothing.
+            if (cut.endsWith(u' '))
+                cut.chop(1);
+            return cut;
+        }
+    }
+    return text;
+}
+
 } // namespace
 
-WebService::WebService()
+WebService::WebService(std::chrono::milliseconds requestTimeout)
 {
-    session_.setTransferTimeout(static_cast<int>(std::chrono::milliseconds(requestTimeout).count()));
+    session_.setTransferTimeout(static_cast<int>(requestTimeout.count()));
     session_.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 
-QCoro::Task<QString> WebService::fetchTitle(QString urlText)
+QCoro::Task<QString> WebService::fetchHTML(QString urlText)
 {
     const QUrl url = weburl::parseForFetch(urlText);
 
     QNetworkRequest request(url);
-    request.setRawHeader("User-Agent", userAgent);
-    request.setRawHeader("Accept", acceptTypes);
-    request.setRawHeader("Accept-Language", acceptLanguages);
+    for (const auto& [name, value] : requestHeaders)
+        request.setRawHeader(name, value);
     const std::unique_ptr<QNetworkReply> reply(session_.get(request));
 
     QByteArray page;
@@ -123,7 +186,13 @@ QCoro::Task<QString> WebService::fetchTitle(QString urlText)
     if (status < 200 || status > 299)
         throw URLError(URLError::Code::badServerResponse);
 
-    co_return titleOf(decodePage(page, reply->rawHeader("Content-Type")));
+    co_return decodeHTMLPage(page, reply->rawHeader("Content-Type"));
+}
+
+QCoro::Task<QString> WebService::fetchTitle(QString url)
+{
+    const QString html = co_await fetchHTML(std::move(url));
+    co_return titleOf(html);
 }
 
 QString WebService::titleOf(QStringView page)
@@ -140,28 +209,53 @@ QString WebService::titleOf(QStringView page)
     const qsizetype end = page.indexOf(close, textStart, Qt::CaseInsensitive);
     if (end < 0)
         return {};
-    // As a browser shows it: line breaks and indentation of the markup are not part of it.
-    return decodeEntities(page.mid(textStart, end - textStart).toString().simplified());
+
+    // As a browser shows it: line breaks and indentation of the markup are not part of it, and
+    // control characters would only garble a site name.
+    const QString decoded = decodeHTMLEntities(page.sliced(textStart, end - textStart));
+    QString title;
+    title.reserve(decoded.size());
+    bool pendingSpace = false;
+    for (const QChar c : decoded) {
+        if (isHTMLSpace(c)) {
+            pendingSpace = !title.isEmpty();
+            continue;
+        }
+        if (c.category() == QChar::Other_Control)
+            continue;
+        if (pendingSpace)
+            title.append(u' ');
+        pendingSpace = false;
+        title.append(c);
+    }
+    return firstCharacters(title, maxTitleLength);
 }
 
-QString WebService::decodeEntities(QStringView text)
+QString WebService::decodeHTMLEntities(QStringView text)
 {
     // Long enough for every name of the table and every numeric reference.
     constexpr qsizetype longestName = 10;
     QString decoded;
     decoded.reserve(text.size());
+    NextOccurrence tagClose(text, u">");
+    NextOccurrence commentClose(text, u"-->");
     qsizetype i = 0;
     while (i < text.size()) {
-        if (text[i] != u'&') {
-            decoded.append(text[i++]);
-            continue;
-        }
-        const qsizetype semicolon = text.indexOf(u';', i + 1);
-        if (semicolon > i + 1 && semicolon - i - 1 <= longestName) {
-            if (const auto character = referencedCharacter(text.mid(i + 1, semicolon - i - 1))) {
-                decoded.append(QString::fromUcs4(&*character, 1));
-                i = semicolon + 1;
+        if (text[i] == u'<') {
+            if (const std::optional<qsizetype> after = markupEnd(text, i, tagClose, commentClose)) {
+                i = *after;
                 continue;
+            }
+        } else if (text[i] == u'&') {
+            // Only as far as the longest name: a run of "&" without ";" must not cost quadratic time.
+            const QStringView name = text.sliced(i + 1).left(longestName + 1);
+            const qsizetype length = name.indexOf(u';');
+            if (length > 0) {
+                if (const auto character = referencedCharacter(name.left(length))) {
+                    decoded.append(QString::fromUcs4(&*character, 1));
+                    i += length + 2;
+                    continue;
+                }
             }
         }
         decoded.append(text[i++]);
