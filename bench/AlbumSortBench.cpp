@@ -4,20 +4,17 @@
 //  - a switch of order on a loaded album, against a plain std::stable_sort of the
 //    precomputed title keys;
 //  - the longest time the GUI thread's event loop went unserved during either.
-// The ratios are printed after Google Benchmark's own table.
+// The ratios, by CPU time (all threads for the page's runs), follow Google Benchmark's table.
 //
 //   album_sort_bench [--benchmark_repetitions=N ...]
 
 #include "core/database/CacheManager.h"
 #include "core/database/DataManager.h"
 #include "core/storage/UserDefaults.h"
-#include "model/IApiCompat.h"
-#include "model/ORVXEmbyUserData.h"
 #include "model/SiteManager.h"
 #include "pages/AlbumPageState.h"
 #include "pages/SortKeys.h"
-#include "server/ORVXEmbyPlaybackData.h"
-#include "server/ORVXEmbyPlaybackModel.h"
+#include "shell/ScriptedFacade.h"
 #include "shell/ViewStore.h"
 
 #include <benchmark/benchmark.h>
@@ -27,6 +24,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cstdio>
@@ -82,31 +80,8 @@ const MediaList& album()
     return items;
 }
 
-// Answers the person query with the album at once; nothing else is asked.
-class AlbumServer final : public IApiCompat
-{
-public:
-    void login(const Dictionary&, Completion<ORVXSiteModel> done) override { done(std::nullopt); }
-    void resume(Completion<MediaList> done) override { done(std::nullopt); }
-    void recommendations(Completion<MediaList> done) override { done(std::nullopt); }
-    void albums(Completion<QList<ORVXAlbumModel>> done) override { done(std::nullopt); }
-    void albumLatestMedias(const QString&, Completion<MediaList> done) override { done(std::nullopt); }
-    void search(const QString&, Completion<MediaList> done) override { done(std::nullopt); }
-    void medias(const Dictionary&, Completion<MediaList> done) override { done(album()); }
-    void allMedias(const Dictionary&, std::function<void(MediaList)> done) override { done({}); }
-    void episodes(const QString&, const QString&, Completion<MediaList> done) override { done(std::nullopt); }
-    void seasons(const QString&, Completion<MediaList> done) override { done(std::nullopt); }
-    void similarMedias(const QString&, Completion<MediaList> done) override { done(std::nullopt); }
-    void playback(const QString&, Completion<ORVXEmbyPlaybackModel> done) override { done(std::nullopt); }
-    void tracePlay(const ORVXEmbyPlaybackData&, const QString&, std::function<void()> done) override
-    {
-        done();
-    }
-    void mark(const QString&, bool, Completion<ORVXEmbyUserData> done) override { done(std::nullopt); }
-};
-
-// The longest wait, in ms, between two turns of the GUI thread's event loop, seen by a
-// zero-interval timer that runs on every turn.
+// The longest wait, in ms, between two beats of a 1 ms timer on the GUI thread: how long
+// its event loop went unserved.
 class LoopWatch
 {
 public:
@@ -117,7 +92,8 @@ public:
             sinceTurn_.restart();
         });
         sinceTurn_.start();
-        turn_.start(0);
+        turn_.setTimerType(Qt::PreciseTimer);
+        turn_.start(1);
     }
     double longest() const { return std::max(longest_, double(sinceTurn_.nsecsElapsed()) / 1e6); }
 
@@ -169,7 +145,12 @@ struct AlbumPage
     }
 
     QTemporaryDir folder;
-    std::shared_ptr<AlbumServer> server = std::make_shared<AlbumServer>();
+    // Answers the person query with the album from a thread of its own, as a real facade does.
+    std::shared_ptr<test::ScriptedFacade> server = [] {
+        auto facade = std::make_shared<test::ScriptedFacade>();
+        facade->lists.insert(QStringLiteral("medias:"), album());
+        return facade;
+    }();
     std::unique_ptr<DataManager> data;
     std::unique_ptr<SiteManager> sites;
     std::unique_ptr<CacheManager> rows;
@@ -184,6 +165,9 @@ AlbumPage& page()
 }
 
 double longestStall = 0;
+// The same, while the GUI thread only waits for a pool job as long as a load: what the
+// machine's load alone does to the loop.
+double longestIdleStall = 0;
 
 void NormaliseTitles(benchmark::State& state)
 {
@@ -203,16 +187,29 @@ void AnswerToSortedGrid(benchmark::State& state)
             state.SkipWithError("the grid does not hold the album");
     }
 }
-BENCHMARK(AnswerToSortedGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(AnswerToSortedGrid)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void IdleLoopBesideThePool(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QFuture<QList<ORVXMediaModel>> work =
+            QtConcurrent::run([] { return SortKeys(album()).sorted(SortType::name); });
+        LoopWatch watch;
+        while (!work.isFinished())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        longestIdleStall = std::max(longestIdleStall, watch.longest());
+    }
+}
+BENCHMARK(IdleLoopBesideThePool)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PlainStableSortOfKeys(benchmark::State& state)
 {
-    std::vector<std::u32string> keys;
+    std::vector<SortTextKey> keys;
     for (const ORVXMediaModel& item : album())
         keys.push_back(SortKeys::textKey(item.title));
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<std::u32string> copy = keys;
+        std::vector<SortTextKey> copy = keys;
         std::shuffle(copy.begin(), copy.end(), std::mt19937(3));
         state.ResumeTiming();
         std::stable_sort(copy.begin(), copy.end());
@@ -231,9 +228,11 @@ void SortSwitch(benchmark::State& state)
             longestStall, AlbumPage::run(album.state.selectSort(SortType::name, SortType::nameReverse)));
     }
 }
-BENCHMARK(SortSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SortSwitch)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-// Keeps the mean time of each benchmark, in ms, while the console shows the table.
+// Keeps the CPU time of each benchmark, in ms, while the console shows the table. The page's
+// runs count the CPU time of every thread of the process (the pool's work included), so the
+// ratios do not follow how busy the machine is.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -243,7 +242,7 @@ public:
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
                 times[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] =
-                    run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMillisecond ? 1.0 : 1e-6);
+                    run.GetAdjustedCPUTime() * (run.time_unit == benchmark::kMillisecond ? 1.0 : 1e-6);
         }
     }
 
@@ -269,7 +268,8 @@ int main(int argc, char** argv)
         std::printf("sort switch / plain stable_sort of the keys: %.2f (at most 1.5)\n",
                     time("SortSwitch") / time("PlainStableSortOfKeys"));
     }
-    std::printf("longest GUI-thread stall: %.1f ms (at most 16)\n", longestStall);
+    std::printf("longest GUI-thread stall: %.1f ms (at most 16); an idle loop beside the pool: %.1f ms\n",
+                longestStall, longestIdleStall);
     benchmark::Shutdown();
     return 0;
 }

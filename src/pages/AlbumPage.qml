@@ -56,6 +56,8 @@ FocusScope {
         downTarget: grid.count > 0 ? grid : null
 
         RefreshButton {
+            id: refreshButton
+
             objectName: "refreshButton"
             loading: pageState.isLoading
             task: () => pageState.refreshPressed()
@@ -97,7 +99,7 @@ FocusScope {
         // Closing, by a choice or by Back, hands the remote back to the button that opened it.
         onClosed: sortButton.forceActiveFocus()
         background: Rectangle {
-            implicitWidth: 420
+            implicitWidth: 448
             radius: 12
             color: "#1f2633"
         }
@@ -124,8 +126,8 @@ FocusScope {
         topMargin: 8
         bottomMargin: 60
         cellWidth: Math.floor(width / columns)
-        // The poster with its title, the focus padding, and the gap between rows.
-        cellHeight: 332 + 16 + 24
+        // The poster, its title below it, the focus padding and the gap between rows.
+        cellHeight: 332 + 44 + 16 + 28
         clip: true
         focus: true
         keyNavigationEnabled: true
@@ -137,8 +139,23 @@ FocusScope {
         boundsBehavior: Flickable.StopAtBounds
         model: pageState.items
         MediaItemTemplate.style: MediaItemCardStyle {}
-        // A grid filled after it was made has no current card; the remote needs one.
-        onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
+        // Set while the page parked the remote on the toolbar because the grid had nothing.
+        property bool parkedOnToolbar: false
+
+        // A grid filled after it was made has no current card; the remote needs one. An empty
+        // grid shows no focus, so the remote waits on the toolbar and comes back with the items
+        // unless the viewer moved it meanwhile.
+        onCountChanged: {
+            if (currentIndex < 0 && count > 0)
+                currentIndex = 0
+            if (count === 0 && activeFocus)
+                parkedOnToolbar = toolbar.enter()
+            else if (count > 0 && parkedOnToolbar && refreshButton.activeFocus)
+                forceActiveFocus()
+            if (count > 0)
+                parkedOnToolbar = false
+        }
+        onActiveFocusChanged: if (activeFocus && count === 0) parkedOnToolbar = toolbar.enter()
 
         Keys.onUpPressed: event => {
             if (currentIndex >= columns) {

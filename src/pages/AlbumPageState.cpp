@@ -3,13 +3,15 @@
 #include "pages/HomePageSupport.h"
 #include "settings/AppearancesSettings.h"
 #include "shell/MediaItem.h"
-#include "shell/RouterHolder.h"
 #include "shell/ViewStore.h"
 
 #include <QCoro/QCoroFuture>
+#include <QThreadPool>
 #include <QUuid>
 #include <QVariantMap>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <utility>
 
 namespace orvane {
 
@@ -22,6 +24,13 @@ struct AlbumSortResult
     std::shared_ptr<const SortKeys> keys;
     QList<ORVXMediaModel> sorted;
 };
+
+// Freeing ten thousand records takes milliseconds; the last reference goes on the pool.
+template <class T>
+void releaseOnPool(T value)
+{
+    QThreadPool::globalInstance()->start([held = std::move(value)] {});
+}
 
 bool albumAnswerIsEmpty(const std::optional<QList<ORVXMediaModel>>& answer)
 {
@@ -184,8 +193,8 @@ void AlbumPageState::setIsLoading(bool loading)
 
 void AlbumPageState::setAllItems(QList<ORVXMediaModel> items)
 {
-    allItems_ = std::move(items);
-    keys_.reset();
+    releaseOnPool(std::exchange(allItems_, std::move(items)));
+    releaseOnPool(std::exchange(keys_, nullptr));
     ++listGeneration_;
 }
 
@@ -208,8 +217,11 @@ QCoro::Task<> AlbumPageState::applySort()
     if (list == listGeneration_ && !keys_)
         keys_ = result.keys;
     // A later run started from a newer list or order and shows that instead.
-    if (sortRun == sortGeneration_)
+    if (sortRun == sortGeneration_) {
+        QList<ORVXMediaModel> shown = items_.items();
         items_.setItems(result.sorted);
+        releaseOnPool(std::move(shown));
+    }
 }
 
 } // namespace orvane

@@ -6,6 +6,7 @@
 #include "shell/AlbumPageArgs.h"
 #include "shell/MediaListModel.h"
 #include "shell/Navigator.h"
+#include "shell/RouterHolder.h"
 #include "shell/ViewStore.h"
 
 #include <QCoro/QCoroTask>

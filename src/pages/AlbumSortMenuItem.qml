@@ -14,6 +14,10 @@ MenuItem {
     readonly property string orderArrow: info.arrow
 
     objectName: "sortRow" + row
+    topPadding: 16
+    bottomPadding: 16
+    leftPadding: 24
+    rightPadding: 24
     text: StringTable.text(info.labelKey)
     Accessible.name: text
     onTriggered: pageState.chooseSortRow(row)
@@ -21,7 +25,7 @@ MenuItem {
     Keys.onEnterPressed: entry.triggered()
 
     contentItem: Item {
-        implicitWidth: 380
+        implicitWidth: 400
         implicitHeight: label.implicitHeight
 
         MenuEntryLabel {

@@ -1,18 +1,12 @@
 #include "pages/SortKeys.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 #include <numeric>
 
 namespace orvane {
 
 namespace {
-
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
 
 // Sorts the positions with a comparison over them; stable, so equal keys keep the loaded order.
 template <class Less>
@@ -24,56 +18,97 @@ std::vector<qsizetype> sortedPositions(qsizetype count, Less less)
     return positions;
 }
 
+template <class Key>
+std::vector<Key> keysOf(const QList<ORVXMediaModel>& items, Key (*make)(const std::optional<QString>&),
+                        std::optional<QString> ORVXMediaModel::*field)
+{
+    std::vector<Key> keys;
+    keys.reserve(static_cast<size_t>(items.size()));
+    for (const ORVXMediaModel& item : items)
+        keys.push_back(make(item.*field));
+    return keys;
+}
+
 } // namespace
 
 SortKeys::SortKeys(QList<ORVXMediaModel> items)
     : items_(std::move(items))
-{
-    titles_.reserve(size_t(items_.size()));
-    dates_.reserve(size_t(items_.size()));
-    years_.reserve(size_t(items_.size()));
-    for (const ORVXMediaModel& item : std::as_const(items_)) {
-        titles_.push_back(textKey(item.title));
-        dates_.push_back(textKey(item.dateCreated));
-        years_.push_back(yearKey(item.productionYear));
-    }
-}
+{}
 
-std::u32string SortKeys::textKey(const std::optional<QString>& text)
+SortTextKey SortKeys::textKey(const std::optional<QString>& text)
 {
+    SortTextKey key;
     if (!text || text->isEmpty())
-        return {};
+        return key;
     // QString's own comparison is by UTF-16 unit, which puts characters beyond the basic plane
-    // before some within it; code points keep plain Unicode order.
-    const QList<uint> points = text->normalized(QString::NormalizationForm_C).toUcs4();
-    return std::u32string(points.cbegin(), points.cend());
+    // before some within it; code points keep plain Unicode order. Unpaired surrogates read as
+    // the replacement character, as toUcs4() reads them.
+    const QString composed = text->normalized(QString::NormalizationForm_C);
+    const QChar* unit = composed.constData();
+    const QChar* const end = unit + composed.size();
+    int packed = 0;
+    while (unit != end) {
+        char32_t point = unit->unicode();
+        if (unit->isHighSurrogate() && unit + 1 != end && unit[1].isLowSurrogate()) {
+            point = QChar::surrogateToUcs4(*unit, unit[1]);
+            ++unit;
+        } else if (unit->isSurrogate()) {
+            point = QChar::ReplacementCharacter;
+        }
+        ++unit;
+        if (packed < 3)
+            key.head |= quint64(point + 1) << (21 * (2 - packed++));
+        else
+            key.rest.push_back(point);
+    }
+    return key;
 }
 
 qint64 SortKeys::yearKey(const std::optional<QString>& text)
 {
     if (!text)
         return 0;
-    QStringView digits(*text);
+    const QChar* digit = text->constData();
+    const QChar* const end = digit + text->size();
     bool negative = false;
-    if (!digits.isEmpty() && (digits.front() == u'+' || digits.front() == u'-')) {
-        negative = digits.front() == u'-';
-        digits = digits.mid(1);
-    }
-    if (digits.isEmpty() || !std::all_of(digits.cbegin(), digits.cend(), isAsciiDigit))
+    if (digit != end && (*digit == u'+' || *digit == u'-'))
+        negative = *digit++ == u'-';
+    if (digit == end)
         return 0;
-    // The magnitude is read unsigned so that the most negative value still fits.
-    const QByteArray ascii = digits.toLatin1();
-    quint64 magnitude = 0;
-    const auto [end, error] = std::from_chars(ascii.cbegin(), ascii.cend(), magnitude);
-    if (error != std::errc() || end != ascii.cend())
-        return 0;
+    // The magnitude is gathered unsigned so that the most negative value still fits.
     constexpr quint64 largest = quint64(std::numeric_limits<qint64>::max());
-    if (negative) {
-        if (magnitude > largest + 1)
+    const quint64 limit = negative ? largest + 1 : largest;
+    quint64 magnitude = 0;
+    for (; digit != end; ++digit) {
+        if (*digit < u'0' || *digit > u'9')
             return 0;
-        return magnitude == largest + 1 ? std::numeric_limits<qint64>::min() : -qint64(magnitude);
+        const quint64 value = digit->unicode() - u'0';
+        if (magnitude > (limit - value) / 10)
+            return 0;
+        magnitude = magnitude * 10 + value;
     }
-    return magnitude > largest ? 0 : qint64(magnitude);
+    if (!negative)
+        return qint64(magnitude);
+    return magnitude == largest + 1 ? std::numeric_limits<qint64>::min() : -qint64(magnitude);
+}
+
+const std::vector<SortTextKey>& SortKeys::titles() const
+{
+    std::call_once(titlesOnce_, [this] { titles_ = keysOf(items_, &textKey, &ORVXMediaModel::title); });
+    return titles_;
+}
+
+const std::vector<SortTextKey>& SortKeys::dates() const
+{
+    std::call_once(datesOnce_, [this] { dates_ = keysOf(items_, &textKey, &ORVXMediaModel::dateCreated); });
+    return dates_;
+}
+
+const std::vector<qint64>& SortKeys::years() const
+{
+    std::call_once(yearsOnce_,
+                   [this] { years_ = keysOf(items_, &yearKey, &ORVXMediaModel::productionYear); });
+    return years_;
 }
 
 std::vector<qsizetype> SortKeys::order(SortType type) const
@@ -88,17 +123,17 @@ std::vector<qsizetype> SortKeys::order(SortType type) const
     const qsizetype count = items_.size();
     switch (type) {
     case SortType::name:
-        return sortedPositions(count, ascending(titles_));
+        return sortedPositions(count, ascending(titles()));
     case SortType::nameReverse:
-        return sortedPositions(count, descending(titles_));
+        return sortedPositions(count, descending(titles()));
     case SortType::dateAdd:
-        return sortedPositions(count, descending(dates_));
+        return sortedPositions(count, descending(dates()));
     case SortType::dateAddReverse:
-        return sortedPositions(count, ascending(dates_));
+        return sortedPositions(count, ascending(dates()));
     case SortType::dateRelease:
-        return sortedPositions(count, descending(years_));
+        return sortedPositions(count, descending(years()));
     case SortType::dateReleaseReverse:
-        return sortedPositions(count, ascending(years_));
+        return sortedPositions(count, ascending(years()));
     }
     return sortedPositions(count, [](qsizetype, qsizetype) { return false; });
 }

@@ -5,8 +5,8 @@
 
 #include "pages/AlbumPageRoute.h"
 #include "pages/AlbumPageState.h"
-#include "shell/RouteDestinations.h"
 #include "shell/MediaItem.h"
+#include "shell/RouteDestinations.h"
 
 #include <gtest/gtest.h>
 
@@ -243,8 +243,8 @@ TEST(AlbumPageRoute, AlbumArgumentsOpenTheAlbumPageAlsoWhenWrapped)
     RouteDestinations routes;
     registerAlbumPage(routes);
     const AlbumPageArgs args = albumArgs("L1");
-    for (const QVariant& route :
-         {QVariant::fromValue(args), QVariant::fromValue(RouteArg(QVariant::fromValue(args), "album", "ns"))}) {
+    for (const QVariant& route : {QVariant::fromValue(args),
+                                  QVariant::fromValue(RouteArg(QVariant::fromValue(args), "album", "ns"))}) {
         const std::optional<RoutePage> page = routes.page(route);
         ASSERT_TRUE(page);
         EXPECT_EQ(page->component.fileName(), "AlbumPage.qml");

@@ -217,6 +217,8 @@ TEST_F(AlbumPageViewTest, LoadingShowsTheAnimationAndNothingToShowLeavesAnEmptyG
     QObject* overlay = stage->child("pageLoadingOverlay");
     ASSERT_NE(overlay, nullptr);
     EXPECT_TRUE(overlay->property("active").toBool());
+    // An empty grid shows no focus: the remote waits on Refresh.
+    EXPECT_TRUE(stage->focusWithin("refreshButton"));
     grab(*stage, "loading");
 
     facade->release("allMedias:L1");
