@@ -1,5 +1,6 @@
 #include "ContentPages.h"
 
+#include "pages/AlbumPageRoute.h"
 #include "pages/DetailPages.h"
 
 #include "shell/RootTabs.h"
@@ -11,6 +12,7 @@ void registerContentPages(RootTabs& tabs, RouteDestinations& routes)
 {
     tabs.registerPage(RootTab::home, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Pages/HomePage.qml")));
     registerDetailPages(routes);
+    registerAlbumPage(routes);
 }
 
 } // namespace orvane

@@ -1,0 +1,227 @@
+#include "pages/AlbumPageState.h"
+
+#include "pages/HomePageSupport.h"
+#include "settings/AppearancesSettings.h"
+#include "shell/MediaItem.h"
+#include "shell/ViewStore.h"
+
+#include <QCoro/QCoroFuture>
+#include <QThreadPool>
+#include <QUuid>
+#include <QVariantMap>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <utility>
+
+namespace orvane {
+
+namespace {
+
+// What a sort run on the pool hands back: the keys it used (made there for a new list) and
+// the sorted copy.
+struct AlbumSortResult
+{
+    std::shared_ptr<const SortKeys> keys;
+    QList<ORVXMediaModel> sorted;
+};
+
+// Freeing ten thousand records takes milliseconds; the last reference goes on the pool.
+template <class T>
+void releaseOnPool(T value)
+{
+    QThreadPool::globalInstance()->start([held = std::move(value)] {});
+}
+
+bool albumAnswerIsEmpty(const std::optional<QList<ORVXMediaModel>>& answer)
+{
+    return !answer || answer->isEmpty();
+}
+
+} // namespace
+
+AlbumPageState::AlbumPageState(QObject* parent)
+    : QObject(parent)
+    , ns_(QUuid::createUuid().toString(QUuid::WithoutBraces))
+{}
+
+AlbumPageState::~AlbumPageState() = default;
+
+void AlbumPageState::setArgs(const AlbumPageArgs& args)
+{
+    if (args == args_)
+        return;
+    args_ = args;
+    Q_EMIT argsChanged();
+}
+
+void AlbumPageState::setNavigator(Navigator* navigator)
+{
+    if (navigator_ == navigator)
+        return;
+    navigator_ = navigator;
+    Q_EMIT navigatorChanged();
+}
+
+void AlbumPageState::setStore(ViewStore* store)
+{
+    if (store_ == store)
+        return;
+    store_ = store;
+    Q_EMIT storeChanged();
+}
+
+ViewStore& AlbumPageState::viewStore() const
+{
+    return store_ ? *store_ : ViewStore::shared();
+}
+
+QString AlbumPageState::title() const
+{
+    if (args_.media() && args_.media()->title)
+        return *args_.media()->title;
+    if (args_.actor() && args_.actor()->name)
+        return *args_.actor()->name;
+    return QStringLiteral("Trending Today");
+}
+
+QVariantList AlbumPageState::sortRows() const
+{
+    QVariantList rows;
+    for (const sorttype::SortMenuRow& row : sorttype::menuRows) {
+        rows.append(QVariantMap{
+            {QStringLiteral("symbol"), QString::fromLatin1(row.symbol)},
+            {QStringLiteral("labelKey"), QString::fromUtf8(row.labelKey)},
+            {QStringLiteral("arrow"), sorttype::arrowSymbol(row, sortType_)},
+        });
+    }
+    return rows;
+}
+
+bool AlbumPageState::showsScrollBar() const
+{
+    return !AppearancesSettings::shared().hideListScrollBar();
+}
+
+QCoro::Task<> AlbumPageState::loadItems(bool refresh)
+{
+    const QPointer<AlbumPageState> self(this);
+    setIsLoading(true);
+    if (args_.media()) {
+        const QString albumId = args_.media()->id.value_or(QString());
+        const ViewStore::AlbumMedias answer = co_await viewStore().fetchAlbumMedias(albumId, refresh);
+        if (!self)
+            co_return;
+        // A Refresh that fails, or that the server answers with an empty list (its answer to
+        // a failed request too), leaves the grid as it is.
+        if (!(refresh && !allItems_.isEmpty() && albumAnswerIsEmpty(answer.items)))
+            setAllItems(answer.items.value_or(QList<ORVXMediaModel>()));
+        co_await applySort();
+        if (!self)
+            co_return;
+        setIsLoading(false);
+        if (!answer.fromCache)
+            co_return;
+        // The cached list is up; the server's list replaces it when one comes.
+        const ViewStore::AlbumMedias fresh = co_await viewStore().fetchAlbumMedias(albumId, true);
+        if (!self || albumAnswerIsEmpty(fresh.items))
+            co_return;
+        setAllItems(*fresh.items);
+        co_await applySort();
+        co_return;
+    }
+    if (args_.actor()) {
+        const IApiCompat::Dictionary query{
+            {QStringLiteral("PersonIds"), args_.actor()->id.value_or(QString())},
+            {QStringLiteral("IncludeItemTypes"), QStringLiteral("Movie,Series")},
+        };
+        const std::optional<QList<ORVXMediaModel>> answer = co_await viewStore().fetchMedias(query);
+        if (!self)
+            co_return;
+        setAllItems(answer.value_or(QList<ORVXMediaModel>()));
+    }
+    co_await applySort();
+    if (self)
+        setIsLoading(false);
+}
+
+QCoro::Task<> AlbumPageState::loadIfEmpty()
+{
+    if (allItems_.isEmpty())
+        co_await loadItems(false);
+}
+
+QCoro::Task<> AlbumPageState::selectSort(SortType primary, SortType reverse)
+{
+    sortType_ = sorttype::switched(sortType_, primary, reverse);
+    Q_EMIT currentSortTypeChanged();
+    co_await applySort();
+}
+
+void AlbumPageState::chooseSortRow(int row)
+{
+    if (row < 0 || row >= int(sorttype::menuRows.size()))
+        return;
+    const sorttype::SortMenuRow& chosen = sorttype::menuRows[size_t(row)];
+    selectSort(chosen.first, chosen.second);
+}
+
+void AlbumPageState::open(int row)
+{
+    const QList<ORVXMediaModel>& shown = items_.items();
+    if (row < 0 || row >= shown.size() || !navigator_)
+        return;
+    navigator_->navigate(HomePageSupport::mediaRoute(MediaItem(shown[row]), ns_));
+}
+
+int AlbumPageState::rowOf(const QString& id) const
+{
+    const QList<ORVXMediaModel>& shown = items_.items();
+    for (qsizetype row = 0; row < shown.size(); ++row) {
+        if (shown[row].id == id)
+            return int(row);
+    }
+    return -1;
+}
+
+void AlbumPageState::setIsLoading(bool loading)
+{
+    if (loading == isLoading_)
+        return;
+    isLoading_ = loading;
+    Q_EMIT isLoadingChanged();
+}
+
+void AlbumPageState::setAllItems(QList<ORVXMediaModel> items)
+{
+    releaseOnPool(std::exchange(allItems_, std::move(items)));
+    releaseOnPool(std::exchange(keys_, nullptr));
+    ++listGeneration_;
+}
+
+QCoro::Task<> AlbumPageState::applySort()
+{
+    const QPointer<AlbumPageState> self(this);
+    const quint64 sortRun = ++sortGeneration_;
+    const quint64 list = listGeneration_;
+    // Tens of thousands of titles take longer to normalise than a frame lasts. Named, not a
+    // temporary of the co_await expression: GCC 12 destroys such temporaries twice.
+    QFuture<AlbumSortResult> sorting =
+        QtConcurrent::run([keys = keys_, loaded = allItems_, type = sortType_]() {
+            std::shared_ptr<const SortKeys> used = keys ? keys : std::make_shared<const SortKeys>(loaded);
+            QList<ORVXMediaModel> sorted = used->sorted(type);
+            return AlbumSortResult{std::move(used), std::move(sorted)};
+        });
+    const AlbumSortResult result = co_await sorting;
+    if (!self)
+        co_return;
+    if (list == listGeneration_ && !keys_)
+        keys_ = result.keys;
+    // A later run started from a newer list or order and shows that instead.
+    if (sortRun == sortGeneration_) {
+        QList<ORVXMediaModel> shown = items_.items();
+        items_.setItems(result.sorted);
+        releaseOnPool(std::move(shown));
+    }
+}
+
+} // namespace orvane

@@ -1,0 +1,252 @@
+// The album page offscreen as the router makes it, over the real key-value cache and a
+// scripted facade, driven with the remote's keys. Posters come from a loopback server.
+
+#include "AlbumStoreFixture.h"
+#include "pages/detail/PageStage.h"
+#include "pages/detail/RecordingNavigator.h"
+#include "support/EncodedImage.h"
+#include "support/FixtureHttpServer.h"
+#include "support/QuickItems.h"
+
+#include "pages/AlbumPageState.h"
+#include "settings/AppearancesSettings.h"
+#include "shell/ImageNetworkFactory.h"
+#include "shell/MediaItem.h"
+
+#include <gtest/gtest.h>
+
+#include <QQmlEngineExtensionPlugin>
+
+#include <algorithm>
+
+Q_IMPORT_QML_PLUGIN(Orvane_PagesPlugin)
+Q_IMPORT_QML_PLUGIN(Orvane_ComponentsPlugin)
+Q_IMPORT_QML_PLUGIN(Orvane_ShellPlugin)
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+class AlbumPageViewTest : public AlbumStoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        // The page reads the theme from the shared store, which installs the shared site's
+        // (absent) facade when made: made first, it leaves the test's site current.
+        ViewStore::shared();
+        AlbumStoreFixture::SetUp();
+        posters.serveBytes("/poster.png", encodedImage(QSize(200, 300), QColor(0x3a, 0x6e, 0xa5)),
+                           "image/png");
+        facade = addSite(albumServer, &site);
+        makeStore();
+    }
+
+    // Films with posters, titles out of order and a year each.
+    MediaList films(int count) const
+    {
+        static const QStringList titles{"Winter Harbour", "Lumière",     "ferry at night", "Alpine Signal",
+                                        "Éclair",         "Railway",     "Bell",           "Remote Station",
+                                        "Cinéma",         "Night Ferry", "Timetable",      "Sœurs"};
+        MediaList items;
+        for (int i = 0; i < count; ++i) {
+            ORVXMediaModel item = media(QStringLiteral("f%1").arg(i));
+            item.title = titles[i % titles.size()];
+            item.productionYear = QString::number(1990 + (i * 7) % 30);
+            item.image = std::make_shared<ORVXImageModel>();
+            item.image->primary = posters.url(QStringLiteral("/poster.png")).toString();
+            items.append(item);
+        }
+        return items;
+    }
+
+    std::unique_ptr<PageStage> open(const AlbumPageArgs& args)
+    {
+        return std::make_unique<PageStage>(
+            "AlbumPage.qml",
+            QVariantMap{{"args", QVariant::fromValue(args)},
+                        {"navigator", QVariant::fromValue(static_cast<QObject*>(&navigator))},
+                        {"store", QVariant::fromValue(static_cast<QObject*>(store.get()))}},
+            &network);
+    }
+
+    static AlbumPageState* stateOf(PageStage& stage) { return stage.child<AlbumPageState>("albumPageState"); }
+
+    // The id of the card the grid is on.
+    static QString currentId(PageStage& stage)
+    {
+        QObject* grid = stage.child("albumGrid");
+        auto* current = grid ? grid->property("currentItem").value<QQuickItem*>() : nullptr;
+        return current ? current->property("item").value<MediaItem>().id() : QString();
+    }
+
+    // Once the posters asked for have arrived.
+    void grab(PageStage& stage, const QString& name)
+    {
+        waitUntil([&] {
+            const QList<QQuickItem*> pictures = findItems(stage.root(), QStringLiteral("artworkImage"));
+            return std::all_of(pictures.cbegin(), pictures.cend(),
+                               [](QQuickItem* image) { return image->property("status").toInt() != 2; });
+        });
+        waitUntil([] { return false; }, std::chrono::milliseconds(300));
+        grabScreen(*stage.window(), QStringLiteral("album-") + name);
+    }
+
+    QTemporaryDir cacheFolder;
+    FixtureHttpServer posters;
+    ImageNetworkFactory network{cacheFolder.filePath("images")};
+    RecordingNavigator navigator;
+    std::shared_ptr<ScriptedFacade> facade;
+    QString site;
+};
+
+TEST_F(AlbumPageViewTest, TheGridWalksWithTheRemoteAndEnterOpensTheItem)
+{
+    cacheAlbum(site, "L1", films(12));
+    facade->lists.insert("allMedias:L1", films(12));
+    auto stage = open(albumArgs("L1"));
+    ASSERT_NE(stage->root(), nullptr);
+    AlbumPageState* state = stateOf(*stage);
+    ASSERT_TRUE(waitUntil([&] { return !state->isLoading() && state->items()->count() == 12; }));
+    EXPECT_EQ(stage->child("title")->property("text").toString(), "Films");
+
+    // By name: "Alpine Signal" first; the small "ferry at night" and then "Éclair" last.
+    EXPECT_TRUE(stage->focusWithin("albumCard"));
+    EXPECT_EQ(currentId(*stage), "f3");
+    const int columns = stage->child("albumGrid")->property("columns").toInt();
+    EXPECT_EQ(columns, 7);
+    grab(*stage, "grid");
+
+    stage->key(Qt::Key_Right);
+    stage->key(Qt::Key_Down);
+    EXPECT_EQ(stage->child("albumGrid")->property("currentIndex").toInt(), columns + 1);
+    const QString chosen = currentId(*stage);
+    stage->key(Qt::Key_Return);
+    ASSERT_EQ(navigator.pushed.size(), 1);
+    EXPECT_EQ(navigator.last().source, "media-" + chosen);
+    EXPECT_EQ(navigator.last().data.value<MediaItem>().id(), chosen);
+
+    // Up twice reaches the toolbar row; Down comes back to the same card.
+    stage->key(Qt::Key_Up);
+    stage->key(Qt::Key_Up);
+    EXPECT_TRUE(stage->focusWithin("refreshButton"));
+    stage->key(Qt::Key_Down);
+    EXPECT_TRUE(stage->focusWithin("albumCard"));
+    EXPECT_EQ(stage->child("albumGrid")->property("currentIndex").toInt(), 1);
+}
+
+TEST_F(AlbumPageViewTest, TheSortMenuChoosesAnOrderAndTheFocusStaysOnItsItem)
+{
+    cacheAlbum(site, "L1", films(12));
+    facade->lists.insert("allMedias:L1", films(12));
+    auto stage = open(albumArgs("L1"));
+    AlbumPageState* state = stateOf(*stage);
+    ASSERT_TRUE(waitUntil([&] { return !state->isLoading() && state->items()->count() == 12; }));
+    stage->key(Qt::Key_Right);
+    stage->key(Qt::Key_Right);
+    const QString kept = currentId(*stage);
+
+    stage->key(Qt::Key_Up);
+    stage->key(Qt::Key_Right);
+    EXPECT_TRUE(stage->focusWithin("sortButton"));
+    stage->key(Qt::Key_Return);
+    QObject* menu = stage->child("sortMenu");
+    ASSERT_TRUE(waitUntil([&] { return menu->property("opened").toBool(); }));
+    QQuickItem* overlay = stage->window()->contentItem();
+    EXPECT_TRUE(stage->focusWithin("sortRow0"));
+    EXPECT_TRUE(findItem(findItem(overlay, "sortRow0"), "sortArrow")->isVisible());
+    EXPECT_FALSE(findItem(findItem(overlay, "sortRow2"), "sortArrow")->isVisible());
+    grab(*stage, "sort-menu");
+
+    // The third row: latest release first; the menu closes and the grid keeps its item.
+    stage->key(Qt::Key_Down);
+    stage->key(Qt::Key_Down);
+    stage->key(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return !menu->property("visible").toBool(); }));
+    EXPECT_EQ(state->currentSortType(), SortType::dateRelease);
+    EXPECT_TRUE(waitUntil([&] { return state->items()->items().first().productionYear == "2018"; }));
+    EXPECT_EQ(currentId(*stage), kept);
+    EXPECT_TRUE(stage->focusWithin("sortButton"));
+
+    // Escape closes a menu without choosing.
+    stage->key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return menu->property("opened").toBool(); }));
+    EXPECT_TRUE(stage->focusWithin("sortRow2"));
+    stage->key(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !menu->property("visible").toBool(); }));
+    EXPECT_EQ(state->currentSortType(), SortType::dateRelease);
+    stage->key(Qt::Key_Down);
+    EXPECT_TRUE(stage->focusWithin("albumCard"));
+    EXPECT_EQ(currentId(*stage), kept);
+    grab(*stage, "by-release");
+}
+
+TEST_F(AlbumPageViewTest, TheServersListReplacesTheCachedOneUnderTheSameFocusedItem)
+{
+    MediaList cached = films(12);
+    cacheAlbum(site, "L1", cached);
+    // The server adds a film that sorts first and drops one.
+    MediaList fresh = films(12);
+    fresh.removeAt(5);
+    ORVXMediaModel added = media("new");
+    added.title = QStringLiteral("Aardvark");
+    fresh.append(added);
+    facade->lists.insert("allMedias:L1", fresh);
+    facade->hold("allMedias:L1");
+    auto stage = open(albumArgs("L1"));
+    AlbumPageState* state = stateOf(*stage);
+    ASSERT_TRUE(waitUntil([&] { return state->items()->count() == 12; }));
+    stage->key(Qt::Key_Down);
+    const QString kept = currentId(*stage);
+    ASSERT_FALSE(kept.isEmpty());
+
+    facade->release("allMedias:L1");
+    ASSERT_TRUE(waitUntil([&] { return state->rowOf("new") == 0; }));
+    EXPECT_EQ(currentId(*stage), kept);
+    EXPECT_TRUE(stage->focusWithin("albumCard"));
+}
+
+TEST_F(AlbumPageViewTest, LoadingShowsTheAnimationAndNothingToShowLeavesAnEmptyGrid)
+{
+    AppearancesSettings::shared().setShowPageLoading(true);
+    facade->lists.insert("allMedias:L1", MediaList{});
+    facade->hold("allMedias:L1");
+    auto stage = open(albumArgs("L1"));
+    AlbumPageState* state = stateOf(*stage);
+    QObject* overlay = stage->child("pageLoadingOverlay");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->property("active").toBool());
+    // An empty grid shows no focus: the remote waits on Refresh.
+    EXPECT_TRUE(stage->focusWithin("refreshButton"));
+    grab(*stage, "loading");
+
+    facade->release("allMedias:L1");
+    ASSERT_TRUE(waitUntil([&] { return !state->isLoading(); }));
+    EXPECT_FALSE(overlay->property("active").toBool());
+    EXPECT_EQ(stage->child("albumGrid")->property("count").toInt(), 0);
+    // With nothing in the grid Up still reaches the toolbar row, and Down stays there.
+    stage->key(Qt::Key_Up);
+    EXPECT_TRUE(stage->focusWithin("toolbar"));
+    stage->key(Qt::Key_Down);
+    EXPECT_TRUE(stage->focusWithin("toolbar"));
+
+    auto nothing = open(AlbumPageArgs());
+    EXPECT_TRUE(waitUntil([&] { return !stateOf(*nothing)->isLoading(); }));
+    EXPECT_EQ(nothing->child("title")->property("text").toString(), "Trending Today");
+    grab(*nothing, "nothing");
+}
+
+TEST_F(AlbumPageViewTest, ScrollIndicatorsFollowTheSetting)
+{
+    for (bool hidden : {false, true}) {
+        AppearancesSettings::shared().setHideListScrollBar(hidden);
+        auto stage = open(AlbumPageArgs());
+        QObject* indicator = stage->child("albumScrollIndicator");
+        ASSERT_NE(indicator, nullptr);
+        EXPECT_EQ(indicator->property("visible").toBool(), !hidden);
+    }
+    AppearancesSettings::shared().setHideListScrollBar(false);
+}
+
+} // namespace
