@@ -65,9 +65,8 @@ FocusScope {
         focus: true
         keyNavigationEnabled: true
         highlightMoveDuration: 200
-        highlightFollowsCurrentItem: false
         preferredHighlightBegin: 0
-        preferredHighlightEnd: height - 230
+        preferredHighlightEnd: height
         highlightRangeMode: ListView.ApplyRange
         boundsBehavior: Flickable.StopAtBounds
         model: page.historyData ? page.historyData.medias : null

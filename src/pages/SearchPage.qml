@@ -183,10 +183,9 @@ FocusScope {
         clip: true
         keyNavigationEnabled: true
         highlightMoveDuration: 200
-        highlightFollowsCurrentItem: false
         highlightRangeMode: GridView.ApplyRange
         preferredHighlightBegin: 0
-        preferredHighlightEnd: height - cellHeight
+        preferredHighlightEnd: height
         boundsBehavior: Flickable.StopAtBounds
         model: pageState.medias
         onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0

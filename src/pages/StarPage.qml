@@ -82,10 +82,9 @@ FocusScope {
         focus: true
         keyNavigationEnabled: true
         highlightMoveDuration: 200
-        highlightFollowsCurrentItem: false
         highlightRangeMode: ListView.ApplyRange
         preferredHighlightBegin: 0
-        preferredHighlightEnd: height - 200
+        preferredHighlightEnd: height
         boundsBehavior: Flickable.StopAtBounds
         model: rows
         onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0

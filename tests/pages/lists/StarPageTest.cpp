@@ -264,6 +264,11 @@ TEST(StarPage, ShowsThreeGrids)
     stage.key(Qt::Key_Down);
     stage.key(Qt::Key_Down);
     ASSERT_TRUE(stage.focusedIn(QStringLiteral("episodeCard")));
+    // The list scrolled the focused row into view.
+    EXPECT_TRUE(waitUntil([&] {
+        const QRectF shown = stage.window.activeFocusItem()->mapRectToScene(QRectF(0, 0, 320, 180));
+        return shown.top() >= 0 && shown.bottom() <= 1080;
+    }));
     stage.grab(QStringLiteral("star-episodes"));
 
     // Thousands of favourites make only the cards on screen.
