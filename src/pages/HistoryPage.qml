@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import Orvane.Components
 import Orvane.Pages
-import Orvane.Player
 import Orvane.Shell
 
 // The history tab's page: the items the server reports as started, one inline card a row in
@@ -17,8 +16,9 @@ FocusScope {
     // The store's objects; a view never makes its own.
     property HistoryPageData historyData: ViewStore.historyPageData
     property AppTheme theme: ViewStore.theme
-    // What plays an item: the shared media launcher unless a host hands in another.
-    property var launcher: MobileVideoPlayerHelper
+    // What plays an item (its openVideo(item)): the shared media launcher unless a host
+    // hands in another.
+    property var launcher: null
     // Refresh's action.
     property var reload: () => HistoryPageSupport.reload()
     readonly property alias toolbar: toolbar
@@ -26,6 +26,13 @@ FocusScope {
 
     width: parent ? parent.width : 1920
     height: parent ? parent.height : 1080
+
+    function play(item) {
+        if (page.launcher)
+            page.launcher.openVideo(item)
+        else
+            HistoryPageSupport.play(item)
+    }
 
     PageBackgroundView {
         anchors.fill: parent
@@ -105,7 +112,7 @@ FocusScope {
             // The card spans the list: the title and overview take what the picture leaves.
             width: ListView.view.width
             media: model.item
-            onActivated: page.launcher.openVideo(model.item)
+            onActivated: page.play(model.item)
         }
     }
 

@@ -1,5 +1,6 @@
 #include "pages/HistoryPageSupport.h"
 
+#include "player/MobileVideoPlayerHelper.h"
 #include "shell/MediaListModel.h"
 #include "shell/ViewStore.h"
 
@@ -8,6 +9,11 @@ namespace orvane {
 void HistoryPageSupport::reload()
 {
     ViewStore::shared().fetchHistoryPageData();
+}
+
+void HistoryPageSupport::play(const MediaItem& item)
+{
+    MobileVideoPlayerHelper::shared().openVideo(item.record());
 }
 
 int HistoryPageSupport::rowOf(MediaListModel* list, const QString& id)

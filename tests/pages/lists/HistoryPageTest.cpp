@@ -82,6 +82,21 @@ TEST(HistoryPage, EnterPlaysTheRowsItem)
     EXPECT_TRUE(stage.focusedIn(QStringLiteral("refreshButton")));
 }
 
+TEST(HistoryPage, EnterReachesTheServerThroughTheSharedLauncher)
+{
+    ListsRegisteredFacade facade;
+    HistoryPageData data;
+    data.setMedias(listItems({"h1", "h2"}, QStringLiteral("Episode")));
+    ListsStage stage(QStringLiteral("HistoryPage.qml"),
+                     {{QStringLiteral("historyData"), QVariant::fromValue(&data)}});
+    ASSERT_TRUE(stage.focusedIn(QStringLiteral("historyRow")));
+    stage.key(Qt::Key_Down);
+    stage.key(Qt::Key_Return);
+    // The launcher asks the server how to play the item.
+    EXPECT_TRUE(waitUntil([&] { return facade->playbackCalls == QStringList{"h2"}; }))
+        << facade->playbackCalls.join(',').toStdString();
+}
+
 TEST(HistoryPage, OverlayAndScrollBarFollowTheSettings)
 {
     ListsAppearance keep;

@@ -38,6 +38,7 @@ public:
     // Keywords asked for and not answered yet, oldest first.
     QList<std::pair<QString, Completion<MediaList>>> pendingSearches;
     QStringList searches;
+    QStringList playbackCalls;
 
     // Answers the oldest waiting search for `keyword`.
     bool answerSearch(const QString& keyword, std::optional<MediaList> answer)
@@ -86,7 +87,12 @@ public:
     }
     void seasons(const QString&, Completion<MediaList> completion) override { completion({}); }
     void similarMedias(const QString&, Completion<MediaList> completion) override { completion({}); }
-    void playback(const QString&, Completion<ORVXEmbyPlaybackModel> completion) override { completion({}); }
+    // Answers nothing, as for an item the server cannot play.
+    void playback(const QString& id, Completion<ORVXEmbyPlaybackModel> completion) override
+    {
+        playbackCalls.append(id);
+        completion({});
+    }
     void tracePlay(const ORVXEmbyPlaybackData&, const QString&, std::function<void()> completion) override
     {
         completion();

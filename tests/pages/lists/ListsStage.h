@@ -91,7 +91,8 @@ public:
         properties.insert(QStringLiteral("navigator"),
                           QVariant::fromValue(static_cast<QObject*>(&navigator)));
         if (properties.contains(QStringLiteral("launcher")))
-            properties.insert(QStringLiteral("launcher"), QVariant::fromValue(static_cast<QObject*>(&launcher)));
+            properties.insert(QStringLiteral("launcher"),
+                              QVariant::fromValue(static_cast<QObject*>(&launcher)));
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Pages/") + file));
         page.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties)));
         if (!page) {
