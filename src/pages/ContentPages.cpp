@@ -2,6 +2,7 @@
 
 #include "pages/AlbumPageRoute.h"
 #include "pages/DetailPages.h"
+#include "pages/SearchPageRoute.h"
 
 #include "shell/RootTabs.h"
 #include "shell/RouteDestinations.h"
@@ -13,6 +14,10 @@ void registerContentPages(RootTabs& tabs, RouteDestinations& routes)
     tabs.registerPage(RootTab::home, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Pages/HomePage.qml")));
     registerDetailPages(routes);
     registerAlbumPage(routes);
+    tabs.registerPage(RootTab::star, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Pages/StarPage.qml")));
+    tabs.registerPage(RootTab::history, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Pages/HistoryPage.qml")));
+    tabs.registerPage(RootTab::search, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Pages/SearchPage.qml")));
+    registerSearchPageRoute(routes);
 }
 
 } // namespace orvane

@@ -5,7 +5,8 @@ namespace orvane {
 class RootTabs;
 class RouteDestinations;
 
-// The page module of the content pages: the home tab and the destinations a card opens.
+// The page module of the content pages: the home, favourites, history and search tabs and
+// the destinations a card opens.
 void registerContentPages(RootTabs& tabs, RouteDestinations& routes);
 
 } // namespace orvane

@@ -1,0 +1,131 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane.Components
+import Orvane.Pages
+import Orvane.Shell
+
+// The history tab's page: the items the server reports as started, one inline card a row in
+// the server's order; Enter plays the item. It loads nothing when shown: it follows the
+// history data the store fills, and Refresh asks the store to load it again.
+FocusScope {
+    id: page
+
+    objectName: "historyPage"
+
+    property QtObject navigator: null
+    // The store's objects; a view never makes its own.
+    property HistoryPageData historyData: ViewStore.historyPageData
+    property AppTheme theme: ViewStore.theme
+    // What plays an item (its openVideo(item)): the shared media launcher unless a host
+    // hands in another.
+    property var launcher: null
+    // Refresh's action.
+    property var reload: () => HistoryPageSupport.reload()
+    readonly property alias toolbar: toolbar
+    readonly property alias list: list
+
+    width: parent ? parent.width : 1920
+    height: parent ? parent.height : 1080
+
+    function play(item) {
+        if (page.launcher)
+            page.launcher.openVideo(item)
+        else
+            HistoryPageSupport.play(item)
+    }
+
+    PageBackgroundView {
+        anchors.fill: parent
+        background: page.theme ? page.theme.style : null
+    }
+
+    TVToolbarRow {
+        id: toolbar
+
+        objectName: "historyToolbar"
+        x: 80
+        y: 60
+        downTarget: list.count > 0 ? list : null
+
+        RefreshButton {
+            objectName: "refreshButton"
+            loading: page.historyData ? page.historyData.isLoading : false
+            task: page.reload
+        }
+    }
+
+    ListView {
+        id: list
+
+        // The id of the focused row before the list was replaced, so that the focus stays
+        // on the same item after a reload.
+        property string keptId: ""
+
+        objectName: "historyList"
+        anchors.fill: parent
+        anchors.topMargin: toolbar.y + toolbar.height + 24
+        anchors.leftMargin: 80
+        anchors.rightMargin: 80
+        anchors.bottomMargin: 60
+        spacing: 16
+        clip: true
+        focus: true
+        keyNavigationEnabled: true
+        highlightMoveDuration: 200
+        preferredHighlightBegin: 0
+        preferredHighlightEnd: height
+        highlightRangeMode: ListView.ApplyRange
+        boundsBehavior: Flickable.StopAtBounds
+        model: page.historyData ? page.historyData.medias : null
+        EpisodeInlineTemplate.style: EpisodeInlineCardStyle {}
+        // A list filled after it was made has no current row; the remote needs one.
+        onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
+
+        Connections {
+            target: list.model
+            function onModelAboutToBeReset() {
+                list.keptId = list.currentItem ? list.currentItem.media.id : ""
+            }
+            function onModelReset() {
+                const row = HistoryPageSupport.rowOf(list.model, list.keptId)
+                list.currentIndex = row >= 0 ? row : Math.min(Math.max(list.currentIndex, 0), list.model.count - 1)
+            }
+        }
+
+        ScrollBar.vertical: ScrollBar {
+            objectName: "historyScrollBar"
+            visible: !AppearancesSettings.hideListScrollBar
+        }
+
+        Keys.onUpPressed: event => {
+            event.accepted = currentIndex > 0
+            if (event.accepted)
+                decrementCurrentIndex()
+            else
+                event.accepted = toolbar.enter()
+        }
+
+        delegate: EpisodeInlineTemplateView {
+            required property var model
+
+            objectName: "historyRow"
+            // The card spans the list: the title and overview take what the picture leaves.
+            width: ListView.view.width
+            media: model.item
+            onActivated: page.play(model.item)
+        }
+    }
+
+    // An empty list leaves nothing to focus below the toolbar; the remote then stands on it.
+    onActiveFocusChanged: {
+        if (activeFocus && list.count === 0)
+            Qt.callLater(() => {
+                if (page.Window.activeFocusItem === list)
+                    toolbar.enter()
+            })
+    }
+
+    PageLoadingOverlay {
+        loading: page.historyData ? page.historyData.isLoading : false
+    }
+}

@@ -1,0 +1,108 @@
+#include "pages/SearchPageState.h"
+
+#include "core/registry/BeanContainer.h"
+#include "model/IApiCompat.h"
+#include "player/MobileVideoPlayerHelper.h"
+#include "shell/FacadeAnswer.h"
+
+#include <QPointer>
+
+namespace orvane {
+
+namespace {
+
+using SearchMediaList = QList<ORVXMediaModel>;
+
+} // namespace
+
+SearchPageState::SearchPageState(QObject* parent)
+    : QObject(parent)
+{
+    connect(&medias_, &MediaListModel::countChanged, this, &SearchPageState::updateShowsChips);
+}
+
+bool SearchPageState::isUrlText(const QString& text)
+{
+    return text.startsWith(QLatin1String("http")) || text.startsWith(QLatin1String("orvane"));
+}
+
+void SearchPageState::setSearchText(const QString& text)
+{
+    if (text == searchText_)
+        return;
+    searchText_ = text;
+    Q_EMIT searchTextChanged();
+    const bool url = isUrlText(text);
+    if (url != isUrl_) {
+        isUrl_ = url;
+        Q_EMIT isUrlChanged();
+    }
+    updateShowsChips();
+}
+
+void SearchPageState::updateShowsChips()
+{
+    if (showsChips() == showsChips_)
+        return;
+    showsChips_ = showsChips();
+    Q_EMIT showsChipsChanged();
+}
+
+void SearchPageState::submit()
+{
+    if (isUrlText(searchText_)) {
+        // As typed: the launcher refuses whatever is no network stream.
+        if (urlLauncher_)
+            urlLauncher_(searchText_);
+        else
+            MobileVideoPlayerHelper::shared().openVideoURL(searchText_);
+        return;
+    }
+    search(searchText_);
+}
+
+void SearchPageState::selectChip(const QString& title)
+{
+    setSearchText(title);
+    search(title);
+}
+
+QCoro::Task<> SearchPageState::search(QString keyword)
+{
+    const quint64 generation = ++searchGeneration_;
+    const std::shared_ptr<IApiCompat> facade = BeanContainer::shared().getBean<IApiCompat>();
+    if (!facade)
+        co_return;
+    const QPointer<SearchPageState> self(this);
+    const std::optional<SearchMediaList> answer = co_await facadeAnswer<SearchMediaList>(
+        [&](IApiCompat::Completion<SearchMediaList> done) { facade->search(keyword, std::move(done)); });
+    if (!self || !answer || generation != searchGeneration_)
+        co_return;
+    medias_.setItems(*answer);
+}
+
+QCoro::Task<> SearchPageState::loadRecommendations()
+{
+    if (!recommendations_.isEmpty() || recommendationsAsked_)
+        co_return;
+    const std::shared_ptr<IApiCompat> facade = BeanContainer::shared().getBean<IApiCompat>();
+    if (!facade)
+        co_return;
+    const QPointer<SearchPageState> self(this);
+    recommendationsAsked_ = true;
+    const std::optional<SearchMediaList> answer = co_await facadeAnswer<SearchMediaList>(
+        [&](IApiCompat::Completion<SearchMediaList> done) { facade->recommendations(std::move(done)); });
+    if (!self)
+        co_return;
+    recommendationsAsked_ = false;
+    if (!answer)
+        co_return;
+    QStringList titles;
+    titles.reserve(answer->size());
+    for (const ORVXMediaModel& item : *answer)
+        titles.append(item.title.value_or(QString()));
+    recommendations_ = std::move(titles);
+    Q_EMIT recommendationsChanged();
+}
+
+} // namespace orvane

@@ -1,0 +1,157 @@
+#pragma once
+
+// A server facade for the favourites, history and search pages. Item lists answer through
+// the event loop, as the real facades' do; searches wait until the test answers them, in
+// any order it likes. It records what it was asked.
+
+#include "core/registry/BeanContainer.h"
+#include "model/IApiCompat.h"
+#include "model/ORVXEmbyUserData.h"
+#include "server/ORVXEmbyPlaybackData.h"
+#include "server/ORVXEmbyPlaybackModel.h"
+#include "shell/ViewStore.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace orvane::test {
+
+using MediaList = QList<ORVXMediaModel>;
+
+class ListsFacade final : public IApiCompat
+{
+public:
+    // Answers of `medias`, by the query's "type"; a type without an entry answers nothing.
+    QMap<QString, MediaList> favourites;
+    std::optional<MediaList> resumeAnswer;
+    std::optional<MediaList> recommendationsAnswer;
+
+    QList<Dictionary> mediaQueries;
+    int resumeCalls = 0;
+    int recommendationCalls = 0;
+    // Keywords asked for and not answered yet, oldest first.
+    QList<std::pair<QString, Completion<MediaList>>> pendingSearches;
+    QStringList searches;
+    QStringList playbackCalls;
+
+    // Answers the oldest waiting search for `keyword`.
+    bool answerSearch(const QString& keyword, std::optional<MediaList> answer)
+    {
+        for (qsizetype i = 0; i < pendingSearches.size(); ++i) {
+            if (pendingSearches[i].first == keyword) {
+                const Completion<MediaList> done = pendingSearches.takeAt(i).second;
+                done(std::move(answer));
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void search(const QString& keyword, Completion<MediaList> completion) override
+    {
+        searches.append(keyword);
+        pendingSearches.append({keyword, std::move(completion)});
+    }
+    void recommendations(Completion<MediaList> completion) override
+    {
+        ++recommendationCalls;
+        later([completion, answer = recommendationsAnswer] { completion(answer); });
+    }
+    void medias(const Dictionary& query, Completion<MediaList> completion) override
+    {
+        mediaQueries.append(query);
+        const QString type = query.value(QStringLiteral("type"));
+        const std::optional<MediaList> answer =
+            favourites.contains(type) ? std::optional(favourites.value(type)) : std::nullopt;
+        later([completion, answer] { completion(answer); });
+    }
+    void resume(Completion<MediaList> completion) override
+    {
+        ++resumeCalls;
+        later([completion, answer = resumeAnswer] { completion(answer); });
+    }
+
+    void login(const Dictionary&, Completion<ORVXSiteModel> completion) override { completion({}); }
+    void albums(Completion<QList<ORVXAlbumModel>> completion) override { completion({}); }
+    void albumLatestMedias(const QString&, Completion<MediaList> completion) override { completion({}); }
+    void allMedias(const Dictionary&, std::function<void(MediaList)> completion) override { completion({}); }
+    void episodes(const QString&, const QString&, Completion<MediaList> completion) override
+    {
+        completion({});
+    }
+    void seasons(const QString&, Completion<MediaList> completion) override { completion({}); }
+    void similarMedias(const QString&, Completion<MediaList> completion) override { completion({}); }
+    // Answers nothing, as for an item the server cannot play.
+    void playback(const QString& id, Completion<ORVXEmbyPlaybackModel> completion) override
+    {
+        playbackCalls.append(id);
+        completion({});
+    }
+    void tracePlay(const ORVXEmbyPlaybackData&, const QString&, std::function<void()> completion) override
+    {
+        completion();
+    }
+    void mark(const QString&, bool, Completion<ORVXEmbyUserData> completion) override { completion({}); }
+
+private:
+    void later(std::function<void()> send)
+    {
+        QMetaObject::invokeMethod(&context_, std::move(send), Qt::QueuedConnection);
+    }
+
+    QObject context_;
+};
+
+// Registers a facade for the test's lifetime, as the site manager does for the current site.
+class ListsRegisteredFacade
+{
+public:
+    ListsRegisteredFacade()
+        : facade(std::make_shared<ListsFacade>())
+    {
+        // The store (and the site manager under it) settle before the facade goes in, so
+        // nothing they do at start-up replaces it.
+        ViewStore::shared();
+        BeanContainer::shared().setBean<IApiCompat>(facade);
+    }
+    ~ListsRegisteredFacade() { BeanContainer::shared().removeAllBeans<IApiCompat>(); }
+    ListsRegisteredFacade(const ListsRegisteredFacade&) = delete;
+    ListsRegisteredFacade& operator=(const ListsRegisteredFacade&) = delete;
+
+    ListsFacade* operator->() const { return facade.get(); }
+
+    std::shared_ptr<ListsFacade> facade;
+};
+
+inline ORVXMediaModel listItem(std::optional<QString> id, const QString& type = QStringLiteral("Movie"))
+{
+    ORVXMediaModel item;
+    item.title = QStringLiteral("Title ") + id.value_or(QStringLiteral("?"));
+    item.id = std::move(id);
+    item.type = type;
+    return item;
+}
+
+inline MediaList listItems(const QStringList& ids, const QString& type = QStringLiteral("Movie"))
+{
+    MediaList list;
+    for (const QString& id : ids)
+        list.append(listItem(id, type));
+    return list;
+}
+
+inline QStringList idsOf(const MediaList& list)
+{
+    QStringList ids;
+    for (const ORVXMediaModel& item : list)
+        ids.append(item.id.value_or(QStringLiteral("?")));
+    return ids;
+}
+
+} // namespace orvane::test
