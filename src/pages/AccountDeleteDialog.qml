@@ -22,6 +22,9 @@ FocusScope {
         if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back) {
             dialog.cancel()
             event.accepted = true
+        } else if (event.key >= Qt.Key_Left && event.key <= Qt.Key_Down) {
+            // The question keeps the focus until it is answered.
+            event.accepted = true
         }
     }
 

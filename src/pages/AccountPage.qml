@@ -284,6 +284,9 @@ FocusScope {
                 if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back) {
                     page.closeAddSheet()
                     event.accepted = true
+                } else if (event.key >= Qt.Key_Left && event.key <= Qt.Key_Down) {
+                    // The sheet keeps the focus: arrows past its edge must not reach the tab bar.
+                    event.accepted = true
                 }
             }
 

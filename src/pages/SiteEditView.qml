@@ -58,6 +58,9 @@ FocusScope {
         if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back) {
             sheet.cancel()
             event.accepted = true
+        } else if (event.key >= Qt.Key_Left && event.key <= Qt.Key_Down) {
+            // The sheet keeps the focus: arrows past its edge must not reach the tab bar.
+            event.accepted = true
         }
     }
 

@@ -279,6 +279,13 @@ TEST_F(AccountPageView, TheEditorOpensOverThePageAndGivesTheFocusBack)
     }));
     EXPECT_EQ(read(item("revealIcon"), "name").toString(), "eye.slash");
     grab("editor");
+    // Up past the sheet's top stays in the sheet.
+    key(Qt::Key_Up);
+    ASSERT_TRUE(focusIn("cancelButton"));
+    key(Qt::Key_Up);
+    EXPECT_TRUE(focusIn("cancelButton"));
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusIn("nameRow"));
 
     // A blank address is refused with the address outlined in red.
     auto* editor = qobject_cast<SiteEditState*>(read(sheet, "editor").value<QObject*>());
