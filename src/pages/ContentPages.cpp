@@ -12,6 +12,7 @@ namespace orvane {
 void registerContentPages(RootTabs& tabs, RouteDestinations& routes)
 {
     tabs.registerPage(RootTab::home, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Pages/HomePage.qml")));
+    tabs.registerPage(RootTab::account, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Pages/AccountPage.qml")));
     registerDetailPages(routes);
     registerAlbumPage(routes);
     tabs.registerPage(RootTab::star, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Pages/StarPage.qml")));

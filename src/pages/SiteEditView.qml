@@ -1,0 +1,364 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Shapes
+import Qt5Compat.GraphicalEffects as Effects
+import Orvane.Components
+import Orvane.Pages
+import Orvane.Server
+import Orvane.Shell
+
+// The sheet in which the viewer changes one site: its name, server address, user name and
+// password, under the badge of its type. Up and Down walk Cancel, the four fields and Save;
+// Enter in a field moves on. The editor closes the sheet itself after a save; Cancel and
+// Back close it without one.
+FocusScope {
+    id: sheet
+
+    objectName: "siteEditView"
+
+    required property SiteEditState editor
+    property bool showPassword: false
+    // Stage points per point of the sheet's design, as on the sign-in form.
+    readonly property real unit: 2
+    readonly property string shownError: editor.errorMessage === "" ? "" : StringTable.text(editor.errorMessage)
+    readonly property bool canSave: editor.serverUrl !== "" && editor.username !== "" && !editor.isSaving
+
+    signal cancel()
+
+    width: 1920
+    height: 1080
+
+    function rows() {
+        return [cancelButton, nameRow, serverRow, usernameRow, passwordRow, saveButton]
+    }
+
+    function move(from, step) {
+        const all = rows()
+        let at = all.indexOf(from)
+        if (at < 0)
+            at = all.findIndex(row => row.activeFocus)
+        const target = all[at + step]
+        if (target)
+            target.forceActiveFocus()
+    }
+
+    function save() {
+        if (canSave)
+            editor.saveSite()
+    }
+
+    // Red around the field whose label the message names.
+    function flags(labelKey) {
+        return shownError !== "" && shownError.indexOf(StringTable.text(labelKey)) >= 0
+    }
+
+    Component.onCompleted: nameRow.forceActiveFocus()
+
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back) {
+            sheet.cancel()
+            event.accepted = true
+        } else if (event.key >= Qt.Key_Left && event.key <= Qt.Key_Down) {
+            // The sheet keeps the focus: arrows past its edge must not reach the tab bar.
+            event.accepted = true
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#10141c"
+    }
+
+    Shape {
+        anchors.fill: parent
+
+        ShapePath {
+            strokeWidth: -1
+            fillGradient: LinearGradient {
+                x1: 0
+                y1: 0
+                x2: sheet.width
+                y2: sheet.height
+
+                GradientStop { position: 0; color: Qt.rgba(0, 0.48, 1, 0.4) }
+                GradientStop { position: 0.5; color: Qt.rgba(0.2, 0.68, 0.9, 0.3) }
+                GradientStop { position: 1; color: Qt.rgba(0.69, 0.32, 0.87, 0.2) }
+            }
+            PathLine { x: sheet.width; y: 0 }
+            PathLine { x: sheet.width; y: sheet.height }
+            PathLine { x: 0; y: sheet.height }
+            PathLine { x: 0; y: 0 }
+        }
+    }
+
+    TVToolbarButton {
+        id: cancelButton
+
+        objectName: "cancelButton"
+        x: 80
+        y: 60
+        text: StringTable.text("cancel")
+        onClicked: sheet.cancel()
+        Keys.onDownPressed: sheet.move(cancelButton, 1)
+        Accessible.name: StringTable.text("cancel")
+        Accessible.description: "取消编辑并关闭窗口"
+    }
+
+    component OutlinedRow: LoginFieldRow {
+        id: outlined
+
+        property bool flagged: false
+        // Held by a property, not among the children, which the row lays out after its field.
+        readonly property Rectangle outline: Rectangle {
+            objectName: "outline"
+            parent: outlined
+            anchors.fill: parent
+            radius: 8 * outlined.unit
+            color: "transparent"
+            border.width: 1 * outlined.unit
+            border.color: outlined.flagged ? "red" : "transparent"
+        }
+    }
+
+    Column {
+        anchors.centerIn: parent
+        width: 440 * sheet.unit
+        spacing: 8 * sheet.unit
+        topPadding: 28 * sheet.unit
+        bottomPadding: 28 * sheet.unit
+
+        Column {
+            width: parent.width
+            spacing: 12 * sheet.unit
+
+            SiteTypeDisplaySelector {
+                objectName: "siteTypeDisplay"
+                width: parent.width
+                unit: sheet.unit
+                siteType: sheet.editor.siteType
+            }
+
+            Text {
+                objectName: "editTitle"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: StringTable.text("edit_site")
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 20 * sheet.unit
+                font.weight: Font.DemiBold
+                font.family: ThemeFont.family
+            }
+        }
+
+        Column {
+            width: parent.width
+            spacing: 8 * sheet.unit
+
+            LoginFieldRow {
+                id: nameRow
+
+                objectName: "nameRow"
+                unit: sheet.unit
+                icon: "tag"
+                placeholderText: StringTable.text("site_name_optional")
+                text: sheet.editor.siteName
+                onTextChanged: sheet.editor.siteName = text
+                onNavigate: step => sheet.move(nameRow, step)
+                Accessible.name: StringTable.text("site_name")
+                Accessible.description: StringTable.text("enter_custom_site_name_optional")
+            }
+
+            OutlinedRow {
+                id: serverRow
+
+                objectName: "serverRow"
+                unit: sheet.unit
+                icon: "server.rack"
+                placeholderText: StringTable.text("http://example.com:8096/")
+                flagged: sheet.flags("server_address")
+                input.inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+                text: sheet.editor.serverUrl
+                onTextChanged: sheet.editor.serverUrl = text
+                onNavigate: step => sheet.move(serverRow, step)
+                Accessible.name: StringTable.text("server_address")
+                Accessible.description: StringTable.text("enter_complete_server_url_required")
+            }
+
+            OutlinedRow {
+                id: usernameRow
+
+                objectName: "usernameRow"
+                unit: sheet.unit
+                icon: "person.circle"
+                placeholderText: StringTable.text("username")
+                flagged: sheet.flags("username")
+                input.inputMethodHints: Qt.ImhNoAutoUppercase
+                text: sheet.editor.username
+                onTextChanged: sheet.editor.username = text
+                onNavigate: step => sheet.move(usernameRow, step)
+                Accessible.name: StringTable.text("username")
+                Accessible.description: StringTable.text("enter_login_username_required")
+            }
+
+            LoginFieldRow {
+                id: passwordRow
+
+                objectName: "passwordRow"
+                unit: sheet.unit
+                icon: "lock.circle"
+                placeholderText: StringTable.text("enter_password")
+                echoMode: sheet.showPassword ? TextInput.Normal : TextInput.Password
+                input.inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+                text: sheet.editor.password
+                onTextChanged: sheet.editor.password = text
+                trailingFocus: revealButton
+                onNavigate: step => sheet.move(passwordRow, step)
+                Accessible.name: StringTable.text("password")
+                Accessible.description: StringTable.text("enter_login_password_optional")
+
+                FocusScope {
+                    id: revealButton
+
+                    objectName: "revealPasswordButton"
+                    width: 22 * sheet.unit
+                    height: parent.height
+
+                    SymbolImage {
+                        objectName: "revealIcon"
+                        anchors.centerIn: parent
+                        name: sheet.showPassword ? "eye" : "eye.slash"
+                        size: 14 * sheet.unit
+                        color: "gray"
+                    }
+
+                    FocusRing {
+                        anchors.centerIn: parent
+                        width: parent.width
+                        height: width
+                        shown: revealButton.activeFocus
+                    }
+
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: sheet.showPassword = !sheet.showPassword
+                    }
+
+                    Keys.onReturnPressed: sheet.showPassword = !sheet.showPassword
+                    Keys.onEnterPressed: sheet.showPassword = !sheet.showPassword
+                    Keys.onLeftPressed: passwordRow.input.forceActiveFocus()
+                    Keys.onUpPressed: sheet.move(passwordRow, -1)
+                    Keys.onDownPressed: sheet.move(passwordRow, 1)
+
+                    Accessible.role: Accessible.Button
+                    Accessible.name: StringTable.text(sheet.showPassword ? "hide_password" : "show_password")
+                }
+            }
+        }
+
+        Text {
+            objectName: "errorText"
+            visible: sheet.shownError !== ""
+            width: parent.width
+            leftPadding: 8 * sheet.unit
+            rightPadding: 8 * sheet.unit
+            text: sheet.shownError
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: "red"
+            font.pixelSize: 13 * sheet.unit
+            font.family: ThemeFont.family
+            Accessible.name: StringTable.text("error_message")
+            Accessible.description: sheet.shownError
+        }
+
+        FocusScope {
+            id: saveButton
+
+            objectName: "saveButton"
+            width: parent.width
+            height: label.height + 2 * 8 * sheet.unit
+            readonly property bool isEnabled: sheet.canSave
+            readonly property bool isBlue: sheet.editor.serverUrl !== "" && sheet.editor.username !== ""
+            readonly property string labelText: labelText.text
+
+            Effects.DropShadow {
+                anchors.fill: fill
+                source: fill
+                color: Qt.rgba(0, 0, 0, 0.2)
+                radius: 5 * sheet.unit
+                samples: 11
+            }
+
+            Rectangle {
+                id: fill
+
+                anchors.fill: parent
+                radius: 8 * sheet.unit
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+
+                    GradientStop {
+                        position: 0
+                        color: saveButton.isBlue ? SystemColor.blue : Qt.rgba(0.56, 0.56, 0.58, 0.5)
+                    }
+                    GradientStop {
+                        position: 1
+                        color: saveButton.isBlue
+                               ? Qt.rgba(SystemColor.blue.r, SystemColor.blue.g, SystemColor.blue.b, 0.8)
+                               : Qt.rgba(0.56, 0.56, 0.58, 0.3)
+                    }
+                }
+            }
+
+            Row {
+                id: label
+
+                anchors.centerIn: parent
+                spacing: 8 * sheet.unit
+
+                BusyIndicator {
+                    objectName: "savingIndicator"
+                    visible: sheet.editor.isSaving
+                    running: visible
+                    width: 12 * sheet.unit
+                    height: width
+                    anchors.verticalCenter: parent.verticalCenter
+                    palette.dark: "white"
+                }
+
+                Text {
+                    id: labelText
+
+                    objectName: "saveLabel"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: StringTable.text(sheet.editor.isSaving ? "saving_ellipsis" : "save")
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font.pixelSize: 16 * sheet.unit
+                    font.weight: Font.Medium
+                    font.family: ThemeFont.family
+                }
+            }
+
+            FocusRing {
+                anchors.fill: parent
+                anchors.margins: -6
+                radius: 12 * sheet.unit
+                shown: saveButton.activeFocus
+            }
+
+            MouseArea {
+                anchors.fill: parent
+                onClicked: sheet.save()
+            }
+
+            Keys.onReturnPressed: sheet.save()
+            Keys.onEnterPressed: sheet.save()
+            Keys.onUpPressed: sheet.move(saveButton, -1)
+
+            Accessible.role: Accessible.Button
+            Accessible.name: StringTable.text("save")
+            Accessible.description: sheet.editor.isSaving ? "正在保存站点信息" : "保存站点修改"
+        }
+    }
+}
