@@ -7,9 +7,10 @@
 //
 //   carousel_color_bench [rounds]
 
+#include "SyntheticPicture.h"
+
 #include "components/BackdropColor.h"
 
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -45,21 +46,8 @@ QByteArray backdrop(int width, int height)
                             random.bounded(width / 6) + 10, random.bounded(height / 6) + 10);
     }
     painter.end();
-    // Grain, so the file costs what a photograph does to decode.
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const int grain = int(random.bounded(17)) - 8;
-            const QRgb p = line[x];
-            line[x] = qRgb(std::clamp(qRed(p) + grain, 0, 255), std::clamp(qGreen(p) + grain, 0, 255),
-                           std::clamp(qBlue(p) + grain, 0, 255));
-        }
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 85);
-    return bytes;
+    bench::addGrain(image, random, 8);
+    return bench::encodedPicture(image, "JPEG", 85);
 }
 
 // The reference: every pixel of the full picture.

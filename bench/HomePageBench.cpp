@@ -12,6 +12,8 @@
 //
 //   home_page_bench [rounds]
 
+#include "SyntheticPicture.h"
+
 #include "core/platform/ProcessMemory.h"
 #include "model/ORVXAlbumModel.h"
 #include "model/ORVXMediaModel.h"
@@ -23,7 +25,6 @@
 
 #include <httplib.h>
 
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
@@ -82,20 +83,8 @@ QByteArray makePoster(QSize size, int seed)
                             random.bounded(size.width() / 8) + 4, random.bounded(size.height() / 8) + 4);
     }
     painter.end();
-    for (int y = 0; y < size.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            const int grain = int(random.bounded(9)) - 4;
-            const QRgb p = line[x];
-            line[x] = qRgb(std::clamp(qRed(p) + grain, 0, 255), std::clamp(qGreen(p) + grain, 0, 255),
-                           std::clamp(qBlue(p) + grain, 0, 255));
-        }
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    bench::addGrain(image, random, 4);
+    return bench::encodedPicture(image, "PNG");
 }
 
 qint64 resident()
@@ -225,6 +214,18 @@ Layout cardsOnScreen(QQuickItem* root)
     return layout;
 }
 
+// The pictures that failed to load, anywhere on the page.
+int failedPictures(QQuickItem* root)
+{
+    int failed = 0;
+    collect(root, [&](QQuickItem* item) {
+        if (item->objectName() == QLatin1String("artworkImage") &&
+            QQmlProperty::read(item, QStringLiteral("status")).toInt() == 3)
+            ++failed;
+    });
+    return failed;
+}
+
 // Every poster on screen either shown or given up on.
 bool picturesSettled(QQuickItem* root)
 {
@@ -338,6 +339,11 @@ Run showHome(int port, int run, const QString& cacheFolder)
     waitFor([&] { return picturesSettled(root.get()); }, 60000);
     pause(300);
     figures.growth = resident() - before;
+    // A picture that failed was never decoded: the memory figure would be too low.
+    if (const int failed = failedPictures(root.get()); failed > 0) {
+        std::fprintf(stderr, "%d pictures failed to load\n", failed);
+        std::exit(1);
+    }
     root.reset();
     return figures;
 }
@@ -382,6 +388,10 @@ int main(int argc, char* argv[])
                    const QByteArray& bytes = posters[size_t(std::stoi(request.matches[2]) % distinctPosters)];
                    response.set_content(bytes.constData(), size_t(bytes.size()), "image/png");
                });
+    // The image loader keeps its connections open between requests; a server that closes them
+    // after a few requests or seconds makes pictures fail under load.
+    server.set_keep_alive_max_count(100000);
+    server.set_keep_alive_timeout(120);
     const int port = server.bind_to_any_port("127.0.0.1");
     std::thread serving([&] { server.listen_after_bind(); });
 

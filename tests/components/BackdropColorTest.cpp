@@ -1,12 +1,13 @@
 #include "components/BackdropColor.h"
 
+#include "PixelMean.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
-#include <array>
 #include <optional>
 
 using namespace orvane;
@@ -30,24 +31,6 @@ QByteArray bands(QSize size, const char* format)
     return bytes;
 }
 
-// The mean of every pixel of the fully decoded picture, in 0..255.
-std::array<double, 3> fullMean(const QByteArray& encoded)
-{
-    const QImage image = QImage::fromData(encoded).convertToFormat(QImage::Format_RGB32);
-    std::array<double, 3> sum{};
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            sum[0] += qRed(pixel);
-            sum[1] += qGreen(pixel);
-            sum[2] += qBlue(pixel);
-        }
-    }
-    for (double& s : sum)
-        s /= double(image.width()) * image.height();
-    return sum;
-}
-
 } // namespace
 
 TEST(BackdropColor, ReducedDecodeStaysWithinTwoStepsOfTheFullMean)
@@ -67,7 +50,7 @@ TEST(BackdropColor, ReducedDecodeStaysWithinTwoStepsOfTheFullMean)
         SCOPED_TRACE(c.name);
         const std::optional<QColor> colour = backdropColor(c.encoded, 0.4);
         ASSERT_TRUE(colour);
-        const auto mean = fullMean(c.encoded);
+        const auto mean = test::pixelMean(QImage::fromData(c.encoded));
         EXPECT_NEAR(colour->red(), mean[0], 2.0);
         EXPECT_NEAR(colour->green(), mean[1], 2.0);
         EXPECT_NEAR(colour->blue(), mean[2], 2.0);
