@@ -10,8 +10,8 @@ namespace orvane {
 // to its card. glibc raises its mapping and trimming thresholds after the first such buffer
 // is freed, so the later ones come from the image threads' heaps, and those heaps then keep
 // megabytes of freed space resident that no card uses. Measured with posters ten times the
-// card's size, resident memory after scrolling a full home page grew half again as much as
-// with card-size posters; with fixed thresholds it grows about the same. Does nothing where
+// card's size, resident memory after scrolling a full home page grew 1.3 to 1.75 times as
+// much as with card-size posters; with fixed thresholds about as much. Does nothing where
 // the C library is not glibc.
 void keepLargeBuffersOffTheHeap();
 
