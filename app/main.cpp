@@ -8,6 +8,7 @@
 
 #include "model/SiteManager.h"
 #include "server/ServerApiCompat.h"
+#include "shell/LargeBufferHeap.h"
 #include "shell/RootTabs.h"
 #include "shell/RouteDestinations.h"
 
@@ -20,6 +21,8 @@ Q_IMPORT_QML_PLUGIN(Orvane_AppPlugin)
 
 int main(int argc, char* argv[])
 {
+    // Before any thread starts: decoded artwork must not leave freed megabytes resident.
+    orvane::keepLargeBuffersOffTheHeap();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("orvane"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane"));

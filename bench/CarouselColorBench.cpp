@@ -1,13 +1,16 @@
 // The average colour of a backdrop as the home carousel takes it (a reduced decode and the
 // mean, on the thread pool) against a full-size decode and a mean over every pixel of the
 // same file, in the same run, rounds interleaved. Backdrops are 3840 × 2160 and 1280 × 720
-// JPEGs with photo-like content made at start.
+// JPEGs with photo-like content made at start. The verdict is on wall-clock time, the hop
+// to the pool included; the CPU time each path spends on its own thread is printed beside it,
+// as that holds steady on a loaded machine where wall-clock time does not.
 //
 //   carousel_color_bench [rounds]
 
+#include "SyntheticPicture.h"
+
 #include "components/BackdropColor.h"
 
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -18,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <optional>
 
 using namespace orvane;
@@ -42,21 +46,8 @@ QByteArray backdrop(int width, int height)
                             random.bounded(width / 6) + 10, random.bounded(height / 6) + 10);
     }
     painter.end();
-    // Grain, so the file costs what a photograph does to decode.
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const int grain = int(random.bounded(17)) - 8;
-            const QRgb p = line[x];
-            line[x] = qRgb(std::clamp(qRed(p) + grain, 0, 255), std::clamp(qGreen(p) + grain, 0, 255),
-                           std::clamp(qBlue(p) + grain, 0, 255));
-        }
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 85);
-    return bytes;
+    bench::addGrain(image, random, 8);
+    return bench::encodedPicture(image, "JPEG", 85);
 }
 
 // The reference: every pixel of the full picture.
@@ -79,6 +70,14 @@ std::optional<QColor> fullMean(const QByteArray& bytes)
                   int(std::lround(blue / count)));
 }
 
+// CPU time of the calling thread, in milliseconds.
+double threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -97,15 +96,26 @@ int main(int argc, char* argv[])
         const QByteArray bytes = backdrop(size.width(), size.height());
         QList<double> ours;
         QList<double> full;
+        QList<double> oursCpu;
+        QList<double> fullCpu;
         std::optional<QColor> ourColour;
         std::optional<QColor> fullColour;
         for (int round = 0; round < rounds; ++round) {
             QElapsedTimer clock;
             clock.start();
-            ourColour = QtConcurrent::run([&bytes] { return backdropColor(bytes); }).result();
+            double cpu = 0;
+            ourColour = QtConcurrent::run([&bytes, &cpu] {
+                            const double start = threadMilliseconds();
+                            auto colour = backdropColor(bytes);
+                            cpu = threadMilliseconds() - start;
+                            return colour;
+                        }).result();
             ours.append(double(clock.nsecsElapsed()) / 1e6);
+            oursCpu.append(cpu);
             clock.restart();
+            const double start = threadMilliseconds();
             fullColour = fullMean(bytes);
+            fullCpu.append(threadMilliseconds() - start);
             full.append(double(clock.nsecsElapsed()) / 1e6);
         }
         if (!ourColour || !fullColour)
@@ -122,6 +132,8 @@ int main(int argc, char* argv[])
             size.width(), size.height(), static_cast<long long>(bytes.size()), median(ours), median(full),
             ratio, qPrintable(ourColour->name()), qPrintable(fullColour->name()), difference,
             met ? "met" : "NOT MET");
+        std::printf("    CPU time: ours %.2f ms, full %.2f ms, ratio %.3f\n", median(oursCpu),
+                    median(fullCpu), median(oursCpu) / median(fullCpu));
     }
     return allMet ? 0 : 2;
 }

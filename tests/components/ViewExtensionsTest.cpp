@@ -2,6 +2,8 @@
 #include "components/IfDevice.h"
 #include "components/RoundedCorner.h"
 
+#include "PixelMean.h"
+
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -10,27 +12,6 @@
 #include <cmath>
 
 using namespace orvane;
-
-namespace {
-
-// The exact mean of every pixel, for comparison with the sampled one.
-std::array<double, 3> fullMean(const QImage& image)
-{
-    std::array<double, 3> sum{};
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            sum[0] += qRed(pixel);
-            sum[1] += qGreen(pixel);
-            sum[2] += qBlue(pixel);
-        }
-    }
-    for (double& s : sum)
-        s /= 255.0 * image.width() * image.height();
-    return sum;
-}
-
-} // namespace
 
 TEST(AverageColor, MeanColourWithTheGivenAlpha)
 {
@@ -68,10 +49,10 @@ TEST(AverageColor, ScaledSampleStaysWithinOneStepOfTheFullMean)
     for (const QImage& image : {halves, pattern}) {
         const auto colour = averageColorNow(image);
         ASSERT_TRUE(colour);
-        const auto mean = fullMean(image);
-        EXPECT_NEAR(colour->redF(), mean[0], 1.0 / 255);
-        EXPECT_NEAR(colour->greenF(), mean[1], 1.0 / 255);
-        EXPECT_NEAR(colour->blueF(), mean[2], 1.0 / 255);
+        const auto mean = test::pixelMean(image);
+        EXPECT_NEAR(colour->redF(), mean[0] / 255, 1.0 / 255);
+        EXPECT_NEAR(colour->greenF(), mean[1] / 255, 1.0 / 255);
+        EXPECT_NEAR(colour->blueF(), mean[2] / 255, 1.0 / 255);
     }
 }
 

@@ -1,0 +1,427 @@
+// The home page over a full home: 10 libraries of 20 items, 20 resume items and 10
+// recommendations, every picture a 1000 × 1500 PNG poster served from 127.0.0.1.
+//
+// Two figures, each against a target:
+// - frames from assigning the data to the first frame in which every card on screen has its
+//   final place (the layout the page settles on): at most 3;
+// - growth of resident memory once the remote has moved down through every row and the
+//   pictures on screen have arrived, against the same run with every poster served at the
+//   poster card's size (219 × 332, the same shape): at most 1.25×.
+// Rounds alternate the two poster sizes; each run has its own engine, window, disk cache and
+// addresses, so nothing decoded or cached by one run is found by the next.
+//
+//   home_page_bench [rounds]
+
+#include "SyntheticPicture.h"
+
+#include "core/platform/ProcessMemory.h"
+#include "model/ORVXAlbumModel.h"
+#include "model/ORVXMediaModel.h"
+#include "shell/AppTheme.h"
+#include "shell/CarouseViewModel.h"
+#include "shell/HomePageData.h"
+#include "shell/ImageNetworkFactory.h"
+#include "shell/LargeBufferHeap.h"
+
+#include <httplib.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(Orvane_PagesPlugin)
+Q_IMPORT_QML_PLUGIN(Orvane_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Orvane_ComponentsPlugin)
+
+using namespace orvane;
+
+namespace {
+
+constexpr int libraryCount = 10;
+constexpr int itemsPerLibrary = 20;
+constexpr int resumeCount = 20;
+constexpr int recommendationCount = 10;
+constexpr int distinctPosters = 8;
+constexpr QSize largePoster(1000, 1500);
+constexpr QSize cardPoster(219, 332);
+constexpr QRectF stage(0, 0, 1920, 1080);
+constexpr int frameTarget = 3;
+constexpr double memoryTarget = 1.25;
+
+// A poster-like picture: a gradient, shapes and a little grain, so the PNG weighs what a
+// real poster's does.
+QByteArray makePoster(QSize size, int seed)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, size.width(), size.height());
+    gradient.setColorAt(0, QColor::fromHsv(seed * 41 % 360, 150, 230));
+    gradient.setColorAt(1, QColor::fromHsv(seed * 67 % 360, 200, 50));
+    painter.fillRect(image.rect(), gradient);
+    QRandomGenerator random{quint32(seed)};
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < 300; ++i) {
+        painter.setBrush(QColor::fromRgb(random.generate()));
+        painter.drawEllipse(QPointF(random.bounded(size.width()), random.bounded(size.height())),
+                            random.bounded(size.width() / 8) + 4, random.bounded(size.height() / 8) + 4);
+    }
+    painter.end();
+    bench::addGrain(image, random, 4);
+    return bench::encodedPicture(image, "PNG");
+}
+
+qint64 resident()
+{
+    malloc_trim(0);
+    const auto memory = ProcessMemory::read();
+    return memory ? memory->resident : 0;
+}
+
+// Every address of a run is its own ("/<run>/<kind>/<n>/<picture>.png"), so the image
+// loader's memory and disk caches of an earlier run hold none of them.
+class Home
+{
+public:
+    Home(int port, int run)
+        : port_(port)
+        , run_(run)
+    {}
+
+    ORVXMediaModel item(const QString& kind, int index, const QString& type) const
+    {
+        ORVXMediaModel media;
+        media.id = QStringLiteral("%1-%2").arg(kind).arg(index);
+        media.title = QStringLiteral("%1 %2").arg(kind).arg(index);
+        media.type = type;
+        media.productionYear = QString::number(2000 + index % 25);
+        media.overview = QStringLiteral("A story told over two hours, item %1.").arg(index);
+        media.image = std::make_shared<ORVXImageModel>();
+        media.image->primary = address(kind, index, QStringLiteral("primary"));
+        media.image->backdrop = address(kind, index, QStringLiteral("backdrop"));
+        return media;
+    }
+
+    void fill(HomePageData& data, CarouseViewModel& carousel) const
+    {
+        QList<ORVXAlbumModel> libraries;
+        QList<QList<ORVXMediaModel>> latest;
+        for (int library = 0; library < libraryCount; ++library) {
+            ORVXAlbumModel album;
+            album.id = QStringLiteral("library-%1").arg(library);
+            album.title = QStringLiteral("Library %1").arg(library);
+            album.type = QStringLiteral("movies");
+            libraries.append(album);
+            QList<ORVXMediaModel> items;
+            for (int i = 0; i < itemsPerLibrary; ++i)
+                items.append(item(QStringLiteral("latest%1").arg(library), i, QStringLiteral("Movie")));
+            latest.append(items);
+        }
+        QList<ORVXMediaModel> resume;
+        for (int i = 0; i < resumeCount; ++i) {
+            ORVXMediaModel media = item(QStringLiteral("resume"), i,
+                                        i % 2 ? QStringLiteral("Episode") : QStringLiteral("Movie"));
+            media.userData = ORVXMediaUserData{};
+            media.userData->playedPercentage = (i + 1) / double(resumeCount + 1);
+            resume.append(media);
+        }
+        QList<ORVXMediaModel> recommendations;
+        for (int i = 0; i < recommendationCount; ++i)
+            recommendations.append(item(QStringLiteral("recommended"), i, QStringLiteral("Movie")));
+
+        // In the order the store's home load assigns them.
+        data.setAlbums(libraries);
+        data.setAlbumMedias(latest);
+        data.setResumeMedias(resume);
+        data.setRecommendationMedias(recommendations);
+        carousel.setRecommendationMedias(recommendations);
+    }
+
+private:
+    QString address(const QString& kind, int index, const QString& picture) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/%2/%3/%4/%5.png")
+            .arg(port_)
+            .arg(run_)
+            .arg(kind)
+            .arg(index)
+            .arg(picture);
+    }
+
+    int port_;
+    int run_;
+};
+
+void collect(QQuickItem* item, const std::function<void(QQuickItem*)>& visit)
+{
+    for (QQuickItem* child : item->childItems()) {
+        visit(child);
+        collect(child, visit);
+    }
+}
+
+// Where the item shows on the stage, cut by every clipping item above it; empty when it
+// does not show.
+QRectF shownArea(QQuickItem* item)
+{
+    if (!item->isVisible())
+        return {};
+    QRectF area = item->mapRectToScene(item->boundingRect()).intersected(stage);
+    for (QQuickItem* above = item->parentItem(); above && !area.isEmpty(); above = above->parentItem()) {
+        if (above->clip())
+            area = area.intersected(above->mapRectToScene(above->boundingRect()));
+    }
+    return area;
+}
+
+bool isCard(const QQuickItem* item)
+{
+    static const QStringList names{QStringLiteral("sectionCard"),  QStringLiteral("continueWatchingCard"),
+                                   QStringLiteral("carouselCard"), QStringLiteral("columnCard0"),
+                                   QStringLiteral("columnCard1"),  QStringLiteral("columnCard2")};
+    return names.contains(item->objectName());
+}
+
+// The cards on screen with their places, in tree order.
+using Layout = std::vector<std::pair<QQuickItem*, QRect>>;
+
+Layout cardsOnScreen(QQuickItem* root)
+{
+    Layout layout;
+    collect(root, [&](QQuickItem* item) {
+        if (!isCard(item))
+            return;
+        const QRectF area = shownArea(item);
+        if (!area.isEmpty())
+            layout.emplace_back(item, item->mapRectToScene(item->boundingRect()).toAlignedRect());
+    });
+    return layout;
+}
+
+// The pictures that failed to load, anywhere on the page.
+int failedPictures(QQuickItem* root)
+{
+    int failed = 0;
+    collect(root, [&](QQuickItem* item) {
+        if (item->objectName() == QLatin1String("artworkImage") &&
+            QQmlProperty::read(item, QStringLiteral("status")).toInt() == 3)
+            ++failed;
+    });
+    return failed;
+}
+
+// Every poster on screen either shown or given up on.
+bool picturesSettled(QQuickItem* root)
+{
+    bool settled = true;
+    collect(root, [&](QQuickItem* item) {
+        if (item->objectName() == QLatin1String("artworkImage") && !shownArea(item).isEmpty() &&
+            QQmlProperty::read(item, QStringLiteral("status")).toInt() == 2)
+            settled = false;
+    });
+    return settled;
+}
+
+bool waitFor(const std::function<bool()>& done, int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+void pause(int milliseconds)
+{
+    waitFor([] { return false; }, milliseconds);
+}
+
+struct Run
+{
+    int frames = 0;
+    int cards = 0;
+    int rows = 0;
+    qint64 growth = 0;
+};
+
+Run showHome(int port, int run, const QString& cacheFolder)
+{
+    ImageNetworkFactory network(cacheFolder);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.setNetworkAccessManagerFactory(&network);
+    HomePageData data;
+    CarouseViewModel carousel;
+    AppTheme theme;
+    theme.setViewport(QSizeF(stage.size()));
+    QQuickWindow window;
+    window.resize(stage.size().toSize());
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Orvane.Pages\n"
+                      "FocusScope { width: 1920; height: 1080; focus: true\n"
+                      "  property var stageData; property var stageCarousel; property var stageTheme\n"
+                      "  HomePage { objectName: 'page'; focus: true; homeData: stageData;\n"
+                      "    carouselModel: stageCarousel; theme: stageTheme }\n"
+                      "}\n",
+                      QUrl(QStringLiteral("homeBench.qml")));
+    std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.createWithInitialProperties({
+        {QStringLiteral("stageData"), QVariant::fromValue(&data)},
+        {QStringLiteral("stageCarousel"), QVariant::fromValue(&carousel)},
+        {QStringLiteral("stageTheme"), QVariant::fromValue(&theme)},
+    })));
+    if (!root) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        std::exit(1);
+    }
+    root->setParentItem(window.contentItem());
+    window.show();
+    window.requestActivate();
+    // What an empty page costs is paid whatever the page shows; it is not counted.
+    pause(300);
+    const qint64 before = resident();
+
+    // Each frame's cards on screen, taken after the frame's layout, before it is drawn.
+    std::vector<Layout> frames;
+    const auto connection = QObject::connect(
+        &window, &QQuickWindow::beforeSynchronizing, &window,
+        [&] { frames.push_back(cardsOnScreen(root.get())); }, Qt::DirectConnection);
+    Home(port, run).fill(data, carousel);
+    // The layout the page settles on: the last frame's, a while later. Pictures arriving do
+    // not move cards, and the carousel's first turn comes only after 5 s.
+    QElapsedTimer settling;
+    settling.start();
+    waitFor([&] { return settling.elapsed() > 1500 && frames.size() >= 5; }, 4000);
+    QObject::disconnect(connection);
+    if (frames.empty() || frames.back() != cardsOnScreen(root.get())) {
+        std::fprintf(stderr, "the page did not settle\n");
+        std::exit(1);
+    }
+    const Layout settled = frames.back();
+    // The first of the frames that already drew that layout and kept it.
+    size_t first = frames.size();
+    while (first > 0 && frames[first - 1] == settled)
+        --first;
+    Run figures;
+    figures.frames = int(first) + 1;
+    figures.cards = int(settled.size());
+
+    // The remote down through every row, each row's pictures waited for.
+    QQuickItem* page = root->findChild<QQuickItem*>(QStringLiteral("page"));
+    QMetaObject::invokeMethod(page, "enterFirst");
+    pause(100);
+    QQuickItem* focused = nullptr;
+    while (window.activeFocusItem() != focused && figures.rows < 100) {
+        focused = window.activeFocusItem();
+        ++figures.rows;
+        waitFor([&] { return picturesSettled(root.get()); }, 60000);
+        QTest::keyClick(&window, Qt::Key_Down);
+        pause(300);
+    }
+    waitFor([&] { return picturesSettled(root.get()); }, 60000);
+    pause(300);
+    figures.growth = resident() - before;
+    // A picture that failed was never decoded: the memory figure would be too low.
+    if (const int failed = failedPictures(root.get()); failed > 0) {
+        std::fprintf(stderr, "%d pictures failed to load\n", failed);
+        std::exit(1);
+    }
+    root.reset();
+    return figures;
+}
+
+template <typename T>
+T median(std::vector<T> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // As the app does at start.
+    keepLargeBuffersOffTheHeap();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    // Frames are counted on the GUI thread, between layout and drawing.
+    qputenv("QSG_RENDER_LOOP", "basic");
+    QGuiApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+
+    std::vector<QByteArray> large;
+    std::vector<QByteArray> small;
+    qsizetype largeBytes = 0;
+    for (int i = 0; i < distinctPosters; ++i) {
+        large.push_back(makePoster(largePoster, i + 1));
+        small.push_back(makePoster(cardPoster, i + 1));
+        largeBytes += large.back().size();
+    }
+    std::printf("posters: %dx%d PNG, %lld KiB on average; card size %dx%d\n", largePoster.width(),
+                largePoster.height(), static_cast<long long>(largeBytes / distinctPosters / 1024),
+                cardPoster.width(), cardPoster.height());
+
+    // Even runs are served large posters, odd runs card-size ones.
+    httplib::Server server;
+    server.Get(R"(/(\d+)/[a-z0-9]+/(\d+)/[a-z]+\.png)",
+               [&](const httplib::Request& request, httplib::Response& response) {
+                   const auto& posters = std::stoi(request.matches[1]) % 2 == 0 ? large : small;
+                   const QByteArray& bytes = posters[size_t(std::stoi(request.matches[2]) % distinctPosters)];
+                   response.set_content(bytes.constData(), size_t(bytes.size()), "image/png");
+               });
+    // The image loader keeps its connections open between requests; a server that closes them
+    // after a few requests or seconds makes pictures fail under load.
+    server.set_keep_alive_max_count(100000);
+    server.set_keep_alive_timeout(120);
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+
+    std::vector<int> frames;
+    std::vector<qint64> largeGrowth;
+    std::vector<qint64> cardGrowth;
+    for (int round = 0; round < rounds; ++round) {
+        for (int run = 2 * round; run < 2 * round + 2; ++run) {
+            QTemporaryDir cache;
+            const Run figures = showHome(port, run, cache.filePath(QStringLiteral("images")));
+            const bool largeRun = run % 2 == 0;
+            std::printf("round %d, %s posters: %d cards on screen laid out in frame %d; %d rows walked, "
+                        "+%lld KiB\n",
+                        round + 1, largeRun ? "large" : "card-size", figures.cards, figures.frames,
+                        figures.rows, static_cast<long long>(figures.growth / 1024));
+            std::fflush(stdout);
+            frames.push_back(figures.frames);
+            (largeRun ? largeGrowth : cardGrowth).push_back(figures.growth);
+        }
+    }
+    const int worstFrames = *std::max_element(frames.begin(), frames.end());
+    const double memoryRatio = double(median(largeGrowth)) / double(std::max<qint64>(1, median(cardGrowth)));
+    const bool met = worstFrames <= frameTarget && memoryRatio <= memoryTarget;
+    std::printf("frames to full layout: at most %d (target <= %d); memory growth: large %lld KiB, "
+                "card-size %lld KiB, %.2fx (target <= %.2f) %s\n",
+                worstFrames, frameTarget, static_cast<long long>(median(largeGrowth) / 1024),
+                static_cast<long long>(median(cardGrowth) / 1024), memoryRatio, memoryTarget,
+                met ? "met" : "NOT MET");
+
+    server.stop();
+    serving.join();
+    return met ? 0 : 2;
+}
