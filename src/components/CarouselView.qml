@@ -83,7 +83,7 @@ FocusScope {
                 highlightMoveVelocity: -1
                 boundsBehavior: Flickable.StopAtBounds
                 // One page built on each side of the one in view.
-                cacheBuffer: width
+                cacheBuffer: Math.max(0, width)
                 model: controller.items
                 CarouselCardTemplate.style: CarouselCardStyle {}
 
