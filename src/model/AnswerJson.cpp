@@ -19,13 +19,13 @@ constexpr std::size_t kMaxSharedTexts = 4096;
 struct ThreadReader
 {
     ondemand::parser parser;
-    SharedTexts texts;
+    AnswerTexts texts;
     bool reading = false;
 };
 
 thread_local ThreadReader threadReader;
-// The table sharedText fills: that of the answer being read on this thread.
-thread_local SharedTexts* currentTexts = nullptr;
+// The texts of the answer being read on this thread.
+thread_local AnswerTexts* currentTexts = nullptr;
 
 QString fromUtf8(std::string_view text)
 {
@@ -85,7 +85,7 @@ PaddedBody::PaddedBody(const QByteArray& body)
 struct ReaderLease::Owned
 {
     ondemand::parser parser;
-    SharedTexts texts;
+    AnswerTexts texts;
 };
 
 ReaderLease::ReaderLease()
@@ -114,16 +114,22 @@ ReaderLease::~ReaderLease()
     threadReader.reading = false;
 }
 
-QString SharedTexts::text(std::string_view utf8)
+QString AnswerTexts::shared(std::string_view utf8)
 {
     if (utf8.size() > kMaxSharedLength)
-        return fromUtf8(utf8);
-    if (const auto found = texts_.find(utf8); found != texts_.end())
+        return text(utf8);
+    if (const auto found = shared_.find(utf8); found != shared_.end())
         return found->second;
-    QString made = fromUtf8(utf8);
-    if (texts_.size() < kMaxSharedTexts)
-        texts_.emplace(utf8, made);
+    QString made = text(utf8);
+    if (shared_.size() < kMaxSharedTexts)
+        shared_.emplace(utf8, made);
     return made;
+}
+
+void AnswerTexts::clear()
+{
+    shared_.clear();
+    arena_.clear();
 }
 
 bool isNull(Value& value)
@@ -133,7 +139,8 @@ bool isNull(Value& value)
 
 QString text(Value value)
 {
-    return fromUtf8(value.get_string());
+    const std::string_view utf8 = value.get_string();
+    return currentTexts ? currentTexts->text(utf8) : fromUtf8(utf8);
 }
 
 bool boolean(Value value)
@@ -178,7 +185,7 @@ float singleNumber(Value value)
 QString sharedText(Value value)
 {
     const std::string_view utf8 = value.get_string();
-    return currentTexts ? currentTexts->text(utf8) : fromUtf8(utf8);
+    return currentTexts ? currentTexts->shared(utf8) : fromUtf8(utf8);
 }
 
 QStringList textList(Value value)
@@ -196,7 +203,7 @@ QMap<QString, QString> textMap(Value value)
     QMap<QString, QString> map;
     members(value, [&](std::string_view key, Value& member) {
         // QMap keeps the last of duplicate keys, as the tree does.
-        map.insert(currentTexts ? currentTexts->text(key) : fromUtf8(key), text(member));
+        map.insert(currentTexts ? currentTexts->shared(key) : fromUtf8(key), text(member));
         return true;
     });
     return map;

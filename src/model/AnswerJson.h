@@ -10,6 +10,8 @@
 // and the log already know. Malformed answers therefore cost what they cost before, and
 // well-formed ones a fraction of it.
 
+#include "model/TextArena.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QString>
@@ -129,19 +131,22 @@ private:
     simdjson::padded_string_view view_;
 };
 
-// The texts of one answer that sharedText has made, by their bytes. The keys point into the
-// parser's buffer, so the table lives no longer than the answer it serves.
-class SharedTexts
+// The texts of one answer: all made in the answer's own blocks (see TextArena), and those
+// sharedText has made kept by their bytes, so that a repeat is the same string. The keys point
+// into the parser's buffer, so the table lives no longer than the answer it serves.
+class AnswerTexts
 {
 public:
-    QString text(std::string_view utf8);
-    void clear() { texts_.clear(); }
+    QString text(std::string_view utf8) { return arena_.fromUtf8(utf8); }
+    QString shared(std::string_view utf8);
+    void clear();
 
 private:
-    std::unordered_map<std::string_view, QString> texts_;
+    TextArena arena_;
+    std::unordered_map<std::string_view, QString> shared_;
 };
 
-// The parser and shared texts one answer is read with: the thread's own, reused from answer
+// The parser and texts one answer is read with: the thread's own, reused from answer
 // to answer so that its buffers are not allocated and faulted in again for each one, unless
 // the thread is already reading (then a pair of the lease's own). The buffers of an answer
 // beyond kKeptCapacity are released when it is read: a pool thread must not hold five times
@@ -162,8 +167,8 @@ private:
     struct Owned;
 
     ondemand::parser* parser_ = nullptr;
-    SharedTexts* texts_ = nullptr;
-    SharedTexts* previous_ = nullptr;
+    AnswerTexts* texts_ = nullptr;
+    AnswerTexts* previous_ = nullptr;
     std::unique_ptr<Owned> owned_;
 };
 
