@@ -1,6 +1,7 @@
 #include "model/AnswerJson.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace orvane::answerjson {
@@ -14,6 +15,8 @@ constexpr int kMaxDepth = 256;
 // a megabyte.
 constexpr std::size_t kMaxSharedLength = 64;
 constexpr std::size_t kMaxSharedTexts = 4096;
+// A power of two, as every size of the table.
+constexpr std::size_t kFirstSharedSlots = 64;
 
 // The reader each thread keeps between answers.
 struct ThreadReader
@@ -118,17 +121,45 @@ QString AnswerTexts::shared(std::string_view utf8)
 {
     if (utf8.size() > kMaxSharedLength)
         return text(utf8);
-    if (const auto found = shared_.find(utf8); found != shared_.end())
-        return found->second;
-    QString made = text(utf8);
-    if (shared_.size() < kMaxSharedTexts)
-        shared_.emplace(utf8, made);
-    return made;
+    if (slots_.empty())
+        slots_.resize(kFirstSharedSlots);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t index = std::hash<std::string_view>{}(utf8) & mask;; index = (index + 1) & mask) {
+        Slot& slot = slots_[index];
+        if (slot.filled && slot.utf8 == utf8)
+            return slot.text;
+        if (!slot.filled) {
+            QString made = text(utf8);
+            if (filled_ < kMaxSharedTexts) {
+                slot = Slot{utf8, made, true};
+                // At most half full, so that every search meets an empty slot soon.
+                if (++filled_ * 2 > slots_.size())
+                    grow();
+            }
+            return made;
+        }
+    }
+}
+
+void AnswerTexts::grow()
+{
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (Slot& slot : old) {
+        if (!slot.filled)
+            continue;
+        std::size_t index = std::hash<std::string_view>{}(slot.utf8) & mask;
+        while (slots_[index].filled)
+            index = (index + 1) & mask;
+        slots_[index] = std::move(slot);
+    }
 }
 
 void AnswerTexts::clear()
 {
-    shared_.clear();
+    slots_ = {};
+    filled_ = 0;
     arena_.clear();
 }
 
@@ -201,7 +232,7 @@ QStringList sharedTextList(Value value)
 QMap<QString, QString> textMap(Value value)
 {
     QMap<QString, QString> map;
-    members(value, [&](std::string_view key, Value& member) {
+    members(value, [&](Key key, Value& member) {
         // QMap keeps the last of duplicate keys, as the tree does.
         map.insert(currentTexts ? currentTexts->shared(key) : fromUtf8(key), text(member));
         return true;

@@ -20,10 +20,11 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace orvane::answerjson {
 
@@ -59,6 +60,21 @@ QMap<QString, QString> textMap(Value value);
 // unread would let a broken literal or number through unseen.
 void check(Value value);
 
+// The key of a member. Compared with a literal, its length is known when compiling, so the
+// comparison is a few instructions instead of a call: an item's keys are compared thousands of
+// times a page.
+struct Key
+{
+    std::string_view text;
+
+    template <std::size_t N>
+    bool operator==(const char (&literal)[N]) const
+    {
+        return text.size() == N - 1 && std::memcmp(text.data(), literal, N - 1) == 0;
+    }
+    operator std::string_view() const { return text; }
+};
+
 // Calls read(key, value) for each member of the object `value`, in order; read answers
 // whether it took the value. A member it did not take is checked and dropped. Later
 // duplicates of a key overwrite earlier ones, as they do in the tree.
@@ -66,7 +82,7 @@ template <typename Read>
 void members(Value value, Read&& read)
 {
     for (auto field : value.get_object()) {
-        const std::string_view key = field.unescaped_key();
+        const Key key{field.unescaped_key()};
         Value member = field.value();
         if (!read(key, member))
             check(member);
@@ -142,8 +158,20 @@ public:
     void clear();
 
 private:
+    // An open-addressing table: a page looks up hundreds of thousands of texts, and a hash map
+    // with a node per entry spent more on finding them than making them cost.
+    struct Slot
+    {
+        std::string_view utf8;
+        QString text;
+        bool filled = false;
+    };
+
+    void grow();
+
     TextArena arena_;
-    std::unordered_map<std::string_view, QString> shared_;
+    std::vector<Slot> slots_;
+    std::size_t filled_ = 0;
 };
 
 // The parser and texts one answer is read with: the thread's own, reused from answer
