@@ -124,7 +124,7 @@ QString AnswerTexts::shared(std::string_view utf8)
     if (slots_.empty())
         slots_.resize(kFirstSharedSlots);
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t index = std::hash<std::string_view>{}(utf8) & mask;; index = (index + 1) & mask) {
+    for (std::size_t index = std::hash<std::string_view>{}(utf8)&mask;; index = (index + 1) & mask) {
         Slot& slot = slots_[index];
         if (slot.filled && slot.utf8 == utf8)
             return slot.text;
