@@ -12,6 +12,13 @@ QString TextArena::fromUtf8(std::string_view utf8)
     QChar* const start = size > 0 ? room(size) : nullptr;
     if (!start)
         return QString::fromUtf8(utf8.data(), size);
+    // Ids, tags, dates and most names are ASCII, which is simply widened; the decoder's setup
+    // for each text costs more than that.
+    const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    if (std::all_of(utf8.begin(), utf8.end(), isAscii)) {
+        return commit(start, std::transform(utf8.begin(), utf8.end(), start,
+                                            [](char c) { return QChar(static_cast<char16_t>(c)); }));
+    }
     return commit(start, decoder_.appendToBuffer(start, QByteArrayView(utf8.data(), size)));
 }
 
