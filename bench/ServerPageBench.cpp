@@ -204,10 +204,10 @@ QList<ORVXMediaModel> convert(Page& decoded)
 {
     QList<ORVXMediaModel> media;
     media.reserve(decoded.items->size());
-    const serverimage::ItemAddresses addresses(kServer, serverimage::kEmbyPrefix);
+    serverimage::ItemAddresses addresses(kServer, serverimage::kEmbyPrefix);
     for (ORVXEmbyMediaModel& wire : *decoded.items) {
         wire.buildImage(addresses);
-        media.append(wire.model());
+        media.append(std::move(wire).model());
     }
     return media;
 }
@@ -284,14 +284,16 @@ void ReadRecordsOnly(benchmark::State& state)
 }
 BENCHMARK(ReadRecordsOnly)->Arg(kLargePage)->Arg(kScreenPage)->Unit(benchmark::kMillisecond);
 
+// Each round converts a page of its own, decoded untimed: a copy of one page would share its
+// lists, and converting it would time copying them, which the client never does.
 void BuildAndConvertOnly(benchmark::State& state)
 {
-    const auto decoded = decodePageable<ORVXEmbyMediaModel>(receivedBody(static_cast<int>(state.range(0))));
+    const QByteArray body = receivedBody(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        Page copy = *decoded;
+        auto decoded = decodePageable<ORVXEmbyMediaModel>(body);
         state.ResumeTiming();
-        const QList<ORVXMediaModel> media = convert(copy);
+        const QList<ORVXMediaModel> media = convert(*decoded);
         benchmark::DoNotOptimize(media.data());
     }
     setBytes(state);
@@ -345,18 +347,19 @@ int round(int count)
     const QByteArray body = receivedBody(count);
     const simdjson::padded_string padded(page(count));
     simdjson::dom::parser parser;
-    const Page decoded = *decodePageable<ORVXEmbyMediaModel>(body);
     const double client = median(
         [&] { return milliseconds([&] { benchmark::DoNotOptimize(decodeAndConvert(body).data()); }); });
-    const double parse = median(
-        [&] { return milliseconds([&] { benchmark::DoNotOptimize(simdjsonParse(parser, padded)); }); });
     const double records = median([&] {
         return milliseconds([&] { benchmark::DoNotOptimize(decodePageable<ORVXEmbyMediaModel>(body)); });
     });
     const double conversion = median([&] {
-        Page copy = decoded;
-        return milliseconds([&] { benchmark::DoNotOptimize(convert(copy).data()); });
+        Page decoded = *decodePageable<ORVXEmbyMediaModel>(body);
+        return milliseconds([&] { benchmark::DoNotOptimize(convert(decoded).data()); });
     });
+    // The reference comes last: after its parse the process holds the parser's large buffers,
+    // and the steps measured after it were slowed down by half or more.
+    const double parse = median(
+        [&] { return milliseconds([&] { benchmark::DoNotOptimize(simdjsonParse(parser, padded)); }); });
     std::printf("%.3f %.3f %.3f %.3f\n", client, parse, records, conversion);
     return 0;
 }

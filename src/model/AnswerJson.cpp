@@ -1,6 +1,7 @@
 #include "model/AnswerJson.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace orvane::answerjson {
@@ -14,18 +15,20 @@ constexpr int kMaxDepth = 256;
 // a megabyte.
 constexpr std::size_t kMaxSharedLength = 64;
 constexpr std::size_t kMaxSharedTexts = 4096;
+// A power of two, as every size of the table.
+constexpr std::size_t kFirstSharedSlots = 64;
 
 // The reader each thread keeps between answers.
 struct ThreadReader
 {
     ondemand::parser parser;
-    SharedTexts texts;
+    AnswerTexts texts;
     bool reading = false;
 };
 
 thread_local ThreadReader threadReader;
-// The table sharedText fills: that of the answer being read on this thread.
-thread_local SharedTexts* currentTexts = nullptr;
+// The texts of the answer being read on this thread.
+thread_local AnswerTexts* currentTexts = nullptr;
 
 QString fromUtf8(std::string_view text)
 {
@@ -85,7 +88,7 @@ PaddedBody::PaddedBody(const QByteArray& body)
 struct ReaderLease::Owned
 {
     ondemand::parser parser;
-    SharedTexts texts;
+    AnswerTexts texts;
 };
 
 ReaderLease::ReaderLease()
@@ -114,16 +117,50 @@ ReaderLease::~ReaderLease()
     threadReader.reading = false;
 }
 
-QString SharedTexts::text(std::string_view utf8)
+QString AnswerTexts::shared(std::string_view utf8)
 {
     if (utf8.size() > kMaxSharedLength)
-        return fromUtf8(utf8);
-    if (const auto found = texts_.find(utf8); found != texts_.end())
-        return found->second;
-    QString made = fromUtf8(utf8);
-    if (texts_.size() < kMaxSharedTexts)
-        texts_.emplace(utf8, made);
-    return made;
+        return text(utf8);
+    if (slots_.empty())
+        slots_.resize(kFirstSharedSlots);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t index = std::hash<std::string_view>{}(utf8)&mask;; index = (index + 1) & mask) {
+        Slot& slot = slots_[index];
+        if (slot.filled && slot.utf8 == utf8)
+            return slot.text;
+        if (!slot.filled) {
+            QString made = text(utf8);
+            if (filled_ < kMaxSharedTexts) {
+                slot = Slot{utf8, made, true};
+                // At most half full, so that every search meets an empty slot soon.
+                if (++filled_ * 2 > slots_.size())
+                    grow();
+            }
+            return made;
+        }
+    }
+}
+
+void AnswerTexts::grow()
+{
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (Slot& slot : old) {
+        if (!slot.filled)
+            continue;
+        std::size_t index = std::hash<std::string_view>{}(slot.utf8) & mask;
+        while (slots_[index].filled)
+            index = (index + 1) & mask;
+        slots_[index] = std::move(slot);
+    }
+}
+
+void AnswerTexts::clear()
+{
+    slots_ = {};
+    filled_ = 0;
+    arena_.clear();
 }
 
 bool isNull(Value& value)
@@ -133,7 +170,8 @@ bool isNull(Value& value)
 
 QString text(Value value)
 {
-    return fromUtf8(value.get_string());
+    const std::string_view utf8 = value.get_string();
+    return currentTexts ? currentTexts->text(utf8) : fromUtf8(utf8);
 }
 
 bool boolean(Value value)
@@ -178,7 +216,7 @@ float singleNumber(Value value)
 QString sharedText(Value value)
 {
     const std::string_view utf8 = value.get_string();
-    return currentTexts ? currentTexts->text(utf8) : fromUtf8(utf8);
+    return currentTexts ? currentTexts->shared(utf8) : fromUtf8(utf8);
 }
 
 QStringList textList(Value value)
@@ -194,9 +232,9 @@ QStringList sharedTextList(Value value)
 QMap<QString, QString> textMap(Value value)
 {
     QMap<QString, QString> map;
-    members(value, [&](std::string_view key, Value& member) {
+    members(value, [&](Key key, Value& member) {
         // QMap keeps the last of duplicate keys, as the tree does.
-        map.insert(currentTexts ? currentTexts->text(key) : fromUtf8(key), text(member));
+        map.insert(currentTexts ? currentTexts->shared(key) : fromUtf8(key), text(member));
         return true;
     });
     return map;

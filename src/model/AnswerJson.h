@@ -10,6 +10,8 @@
 // and the log already know. Malformed answers therefore cost what they cost before, and
 // well-formed ones a fraction of it.
 
+#include "model/TextArena.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QString>
@@ -18,10 +20,11 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace orvane::answerjson {
 
@@ -57,6 +60,21 @@ QMap<QString, QString> textMap(Value value);
 // unread would let a broken literal or number through unseen.
 void check(Value value);
 
+// The key of a member. Compared with a literal, its length is known when compiling, so the
+// comparison is a few instructions instead of a call: an item's keys are compared thousands of
+// times a page.
+struct Key
+{
+    std::string_view text;
+
+    template <std::size_t N>
+    bool operator==(const char (&literal)[N]) const
+    {
+        return text.size() == N - 1 && std::memcmp(text.data(), literal, N - 1) == 0;
+    }
+    operator std::string_view() const { return text; }
+};
+
 // Calls read(key, value) for each member of the object `value`, in order; read answers
 // whether it took the value. A member it did not take is checked and dropped. Later
 // duplicates of a key overwrite earlier ones, as they do in the tree.
@@ -64,7 +82,7 @@ template <typename Read>
 void members(Value value, Read&& read)
 {
     for (auto field : value.get_object()) {
-        const std::string_view key = field.unescaped_key();
+        const Key key{field.unescaped_key()};
         Value member = field.value();
         if (!read(key, member))
             check(member);
@@ -129,19 +147,34 @@ private:
     simdjson::padded_string_view view_;
 };
 
-// The texts of one answer that sharedText has made, by their bytes. The keys point into the
-// parser's buffer, so the table lives no longer than the answer it serves.
-class SharedTexts
+// The texts of one answer: all made in the answer's own blocks (see TextArena), and those
+// sharedText has made kept by their bytes, so that a repeat is the same string. The keys point
+// into the parser's buffer, so the table lives no longer than the answer it serves.
+class AnswerTexts
 {
 public:
-    QString text(std::string_view utf8);
-    void clear() { texts_.clear(); }
+    QString text(std::string_view utf8) { return arena_.fromUtf8(utf8); }
+    QString shared(std::string_view utf8);
+    void clear();
 
 private:
-    std::unordered_map<std::string_view, QString> texts_;
+    // An open-addressing table: a page looks up hundreds of thousands of texts, and a hash map
+    // with a node per entry spent more on finding them than making them cost.
+    struct Slot
+    {
+        std::string_view utf8;
+        QString text;
+        bool filled = false;
+    };
+
+    void grow();
+
+    TextArena arena_;
+    std::vector<Slot> slots_;
+    std::size_t filled_ = 0;
 };
 
-// The parser and shared texts one answer is read with: the thread's own, reused from answer
+// The parser and texts one answer is read with: the thread's own, reused from answer
 // to answer so that its buffers are not allocated and faulted in again for each one, unless
 // the thread is already reading (then a pair of the lease's own). The buffers of an answer
 // beyond kKeptCapacity are released when it is read: a pool thread must not hold five times
@@ -162,8 +195,8 @@ private:
     struct Owned;
 
     ondemand::parser* parser_ = nullptr;
-    SharedTexts* texts_ = nullptr;
-    SharedTexts* previous_ = nullptr;
+    AnswerTexts* texts_ = nullptr;
+    AnswerTexts* previous_ = nullptr;
     std::unique_ptr<Owned> owned_;
 };
 

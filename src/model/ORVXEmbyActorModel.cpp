@@ -16,33 +16,54 @@ void ORVXEmbyActorModel::buildImageWithUrl(const std::optional<QString>& url, co
     buildImage(serverimage::base(url.value_or(QString()), type) % type % QLatin1String("/Items/"));
 }
 
-void ORVXEmbyActorModel::buildImage(const QString& items)
+namespace {
+
+// Writes the primary address of `actor` below `items`, the address made into a text by `make`.
+template <typename Make>
+void writeImage(ORVXEmbyActorModel& actor, const QString& items, Make make)
 {
+    std::optional<ORVXMediaImageModel>& image = actor.image;
     if (!image)
         image.emplace();
     // A person without a picture tag has no picture; people have no backdrop or logo here.
     image->backdrop.reset();
     image->logo.reset();
-    if (!ID || ID->isEmpty() || !primary || primary->isEmpty()) {
+    if (!actor.ID || actor.ID->isEmpty() || !actor.primary || actor.primary->isEmpty()) {
         image->primary.reset();
         return;
     }
-    // One expression, so the address is built in one allocation: a page holds thousands.
-    image->primary = items % serverimage::component(*ID) % QLatin1String("/Images/Primary?") %
-                     QLatin1String(kPersonPictureQuery) % QLatin1String("&tag=") %
-                     serverimage::component(*primary);
+    // One expression, so the address is built in one go: a page holds thousands.
+    image->primary = make(items % serverimage::component(*actor.ID) % QLatin1String("/Images/Primary?") %
+                          QLatin1String(ORVXEmbyActorModel::kPersonPictureQuery) % QLatin1String("&tag=") %
+                          serverimage::component(*actor.primary));
+}
+
+} // namespace
+
+void ORVXEmbyActorModel::buildImage(const QString& items)
+{
+    writeImage(*this, items, [](const auto& address) { return QString(address); });
+}
+
+void ORVXEmbyActorModel::buildImage(serverimage::ItemAddresses& addresses)
+{
+    writeImage(*this, addresses.items, [&](const auto& address) { return addresses.texts.make(address); });
 }
 
 ORVXActorModel ORVXEmbyActorModel::model() const
 {
-    auto common = std::make_shared<ORVXImageModel>();
-    if (image) {
-        common->primary = image->primary;
-        common->backdrop = image->backdrop;
-        common->logo = image->logo;
+    return model(std::make_shared<ORVXImageModel>());
+}
+
+ORVXActorModel ORVXEmbyActorModel::model(std::shared_ptr<ORVXImageModel> image) const
+{
+    if (this->image) {
+        image->primary = this->image->primary;
+        image->backdrop = this->image->backdrop;
+        image->logo = this->image->logo;
     }
     return ORVXActorModel{
-        .id = ID, .name = name, .image = std::move(common), .role = role, .overview = name, .type = type};
+        .id = ID, .name = name, .image = std::move(image), .role = role, .overview = name, .type = type};
 }
 
 void to_json(nlohmann::ordered_json& json, const ORVXEmbyActorModel& actor)

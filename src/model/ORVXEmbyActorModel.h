@@ -2,11 +2,13 @@
 
 #include "model/ORVXActorModel.h"
 #include "model/ORVXMediaImageModel.h"
+#include "model/ServerImageAddress.h"
 
 #include <QString>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <memory>
 #include <optional>
 
 namespace orvane {
@@ -34,8 +36,12 @@ struct ORVXEmbyActorModel
     void buildImageWithUrl(const std::optional<QString>& url, const QString& type);
     // The same below `items`, the server's "<server>/<prefix>/Items/" (ItemAddresses::items).
     void buildImage(const QString& items);
+    // The same for a person of a page, made in the page's `addresses.texts`.
+    void buildImage(serverimage::ItemAddresses& addresses);
     // The common person: the name doubles as its overview.
     ORVXActorModel model() const;
+    // The same with `image` as the picture record to fill (one of a block made for a whole item).
+    ORVXActorModel model(std::shared_ptr<ORVXImageModel> image) const;
 };
 
 void to_json(nlohmann::ordered_json& json, const ORVXEmbyActorModel& actor);

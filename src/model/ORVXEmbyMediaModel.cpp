@@ -4,7 +4,11 @@
 
 #include <QStringBuilder>
 
+#include <array>
+#include <charconv>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace orvane {
 
@@ -41,21 +45,23 @@ ORVXMediaType ORVXEmbyMediaModel::mediaType() const
 
 void ORVXEmbyMediaModel::buildImageWithUrl(const QString& url, const QString& type)
 {
-    buildImage(serverimage::ItemAddresses(url, type));
+    serverimage::ItemAddresses addresses(url, type);
+    buildImage(addresses);
 }
 
-void ORVXEmbyMediaModel::buildImage(const serverimage::ItemAddresses& addresses)
+void ORVXEmbyMediaModel::buildImage(serverimage::ItemAddresses& addresses)
 {
     using serverimage::component;
     const QString& items = addresses.items;
     const QString& query = addresses.query;
+    TextArena& texts = addresses.texts;
     // The picture `kind` of `owner` with its tag; nothing without either.
     const auto picture = [&](const std::optional<QString>& owner, QLatin1String kind,
                              const std::optional<QString>& tag) -> std::optional<QString> {
         if (!owner || owner->isEmpty() || !tag || tag->isEmpty())
             return std::nullopt;
-        return items % component(*owner) % QLatin1String("/Images/") % kind % QLatin1Char('?') % query %
-               QLatin1String("&tag=") % component(*tag);
+        return texts.make(items % component(*owner) % QLatin1String("/Images/") % kind % QLatin1Char('?') %
+                          query % QLatin1String("&tag=") % component(*tag));
     };
     // The first of the candidates that gives a picture; later ones are not built.
     const auto firstOf = [](auto... candidates) {
@@ -77,10 +83,14 @@ void ORVXEmbyMediaModel::buildImage(const serverimage::ItemAddresses& addresses)
     QStringList backdrops;
     if (backdropOwner && !backdropOwner->isEmpty() && backdropTags) {
         backdrops.reserve(backdropTags->size());
+        const QString owner = component(*backdropOwner);
         for (qsizetype index = 0; index < backdropTags->size(); ++index) {
-            backdrops.append(items % component(*backdropOwner) % QLatin1String("/Images/Backdrop/") %
-                             QString::number(index) % QLatin1Char('?') % query % QLatin1String("&tag=") %
-                             component(backdropTags->at(index)));
+            // The index is written in place rather than as a text of its own.
+            std::array<char, 24> digits{};
+            const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), index).ptr;
+            backdrops.append(texts.make(items % owner % QLatin1String("/Images/Backdrop/") %
+                                        QLatin1String(digits.data(), written) % QLatin1Char('?') % query %
+                                        QLatin1String("&tag=") % component(backdropTags->at(index))));
         }
     }
 
@@ -103,7 +113,7 @@ void ORVXEmbyMediaModel::buildImage(const serverimage::ItemAddresses& addresses)
 
     if (actors) {
         for (ORVXEmbyActorModel& actor : *actors)
-            actor.buildImage(items);
+            actor.buildImage(addresses);
     }
 }
 
@@ -144,31 +154,47 @@ QString ORVXEmbyMediaModel::episodeName() const
     return episodeShortName() + QStringLiteral(" - ") + title;
 }
 
-ORVXMediaModel ORVXEmbyMediaModel::model() const
+namespace {
+
+// A member of `Wire`: shared from a kept record, taken over from one given up.
+template <typename Wire, typename Member>
+decltype(auto) take(Member& member)
+{
+    if constexpr (std::is_lvalue_reference_v<Wire>)
+        return std::as_const(member);
+    else
+        return std::move(member);
+}
+
+// The conversion of model(), from a kept record (whose texts and lists the common record then
+// shares) or from one given up (whose texts and lists it takes over).
+template <typename Wire>
+ORVXMediaModel toCommon(Wire&& wire)
 {
     ORVXMediaModel common;
-    common.id = id();
-    common.type = type;
-    common.title = name;
-    common.overview = overview;
-    common.seasonId = seasonId;
-    common.seriesId = seriesId;
-    common.seasonName = seasonName;
-    common.seriesName = seriesName;
-    common.genres = genres;
+    common.id = wire.id();
+    common.type = take<Wire>(wire.type);
+    common.title = take<Wire>(wire.name);
+    common.overview = take<Wire>(wire.overview);
+    common.seasonId = take<Wire>(wire.seasonId);
+    common.seriesId = take<Wire>(wire.seriesId);
+    common.seasonName = take<Wire>(wire.seasonName);
+    common.seriesName = take<Wire>(wire.seriesName);
+    common.genres = take<Wire>(wire.genres);
     // -1 is what a new record holds for "no number": no common value.
     const auto number = [](const std::optional<qint64>& value) {
         return value && *value >= 0 ? value : std::nullopt;
     };
-    if (number(productionYear))
-        common.productionYear = decimal(productionYear);
-    common.indexNumber = number(indexNumber);
-    common.parentIndexNumber = number(parentIndexNumber);
-    common.dateCreated = dateCreated;
-    common.airDate = premiereDate;
-    if (runTimeTicks && *runTimeTicks >= 0)
-        common.duration = QString::number(*runTimeTicks / kTicksPerSecond);
+    if (number(wire.productionYear))
+        common.productionYear = decimal(wire.productionYear);
+    common.indexNumber = number(wire.indexNumber);
+    common.parentIndexNumber = number(wire.parentIndexNumber);
+    common.dateCreated = take<Wire>(wire.dateCreated);
+    common.airDate = take<Wire>(wire.premiereDate);
+    if (wire.runTimeTicks && *wire.runTimeTicks >= 0)
+        common.duration = QString::number(*wire.runTimeTicks / kTicksPerSecond);
 
+    const std::optional<ORVXEmbyUserData>& userData = wire.userData;
     ORVXMediaUserData user;
     if (userData) {
         user.isFavorite = userData->isFavorite;
@@ -180,32 +206,52 @@ ORVXMediaModel ORVXEmbyMediaModel::model() const
     user.playedPercentage = (userData ? userData->playedPercentage.value_or(0) : 0) / 100.0;
     common.userData = user;
 
-    auto picture = std::make_shared<ORVXImageModel>();
-    if (image) {
-        picture->primary = image->primary;
+    // The item's picture record and those of its people in one allocation: each record is still
+    // a separate object with an address of its own, which is what comparing images by identity
+    // asks of them.
+    const qsizetype people = wire.actors ? wire.actors->size() : 0;
+    const auto pictures = std::make_shared<ORVXImageModel[]>(static_cast<std::size_t>(people) + 1);
+    auto picture = std::shared_ptr<ORVXImageModel>(pictures, &pictures[0]);
+    if (auto& image = wire.image) {
+        picture->primary = take<Wire>(image->primary);
         picture->backdrop = image->backdrop;
-        picture->logo = image->logo;
-        picture->thumb = image->thumb;
+        picture->logo = take<Wire>(image->logo);
+        picture->thumb = take<Wire>(image->thumb);
     }
     // Cards page through backdrops; an item without a list still offers its one backdrop.
-    if (image && image->backdrops && !image->backdrops->isEmpty())
-        picture->backdrops = image->backdrops;
+    if (wire.image && wire.image->backdrops && !wire.image->backdrops->isEmpty())
+        picture->backdrops = take<Wire>(wire.image->backdrops);
     else
         picture->backdrops = QStringList{picture->backdrop.value_or(QString())};
     common.image = std::move(picture);
 
-    if (actors) {
-        QList<ORVXActorModel> people;
-        people.reserve(actors->size());
-        for (const ORVXEmbyActorModel& actor : *actors)
-            people.append(actor.model());
-        common.actors = std::move(people);
+    if (wire.actors) {
+        QList<ORVXActorModel> cast;
+        cast.reserve(people);
+        // The people are read, not taken: taking them would copy a list that is still shared.
+        for (qsizetype index = 0; index < people; ++index) {
+            cast.append(wire.actors->at(index).model(
+                std::shared_ptr<ORVXImageModel>(pictures, &pictures[index + 1])));
+        }
+        common.actors = std::move(cast);
     }
-    common.providerIds = providerIds;
-    common.communityRating = communityRating;
-    if (criticRating)
-        common.ratings = QMap<QString, float>{{QStringLiteral("rotten_tomatoes"), *criticRating}};
+    common.providerIds = take<Wire>(wire.providerIds);
+    common.communityRating = wire.communityRating;
+    if (wire.criticRating)
+        common.ratings = QMap<QString, float>{{QStringLiteral("rotten_tomatoes"), *wire.criticRating}};
     return common;
+}
+
+} // namespace
+
+ORVXMediaModel ORVXEmbyMediaModel::model() const&
+{
+    return toCommon(*this);
+}
+
+ORVXMediaModel ORVXEmbyMediaModel::model() &&
+{
+    return toCommon(std::move(*this));
 }
 
 void to_json(nlohmann::ordered_json& json, const ORVXEmbyMediaModel& media)

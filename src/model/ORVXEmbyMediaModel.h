@@ -95,8 +95,9 @@ struct ORVXEmbyMediaModel
     // gets no address. The size and quality query follows the viewer's picture-quality
     // setting, read on each call. Earlier addresses are overwritten.
     void buildImageWithUrl(const QString& url, const QString& type = serverimage::kEmbyPrefix);
-    // The same with the shared parts worked out already, for a page of items at a time.
-    void buildImage(const serverimage::ItemAddresses& addresses);
+    // The same with the shared parts worked out already, for a page of items at a time; the
+    // addresses are made in the page's `addresses.texts`.
+    void buildImage(serverimage::ItemAddresses& addresses);
     // The same with an address record.
     void buildImage(const ORVXEndpointModel& endpoint, const QString& type = serverimage::kEmbyPrefix);
 
@@ -112,8 +113,10 @@ struct ORVXEmbyMediaModel
 
     // The common record. Server units become common units here: ticks become whole
     // seconds, percent becomes a fraction; numbers the item does not have (-1) stay
-    // nothing. The wire record is not changed.
-    ORVXMediaModel model() const;
+    // nothing. The wire record is not changed, unless it is given up (std::move(item).model()):
+    // then its texts and lists move into the common record instead of being shared with it.
+    ORVXMediaModel model() const&;
+    ORVXMediaModel model() &&;
 };
 
 // The fast reader of an answer holding a bare list of items (see AnswerJson.h): the list, or

@@ -26,7 +26,7 @@ ORVXEmbyUserData readUserData(Value value)
                           .playbackPositionTicks = std::nullopt,
                           .playedPercentage = std::nullopt,
                           .playCount = std::nullopt};
-    members(value, [&](std::string_view key, Value& member) {
+    members(value, [&](Key key, Value& member) {
         if (key == "UnplayedItemCount")
             assign(read.unplayedItemCount, member, int64);
         else if (key == "PlaybackPositionTicks")
@@ -49,7 +49,7 @@ ORVXEmbyUserData readUserData(Value value)
 ORVXEmbyImageTag readImageTag(Value value)
 {
     ORVXEmbyImageTag read;
-    members(value, [&](std::string_view key, Value& member) {
+    members(value, [&](Key key, Value& member) {
         if (key == "Primary")
             assign(read.primary, member);
         else if (key == "Logo")
@@ -68,7 +68,7 @@ ORVXEmbyActorModel readPerson(Value value)
     ORVXEmbyActorModel read;
     // The same people recur through a page (a series' cast on each of its episodes, an
     // actor across films), so all their texts are shared.
-    members(value, [&](std::string_view key, Value& member) {
+    members(value, [&](Key key, Value& member) {
         if (key == "Name")
             assign(read.name, member, sharedText);
         else if (key == "Id")
@@ -95,7 +95,7 @@ ORVXEmbyMediaModel readItem(Value value)
     read.productionYear = std::nullopt;
     read.parentIndexNumber = std::nullopt;
     read.indexNumber = std::nullopt;
-    members(value, [&](std::string_view key, Value& member) {
+    members(value, [&](Key key, Value& member) {
         if (key == "Name")
             assign(read.name, member);
         else if (key == "Id")
@@ -173,7 +173,7 @@ ORVXEmbyMediaModel readItem(Value value)
 ORVXEmbyAlbumModel readLibrary(Value value)
 {
     ORVXEmbyAlbumModel read;
-    members(value, [&](std::string_view key, Value& member) {
+    members(value, [&](Key key, Value& member) {
         if (key == "Id")
             assign(read.ID, member);
         else if (key == "Name")
@@ -194,7 +194,7 @@ ORVXEmbyAlbumModel readLibrary(Value value)
 ORVXEmbyUserEntityModel readUser(Value value)
 {
     ORVXEmbyUserEntityModel read;
-    members(value, [&](std::string_view key, Value& member) {
+    members(value, [&](Key key, Value& member) {
         if (key == "Name")
             assign(read.name, member);
         else if (key == "Id")
@@ -215,7 +215,7 @@ ORVXEmbyUserEntityModel readUser(Value value)
 ORVXEmbySiteModel readSignIn(Value value)
 {
     ORVXEmbySiteModel read;
-    members(value, [&](std::string_view key, Value& member) {
+    members(value, [&](Key key, Value& member) {
         if (key == "Type")
             assign(read.type, member);
         else if (key == "AccessToken")
@@ -252,7 +252,7 @@ template <typename T>
 ORVXEmbyPageable<T> readPage(Value value)
 {
     ORVXEmbyPageable<T> read;
-    members(value, [&](std::string_view key, Value& member) {
+    members(value, [&](Key key, Value& member) {
         if (key == "Items")
             assign(read.items, member, [](Value items) { return list<T>(items, readRecord<T>); });
         else if (key == "TotalRecordCount")

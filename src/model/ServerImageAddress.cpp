@@ -4,15 +4,12 @@
 
 #include <QUrl>
 
-#include <algorithm>
-
 namespace orvane::serverimage {
 
 namespace {
 
-bool isUnreserved(QChar c)
+bool isUnreserved(char16_t u)
 {
-    const char16_t u = c.unicode();
     return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' ||
            u == u'.' || u == u'_' || u == u'~';
 }
@@ -54,10 +51,13 @@ ItemAddresses::ItemAddresses(const QString& url, const QString& prefix)
 
 QString component(const QString& value)
 {
-    // Every id and tag a server sends passes unchanged, without a copy.
-    if (std::all_of(value.begin(), value.end(), isUnreserved))
-        return value;
-    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+    // Every id and tag a server sends passes unchanged, without a copy. A plain loop: a page
+    // checks a few hundred thousand of them.
+    for (const QChar c : value) {
+        if (!isUnreserved(c.unicode()))
+            return QString::fromLatin1(QUrl::toPercentEncoding(value));
+    }
+    return value;
 }
 
 } // namespace orvane::serverimage

@@ -4,6 +4,7 @@
 // tags; the client composes the addresses itself, the same way for items, persons,
 // libraries and user pictures.
 
+#include "model/TextArena.h"
 #include "settings/SettingsTypes.h"
 
 #include <QString>
@@ -25,13 +26,15 @@ QString currentQualityQuery();
 
 // What every item and person picture address below one server shares, worked out once for a
 // page of records rather than for each picture: "<server>/<prefix>/Items/" and the artwork
-// query of the picture-quality setting read when it is made.
+// query of the picture-quality setting read when it is made. The addresses of the page are
+// made in its `texts`, a few blocks for thousands of addresses.
 struct ItemAddresses
 {
     ItemAddresses(const QString& url, const QString& prefix);
 
     QString items;
     QString query;
+    TextArena texts;
 };
 
 // A server value (an id or an image tag) made safe to stand as one path segment or one

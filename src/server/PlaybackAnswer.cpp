@@ -13,7 +13,7 @@ namespace {
 ORVXEmbyMediaStream readStream(Value value)
 {
     ORVXEmbyMediaStream read;
-    members(value, [&](std::string_view key, Value& member) {
+    members(value, [&](Key key, Value& member) {
         if (key == "Codec")
             assign(read.codec, member);
         else if (key == "Language")
@@ -58,7 +58,7 @@ ORVXEmbyMediaSource readSource(Value value)
                              .path = std::nullopt,
                              .transcodingUrl = std::nullopt,
                              .name = std::nullopt};
-    members(value, [&](std::string_view key, Value& member) {
+    members(value, [&](Key key, Value& member) {
         if (key == "Id")
             assign(read.ID, member);
         else if (key == "Container")
@@ -92,7 +92,7 @@ ORVXEmbyMediaSource readSource(Value value)
 ORVXEmbyPlaybackModel readPlayback(Value value)
 {
     ORVXEmbyPlaybackModel read;
-    members(value, [&](std::string_view key, Value& member) {
+    members(value, [&](Key key, Value& member) {
         if (key == "PlaySessionId")
             assign(read.sessionId, member);
         else if (key == "MediaSources")

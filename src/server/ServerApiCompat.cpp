@@ -216,10 +216,10 @@ QList<ORVXMediaModel> ServerApiCompat::convert(QList<ORVXEmbyMediaModel> items) 
 {
     QList<ORVXMediaModel> result;
     result.reserve(items.size());
-    const serverimage::ItemAddresses addresses(context_.url, imageType());
+    serverimage::ItemAddresses addresses(context_.url, imageType());
     for (ORVXEmbyMediaModel& item : items) {
         item.buildImage(addresses);
-        result.append(item.model());
+        result.append(std::move(item).model());
     }
     return result;
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace orvane;
 using namespace orvane::test;
 
@@ -132,6 +134,36 @@ TEST_P(ServerConversion, LibraryAnswersConvertWithWhatThePagesRead)
     // Written and read back, the common records stay the same.
     for (const ORVXMediaModel& item : media)
         EXPECT_EQ(encode(decodeOrThrow<ORVXMediaModel>(encode(item))), encode(item));
+}
+
+// The client gives each wire record up to its conversion, which then takes its texts over: the
+// common record must be the one a kept record converts to, and a copy made before must keep
+// its own texts. Every picture record is an object of its own, as identity comparisons expect.
+TEST_P(ServerConversion, GivenUpRecordsConvertAsKeptOnes)
+{
+    auto page = decodePageable<ORVXEmbyMediaModel>(
+        serverFixture((std::string(GetParam()) + "-library.json").c_str()));
+    ASSERT_TRUE(page && page->items);
+    serverimage::ItemAddresses addresses(QStringLiteral("http://h:8096"), QLatin1String(GetParam()) == "emby"
+                                                                              ? serverimage::kEmbyPrefix
+                                                                              : QString());
+    for (ORVXEmbyMediaModel& item : *page->items) {
+        SCOPED_TRACE(item.id().toStdString());
+        item.buildImage(addresses);
+        const ORVXEmbyMediaModel kept = item;
+        const std::string keptJson = encode(kept);
+        const ORVXMediaModel fromKept = kept.model();
+        const ORVXMediaModel fromGivenUp = std::move(item).model();
+        EXPECT_EQ(encode(fromGivenUp), encode(fromKept));
+        EXPECT_EQ(encode(kept), keptJson);
+
+        std::set<const ORVXImageModel*> pictures{fromGivenUp.image.get()};
+        for (const ORVXActorModel& person : fromGivenUp.actors.value_or(QList<ORVXActorModel>()))
+            pictures.insert(person.image.get());
+        EXPECT_FALSE(pictures.contains(nullptr));
+        EXPECT_EQ(pictures.size(),
+                  std::size_t(1 + fromGivenUp.actors.value_or(QList<ORVXActorModel>()).size()));
+    }
 }
 
 // Every member of an item may be missing or null; each takes the value its meaning gives.

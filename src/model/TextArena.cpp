@@ -1,0 +1,58 @@
+#include "model/TextArena.h"
+
+#include <algorithm>
+
+namespace orvane {
+
+QString TextArena::fromUtf8(std::string_view utf8)
+{
+    const auto size = static_cast<qsizetype>(utf8.size());
+    // UTF-16 never takes more characters than UTF-8 takes bytes, so the bytes' count is room
+    // enough. The empty text allocates nothing either way.
+    QChar* const start = size > 0 ? room(size) : nullptr;
+    if (!start)
+        return QString::fromUtf8(utf8.data(), size);
+    // Ids, tags, dates and most names are ASCII, which is simply widened; the decoder's setup
+    // for each text costs more than that.
+    const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    if (std::all_of(utf8.begin(), utf8.end(), isAscii)) {
+        return commit(start, std::transform(utf8.begin(), utf8.end(), start,
+                                            [](char c) { return QChar(static_cast<char16_t>(c)); }));
+    }
+    return commit(start, decoder_.appendToBuffer(start, QByteArrayView(utf8.data(), size)));
+}
+
+void TextArena::clear()
+{
+    block_.clear();
+    next_ = limit_ = nullptr;
+    nextBlockUnits_ = kFirstBlockUnits;
+}
+
+QChar* TextArena::room(qsizetype units)
+{
+    if (units <= 0 || units > kLongText)
+        return nullptr;
+    if (limit_ - next_ <= units) {
+        // The block is written only while the arena holds it: then every text in it is shared,
+        // so none of them writes into the room left at its end.
+        const qsizetype blockUnits = nextBlockUnits_;
+        nextBlockUnits_ = std::min(blockUnits * 2, kBlockUnits);
+        block_ = QString(blockUnits, Qt::Uninitialized);
+        next_ = block_.data();
+        limit_ = next_ + blockUnits;
+    }
+    return next_;
+}
+
+QString TextArena::commit(QChar* start, QChar* end)
+{
+    // QString keeps a null after its last character (utf16() hands the buffer out as is).
+    *end = QChar(0);
+    next_ = end + 1;
+    QString::DataPointer& block = block_.data_ptr();
+    block.d_ptr()->ref();
+    return QString(QString::DataPointer(block.d_ptr(), reinterpret_cast<char16_t*>(start), end - start));
+}
+
+} // namespace orvane
