@@ -128,6 +128,18 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return done; }));
     }
 
+    // Writes give up soon while the other program holds the store's lock.
+    void reopenWithShortLockWait()
+    {
+        data.reset();
+        cache.reset();
+        DataManager::Options options;
+        options.busyTimeout = 50ms;
+        data = DataManager::open(storePath(), nullptr, options);
+        ASSERT_TRUE(data);
+        cache = std::make_unique<CacheManager>(*data);
+    }
+
     QStringList addresses()
     {
         QStringList found;
@@ -281,6 +293,19 @@ TEST_F(SyncFixture, CloudRestoreWithoutAReadableRecordFailsAndAddsNothing)
     }
 }
 
+TEST_F(SyncFixture, ARestoreWhoseSitesCannotBeSavedSaysSo)
+{
+    reopenWithShortLockWait();
+    ASSERT_TRUE(cloudStore->setValue(CloudSyncActions::cloudKey, fixture("backup-sites.json")));
+    test::StoreProbe other(storePath());
+    ASSERT_TRUE(other.execute("BEGIN IMMEDIATE"));
+
+    EXPECT_EQ(run([](CloudSyncActions& a) { a.restoreFromCloud(); }), "还原失败");
+    ASSERT_TRUE(other.execute("ROLLBACK"));
+    EXPECT_TRUE(siteManager().sites().isEmpty());
+    EXPECT_EQ(other.count("SiteModel"), 0);
+}
+
 TEST_F(SyncFixture, CloudBackupIntoAStoreThatCannotBeWrittenFails)
 {
     addSite("http://127.0.0.1:8096");
@@ -382,13 +407,7 @@ TEST_F(SyncFixture, ResetLeavesTheAppAsAFreshInstall)
 TEST_F(SyncFixture, AResetThatCannotEraseSaysSoAndKeepsEverything)
 {
     // The other program holds the store's write lock for longer than a write waits.
-    data.reset();
-    cache.reset();
-    DataManager::Options options;
-    options.busyTimeout = 50ms;
-    data = DataManager::open(storePath(), nullptr, options);
-    ASSERT_TRUE(data);
-    cache = std::make_unique<CacheManager>(*data);
+    reopenWithShortLockWait();
     addSite("http://127.0.0.1:8096");
     test::StoreProbe other(storePath());
     ASSERT_TRUE(other.execute("BEGIN IMMEDIATE"));
