@@ -101,6 +101,15 @@ enum class PictureQuality
 };
 Q_ENUM_NS(PictureQuality)
 
+// Where the site list is backed up to and restored from.
+enum class SyncType
+{
+    Icloud,
+    Webdav,
+    File
+};
+Q_ENUM_NS(SyncType)
+
 // A window's colour scheme; where "none" is possible the stores use std::optional.
 enum class ColorScheme
 {
@@ -138,6 +147,7 @@ using settingtypes::localizedDescription;
 using settingtypes::PictureQuality;
 using settingtypes::PlayerRenderBackend;
 using settingtypes::PlayerRenderProfile;
+using settingtypes::SyncType;
 using settingtypes::TagColorStyle;
 using settingtypes::VideoPlayerType;
 
@@ -246,6 +256,16 @@ struct RawValues<PictureQuality>
         {PictureQuality::High, "high"},
         {PictureQuality::Normal, "normal"},
         {PictureQuality::Low, "low"},
+    }};
+};
+
+template <>
+struct RawValues<SyncType>
+{
+    static constexpr std::array<std::pair<SyncType, std::string_view>, 3> cases{{
+        {SyncType::Icloud, "icloud"},
+        {SyncType::Webdav, "webdav"},
+        {SyncType::File, "file"},
     }};
 };
 

@@ -438,7 +438,7 @@ AppBackupData ViewStore::backupData() const
     return backup;
 }
 
-void ViewStore::setBackupData(const AppBackupData& backup, std::function<void()> stored)
+void ViewStore::setBackupData(const AppBackupData& backup, std::function<void(bool stored)> stored)
 {
     QList<std::shared_ptr<SiteModel>> restored;
     for (const SiteBackupData& entry : backup.sites) {
@@ -460,10 +460,19 @@ void ViewStore::setBackupData(const AppBackupData& backup, std::function<void()>
             continue;
         restored.append(site);
     }
-    siteManager_.insertSites(restored, [stored = std::move(stored)](bool) {
-        if (stored)
-            stored();
-    });
+    siteManager_.insertSites(restored, std::move(stored));
+}
+
+void ViewStore::resetPageData()
+{
+    resetHomePageData();
+    restoreHomeCache();
+    starPageData_->setMovieItems({});
+    starPageData_->setSeriesItems({});
+    starPageData_->setEpisodeItems({});
+    historyPageData_->setMedias({});
+    sitePageDataLoaded_ = false;
+    settingPageDataLoaded_ = false;
 }
 
 QCoro::Task<> refreshAllPageData()

@@ -126,8 +126,11 @@ public:
     AppBackupData backupData() const;
     // Adds the backup's sites with new ids, skipping entries without an http(s) server
     // address and entries equal to a stored site (type, address, user name). `stored` is
-    // called once the sites are stored.
-    void setBackupData(const AppBackupData& backup, std::function<void()> stored = {});
+    // called once the site list has been reloaded, with whether the sites were saved.
+    void setBackupData(const AppBackupData& backup, std::function<void(bool stored)> stored = {});
+    // After the shared store was erased: the home lists read again from the (now empty)
+    // cache rows, favourites and history emptied, and every page loads again when shown.
+    void resetPageData();
 
 Q_SIGNALS:
     void homePageDataChanged();

@@ -44,6 +44,7 @@ TEST(SettingsTypes, RawValuesInDeclarationOrder)
     checkRawValues<ControlBarStyle>({"orvaneStyle", "appleStyle", "bilibiliStyle"});
     checkRawValues<AnimationSourceType>({"builtin", "file", "url"});
     checkRawValues<PictureQuality>({"high", "normal", "low"});
+    checkRawValues<SyncType>({"icloud", "webdav", "file"});
     EXPECT_FALSE(fromRawValue<HwdecType>(u"videotoolbox_copy"));
 }
 

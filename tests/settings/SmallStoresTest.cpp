@@ -3,6 +3,7 @@
 
 #include "core/storage/AppPaths.h"
 #include "settings/AudioSettings.h"
+#include "settings/CloudSyncSettings.h"
 #include "settings/LanguageSettings.h"
 #include "settings/OtherSettings.h"
 
@@ -102,4 +103,16 @@ TEST(OtherSettings, FormatFileSize)
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatFileSize(c.bytes), c.text) << c.bytes;
+}
+
+TEST(CloudSyncSettings, BackupMethodReadsAsTheCloudStoreUnlessAKnownCaseIsStored)
+{
+    UserDefaults prefs(prefsPath());
+    CloudSyncSettings settings(prefs);
+    // clang-format off
+    test::checkProperties(settings, prefs, {
+        {"defaultSyncType", "app.sync.default", QVariant::fromValue(SyncType::Icloud),
+         {"iCloud", "dropbox", "", 2}, QVariant::fromValue(SyncType::File), "file"},
+    });
+    // clang-format on
 }

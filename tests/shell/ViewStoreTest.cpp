@@ -349,7 +349,7 @@ TEST_F(StoreFixture, RestoringABackupTwiceAddsItsSitesOnce)
     restore.sites = {backup.sites[0], other, other, local, noAddress};
     for (int round = 0; round < 2; ++round) {
         bool stored = false;
-        viewStore.setBackupData(restore, [&] { stored = true; });
+        viewStore.setBackupData(restore, [&](bool saved) { stored = saved; });
         ASSERT_TRUE(waitUntil([&] { return stored; }));
     }
 

@@ -2,6 +2,7 @@
 
 #include "settings/AppearancesSettings.h"
 #include "settings/AudioSettings.h"
+#include "settings/CloudSyncSettings.h"
 #include "settings/OtherSettings.h"
 #include "settings/VideoSettings.h"
 #include "shell/QmlShared.h"
@@ -56,6 +57,20 @@ public:
     static AppearancesSettings* create(QQmlEngine*, QJSEngine*)
     {
         return qmlShared(AppearancesSettings::shared());
+    }
+};
+
+struct CloudSyncSettingsForQml
+{
+    Q_GADGET
+    QML_FOREIGN(orvane::CloudSyncSettings)
+    QML_NAMED_ELEMENT(CloudSyncSettings)
+    QML_SINGLETON
+
+public:
+    static CloudSyncSettings* create(QQmlEngine*, QJSEngine*)
+    {
+        return qmlShared(CloudSyncSettings::shared());
     }
 };
 

@@ -90,9 +90,9 @@ TEST(SettingListPage, EachCategoryOpensItsPageWithTheKeysAndBackReturns)
     stage->key(Qt::Key_Down);
     ASSERT_TRUE(stage->focused(QStringLiteral("categoryRow0")));
 
-    const char* pages[] = {"appearancesSettingsView",       "videoSettingsView", "audioSettingsView",
-                           "standIn_CloudSyncSettingsView", "otherSettingsView", "cacheSettingsView",
-                           "languageSettingsView",          "aboutSettingsView"};
+    const char* pages[] = {"appearancesSettingsView", "videoSettingsView", "audioSettingsView",
+                           "cloudSyncSettingsView",   "otherSettingsView", "cacheSettingsView",
+                           "languageSettingsView",    "aboutSettingsView"};
     for (int n = 0; n < 8; ++n) {
         SCOPED_TRACE(pages[n]);
         if (n > 0)
