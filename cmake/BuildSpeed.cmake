@@ -28,3 +28,16 @@ if(ORVANE_UNITY)
         add_compile_options(-Wno-subobject-linkage)
     endif()
 endif()
+
+# Test code is compiled on every change and runs for seconds, so optimising it fully costs more
+# than it saves: -O1 and no line tables take about a third off each test unit against -O2 -g1
+# (a gtest failure names its file and line without them). Only the test programs' own units get
+# this; the libraries they link keep the build's flags, so the tests exercise the code that
+# ships. Sanitizer builds keep the line tables: their reports point into test code too.
+function(orvane_test_code target)
+    set(release_like $<CONFIG:RelWithDebInfo,Release,MinSizeRel>)
+    target_compile_options(${target} PRIVATE $<${release_like}:-O1>)
+    if(NOT ORVANE_SANITIZE AND NOT ORVANE_TSAN AND NOT ORVANE_FUZZ)
+        target_compile_options(${target} PRIVATE $<${release_like}:-g0>)
+    endif()
+endfunction()
