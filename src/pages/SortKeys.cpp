@@ -48,7 +48,7 @@ SortColumn SortColumn::years(const QList<ORVXMediaModel>& items)
     for (const ORVXMediaModel& item : items) {
         // Flipping the sign bit makes the unsigned order of the head the signed order of years.
         const quint64 head = quint64(SortKeys::yearKey(item.productionYear)) ^ (quint64(1) << 63);
-        column.entries_.push_back({head, quint32(column.entries_.size())});
+        column.entries_.push_back({head, 0, quint32(column.entries_.size())});
     }
     column.starts_.assign(items.size() + 1, 0);
     return column;
@@ -56,7 +56,7 @@ SortColumn SortColumn::years(const QList<ORVXMediaModel>& items)
 
 void SortColumn::appendText(const std::optional<QString>& text)
 {
-    Entry entry{0, quint32(entries_.size())};
+    Entry entry{0, 0, quint32(entries_.size())};
     if (text && !text->isEmpty()) {
         // Titles as servers send them are nearly always composed already; Qt checks that first
         // and then shares the text instead of copying it.
@@ -78,10 +78,12 @@ void SortColumn::appendText(const std::optional<QString>& text)
             const char16_t ordered = inCodePointOrder(unit);
             *out++ = static_cast<unsigned char>(ordered >> 8);
             *out++ = static_cast<unsigned char>(ordered & 0xFF);
-            // Unused head units stay 0; a text whose next unit is a real U+0000 ties on the
-            // head and the bytes decide.
+            // Unused units stay 0; a text whose next unit is a real U+0000 ties on them and the
+            // bytes decide.
             if (i < 4)
                 entry.head |= quint64(ordered) << (16 * (3 - i));
+            else if (i < 6)
+                entry.next |= quint32(ordered) << (16 * (5 - i));
         }
     }
     entries_.push_back(entry);

@@ -19,14 +19,16 @@ namespace orvane {
 // each unit is shifted so that surrogates rank above every other unit, which makes the order
 // of the units the order of the code points. Unpaired surrogates read as U+FFFD, as toUcs4()
 // reads them. The shifted units are stored big-endian one text after another, so memcmp
-// orders two texts, and the first four go into `head` as well, which settles most comparisons
-// with one integer compare.
+// orders two texts; the first six go into `head` and `next` as well, which settles most
+// comparisons without reading the buffer, even among titles that share a first word.
 class SortColumn
 {
 public:
     struct Entry
     {
         quint64 head = 0;
+        // Fills what would otherwise be padding of the 16-byte entry.
+        quint32 next = 0;
         // The item's position in the loaded list.
         quint32 position = 0;
     };
@@ -41,7 +43,9 @@ public:
 
     bool less(const Entry& a, const Entry& b) const
     {
-        return a.head != b.head ? a.head < b.head : textLess(a.position, b.position);
+        if (a.head != b.head)
+            return a.head < b.head;
+        return a.next != b.next ? a.next < b.next : textLess(a.position, b.position);
     }
 
 private:
