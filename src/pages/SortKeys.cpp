@@ -66,25 +66,28 @@ void SortColumn::appendText(const std::optional<QString>& text)
         // A pair stays two units and anything else one, so the text takes exactly its size.
         const size_t start = units_.size();
         units_.resize(start + 2 * size_t(count));
-        unsigned char* out = units_.data() + start;
+        unsigned char* const first = units_.data() + start;
+        unsigned char* out = first;
         for (qsizetype i = 0; i < count; ++i) {
             char16_t unit = units[i];
-            const bool paired =
-                QChar::isHighSurrogate(unit)
-                    ? i + 1 < count && QChar::isLowSurrogate(units[i + 1])
-                    : QChar::isLowSurrogate(unit) && i > 0 && QChar::isHighSurrogate(units[i - 1]);
-            if (QChar::isSurrogate(unit) && !paired)
-                unit = QChar::ReplacementCharacter;
+            if (QChar::isSurrogate(unit)) {
+                const bool paired = QChar::isHighSurrogate(unit)
+                                        ? i + 1 < count && QChar::isLowSurrogate(units[i + 1])
+                                        : i > 0 && QChar::isHighSurrogate(units[i - 1]);
+                if (!paired)
+                    unit = QChar::ReplacementCharacter;
+            }
             const char16_t ordered = inCodePointOrder(unit);
             *out++ = static_cast<unsigned char>(ordered >> 8);
             *out++ = static_cast<unsigned char>(ordered & 0xFF);
-            // Unused units stay 0; a text whose next unit is a real U+0000 ties on them and the
-            // bytes decide.
-            if (i < 4)
-                entry.head |= quint64(ordered) << (16 * (3 - i));
-            else if (i < 6)
-                entry.next |= quint32(ordered) << (16 * (5 - i));
         }
+        // Unused units stay 0; a text whose next unit is a real U+0000 ties on them and the
+        // bytes decide.
+        const auto unitAt = [first](qsizetype i) { return quint64(first[2 * i]) << 8 | first[2 * i + 1]; };
+        for (qsizetype i = 0; i < std::min<qsizetype>(count, 4); ++i)
+            entry.head |= unitAt(i) << (16 * (3 - i));
+        for (qsizetype i = 4; i < std::min<qsizetype>(count, 6); ++i)
+            entry.next |= quint32(unitAt(i)) << (16 * (5 - i));
     }
     entries_.push_back(entry);
     starts_.push_back(units_.size());
