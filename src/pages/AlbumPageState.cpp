@@ -18,11 +18,11 @@ namespace orvane {
 namespace {
 
 // What a sort run on the pool hands back: the keys it used (made there for a new list) and
-// the sorted copy.
+// the positions of their list in the chosen order.
 struct AlbumSortResult
 {
     std::shared_ptr<const SortKeys> keys;
-    QList<ORVXMediaModel> sorted;
+    std::vector<qsizetype> order;
 };
 
 // Freeing ten thousand records takes milliseconds; the last reference goes on the pool.
@@ -167,18 +167,16 @@ void AlbumPageState::chooseSortRow(int row)
 
 void AlbumPageState::open(int row)
 {
-    const QList<ORVXMediaModel>& shown = items_.items();
-    if (row < 0 || row >= shown.size() || !navigator_)
+    if (row < 0 || row >= items_.count() || !navigator_)
         return;
-    navigator_->navigate(HomePageSupport::mediaRoute(MediaItem(shown[row]), ns_));
+    navigator_->navigate(HomePageSupport::mediaRoute(MediaItem(items_.at(row)), ns_));
 }
 
 int AlbumPageState::rowOf(const QString& id) const
 {
-    const QList<ORVXMediaModel>& shown = items_.items();
-    for (qsizetype row = 0; row < shown.size(); ++row) {
-        if (shown[row].id == id)
-            return int(row);
+    for (int row = 0; row < items_.count(); ++row) {
+        if (items_.at(row).id == id)
+            return row;
     }
     return -1;
 }
@@ -208,20 +206,22 @@ QCoro::Task<> AlbumPageState::applySort()
     QFuture<AlbumSortResult> sorting =
         QtConcurrent::run([keys = keys_, loaded = allItems_, type = sortType_]() {
             std::shared_ptr<const SortKeys> used = keys ? keys : std::make_shared<const SortKeys>(loaded);
-            QList<ORVXMediaModel> sorted = used->sorted(type);
-            return AlbumSortResult{std::move(used), std::move(sorted)};
+            std::vector<qsizetype> order = used->order(type);
+            return AlbumSortResult{std::move(used), std::move(order)};
         });
-    const AlbumSortResult result = co_await sorting;
+    AlbumSortResult result = co_await sorting;
     if (!self)
         co_return;
     if (list == listGeneration_ && !keys_)
         keys_ = result.keys;
-    // A later run started from a newer list or order and shows that instead.
-    if (sortRun == sortGeneration_) {
-        QList<ORVXMediaModel> shown = items_.items();
-        items_.setItems(result.sorted);
-        releaseOnPool(std::move(shown));
-    }
+    // A later run started from a newer list or order and shows that instead. The grid reads
+    // the keys' own list through the order, so a switch copies no record; the list it drops
+    // may be the last hold on a replaced one.
+    if (sortRun == sortGeneration_)
+        releaseOnPool(items_.setOrderedItems(result.keys->items(), std::move(result.order)));
+    // Of a run a newer list overtook, these may hold that old list's last references.
+    releaseOnPool(std::move(result.keys));
+    releaseOnPool(std::move(sorting));
 }
 
 } // namespace orvane

@@ -3,6 +3,7 @@
 #include "shell/MediaItem.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orvane {
 
@@ -29,14 +30,48 @@ QVariantMap ratingsOf(const ORVXMediaModel& item)
 }
 } // namespace
 
+const QList<ORVXMediaModel>& MediaListModel::items() const
+{
+    if (order_.empty())
+        return items_;
+    if (!inRowOrder_) {
+        QList<ORVXMediaModel> rows;
+        rows.reserve(items_.size());
+        for (qsizetype position : order_)
+            rows.append(items_[position]);
+        inRowOrder_ = std::move(rows);
+    }
+    return *inRowOrder_;
+}
+
+const ORVXMediaModel& MediaListModel::at(qsizetype row) const
+{
+    return items_[order_.empty() ? row : order_[size_t(row)]];
+}
+
 void MediaListModel::setItems(QList<ORVXMediaModel> items)
+{
+    reset(std::move(items), {});
+}
+
+QList<ORVXMediaModel> MediaListModel::setOrderedItems(QList<ORVXMediaModel> items,
+                                                      std::vector<qsizetype> order)
+{
+    Q_ASSERT(order.size() == size_t(items.size()));
+    return reset(std::move(items), std::move(order));
+}
+
+QList<ORVXMediaModel> MediaListModel::reset(QList<ORVXMediaModel> items, std::vector<qsizetype> order)
 {
     const bool countChanges = items.size() != items_.size();
     beginResetModel();
-    items_ = std::move(items);
+    QList<ORVXMediaModel> old = std::exchange(items_, std::move(items));
+    order_ = std::move(order);
+    inRowOrder_.reset();
     endResetModel();
     if (countChanges)
         Q_EMIT countChanged();
+    return old;
 }
 
 void MediaListModel::applyRatings(const ApiDef::RatingList& answer)
@@ -44,7 +79,13 @@ void MediaListModel::applyRatings(const ApiDef::RatingList& answer)
     const qsizetype changed = std::min(items_.size(), answer.size());
     if (changed == 0)
         return;
-    orvane::applyRatings(items_, answer);
+    if (order_.empty()) {
+        orvane::applyRatings(items_, answer);
+    } else {
+        for (qsizetype row = 0; row < changed; ++row)
+            items_[order_[size_t(row)]].ratings = answer[row];
+        inRowOrder_.reset();
+    }
     Q_EMIT dataChanged(index(0), index(int(changed - 1)), {RatingsRole, ItemRole});
 }
 
@@ -52,7 +93,7 @@ QVariant MediaListModel::get(int row) const
 {
     if (row < 0 || row >= items_.size())
         return QVariant::fromValue(MediaItem());
-    return QVariant::fromValue(MediaItem(items_[row]));
+    return QVariant::fromValue(MediaItem(at(row)));
 }
 
 int MediaListModel::rowCount(const QModelIndex& parent) const
@@ -64,7 +105,7 @@ QVariant MediaListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const ORVXMediaModel& item = items_[index.row()];
+    const ORVXMediaModel& item = at(index.row());
     switch (role) {
     case IdRole:
         return optionalValue(item.id);

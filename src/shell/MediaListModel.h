@@ -7,10 +7,16 @@
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+#include <vector>
+
 namespace orvane {
 
 // A media list as QML views read it: one role per field the cards show, and the whole
 // record as a MediaItem. The list is replaced as a whole; ratings change rows in place.
+//
+// The rows may read the list through an order of its positions, so that a page showing one
+// loaded list in several orders shares it instead of copying ten thousand records for each.
 class MediaListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -42,10 +48,17 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    const QList<ORVXMediaModel>& items() const { return items_; }
+    // The records in row order. Of an ordered list, made when first asked for.
+    const QList<ORVXMediaModel>& items() const;
+    // The record at the row, which must be one of the model's.
+    const ORVXMediaModel& at(qsizetype row) const;
     void setItems(QList<ORVXMediaModel> items);
-    // Gives the i-th item the i-th table as its ratings; items beyond the answer keep
-    // theirs. Only the rows that got a table are announced.
+    // Row i shows items[order[i]]; `order` holds every position of `items` once. Hands back
+    // the list it held, so that the caller chooses where a large one is freed.
+    [[nodiscard]] QList<ORVXMediaModel> setOrderedItems(QList<ORVXMediaModel> items,
+                                                        std::vector<qsizetype> order);
+    // Gives the item of the i-th row the i-th table as its ratings; rows beyond the answer
+    // keep theirs. Only the rows that got a table are announced.
     void applyRatings(const ApiDef::RatingList& answer);
 
     int count() const { return int(items_.size()); }
@@ -60,7 +73,13 @@ Q_SIGNALS:
     void countChanged();
 
 private:
+    // Replaces the list and the order under one reset; returns the old list.
+    QList<ORVXMediaModel> reset(QList<ORVXMediaModel> items, std::vector<qsizetype> order);
+
     QList<ORVXMediaModel> items_;
+    // Empty: the rows are the list's order.
+    std::vector<qsizetype> order_;
+    mutable std::optional<QList<ORVXMediaModel>> inRowOrder_;
 };
 
 } // namespace orvane

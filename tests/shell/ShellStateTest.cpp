@@ -196,4 +196,53 @@ TEST(MediaListModel, RolesAndItems)
     EXPECT_FALSE(model.get(5).value<MediaItem>().isValid());
 }
 
+TEST(MediaListModel, OrderedRowsReadTheListThroughTheOrder)
+{
+    QList<ORVXMediaModel> loaded;
+    for (const char* id : {"a", "b", "c"}) {
+        ORVXMediaModel item;
+        item.id = QString::fromLatin1(id);
+        loaded.append(item);
+    }
+    MediaListModel model;
+    model.setItems(loaded);
+    const QList<ORVXMediaModel> replaced = model.setOrderedItems(loaded, {2, 0, 1});
+    EXPECT_EQ(replaced.size(), 3);
+    const auto idsByRole = [&model] {
+        QStringList ids;
+        for (int row = 0; row < model.rowCount(); ++row)
+            ids.append(model.data(model.index(row), MediaListModel::IdRole).toString());
+        return ids;
+    };
+    const auto idsOfItems = [&model] {
+        QStringList ids;
+        for (const ORVXMediaModel& item : model.items())
+            ids.append(item.id.value_or(QString()));
+        return ids;
+    };
+    EXPECT_EQ(idsByRole(), (QStringList{"c", "a", "b"}));
+    EXPECT_EQ(idsOfItems(), (QStringList{"c", "a", "b"}));
+    EXPECT_EQ(model.get(0).value<MediaItem>().id(), "c");
+
+    // The i-th table goes to the i-th row, whatever its place in the list; items() follows.
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.applyRatings({{{"imdb", 7.5f}}, {{"imdb", 6.0f}}});
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][1].toModelIndex().row(), 1);
+    const auto ratingOfRow = [&model](int row) {
+        return model.data(model.index(row), MediaListModel::RatingsRole).toMap().value("imdb");
+    };
+    EXPECT_EQ(ratingOfRow(0).toDouble(), 7.5);
+    EXPECT_EQ(ratingOfRow(1).toDouble(), 6.0);
+    EXPECT_FALSE(ratingOfRow(2).isValid());
+    EXPECT_EQ(model.items()[0].ratings->value("imdb"), 7.5f);
+    EXPECT_FALSE(model.items()[2].ratings.has_value());
+    // The caller's list is not touched.
+    EXPECT_FALSE(loaded[2].ratings.has_value());
+
+    // A plain list drops the order.
+    model.setItems(loaded);
+    EXPECT_EQ(idsByRole(), (QStringList{"a", "b", "c"}));
+}
+
 } // namespace

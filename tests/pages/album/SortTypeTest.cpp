@@ -60,6 +60,36 @@ TEST(SortTypeTest, TitlesCompareByCodePointWithoutCaseOrNumbers)
     EXPECT_EQ(idsSorted(wide, SortType::name), (QStringList{"1", "0"}));
 }
 
+TEST(SortTypeTest, TitlesCompareWholeBeyondTheirFirstUnits)
+{
+    // Each pair in its expected order; both loaded orders must sort to it.
+    const struct
+    {
+        QString first;
+        QString second;
+    } cases[] = {
+        {"abcd", "abcde"},
+        {"abcdef", "abcdeg"},
+        {"ab", QStringLiteral("ab\u0000")},
+        {QStringLiteral("ab\u0000"), "ab\u0001x"},
+        {QStringLiteral("long title \uFF21"), QStringLiteral("long title \U0001F3AC")},
+        {QStringLiteral("\uFFFC"), QString(QChar(0xD800))},
+        {QString(QChar(0xDC00)) + "a", QStringLiteral("\uFFFD") + "b"},
+        {"x" + QString(QChar(0xD83C)), QStringLiteral("x\uFFFD\u0001")},
+    };
+    for (const auto& [first, second] : cases) {
+        const auto inOrder = itemsWith(&ORVXMediaModel::title, {first, second});
+        const auto swapped = itemsWith(&ORVXMediaModel::title, {second, first});
+        EXPECT_EQ(idsSorted(inOrder, SortType::name), (QStringList{"0", "1"})) << first.toStdString();
+        EXPECT_EQ(idsSorted(swapped, SortType::name), (QStringList{"1", "0"})) << first.toStdString();
+    }
+    // An unpaired surrogate reads as U+FFFD, so it ties with one.
+    const auto tie =
+        itemsWith(&ORVXMediaModel::title,
+                  {QStringLiteral("a\uFFFD"), "a" + QString(QChar(0xDFFF)), QStringLiteral("a\uFFFD")});
+    EXPECT_EQ(idsSorted(tie, SortType::nameReverse), (QStringList{"0", "1", "2"}));
+}
+
 TEST(SortTypeTest, ComposedAndDecomposedAccentsAreEqual)
 {
     const QString decomposed = QStringLiteral("Cafe\u0301");
