@@ -22,7 +22,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <array>
 
 namespace orvane {
 
@@ -333,22 +332,28 @@ QCoro::Task<> ViewStore::fetchStarPageData()
     if (!facade)
         co_return;
 
-    using Setter = void (StarPageData::*)(MediaList);
-    const std::array<std::pair<const char*, Setter>, 3> lists{{
-        {"Movie", &StarPageData::setMovieItems},
-        {"Series", &StarPageData::setSeriesItems},
-        {"Episode", &StarPageData::setEpisodeItems},
-    }};
-    for (const auto& [type, setter] : lists) {
+    // The three lists in turn, written out rather than looped over a table of member-function
+    // pointers: GCC 12 lost the coroutine's own state after resuming inside that loop (seen
+    // under AddressSanitizer).
+    const auto favourites = [&facade](const char* type) {
         const IApiCompat::Dictionary query{{QStringLiteral("type"), QString::fromLatin1(type)},
                                            {QStringLiteral("Filters"), QStringLiteral("IsFavorite")}};
-        const std::optional<MediaList> items = co_await mediaAnswer(
+        return mediaAnswer(
             [&](IApiCompat::Completion<MediaList> done) { facade->medias(query, std::move(done)); });
-        // A list that did not come keeps its contents, and so do the ones after it.
-        if (!items || !isCurrent(load))
-            co_return;
-        (starPageData_->*setter)(*items);
-    }
+    };
+    // A list that did not come keeps its contents, and so do the ones after it.
+    const std::optional<MediaList> movies = co_await favourites("Movie");
+    if (!movies || !isCurrent(load))
+        co_return;
+    starPageData_->setMovieItems(*movies);
+    const std::optional<MediaList> series = co_await favourites("Series");
+    if (!series || !isCurrent(load))
+        co_return;
+    starPageData_->setSeriesItems(*series);
+    const std::optional<MediaList> episodes = co_await favourites("Episode");
+    if (!episodes || !isCurrent(load))
+        co_return;
+    starPageData_->setEpisodeItems(*episodes);
 }
 
 QCoro::Task<> ViewStore::fetchHistoryPageData()
