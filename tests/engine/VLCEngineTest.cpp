@@ -16,6 +16,8 @@
 #include "support/TestMedia.h"
 #include "support/Wait.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -330,8 +332,18 @@ TEST(VLCEngine, TrackTablesAndChoosingTracks)
     ASSERT_TRUE(server.serveFile("/multi.mkv", TestMedia::multiTrackVideo(), "video/x-matroska"));
     Player player;
     player.engine->loadVideo(server.url("/multi.mkv").toString());
+    // libvlc lists a track before its language reaches the media's track table; a loaded
+    // machine reads the list in between.
+    const auto named = [](const PlayerTrackList& tracks) {
+        return std::none_of(tracks.begin(), tracks.end(),
+                            [](const PlayerTrackModel& track) { return track.lang == "Unknown"; });
+    };
     ASSERT_TRUE(waitUntil(
-        [&] { return player.engine->subtitles().size() == 3 && player.engine->audios().size() == 3; },
+        [&] {
+            const PlayerTrackList subtitles = player.engine->subtitles();
+            const PlayerTrackList audios = player.engine->audios();
+            return subtitles.size() == 3 && audios.size() == 3 && named(subtitles) && named(audios);
+        },
         vlcPlayTimeout));
     player.engine->pause();
 
