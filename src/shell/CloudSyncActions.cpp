@@ -8,9 +8,7 @@
 #include "shell/ViewStore.h"
 
 #include <QCoro/QCoroFuture>
-#include <QFuture>
-#include <QPromise>
-#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
 
@@ -64,10 +62,19 @@ void CloudSyncActions::restoreFromCloud()
 
 void CloudSyncActions::backupToFile()
 {
-    const SiteBackupFile::Written written = SiteBackupFile::write(
-        dependencies_.viewStore.backupData(), SiteBackupFile::folder(), dependencies_.now());
-    Q_EMIT finished(written.path ? backupDone + QStringLiteral(": ") + *written.path
-                                 : backupFailed + QStringLiteral(": ") + written.error);
+    writeInBackground(QPointer(this), dependencies_.viewStore.backupData(), SiteBackupFile::folder(),
+                      dependencies_.now());
+}
+
+QCoro::Task<> CloudSyncActions::writeInBackground(QPointer<CloudSyncActions> self, AppBackupData backup,
+                                                  QString folder, QDateTime now)
+{
+    // Writing and syncing a file can stall for longer than a frame on slow storage.
+    const SiteBackupFile::Written written = co_await QtConcurrent::run(
+        [&backup, &folder, &now] { return SiteBackupFile::write(backup, folder, now); });
+    if (self)
+        Q_EMIT self->finished(written.path ? backupDone + QStringLiteral(": ") + *written.path
+                                           : backupFailed + QStringLiteral(": ") + written.error);
 }
 
 void CloudSyncActions::restoreFromFile(const QUrl& file)
@@ -82,14 +89,8 @@ void CloudSyncActions::restoreFromFile(const QUrl& file)
 QCoro::Task<> CloudSyncActions::restoreInBackground(QPointer<CloudSyncActions> self, QString path)
 {
     // Up to 8 MiB of JSON takes a moment to read and check; the page keeps answering meanwhile.
-    auto promise = std::make_shared<QPromise<std::optional<AppBackupData>>>();
-    promise->start();
-    QFuture<std::optional<AppBackupData>> answer = promise->future();
-    QThreadPool::globalInstance()->start([promise, path] {
-        promise->addResult(SiteBackupFile::read(path));
-        promise->finish();
-    });
-    const std::optional<AppBackupData> backup = co_await answer;
+    const std::optional<AppBackupData> backup =
+        co_await QtConcurrent::run([&path] { return SiteBackupFile::read(path); });
     if (self)
         self->restore(backup);
 }

@@ -69,6 +69,8 @@ Q_SIGNALS:
     void finished(const QString& message);
 
 private:
+    static QCoro::Task<> writeInBackground(QPointer<CloudSyncActions> self, AppBackupData backup,
+                                           QString folder, QDateTime now);
     static QCoro::Task<> restoreInBackground(QPointer<CloudSyncActions> self, QString path);
     void restore(const std::optional<AppBackupData>& backup);
 
