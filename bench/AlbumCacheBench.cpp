@@ -5,6 +5,7 @@
 //
 //   album_cache_bench [rounds]
 
+#include "BenchClock.h"
 #include "core/database/CacheManager.h"
 #include "core/database/DataManager.h"
 #include "core/registry/BeanContainer.h"
@@ -139,21 +140,6 @@ private:
     double longest_ = 0;
 };
 
-// CPU time the calling thread has used, in ms: unlike wall-clock gaps, not inflated by other
-// processes on a loaded machine.
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -239,7 +225,7 @@ int main(int argc, char* argv[])
         // Kept until the round is measured: freeing the list is the page's business.
         ViewStore::AlbumMedias answer;
         clock.restart();
-        const double cpuBefore = threadCpuMs();
+        const double cpuBefore = bench::threadCpuMs();
         LoopGaps gaps;
         [](ViewStore& viewStore, QString album, bool& done, ViewStore::AlbumMedias& kept) -> QCoro::Task<> {
             kept = co_await viewStore.fetchAlbumMedias(album, false);
@@ -248,7 +234,7 @@ int main(int argc, char* argv[])
         while (!answered)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         viaStore.append(double(clock.nsecsElapsed()) / 1e6);
-        guiCpu.append(threadCpuMs() - cpuBefore);
+        guiCpu.append(bench::threadCpuMs() - cpuBefore);
         longestStall = std::max(longestStall, gaps.longest());
         if (!answer.items || answer.items->size() != itemCount || !answer.fromCache)
             return 1;
@@ -256,10 +242,11 @@ int main(int argc, char* argv[])
     std::printf("album of %d items, %.1f MB stored, %d interleaved rounds\n", itemCount,
                 double(storedBytes) / 1e6, rounds);
     std::printf("fetchAlbumMedias: median %.1f ms; direct decode: median %.1f ms; ratio %.2f\n",
-                median(viaStore), median(direct), median(viaStore) / median(direct));
+                bench::median(viaStore), bench::median(direct),
+                bench::median(viaStore) / bench::median(direct));
     std::printf(
         "GUI-thread CPU time while answering (the loop's timer included): median %.1f ms, most %.1f ms\n",
-        median(guiCpu), *std::max_element(guiCpu.cbegin(), guiCpu.cend()));
+        bench::median(guiCpu), *std::max_element(guiCpu.cbegin(), guiCpu.cend()));
     std::printf(
         "longest GUI-thread stall while answering: %.1f ms (an idle loop beside a worker decode: %.1f ms)\n",
         longestStall, longestIdleStall);

@@ -9,6 +9,7 @@
 //
 //   album_sort_bench [--benchmark_repetitions=N ...]
 
+#include "BenchClock.h"
 #include "core/database/CacheManager.h"
 #include "core/database/DataManager.h"
 #include "core/storage/UserDefaults.h"
@@ -145,7 +146,7 @@ struct AlbumPage
     static GuiCost run(QCoro::Task<> task)
     {
         bool done = false;
-        const double cpuBefore = threadCpuMs();
+        const double cpuBefore = bench::threadCpuMs();
         LoopWatch watch;
         [](QCoro::Task<> running, bool& finished) -> QCoro::Task<> {
             co_await std::move(running);
@@ -153,14 +154,7 @@ struct AlbumPage
         }(std::move(task), done);
         while (!done)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        return {watch.longest(), threadCpuMs() - cpuBefore};
-    }
-
-    static double threadCpuMs()
-    {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+        return {watch.longest(), bench::threadCpuMs() - cpuBefore};
     }
 
     QTemporaryDir folder;

@@ -9,6 +9,7 @@
 
 #include "SyntheticPicture.h"
 
+#include "BenchClock.h"
 #include "components/BackdropColor.h"
 
 #include <QElapsedTimer>
@@ -70,20 +71,6 @@ std::optional<QColor> fullMean(const QByteArray& bytes)
                   int(std::lround(blue / count)));
 }
 
-// CPU time of the calling thread, in milliseconds.
-double threadMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -105,17 +92,17 @@ int main(int argc, char* argv[])
             clock.start();
             double cpu = 0;
             ourColour = QtConcurrent::run([&bytes, &cpu] {
-                            const double start = threadMilliseconds();
+                            const double start = bench::threadCpuMs();
                             auto colour = backdropColor(bytes);
-                            cpu = threadMilliseconds() - start;
+                            cpu = bench::threadCpuMs() - start;
                             return colour;
                         }).result();
             ours.append(double(clock.nsecsElapsed()) / 1e6);
             oursCpu.append(cpu);
             clock.restart();
-            const double start = threadMilliseconds();
+            const double start = bench::threadCpuMs();
             fullColour = fullMean(bytes);
-            fullCpu.append(threadMilliseconds() - start);
+            fullCpu.append(bench::threadCpuMs() - start);
             full.append(double(clock.nsecsElapsed()) / 1e6);
         }
         if (!ourColour || !fullColour)
@@ -123,17 +110,17 @@ int main(int argc, char* argv[])
         const int difference = std::max({std::abs(ourColour->red() - fullColour->red()),
                                          std::abs(ourColour->green() - fullColour->green()),
                                          std::abs(ourColour->blue() - fullColour->blue())});
-        const double ratio = median(ours) / median(full);
+        const double ratio = bench::median(ours) / bench::median(full);
         const bool met = ratio <= 0.3 && difference <= 2;
         allMet = allMet && met;
         std::printf(
             "%dx%d (%lld bytes): ours %.2f ms, full %.2f ms, ratio %.3f (target <= 0.3); colour %s vs %s, "
             "difference %d/255 (target <= 2) %s\n",
-            size.width(), size.height(), static_cast<long long>(bytes.size()), median(ours), median(full),
-            ratio, qPrintable(ourColour->name()), qPrintable(fullColour->name()), difference,
-            met ? "met" : "NOT MET");
-        std::printf("    CPU time: ours %.2f ms, full %.2f ms, ratio %.3f\n", median(oursCpu),
-                    median(fullCpu), median(oursCpu) / median(fullCpu));
+            size.width(), size.height(), static_cast<long long>(bytes.size()), bench::median(ours),
+            bench::median(full), ratio, qPrintable(ourColour->name()), qPrintable(fullColour->name()),
+            difference, met ? "met" : "NOT MET");
+        std::printf("    CPU time: ours %.2f ms, full %.2f ms, ratio %.3f\n", bench::median(oursCpu),
+                    bench::median(fullCpu), bench::median(oursCpu) / bench::median(fullCpu));
     }
     return allMet ? 0 : 2;
 }

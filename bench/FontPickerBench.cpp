@@ -5,6 +5,7 @@
 //
 //   font_picker_bench [rounds]
 
+#include "BenchClock.h"
 #include "settings/AppearancesSettings.h"
 
 #include <QElapsedTimer>
@@ -77,12 +78,6 @@ double openOnce(QQmlEngine& engine, const QStringList& names)
     return timer.nsecsElapsed() / 1e6;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -110,7 +105,8 @@ int main(int argc, char* argv[])
         std::printf("round %d: 10 names %.2f ms, 1000 names %.2f ms\n", round + 1, fewTimes.back(),
                     manyTimes.back());
     }
-    std::printf("median: 10 names %.2f ms, 1000 names %.2f ms, ratio %.2fx (target <= 2)\n", median(fewTimes),
-                median(manyTimes), median(manyTimes) / median(fewTimes));
+    std::printf("median: 10 names %.2f ms, 1000 names %.2f ms, ratio %.2fx (target <= 2)\n",
+                bench::median(fewTimes), bench::median(manyTimes),
+                bench::median(manyTimes) / bench::median(fewTimes));
     return 0;
 }

@@ -3,6 +3,7 @@
 // the long list should cost at most twice the short one.
 //
 // player_panel_bench [rounds]
+#include "BenchClock.h"
 #include "core/storage/UserDefaults.h"
 #include "model/ORVXMediaModel.h"
 #include "player/PlayerMediaState.h"
@@ -76,12 +77,6 @@ double firstFrame(QQmlEngine& engine, const char* qml, const QVariantMap& proper
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -123,7 +118,7 @@ int main(int argc, char* argv[])
         }
         std::printf(
             "%s: 10 entries %.1f ms, 1000 entries %.1f ms (medians of %d), ratio %.2fx (target <= 2)\n", what,
-            median(small), median(large), rounds, median(large) / median(small));
+            bench::median(small), bench::median(large), rounds, bench::median(large) / bench::median(small));
     }
     return 0;
 }
