@@ -6,6 +6,7 @@
 #include "SignalQuitter.h"
 #include "WindowColorScheme.h"
 
+#include "engine/MPVLibrary.h"
 #include "model/SiteManager.h"
 #include "server/ServerApiCompat.h"
 #include "shell/LargeBufferHeap.h"
@@ -13,8 +14,10 @@
 #include "shell/RouteDestinations.h"
 
 #include <QGuiApplication>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <chrono>
 #include <clocale>
 
 Q_IMPORT_QML_PLUGIN(Orvane_AppPlugin)
@@ -53,5 +56,8 @@ int main(int argc, char* argv[])
     const orvane::WindowColorScheme colorScheme(orvaneApp.theme(), *window.window());
     orvane::OrvaneApp::startMainWindowTask();
     desktop.start(window.window());
+    // The player's library loads while the viewer looks at the first screen, not at start-up
+    // and not when the first video is chosen.
+    QTimer::singleShot(std::chrono::seconds(3), &orvane::preloadLibmpv);
     return QGuiApplication::exec();
 }

@@ -201,11 +201,6 @@ void removeExternalSubtitlesOn(mpv_handle* mpv)
         command(mpv, {"sub-remove", track.ID.toUtf8()});
 }
 
-QVariantMap payload(const char* key, const QVariant& value)
-{
-    return QVariantMap{{QString::fromLatin1(key), value}};
-}
-
 // EDL's length-prefixed form keeps "," ";" and line breaks inside a URL from being read as syntax.
 QByteArray edlQuoted(const QString& url)
 {
@@ -452,7 +447,7 @@ void ORVXMPVPlayerViewModel::translate(const mpv_event& event, std::vector<Event
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);
         if (end->reason == MPV_END_FILE_REASON_ERROR) {
             isPlaying_ = false;
-            QVariantMap data = payload("state", 1);
+            QVariantMap data = playEventPayload("state", 1);
             data.insert(QStringLiteral("error"), QString::fromUtf8(mpv_error_string(end->error)));
             out.push_back({PlayEventType::ended, data});
         }
@@ -469,35 +464,35 @@ void ORVXMPVPlayerViewModel::translate(const mpv_event& event, std::vector<Event
         if (property->format != MPV_FORMAT_DOUBLE)
             return;
         progress_ = number();
-        out.push_back({PlayEventType::progress, payload("time", number())});
+        out.push_back({PlayEventType::progress, playEventPayload("time", number())});
         break;
     case replyDuration:
         if (property->format != MPV_FORMAT_DOUBLE)
             return;
         duration_ = number();
-        out.push_back({PlayEventType::duration, payload("time", number())});
+        out.push_back({PlayEventType::duration, playEventPayload("time", number())});
         break;
     case replyPausedForCache:
         if (property->format != MPV_FORMAT_FLAG)
             return;
-        out.push_back({PlayEventType::buffering, payload("state", flag())});
+        out.push_back({PlayEventType::buffering, playEventPayload("state", flag())});
         break;
     case replyPause:
         if (property->format != MPV_FORMAT_FLAG)
             return;
         isPlaying_ = flag() == 0;
-        out.push_back({PlayEventType::pauseChanged, payload("state", flag())});
+        out.push_back({PlayEventType::pauseChanged, playEventPayload("state", flag())});
         break;
     case replyCoreIdle:
         if (property->format != MPV_FORMAT_FLAG || propertyFlag(mpv_, "pause"))
             return;
-        out.push_back({PlayEventType::buffering, payload("state", flag())});
+        out.push_back({PlayEventType::buffering, playEventPayload("state", flag())});
         break;
     case replyEofReached:
         if (property->format != MPV_FORMAT_FLAG || flag() != 1)
             return;
         isPlaying_ = false;
-        out.push_back({PlayEventType::ended, payload("state", 1)});
+        out.push_back({PlayEventType::ended, playEventPayload("state", 1)});
         break;
     case replyCacheState: {
         if (property->format != MPV_FORMAT_NODE)
@@ -508,7 +503,7 @@ void ORVXMPVPlayerViewModel::translate(const mpv_event& event, std::vector<Event
             std::lock_guard lock(stateMutex_);
             seekableRanges_ = std::move(ranges);
         }
-        out.push_back({PlayEventType::seekableRangesChanged, payload("state", 1)});
+        out.push_back({PlayEventType::seekableRangesChanged, playEventPayload("state", 1)});
         break;
     }
     default:
@@ -653,7 +648,7 @@ void ORVXMPVPlayerViewModel::refuse(const QString& text)
     ORVX_LOG(QStringLiteral("ORVXMPVPlayerViewModel::loadVideo()"),
              QStringLiteral("refused to play %1: not a network stream").arg(log::redactUrl(QUrl(text))));
     isPlaying_ = false;
-    QVariantMap data = payload("state", 1);
+    QVariantMap data = playEventPayload("state", 1);
     data.insert(QStringLiteral("error"), QStringLiteral("not a network stream URL"));
     // From the event thread, as every event: the caller is never called back from inside
     // its own load.

@@ -44,11 +44,6 @@ const QString offID = QStringLiteral("no");
 const QString vlcOffTitle = QStringLiteral("禁用");
 const QString unknownLanguage = QStringLiteral("Unknown");
 
-QVariantMap payload(const char* key, const QVariant& value)
-{
-    return {{QLatin1String(key), value}};
-}
-
 } // namespace
 
 ORVXVLCPlayerViewModel::ORVXVLCPlayerViewModel(Private)
@@ -185,13 +180,13 @@ void ORVXVLCPlayerViewModel::handle(const libvlc_event_t& event)
     case libvlc_MediaPlayerLengthChanged: {
         const qint64 length = event.u.media_player_length_changed.new_length;
         lastLength_ = length;
-        send(PlayEventType::duration, payload("time", double(length) / 1000.0));
+        send(PlayEventType::duration, playEventPayload("time", double(length) / 1000.0));
         break;
     }
     case libvlc_MediaPlayerTimeChanged: {
         const qint64 time = event.u.media_player_time_changed.new_time;
         lastTime_ = time;
-        send(PlayEventType::progress, payload("time", double(time) / 1000.0));
+        send(PlayEventType::progress, playEventPayload("time", double(time) / 1000.0));
         break;
     }
     case libvlc_MediaPlayerBuffering: {
@@ -200,7 +195,7 @@ void ORVXVLCPlayerViewModel::handle(const libvlc_event_t& event)
         const float cache = event.u.media_player_buffering.new_cache;
         const bool filling = cache < 100.0f;
         if (buffering_.exchange(filling) != filling) {
-            QVariantMap data = payload("state", filling ? 1 : 0);
+            QVariantMap data = playEventPayload("state", filling ? 1 : 0);
             data.insert(QStringLiteral("percent"), double(cache));
             send(PlayEventType::buffering, data);
         }
@@ -209,11 +204,11 @@ void ORVXVLCPlayerViewModel::handle(const libvlc_event_t& event)
     case libvlc_MediaPlayerPlaying:
         isPlaying_ = true;
         send(PlayEventType::progress);
-        send(PlayEventType::pauseChanged, payload("state", 0));
+        send(PlayEventType::pauseChanged, playEventPayload("state", 0));
         break;
     case libvlc_MediaPlayerPaused:
         isPlaying_ = false;
-        send(PlayEventType::pauseChanged, payload("state", 1));
+        send(PlayEventType::pauseChanged, playEventPayload("state", 1));
         break;
     case libvlc_MediaPlayerStopped: {
         isPlaying_ = false;
@@ -235,7 +230,7 @@ void ORVXVLCPlayerViewModel::handle(const libvlc_event_t& event)
         // for a first position forever.
         isPlaying_ = false;
         endReported_ = true;
-        QVariantMap data = payload("state", 1);
+        QVariantMap data = playEventPayload("state", 1);
         data.insert(QStringLiteral("error"), QStringLiteral("the media could not be played"));
         send(PlayEventType::ended, data);
         break;
@@ -375,7 +370,7 @@ std::optional<QUrl> ORVXVLCPlayerViewModel::playableLocation(const QString& text
     // the player hears why nothing plays.
     ORVX_LOG(QStringLiteral("ORVXVLCPlayerViewModel::loadVideo"),
              QStringLiteral("refused to play %1: not a network stream").arg(log::redactUrl(QUrl(text))));
-    QVariantMap data = payload("state", 1);
+    QVariantMap data = playEventPayload("state", 1);
     data.insert(QStringLiteral("error"), QStringLiteral("not a network stream URL"));
     send(PlayEventType::ended, data);
     return std::nullopt;

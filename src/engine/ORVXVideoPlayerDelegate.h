@@ -17,6 +17,12 @@ enum class PlayEventType : quint64
     seekableRangesChanged = 5, // "state": 1; read the engine's seekableRanges() again
 };
 
+// An event's payload of one key, "time" or "state".
+inline QVariantMap playEventPayload(const char* key, const QVariant& value)
+{
+    return QVariantMap{{QString::fromLatin1(key), value}};
+}
+
 // Receives an engine's events on the engine's own event thread. Receivers that touch the
 // interface move to the GUI thread themselves.
 class ORVXVideoPlayerDelegate

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace orvane {
+
+// Opens libmpv on the thread pool, so that the first video does not wait for the library's
+// loading and relocation; without it the library opens with the first player.
+void preloadLibmpv();
+
+} // namespace orvane
