@@ -3,16 +3,15 @@
 #include "engine/MPVTeardown.h"
 #include "engine/ORVXMPVPlayerViewModel.h"
 #include "engine/ORVXVideoRender.h"
+#include "engine/SerialQueue.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
+#include <chrono>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 using namespace orvane;
@@ -25,65 +24,24 @@ namespace {
 class LateQueue
 {
 public:
-    LateQueue()
-        : thread_([this] { run(); })
-    {}
-    ~LateQueue()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_one();
-        thread_.join();
-    }
-
     void async(std::function<void()> work)
     {
-        {
-            std::lock_guard lock(mutex_);
-            work_.push_back(std::move(work));
-        }
-        wake_.notify_one();
+        ++waiting_;
+        queue_.async([this, work = std::move(work)] {
+            // Bounded, so that a failed test still ends.
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!MPVTeardown::guiThreadWaits() && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            --waiting_;
+            work();
+        });
     }
 
-    bool holdsWork()
-    {
-        std::lock_guard lock(mutex_);
-        return !work_.empty();
-    }
+    bool holdsWork() const { return waiting_ > 0; }
 
 private:
-    void run()
-    {
-        for (;;) {
-            std::function<void()> next;
-            {
-                std::unique_lock lock(mutex_);
-                wake_.wait(lock, [this] { return stopping_ || !work_.empty(); });
-                if (stopping_)
-                    return;
-            }
-            while (!MPVTeardown::guiThreadWaits()) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                std::lock_guard lock(mutex_);
-                if (stopping_)
-                    return;
-            }
-            {
-                std::lock_guard lock(mutex_);
-                next = std::move(work_.front());
-                work_.pop_front();
-            }
-            next();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::function<void()>> work_;
-    bool stopping_ = false;
-    std::thread thread_;
+    std::atomic<int> waiting_{0};
+    SerialQueue queue_{"late-queue"};
 };
 
 // A software render view without a picture whose teardown runs on a LateQueue; it tells
