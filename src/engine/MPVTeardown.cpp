@@ -3,12 +3,114 @@
 #include "engine/GuiThreadQueue.h"
 #include "engine/ORVXVideoRender.h"
 
+#include <QCoreApplication>
+
 #include <mpv/client.h>
 #include <mpv/render.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <utility>
 
 namespace orvane {
+
+namespace {
+
+// How long a closing application waits for teardown work: libmpv's own shutdown takes
+// milliseconds, far less than this even on a loaded machine; a handle stuck for longer is
+// left to the process's exit rather than holding the exit up.
+constexpr std::chrono::seconds closingWait{5};
+
+void applicationClosing();
+
+// Teardown work on views' queues that has not finished: counted from its hand-over until
+// the work and all it held are gone.
+class QueuedWork
+{
+public:
+    // Never destroyed: work that outlasts the closing wait still reports here as the
+    // process's statics go.
+    static QueuedWork& shared()
+    {
+        static QueuedWork* const work = new QueuedWork;
+        return *work;
+    }
+
+    std::function<void()> track(std::function<void()> work)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            ++count_;
+            if (!hooked_) {
+                hooked_ = true;
+                qAddPostRoutine(&applicationClosing);
+            }
+        }
+        return [item = std::make_shared<Item>(std::move(work))] {
+            // What the work holds (the engine, the view) goes with it, before it counts as done.
+            std::exchange(item->work, nullptr)();
+        };
+    }
+
+    bool waitUntilDone(std::chrono::milliseconds timeout)
+    {
+        std::unique_lock lock(mutex_);
+        guiThreadWaits_ = true;
+        const bool done = idle_.wait_for(lock, timeout, [this] { return count_ == 0; });
+        guiThreadWaits_ = false;
+        return done;
+    }
+
+    bool guiThreadWaits()
+    {
+        std::lock_guard lock(mutex_);
+        return guiThreadWaits_;
+    }
+
+    // The routine runs once per application object; the next one needs its own.
+    void unhook()
+    {
+        std::lock_guard lock(mutex_);
+        hooked_ = false;
+    }
+
+private:
+    struct Item
+    {
+        explicit Item(std::function<void()> work)
+            : work(std::move(work))
+        {}
+        ~Item()
+        {
+            work = nullptr;
+            shared().finished();
+        }
+        std::function<void()> work;
+    };
+
+    void finished()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            --count_;
+        }
+        idle_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable idle_;
+    int count_ = 0;
+    bool hooked_ = false;
+    bool guiThreadWaits_ = false;
+};
+
+void applicationClosing()
+{
+    QueuedWork::shared().unhook();
+    MPVTeardown::waitForQueuedWork(closingWait);
+}
+
+} // namespace
 
 MPVTeardown::MPVTeardown(mpv_handle* mpv, mpv_render_context* ctx, std::shared_ptr<ORVXVideoRender> drawable)
     : mpv_(mpv)
@@ -19,9 +121,19 @@ MPVTeardown::MPVTeardown(mpv_handle* mpv, mpv_render_context* ctx, std::shared_p
 void MPVTeardown::dispatch(const std::shared_ptr<ORVXVideoRender>& drawable, std::function<void()> work)
 {
     if (drawable && drawable->supportsQueue())
-        drawable->dispatchOnQueue(std::move(work));
+        drawable->dispatchOnQueue(QueuedWork::shared().track(std::move(work)));
     else
         GuiThreadQueue::async(std::move(work));
+}
+
+bool MPVTeardown::waitForQueuedWork(std::chrono::milliseconds timeout)
+{
+    return QueuedWork::shared().waitUntilDone(timeout);
+}
+
+bool MPVTeardown::guiThreadWaits()
+{
+    return QueuedWork::shared().guiThreadWaits();
 }
 
 void MPVTeardown::start()

@@ -227,8 +227,10 @@ ORVXMPVPlayerViewModel::~ORVXMPVPlayerViewModel()
 void ORVXMPVPlayerViewModel::destroyOnGuiThread(ORVXMPVPlayerViewModel* engine)
 {
     // The last owner may be the drain on the "mpv" thread (a slow receiver, a host deleted
-    // without quit) or any other thread: the engine goes on the GUI thread all the same.
-    if (GuiThreadQueue::isGuiThread())
+    // without quit) or any other thread: the engine goes on the GUI thread all the same, or
+    // at once while that thread waits for teardown as the application closes (it would
+    // never come to the engine then).
+    if (GuiThreadQueue::isGuiThread() || MPVTeardown::guiThreadWaits())
         delete engine;
     else
         GuiThreadQueue::async([engine] { delete engine; });

@@ -1,20 +1,21 @@
 #pragma once
 
-// A server facade that records how it was made and what it was asked, standing in for the
-// media-server client's facades.
+// A server facade that records how it was made and what it was asked, and answers nothing,
+// standing in for the media-server client's facades.
 
-#include "model/IApiCompat.h"
 #include "model/SiteManager.h"
+#include "support/StubApiCompat.h"
 
 #include <QMap>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace orvane::test {
 
-class RecordingApiCompat final : public IApiCompat
+class RecordingApiCompat final : public StubApiCompat
 {
 public:
     RecordingApiCompat(SiteModel::SiteType kind, QMap<QString, QString> params)
@@ -22,64 +23,15 @@ public:
         , params(std::move(params))
     {}
 
-    void login(const Dictionary&, Completion<ORVXSiteModel> completion) override
-    {
-        answer("login", completion);
-    }
-    void resume(Completion<QList<ORVXMediaModel>> completion) override { answer("resume", completion); }
-    void recommendations(Completion<QList<ORVXMediaModel>> completion) override
-    {
-        answer("recommendations", completion);
-    }
-    void albums(Completion<QList<ORVXAlbumModel>> completion) override { answer("albums", completion); }
-    void albumLatestMedias(const QString&, Completion<QList<ORVXMediaModel>> completion) override
-    {
-        answer("albumLatestMedias", completion);
-    }
-    void search(const QString&, Completion<QList<ORVXMediaModel>> completion) override
-    {
-        answer("search", completion);
-    }
-    void medias(const Dictionary&, Completion<QList<ORVXMediaModel>> completion) override
-    {
-        answer("medias", completion);
-    }
-    void allMedias(const Dictionary&, std::function<void(QList<ORVXMediaModel>)> completion) override
-    {
-        calls.append("allMedias");
-        completion({});
-    }
-    void episodes(const QString&, const QString&, Completion<QList<ORVXMediaModel>> completion) override
-    {
-        answer("episodes", completion);
-    }
-    void seasons(const QString&, Completion<QList<ORVXMediaModel>> completion) override
-    {
-        answer("seasons", completion);
-    }
-    void similarMedias(const QString&, Completion<QList<ORVXMediaModel>> completion) override
-    {
-        answer("similarMedias", completion);
-    }
-    // The records of these two answers belong to the media-server client: recorded only.
-    void playback(const QString&, Completion<ORVXEmbyPlaybackModel>) override { calls.append("playback"); }
-    void tracePlay(const ORVXEmbyPlaybackData&, const QString&, std::function<void()> completion) override
-    {
-        calls.append("tracePlay");
-        completion();
-    }
-    void mark(const QString&, bool, Completion<ORVXEmbyUserData>) override { calls.append("mark"); }
-
     const SiteModel::SiteType kind;
     const QMap<QString, QString> params;
     QStringList calls;
 
 private:
-    template <class T>
-    void answer(const char* call, const Completion<T>& completion)
+    void unscripted(const char* operation, std::function<void()> answer) override
     {
-        calls.append(QString::fromLatin1(call));
-        completion(std::nullopt);
+        calls.append(QString::fromLatin1(operation));
+        answer();
     }
 };
 

@@ -5,62 +5,33 @@
 // call and playback report. A held playback answer waits until the test releases it, so a
 // test decides the order in which answers arrive.
 
-#include "model/IApiCompat.h"
-#include "model/ORVXEmbyUserData.h"
-#include "model/ORVXSiteModel.h"
 #include "server/ORVXEmbyPlaybackData.h"
 #include "server/ORVXEmbyPlaybackModel.h"
+#include "support/AnswerThread.h"
+#include "support/StubApiCompat.h"
 
 #include <QMap>
 #include <QMutex>
-#include <QSet>
 #include <QStringList>
-#include <QThread>
 
 #include <functional>
 #include <optional>
 
 namespace orvane::test {
 
-class PageFacade final : public IApiCompat
+class PageFacade final : public StubApiCompat
 {
 public:
     using MediaList = QList<ORVXMediaModel>;
-
-    PageFacade()
-    {
-        thread_.setObjectName(QStringLiteral("http"));
-        thread_.start();
-        context_.moveToThread(&thread_);
-    }
-    ~PageFacade() override
-    {
-        thread_.quit();
-        thread_.wait();
-    }
 
     // By item id; an id without an entry answers nothing.
     QMap<QString, ORVXEmbyPlaybackModel> playbackAnswers;
     std::optional<MediaList> episodesAnswer;
 
-    void hold(const QString& id)
-    {
-        QMutexLocker lock(&mutex_);
-        held_.insert(id);
-    }
-    void release(const QString& id)
-    {
-        std::function<void()> answer;
-        {
-            QMutexLocker lock(&mutex_);
-            held_.remove(id);
-            answer = pending_.take(id);
-        }
-        if (answer)
-            QMetaObject::invokeMethod(&context_, answer);
-    }
+    void hold(const QString& id) { answers_.hold(id); }
+    void release(const QString& id) { answers_.release(id); }
     // Runs `work` on the facade's thread after every answer sent so far.
-    void afterAnswers(std::function<void()> work) { QMetaObject::invokeMethod(&context_, std::move(work)); }
+    void afterAnswers(std::function<void()> work) { answers_.send(std::move(work)); }
 
     QStringList calls() const
     {
@@ -88,12 +59,8 @@ public:
             calls_ << "playback:" + id;
             if (playbackAnswers.contains(id))
                 answer = playbackAnswers.value(id);
-            if (held_.contains(id)) {
-                pending_.insert(id, [completion, answer] { completion(answer); });
-                return;
-            }
         }
-        QMetaObject::invokeMethod(&context_, [completion, answer] { completion(answer); });
+        answers_.send(id, [completion, answer] { completion(answer); });
     }
     void episodes(const QString& seriesId, const QString& seasonId, Completion<MediaList> completion) override
     {
@@ -101,7 +68,7 @@ public:
             QMutexLocker lock(&mutex_);
             calls_ << "episodes:" + seriesId + "/" + seasonId;
         }
-        QMetaObject::invokeMethod(&context_, [completion, answer = episodesAnswer] { completion(answer); });
+        answers_.send([completion, answer = episodesAnswer] { completion(answer); });
     }
     void tracePlay(const ORVXEmbyPlaybackData& data, const QString& state,
                    std::function<void()> completion) override
@@ -110,29 +77,14 @@ public:
             QMutexLocker lock(&mutex_);
             reports_.append({state, data});
         }
-        QMetaObject::invokeMethod(&context_, [completion] { completion(); });
+        answers_.send([completion] { completion(); });
     }
 
-    void login(const Dictionary&, Completion<ORVXSiteModel> completion) override { completion({}); }
-    void resume(Completion<MediaList> completion) override { completion({}); }
-    void recommendations(Completion<MediaList> completion) override { completion({}); }
-    void albums(Completion<QList<ORVXAlbumModel>> completion) override { completion({}); }
-    void albumLatestMedias(const QString&, Completion<MediaList> completion) override { completion({}); }
-    void search(const QString&, Completion<MediaList> completion) override { completion({}); }
-    void medias(const Dictionary&, Completion<MediaList> completion) override { completion({}); }
-    void allMedias(const Dictionary&, std::function<void(MediaList)> completion) override { completion({}); }
-    void seasons(const QString&, Completion<MediaList> completion) override { completion({}); }
-    void similarMedias(const QString&, Completion<MediaList> completion) override { completion({}); }
-    void mark(const QString&, bool, Completion<ORVXEmbyUserData> completion) override { completion({}); }
-
 private:
-    QThread thread_;
-    QObject context_;
     mutable QMutex mutex_;
-    QSet<QString> held_;
-    QMap<QString, std::function<void()>> pending_;
     QStringList calls_;
     QList<std::pair<QString, ORVXEmbyPlaybackData>> reports_;
+    AnswerThread answers_;
 };
 
 } // namespace orvane::test

@@ -9,6 +9,7 @@
 #include "model/ModelJson.h"
 #include "model/ORVXMediaPlaybackTrackingData.h"
 #include "server/ORVXEmbyPlaybackModel.h"
+#include "support/StubApiCompat.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <QMetaObject>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -34,7 +36,7 @@ constexpr quint64 ticks(quint64 seconds)
 
 // Records every report (a copy of its record and its state). Completions run on a thread of
 // their own, like the HTTP thread of the real facades: at once, or when the test says so.
-class ReportRecorder final : public IApiCompat
+class ReportRecorder final : public StubApiCompat
 {
 public:
     struct Call
@@ -65,30 +67,16 @@ public:
         completeOnWorker(completion);
     }
 
-    void login(const Dictionary&, Completion<ORVXSiteModel>) override { unexpected(); }
-    void resume(Completion<QList<ORVXMediaModel>>) override { unexpected(); }
-    void recommendations(Completion<QList<ORVXMediaModel>>) override { unexpected(); }
-    void albums(Completion<QList<ORVXAlbumModel>>) override { unexpected(); }
-    void albumLatestMedias(const QString&, Completion<QList<ORVXMediaModel>>) override { unexpected(); }
-    void search(const QString&, Completion<QList<ORVXMediaModel>>) override { unexpected(); }
-    void medias(const Dictionary&, Completion<QList<ORVXMediaModel>>) override { unexpected(); }
-    void allMedias(const Dictionary&, std::function<void(QList<ORVXMediaModel>)>) override { unexpected(); }
-    void episodes(const QString&, const QString&, Completion<QList<ORVXMediaModel>>) override
-    {
-        unexpected();
-    }
-    void seasons(const QString&, Completion<QList<ORVXMediaModel>>) override { unexpected(); }
-    void similarMedias(const QString&, Completion<QList<ORVXMediaModel>>) override { unexpected(); }
-    void playback(const QString&, Completion<ORVXEmbyPlaybackModel>) override { unexpected(); }
-    void mark(const QString&, bool, Completion<ORVXEmbyUserData>) override { unexpected(); }
-
 private:
     static void completeOnWorker(const std::function<void()>& completion)
     {
         std::thread worker(completion);
         worker.join();
     }
-    static void unexpected() { ADD_FAILURE() << "the tracking service only reports playback"; }
+    void unscripted(const char*, std::function<void()>) override
+    {
+        ADD_FAILURE() << "the tracking service only reports playback";
+    }
 
     std::vector<std::function<void()>> held_;
 };

@@ -4,16 +4,12 @@
 // thread of its own, as the real facades do. Answers marked held wait until the test
 // releases them, so a test decides the order in which they arrive.
 
-#include "model/IApiCompat.h"
-#include "model/ORVXEmbyUserData.h"
-#include "server/ORVXEmbyPlaybackData.h"
-#include "server/ORVXEmbyPlaybackModel.h"
+#include "support/AnswerThread.h"
+#include "support/StubApiCompat.h"
 
 #include <QMap>
 #include <QMutex>
-#include <QSet>
 #include <QStringList>
-#include <QThread>
 
 #include <functional>
 #include <memory>
@@ -21,22 +17,10 @@
 
 namespace orvane::test {
 
-class ScriptedFacade final : public IApiCompat
+class ScriptedFacade final : public StubApiCompat
 {
 public:
     using MediaList = QList<ORVXMediaModel>;
-
-    ScriptedFacade()
-    {
-        thread_.setObjectName(QStringLiteral("http"));
-        thread_.start();
-        context_.moveToThread(&thread_);
-    }
-    ~ScriptedFacade() override
-    {
-        thread_.quit();
-        thread_.wait();
-    }
 
     // What the facade answers; a key without an entry answers nothing. Keys: "albums",
     // "latest:<album id>", "resume", "recommendations", "medias:<type>",
@@ -44,23 +28,9 @@ public:
     std::optional<QList<ORVXAlbumModel>> albumsAnswer;
     QMap<QString, MediaList> lists;
 
-    void hold(const QString& key)
-    {
-        QMutexLocker lock(&mutex_);
-        held_.insert(key);
-    }
+    void hold(const QString& key) { answers_.hold(key); }
     // Sends a held answer now (or as soon as it is asked for).
-    void release(const QString& key)
-    {
-        std::function<void()> answer;
-        {
-            QMutexLocker lock(&mutex_);
-            held_.remove(key);
-            answer = pending_.take(key);
-        }
-        if (answer)
-            QMetaObject::invokeMethod(&context_, answer);
-    }
+    void release(const QString& key) { answers_.release(key); }
     QStringList calls() const
     {
         QMutexLocker lock(&mutex_);
@@ -68,10 +38,6 @@ public:
     }
     bool asked(const QString& key) const { return calls().contains(key); }
 
-    void login(const Dictionary&, Completion<ORVXSiteModel> completion) override
-    {
-        send("login", completion, {});
-    }
     void resume(Completion<MediaList> completion) override { send("resume", completion, list("resume")); }
     void recommendations(Completion<MediaList> completion) override
     {
@@ -105,22 +71,6 @@ public:
             key, [completion](std::optional<MediaList> items) { completion(items.value_or(MediaList())); },
             list(key));
     }
-    void episodes(const QString&, const QString&, Completion<MediaList> completion) override
-    {
-        send("episodes", completion, {});
-    }
-    void seasons(const QString&, Completion<MediaList> completion) override
-    {
-        send("seasons", completion, {});
-    }
-    void similarMedias(const QString&, Completion<MediaList> completion) override
-    {
-        send("similarMedias", completion, {});
-    }
-    void playback(const QString&, Completion<ORVXEmbyPlaybackModel> completion) override
-    {
-        send("playback", completion, {});
-    }
     void tracePlay(const ORVXEmbyPlaybackData&, const QString&, std::function<void()> completion) override
     {
         record("tracePlay");
@@ -150,22 +100,23 @@ private:
     template <class T>
     void send(const QString& key, Completion<T> completion, std::optional<T> answer)
     {
-        std::function<void()> deliver = [completion, answer] { completion(answer); };
-        QMutexLocker lock(&mutex_);
-        calls_.append(key);
-        if (held_.contains(key)) {
-            pending_.insert(key, std::move(deliver));
-            return;
-        }
-        QMetaObject::invokeMethod(&context_, std::move(deliver));
+        deliver(key, [completion, answer] { completion(answer); });
+    }
+    // What it does not script answers nothing, but as a scripted answer would: recorded,
+    // on its thread, held when asked.
+    void unscripted(const char* operation, std::function<void()> answer) override
+    {
+        deliver(QString::fromLatin1(operation), std::move(answer));
+    }
+    void deliver(const QString& key, std::function<void()> answer)
+    {
+        record(key);
+        answers_.send(key, std::move(answer));
     }
 
-    QThread thread_;
-    QObject context_;
     mutable QMutex mutex_;
     QStringList calls_;
-    QSet<QString> held_;
-    QMap<QString, std::function<void()>> pending_;
+    AnswerThread answers_;
 };
 
 } // namespace orvane::test

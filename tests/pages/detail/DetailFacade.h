@@ -4,13 +4,8 @@
 // request and its ids, and records what it was asked. Answers arrive later, through the
 // event loop, as the real facades' do; it counts how many requests wait at once.
 
-#include "model/IApiCompat.h"
-#include "model/ORVXEmbyUserData.h"
-#include "server/ORVXEmbyPlaybackData.h"
-#include "server/ORVXEmbyPlaybackModel.h"
-
-#include "core/registry/BeanContainer.h"
-#include "shell/ViewStore.h"
+#include "support/RegisteredApiCompat.h"
+#include "support/StubApiCompat.h"
 
 #include <QMap>
 #include <QObject>
@@ -23,7 +18,7 @@ namespace orvane::test {
 
 using MediaList = QList<ORVXMediaModel>;
 
-class DetailFacade final : public IApiCompat
+class DetailFacade final : public StubApiCompat
 {
 public:
     // Keys: "seasons:<series>", "episodes:<series>/<season>", "similar:<id>"; a key without
@@ -57,21 +52,9 @@ public:
         deliver(key, [completion, userData] { completion(userData); });
     }
 
-    void login(const Dictionary&, Completion<ORVXSiteModel> completion) override { completion({}); }
-    void resume(Completion<MediaList> completion) override { completion({}); }
-    void recommendations(Completion<MediaList> completion) override { completion({}); }
-    void albums(Completion<QList<ORVXAlbumModel>> completion) override { completion({}); }
-    void albumLatestMedias(const QString&, Completion<MediaList> completion) override { completion({}); }
-    void search(const QString&, Completion<MediaList> completion) override { completion({}); }
-    void medias(const Dictionary&, Completion<MediaList> completion) override { completion({}); }
-    void allMedias(const Dictionary&, std::function<void(MediaList)> completion) override { completion({}); }
     void playback(const QString& id, Completion<ORVXEmbyPlaybackModel> completion) override
     {
         deliver("playback:" + id, [completion] { completion({}); });
-    }
-    void tracePlay(const ORVXEmbyPlaybackData&, const QString&, std::function<void()> completion) override
-    {
-        completion();
     }
 
 private:
@@ -97,26 +80,7 @@ private:
     QObject context_;
 };
 
-// Registers a facade for the test's lifetime, as the site manager does for the current site.
-class RegisteredFacade
-{
-public:
-    RegisteredFacade()
-        : facade(std::make_shared<DetailFacade>())
-    {
-        // The store (and the site manager under it) settle before the facade goes in, so
-        // nothing they do at start-up replaces it.
-        ViewStore::shared();
-        BeanContainer::shared().setBean<IApiCompat>(facade);
-    }
-    ~RegisteredFacade() { BeanContainer::shared().removeAllBeans<IApiCompat>(); }
-    RegisteredFacade(const RegisteredFacade&) = delete;
-    RegisteredFacade& operator=(const RegisteredFacade&) = delete;
-
-    DetailFacade* operator->() const { return facade.get(); }
-
-    std::shared_ptr<DetailFacade> facade;
-};
+using RegisteredFacade = RegisteredApiCompat<DetailFacade>;
 
 inline ORVXMediaModel media(std::optional<QString> id, const QString& type = QStringLiteral("Movie"))
 {

@@ -4,12 +4,8 @@
 // the event loop, as the real facades' do; searches wait until the test answers them, in
 // any order it likes. It records what it was asked.
 
-#include "core/registry/BeanContainer.h"
-#include "model/IApiCompat.h"
-#include "model/ORVXEmbyUserData.h"
-#include "server/ORVXEmbyPlaybackData.h"
-#include "server/ORVXEmbyPlaybackModel.h"
-#include "shell/ViewStore.h"
+#include "support/RegisteredApiCompat.h"
+#include "support/StubApiCompat.h"
 
 #include <QList>
 #include <QMap>
@@ -24,7 +20,7 @@ namespace orvane::test {
 
 using MediaList = QList<ORVXMediaModel>;
 
-class ListsFacade final : public IApiCompat
+class ListsFacade final : public StubApiCompat
 {
 public:
     // Answers of `medias`, by the query's "type"; a type without an entry answers nothing.
@@ -77,27 +73,12 @@ public:
         later([completion, answer = resumeAnswer] { completion(answer); });
     }
 
-    void login(const Dictionary&, Completion<ORVXSiteModel> completion) override { completion({}); }
-    void albums(Completion<QList<ORVXAlbumModel>> completion) override { completion({}); }
-    void albumLatestMedias(const QString&, Completion<MediaList> completion) override { completion({}); }
-    void allMedias(const Dictionary&, std::function<void(MediaList)> completion) override { completion({}); }
-    void episodes(const QString&, const QString&, Completion<MediaList> completion) override
-    {
-        completion({});
-    }
-    void seasons(const QString&, Completion<MediaList> completion) override { completion({}); }
-    void similarMedias(const QString&, Completion<MediaList> completion) override { completion({}); }
     // Answers nothing, as for an item the server cannot play.
     void playback(const QString& id, Completion<ORVXEmbyPlaybackModel> completion) override
     {
         playbackCalls.append(id);
         completion({});
     }
-    void tracePlay(const ORVXEmbyPlaybackData&, const QString&, std::function<void()> completion) override
-    {
-        completion();
-    }
-    void mark(const QString&, bool, Completion<ORVXEmbyUserData> completion) override { completion({}); }
 
 private:
     void later(std::function<void()> send)
@@ -108,26 +89,7 @@ private:
     QObject context_;
 };
 
-// Registers a facade for the test's lifetime, as the site manager does for the current site.
-class ListsRegisteredFacade
-{
-public:
-    ListsRegisteredFacade()
-        : facade(std::make_shared<ListsFacade>())
-    {
-        // The store (and the site manager under it) settle before the facade goes in, so
-        // nothing they do at start-up replaces it.
-        ViewStore::shared();
-        BeanContainer::shared().setBean<IApiCompat>(facade);
-    }
-    ~ListsRegisteredFacade() { BeanContainer::shared().removeAllBeans<IApiCompat>(); }
-    ListsRegisteredFacade(const ListsRegisteredFacade&) = delete;
-    ListsRegisteredFacade& operator=(const ListsRegisteredFacade&) = delete;
-
-    ListsFacade* operator->() const { return facade.get(); }
-
-    std::shared_ptr<ListsFacade> facade;
-};
+using ListsRegisteredFacade = RegisteredApiCompat<ListsFacade>;
 
 inline ORVXMediaModel listItem(std::optional<QString> id, const QString& type = QStringLiteral("Movie"))
 {

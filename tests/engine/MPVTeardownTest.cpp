@@ -1,0 +1,101 @@
+// A libmpv teardown still waiting on its view's queue when the application closes: the
+// application waits for it, and the engine and its view are gone before the application.
+#include "engine/MPVTeardown.h"
+#include "engine/ORVXMPVPlayerViewModel.h"
+#include "engine/ORVXVideoRender.h"
+#include "engine/SerialQueue.h"
+#include "support/Wait.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+using namespace orvane;
+using test::waitUntil;
+
+namespace {
+
+// A view's queue on a loaded machine, at its slowest: work handed to it runs only once the
+// GUI thread waits for teardowns, as it does when the application closes.
+class LateQueue
+{
+public:
+    void async(std::function<void()> work)
+    {
+        ++waiting_;
+        queue_.async([this, work = std::move(work)] {
+            // Bounded, so that a failed test still ends.
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!MPVTeardown::guiThreadWaits() && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            --waiting_;
+            work();
+        });
+    }
+
+    bool holdsWork() const { return waiting_ > 0; }
+
+private:
+    std::atomic<int> waiting_{0};
+    SerialQueue queue_{"late-queue"};
+};
+
+// A software render view without a picture whose teardown runs on a LateQueue; it tells
+// when it is destroyed.
+class QueuedView final : public ORVXVideoRender
+{
+public:
+    QueuedView(LateQueue& queue, std::shared_ptr<std::atomic<bool>> destroyed)
+        : queue_(queue)
+        , destroyed_(std::move(destroyed))
+    {}
+    ~QueuedView() override { *destroyed_ = true; }
+
+    void display() override {}
+    void clean() override {}
+    MPVRenderAPI mpvRenderAPI() const override { return MPVRenderAPI::software; }
+    bool supportsQueue() const override { return true; }
+    void dispatchOnQueue(std::function<void()> work) override { queue_.async(std::move(work)); }
+
+private:
+    LateQueue& queue_;
+    std::shared_ptr<std::atomic<bool>> destroyed_;
+};
+
+} // namespace
+
+TEST(MPVTeardownTest, TheClosingApplicationWaitsForTeardownOnAViewQueue)
+{
+    struct Row
+    {
+        const char* name;
+        bool quit; // else the engine is let go while it plays
+    };
+    const Row rows[] = {{"let go without quit", false}, {"quit, then let go", true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LateQueue queue;
+        const auto viewDestroyed = std::make_shared<std::atomic<bool>>(false);
+        std::shared_ptr<ORVXMPVPlayerViewModel> engine =
+            ORVXMPVPlayerViewModel::initWithLayer(std::make_shared<QueuedView>(queue, viewDestroyed));
+        ASSERT_TRUE(engine->hasHandle());
+        if (row.quit) {
+            // libmpv's shutdown event hands the teardown, and the engine with it, to the queue.
+            engine->quit();
+            ASSERT_TRUE(waitUntil([&] { return queue.holdsWork(); }));
+        }
+        engine.reset();
+        ASSERT_TRUE(queue.holdsWork());
+        EXPECT_FALSE(*viewDestroyed);
+
+        // What the application object does as it closes. The engine let go by the teardown
+        // is deleted meanwhile: the GUI thread would never come to it afterwards.
+        EXPECT_TRUE(MPVTeardown::waitForQueuedWork(std::chrono::seconds(30)));
+        EXPECT_TRUE(*viewDestroyed) << "the engine still holds its view";
+        EXPECT_FALSE(queue.holdsWork());
+    }
+}
