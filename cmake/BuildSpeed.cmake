@@ -11,6 +11,11 @@ add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
 find_program(ORVANE_MOLD mold)
 if(ORVANE_MOLD)
     add_link_options(-fuse-ld=mold)
+    # mold 1.10 can start the range made read-only after relocation at a thread-local section
+    # that lies on an unmapped page; the loader then refuses the program ("cannot apply
+    # additional memory protection after relocation"), depending only on where sizes fall.
+    # Segments that start on a page of their own avoid it.
+    add_link_options(-Wl,-z,separate-loadable-segments)
 endif()
 
 # Most of a unit's time goes on parsing the same Qt, QCoro, nlohmann-json and gtest headers

@@ -4,6 +4,7 @@
 
 #include "engine/FrameTextureItem.h"
 #include "settings/VideoSettings.h"
+#include "support/ScreenGrab.h"
 
 #include <QColor>
 #include <QDir>
@@ -48,9 +49,7 @@ inline void useSilentAudioOutput()
 // Keeps a picture for people to look at, under the build folder's "screens".
 inline void keepScreen(const QImage& image, const QString& name)
 {
-    const QDir dir(qEnvironmentVariable("ORVANE_TEST_BUILD") + QStringLiteral("/screens"));
-    QDir().mkpath(dir.path());
-    image.save(dir.filePath(name + QStringLiteral(".png")));
+    saveScreen(image, name);
 }
 
 // testsrc2 shows six vertical bars, left to right: red, green, yellow, blue, magenta,

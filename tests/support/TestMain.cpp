@@ -8,18 +8,8 @@
 #include <QTemporaryDir>
 
 #include <clocale>
-#include <cstring>
 
 namespace {
-
-bool isListing(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0)
-            return true;
-    }
-    return false;
-}
 
 void setIfUnset(const char* name, const QByteArray& value)
 {
@@ -43,8 +33,9 @@ extern "C" const char* __lsan_default_suppressions()
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    // Listing runs without the test environment; creating the application would abort.
-    if (isListing(argc, argv))
+    // Listing runs without the test environment; creating the application would abort. The
+    // flag is read back from gtest: InitGoogleTest has taken it out of argv.
+    if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
 
     setIfUnset("QT_QPA_PLATFORM", "offscreen");

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QSaveFile>
 
@@ -117,6 +118,13 @@ QList<DemoClip> DemoClips::prepare(const QString& folder)
 {
     if (!QDir().mkpath(folder))
         throw std::runtime_error("cannot make the clip folder " + folder.toStdString());
+    // Servers started side by side (tests run in parallel) would each make the same clips:
+    // the first makes them while the others wait, then they all read them. No stale time: a
+    // living server holds the lock however long ffmpeg takes; a dead one's lock is taken over.
+    QLockFile making(folder + QStringLiteral("/.making.lock"));
+    making.setStaleLockTime(0);
+    if (!making.lock())
+        throw std::runtime_error("cannot lock the clip folder " + folder.toStdString());
     QList<DemoClip> clips = specifications();
     for (int index = 0; index < clips.size(); ++index) {
         DemoClip& clip = clips[index];

@@ -1,9 +1,9 @@
 #include "core/platform/TVError.h"
+#include "support/ScreenGrab.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -66,11 +66,9 @@ public:
 
     void grab(const QString& name)
     {
-        const QString folder = QStringLiteral(ORVANE_BINARY_DIR "/screens");
-        QDir().mkpath(folder);
         const QImage image = window_.grabWindow();
         EXPECT_FALSE(image.isNull());
-        EXPECT_TRUE(image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+        EXPECT_TRUE(test::saveScreen(image, name));
     }
 
 private:
