@@ -20,7 +20,7 @@ FocusScope {
     // hands in another.
     property var launcher: null
     // Refresh's action.
-    property var reload: () => HistoryPageSupport.reload()
+    property var reload: () => ListPageSupport.reloadHistory()
     readonly property alias toolbar: toolbar
     readonly property alias list: list
 
@@ -31,7 +31,7 @@ FocusScope {
         if (page.launcher)
             page.launcher.openVideo(item)
         else
-            HistoryPageSupport.play(item)
+            ListPageSupport.play(item)
     }
 
     PageBackgroundView {
@@ -87,7 +87,7 @@ FocusScope {
                 list.keptId = list.currentItem ? list.currentItem.media.id : ""
             }
             function onModelReset() {
-                const row = HistoryPageSupport.rowOf(list.model, list.keptId)
+                const row = ListPageSupport.rowOf(list.model, list.keptId)
                 list.currentIndex = row >= 0 ? row : Math.min(Math.max(list.currentIndex, 0), list.model.count - 1)
             }
         }

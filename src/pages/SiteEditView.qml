@@ -1,7 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Shapes
-import Qt5Compat.GraphicalEffects as Effects
 import Orvane.Components
 import Orvane.Pages
 import Orvane.Server
@@ -69,26 +66,8 @@ FocusScope {
         color: "#10141c"
     }
 
-    Shape {
+    LoginBackdrop {
         anchors.fill: parent
-
-        ShapePath {
-            strokeWidth: -1
-            fillGradient: LinearGradient {
-                x1: 0
-                y1: 0
-                x2: sheet.width
-                y2: sheet.height
-
-                GradientStop { position: 0; color: Qt.rgba(0, 0.48, 1, 0.4) }
-                GradientStop { position: 0.5; color: Qt.rgba(0.2, 0.68, 0.9, 0.3) }
-                GradientStop { position: 1; color: Qt.rgba(0.69, 0.32, 0.87, 0.2) }
-            }
-            PathLine { x: sheet.width; y: 0 }
-            PathLine { x: sheet.width; y: sheet.height }
-            PathLine { x: 0; y: sheet.height }
-            PathLine { x: 0; y: 0 }
-        }
     }
 
     TVToolbarButton {
@@ -271,92 +250,17 @@ FocusScope {
             Accessible.description: sheet.shownError
         }
 
-        FocusScope {
+        LoginActionButton {
             id: saveButton
 
             objectName: "saveButton"
-            width: parent.width
-            height: label.height + 2 * 8 * sheet.unit
+            unit: sheet.unit
             readonly property bool isEnabled: sheet.canSave
-            readonly property bool isBlue: sheet.editor.serverUrl !== "" && sheet.editor.username !== ""
-            readonly property string labelText: labelText.text
-
-            Effects.DropShadow {
-                anchors.fill: fill
-                source: fill
-                color: Qt.rgba(0, 0, 0, 0.2)
-                radius: 5 * sheet.unit
-                samples: 11
-            }
-
-            Rectangle {
-                id: fill
-
-                anchors.fill: parent
-                radius: 8 * sheet.unit
-                gradient: Gradient {
-                    orientation: Gradient.Horizontal
-
-                    GradientStop {
-                        position: 0
-                        color: saveButton.isBlue ? SystemColor.blue : Qt.rgba(0.56, 0.56, 0.58, 0.5)
-                    }
-                    GradientStop {
-                        position: 1
-                        color: saveButton.isBlue
-                               ? Qt.rgba(SystemColor.blue.r, SystemColor.blue.g, SystemColor.blue.b, 0.8)
-                               : Qt.rgba(0.56, 0.56, 0.58, 0.3)
-                    }
-                }
-            }
-
-            Row {
-                id: label
-
-                anchors.centerIn: parent
-                spacing: 8 * sheet.unit
-
-                BusyIndicator {
-                    objectName: "savingIndicator"
-                    visible: sheet.editor.isSaving
-                    running: visible
-                    width: 12 * sheet.unit
-                    height: width
-                    anchors.verticalCenter: parent.verticalCenter
-                    palette.dark: "white"
-                }
-
-                Text {
-                    id: labelText
-
-                    objectName: "saveLabel"
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: StringTable.text(sheet.editor.isSaving ? "saving_ellipsis" : "save")
-                    textFormat: Text.PlainText
-                    color: "white"
-                    font.pixelSize: 16 * sheet.unit
-                    font.weight: Font.Medium
-                    font.family: ThemeFont.family
-                }
-            }
-
-            FocusRing {
-                anchors.fill: parent
-                anchors.margins: -6
-                radius: 12 * sheet.unit
-                shown: saveButton.activeFocus
-            }
-
-            MouseArea {
-                anchors.fill: parent
-                onClicked: sheet.save()
-            }
-
-            Keys.onReturnPressed: sheet.save()
-            Keys.onEnterPressed: sheet.save()
+            isBlue: sheet.editor.serverUrl !== "" && sheet.editor.username !== ""
+            busy: sheet.editor.isSaving
+            text: StringTable.text(sheet.editor.isSaving ? "saving_ellipsis" : "save")
+            onClicked: sheet.save()
             Keys.onUpPressed: sheet.move(saveButton, -1)
-
-            Accessible.role: Accessible.Button
             Accessible.name: StringTable.text("save")
             Accessible.description: sheet.editor.isSaving ? "正在保存站点信息" : "保存站点修改"
         }

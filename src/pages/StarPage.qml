@@ -19,7 +19,7 @@ FocusScope {
     property StarPageData starData: ViewStore.starPageData
     property AppTheme theme: ViewStore.theme
     // Refresh's action.
-    property var reload: () => StarPageSupport.reload()
+    property var reload: () => ListPageSupport.reloadStars()
     // Tells this page's transition sources apart from another page's with the same item.
     readonly property string ns: "star-" + Math.random().toString(36).slice(2)
     // The column the remote stands in; a shorter row shows its last card instead.

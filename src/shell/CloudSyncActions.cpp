@@ -1,6 +1,6 @@
 #include "shell/CloudSyncActions.h"
 
-#include "core/database/DataManager.h"
+#include "core/platform/Log.h"
 #include "core/storage/CredentialStore.h"
 #include "core/storage/ORVXICloudKVStorage.h"
 #include "model/SiteManager.h"
@@ -50,9 +50,17 @@ QUrl CloudSyncActions::backupFolderUrl()
 
 void CloudSyncActions::backupToCloud()
 {
+    storeInBackground(QPointer(this), dependencies_.cloud, KVObject(dependencies_.viewStore.backupData()));
+}
+
+QCoro::Task<> CloudSyncActions::storeInBackground(QPointer<CloudSyncActions> self, KVStorage& cloud,
+                                                  KVObject backup)
+{
+    // The cloud store keeps its values in a file it writes and syncs at once.
     const bool stored =
-        dependencies_.cloud.setObject(KVObject(dependencies_.viewStore.backupData()), cloudKey);
-    Q_EMIT finished(stored ? backupDone : backupFailed);
+        co_await QtConcurrent::run([&cloud, &backup] { return cloud.setObject(backup, cloudKey); });
+    if (self)
+        Q_EMIT self->finished(stored ? backupDone : backupFailed);
 }
 
 void CloudSyncActions::restoreFromCloud()
@@ -109,21 +117,44 @@ void CloudSyncActions::restore(const std::optional<AppBackupData>& backup)
 
 void CloudSyncActions::reset()
 {
+    resetInBackground(QPointer(this), dependencies_);
+}
+
+QCoro::Task<> CloudSyncActions::resetInBackground(QPointer<CloudSyncActions> self, Dependencies dependencies)
+{
     QStringList erased;
-    for (const std::shared_ptr<SiteModel>& site : dependencies_.siteManager.sites())
+    for (const std::shared_ptr<SiteModel>& site : dependencies.siteManager.sites())
         erased.append(site->id);
-    if (!dependencies_.dataManager.clean()) {
-        Q_EMIT finished(resetFailed);
-        return;
+    // The shared manager's connection and records belong to the GUI thread, so the erase
+    // takes a connection of its own; SQLite's lock orders it with every other writer.
+    // The task captures by reference only: built by GCC 12, a lambda owning values inside
+    // the co_await expression corrupted the heap.
+    const QString path = dependencies.dataManager.path();
+    const bool cleaned = co_await QtConcurrent::run([&path, &options = dependencies.eraseOptions] {
+        QString error;
+        const std::unique_ptr<DataManager> store = DataManager::open(path, &error, options);
+        if (!store) {
+            ORV_LOG("reset()", QStringLiteral("Failed to clean data: ") + error);
+            return false;
+        }
+        return store->clean();
+    });
+    if (!cleaned) {
+        if (self)
+            Q_EMIT self->finished(resetFailed);
+        co_return;
     }
-    SiteManager& sites = dependencies_.siteManager;
+    // What the shared manager tracked is gone from the file; its records are plain values now.
+    dependencies.dataManager.context().detachAll();
+    dependencies.dataManager.cacheContext().detachAll();
+    SiteManager& sites = dependencies.siteManager;
     sites.fetchSitesSync();
     // With no site left, this also takes the old site's facade out of the registry.
     sites.setCurrentSiteId(std::nullopt);
     // As when a site is deleted: a password must not outlive its site.
     for (const QString& id : std::as_const(erased))
-        dependencies_.credentials.removeAsync(id, {});
-    dependencies_.viewStore.resetPageData();
+        dependencies.credentials.removeAsync(id, {});
+    dependencies.viewStore.resetPageData();
 }
 
 } // namespace orvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/database/DataManager.h"
+#include "core/storage/KVObject.h"
 #include "model/AppBackupData.h"
 
 #include <QCoro/QCoroTask>
@@ -16,7 +18,6 @@
 namespace orvane {
 
 class CredentialStore;
-class DataManager;
 class KVStorage;
 class SiteManager;
 class ViewStore;
@@ -26,7 +27,8 @@ class ViewStore;
 // tell the viewer says it through finished(), and says it only once it is true: a restore
 // reports success after its sites are stored, a failed one reports the failure.
 //
-// Used on the GUI thread. Everything runs there except reading a chosen backup file.
+// Used on the GUI thread. What waits on storage (the cloud store's write, the backup file,
+// the erase of the store) runs on the thread pool; its outcome comes back to the GUI thread.
 class CloudSyncActions : public QObject
 {
     Q_OBJECT
@@ -47,6 +49,9 @@ public:
         CredentialStore& credentials;
         // The time that names a backup file.
         std::function<QDateTime()> now;
+        // How the erase, which runs on a connection of its own, waits for the other
+        // program's lock.
+        DataManager::Options eraseOptions = {};
     };
 
     // Over the app's shared store, site list, cloud store and credential store.
@@ -62,16 +67,20 @@ public:
     Q_INVOKABLE void restoreFromFile(const QUrl& file);
     // Erases every site, cache row and IPTV source with its channels, then leaves the app
     // as a fresh install finds it: no sites, no current site, no server facade, empty pages,
-    // and none of the erased sites' passwords. Only a failure is reported.
+    // and none of the erased sites' passwords. Only a failure is reported. The app is put
+    // back in order even when the page has gone by the time the erase is done.
     Q_INVOKABLE void reset();
 
 Q_SIGNALS:
     void finished(const QString& message);
 
 private:
+    static QCoro::Task<> storeInBackground(QPointer<CloudSyncActions> self, KVStorage& cloud,
+                                           KVObject backup);
     static QCoro::Task<> writeInBackground(QPointer<CloudSyncActions> self, AppBackupData backup,
                                            QString folder, QDateTime now);
     static QCoro::Task<> restoreInBackground(QPointer<CloudSyncActions> self, QString path);
+    static QCoro::Task<> resetInBackground(QPointer<CloudSyncActions> self, Dependencies dependencies);
     void restore(const std::optional<AppBackupData>& backup);
 
     Dependencies dependencies_;

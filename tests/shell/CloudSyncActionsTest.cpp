@@ -102,6 +102,7 @@ protected:
                 .cloud = *cloud,
                 .credentials = CredentialStore::shared(),
                 .now = [] { return fixedTime; },
+                .eraseOptions = storeOptions,
             });
         }
         return *syncActions;
@@ -133,9 +134,9 @@ protected:
     {
         data.reset();
         cache.reset();
-        DataManager::Options options;
-        options.busyTimeout = 50ms;
-        data = DataManager::open(storePath(), nullptr, options);
+        storeOptions.busyTimeout = 50ms;
+        storeOptions.lockWait = 0ms;
+        data = DataManager::open(storePath(), nullptr, storeOptions);
         ASSERT_TRUE(data);
         cache = std::make_unique<CacheManager>(*data);
     }
@@ -153,6 +154,7 @@ protected:
     std::unique_ptr<CloudKeyValueStore> cloudStore;
     std::unique_ptr<ORVXICloudKVStorage> cloud;
     std::unique_ptr<CloudSyncActions> syncActions;
+    DataManager::Options storeOptions;
 };
 
 const QDateTime older(QDate(2024, 1, 1), QTime(8, 0), Qt::UTC);
@@ -387,6 +389,8 @@ TEST_F(SyncFixture, ResetLeavesTheAppAsAFreshInstall)
 
     QSignalSpy told(&actions(), &CloudSyncActions::finished);
     actions().reset();
+    // Everything after the erase happens in one go on the GUI thread.
+    ASSERT_TRUE(waitUntil([&] { return siteManager().sites().isEmpty(); }));
 
     for (const char* table : {"SiteModel", "CacheModel", "IPTVDataSource", "IPTVChannel"})
         EXPECT_EQ(probe.count(table), 0) << table;
@@ -417,4 +421,35 @@ TEST_F(SyncFixture, AResetThatCannotEraseSaysSoAndKeepsEverything)
     EXPECT_EQ(siteManager().sites().size(), 1);
     EXPECT_TRUE(BeanContainer::shared().getBean<IApiCompat>());
     EXPECT_EQ(other.count("SiteModel"), 1);
+}
+
+TEST_F(SyncFixture, TheResetWaitsForTheOtherProgramOffTheGuiThread)
+{
+    addSite("http://127.0.0.1:8096");
+    test::StoreProbe other(storePath());
+    ASSERT_TRUE(other.execute("BEGIN IMMEDIATE"));
+
+    QSignalSpy told(&actions(), &CloudSyncActions::finished);
+    actions().reset();
+    // Back before the erase could start: the lock is still held.
+    EXPECT_EQ(siteManager().sites().size(), 1);
+    ASSERT_TRUE(other.execute("ROLLBACK"));
+
+    EXPECT_TRUE(waitUntil([&] { return siteManager().sites().isEmpty(); }));
+    EXPECT_EQ(other.count("SiteModel"), 0);
+    EXPECT_EQ(told.count(), 0);
+}
+
+TEST_F(SyncFixture, AResetFinishesAfterThePageHasGone)
+{
+    QString id;
+    addSite("http://127.0.0.1:8096", &id);
+    ASSERT_TRUE(CredentialStore::shared().put(id, "pw"));
+
+    actions().reset();
+    syncActions.reset();
+
+    EXPECT_TRUE(waitUntil([&] { return siteManager().sites().isEmpty(); }));
+    EXPECT_FALSE(BeanContainer::shared().getBean<IApiCompat>());
+    EXPECT_TRUE(waitUntil([&] { return !CredentialStore::shared().get(id).has_value(); }));
 }

@@ -1,7 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Shapes
-import Qt5Compat.GraphicalEffects as Effects
 import Orvane.Components
 import Orvane.Shell
 import Orvane.Settings
@@ -146,35 +143,8 @@ FocusScope {
         Accessible.name: link.label
     }
 
-    Shape {
+    LoginBackdrop {
         anchors.fill: parent
-
-        ShapePath {
-            strokeWidth: -1
-            fillGradient: LinearGradient {
-                x1: 0
-                y1: 0
-                x2: form.width
-                y2: form.height
-
-                GradientStop {
-                    position: 0
-                    color: Qt.rgba(0, 0.48, 1, 0.4)
-                }
-                GradientStop {
-                    position: 0.5
-                    color: Qt.rgba(0.2, 0.68, 0.9, 0.3)
-                }
-                GradientStop {
-                    position: 1
-                    color: Qt.rgba(0.69, 0.32, 0.87, 0.2)
-                }
-            }
-            PathLine { x: form.width; y: 0 }
-            PathLine { x: form.width; y: form.height }
-            PathLine { x: 0; y: form.height }
-            PathLine { x: 0; y: 0 }
-        }
     }
 
     Column {
@@ -395,100 +365,21 @@ FocusScope {
             }
         }
 
-        FocusScope {
+        LoginActionButton {
             id: loginButton
 
             objectName: "loginButton"
-            width: parent.width
-            height: label.height + 2 * 8 * form.unit
+            unit: form.unit
             // Pressing does nothing while disabled, but the remote may still rest here.
             readonly property bool isEnabled: form.canLogIn
             // Blue once filled in, also while the attempt runs; gray until then.
-            readonly property bool isBlue: form.isFilledIn
-            readonly property string labelText: label.text
-
-            Effects.DropShadow {
-                anchors.fill: fill
-                source: fill
-                color: Qt.rgba(0, 0, 0, 0.2)
-                radius: 5 * form.unit
-                samples: 11
-            }
-
-            Rectangle {
-                id: fill
-
-                anchors.fill: parent
-                radius: 8 * form.unit
-                gradient: Gradient {
-                    orientation: Gradient.Horizontal
-
-                    GradientStop {
-                        position: 0
-                        color: loginButton.isBlue ? SystemColor.blue : Qt.rgba(0.56, 0.56, 0.58, 0.5)
-                    }
-                    GradientStop {
-                        position: 1
-                        color: loginButton.isBlue
-                               ? Qt.rgba(SystemColor.blue.r, SystemColor.blue.g, SystemColor.blue.b, 0.8)
-                               : Qt.rgba(0.56, 0.56, 0.58, 0.3)
-                    }
-                }
-            }
-
-            Row {
-                id: label
-
-                property alias text: labelText.text
-
-                anchors.centerIn: parent
-                spacing: 8 * form.unit
-
-                BusyIndicator {
-                    objectName: "progress"
-                    visible: form.loginManager.isLoggingIn
-                    running: visible
-                    width: 12 * form.unit
-                    height: width
-                    anchors.verticalCenter: parent.verticalCenter
-                    palette.dark: "white"
-                }
-
-                Text {
-                    id: labelText
-
-                    objectName: "loginButtonLabel"
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: form.loginManager.isLoggingIn
-                          ? StringTable.text(form.isAddingNewSite ? "添加中..." : "登录中...")
-                          : form.isAddingNewSite ? "添加站点" : StringTable.text("login")
-                    textFormat: Text.PlainText
-                    color: "white"
-                    font.pixelSize: 16 * form.unit
-                    font.weight: Font.Medium
-                    font.family: ThemeFont.family
-                }
-            }
-
-            FocusRing {
-                anchors.fill: parent
-                anchors.margins: -6
-                radius: 12 * form.unit
-                shown: loginButton.activeFocus
-            }
-
-            MouseArea {
-                anchors.fill: parent
-                onClicked: form.logIn()
-            }
-
-            Keys.onReturnPressed: form.logIn()
-            Keys.onEnterPressed: form.logIn()
+            isBlue: form.isFilledIn
+            busy: form.loginManager.isLoggingIn
+            text: form.loginManager.isLoggingIn
+                  ? StringTable.text(form.isAddingNewSite ? "添加中..." : "登录中...")
+                  : form.isAddingNewSite ? "添加站点" : StringTable.text("login")
+            onClicked: form.logIn()
             Keys.onUpPressed: form.move(loginButton, -1)
-
-            Accessible.role: Accessible.Button
-            Accessible.name: labelText.text
-            Accessible.ignored: false
         }
     }
 

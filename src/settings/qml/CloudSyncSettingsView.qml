@@ -159,9 +159,10 @@ SettingsForm {
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(parent.width - 48, 900)
             visible: page.syncType === page.method.webdav
-            topPadding: 16
+            // Tight enough that Reset below stays on the stage without scrolling.
+            topPadding: 8
             bottomPadding: 8
-            spacing: 16
+            spacing: 8
 
             LoginFieldRow {
                 id: serverRow

@@ -168,7 +168,10 @@ public:
         key(Qt::Key_Return);
     }
 
-    QString buttonLabel() const { return read(item("loginButtonLabel"), "text").toString(); }
+    QString buttonLabel() const
+    {
+        return read(test::findItem(item("loginButton"), QStringLiteral("buttonLabel")), "text").toString();
+    }
 
     void grab(const char* name)
     {

@@ -54,6 +54,17 @@ QString noteTitle(const SettingsStage& stage)
     return read(stage.item(QStringLiteral("methodNote")), "title").toString();
 }
 
+// Whether the whole item lies inside the form's scrolled view.
+bool inSight(const SettingsStage& stage, const char* name)
+{
+    QQuickItem* view = stage.item(QStringLiteral("formFlick"));
+    QQuickItem* item = stage.item(QString::fromLatin1(name));
+    if (!view || !item)
+        return false;
+    const QRectF at = item->mapRectToItem(view, QRectF(0, 0, item->width(), item->height()));
+    return at.top() >= 0 && at.bottom() <= view->height();
+}
+
 } // namespace
 
 TEST(CloudSyncSettingsPage, EachMethodShowsItsNoteAndItsButtonsAndIsStoredAtOnce)
@@ -145,6 +156,18 @@ TEST(CloudSyncSettingsPage, TheWebdavFormIsPageStateOnly)
     }
 }
 
+TEST(CloudSyncSettingsPage, ResetIsInSightBelowTheWebdavForm)
+{
+    ASSERT_TRUE(UserDefaults::standard().setValue(methodKey, QStringLiteral("webdav")));
+    auto stage = openPage();
+    EXPECT_TRUE(inSight(*stage, "resetButton"));
+    // The picker, the three fields, then Reset: the drive's idle buttons are passed by.
+    stage->keys(Qt::Key_Down, 4);
+    ASSERT_TRUE(stage->focused(QStringLiteral("resetButton")));
+    EXPECT_TRUE(test::waitUntil([&] { return inSight(*stage, "resetButton"); }));
+    stage->grab("sync-webdav-reset");
+}
+
 TEST(CloudSyncSettingsPage, ResetAsksFirstWithTheRemoteOnCancel)
 {
     bool stored = false;
@@ -176,7 +199,7 @@ TEST(CloudSyncSettingsPage, ResetAsksFirstWithTheRemoteOnCancel)
     stage->key(Qt::Key_Right);
     ASSERT_TRUE(stage->focused(QStringLiteral("alertButton1")));
     stage->key(Qt::Key_Return);
-    EXPECT_TRUE(SiteManager::shared().sites().isEmpty());
+    EXPECT_TRUE(test::waitUntil([] { return SiteManager::shared().sites().isEmpty(); }));
     // A reset that worked shows no result.
     EXPECT_FALSE(read(page, "showResult").toBool());
     EXPECT_TRUE(stage->focused(QStringLiteral("resetButton")));

@@ -10,9 +10,10 @@ namespace orvane {
 
 class MediaListModel;
 
-// What the history page's QML asks of C++: the store's history load, playing a row's item,
-// and where an item is in the list after a reload.
-class HistoryPageSupport : public QObject
+// What the favourites and history pages' QML asks of C++. Both follow data the shared store
+// fills and ask it to load again; the history page also plays a row's item and finds where
+// an item is in its list after a reload.
+class ListPageSupport : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -21,8 +22,9 @@ class HistoryPageSupport : public QObject
 public:
     using QObject::QObject;
 
-    // Loads the history again through the shared store; returns at once.
-    Q_INVOKABLE static void reload();
+    // Load the favourites or the history again through the shared store; return at once.
+    Q_INVOKABLE static void reloadStars();
+    Q_INVOKABLE static void reloadHistory();
     // Plays the item's record through the shared media launcher, which takes records only.
     Q_INVOKABLE static void play(const orvane::MediaItem& item);
     // The row of the first item with that id; -1 for an empty id or one not in the list.

@@ -1,4 +1,4 @@
-#include "pages/HistoryPageSupport.h"
+#include "pages/ListPageSupport.h"
 
 #include "player/MobileVideoPlayerHelper.h"
 #include "shell/MediaListModel.h"
@@ -6,17 +6,22 @@
 
 namespace orvane {
 
-void HistoryPageSupport::reload()
+void ListPageSupport::reloadStars()
+{
+    ViewStore::shared().fetchStarPageData();
+}
+
+void ListPageSupport::reloadHistory()
 {
     ViewStore::shared().fetchHistoryPageData();
 }
 
-void HistoryPageSupport::play(const MediaItem& item)
+void ListPageSupport::play(const MediaItem& item)
 {
     MobileVideoPlayerHelper::shared().openVideo(item.record());
 }
 
-int HistoryPageSupport::rowOf(MediaListModel* list, const QString& id)
+int ListPageSupport::rowOf(MediaListModel* list, const QString& id)
 {
     if (!list || id.isEmpty())
         return -1;
