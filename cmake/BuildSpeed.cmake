@@ -45,4 +45,8 @@ function(orvane_test_code target)
     if(NOT ORVANE_SANITIZE AND NOT ORVANE_TSAN AND NOT ORVANE_FUZZ)
         target_compile_options(${target} PRIVATE $<${release_like}:-g0>)
     endif()
+    # A test unit spends most of its time on the headers every test file includes (gtest, Qt,
+    # QCoro), so test programs take twice the libraries' batch: most become one or two units.
+    # Larger batches would leave a single unit of a minute or more last on a two-core build.
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
 endfunction()

@@ -5,24 +5,21 @@
 
 #include <QQmlProperty>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Orvane_ComponentsPlugin)
-Q_IMPORT_QML_PLUGIN(Orvane_ShellPlugin)
 
 using namespace orvane;
 
 namespace {
 
-QVariant read(QObject* object, const char* property)
+// A dotted path such as "border.color", which QObject::property does not follow.
+QVariant readQmlProperty(QObject* object, const char* property)
 {
     return QQmlProperty::read(object, QString::fromLatin1(property));
 }
 
-QColor ringColour(QQuickItem* holder)
+QColor focusRingColour(QQuickItem* holder)
 {
     QObject* ring = holder->findChild<QObject*>(QStringLiteral("focusRing"));
-    return ring ? read(ring, "border.color").value<QColor>() : QColor();
+    return ring ? readQmlProperty(ring, "border.color").value<QColor>() : QColor();
 }
 
 const QColor green("#34C759");
@@ -71,19 +68,19 @@ TEST(FocusEffect, TheRingFollowsTheFocusBetweenCards)
     EXPECT_EQ(first->size(), QSizeF(316, 436)) << "the content padded by 8";
     first->forceActiveFocus();
     ASSERT_TRUE(stage.focused("first"));
-    EXPECT_EQ(ringColour(first), green);
-    EXPECT_EQ(ringColour(second).alpha(), 0);
+    EXPECT_EQ(focusRingColour(first), green);
+    EXPECT_EQ(focusRingColour(second).alpha(), 0);
     stage.grab("focus-ring");
 
     QTest::keyClick(stage.window(), Qt::Key_Right);
     ASSERT_TRUE(stage.focused("second"));
     // No animation: the old ring is clear and the new one green at once.
-    EXPECT_EQ(ringColour(first).alpha(), 0);
-    EXPECT_EQ(ringColour(second), green);
+    EXPECT_EQ(focusRingColour(first).alpha(), 0);
+    EXPECT_EQ(focusRingColour(second), green);
     QTest::keyClick(stage.window(), Qt::Key_Left);
     ASSERT_TRUE(stage.focused("first"));
-    EXPECT_EQ(ringColour(second).alpha(), 0);
-    EXPECT_EQ(ringColour(first), green);
+    EXPECT_EQ(focusRingColour(second).alpha(), 0);
+    EXPECT_EQ(focusRingColour(first), green);
 }
 
 TEST(ConditionalModifiers, AFalseConditionBuildsNothing)
@@ -132,11 +129,11 @@ Rectangle {
     ASSERT_NE(stage.root(), nullptr);
     QQuickItem* overlay = stage.child("loadingOverlay");
     EXPECT_EQ(stage.root()->property("built").toInt(), 0);
-    EXPECT_EQ(read(overlay, "item").value<QObject*>(), nullptr);
-    EXPECT_EQ(read(stage.child("phoneOnly"), "item").value<QObject*>(), nullptr);
-    EXPECT_EQ(read(stage.child("phoneMask"), "item").value<QObject*>(), nullptr);
+    EXPECT_EQ(readQmlProperty(overlay, "item").value<QObject*>(), nullptr);
+    EXPECT_EQ(readQmlProperty(stage.child("phoneOnly"), "item").value<QObject*>(), nullptr);
+    EXPECT_EQ(readQmlProperty(stage.child("phoneMask"), "item").value<QObject*>(), nullptr);
     EXPECT_TRUE(stage.child("page")->childItems().contains(stage.child("tvBadge")));
-    auto* badge = read(stage.child("tvBadge"), "item").value<QQuickItem*>();
+    auto* badge = readQmlProperty(stage.child("tvBadge"), "item").value<QQuickItem*>();
     ASSERT_NE(badge, nullptr);
     EXPECT_EQ(stage.child("tvBadge")->x() + badge->width(), 1600) << "top right";
     EXPECT_EQ(stage.child("tvBadge")->y(), 0);
@@ -146,7 +143,7 @@ Rectangle {
     EXPECT_EQ(overlay->position(), QPointF((1600 - 256) / 2, (840 - 256) / 2)) << "centred";
     stage.grab("loading-overlay");
     stage.root()->setProperty("loading", false);
-    EXPECT_EQ(read(overlay, "item").value<QObject*>(), nullptr);
+    EXPECT_EQ(readQmlProperty(overlay, "item").value<QObject*>(), nullptr);
     stage.root()->setProperty("loading", true);
     EXPECT_EQ(stage.root()->property("built").toInt(), 2) << "a new overlay each time the flag turns true";
 }
@@ -181,7 +178,7 @@ Rectangle {
         button->forceActiveFocus();
         ASSERT_TRUE(stage.focused("refresh"));
         auto spinning = [&] {
-            auto* indicator = read(spinner, "item").value<QQuickItem*>();
+            auto* indicator = readQmlProperty(spinner, "item").value<QQuickItem*>();
             QObject* spin = indicator ? indicator->findChild<QObject*>(QStringLiteral("spin")) : nullptr;
             return spin && spin->property("running").toBool();
         };
@@ -194,13 +191,14 @@ Rectangle {
 
         stage.root()->setProperty("loading", true);
         EXPECT_TRUE(spinning());
-        auto* indicator = read(spinner, "item").value<QQuickItem*>();
+        auto* indicator = readQmlProperty(spinner, "item").value<QQuickItem*>();
         ASSERT_NE(indicator, nullptr);
         EXPECT_GE(indicator->rotation(), 90);
         if (!loadingAtStart)
             stage.grab("refresh-loading");
         stage.root()->setProperty("loading", false);
-        EXPECT_EQ(read(spinner, "item").value<QObject*>(), nullptr) << "the spinner goes with the load";
+        EXPECT_EQ(readQmlProperty(spinner, "item").value<QObject*>(), nullptr)
+            << "the spinner goes with the load";
         if (loadingAtStart)
             stage.grab("refresh-idle");
     }

@@ -9,12 +9,9 @@
 
 #include <QImage>
 #include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <atomic>
 #include <thread>
-
-Q_IMPORT_QML_PLUGIN(Orvane_ComponentsPlugin)
 
 using namespace orvane;
 using test::FixtureHttpServer;
@@ -39,7 +36,7 @@ QColor dimmedPlaceholder()
                   mix(placeholderColour.blue(), stageColour.blue()));
 }
 
-bool near(const QColor& a, const QColor& b)
+bool closeColours(const QColor& a, const QColor& b)
 {
     return qAbs(a.red() - b.red()) <= 3 && qAbs(a.green() - b.green()) <= 3 && qAbs(a.blue() - b.blue()) <= 3;
 }
@@ -139,7 +136,7 @@ TEST(LazyImage, LoadsOnAppearanceOneRequestAtATimeAndLaterFromTheCache)
     EXPECT_TRUE(spinner->isVisible());
     EXPECT_EQ(spinner->scale(), TVLazyImage::spinnerScale);
     EXPECT_EQ(spinner->mapToItem(image, spinner->boundingRect().center()), image->boundingRect().center());
-    EXPECT_TRUE(near(stage.colourOf("first"), dimmedPlaceholder()))
+    EXPECT_TRUE(closeColours(stage.colourOf("first"), dimmedPlaceholder()))
         << stage.colourOf("first").name().toStdString();
     stage.grab("lazy-image-loading");
 
@@ -152,7 +149,8 @@ TEST(LazyImage, LoadsOnAppearanceOneRequestAtATimeAndLaterFromTheCache)
     ASSERT_TRUE(test::waitUntil([&] { return !image->isLoading(); }));
     EXPECT_TRUE(image->loaded());
     EXPECT_FALSE(spinner->isVisible());
-    EXPECT_TRUE(near(stage.colourOf("first"), pictureColour)) << "the picture stretched over the item";
+    EXPECT_TRUE(closeColours(stage.colourOf("first"), pictureColour))
+        << "the picture stretched over the item";
     EXPECT_EQ(server.requestsTo("/poster.png").size(), 1);
 
     // The next appearance asks again and the cache answers at once.
@@ -192,7 +190,7 @@ TEST(LazyImage, WithoutAPictureItEndsOnTheDimmedPlaceholder)
         ASSERT_TRUE(test::waitUntil([&] { return !image->isLoading(); })) << c.item;
         EXPECT_FALSE(image->loaded()) << c.item;
         EXPECT_FALSE(stage.spinner(c.item)->isVisible()) << c.item;
-        EXPECT_TRUE(near(stage.colourOf(c.item), dimmedPlaceholder())) << c.item;
+        EXPECT_TRUE(closeColours(stage.colourOf(c.item), dimmedPlaceholder())) << c.item;
     }
     EXPECT_EQ(server.requestCount(), 2);
     stage.grab("lazy-image-failed");

@@ -10,9 +10,6 @@
 #include <QGuiApplication>
 #include <QQmlProperty>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Orvane_ComponentsPlugin)
 
 using namespace orvane;
 

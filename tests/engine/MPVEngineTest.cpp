@@ -53,13 +53,13 @@ const Clips& clips()
     return made;
 }
 
-struct Player
+struct MpvPlayer
 {
     std::shared_ptr<HeadlessRenderView> view = std::make_shared<HeadlessRenderView>();
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
     std::shared_ptr<ORVXMPVPlayerViewModel> engine;
 
-    Player()
+    MpvPlayer()
     {
         clips();
         engine = ORVXMPVPlayerViewModel::initWithLayer(view);
@@ -67,7 +67,7 @@ struct Player
         engine->setDelegate(delegate);
     }
 
-    ~Player()
+    ~MpvPlayer()
     {
         if (engine)
             quitAndWait();
@@ -92,11 +92,6 @@ struct Player
         return text;
     }
 };
-
-double timeOf(const Event& event)
-{
-    return event.data.value("time").toDouble();
-}
 
 bool timeAtLeast(const Event& event, double seconds)
 {
@@ -139,7 +134,7 @@ void PrintTo(const PlayerTrackModel& track, std::ostream* out)
 
 TEST(MPVEngineTest, PlaybackEventsReachTheDelegateOnTheMpvThread)
 {
-    Player player;
+    MpvPlayer player;
     ASSERT_TRUE(player.engine->hasHandle());
     player.engine->loadVideo(clips().small);
 
@@ -171,7 +166,7 @@ TEST(MPVEngineTest, PlaybackEventsReachTheDelegateOnTheMpvThread)
 
 TEST(MPVEngineTest, PauseIsIdempotentAndFollowsTheLifecycle)
 {
-    Player player;
+    MpvPlayer player;
     player.engine->loadVideo(clips().multiTrack);
     ASSERT_TRUE(player.waitFor(PlayEventType::progress, [](const Event& e) { return timeAtLeast(e, 0.2); }));
     ASSERT_TRUE(player.engine->isPlaying());
@@ -203,7 +198,7 @@ TEST(MPVEngineTest, PauseIsIdempotentAndFollowsTheLifecycle)
 
 TEST(MPVEngineTest, AVideoTheViewerPausedStaysPausedOverTheBackground)
 {
-    Player player;
+    MpvPlayer player;
     player.engine->loadVideo(clips().multiTrack);
     ASSERT_TRUE(player.waitFor(PlayEventType::progress, [](const Event& e) { return timeAtLeast(e, 0.2); }));
     player.engine->pause();
@@ -255,7 +250,7 @@ TEST(MPVEngineTest, FailedOrRefusedOpenEndsWithAnError)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         log::CaptureSink sink;
-        Player player;
+        MpvPlayer player;
         player.engine->loadVideo(test.url);
         ASSERT_TRUE(player.waitFor(PlayEventType::ended));
         const auto ended = player.delegate->first(PlayEventType::ended);
@@ -272,7 +267,7 @@ TEST(MPVEngineTest, FailedOrRefusedOpenEndsWithAnError)
 
 TEST(MPVEngineTest, StartPositionHoldsUntilAPlainLoad)
 {
-    Player player;
+    MpvPlayer player;
     const QString clip = clips().multiTrack;
     player.engine->loadVideo(clip, quint64(3));
     ASSERT_TRUE(
@@ -289,7 +284,7 @@ TEST(MPVEngineTest, StartPositionHoldsUntilAPlainLoad)
 
 TEST(MPVEngineTest, InternalURLPlaysSeparateVideoAndAudio)
 {
-    Player player;
+    MpvPlayer player;
     const QString source = QString::fromUtf8(
         QJsonDocument(QJsonObject{{"video", clips().small}, {"audio", clips().externalAudio}})
             .toJson(QJsonDocument::Compact));
@@ -316,7 +311,7 @@ TEST(MPVEngineTest, InternalURLPlaysSeparateVideoAndAudio)
 
 TEST(MPVEngineTest, TrackListsAndTitles)
 {
-    Player player;
+    MpvPlayer player;
     player.engine->loadVideo(clips().multiTrack);
     ASSERT_TRUE(player.waitFor(PlayEventType::duration));
 
@@ -367,7 +362,7 @@ TEST(MPVEngineTest, TrackListsAndTitles)
 
 TEST(MPVEngineTest, CommandsBecomeProperties)
 {
-    Player player;
+    MpvPlayer player;
     mpv_set_property_string(player.view->handle(), "keepaspect", "no");
     struct Case
     {
@@ -440,13 +435,13 @@ TEST(MPVEngineTest, EngineWithoutHandleDoesNothing)
 
 TEST(MPVEngineTest, TeardownLeavesTheOtherEnginePlaying)
 {
-    auto first = std::make_unique<Player>();
-    auto second = std::make_unique<Player>();
-    auto third = std::make_unique<Player>();
+    auto first = std::make_unique<MpvPlayer>();
+    auto second = std::make_unique<MpvPlayer>();
+    auto third = std::make_unique<MpvPlayer>();
     const QString clip = clips().multiTrack;
-    for (Player* player : {first.get(), second.get(), third.get()})
+    for (MpvPlayer* player : {first.get(), second.get(), third.get()})
         player->engine->loadVideo(clip);
-    for (Player* player : {first.get(), second.get(), third.get()})
+    for (MpvPlayer* player : {first.get(), second.get(), third.get()})
         ASSERT_TRUE(
             player->waitFor(PlayEventType::progress, [](const Event& e) { return timeAtLeast(e, 0.2); }));
 
@@ -498,7 +493,7 @@ TEST(MPVEngineTest, AnEngineLetGoByASlowReceiversDrainGoesOnTheGuiThread)
 
 TEST(MPVEngineTest, ASecondViewNeverReplacesTheFirst)
 {
-    Player player;
+    MpvPlayer player;
     auto other = std::make_shared<HeadlessRenderView>();
     player.engine->setDrawable(other);
     EXPECT_EQ(other->handle(), nullptr);
@@ -511,7 +506,7 @@ TEST(MPVEngineTest, ASecondViewNeverReplacesTheFirst)
 
 TEST(MPVEngineTest, DelegateIsHeldWeakly)
 {
-    Player player;
+    MpvPlayer player;
     std::weak_ptr<RecordingDelegate> watch = player.delegate;
     player.delegate.reset();
     EXPECT_TRUE(watch.expired());
@@ -525,10 +520,10 @@ TEST(MPVEngineTest, DelegateIsHeldWeakly)
 TEST(MPVEngineTest, RegistryHoldsAnEngineOnlyWhileItHasAHandle)
 {
     BeanContainer& registry = BeanContainer::shared();
-    auto older = std::make_unique<Player>();
+    auto older = std::make_unique<MpvPlayer>();
     EXPECT_EQ(registry.getBean<ORVXVideoPlayer>(), older->engine);
 
-    auto newer = std::make_unique<Player>();
+    auto newer = std::make_unique<MpvPlayer>();
     newer->engine->setMuted(true);
     // Two engines: the registry hands out a proxy that reaches both.
     const std::shared_ptr<ORVXVideoPlayer> both = registry.getBean<ORVXVideoPlayer>();

@@ -65,4 +65,10 @@ private:
     QList<Event> events_;
 };
 
+// The playback position an event reports, in seconds.
+inline double timeOf(const RecordingDelegate::Event& event)
+{
+    return event.data.value("time").toDouble();
+}
+
 } // namespace orvane::test

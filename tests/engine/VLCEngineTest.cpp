@@ -54,19 +54,19 @@ PlayerSourceModel source(quint64 type, const QString& url)
 }
 
 // One engine drawing into a sink, with a recording delegate, on a machine without sound.
-struct Player
+struct VlcPlayer
 {
     std::shared_ptr<VLCFrameSink> sink = std::make_shared<VLCFrameSink>();
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
     std::shared_ptr<ORVXVLCPlayerViewModel> engine;
 
-    Player()
+    VlcPlayer()
     {
         engine = ORVXVLCPlayerViewModel::initWithLayer(sink, {QStringLiteral("--aout=dummy")});
         engine->setDelegate(delegate);
     }
 
-    ~Player() { engine->stop(); }
+    ~VlcPlayer() { engine->stop(); }
 
     bool waitFor(PlayEventType type, const std::function<bool(const Event&)>& matches = {}) const
     {
@@ -77,11 +77,6 @@ struct Player
 bool hasTime(const Event& event)
 {
     return event.data.contains("time");
-}
-
-double timeOf(const Event& event)
-{
-    return event.data.value("time").toDouble();
 }
 
 bool stateIs(const Event& event, int state)
@@ -260,7 +255,7 @@ TEST(VLCEngine, HeadersOnTheWireForEachLoad)
     const QString url = server.url("/clip.mp4").toString() + "?api_key=SECRET";
     const QByteArray referrer = server.url("/clip.mp4").toEncoded();
     const QString origin = ":http-origin=" + server.url("/").toString(QUrl::RemovePath);
-    Player player;
+    VlcPlayer player;
 
     struct Case
     {
@@ -308,7 +303,7 @@ TEST(VLCEngine, AudioSourcesBecomeOneSlaveEach)
     ASSERT_TRUE(server.serveFile("/clip.mp4", TestMedia::smallVideo(), "video/mp4"));
     ASSERT_TRUE(server.serveFile("/one.m4a", TestMedia::externalAudio(), "audio/mp4"));
     ASSERT_TRUE(server.serveFile("/two.m4a", TestMedia::externalAudio(), "audio/mp4"));
-    Player player;
+    VlcPlayer player;
 
     player.engine->loadVideo(server.url("/clip.mp4").toString(),
                              optionWith({}, {source(1, server.url("/clip.mp4").toString()),
@@ -330,7 +325,7 @@ TEST(VLCEngine, TrackTablesAndChoosingTracks)
 {
     FixtureHttpServer server;
     ASSERT_TRUE(server.serveFile("/multi.mkv", TestMedia::multiTrackVideo(), "video/x-matroska"));
-    Player player;
+    VlcPlayer player;
     player.engine->loadVideo(server.url("/multi.mkv").toString());
     // libvlc lists a track before its language reaches the media's track table; a loaded
     // machine reads the list in between.
@@ -415,7 +410,7 @@ TEST(VLCEngine, PlayPauseAndEndEvents)
 {
     FixtureHttpServer server;
     ASSERT_TRUE(server.serveFile("/clip.mp4", TestMedia::smallVideo(), "video/mp4"));
-    Player player;
+    VlcPlayer player;
     player.engine->loadVideo(server.url("/clip.mp4").toString());
 
     // Playing: an empty progress event, then the pause state 0; the duration and positions follow.
@@ -451,7 +446,7 @@ TEST(VLCEngine, PlayPauseAndEndEvents)
 TEST(VLCEngine, UnplayableMediaEndsWithAnError)
 {
     FixtureHttpServer server; // every path answers 404
-    Player player;
+    VlcPlayer player;
     player.engine->loadVideo(server.url("/missing.mp4").toString());
 
     ASSERT_TRUE(
@@ -468,7 +463,7 @@ TEST(VLCEngine, NoNetworkStreamEndsLoadingWithAnError)
     for (const QString& text : refused) {
         SCOPED_TRACE(text.toStdString());
         log::CaptureSink sink;
-        Player player;
+        VlcPlayer player;
         player.engine->loadVideo(text);
         player.engine->loadVideo(text, optionWith({}));
         player.engine->loadVideo(text, quint64(3));
@@ -501,7 +496,7 @@ TEST(VLCEngine, BufferingReportsOnlyItsBeginningAndEnd)
         slow.chunks.append(bytes.mid(at, 8 * 1024));
     slow.chunkDelay = std::chrono::milliseconds(20);
     server.on("GET", "/slow.mp4", slow);
-    Player player;
+    VlcPlayer player;
     player.engine->loadVideo(server.url("/slow.mp4").toString());
     ASSERT_TRUE(player.waitFor(PlayEventType::ended));
 
@@ -523,7 +518,7 @@ TEST(VLCEngine, StartPositionAndSeeksOnAnHttpStream)
 {
     FixtureHttpServer server;
     ASSERT_TRUE(server.serveFile("/multi.mkv", TestMedia::multiTrackVideo(), "video/x-matroska"));
-    Player player;
+    VlcPlayer player;
 
     player.engine->loadVideo(server.url("/multi.mkv").toString(), quint64(3));
 
@@ -544,7 +539,7 @@ TEST(VLCEngine, FramesReachTheSink)
 {
     FixtureHttpServer server;
     ASSERT_TRUE(server.serveFile("/clip.mp4", TestMedia::smallVideo(), "video/mp4"));
-    Player player;
+    VlcPlayer player;
     std::atomic<int> ready = 0;
     player.sink->setFrameReady([&] { ++ready; });
     player.engine->loadVideo(server.url("/clip.mp4").toString());

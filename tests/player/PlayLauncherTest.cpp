@@ -17,12 +17,9 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <condition_variable>
 #include <mutex>
-
-Q_IMPORT_QML_PLUGIN(Orvane_PlayerPlugin)
 
 using namespace orvane;
 using namespace orvane::test;

@@ -11,11 +11,6 @@
 #include <QQmlProperty>
 #include <QRawFont>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Orvane_ComponentsPlugin)
-Q_IMPORT_QML_PLUGIN(Orvane_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Orvane_PlayerPlugin)
 
 using namespace orvane;
 

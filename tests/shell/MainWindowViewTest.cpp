@@ -14,11 +14,8 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Orvane_ShellPlugin)
 
 using namespace orvane;
 

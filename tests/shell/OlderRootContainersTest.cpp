@@ -15,12 +15,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <optional>
-
-Q_IMPORT_QML_PLUGIN(Orvane_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Orvane_ComponentsPlugin)
 
 using namespace orvane;
 

@@ -8,11 +8,8 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Orvane_ShellPlugin)
 
 using namespace orvane;
 

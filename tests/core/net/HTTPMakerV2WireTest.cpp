@@ -13,7 +13,7 @@ using Response = FixtureHttpServer::Response;
 
 namespace {
 
-struct Delivery
+struct MakerDelivery
 {
     bool delivered = false;
     std::optional<HTTPResponse> response;
@@ -22,9 +22,9 @@ struct Delivery
     QThread* thread = nullptr;
 };
 
-Delivery run(const HTTPRequest& request)
+MakerDelivery requestThroughMaker(const HTTPRequest& request)
 {
-    auto delivery = std::make_shared<Delivery>();
+    auto delivery = std::make_shared<MakerDelivery>();
     {
         // The maker may go away at once; the request carries on.
         auto maker = HTTPMakerV2::sharedInstance();
@@ -74,7 +74,7 @@ TEST(HTTPMakerV2Wire, AnswersReachTheHandlerWhateverTheirStatus)
         SCOPED_TRACE(row.name);
         const QByteArray path = "/answer" + QByteArray::number(++serial);
         server.on("GET", path, row.response);
-        const Delivery delivery = run(get(server.url(QString::fromLatin1(path))));
+        const MakerDelivery delivery = requestThroughMaker(get(server.url(QString::fromLatin1(path))));
         ASSERT_TRUE(delivery.response);
         EXPECT_EQ(delivery.response->statusCode, row.response.status);
         EXPECT_EQ(delivery.json, row.json);
@@ -100,7 +100,7 @@ TEST(HTTPMakerV2Wire, AModelRequestArrivesAsDescribed)
                       QVariantMap{{"Content-Type", "application/x-www-form-urlencoded"}},
                       QString("grant_type=authorization_code&code=C")));
     ASSERT_TRUE(request);
-    const Delivery delivery = run(*request);
+    const MakerDelivery delivery = requestThroughMaker(*request);
     ASSERT_TRUE(delivery.json);
     EXPECT_EQ(delivery.json->object().value("refresh_token").toString(), "R");
 
@@ -119,7 +119,7 @@ TEST(HTTPMakerV2Wire, TransferFailuresCarryTheirURLErrorCode)
 {
     FixtureHttpServer server;
     server.on("GET", "/dropped", Response::dropped());
-    const Delivery delivery = run(get(server.url("/dropped")));
+    const MakerDelivery delivery = requestThroughMaker(get(server.url("/dropped")));
     EXPECT_FALSE(delivery.response);
     EXPECT_FALSE(delivery.json);
     ASSERT_TRUE(delivery.error);
