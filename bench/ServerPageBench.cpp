@@ -205,10 +205,8 @@ QList<ORVXMediaModel> convert(Page& decoded)
     QList<ORVXMediaModel> media;
     media.reserve(decoded.items->size());
     serverimage::ItemAddresses addresses(kServer, serverimage::kEmbyPrefix);
-    for (ORVXEmbyMediaModel& wire : *decoded.items) {
-        wire.buildImage(addresses);
-        media.append(std::move(wire).model());
-    }
+    for (ORVXEmbyMediaModel& wire : *decoded.items)
+        media.append(std::move(wire).model(addresses));
     return media;
 }
 

@@ -20,6 +20,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -75,6 +76,10 @@ struct Key
     operator std::string_view() const { return text; }
 };
 
+// The key of the member whose value is `member`: read where it stands in the answer, or
+// unescaped into the parser's buffer when it has an escape.
+std::string_view keyOf(simdjson::simdjson_result<ondemand::field>& field, Value& member);
+
 // Calls read(key, value) for each member of the object `value`, in order; read answers
 // whether it took the value. A member it did not take is checked and dropped. Later
 // duplicates of a key overwrite earlier ones, as they do in the tree.
@@ -82,8 +87,8 @@ template <typename Read>
 void members(Value value, Read&& read)
 {
     for (auto field : value.get_object()) {
-        const Key key{field.unescaped_key()};
         Value member = field.value();
+        const Key key{keyOf(field, member)};
         if (!read(key, member))
             check(member);
     }
@@ -159,18 +164,21 @@ public:
 
 private:
     // An open-addressing table: a page looks up hundreds of thousands of texts, and a hash map
-    // with a node per entry spent more on finding them than making them cost.
-    struct Slot
+    // with a node per entry spent more on finding them than making them cost. The search runs
+    // over a compact array of hashes (a few hundred kilobytes of entries would not stay in the
+    // cache) and reads an entry only when its hash matches.
+    struct Entry
     {
         std::string_view utf8;
         QString text;
-        bool filled = false;
     };
 
     void grow();
 
     TextArena arena_;
-    std::vector<Slot> slots_;
+    // Per slot, the upper half of the text's hash with its lowest bit set, or 0 for an empty slot.
+    std::vector<std::uint32_t> hashes_;
+    std::vector<Entry> entries_;
     std::size_t filled_ = 0;
 };
 

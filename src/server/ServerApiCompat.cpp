@@ -217,10 +217,8 @@ QList<ORVXMediaModel> ServerApiCompat::convert(QList<ORVXEmbyMediaModel> items) 
     QList<ORVXMediaModel> result;
     result.reserve(items.size());
     serverimage::ItemAddresses addresses(context_.url, imageType());
-    for (ORVXEmbyMediaModel& item : items) {
-        item.buildImage(addresses);
-        result.append(std::move(item).model());
-    }
+    for (ORVXEmbyMediaModel& item : items)
+        result.append(std::move(item).model(addresses));
     return result;
 }
 

@@ -41,6 +41,17 @@ std::optional<QString> picture(const QString& items, const char* owner, const ch
     return items + owner + "/Images/" + kind + "?" + kQuery + "&tag=" + tag;
 }
 
+// Every picture record is an object of its own, as identity comparisons expect.
+void expectPicturesOfTheirOwn(const ORVXMediaModel& item)
+{
+    const QList<ORVXActorModel> people = item.actors.value_or(QList<ORVXActorModel>());
+    std::set<const ORVXImageModel*> pictures{item.image.get()};
+    for (const ORVXActorModel& person : people)
+        pictures.insert(person.image.get());
+    EXPECT_FALSE(pictures.contains(nullptr));
+    EXPECT_EQ(pictures.size(), std::size_t(1 + people.size()));
+}
+
 class ServerConversion : public testing::TestWithParam<const char*>
 {
 protected:
@@ -138,7 +149,7 @@ TEST_P(ServerConversion, LibraryAnswersConvertWithWhatThePagesRead)
 
 // The client gives each wire record up to its conversion, which then takes its texts over: the
 // common record must be the one a kept record converts to, and a copy made before must keep
-// its own texts. Every picture record is an object of its own, as identity comparisons expect.
+// its own texts.
 TEST_P(ServerConversion, GivenUpRecordsConvertAsKeptOnes)
 {
     auto page = decodePageable<ORVXEmbyMediaModel>(
@@ -157,12 +168,40 @@ TEST_P(ServerConversion, GivenUpRecordsConvertAsKeptOnes)
         EXPECT_EQ(encode(fromGivenUp), encode(fromKept));
         EXPECT_EQ(encode(kept), keptJson);
 
-        std::set<const ORVXImageModel*> pictures{fromGivenUp.image.get()};
-        for (const ORVXActorModel& person : fromGivenUp.actors.value_or(QList<ORVXActorModel>()))
-            pictures.insert(person.image.get());
-        EXPECT_FALSE(pictures.contains(nullptr));
-        EXPECT_EQ(pictures.size(),
-                  std::size_t(1 + fromGivenUp.actors.value_or(QList<ORVXActorModel>()).size()));
+        expectPicturesOfTheirOwn(fromGivenUp);
+    }
+}
+
+// The client converts each item in one step, its addresses made on the way: the common record
+// must be the one building the addresses and then converting gives, whether the item's people
+// are its own (then taken over) or still shared with a copy (then only read, the copy unchanged).
+TEST_P(ServerConversion, OneStepConversionGivesWhatBuildingThenConvertingGives)
+{
+    auto page = decodePageable<ORVXEmbyMediaModel>(
+        serverFixture((std::string(GetParam()) + "-library.json").c_str()));
+    ASSERT_TRUE(page && page->items);
+    serverimage::ItemAddresses addresses(QStringLiteral("http://h:8096"), QLatin1String(GetParam()) == "emby"
+                                                                              ? serverimage::kEmbyPrefix
+                                                                              : QString());
+    for (const ORVXEmbyMediaModel& item : std::as_const(*page->items)) {
+        SCOPED_TRACE(item.id().toStdString());
+        ORVXEmbyMediaModel built = item;
+        built.buildImage(addresses);
+        const std::string expected = encode(built.model());
+        for (const bool peopleShared : {false, true}) {
+            SCOPED_TRACE(peopleShared ? "people shared" : "people own");
+            ORVXEmbyMediaModel given = item;
+            if (given.actors)
+                given.actors->detach();
+            const std::optional<ORVXEmbyMediaModel> copy =
+                peopleShared ? std::optional<ORVXEmbyMediaModel>(given) : std::nullopt;
+            const ORVXMediaModel common = std::move(given).model(addresses);
+            EXPECT_EQ(encode(common), expected);
+            if (copy) {
+                EXPECT_EQ(encode(*copy), encode(item));
+            }
+            expectPicturesOfTheirOwn(common);
+        }
     }
 }
 
