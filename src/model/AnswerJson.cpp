@@ -98,9 +98,10 @@ void check(Value value, int depth)
     switch (ondemand::json_type(value.type())) {
     case ondemand::json_type::object:
         for (auto field : value.get_object()) {
+            Value member = field.value();
             // A key with a broken escape is refused when unescaped.
-            std::string_view(field.unescaped_key());
-            check(field.value(), depth + 1);
+            keyOf(field, member);
+            check(member, depth + 1);
         }
         break;
     case ondemand::json_type::array:
@@ -306,16 +307,15 @@ QMap<QString, QString> textMap(Value value)
 
 std::string_view keyOf(simdjson::simdjson_result<ondemand::field>& field, Value& member)
 {
-    // The key ends at its first quote, unless an escape comes before it.
+    // The key ends at its first quote, unless an escape comes before it. Keys are short: a
+    // plain loop beats calling out for each of them.
     const char* const start = ondemand::raw_json_string(field.key()).raw();
-    const char* const valueStart = member.raw_json_token().data();
-    if (valueStart > start) {
-        const auto length = static_cast<std::size_t>(valueStart - start);
-        if (const auto* quote = static_cast<const char*>(std::memchr(start, '"', length))) {
-            const std::string_view key(start, static_cast<std::size_t>(quote - start));
-            if (!std::memchr(key.data(), '\\', key.size()))
-                return key;
-        }
+    const char* const end = member.raw_json_token().data();
+    for (const char* at = start; at < end; ++at) {
+        if (*at == '"')
+            return std::string_view(start, static_cast<std::size_t>(at - start));
+        if (*at == '\\')
+            break;
     }
     return field.unescaped_key();
 }

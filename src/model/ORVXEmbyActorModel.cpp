@@ -26,9 +26,9 @@ std::optional<QString> primaryAddress(const ORVXEmbyActorModel& actor, const QSt
     if (!actor.ID || actor.ID->isEmpty() || !actor.primary || actor.primary->isEmpty())
         return std::nullopt;
     // One expression, so the address is built in one go: a page holds thousands.
-    return make(items % serverimage::component(*actor.ID) % QLatin1String("/Images/Primary?") %
+    return make(items % serverimage::Component(*actor.ID).view() % QLatin1String("/Images/Primary?") %
                 QLatin1String(ORVXEmbyActorModel::kPersonPictureQuery) % QLatin1String("&tag=") %
-                serverimage::component(*actor.primary));
+                serverimage::Component(*actor.primary).view());
 }
 
 // Writes the primary address of `actor` below `items`, the address made into a text by `make`.

@@ -68,7 +68,7 @@ void writePictures(const ORVXEmbyMediaModel& item, serverimage::ItemAddresses& a
         if (owner.isEmpty() || !tag || tag->isEmpty())
             return std::nullopt;
         return texts.make(items % owner % QLatin1String("/Images/") % kind % QLatin1Char('?') % query %
-                          QLatin1String("&tag=") % component(*tag));
+                          QLatin1String("&tag=") % serverimage::Component(*tag).view());
     };
     const auto safe = [](const std::optional<QString>& id) { return id ? component(*id) : QString(); };
     // The first of the candidates that gives a picture; later ones are not built.
@@ -99,7 +99,8 @@ void writePictures(const ORVXEmbyMediaModel& item, serverimage::ItemAddresses& a
             const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), index).ptr;
             backdrops.append(texts.make(items % backdropOwner % QLatin1String("/Images/Backdrop/") %
                                         QLatin1String(digits.data(), written) % QLatin1Char('?') % query %
-                                        QLatin1String("&tag=") % component(backdropTags->at(index))));
+                                        QLatin1String("&tag=") %
+                                        serverimage::Component(backdropTags->at(index)).view()));
         }
     }
 
@@ -308,6 +309,19 @@ ORVXMediaModel ORVXEmbyMediaModel::model() &&
 ORVXMediaModel ORVXEmbyMediaModel::model(serverimage::ItemAddresses& addresses) &&
 {
     return toCommon(std::move(*this), &addresses);
+}
+
+QList<ORVXMediaModel> convertItems(QList<ORVXEmbyMediaModel> items, serverimage::ItemAddresses& addresses)
+{
+    QList<ORVXMediaModel> converted;
+    converted.reserve(items.size());
+    // Each wire record is let go as soon as it is converted, while it is still in the cache,
+    // rather than all of them in one more pass over the page afterwards.
+    while (!items.isEmpty()) {
+        converted.append(std::move(items.first()).model(addresses));
+        items.removeFirst();
+    }
+    return converted;
 }
 
 void to_json(nlohmann::ordered_json& json, const ORVXEmbyMediaModel& media)

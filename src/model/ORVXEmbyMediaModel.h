@@ -123,6 +123,10 @@ struct ORVXEmbyMediaModel
     ORVXMediaModel model(serverimage::ItemAddresses& addresses) &&;
 };
 
+// The common records of `items`, given up to their conversion, in order: each converted with
+// model(addresses).
+QList<ORVXMediaModel> convertItems(QList<ORVXEmbyMediaModel> items, serverimage::ItemAddresses& addresses);
+
 // The fast reader of an answer holding a bare list of items (see AnswerJson.h): the list, or
 // nothing when the tree reader has to decide.
 std::optional<QList<ORVXEmbyMediaModel>> readAnswer(const QByteArray& body,

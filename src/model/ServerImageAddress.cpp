@@ -32,6 +32,11 @@ bool allUnreserved(const QString& value)
     return !reserved;
 }
 
+QString escaped(const QString& value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
 } // namespace
 
 QString base(const QString& url, const QString& prefix)
@@ -70,9 +75,17 @@ ItemAddresses::ItemAddresses(const QString& url, const QString& prefix)
 QString component(const QString& value)
 {
     // Every id and tag a server sends passes unchanged, without a copy.
-    if (allUnreserved(value))
-        return value;
-    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+    return allUnreserved(value) ? value : escaped(value);
+}
+
+Component::Component(const QString& value)
+{
+    if (allUnreserved(value)) {
+        view_ = value;
+    } else {
+        escaped_ = escaped(value);
+        view_ = escaped_;
+    }
 }
 
 } // namespace orvane::serverimage

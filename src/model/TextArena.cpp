@@ -1,8 +1,30 @@
 #include "model/TextArena.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace orvane {
+
+namespace {
+
+// Eight bytes at a time: the texts of an answer are checked byte by byte otherwise.
+bool isAscii(std::string_view bytes)
+{
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    std::uint64_t seen = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + at, 8);
+        seen |= word;
+    }
+    for (; at < bytes.size(); ++at)
+        seen |= static_cast<unsigned char>(bytes[at]);
+    return (seen & kHighBits) == 0;
+}
+
+} // namespace
 
 QString TextArena::fromUtf8(std::string_view utf8)
 {
@@ -12,12 +34,12 @@ QString TextArena::fromUtf8(std::string_view utf8)
     QChar* const start = size > 0 ? room(size) : nullptr;
     if (!start)
         return QString::fromUtf8(utf8.data(), size);
-    // Ids, tags, dates and most names are ASCII, which is simply widened; the decoder's setup
-    // for each text costs more than that.
-    const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
-    if (std::all_of(utf8.begin(), utf8.end(), isAscii)) {
-        return commit(start, std::transform(utf8.begin(), utf8.end(), start,
-                                            [](char c) { return QChar(static_cast<char16_t>(c)); }));
+    // Ids, tags, dates and most names are ASCII, which is simply widened (as Latin-1, which it
+    // is too); the decoder's setup for each text costs more than that.
+    if (isAscii(utf8)) {
+        QChar* end = start;
+        QConcatenable<QLatin1StringView>::appendTo(QLatin1StringView(utf8.data(), size), end);
+        return commit(start, end);
     }
     return commit(start, decoder_.appendToBuffer(start, QByteArrayView(utf8.data(), size)));
 }
