@@ -311,6 +311,37 @@ ORVXMediaModel ORVXEmbyMediaModel::model(serverimage::ItemAddresses& addresses) 
     return toCommon(std::move(*this), &addresses);
 }
 
+namespace {
+
+void prefetch(const std::optional<QString>& text)
+{
+    if (text)
+        __builtin_prefetch(text->constData());
+}
+
+// Asks for the characters of the ids and tags the conversion of `item` checks, which a large
+// page decoded long before has left far out of the cache: fetched while the item before is
+// converted, they are there when its turn comes.
+void prefetchChecked(const ORVXEmbyMediaModel& item)
+{
+    prefetch(item.ID);
+    if (item.imageTag) {
+        prefetch(item.imageTag->primary);
+        prefetch(item.imageTag->logo);
+        prefetch(item.imageTag->thumb);
+    }
+    if (item.backdropImageTags && !item.backdropImageTags->isEmpty())
+        __builtin_prefetch(item.backdropImageTags->constFirst().constData());
+    if (item.actors) {
+        for (const ORVXEmbyActorModel& person : *item.actors) {
+            prefetch(person.ID);
+            prefetch(person.primary);
+        }
+    }
+}
+
+} // namespace
+
 QList<ORVXMediaModel> convertItems(QList<ORVXEmbyMediaModel> items, serverimage::ItemAddresses& addresses)
 {
     QList<ORVXMediaModel> converted;
@@ -318,6 +349,8 @@ QList<ORVXMediaModel> convertItems(QList<ORVXEmbyMediaModel> items, serverimage:
     // Each wire record is let go as soon as it is converted, while it is still in the cache,
     // rather than all of them in one more pass over the page afterwards.
     while (!items.isEmpty()) {
+        if (items.size() > 1)
+            prefetchChecked(std::as_const(items)[1]);
         converted.append(std::move(items.first()).model(addresses));
         items.removeFirst();
     }
