@@ -44,8 +44,17 @@ QString TextArena::fromUtf8(std::string_view utf8)
     return commit(start, decoder_.appendToBuffer(start, QByteArrayView(utf8.data(), size)));
 }
 
+void TextArena::returnSpareReferences()
+{
+    // The arena's own reference keeps the count above zero here.
+    if (spareReferences_ > 0)
+        block_.data_ptr().d_ptr()->ref_.fetchAndSubOrdered(spareReferences_);
+    spareReferences_ = 0;
+}
+
 void TextArena::clear()
 {
+    returnSpareReferences();
     block_.clear();
     next_ = limit_ = nullptr;
     nextBlockUnits_ = kFirstBlockUnits;
@@ -60,9 +69,14 @@ QChar* TextArena::room(qsizetype units)
         // so none of them writes into the room left at its end.
         const qsizetype blockUnits = nextBlockUnits_;
         nextBlockUnits_ = std::min(blockUnits * 2, kBlockUnits);
+        returnSpareReferences();
         block_ = QString(blockUnits, Qt::Uninitialized);
         next_ = block_.data();
         limit_ = next_ + blockUnits;
+        // Each text takes at least one character and its null. Taken once the block is written
+        // to through the arena's own text: a shared text would be copied first.
+        spareReferences_ = static_cast<int>(blockUnits / 2);
+        block_.data_ptr().d_ptr()->ref_.fetchAndAddRelaxed(spareReferences_);
     }
     return next_;
 }
@@ -73,7 +87,10 @@ QString TextArena::commit(QChar* start, QChar* end)
     *end = QChar(0);
     next_ = end + 1;
     QString::DataPointer& block = block_.data_ptr();
-    block.d_ptr()->ref();
+    if (spareReferences_ > 0)
+        --spareReferences_;
+    else
+        block.d_ptr()->ref();
     return QString(QString::DataPointer(block.d_ptr(), reinterpret_cast<char16_t*>(start), end - start));
 }
 
