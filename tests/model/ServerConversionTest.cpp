@@ -56,6 +56,18 @@ class ServerConversion : public testing::TestWithParam<const char*>
 {
 protected:
     void SetUp() override { OtherSettings::shared().setPictureQuality(PictureQuality::Normal); }
+
+    // The library answer of the server kind under test.
+    std::optional<ORVXEmbyPageable<ORVXEmbyMediaModel>> libraryPage() const
+    {
+        return decodePageable<ORVXEmbyMediaModel>(
+            serverFixture((std::string(GetParam()) + "-library.json").c_str()));
+    }
+    // The path prefix of the server kind under test.
+    QString prefix() const
+    {
+        return QLatin1String(GetParam()) == "emby" ? serverimage::kEmbyPrefix : QString();
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, ServerConversion, testing::Values("emby", "jellyfin"),
@@ -152,12 +164,9 @@ TEST_P(ServerConversion, LibraryAnswersConvertWithWhatThePagesRead)
 // its own texts.
 TEST_P(ServerConversion, GivenUpRecordsConvertAsKeptOnes)
 {
-    auto page = decodePageable<ORVXEmbyMediaModel>(
-        serverFixture((std::string(GetParam()) + "-library.json").c_str()));
+    auto page = libraryPage();
     ASSERT_TRUE(page && page->items);
-    serverimage::ItemAddresses addresses(QStringLiteral("http://h:8096"), QLatin1String(GetParam()) == "emby"
-                                                                              ? serverimage::kEmbyPrefix
-                                                                              : QString());
+    serverimage::ItemAddresses addresses(QStringLiteral("http://h:8096"), prefix());
     for (ORVXEmbyMediaModel& item : *page->items) {
         SCOPED_TRACE(item.id().toStdString());
         item.buildImage(addresses);
@@ -177,12 +186,9 @@ TEST_P(ServerConversion, GivenUpRecordsConvertAsKeptOnes)
 // are its own (then taken over) or still shared with a copy (then only read, the copy unchanged).
 TEST_P(ServerConversion, OneStepConversionGivesWhatBuildingThenConvertingGives)
 {
-    auto page = decodePageable<ORVXEmbyMediaModel>(
-        serverFixture((std::string(GetParam()) + "-library.json").c_str()));
+    auto page = libraryPage();
     ASSERT_TRUE(page && page->items);
-    serverimage::ItemAddresses addresses(QStringLiteral("http://h:8096"), QLatin1String(GetParam()) == "emby"
-                                                                              ? serverimage::kEmbyPrefix
-                                                                              : QString());
+    serverimage::ItemAddresses addresses(QStringLiteral("http://h:8096"), prefix());
     for (const ORVXEmbyMediaModel& item : std::as_const(*page->items)) {
         SCOPED_TRACE(item.id().toStdString());
         ORVXEmbyMediaModel built = item;
