@@ -202,14 +202,8 @@ using Page = ORVXEmbyPageable<ORVXEmbyMediaModel>;
 
 QList<ORVXMediaModel> convert(Page& decoded)
 {
-    QList<ORVXMediaModel> media;
-    media.reserve(decoded.items->size());
     serverimage::ItemAddresses addresses(kServer, serverimage::kEmbyPrefix);
-    for (ORVXEmbyMediaModel& wire : *decoded.items) {
-        wire.buildImage(addresses);
-        media.append(std::move(wire).model());
-    }
-    return media;
+    return convertItems(std::move(*decoded.items), addresses);
 }
 
 // What the client does with an answer: decode, build image addresses, convert.

@@ -1,7 +1,6 @@
 #include "model/AnswerJson.h"
 
 #include <cmath>
-#include <functional>
 #include <limits>
 
 namespace orvane::answerjson {
@@ -30,9 +29,66 @@ thread_local ThreadReader threadReader;
 // The texts of the answer being read on this thread.
 thread_local AnswerTexts* currentTexts = nullptr;
 
+// A hash for the short texts of the shared table: eight bytes at a time, which for ids and tags
+// of a few dozen bytes is several times quicker than the standard library's.
+std::uint64_t shortTextHash(std::string_view text)
+{
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    std::uint64_t hash = text.size() * kMultiplier;
+    const char* bytes = text.data();
+    std::size_t left = text.size();
+    const auto mix = [&hash](std::uint64_t word) {
+        hash = (hash ^ word) * kMultiplier;
+        hash ^= hash >> 29;
+    };
+    for (; left >= 8; bytes += 8, left -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes, 8);
+        mix(word);
+    }
+    if (left > 0) {
+        std::uint64_t word = 0;
+        for (std::size_t i = 0; i < left; ++i)
+            word |= std::uint64_t(static_cast<unsigned char>(bytes[i])) << (8 * i);
+        mix(word);
+    }
+    return hash ^ (hash >> 32);
+}
+
+// What a slot keeps of a hash: bits the slot's position does not already tell, never 0.
+std::uint32_t slotTag(std::uint64_t hash)
+{
+    return static_cast<std::uint32_t>(hash >> 32) | 1u;
+}
+
 QString fromUtf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool isJsonSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The text of a string value. Most texts of an answer have no escape: they are read where they
+// stand between their quotes instead of being copied into the parser's buffer first (their
+// UTF-8 and characters were checked with the whole answer before reading began). Anything else,
+// an escape or a value that is no string, is left to the parser.
+std::string_view stringOf(Value& value)
+{
+    std::string_view token = value.raw_json_token();
+    while (!token.empty() && isJsonSpace(token.back()))
+        token.remove_suffix(1);
+    if (token.size() >= 2 && token.front() == '"' && token.back() == '"') {
+        const std::string_view inner = token.substr(1, token.size() - 2);
+        if (!std::memchr(inner.data(), '\\', inner.size())) {
+            // Read as a string all the same, so that the reader moves past it.
+            ondemand::raw_json_string(value.get_raw_json_string());
+            return inner;
+        }
+    }
+    return value.get_string();
 }
 
 void check(Value value, int depth)
@@ -42,9 +98,10 @@ void check(Value value, int depth)
     switch (ondemand::json_type(value.type())) {
     case ondemand::json_type::object:
         for (auto field : value.get_object()) {
+            Value member = field.value();
             // A key with a broken escape is refused when unescaped.
-            std::string_view(field.unescaped_key());
-            check(field.value(), depth + 1);
+            keyOf(field, member);
+            check(member, depth + 1);
         }
         break;
     case ondemand::json_type::array:
@@ -52,7 +109,7 @@ void check(Value value, int depth)
             check(element, depth + 1);
         break;
     case ondemand::json_type::string:
-        std::string_view(value.get_string());
+        stringOf(value);
         break;
     case ondemand::json_type::number:
         // Refuses what is not a number, and numbers beyond 64 bits, which the tree keeps as
@@ -121,19 +178,23 @@ QString AnswerTexts::shared(std::string_view utf8)
 {
     if (utf8.size() > kMaxSharedLength)
         return text(utf8);
-    if (slots_.empty())
-        slots_.resize(kFirstSharedSlots);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t index = std::hash<std::string_view>{}(utf8)&mask;; index = (index + 1) & mask) {
-        Slot& slot = slots_[index];
-        if (slot.filled && slot.utf8 == utf8)
-            return slot.text;
-        if (!slot.filled) {
+    if (hashes_.empty()) {
+        hashes_.resize(kFirstSharedSlots);
+        entries_.resize(kFirstSharedSlots);
+    }
+    const std::uint64_t hash = shortTextHash(utf8);
+    const std::uint32_t tag = slotTag(hash);
+    const std::size_t mask = hashes_.size() - 1;
+    for (std::size_t index = hash & mask;; index = (index + 1) & mask) {
+        if (hashes_[index] == tag && entries_[index].utf8 == utf8)
+            return entries_[index].text;
+        if (hashes_[index] == 0) {
             QString made = text(utf8);
             if (filled_ < kMaxSharedTexts) {
-                slot = Slot{utf8, made, true};
+                hashes_[index] = tag;
+                entries_[index] = Entry{utf8, made};
                 // At most half full, so that every search meets an empty slot soon.
-                if (++filled_ * 2 > slots_.size())
+                if (++filled_ * 2 > hashes_.size())
                     grow();
             }
             return made;
@@ -143,22 +204,26 @@ QString AnswerTexts::shared(std::string_view utf8)
 
 void AnswerTexts::grow()
 {
-    std::vector<Slot> old(slots_.size() * 2);
-    old.swap(slots_);
-    const std::size_t mask = slots_.size() - 1;
-    for (Slot& slot : old) {
-        if (!slot.filled)
+    std::vector<std::uint32_t> oldHashes(hashes_.size() * 2);
+    std::vector<Entry> oldEntries(entries_.size() * 2);
+    oldHashes.swap(hashes_);
+    oldEntries.swap(entries_);
+    const std::size_t mask = hashes_.size() - 1;
+    for (std::size_t old = 0; old < oldHashes.size(); ++old) {
+        if (oldHashes[old] == 0)
             continue;
-        std::size_t index = std::hash<std::string_view>{}(slot.utf8) & mask;
-        while (slots_[index].filled)
+        std::size_t index = shortTextHash(oldEntries[old].utf8) & mask;
+        while (hashes_[index] != 0)
             index = (index + 1) & mask;
-        slots_[index] = std::move(slot);
+        hashes_[index] = oldHashes[old];
+        entries_[index] = std::move(oldEntries[old]);
     }
 }
 
 void AnswerTexts::clear()
 {
-    slots_ = {};
+    hashes_ = {};
+    entries_ = {};
     filled_ = 0;
     arena_.clear();
 }
@@ -170,7 +235,7 @@ bool isNull(Value& value)
 
 QString text(Value value)
 {
-    const std::string_view utf8 = value.get_string();
+    const std::string_view utf8 = stringOf(value);
     return currentTexts ? currentTexts->text(utf8) : fromUtf8(utf8);
 }
 
@@ -215,7 +280,7 @@ float singleNumber(Value value)
 
 QString sharedText(Value value)
 {
-    const std::string_view utf8 = value.get_string();
+    const std::string_view utf8 = stringOf(value);
     return currentTexts ? currentTexts->shared(utf8) : fromUtf8(utf8);
 }
 
@@ -238,6 +303,21 @@ QMap<QString, QString> textMap(Value value)
         return true;
     });
     return map;
+}
+
+std::string_view keyOf(simdjson::simdjson_result<ondemand::field>& field, Value& member)
+{
+    // The key ends at its first quote, unless an escape comes before it. Keys are short: a
+    // plain loop beats calling out for each of them.
+    const char* const start = ondemand::raw_json_string(field.key()).raw();
+    const char* const end = member.raw_json_token().data();
+    for (const char* at = start; at < end; ++at) {
+        if (*at == '"')
+            return std::string_view(start, static_cast<std::size_t>(at - start));
+        if (*at == '\\')
+            break;
+    }
+    return field.unescaped_key();
 }
 
 void check(Value value)

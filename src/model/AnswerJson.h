@@ -20,10 +20,12 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace orvane::answerjson {
@@ -75,6 +77,10 @@ struct Key
     operator std::string_view() const { return text; }
 };
 
+// The key of the member whose value is `member`: read where it stands in the answer, or
+// unescaped into the parser's buffer when it has an escape.
+std::string_view keyOf(simdjson::simdjson_result<ondemand::field>& field, Value& member);
+
 // Calls read(key, value) for each member of the object `value`, in order; read answers
 // whether it took the value. A member it did not take is checked and dropped. Later
 // duplicates of a key overwrite earlier ones, as they do in the tree.
@@ -82,8 +88,8 @@ template <typename Read>
 void members(Value value, Read&& read)
 {
     for (auto field : value.get_object()) {
-        const Key key{field.unescaped_key()};
         Value member = field.value();
+        const Key key{keyOf(field, member)};
         if (!read(key, member))
             check(member);
     }
@@ -119,18 +125,36 @@ inline void storedOnly(Value& value)
 
 // The most elements a list reserves room for before they are read.
 inline constexpr std::size_t kMaxReserved = 16'384;
+// The fewest bytes a record of a page's list is guessed to take in an answer.
+inline constexpr std::size_t kGuessedRecordBytes = 512;
 
+// The records of a list of `answerBytes` in all, in the room a list reserves before reading them:
+// a guess, since counting them first means walking the whole answer once more.
+inline std::size_t guessedRecords(std::size_t answerBytes)
+{
+    return answerBytes / kGuessedRecordBytes + 1;
+}
+
+// Reads the elements of the array `value` with `readElement`, which either gives an element or
+// fills a new one, (Value, T&). Room for `expected` elements is
+// reserved first, or for as many as the array holds when nothing is expected.
 template <typename T, typename ReadElement>
-QList<T> list(Value value, ReadElement readElement)
+QList<T> list(Value value, ReadElement readElement, std::optional<std::size_t> expected = std::nullopt)
 {
     QList<T> result;
     ondemand::array array = value.get_array();
-    // Counting first is a quick pass over the array and spares moving large records around
+    // Counting first is a quick pass over a short array and spares moving large records around
     // as the list grows. The count is the answer's word, so it reserves no more than a large
     // page needs: a list of a million empty elements must not reserve a million records.
-    result.reserve(static_cast<qsizetype>(std::min<std::size_t>(array.count_elements(), kMaxReserved)));
-    for (Value element : array)
-        result.append(readElement(element));
+    const std::size_t reserved = expected ? *expected : array.count_elements();
+    result.reserve(static_cast<qsizetype>(std::min(reserved, kMaxReserved)));
+    for (Value element : array) {
+        // A reader that fills a record in place spares moving each record into the list.
+        if constexpr (std::is_invocable_v<ReadElement&, Value, T&>)
+            readElement(element, result.emplaceBack());
+        else
+            result.append(readElement(element));
+    }
     return result;
 }
 
@@ -159,18 +183,21 @@ public:
 
 private:
     // An open-addressing table: a page looks up hundreds of thousands of texts, and a hash map
-    // with a node per entry spent more on finding them than making them cost.
-    struct Slot
+    // with a node per entry spent more on finding them than making them cost. The search runs
+    // over a compact array of hashes (a few hundred kilobytes of entries would not stay in the
+    // cache) and reads an entry only when its hash matches.
+    struct Entry
     {
         std::string_view utf8;
         QString text;
-        bool filled = false;
     };
 
     void grow();
 
     TextArena arena_;
-    std::vector<Slot> slots_;
+    // Per slot, the upper half of the text's hash with its lowest bit set, or 0 for an empty slot.
+    std::vector<std::uint32_t> hashes_;
+    std::vector<Entry> entries_;
     std::size_t filled_ = 0;
 };
 

@@ -18,6 +18,19 @@ void ORVXEmbyActorModel::buildImageWithUrl(const std::optional<QString>& url, co
 
 namespace {
 
+// The primary address of `actor` below `items`, made into a text by `make`; nothing for a person
+// without a picture tag.
+template <typename Make>
+std::optional<QString> primaryAddress(const ORVXEmbyActorModel& actor, const QString& items, Make make)
+{
+    if (!actor.ID || actor.ID->isEmpty() || !actor.primary || actor.primary->isEmpty())
+        return std::nullopt;
+    // One expression, so the address is built in one go: a page holds thousands.
+    return make(items % serverimage::Component(*actor.ID).view() % QLatin1String("/Images/Primary?") %
+                QLatin1String(ORVXEmbyActorModel::kPersonPictureQuery) % QLatin1String("&tag=") %
+                serverimage::Component(*actor.primary).view());
+}
+
 // Writes the primary address of `actor` below `items`, the address made into a text by `make`.
 template <typename Make>
 void writeImage(ORVXEmbyActorModel& actor, const QString& items, Make make)
@@ -25,17 +38,16 @@ void writeImage(ORVXEmbyActorModel& actor, const QString& items, Make make)
     std::optional<ORVXMediaImageModel>& image = actor.image;
     if (!image)
         image.emplace();
-    // A person without a picture tag has no picture; people have no backdrop or logo here.
+    // People have no backdrop or logo here.
     image->backdrop.reset();
     image->logo.reset();
-    if (!actor.ID || actor.ID->isEmpty() || !actor.primary || actor.primary->isEmpty()) {
-        image->primary.reset();
-        return;
-    }
-    // One expression, so the address is built in one go: a page holds thousands.
-    image->primary = make(items % serverimage::component(*actor.ID) % QLatin1String("/Images/Primary?") %
-                          QLatin1String(ORVXEmbyActorModel::kPersonPictureQuery) % QLatin1String("&tag=") %
-                          serverimage::component(*actor.primary));
+    image->primary = primaryAddress(actor, items, make);
+}
+
+// Makes an address in the page's texts.
+auto inTexts(serverimage::ItemAddresses& addresses)
+{
+    return [&addresses](const auto& address) { return addresses.texts.make(address); };
 }
 
 } // namespace
@@ -47,7 +59,20 @@ void ORVXEmbyActorModel::buildImage(const QString& items)
 
 void ORVXEmbyActorModel::buildImage(serverimage::ItemAddresses& addresses)
 {
-    writeImage(*this, addresses.items, [&](const auto& address) { return addresses.texts.make(address); });
+    writeImage(*this, addresses.items, inTexts(addresses));
+}
+
+ORVXActorModel ORVXEmbyActorModel::model(serverimage::ItemAddresses& addresses,
+                                         std::shared_ptr<ORVXImageModel> image) &&
+{
+    // Backdrop and logo stay empty, as model() copies them from a built record.
+    image->primary = primaryAddress(*this, addresses.items, inTexts(addresses));
+    return ORVXActorModel{.id = std::move(ID),
+                          .name = name,
+                          .image = std::move(image),
+                          .role = std::move(role),
+                          .overview = std::move(name),
+                          .type = std::move(type)};
 }
 
 ORVXActorModel ORVXEmbyActorModel::model() const

@@ -42,6 +42,10 @@ struct ORVXEmbyActorModel
     ORVXActorModel model() const;
     // The same with `image` as the picture record to fill (one of a block made for a whole item).
     ORVXActorModel model(std::shared_ptr<ORVXImageModel> image) const;
+    // buildImage(addresses) and model(image) in one step, for a person given up to its
+    // conversion: the address goes straight into `image` (the person's own image record is
+    // left as it was) and the texts move into the common person.
+    ORVXActorModel model(serverimage::ItemAddresses& addresses, std::shared_ptr<ORVXImageModel> image) &&;
 };
 
 void to_json(nlohmann::ordered_json& json, const ORVXEmbyActorModel& actor);

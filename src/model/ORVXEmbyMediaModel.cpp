@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -49,20 +50,27 @@ void ORVXEmbyMediaModel::buildImageWithUrl(const QString& url, const QString& ty
     buildImage(addresses);
 }
 
-void ORVXEmbyMediaModel::buildImage(serverimage::ItemAddresses& addresses)
+namespace {
+
+// Writes the picture addresses of `item` into `target` (the wire record's own image record, or
+// the common record's one when converting straight away): every member is overwritten.
+template <typename Image>
+void writePictures(const ORVXEmbyMediaModel& item, serverimage::ItemAddresses& addresses, Image& target)
 {
     using serverimage::component;
     const QString& items = addresses.items;
     const QString& query = addresses.query;
     TextArena& texts = addresses.texts;
-    // The picture `kind` of `owner` with its tag; nothing without either.
-    const auto picture = [&](const std::optional<QString>& owner, QLatin1String kind,
+    // The picture `kind` of the owner whose id `owner` is already made safe, with its tag;
+    // nothing without either.
+    const auto picture = [&](const QString& owner, QLatin1String kind,
                              const std::optional<QString>& tag) -> std::optional<QString> {
-        if (!owner || owner->isEmpty() || !tag || tag->isEmpty())
+        if (owner.isEmpty() || !tag || tag->isEmpty())
             return std::nullopt;
-        return texts.make(items % component(*owner) % QLatin1String("/Images/") % kind % QLatin1Char('?') %
-                          query % QLatin1String("&tag=") % component(*tag));
+        return texts.make(items % owner % QLatin1String("/Images/") % kind % QLatin1Char('?') % query %
+                          QLatin1String("&tag=") % serverimage::Component(*tag).view());
     };
+    const auto safe = [](const std::optional<QString>& id) { return id ? component(*id) : QString(); };
     // The first of the candidates that gives a picture; later ones are not built.
     const auto firstOf = [](auto... candidates) {
         std::optional<QString> found;
@@ -71,46 +79,59 @@ void ORVXEmbyMediaModel::buildImage(serverimage::ItemAddresses& addresses)
     };
     static const std::optional<QString> none;
     const auto tag =
-        [this](std::optional<QString> ORVXEmbyImageTag::*member) -> const std::optional<QString>& {
-        return imageTag ? (*imageTag).*member : none;
+        [&item](std::optional<QString> ORVXEmbyImageTag::*member) -> const std::optional<QString>& {
+        return item.imageTag ? (*item.imageTag).*member : none;
     };
+    // The item's own id stands in most of its addresses: it is checked once.
+    const QString id = safe(item.ID);
 
     // Backdrops of the item, else of the parent that lends its own.
-    const bool ownBackdrops = backdropImageTags && !backdropImageTags->isEmpty();
-    const std::optional<QString>& backdropOwner = ownBackdrops ? ID : parentBackdropItemId;
+    const bool ownBackdrops = item.backdropImageTags && !item.backdropImageTags->isEmpty();
+    const QString backdropOwner = ownBackdrops ? id : safe(item.parentBackdropItemId);
     const std::optional<QStringList>& backdropTags =
-        ownBackdrops ? backdropImageTags : parentBackdropImageTags;
+        ownBackdrops ? item.backdropImageTags : item.parentBackdropImageTags;
     QStringList backdrops;
-    if (backdropOwner && !backdropOwner->isEmpty() && backdropTags) {
+    if (!backdropOwner.isEmpty() && backdropTags) {
         backdrops.reserve(backdropTags->size());
-        const QString owner = component(*backdropOwner);
         for (qsizetype index = 0; index < backdropTags->size(); ++index) {
             // The index is written in place rather than as a text of its own.
             std::array<char, 24> digits{};
             const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), index).ptr;
-            backdrops.append(texts.make(items % owner % QLatin1String("/Images/Backdrop/") %
+            backdrops.append(texts.make(items % backdropOwner % QLatin1String("/Images/Backdrop/") %
                                         QLatin1String(digits.data(), written) % QLatin1Char('?') % query %
-                                        QLatin1String("&tag=") % component(backdropTags->at(index))));
+                                        QLatin1String("&tag=") %
+                                        serverimage::Component(backdropTags->at(index)).view()));
         }
     }
 
-    if (!image)
-        image.emplace();
-    image->primary = firstOf(
-        [&] { return picture(ID, QLatin1String("Primary"), tag(&ORVXEmbyImageTag::primary)); },
-        [&] { return picture(parentPrimaryImageItemId, QLatin1String("Primary"), parentPrimaryImageTag); },
-        [&] { return picture(seriesId, QLatin1String("Primary"), seriesPrimaryImageTag); });
-    image->backdrop = backdropTags && !backdropTags->isEmpty()
+    target.primary = firstOf(
+        [&] { return picture(id, QLatin1String("Primary"), tag(&ORVXEmbyImageTag::primary)); },
+        [&] {
+            return picture(safe(item.parentPrimaryImageItemId), QLatin1String("Primary"),
+                           item.parentPrimaryImageTag);
+        },
+        [&] { return picture(safe(item.seriesId), QLatin1String("Primary"), item.seriesPrimaryImageTag); });
+    target.backdrop = backdropTags && !backdropTags->isEmpty()
                           ? picture(backdropOwner, QLatin1String("Backdrop"), backdropTags->first())
                           : std::nullopt;
-    image->backdrops = std::move(backdrops);
-    image->logo =
-        firstOf([&] { return picture(ID, QLatin1String("Logo"), tag(&ORVXEmbyImageTag::logo)); },
-                [&] { return picture(parentLogoItemId, QLatin1String("Logo"), parentLogoImageTag); });
-    image->thumb =
-        firstOf([&] { return picture(ID, QLatin1String("Thumb"), tag(&ORVXEmbyImageTag::thumb)); },
-                [&] { return picture(parentThumbItemId, QLatin1String("Thumb"), parentThumbImageTag); });
+    target.backdrops = std::move(backdrops);
+    target.logo = firstOf(
+        [&] { return picture(id, QLatin1String("Logo"), tag(&ORVXEmbyImageTag::logo)); },
+        [&] { return picture(safe(item.parentLogoItemId), QLatin1String("Logo"), item.parentLogoImageTag); });
+    target.thumb = firstOf([&] { return picture(id, QLatin1String("Thumb"), tag(&ORVXEmbyImageTag::thumb)); },
+                           [&] {
+                               return picture(safe(item.parentThumbItemId), QLatin1String("Thumb"),
+                                              item.parentThumbImageTag);
+                           });
+}
 
+} // namespace
+
+void ORVXEmbyMediaModel::buildImage(serverimage::ItemAddresses& addresses)
+{
+    if (!image)
+        image.emplace();
+    writePictures(*this, addresses, *image);
     if (actors) {
         for (ORVXEmbyActorModel& actor : *actors)
             actor.buildImage(addresses);
@@ -166,13 +187,48 @@ decltype(auto) take(Member& member)
         return std::move(member);
 }
 
-// The conversion of model(), from a kept record (whose texts and lists the common record then
-// shares) or from one given up (whose texts and lists it takes over).
-template <typename Wire>
-ORVXMediaModel toCommon(Wire&& wire)
+// A whole number as decimal text, made in `texts` when there are any.
+QString decimal(qint64 value, TextArena* texts)
 {
+    if (!texts)
+        return QString::number(value);
+    std::array<char, 24> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    return texts->fromUtf8(std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+}
+
+// The conversion of model(), from a kept record (whose texts and lists the common record then
+// shares) or from one given up (whose texts and lists it takes over). With `addresses`, the
+// picture addresses are made on the way, straight into the common records, as buildImage would
+// make them.
+template <typename Wire>
+ORVXMediaModel toCommon(Wire&& wire, serverimage::ItemAddresses* addresses)
+{
+    TextArena* const texts = addresses ? &addresses->texts : nullptr;
     ORVXMediaModel common;
-    common.id = wire.id();
+    // The item's picture record and those of its people in one allocation: each record is still
+    // a separate object with an address of its own, which is what comparing images by identity
+    // asks of them.
+    const qsizetype people = wire.actors ? wire.actors->size() : 0;
+    const auto pictures = std::make_shared<ORVXImageModel[]>(static_cast<std::size_t>(people) + 1);
+    auto picture = std::shared_ptr<ORVXImageModel>(pictures, &pictures[0]);
+    // First, while the texts it reads are still the wire record's.
+    if (addresses) {
+        writePictures(wire, *addresses, *picture);
+    } else if (auto& image = wire.image) {
+        picture->primary = take<Wire>(image->primary);
+        picture->backdrop = image->backdrop;
+        picture->logo = take<Wire>(image->logo);
+        picture->thumb = take<Wire>(image->thumb);
+        if (image->backdrops && !image->backdrops->isEmpty())
+            picture->backdrops = take<Wire>(image->backdrops);
+    }
+    // Cards page through backdrops; an item without a list still offers its one backdrop.
+    if (!picture->backdrops || picture->backdrops->isEmpty())
+        picture->backdrops = QStringList{picture->backdrop.value_or(QString())};
+    common.image = std::move(picture);
+
+    common.id = take<Wire>(wire.ID).value_or(QString());
     common.type = take<Wire>(wire.type);
     common.title = take<Wire>(wire.name);
     common.overview = take<Wire>(wire.overview);
@@ -186,13 +242,13 @@ ORVXMediaModel toCommon(Wire&& wire)
         return value && *value >= 0 ? value : std::nullopt;
     };
     if (number(wire.productionYear))
-        common.productionYear = decimal(wire.productionYear);
+        common.productionYear = decimal(*wire.productionYear, texts);
     common.indexNumber = number(wire.indexNumber);
     common.parentIndexNumber = number(wire.parentIndexNumber);
     common.dateCreated = take<Wire>(wire.dateCreated);
     common.airDate = take<Wire>(wire.premiereDate);
     if (wire.runTimeTicks && *wire.runTimeTicks >= 0)
-        common.duration = QString::number(*wire.runTimeTicks / kTicksPerSecond);
+        common.duration = decimal(*wire.runTimeTicks / kTicksPerSecond, texts);
 
     const std::optional<ORVXEmbyUserData>& userData = wire.userData;
     ORVXMediaUserData user;
@@ -206,32 +262,28 @@ ORVXMediaModel toCommon(Wire&& wire)
     user.playedPercentage = (userData ? userData->playedPercentage.value_or(0) : 0) / 100.0;
     common.userData = user;
 
-    // The item's picture record and those of its people in one allocation: each record is still
-    // a separate object with an address of its own, which is what comparing images by identity
-    // asks of them.
-    const qsizetype people = wire.actors ? wire.actors->size() : 0;
-    const auto pictures = std::make_shared<ORVXImageModel[]>(static_cast<std::size_t>(people) + 1);
-    auto picture = std::shared_ptr<ORVXImageModel>(pictures, &pictures[0]);
-    if (auto& image = wire.image) {
-        picture->primary = take<Wire>(image->primary);
-        picture->backdrop = image->backdrop;
-        picture->logo = take<Wire>(image->logo);
-        picture->thumb = take<Wire>(image->thumb);
-    }
-    // Cards page through backdrops; an item without a list still offers its one backdrop.
-    if (wire.image && wire.image->backdrops && !wire.image->backdrops->isEmpty())
-        picture->backdrops = take<Wire>(wire.image->backdrops);
-    else
-        picture->backdrops = QStringList{picture->backdrop.value_or(QString())};
-    common.image = std::move(picture);
-
     if (wire.actors) {
         QList<ORVXActorModel> cast;
         cast.reserve(people);
-        // The people are read, not taken: taking them would copy a list that is still shared.
-        for (qsizetype index = 0; index < people; ++index) {
-            cast.append(wire.actors->at(index).model(
-                std::shared_ptr<ORVXImageModel>(pictures, &pictures[index + 1])));
+        const auto image = [&pictures](qsizetype index) {
+            return std::shared_ptr<ORVXImageModel>(pictures, &pictures[index + 1]);
+        };
+        // A list no copy shares is taken apart; a shared one would be copied whole first, so
+        // its people are read instead.
+        bool taken = false;
+        if constexpr (!std::is_lvalue_reference_v<Wire>) {
+            if (addresses && wire.actors->isDetached()) {
+                for (qsizetype index = 0; index < people; ++index)
+                    cast.append(std::move((*wire.actors)[index]).model(*addresses, image(index)));
+                taken = true;
+            }
+        }
+        for (qsizetype index = 0; !taken && index < people; ++index) {
+            const ORVXEmbyActorModel& person = std::as_const(*wire.actors)[index];
+            if (addresses)
+                cast.append(ORVXEmbyActorModel(person).model(*addresses, image(index)));
+            else
+                cast.append(person.model(image(index)));
         }
         common.actors = std::move(cast);
     }
@@ -246,12 +298,63 @@ ORVXMediaModel toCommon(Wire&& wire)
 
 ORVXMediaModel ORVXEmbyMediaModel::model() const&
 {
-    return toCommon(*this);
+    return toCommon(*this, nullptr);
 }
 
 ORVXMediaModel ORVXEmbyMediaModel::model() &&
 {
-    return toCommon(std::move(*this));
+    return toCommon(std::move(*this), nullptr);
+}
+
+ORVXMediaModel ORVXEmbyMediaModel::model(serverimage::ItemAddresses& addresses) &&
+{
+    return toCommon(std::move(*this), &addresses);
+}
+
+namespace {
+
+void prefetch(const std::optional<QString>& text)
+{
+    if (text)
+        __builtin_prefetch(text->constData());
+}
+
+// Asks for the characters of the ids and tags the conversion of `item` checks, which a large
+// page decoded long before has left far out of the cache: fetched while the item before is
+// converted, they are there when its turn comes.
+void prefetchChecked(const ORVXEmbyMediaModel& item)
+{
+    prefetch(item.ID);
+    if (item.imageTag) {
+        prefetch(item.imageTag->primary);
+        prefetch(item.imageTag->logo);
+        prefetch(item.imageTag->thumb);
+    }
+    if (item.backdropImageTags && !item.backdropImageTags->isEmpty())
+        __builtin_prefetch(item.backdropImageTags->constFirst().constData());
+    if (item.actors) {
+        for (const ORVXEmbyActorModel& person : *item.actors) {
+            prefetch(person.ID);
+            prefetch(person.primary);
+        }
+    }
+}
+
+} // namespace
+
+QList<ORVXMediaModel> convertItems(QList<ORVXEmbyMediaModel> items, serverimage::ItemAddresses& addresses)
+{
+    QList<ORVXMediaModel> converted;
+    converted.reserve(items.size());
+    // Each wire record is let go as soon as it is converted, while it is still in the cache,
+    // rather than all of them in one more pass over the page afterwards.
+    while (!items.isEmpty()) {
+        if (items.size() > 1)
+            prefetchChecked(std::as_const(items)[1]);
+        converted.append(std::move(items.first()).model(addresses));
+        items.removeFirst();
+    }
+    return converted;
 }
 
 void to_json(nlohmann::ordered_json& json, const ORVXEmbyMediaModel& media)

@@ -117,7 +117,15 @@ struct ORVXEmbyMediaModel
     // then its texts and lists move into the common record instead of being shared with it.
     ORVXMediaModel model() const&;
     ORVXMediaModel model() &&;
+    // buildImage(addresses) and std::move(item).model() in one step, as the client converts a
+    // page: the addresses go straight into the common record (the wire record's own image
+    // records are left as they were), and its number texts are made in `addresses.texts` too.
+    ORVXMediaModel model(serverimage::ItemAddresses& addresses) &&;
 };
+
+// The common records of `items`, given up to their conversion, in order: each converted with
+// model(addresses).
+QList<ORVXMediaModel> convertItems(QList<ORVXEmbyMediaModel> items, serverimage::ItemAddresses& addresses);
 
 // The fast reader of an answer holding a bare list of items (see AnswerJson.h): the list, or
 // nothing when the tree reader has to decide.

@@ -63,9 +63,9 @@ ORVXEmbyImageTag readImageTag(Value value)
     return read;
 }
 
-ORVXEmbyActorModel readPerson(Value value)
+// Fills `read`, a new record.
+void readPerson(Value value, ORVXEmbyActorModel& read)
 {
-    ORVXEmbyActorModel read;
     // The same people recur through a page (a series' cast on each of its episodes, an
     // actor across films), so all their texts are shared.
     members(value, [&](Key key, Value& member) {
@@ -85,13 +85,12 @@ ORVXEmbyActorModel readPerson(Value value)
             return false;
         return true;
     });
-    return read;
 }
 
-// The members of an item by how often a server sends them, most frequent first.
-ORVXEmbyMediaModel readItem(Value value)
+// The members of an item by how often a server sends them, most frequent first. Fills `read`,
+// a new record.
+void readItem(Value value, ORVXEmbyMediaModel& read)
 {
-    ORVXEmbyMediaModel read;
     read.productionYear = std::nullopt;
     read.parentIndexNumber = std::nullopt;
     read.indexNumber = std::nullopt;
@@ -167,7 +166,6 @@ ORVXEmbyMediaModel readItem(Value value)
             return false;
         return true;
     });
-    return read;
 }
 
 ORVXEmbyAlbumModel readLibrary(Value value)
@@ -233,28 +231,37 @@ ORVXEmbySiteModel readSignIn(Value value)
     return read;
 }
 
+// The reader of a record of a page.
 template <typename T>
-T readRecord(Value value)
+constexpr auto recordReader()
 {
     if constexpr (std::is_same_v<T, ORVXEmbyMediaModel>)
-        return readItem(value);
+        return readItem;
     else if constexpr (std::is_same_v<T, ORVXEmbyActorModel>)
-        return readPerson(value);
+        return readPerson;
     else if constexpr (std::is_same_v<T, ORVXEmbyAlbumModel>)
-        return readLibrary(value);
+        return readLibrary;
     else if constexpr (std::is_same_v<T, ORVXEmbyUserEntityModel>)
-        return readUser(value);
+        return readUser;
     else
-        return readSignIn(value);
+        return readSignIn;
+}
+
+// The records of an answer of `bytes` in all: the whole answer is walked once, as it is read,
+// not counted first.
+template <typename T>
+QList<T> readRecords(Value items, std::size_t bytes)
+{
+    return list<T>(items, recordReader<T>(), guessedRecords(bytes));
 }
 
 template <typename T>
-ORVXEmbyPageable<T> readPage(Value value)
+ORVXEmbyPageable<T> readPage(Value value, std::size_t bytes)
 {
     ORVXEmbyPageable<T> read;
     members(value, [&](Key key, Value& member) {
         if (key == "Items")
-            assign(read.items, member, [](Value items) { return list<T>(items, readRecord<T>); });
+            assign(read.items, member, [&](Value items) { return readRecords<T>(items, bytes); });
         else if (key == "TotalRecordCount")
             assign(read.totalCount, member, int64);
         else
@@ -269,7 +276,8 @@ ORVXEmbyPageable<T> readPage(Value value)
 template <ORVXEmbyPageableRecord T>
 std::optional<ORVXEmbyPageable<T>> readAnswer(const QByteArray& body, std::type_identity<ORVXEmbyPageable<T>>)
 {
-    return readDocument<ORVXEmbyPageable<T>>(body, readPage<T>);
+    return readDocument<ORVXEmbyPageable<T>>(
+        body, [&body](Value page) { return readPage<T>(page, static_cast<std::size_t>(body.size())); });
 }
 
 template std::optional<ORVXEmbyPageable<ORVXEmbyMediaModel>>
@@ -286,8 +294,9 @@ readAnswer(const QByteArray&, std::type_identity<ORVXEmbyPageable<ORVXEmbySiteMo
 std::optional<QList<ORVXEmbyMediaModel>> readAnswer(const QByteArray& body,
                                                     std::type_identity<QList<ORVXEmbyMediaModel>>)
 {
-    return readDocument<QList<ORVXEmbyMediaModel>>(
-        body, [](Value items) { return list<ORVXEmbyMediaModel>(items, readItem); });
+    return readDocument<QList<ORVXEmbyMediaModel>>(body, [&body](Value items) {
+        return readRecords<ORVXEmbyMediaModel>(items, static_cast<std::size_t>(body.size()));
+    });
 }
 
 std::optional<ORVXEmbyUserData> readAnswer(const QByteArray& body, std::type_identity<ORVXEmbyUserData>)

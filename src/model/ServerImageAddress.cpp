@@ -4,14 +4,37 @@
 
 #include <QUrl>
 
+#include <array>
+
 namespace orvane::serverimage {
 
 namespace {
 
-bool isUnreserved(char16_t u)
+// The characters a path segment or query value carries unescaped, by ASCII code.
+constexpr std::array<bool, 128> kUnreserved = [] {
+    std::array<bool, 128> table{};
+    for (char16_t u = 0; u < 128; ++u) {
+        table[u] = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+                   u == u'-' || u == u'.' || u == u'_' || u == u'~';
+    }
+    return table;
+}();
+
+bool allUnreserved(const QString& value)
 {
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' ||
-           u == u'.' || u == u'_' || u == u'~';
+    // Without a branch per character: a page checks a few hundred thousand ids and tags, and
+    // a branch on every character costs more than looking each one up.
+    bool reserved = false;
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        reserved |= u >= 128 || !kUnreserved[u & 127];
+    }
+    return !reserved;
+}
+
+QString escaped(const QString& value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
 } // namespace
@@ -51,13 +74,18 @@ ItemAddresses::ItemAddresses(const QString& url, const QString& prefix)
 
 QString component(const QString& value)
 {
-    // Every id and tag a server sends passes unchanged, without a copy. A plain loop: a page
-    // checks a few hundred thousand of them.
-    for (const QChar c : value) {
-        if (!isUnreserved(c.unicode()))
-            return QString::fromLatin1(QUrl::toPercentEncoding(value));
+    // Every id and tag a server sends passes unchanged, without a copy.
+    return allUnreserved(value) ? value : escaped(value);
+}
+
+Component::Component(const QString& value)
+{
+    if (allUnreserved(value)) {
+        view_ = value;
+    } else {
+        escaped_ = escaped(value);
+        view_ = escaped_;
     }
-    return value;
 }
 
 } // namespace orvane::serverimage

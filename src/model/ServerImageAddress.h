@@ -8,6 +8,7 @@
 #include "settings/SettingsTypes.h"
 
 #include <QString>
+#include <QStringView>
 
 namespace orvane::serverimage {
 
@@ -41,5 +42,22 @@ struct ItemAddresses
 // query value. Server ids and tags never need escaping; a value that would add a path
 // level, a query or a fragment is escaped instead of changing the address.
 QString component(const QString& value);
+
+// component() for an address built in one expression: a view of the value itself when it needs
+// no escaping, as every server id and tag, so that a page's hundreds of thousands of them are not
+// copied (and counted) once more on their way into an address. Lives no longer than `value`.
+class Component
+{
+public:
+    explicit Component(const QString& value);
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    QStringView view() const { return view_; }
+
+private:
+    QString escaped_;
+    QStringView view_;
+};
 
 } // namespace orvane::serverimage

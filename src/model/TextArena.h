@@ -29,6 +29,7 @@ public:
     static_assert(kLongText < kFirstBlockUnits, "a shared text always fits a new block");
 
     TextArena() = default;
+    ~TextArena() { clear(); }
     TextArena(const TextArena&) = delete;
     TextArena& operator=(const TextArena&) = delete;
 
@@ -61,7 +62,15 @@ private:
     // The text written at [start, end); its terminating null follows it.
     QString commit(QChar* start, QChar* end);
 
+    // Gives back the references taken for texts the block will not hold.
+    void returnSpareReferences();
+
     QString block_;
+    // References to the block taken in one go when it was made, one for each text it could
+    // hold, and handed to its texts one by one: a page makes hundreds of thousands of texts, and
+    // an atomic increment for each cost more than writing them. Whatever is left is given back
+    // when the arena lets go of the block.
+    int spareReferences_ = 0;
     qsizetype nextBlockUnits_ = kFirstBlockUnits;
     QChar* next_ = nullptr;
     QChar* limit_ = nullptr;

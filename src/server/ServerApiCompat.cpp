@@ -214,14 +214,8 @@ QString ServerApiCompat::deviceProfile() const
 
 QList<ORVXMediaModel> ServerApiCompat::convert(QList<ORVXEmbyMediaModel> items) const
 {
-    QList<ORVXMediaModel> result;
-    result.reserve(items.size());
     serverimage::ItemAddresses addresses(context_.url, imageType());
-    for (ORVXEmbyMediaModel& item : items) {
-        item.buildImage(addresses);
-        result.append(std::move(item).model());
-    }
-    return result;
+    return convertItems(std::move(items), addresses);
 }
 
 std::optional<QList<ORVXMediaModel>> ServerApiCompat::convertPage(IServerApi::MediaPage page) const

@@ -41,10 +41,33 @@ std::optional<QString> picture(const QString& items, const char* owner, const ch
     return items + owner + "/Images/" + kind + "?" + kQuery + "&tag=" + tag;
 }
 
+// Every picture record is an object of its own, as identity comparisons expect.
+void expectPicturesOfTheirOwn(const ORVXMediaModel& item)
+{
+    const QList<ORVXActorModel> people = item.actors.value_or(QList<ORVXActorModel>());
+    std::set<const ORVXImageModel*> pictures{item.image.get()};
+    for (const ORVXActorModel& person : people)
+        pictures.insert(person.image.get());
+    EXPECT_FALSE(pictures.contains(nullptr));
+    EXPECT_EQ(pictures.size(), std::size_t(1 + people.size()));
+}
+
 class ServerConversion : public testing::TestWithParam<const char*>
 {
 protected:
     void SetUp() override { OtherSettings::shared().setPictureQuality(PictureQuality::Normal); }
+
+    // The library answer of the server kind under test.
+    std::optional<ORVXEmbyPageable<ORVXEmbyMediaModel>> libraryPage() const
+    {
+        return decodePageable<ORVXEmbyMediaModel>(
+            serverFixture((std::string(GetParam()) + "-library.json").c_str()));
+    }
+    // The path prefix of the server kind under test.
+    QString prefix() const
+    {
+        return QLatin1String(GetParam()) == "emby" ? serverimage::kEmbyPrefix : QString();
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, ServerConversion, testing::Values("emby", "jellyfin"),
@@ -138,15 +161,12 @@ TEST_P(ServerConversion, LibraryAnswersConvertWithWhatThePagesRead)
 
 // The client gives each wire record up to its conversion, which then takes its texts over: the
 // common record must be the one a kept record converts to, and a copy made before must keep
-// its own texts. Every picture record is an object of its own, as identity comparisons expect.
+// its own texts.
 TEST_P(ServerConversion, GivenUpRecordsConvertAsKeptOnes)
 {
-    auto page = decodePageable<ORVXEmbyMediaModel>(
-        serverFixture((std::string(GetParam()) + "-library.json").c_str()));
+    auto page = libraryPage();
     ASSERT_TRUE(page && page->items);
-    serverimage::ItemAddresses addresses(QStringLiteral("http://h:8096"), QLatin1String(GetParam()) == "emby"
-                                                                              ? serverimage::kEmbyPrefix
-                                                                              : QString());
+    serverimage::ItemAddresses addresses(QStringLiteral("http://h:8096"), prefix());
     for (ORVXEmbyMediaModel& item : *page->items) {
         SCOPED_TRACE(item.id().toStdString());
         item.buildImage(addresses);
@@ -157,12 +177,37 @@ TEST_P(ServerConversion, GivenUpRecordsConvertAsKeptOnes)
         EXPECT_EQ(encode(fromGivenUp), encode(fromKept));
         EXPECT_EQ(encode(kept), keptJson);
 
-        std::set<const ORVXImageModel*> pictures{fromGivenUp.image.get()};
-        for (const ORVXActorModel& person : fromGivenUp.actors.value_or(QList<ORVXActorModel>()))
-            pictures.insert(person.image.get());
-        EXPECT_FALSE(pictures.contains(nullptr));
-        EXPECT_EQ(pictures.size(),
-                  std::size_t(1 + fromGivenUp.actors.value_or(QList<ORVXActorModel>()).size()));
+        expectPicturesOfTheirOwn(fromGivenUp);
+    }
+}
+
+// The client converts each item in one step, its addresses made on the way: the common record
+// must be the one building the addresses and then converting gives, whether the item's people
+// are its own (then taken over) or still shared with a copy (then only read, the copy unchanged).
+TEST_P(ServerConversion, OneStepConversionGivesWhatBuildingThenConvertingGives)
+{
+    auto page = libraryPage();
+    ASSERT_TRUE(page && page->items);
+    serverimage::ItemAddresses addresses(QStringLiteral("http://h:8096"), prefix());
+    for (const ORVXEmbyMediaModel& item : std::as_const(*page->items)) {
+        SCOPED_TRACE(item.id().toStdString());
+        ORVXEmbyMediaModel built = item;
+        built.buildImage(addresses);
+        const std::string expected = encode(built.model());
+        for (const bool peopleShared : {false, true}) {
+            SCOPED_TRACE(peopleShared ? "people shared" : "people own");
+            ORVXEmbyMediaModel given = item;
+            if (given.actors)
+                given.actors->detach();
+            const std::optional<ORVXEmbyMediaModel> copy =
+                peopleShared ? std::optional<ORVXEmbyMediaModel>(given) : std::nullopt;
+            const ORVXMediaModel common = std::move(given).model(addresses);
+            EXPECT_EQ(encode(common), expected);
+            if (copy) {
+                EXPECT_EQ(encode(*copy), encode(item));
+            }
+            expectPicturesOfTheirOwn(common);
+        }
     }
 }
 

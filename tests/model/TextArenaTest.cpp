@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -102,6 +103,29 @@ TEST(TextArena, ChangingATextLeavesItsNeighboursAlone)
     EXPECT_EQ(lone, QLatin1String("lone") + QString(40, QLatin1Char('+')) + QLatin1Char('.'));
     EXPECT_EQ(next, QLatin1String("next"));
     EXPECT_EQ(third, QLatin1String("third"));
+}
+
+// The block counts exactly the texts in it once the arena lets go, whether it is cleared or
+// destroyed: the last text left owns the block (and may change in place), and none is freed
+// while another still points into it.
+TEST(TextArena, ALastTextLeftOwnsItsBlock)
+{
+    for (const bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "arena destroyed" : "arena cleared");
+        std::optional<TextArena> arena(std::in_place);
+        QString kept = arena->fromUtf8("kept");
+        QString other = arena->fromUtf8("other");
+        EXPECT_FALSE(kept.isDetached());
+        if (destroyed)
+            arena.reset();
+        else
+            arena->clear();
+        EXPECT_FALSE(kept.isDetached());
+        EXPECT_EQ(other, QLatin1String("other"));
+        other = QString();
+        EXPECT_TRUE(kept.isDetached());
+        EXPECT_EQ(kept, QLatin1String("kept"));
+    }
 }
 
 TEST(TextArena, TextsOfOneBlockAreReleasedOnManyThreads)
