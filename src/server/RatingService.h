@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ORVXMediaModel.h"
+#include "server/RatingList.h"
 #include "restiva/ApiExecutor.h"
 #include "restiva/ApiOperation.h"
 
@@ -14,9 +15,6 @@
 namespace orvane {
 
 namespace ApiDef {
-
-// Scores of one item keyed by rating source ("imdb", "tmdb", ...), one map per item asked for.
-using RatingList = QList<QMap<QString, float>>;
 
 // The outside ratings of many items in one request.
 class IRatingApi
