@@ -1,9 +1,9 @@
 #pragma once
 
 #include "model/ORVXMediaModel.h"
-#include "server/RatingList.h"
 #include "restiva/ApiExecutor.h"
 #include "restiva/ApiOperation.h"
+#include "server/RatingList.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
