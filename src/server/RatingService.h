@@ -3,6 +3,7 @@
 #include "model/ORVXMediaModel.h"
 #include "restiva/ApiExecutor.h"
 #include "restiva/ApiOperation.h"
+#include "server/RatingList.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -14,9 +15,6 @@
 namespace orvane {
 
 namespace ApiDef {
-
-// Scores of one item keyed by rating source ("imdb", "tmdb", ...), one map per item asked for.
-using RatingList = QList<QMap<QString, float>>;
 
 // The outside ratings of many items in one request.
 class IRatingApi

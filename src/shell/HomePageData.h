@@ -2,7 +2,7 @@
 
 #include "model/ORVXAlbumModel.h"
 #include "model/ORVXMediaModel.h"
-#include "server/RatingService.h"
+#include "server/RatingList.h"
 
 #include "shell/MediaListModel.h"
 #include <QList>

@@ -1,5 +1,6 @@
 #include "shell/MediaListModel.h"
 
+#include "server/RatingService.h"
 #include "shell/MediaItem.h"
 
 #include <algorithm>

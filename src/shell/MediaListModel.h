@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/ORVXMediaModel.h"
-#include "server/RatingService.h"
+#include "server/RatingList.h"
 
 #include <QAbstractListModel>
 #include <QList>

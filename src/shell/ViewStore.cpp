@@ -8,6 +8,7 @@
 #include "model/SiteManager.h"
 #include "restiva/DefaultSession.h"
 #include "server/LoginManager.h"
+#include "server/RatingService.h"
 #include "shell/AppTheme.h"
 #include "shell/FacadeAnswer.h"
 #include "shell/HistoryPageData.h"

@@ -3,7 +3,7 @@
 #include "model/AppBackupData.h"
 #include "model/IApiCompat.h"
 #include "model/ORVXMediaModel.h"
-#include "server/RatingService.h"
+#include "server/RatingList.h"
 #include "shell/AppTheme.h"
 #include "shell/HistoryPageData.h"
 #include "shell/HomePageData.h"
@@ -27,6 +27,9 @@ namespace orvane {
 
 class CacheManager;
 class IPTVServiceProtocol;
+namespace ApiDef {
+class IRatingApi;
+}
 class SiteManager;
 class WebPageData;
 
