@@ -50,24 +50,3 @@ function(orvane_test_code target)
     # Larger batches would leave a single unit of a minute or more last on a two-core build.
     set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
 endfunction()
-
-# qmlcachegen turns each QML file into a C++ unit. Besides the byte code it writes C++ for every
-# binding and function whose types it can see (1.5 MB for the player's QML alone), which each
-# module then compiles. The engine runs the byte code of the rest already (interpreted, then
-# compiled just in time when called often), so byte code alone still parses and checks every
-# file at build time and only gives up the ahead-of-time bindings. Applied to every QML module
-# once all folders are read, so a new module needs nothing of its own.
-function(orvane_qml_byte_code_only directory)
-    get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
-    foreach(target IN LISTS targets)
-        get_target_property(uri ${target} QT_QML_MODULE_URI)
-        if(uri)
-            set_property(TARGET ${target} APPEND PROPERTY QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
-        endif()
-    endforeach()
-    get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
-    foreach(subdirectory IN LISTS subdirectories)
-        orvane_qml_byte_code_only(${subdirectory})
-    endforeach()
-endfunction()
-cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL orvane_qml_byte_code_only ${PROJECT_SOURCE_DIR})
