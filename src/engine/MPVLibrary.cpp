@@ -66,6 +66,15 @@ Function lookUpRequired(const char* name)
     return function;
 }
 
+// The real counterpart of one of the definitions below, looked up on its first call and kept in
+// a static of its own: thread-safe, and afterwards a call costs one guard check.
+template <auto Definition>
+auto realFunction(const char* name)
+{
+    static const auto function = lookUpRequired<decltype(Definition)>(name);
+    return function;
+}
+
 } // namespace
 
 void orvane::preloadLibmpv()
@@ -73,8 +82,6 @@ void orvane::preloadLibmpv()
     QThreadPool::globalInstance()->start([] { libmpvHandle(); });
 }
 
-// Each definition keeps its looked-up pointer in a function-local static: resolved once,
-// thread-safe, and the cost of a call afterwards is one guard check.
 extern "C" {
 
 mpv_handle* mpv_create(void)
@@ -85,158 +92,129 @@ mpv_handle* mpv_create(void)
 
 int mpv_initialize(mpv_handle* ctx)
 {
-    static const auto real = lookUpRequired<decltype(&mpv_initialize)>("mpv_initialize");
-    return real(ctx);
+    return realFunction<&mpv_initialize>("mpv_initialize")(ctx);
 }
 
 void mpv_terminate_destroy(mpv_handle* ctx)
 {
-    static const auto real = lookUpRequired<decltype(&mpv_terminate_destroy)>("mpv_terminate_destroy");
-    real(ctx);
+    realFunction<&mpv_terminate_destroy>("mpv_terminate_destroy")(ctx);
 }
 
 const char* mpv_error_string(int error)
 {
-    static const auto real = lookUpRequired<decltype(&mpv_error_string)>("mpv_error_string");
-    return real(error);
+    return realFunction<&mpv_error_string>("mpv_error_string")(error);
 }
 
 void mpv_free(void* data)
 {
-    static const auto real = lookUpRequired<decltype(&mpv_free)>("mpv_free");
-    real(data);
+    realFunction<&mpv_free>("mpv_free")(data);
 }
 
 void mpv_free_node_contents(mpv_node* node)
 {
-    static const auto real = lookUpRequired<decltype(&mpv_free_node_contents)>("mpv_free_node_contents");
-    real(node);
+    realFunction<&mpv_free_node_contents>("mpv_free_node_contents")(node);
 }
 
 int mpv_command(mpv_handle* ctx, const char** args)
 {
-    static const auto real = lookUpRequired<decltype(&mpv_command)>("mpv_command");
-    return real(ctx, args);
+    return realFunction<&mpv_command>("mpv_command")(ctx, args);
 }
 
 int mpv_command_node(mpv_handle* ctx, mpv_node* args, mpv_node* result)
 {
-    static const auto real = lookUpRequired<decltype(&mpv_command_node)>("mpv_command_node");
-    return real(ctx, args, result);
+    return realFunction<&mpv_command_node>("mpv_command_node")(ctx, args, result);
 }
 
 int mpv_set_option(mpv_handle* ctx, const char* name, mpv_format format, void* data)
 {
-    static const auto real = lookUpRequired<decltype(&mpv_set_option)>("mpv_set_option");
-    return real(ctx, name, format, data);
+    return realFunction<&mpv_set_option>("mpv_set_option")(ctx, name, format, data);
 }
 
 int mpv_set_option_string(mpv_handle* ctx, const char* name, const char* data)
 {
-    static const auto real = lookUpRequired<decltype(&mpv_set_option_string)>("mpv_set_option_string");
-    return real(ctx, name, data);
+    return realFunction<&mpv_set_option_string>("mpv_set_option_string")(ctx, name, data);
 }
 
 int mpv_get_property(mpv_handle* ctx, const char* name, mpv_format format, void* data)
 {
-    static const auto real = lookUpRequired<decltype(&mpv_get_property)>("mpv_get_property");
-    return real(ctx, name, format, data);
+    return realFunction<&mpv_get_property>("mpv_get_property")(ctx, name, format, data);
 }
 
 char* mpv_get_property_string(mpv_handle* ctx, const char* name)
 {
-    static const auto real = lookUpRequired<decltype(&mpv_get_property_string)>("mpv_get_property_string");
-    return real(ctx, name);
+    return realFunction<&mpv_get_property_string>("mpv_get_property_string")(ctx, name);
 }
 
 int mpv_set_property(mpv_handle* ctx, const char* name, mpv_format format, void* data)
 {
-    static const auto real = lookUpRequired<decltype(&mpv_set_property)>("mpv_set_property");
-    return real(ctx, name, format, data);
+    return realFunction<&mpv_set_property>("mpv_set_property")(ctx, name, format, data);
 }
 
 int mpv_set_property_string(mpv_handle* ctx, const char* name, const char* data)
 {
-    static const auto real = lookUpRequired<decltype(&mpv_set_property_string)>("mpv_set_property_string");
-    return real(ctx, name, data);
+    return realFunction<&mpv_set_property_string>("mpv_set_property_string")(ctx, name, data);
 }
 
 int mpv_observe_property(mpv_handle* mpv, uint64_t reply_userdata, const char* name, mpv_format format)
 {
-    static const auto real = lookUpRequired<decltype(&mpv_observe_property)>("mpv_observe_property");
-    return real(mpv, reply_userdata, name, format);
+    return realFunction<&mpv_observe_property>("mpv_observe_property")(mpv, reply_userdata, name, format);
 }
 
 int mpv_unobserve_property(mpv_handle* mpv, uint64_t registered_reply_userdata)
 {
-    static const auto real = lookUpRequired<decltype(&mpv_unobserve_property)>("mpv_unobserve_property");
-    return real(mpv, registered_reply_userdata);
+    return realFunction<&mpv_unobserve_property>("mpv_unobserve_property")(mpv, registered_reply_userdata);
 }
 
 int mpv_request_log_messages(mpv_handle* ctx, const char* min_level)
 {
-    static const auto real = lookUpRequired<decltype(&mpv_request_log_messages)>("mpv_request_log_messages");
-    return real(ctx, min_level);
+    return realFunction<&mpv_request_log_messages>("mpv_request_log_messages")(ctx, min_level);
 }
 
 mpv_event* mpv_wait_event(mpv_handle* ctx, double timeout)
 {
-    static const auto real = lookUpRequired<decltype(&mpv_wait_event)>("mpv_wait_event");
-    return real(ctx, timeout);
+    return realFunction<&mpv_wait_event>("mpv_wait_event")(ctx, timeout);
 }
 
 void mpv_wakeup(mpv_handle* ctx)
 {
-    static const auto real = lookUpRequired<decltype(&mpv_wakeup)>("mpv_wakeup");
-    real(ctx);
+    realFunction<&mpv_wakeup>("mpv_wakeup")(ctx);
 }
 
 void mpv_set_wakeup_callback(mpv_handle* ctx, void (*cb)(void* d), void* d)
 {
-    static const auto real = lookUpRequired<decltype(&mpv_set_wakeup_callback)>("mpv_set_wakeup_callback");
-    real(ctx, cb, d);
+    realFunction<&mpv_set_wakeup_callback>("mpv_set_wakeup_callback")(ctx, cb, d);
 }
 
 int mpv_render_context_create(mpv_render_context** res, mpv_handle* mpv, mpv_render_param* params)
 {
-    static const auto real =
-        lookUpRequired<decltype(&mpv_render_context_create)>("mpv_render_context_create");
-    return real(res, mpv, params);
+    return realFunction<&mpv_render_context_create>("mpv_render_context_create")(res, mpv, params);
 }
 
 void mpv_render_context_free(mpv_render_context* ctx)
 {
-    static const auto real = lookUpRequired<decltype(&mpv_render_context_free)>("mpv_render_context_free");
-    real(ctx);
+    realFunction<&mpv_render_context_free>("mpv_render_context_free")(ctx);
 }
 
 int mpv_render_context_render(mpv_render_context* ctx, mpv_render_param* params)
 {
-    static const auto real =
-        lookUpRequired<decltype(&mpv_render_context_render)>("mpv_render_context_render");
-    return real(ctx, params);
+    return realFunction<&mpv_render_context_render>("mpv_render_context_render")(ctx, params);
 }
 
 void mpv_render_context_report_swap(mpv_render_context* ctx)
 {
-    static const auto real =
-        lookUpRequired<decltype(&mpv_render_context_report_swap)>("mpv_render_context_report_swap");
-    real(ctx);
+    realFunction<&mpv_render_context_report_swap>("mpv_render_context_report_swap")(ctx);
 }
 
 void mpv_render_context_set_update_callback(mpv_render_context* ctx, mpv_render_update_fn callback,
                                             void* callback_ctx)
 {
-    static const auto real = lookUpRequired<decltype(&mpv_render_context_set_update_callback)>(
-        "mpv_render_context_set_update_callback");
-    real(ctx, callback, callback_ctx);
+    realFunction<&mpv_render_context_set_update_callback>("mpv_render_context_set_update_callback")(
+        ctx, callback, callback_ctx);
 }
 
 uint64_t mpv_render_context_update(mpv_render_context* ctx)
 {
-    static const auto real =
-        lookUpRequired<decltype(&mpv_render_context_update)>("mpv_render_context_update");
-    return real(ctx);
+    return realFunction<&mpv_render_context_update>("mpv_render_context_update")(ctx);
 }
 
 } // extern "C"
