@@ -8,7 +8,7 @@
 # a URL is played as it is.
 #
 # Usage: bench/mpv_first_frame.sh [CLIP or URL] [ROUNDS]
-# Needs the build (ORVANE_BUILD_DIR, default build/) with mpv_first_frame and mpv_raw_first_frame.
+# Builds mpv_first_frame and mpv_raw_first_frame into the build (ORVANE_BUILD_DIR, default build/) first.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,9 +17,7 @@ program=$build/bench/mpv_first_frame
 reference=$build/bench/mpv_raw_first_frame
 rounds=${2:-9}
 
-for binary in "$program" "$reference"; do
-    [[ -x $binary ]] || { echo "build the target $(basename "$binary") first ($binary)" >&2; exit 2; }
-done
+"$root/scripts/build.sh" --target mpv_first_frame mpv_raw_first_frame >&2
 
 work=$(mktemp -d)
 server=

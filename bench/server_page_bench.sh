@@ -8,7 +8,8 @@
 # the wall clock measures how busy the others are.
 #
 # Usage: bench/server_page_bench.sh [ROUNDS]
-# Needs the build (ORVANE_BUILD_DIR, default build/); installs Debian's nodejs if missing.
+# Builds the program into the build (ORVANE_BUILD_DIR, default build/) first; installs Debian's
+# nodejs if missing.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,7 +17,8 @@ build=${ORVANE_BUILD_DIR:-$root/build}
 program=$build/bench/server_page_bench
 rounds=${1:-11}
 
-[[ -x $program ]] || { echo "build the target server_page_bench first ($program)" >&2; exit 2; }
+"$root/scripts/build.sh" --target server_page_bench >&2
+[[ -x $program ]] || { echo "server_page_bench was not built (libbenchmark-dev and libsimdjson-dev?)" >&2; exit 2; }
 if ! command -v node >/dev/null; then
     sudo=()
     [[ $(id -u) -ne 0 ]] && sudo=(sudo)
