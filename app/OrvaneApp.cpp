@@ -57,3 +57,5 @@ void OrvaneApp::startMainWindowTask()
 }
 
 } // namespace orvane
+
+#include "moc_OrvaneApp.cpp"

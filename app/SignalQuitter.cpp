@@ -52,3 +52,5 @@ SignalQuitter::~SignalQuitter()
 }
 
 } // namespace orvane
+
+#include "moc_SignalQuitter.cpp"

@@ -91,3 +91,5 @@ void WindowColorScheme::apply()
 }
 
 } // namespace orvane
+
+#include "moc_WindowColorScheme.cpp"

@@ -29,3 +29,5 @@ QVariant ActorRowInfo::albumRoute(const ActorItem& actor, const QString& ns)
 }
 
 } // namespace orvane
+
+#include "moc_ActorRowInfo.cpp"

@@ -87,3 +87,5 @@ QVariantMap CardInfo::metascore(double rating) const
 }
 
 } // namespace orvane
+
+#include "moc_CardInfo.cpp"

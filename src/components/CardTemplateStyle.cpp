@@ -11,3 +11,5 @@ void CardTemplateStyle::setStyle(QQmlComponent* style)
 }
 
 } // namespace orvane
+
+#include "moc_CardTemplateStyle.cpp"

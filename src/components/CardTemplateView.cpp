@@ -122,3 +122,5 @@ void CardTemplateView::followBodySize()
 }
 
 } // namespace orvane
+
+#include "moc_CardTemplateView.cpp"

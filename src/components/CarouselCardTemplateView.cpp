@@ -51,3 +51,5 @@ QVariantList CarouselCardTemplateView::ratings() const
 }
 
 } // namespace orvane
+
+#include "moc_CarouselCardTemplateView.cpp"

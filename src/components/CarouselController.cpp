@@ -311,3 +311,5 @@ QNetworkAccessManager* CarouselController::network()
 }
 
 } // namespace orvane
+
+#include "moc_CarouselController.cpp"

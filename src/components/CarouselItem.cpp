@@ -52,3 +52,5 @@ std::optional<ORVXMediaModel> CarouselItem::media() const
 }
 
 } // namespace orvane
+
+#include "moc_CarouselItem.cpp"

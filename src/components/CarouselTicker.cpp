@@ -32,3 +32,5 @@ std::unique_ptr<CarouselTicker> CarouselTicker::makeTimer()
 }
 
 } // namespace orvane
+
+#include "moc_CarouselTicker.cpp"

@@ -32,3 +32,5 @@ bool DismissAnimator::animateTransition(QQuickItem* dismissed, QQuickItem* revea
 }
 
 } // namespace orvane
+
+#include "moc_DismissAnimator.cpp"

@@ -29,3 +29,5 @@ void DismissalClock::cancel(int ticket)
 }
 
 } // namespace orvane
+
+#include "moc_DismissalClock.cpp"

@@ -112,3 +112,5 @@ void FocusManager::logFocusTree() const
 }
 
 } // namespace orvane
+
+#include "moc_FocusManager.cpp"

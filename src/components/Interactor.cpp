@@ -89,3 +89,5 @@ void Interactor::followPull(double dy, double height)
 }
 
 } // namespace orvane
+
+#include "moc_Interactor.cpp"

@@ -73,3 +73,5 @@ QVariantMap ORVXColorScheme::colorSet(const QString& name) const
 }
 
 } // namespace orvane
+
+#include "moc_ORVXColorScheme.cpp"

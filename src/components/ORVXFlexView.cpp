@@ -101,3 +101,5 @@ void ORVXFlexView::geometryChange(const QRectF& newGeometry, const QRectF& oldGe
 }
 
 } // namespace orvane
+
+#include "moc_ORVXFlexView.cpp"

@@ -151,3 +151,5 @@ QHash<int, QByteArray> ORVXListViewModel::roleNames() const
 }
 
 } // namespace orvane
+
+#include "moc_ORVXListViewModel.cpp"

@@ -42,3 +42,5 @@ void ORVXRotateAnimationLayer::itemChange(ItemChange change, const ItemChangeDat
 }
 
 } // namespace orvane
+
+#include "moc_ORVXRotateAnimationLayer.cpp"

@@ -101,3 +101,5 @@ QHash<int, QByteArray> ORVXTableViewModel::roleNames() const
 }
 
 } // namespace orvane
+
+#include "moc_ORVXTableViewModel.cpp"

@@ -19,3 +19,5 @@ bool PageIndicatorLayout::capsuleShown(qreal offsetX)
 }
 
 } // namespace orvane
+
+#include "moc_PageIndicatorLayout.cpp"

@@ -47,3 +47,5 @@ bool ProgressiveItemsModel::filterAcceptsRow(int sourceRow, const QModelIndex&) 
 }
 
 } // namespace orvane
+
+#include "moc_ProgressiveItemsModel.cpp"

@@ -65,3 +65,5 @@ QString RoundedCorner::svgPath(const QRectF& rect) const
 }
 
 } // namespace orvane
+
+#include "moc_RoundedCorner.cpp"

@@ -70,3 +70,5 @@ QColor SiteItem::tint() const
 }
 
 } // namespace orvane
+
+#include "moc_SiteItem.cpp"

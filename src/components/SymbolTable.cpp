@@ -251,3 +251,5 @@ void SymbolTable::reportUnknown(const QString& name)
 }
 
 } // namespace orvane
+
+#include "moc_SymbolTable.cpp"

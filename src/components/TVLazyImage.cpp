@@ -191,3 +191,5 @@ void TVLazyImage::refreshSpinner()
 }
 
 } // namespace orvane
+
+#include "moc_TVLazyImage.cpp"

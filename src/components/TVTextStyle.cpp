@@ -36,3 +36,5 @@ QFont tvTextStyleFont(TVTextStyle style)
 }
 
 } // namespace orvane
+
+#include "moc_TVTextStyle.cpp"

@@ -40,3 +40,5 @@ QVariantMap TagChipInfo::colours(const QString& style) const
 }
 
 } // namespace orvane
+
+#include "moc_TagChipInfo.cpp"

@@ -80,3 +80,5 @@ QFont ThemeFont::namedFont(const QString& name, qreal size)
 }
 
 } // namespace orvane
+
+#include "moc_ThemeFont.cpp"

@@ -96,3 +96,5 @@ void WrappingHStack::unwatch(QQuickItem* child)
 }
 
 } // namespace orvane
+
+#include "moc_WrappingHStack.cpp"

@@ -47,3 +47,5 @@ QCoro::Task<void> DanmakuViewModel::loadDanmaku(DanDanAnime anime, DanDanEpisode
 }
 
 } // namespace orvane
+
+#include "moc_DanmakuViewModel.cpp"

@@ -41,3 +41,5 @@ void EdgePin::follow()
 }
 
 } // namespace orvane
+
+#include "moc_EdgePin.cpp"

@@ -55,3 +55,5 @@ void EngineVersions::fetch()
 }
 
 } // namespace orvane
+
+#include "moc_EngineVersions.cpp"

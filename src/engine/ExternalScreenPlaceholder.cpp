@@ -49,3 +49,5 @@ void ExternalScreenPlaceholder::paint(QPainter* painter)
 }
 
 } // namespace orvane
+
+#include "moc_ExternalScreenPlaceholder.cpp"

@@ -25,3 +25,5 @@ void ExternalScreenRegistry::installShared(ExternalScreenRegistry* registry)
 }
 
 } // namespace orvane
+
+#include "moc_ExternalScreenRegistry.cpp"

@@ -94,3 +94,5 @@ QSGNode* FrameTextureItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData
 }
 
 } // namespace orvane
+
+#include "moc_FrameTextureItem.cpp"

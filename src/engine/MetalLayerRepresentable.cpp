@@ -290,3 +290,5 @@ void MetalLayerRepresentable::handPlayerToViewModel()
 }
 
 } // namespace orvane
+
+#include "moc_MetalLayerRepresentable.cpp"

@@ -458,3 +458,5 @@ void ORVXGLRenderView::geometryChange(const QRectF& newGeometry, const QRectF& o
 }
 
 } // namespace orvane
+
+#include "moc_ORVXGLRenderView.cpp"

@@ -147,3 +147,5 @@ void ORVXMetalRenderView::geometryChange(const QRectF& newGeometry, const QRectF
 }
 
 } // namespace orvane
+
+#include "moc_ORVXMetalRenderView.cpp"

@@ -51,3 +51,5 @@ void VLCFrameView::showLatestFrame()
 }
 
 } // namespace orvane
+
+#include "moc_VLCFrameView.cpp"

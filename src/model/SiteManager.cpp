@@ -322,3 +322,5 @@ void SiteManager::later(std::function<void()> work)
 }
 
 } // namespace orvane
+
+#include "moc_SiteManager.cpp"

@@ -388,3 +388,5 @@ void iCloudSyncManager::handleQuotaViolation()
 }
 
 } // namespace orvane
+
+#include "moc_iCloudSyncManager.cpp"

@@ -192,3 +192,5 @@ void AccountPageState::setShowDeleteConfirmation(bool shown)
 }
 
 } // namespace orvane
+
+#include "moc_AccountPageState.cpp"

@@ -57,3 +57,5 @@ QHash<int, QByteArray> AccountSiteList::roleNames() const
 }
 
 } // namespace orvane
+
+#include "moc_AccountSiteList.cpp"

@@ -225,3 +225,5 @@ QCoro::Task<> AlbumPageState::applySort()
 }
 
 } // namespace orvane
+
+#include "moc_AlbumPageState.cpp"

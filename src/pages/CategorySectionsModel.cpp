@@ -120,3 +120,5 @@ QHash<int, QByteArray> CategorySectionsModel::roleNames() const
 }
 
 } // namespace orvane
+
+#include "moc_CategorySectionsModel.cpp"

@@ -51,3 +51,5 @@ QString ContinueWatchingCard::progressText(double progress)
 }
 
 } // namespace orvane
+
+#include "moc_ContinueWatchingCard.cpp"

@@ -90,3 +90,5 @@ void ContinueWatchingPlayback::finish(const ORVXMediaModel& media,
 }
 
 } // namespace orvane
+
+#include "moc_ContinueWatchingPlayback.cpp"

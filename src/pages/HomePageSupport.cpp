@@ -60,3 +60,5 @@ void HomePageSupport::refreshAllPageData()
 }
 
 } // namespace orvane
+
+#include "moc_HomePageSupport.cpp"

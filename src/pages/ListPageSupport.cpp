@@ -34,3 +34,5 @@ int ListPageSupport::rowOf(MediaListModel* list, const QString& id)
 }
 
 } // namespace orvane
+
+#include "moc_ListPageSupport.cpp"

@@ -318,3 +318,5 @@ void MediaPageState::push(const QVariant& data, const QString& source)
 }
 
 } // namespace orvane
+
+#include "moc_MediaPageState.cpp"

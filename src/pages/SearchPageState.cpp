@@ -106,3 +106,5 @@ QCoro::Task<> SearchPageState::loadRecommendations()
 }
 
 } // namespace orvane
+
+#include "moc_SearchPageState.cpp"

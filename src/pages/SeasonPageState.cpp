@@ -78,3 +78,5 @@ void SeasonPageState::setIsLoading(bool loading)
 }
 
 } // namespace orvane
+
+#include "moc_SeasonPageState.cpp"

@@ -222,3 +222,5 @@ void SiteEditState::writeSite(const QString& name, const QString& address, const
 }
 
 } // namespace orvane
+
+#include "moc_SiteEditState.cpp"

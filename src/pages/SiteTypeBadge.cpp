@@ -8,3 +8,5 @@ SiteItem SiteTypeBadge::badge(const QString& rawType)
 }
 
 } // namespace orvane
+
+#include "moc_SiteTypeBadge.cpp"

@@ -152,3 +152,5 @@ QHash<int, QByteArray> StarPageRows::roleNames() const
 }
 
 } // namespace orvane
+
+#include "moc_StarPageRows.cpp"

@@ -57,3 +57,5 @@ QVariantList CachedRanges::bars(const QVariantList& ranges, double maxValue, dou
 }
 
 } // namespace orvane
+
+#include "moc_CachedRanges.cpp"

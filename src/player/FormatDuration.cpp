@@ -49,3 +49,5 @@ QString formatTVTime(double seconds)
 }
 
 } // namespace orvane
+
+#include "moc_FormatDuration.cpp"

@@ -152,3 +152,5 @@ void MobileVideoPlayerHelper::push(PlayerPageArgs args)
 }
 
 } // namespace orvane
+
+#include "moc_MobileVideoPlayerHelper.cpp"

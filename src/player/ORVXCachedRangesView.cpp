@@ -53,3 +53,5 @@ void ORVXCachedRangesView::paint(QPainter* painter)
 }
 
 } // namespace orvane
+
+#include "moc_ORVXCachedRangesView.cpp"

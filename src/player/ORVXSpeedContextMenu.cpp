@@ -51,3 +51,5 @@ void ORVXSpeedContextMenu::choose(const QString& rate)
 }
 
 } // namespace orvane
+
+#include "moc_ORVXSpeedContextMenu.cpp"

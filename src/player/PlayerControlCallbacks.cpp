@@ -175,3 +175,5 @@ void PlayerControlCallbacks::showPanel(const QString& type)
 }
 
 } // namespace orvane
+
+#include "moc_PlayerControlCallbacks.cpp"

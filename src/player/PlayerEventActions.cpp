@@ -92,3 +92,5 @@ void PlayerEventActions::selectDanmaku(const QVariantMap& anime, const QVariantM
 }
 
 } // namespace orvane
+
+#include "moc_PlayerEventActions.cpp"

@@ -38,3 +38,5 @@ bool PlayerKeyActivity::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace orvane
+
+#include "moc_PlayerKeyActivity.cpp"

@@ -67,3 +67,5 @@ void PlayerLayoutState::setOrientation(const QString& name)
 }
 
 } // namespace orvane
+
+#include "moc_PlayerLayoutState.cpp"

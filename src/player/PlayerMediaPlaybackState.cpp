@@ -25,3 +25,5 @@ void PlayerMediaPlaybackState::setDuration(double duration)
 }
 
 } // namespace orvane
+
+#include "moc_PlayerMediaPlaybackState.cpp"

@@ -55,3 +55,5 @@ void PlayerMediaState::setSelectedVideoIndex(int index)
 }
 
 } // namespace orvane
+
+#include "moc_PlayerMediaState.cpp"

@@ -142,3 +142,5 @@ void PlayerPage::onFailure(const QString& message)
 }
 
 } // namespace orvane
+
+#include "moc_PlayerPage.cpp"

@@ -405,3 +405,5 @@ void PlayerPageController::onFailure(const QString& message)
 }
 
 } // namespace orvane
+
+#include "moc_PlayerPageController.cpp"

@@ -25,3 +25,5 @@ void PlayerPlaybackState::SmartProxy::setIsLoading(bool loading)
 }
 
 } // namespace orvane
+
+#include "moc_PlayerPlaybackState.cpp"

@@ -62,3 +62,5 @@ void PlayerSettingsState::setOrientation(VideoOrientation orientation)
 }
 
 } // namespace orvane
+
+#include "moc_PlayerSettingsState.cpp"

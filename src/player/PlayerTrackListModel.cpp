@@ -165,3 +165,5 @@ QHash<int, QByteArray> PlayerTrackListModel::roleNames() const
 }
 
 } // namespace orvane
+
+#include "moc_PlayerTrackListModel.cpp"

@@ -44,3 +44,5 @@ void PlayerUIState::onTouchEvent()
 }
 
 } // namespace orvane
+
+#include "moc_PlayerUIState.cpp"

@@ -46,3 +46,5 @@ void PlayerVideoView::applyTransform()
 }
 
 } // namespace orvane
+
+#include "moc_PlayerVideoView.cpp"

@@ -109,3 +109,5 @@ void PlayerViewModel::onRemoteControl(RemoteControlType type, const std::optiona
 }
 
 } // namespace orvane
+
+#include "moc_PlayerViewModel.cpp"

@@ -19,3 +19,5 @@ void PlayerViewTransformState::setScaleFactor(double scale)
 }
 
 } // namespace orvane
+
+#include "moc_PlayerViewTransformState.cpp"

@@ -74,3 +74,5 @@ QVariantMap PlaylistItemsModel::cellMedia(const ORVXMediaModel& media)
 }
 
 } // namespace orvane
+
+#include "moc_PlaylistItemsModel.cpp"

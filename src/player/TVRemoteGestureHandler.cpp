@@ -160,3 +160,5 @@ bool TVRemoteGestureHandler::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace orvane
+
+#include "moc_TVRemoteGestureHandler.cpp"

@@ -491,3 +491,5 @@ void AuthenticationManager::endPolling(std::exception_ptr error)
 }
 
 } // namespace orvane
+
+#include "moc_AuthenticationManager.cpp"

@@ -327,3 +327,5 @@ void LoginManager::setLoginError(std::optional<LoginError> value)
 }
 
 } // namespace orvane
+
+#include "moc_LoginManager.cpp"

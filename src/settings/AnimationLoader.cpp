@@ -177,3 +177,5 @@ QCoro::Task<AnimationLoader::Result> AnimationLoader::url(QString text, QPointer
 }
 
 } // namespace orvane
+
+#include "moc_AnimationLoader.cpp"

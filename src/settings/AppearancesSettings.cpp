@@ -412,3 +412,5 @@ QString AppearancesSettings::importAnimation(const QUrl& source) const
 }
 
 } // namespace orvane
+
+#include "moc_AppearancesSettings.cpp"

@@ -42,3 +42,5 @@ void AudioSettings::setAudioDisable(bool value)
 }
 
 } // namespace orvane
+
+#include "moc_AudioSettings.cpp"

@@ -30,3 +30,5 @@ void CloudSyncSettings::setDefaultSyncType(SyncType value)
 }
 
 } // namespace orvane
+
+#include "moc_CloudSyncSettings.cpp"

@@ -66,3 +66,5 @@ void LanguageSettings::setLastUseDanmakuFont(const QString& value)
 }
 
 } // namespace orvane
+
+#include "moc_LanguageSettings.cpp"

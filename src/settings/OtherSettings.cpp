@@ -104,3 +104,5 @@ QString formatFileSize(qint64 bytes)
 }
 
 } // namespace orvane
+
+#include "moc_OtherSettings.cpp"

@@ -65,3 +65,5 @@ void PortalColorScheme::settingChanged(const QString& group, const QString& key,
 }
 
 } // namespace orvane
+
+#include "moc_PortalColorScheme.cpp"

@@ -14,3 +14,5 @@ size_t qHash(const SettingPageArgs& args, size_t seed)
 }
 
 } // namespace orvane
+
+#include "moc_SettingPageArgs.cpp"

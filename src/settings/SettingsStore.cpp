@@ -49,3 +49,5 @@ void SettingsStore::keyChanged(const QString& key)
 }
 
 } // namespace orvane
+
+#include "moc_SettingsStore.cpp"

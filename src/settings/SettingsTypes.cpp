@@ -18,3 +18,5 @@ QString localizedDescription(AnimationError error)
 }
 
 } // namespace orvane::settingtypes
+
+#include "moc_SettingsTypes.cpp"

@@ -246,3 +246,5 @@ QString VideoSettings::profile() const
 }
 
 } // namespace orvane
+
+#include "moc_VideoSettings.cpp"

@@ -53,3 +53,5 @@ size_t qHash(const AlbumPageArgs& args, size_t seed)
 }
 
 } // namespace orvane
+
+#include "moc_AlbumPageArgs.cpp"

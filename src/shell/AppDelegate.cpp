@@ -163,3 +163,5 @@ bool AppDelegate::isMainScreen(const QScreen* screen) const
 }
 
 } // namespace orvane
+
+#include "moc_AppDelegate.cpp"

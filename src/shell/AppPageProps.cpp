@@ -50,3 +50,5 @@ void AppPageProps::setSafeAreaInsets(const QMarginsF& insets)
 }
 
 } // namespace orvane
+
+#include "moc_AppPageProps.cpp"

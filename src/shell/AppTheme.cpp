@@ -38,3 +38,5 @@ void AppTheme::SmartProxy::setViewport(const QSizeF& size)
 }
 
 } // namespace orvane
+
+#include "moc_AppTheme.cpp"

@@ -33,3 +33,5 @@ void CarouseViewModel::applyRecommendationRatings(const ApiDef::RatingList& answ
 }
 
 } // namespace orvane
+
+#include "moc_CarouseViewModel.cpp"

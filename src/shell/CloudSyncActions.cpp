@@ -158,3 +158,5 @@ QCoro::Task<> CloudSyncActions::resetInBackground(QPointer<CloudSyncActions> sel
 }
 
 } // namespace orvane
+
+#include "moc_CloudSyncActions.cpp"

@@ -35,3 +35,5 @@ void EnvironmentValues::setTitleBarHeight(qreal height)
 }
 
 } // namespace orvane
+
+#include "moc_EnvironmentValues.cpp"

@@ -71,3 +71,5 @@ int ExternalScreenHelper::sceneCount() const
 }
 
 } // namespace orvane
+
+#include "moc_ExternalScreenHelper.cpp"

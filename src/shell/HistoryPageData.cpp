@@ -27,3 +27,5 @@ void HistoryPageData::setMedias(QList<ORVXMediaModel> medias)
 }
 
 } // namespace orvane
+
+#include "moc_HistoryPageData.cpp"

@@ -90,3 +90,5 @@ QVariantList HomePageData::albumMediasForViews() const
 }
 
 } // namespace orvane
+
+#include "moc_HomePageData.cpp"

@@ -8,3 +8,5 @@ HomeViewModel::HomeViewModel(QObject* parent)
 {}
 
 } // namespace orvane
+
+#include "moc_HomeViewModel.cpp"

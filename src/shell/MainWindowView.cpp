@@ -43,3 +43,5 @@ void MainWindowView::calculateTitleBarHeight()
 }
 
 } // namespace orvane
+
+#include "moc_MainWindowView.cpp"

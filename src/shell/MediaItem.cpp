@@ -58,3 +58,5 @@ bool MediaItem::operator==(const MediaItem& other) const
 }
 
 } // namespace orvane
+
+#include "moc_MediaItem.cpp"

@@ -172,3 +172,5 @@ QHash<int, QByteArray> MediaListModel::roleNames() const
 }
 
 } // namespace orvane
+
+#include "moc_MediaListModel.cpp"

@@ -14,3 +14,5 @@ QVariantList NavigationItems::allCases()
 }
 
 } // namespace orvane
+
+#include "moc_NavigationItems.cpp"

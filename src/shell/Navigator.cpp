@@ -33,3 +33,5 @@ void back(const WeakRef<Navigator>& navigator)
 }
 
 } // namespace orvane
+
+#include "moc_Navigator.cpp"

@@ -19,3 +19,5 @@ void ORVXTabBarController::onLongPress(QObject* recognizer) const
 }
 
 } // namespace orvane
+
+#include "moc_ORVXTabBarController.cpp"

@@ -24,3 +24,5 @@ void PageBackground::setBgImage(const QUrl& image)
 }
 
 } // namespace orvane
+
+#include "moc_PageBackground.cpp"

@@ -22,3 +22,5 @@ void RemoteCommands::playPauseCommand()
 }
 
 } // namespace orvane
+
+#include "moc_RemoteCommands.cpp"

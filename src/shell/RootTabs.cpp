@@ -78,3 +78,5 @@ QString RootTabs::position() const
 }
 
 } // namespace orvane
+
+#include "moc_RootTabs.cpp"

@@ -24,3 +24,5 @@ size_t qHash(const RouteArg& arg, size_t seed)
 }
 
 } // namespace orvane
+
+#include "moc_RouteArg.cpp"

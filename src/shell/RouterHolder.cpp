@@ -78,3 +78,5 @@ void RouterHolder::emptinessChanged()
 }
 
 } // namespace orvane
+
+#include "moc_RouterHolder.cpp"

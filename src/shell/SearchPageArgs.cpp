@@ -14,3 +14,5 @@ size_t qHash(const SearchPageArgs& args, size_t seed) noexcept
 }
 
 } // namespace orvane
+
+#include "moc_SearchPageArgs.cpp"

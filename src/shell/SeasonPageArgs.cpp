@@ -23,3 +23,5 @@ size_t qHash(const SeasonPageArgs& args, size_t seed) noexcept
 }
 
 } // namespace orvane
+
+#include "moc_SeasonPageArgs.cpp"

@@ -92,3 +92,5 @@ void SingleInstance::accept()
 }
 
 } // namespace orvane
+
+#include "moc_SingleInstance.cpp"

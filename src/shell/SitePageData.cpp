@@ -21,3 +21,5 @@ void SitePageData::setShowingAddSiteSheet(bool showing)
 }
 
 } // namespace orvane
+
+#include "moc_SitePageData.cpp"

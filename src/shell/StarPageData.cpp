@@ -51,3 +51,5 @@ void StarPageData::setEpisodeItems(QList<ORVXMediaModel> items)
 }
 
 } // namespace orvane
+
+#include "moc_StarPageData.cpp"

@@ -46,3 +46,5 @@ QString StringTable::text(const QString& key) const
 }
 
 } // namespace orvane
+
+#include "moc_StringTable.cpp"

@@ -24,3 +24,5 @@ void TabViewDataState::setSelectedTabText(const QString& rawValue)
 }
 
 } // namespace orvane
+
+#include "moc_TabViewDataState.cpp"

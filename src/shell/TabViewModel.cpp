@@ -22,3 +22,5 @@ TabViewModel::TabViewModel(QObject* parent)
 {}
 
 } // namespace orvane
+
+#include "moc_TabViewModel.cpp"

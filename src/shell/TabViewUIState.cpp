@@ -26,3 +26,5 @@ void TabViewUIState::SmartProxy::setVisible(bool visible)
 }
 
 } // namespace orvane
+
+#include "moc_TabViewUIState.cpp"

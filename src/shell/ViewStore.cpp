@@ -487,3 +487,5 @@ QCoro::Task<> refreshAllPageData()
 }
 
 } // namespace orvane
+
+#include "moc_ViewStore.cpp"

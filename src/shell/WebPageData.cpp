@@ -49,3 +49,5 @@ void WebPageData::clearHistory()
 }
 
 } // namespace orvane
+
+#include "moc_WebPageData.cpp"

@@ -9,3 +9,5 @@ ORVXBatteryMonitor& ORVXBatteryMonitor::sharedInstance()
 }
 
 } // namespace orvane
+
+#include "moc_ORVXBatteryMonitor.cpp"

@@ -47,3 +47,5 @@ QString ORVXDatetimeMonitor::datetime() const
 }
 
 } // namespace orvane
+
+#include "moc_ORVXDatetimeMonitor.cpp"

@@ -112,3 +112,5 @@ QString ORVXNetworkMonitor::bytesToAvaiUnit(quint64 count)
 }
 
 } // namespace orvane
+
+#include "moc_ORVXNetworkMonitor.cpp"

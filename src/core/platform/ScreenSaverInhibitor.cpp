@@ -76,3 +76,5 @@ void ScreenSaverInhibitor::reportUnavailable(const QString& why)
 }
 
 } // namespace orvane
+
+#include "moc_ScreenSaverInhibitor.cpp"

@@ -207,3 +207,5 @@ QString TVErrorHandler::describe(std::exception_ptr error)
 }
 
 } // namespace orvane
+
+#include "moc_TVErrorHandler.cpp"

@@ -213,3 +213,5 @@ std::pair<qint64, qint64> TVPerformanceManager::memoryInfo() const
 }
 
 } // namespace orvane
+
+#include "moc_TVPerformanceManager.cpp"

@@ -287,3 +287,5 @@ std::optional<qint64> TVStorageManager::directorySize(const QString& folder)
 }
 
 } // namespace orvane
+
+#include "moc_TVStorageManager.cpp"

@@ -47,3 +47,5 @@ void CloudKeyValueStore::simulateExternalChange(ChangeReason reason, const QVari
 }
 
 } // namespace orvane
+
+#include "moc_CloudKeyValueStore.cpp"

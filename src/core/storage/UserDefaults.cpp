@@ -218,3 +218,5 @@ bool UserDefaults::persistLocked()
 }
 
 } // namespace orvane
+
+#include "moc_UserDefaults.cpp"

@@ -36,3 +36,5 @@ QString AnimationFileImport::importFile(const QUrl& source)
 }
 
 } // namespace orvane
+
+#include "moc_AnimationFileImport.cpp"

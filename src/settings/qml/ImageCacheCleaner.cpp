@@ -59,3 +59,5 @@ qint64 ImageCacheCleaner::diskCacheSize() const
 }
 
 } // namespace orvane
+
+#include "moc_ImageCacheCleaner.cpp"

@@ -143,3 +143,5 @@ void LoadingAnimationSource::finish(const QUrl& source, const QString& message)
 }
 
 } // namespace orvane
+
+#include "moc_LoadingAnimationSource.cpp"

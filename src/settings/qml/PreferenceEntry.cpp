@@ -24,3 +24,5 @@ void PreferenceEntry::setKey(const QString& key)
 }
 
 } // namespace orvane
+
+#include "moc_PreferenceEntry.cpp"

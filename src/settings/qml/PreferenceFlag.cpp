@@ -35,3 +35,5 @@ void PreferenceFlag::setValue(bool value)
 }
 
 } // namespace orvane
+
+#include "moc_PreferenceFlag.cpp"

@@ -35,3 +35,5 @@ void PreferenceText::setValue(const QString& value)
 }
 
 } // namespace orvane
+
+#include "moc_PreferenceText.cpp"

@@ -61,3 +61,5 @@ void ProductInfo::open(const QString& address) const
 }
 
 } // namespace orvane
+
+#include "moc_ProductInfo.cpp"

@@ -180,3 +180,5 @@ QString SettingPage::aboutVersion() const
 }
 
 } // namespace orvane
+
+#include "moc_SettingPage.cpp"
