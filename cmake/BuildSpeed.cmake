@@ -34,19 +34,42 @@ if(ORVANE_UNITY)
     endif()
 endif()
 
-# Test code is compiled on every change and runs for seconds, so optimising it fully costs more
-# than it saves: -O1 and no line tables take about a third off each test unit against -O2 -g1
-# (a gtest failure names its file and line without them). Only the test programs' own units get
-# this; the libraries they link keep the build's flags, so the tests exercise the code that
-# ships. Sanitizer builds keep the line tables: their reports point into test code too.
+# Test code is compiled on every change and runs for seconds, so optimising it costs more than it
+# saves: half of a test unit's time at -O1 went on optimising and generating code, and -O0
+# without line tables takes about a seventh off each unit against -O1 (a gtest failure names its
+# file and line without them). Only the test programs' own units get this; the libraries they
+# link keep the build's flags, so the tests exercise the code that ships. Sanitizer builds keep
+# the line tables: their reports point into test code too.
 function(orvane_test_code target)
     set(release_like $<CONFIG:RelWithDebInfo,Release,MinSizeRel>)
-    target_compile_options(${target} PRIVATE $<${release_like}:-O1>)
+    target_compile_options(${target} PRIVATE $<${release_like}:-O0>)
     if(NOT ORVANE_SANITIZE AND NOT ORVANE_TSAN AND NOT ORVANE_FUZZ)
         target_compile_options(${target} PRIVATE $<${release_like}:-g0>)
     endif()
-    # A test unit spends most of its time on the headers every test file includes (gtest, Qt,
-    # QCoro), so test programs take twice the libraries' batch: most become one or two units.
-    # Larger batches would leave a single unit of a minute or more last on a two-core build.
-    set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
+    # Sources added after this call (target_sources) count too: the batches are sized once the
+    # directory is read. A deferred call reads its arguments when it runs, so the name goes in
+    # as text.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL orvane_test_batches [[${target}]])")
+endfunction()
+
+# A test unit spends most of its front-end time on the headers every test file includes (gtest,
+# Qt, QCoro), so each extra unit of a program parses them again. A program of up to twenty files
+# is one unit; a larger one is split into equal units, not full ones and a small remainder (33
+# files made units of 16, 16 and 1). Larger units would leave a single unit of a minute or more
+# last on a two-core build.
+function(orvane_test_batches target)
+    get_target_property(sources ${target} SOURCES)
+    set(count 0)
+    foreach(source IN LISTS sources)
+        get_source_file_property(alone ${source} SKIP_UNITY_BUILD_INCLUSION)
+        if(source MATCHES "\\.(cpp|cxx|cc)$" AND NOT alone)
+            math(EXPR count "${count} + 1")
+        endif()
+    endforeach()
+    if(count EQUAL 0)
+        return()
+    endif()
+    math(EXPR batches "(${count} + 19) / 20")
+    math(EXPR size "(${count} + ${batches} - 1) / ${batches}")
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${size})
 endfunction()
