@@ -47,7 +47,12 @@ std::uint64_t shortTextHash(std::string_view text)
         std::memcpy(&word, bytes, 8);
         mix(word);
     }
-    if (left > 0) {
+    if (left > 0 && text.size() >= 8) {
+        // The last eight bytes, overlapping the word before: one load instead of a byte loop.
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + text.size() - 8, 8);
+        mix(word);
+    } else if (left > 0) {
         std::uint64_t word = 0;
         for (std::size_t i = 0; i < left; ++i)
             word |= std::uint64_t(static_cast<unsigned char>(bytes[i])) << (8 * i);
