@@ -1,5 +1,6 @@
 #include "model/ServerImageAddress.h"
 
+#include "model/ORVXEmbyActorModel.h"
 #include "settings/OtherSettings.h"
 
 #include <QUrl>
@@ -67,10 +68,31 @@ QString currentQualityQuery()
     return qualityQuery(OtherSettings::shared().pictureQuality());
 }
 
+namespace {
+
+QString picturePath(QLatin1String kind, const QString& query)
+{
+    return QLatin1String("/Images/") + kind + QLatin1Char('?') + query + QLatin1String("&tag=");
+}
+
+} // namespace
+
 ItemAddresses::ItemAddresses(const QString& url, const QString& prefix)
     : items(base(url, prefix) + prefix + QLatin1String("/Items/"))
     , query(currentQualityQuery())
+    , primary(picturePath(QLatin1String("Primary"), query))
+    , logo(picturePath(QLatin1String("Logo"), query))
+    , thumb(picturePath(QLatin1String("Thumb"), query))
+    , backdrop(picturePath(QLatin1String("Backdrop"), query))
+    , indexedBackdrop(QLatin1Char('?') + query + QLatin1String("&tag="))
+    , personPrimary(personPicturePath())
 {}
+
+QString personPicturePath()
+{
+    return picturePath(QLatin1String("Primary"),
+                       QString::fromLatin1(ORVXEmbyActorModel::kPersonPictureQuery));
+}
 
 QString component(const QString& value)
 {
