@@ -1,5 +1,6 @@
 #include "model/AnswerJson.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -46,7 +47,12 @@ std::uint64_t shortTextHash(std::string_view text)
         std::memcpy(&word, bytes, 8);
         mix(word);
     }
-    if (left > 0) {
+    if (left > 0 && text.size() >= 8) {
+        // The last eight bytes, overlapping the word before: one load instead of a byte loop.
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + text.size() - 8, 8);
+        mix(word);
+    } else if (left > 0) {
         std::uint64_t word = 0;
         for (std::size_t i = 0; i < left; ++i)
             word |= std::uint64_t(static_cast<unsigned char>(bytes[i])) << (8 * i);
@@ -71,6 +77,32 @@ bool isJsonSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// The first quote or backslash from `at` on, in a string of the answer. The search reads whole
+// words, up to seven bytes past the string's closing quote: the answer's padding makes those
+// bytes readable (see PaddedBody). Only on a little-endian processor is the first match of a
+// word its lowest byte; elsewhere the bytes are read one by one.
+const char* firstQuoteOrEscape(const char* at)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+        constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+        // Sets the high bit of the lowest byte of `word` that is zero (and maybe of bytes above
+        // it, which the caller never looks at).
+        const auto zeroBytes = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighBits; };
+        for (;; at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, at, 8);
+            const std::uint64_t found = zeroBytes(word ^ (kOnes * '"')) | zeroBytes(word ^ (kOnes * '\\'));
+            if (found)
+                return at + std::countr_zero(found) / 8;
+        }
+    } else {
+        while (*at != '"' && *at != '\\')
+            ++at;
+        return at;
+    }
+}
+
 // The text of a string value. Most texts of an answer have no escape: they are read where they
 // stand between their quotes instead of being copied into the parser's buffer first (their
 // UTF-8 and characters were checked with the whole answer before reading began). Anything else,
@@ -82,6 +114,8 @@ std::string_view stringOf(Value& value)
         token.remove_suffix(1);
     if (token.size() >= 2 && token.front() == '"' && token.back() == '"') {
         const std::string_view inner = token.substr(1, token.size() - 2);
+        // The library's search beats a word at a time here: values run to a few dozen bytes and
+        // more, keys (see keyOf) to a dozen.
         if (!std::memchr(inner.data(), '\\', inner.size())) {
             // Read as a string all the same, so that the reader moves past it.
             ondemand::raw_json_string(value.get_raw_json_string());
@@ -100,7 +134,7 @@ void check(Value value, int depth)
         for (auto field : value.get_object()) {
             Value member = field.value();
             // A key with a broken escape is refused when unescaped.
-            keyOf(field, member);
+            keyOf(field);
             check(member, depth + 1);
         }
         break;
@@ -305,18 +339,14 @@ QMap<QString, QString> textMap(Value value)
     return map;
 }
 
-std::string_view keyOf(simdjson::simdjson_result<ondemand::field>& field, Value& member)
+std::string_view keyOf(simdjson::simdjson_result<ondemand::field>& field)
 {
-    // The key ends at its first quote, unless an escape comes before it. Keys are short: a
-    // plain loop beats calling out for each of them.
+    // The key ends at its first quote, unless an escape comes before it. A page has hundreds of
+    // thousands of keys: they are searched eight bytes at a time, which costs a fraction of a
+    // byte-by-byte loop and of calling out for each of them.
     const char* const start = ondemand::raw_json_string(field.key()).raw();
-    const char* const end = member.raw_json_token().data();
-    for (const char* at = start; at < end; ++at) {
-        if (*at == '"')
-            return std::string_view(start, static_cast<std::size_t>(at - start));
-        if (*at == '\\')
-            break;
-    }
+    if (const char* const stop = firstQuoteOrEscape(start); *stop == '"')
+        return std::string_view(start, static_cast<std::size_t>(stop - start));
     return field.unescaped_key();
 }
 

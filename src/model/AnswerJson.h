@@ -77,9 +77,9 @@ struct Key
     operator std::string_view() const { return text; }
 };
 
-// The key of the member whose value is `member`: read where it stands in the answer, or
-// unescaped into the parser's buffer when it has an escape.
-std::string_view keyOf(simdjson::simdjson_result<ondemand::field>& field, Value& member);
+// The key of `field`: read where it stands in the answer, or unescaped into the parser's buffer
+// when it has an escape.
+std::string_view keyOf(simdjson::simdjson_result<ondemand::field>& field);
 
 // Calls read(key, value) for each member of the object `value`, in order; read answers
 // whether it took the value. A member it did not take is checked and dropped. Later
@@ -89,7 +89,7 @@ void members(Value value, Read&& read)
 {
     for (auto field : value.get_object()) {
         Value member = field.value();
-        const Key key{keyOf(field, member)};
+        const Key key{keyOf(field)};
         if (!read(key, member))
             check(member);
     }

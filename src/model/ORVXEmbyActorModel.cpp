@@ -18,22 +18,22 @@ void ORVXEmbyActorModel::buildImageWithUrl(const std::optional<QString>& url, co
 
 namespace {
 
-// The primary address of `actor` below `items`, made into a text by `make`; nothing for a person
-// without a picture tag.
+// The primary address of `actor` below `items`, with `path` (ItemAddresses::personPrimary) after
+// its id, made into a text by `make`; nothing for a person without a picture tag.
 template <typename Make>
-std::optional<QString> primaryAddress(const ORVXEmbyActorModel& actor, const QString& items, Make make)
+std::optional<QString> primaryAddress(const ORVXEmbyActorModel& actor, const QString& items,
+                                      const QString& path, Make make)
 {
     if (!actor.ID || actor.ID->isEmpty() || !actor.primary || actor.primary->isEmpty())
         return std::nullopt;
     // One expression, so the address is built in one go: a page holds thousands.
-    return make(items % serverimage::Component(*actor.ID).view() % QLatin1String("/Images/Primary?") %
-                QLatin1String(ORVXEmbyActorModel::kPersonPictureQuery) % QLatin1String("&tag=") %
+    return make(items % serverimage::Component(*actor.ID).view() % path %
                 serverimage::Component(*actor.primary).view());
 }
 
 // Writes the primary address of `actor` below `items`, the address made into a text by `make`.
 template <typename Make>
-void writeImage(ORVXEmbyActorModel& actor, const QString& items, Make make)
+void writeImage(ORVXEmbyActorModel& actor, const QString& items, const QString& path, Make make)
 {
     std::optional<ORVXMediaImageModel>& image = actor.image;
     if (!image)
@@ -41,7 +41,7 @@ void writeImage(ORVXEmbyActorModel& actor, const QString& items, Make make)
     // People have no backdrop or logo here.
     image->backdrop.reset();
     image->logo.reset();
-    image->primary = primaryAddress(actor, items, make);
+    image->primary = primaryAddress(actor, items, path, make);
 }
 
 // Makes an address in the page's texts.
@@ -54,19 +54,20 @@ auto inTexts(serverimage::ItemAddresses& addresses)
 
 void ORVXEmbyActorModel::buildImage(const QString& items)
 {
-    writeImage(*this, items, [](const auto& address) { return QString(address); });
+    writeImage(*this, items, serverimage::personPicturePath(),
+               [](const auto& address) { return QString(address); });
 }
 
 void ORVXEmbyActorModel::buildImage(serverimage::ItemAddresses& addresses)
 {
-    writeImage(*this, addresses.items, inTexts(addresses));
+    writeImage(*this, addresses.items, addresses.personPrimary, inTexts(addresses));
 }
 
 ORVXActorModel ORVXEmbyActorModel::model(serverimage::ItemAddresses& addresses,
                                          std::shared_ptr<ORVXImageModel> image) &&
 {
     // Backdrop and logo stay empty, as model() copies them from a built record.
-    image->primary = primaryAddress(*this, addresses.items, inTexts(addresses));
+    image->primary = primaryAddress(*this, addresses.items, addresses.personPrimary, inTexts(addresses));
     return ORVXActorModel{.id = std::move(ID),
                           .name = name,
                           .image = std::move(image),

@@ -59,16 +59,15 @@ void writePictures(const ORVXEmbyMediaModel& item, serverimage::ItemAddresses& a
 {
     using serverimage::component;
     const QString& items = addresses.items;
-    const QString& query = addresses.query;
     TextArena& texts = addresses.texts;
     // The picture `kind` of the owner whose id `owner` is already made safe, with its tag;
     // nothing without either.
-    const auto picture = [&](const QString& owner, QLatin1String kind,
+    // `path` is the kind's part of ItemAddresses.
+    const auto picture = [&](const QString& owner, const QString& path,
                              const std::optional<QString>& tag) -> std::optional<QString> {
         if (owner.isEmpty() || !tag || tag->isEmpty())
             return std::nullopt;
-        return texts.make(items % owner % QLatin1String("/Images/") % kind % QLatin1Char('?') % query %
-                          QLatin1String("&tag=") % serverimage::Component(*tag).view());
+        return texts.make(items % owner % path % serverimage::Component(*tag).view());
     };
     const auto safe = [](const std::optional<QString>& id) { return id ? component(*id) : QString(); };
     // The first of the candidates that gives a picture; later ones are not built.
@@ -98,31 +97,28 @@ void writePictures(const ORVXEmbyMediaModel& item, serverimage::ItemAddresses& a
             std::array<char, 24> digits{};
             const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), index).ptr;
             backdrops.append(texts.make(items % backdropOwner % QLatin1String("/Images/Backdrop/") %
-                                        QLatin1String(digits.data(), written) % QLatin1Char('?') % query %
-                                        QLatin1String("&tag=") %
+                                        QLatin1String(digits.data(), written) % addresses.indexedBackdrop %
                                         serverimage::Component(backdropTags->at(index)).view()));
         }
     }
 
-    target.primary = firstOf(
-        [&] { return picture(id, QLatin1String("Primary"), tag(&ORVXEmbyImageTag::primary)); },
-        [&] {
-            return picture(safe(item.parentPrimaryImageItemId), QLatin1String("Primary"),
-                           item.parentPrimaryImageTag);
-        },
-        [&] { return picture(safe(item.seriesId), QLatin1String("Primary"), item.seriesPrimaryImageTag); });
+    target.primary =
+        firstOf([&] { return picture(id, addresses.primary, tag(&ORVXEmbyImageTag::primary)); },
+                [&] {
+                    return picture(safe(item.parentPrimaryImageItemId), addresses.primary,
+                                   item.parentPrimaryImageTag);
+                },
+                [&] { return picture(safe(item.seriesId), addresses.primary, item.seriesPrimaryImageTag); });
     target.backdrop = backdropTags && !backdropTags->isEmpty()
-                          ? picture(backdropOwner, QLatin1String("Backdrop"), backdropTags->first())
+                          ? picture(backdropOwner, addresses.backdrop, backdropTags->first())
                           : std::nullopt;
     target.backdrops = std::move(backdrops);
     target.logo = firstOf(
-        [&] { return picture(id, QLatin1String("Logo"), tag(&ORVXEmbyImageTag::logo)); },
-        [&] { return picture(safe(item.parentLogoItemId), QLatin1String("Logo"), item.parentLogoImageTag); });
-    target.thumb = firstOf([&] { return picture(id, QLatin1String("Thumb"), tag(&ORVXEmbyImageTag::thumb)); },
-                           [&] {
-                               return picture(safe(item.parentThumbItemId), QLatin1String("Thumb"),
-                                              item.parentThumbImageTag);
-                           });
+        [&] { return picture(id, addresses.logo, tag(&ORVXEmbyImageTag::logo)); },
+        [&] { return picture(safe(item.parentLogoItemId), addresses.logo, item.parentLogoImageTag); });
+    target.thumb = firstOf(
+        [&] { return picture(id, addresses.thumb, tag(&ORVXEmbyImageTag::thumb)); },
+        [&] { return picture(safe(item.parentThumbItemId), addresses.thumb, item.parentThumbImageTag); });
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "model/ServerImageAddress.h"
 
+#include "model/ORVXEmbyActorModel.h"
 #include "settings/OtherSettings.h"
 
 #include <QUrl>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace orvane::serverimage {
 
@@ -20,13 +23,42 @@ constexpr std::array<bool, 128> kUnreserved = [] {
     return table;
 }();
 
+// Whether the four UTF-16 characters packed in `word` are all ASCII letters and digits, which
+// is what server ids and tags are made of. Each test works on all four at once: a character
+// below 128 plus a constant below 0x8000 never carries into its neighbour, and the sum's top
+// bit tells whether it reached the bound.
+bool alphanumeric(std::uint64_t word)
+{
+    constexpr std::uint64_t kEach = 0x0001000100010001ull;
+    constexpr std::uint64_t kTopBits = kEach * 0x8000;
+    if (word & (kEach * 0xFF80))
+        return false;
+    const auto between = [](std::uint64_t characters, std::uint64_t low, std::uint64_t high) {
+        const std::uint64_t atLeastLow = characters + kEach * (0x8000 - low);
+        const std::uint64_t aboveHigh = characters + kEach * (0x8000 - high - 1);
+        return atLeastLow & ~aboveHigh & kTopBits;
+    };
+    // Setting bit 5 turns capitals into small letters (and nothing else into one).
+    return (between(word, '0', '9') | between(word | (kEach * 0x20), 'a', 'z')) == kTopBits;
+}
+
 bool allUnreserved(const QString& value)
 {
-    // Without a branch per character: a page checks a few hundred thousand ids and tags, and
-    // a branch on every character costs more than looking each one up.
+    const QChar* const characters = value.constData();
+    const qsizetype size = value.size();
+    qsizetype at = 0;
+    // A page checks a few hundred thousand ids and tags: four characters at a time while they
+    // are letters and digits, then one by one.
+    for (std::uint64_t word = 0; at + 4 <= size; at += 4) {
+        std::memcpy(&word, characters + at, sizeof word);
+        if (!alphanumeric(word))
+            break;
+    }
+    // Without a branch per character: a branch on every character costs more than looking each
+    // one up.
     bool reserved = false;
-    for (const QChar c : value) {
-        const char16_t u = c.unicode();
+    for (; at < size; ++at) {
+        const char16_t u = characters[at].unicode();
         reserved |= u >= 128 || !kUnreserved[u & 127];
     }
     return !reserved;
@@ -67,10 +99,31 @@ QString currentQualityQuery()
     return qualityQuery(OtherSettings::shared().pictureQuality());
 }
 
+namespace {
+
+QString picturePath(QLatin1String kind, const QString& query)
+{
+    return QLatin1String("/Images/") + kind + QLatin1Char('?') + query + QLatin1String("&tag=");
+}
+
+} // namespace
+
 ItemAddresses::ItemAddresses(const QString& url, const QString& prefix)
     : items(base(url, prefix) + prefix + QLatin1String("/Items/"))
     , query(currentQualityQuery())
+    , primary(picturePath(QLatin1String("Primary"), query))
+    , logo(picturePath(QLatin1String("Logo"), query))
+    , thumb(picturePath(QLatin1String("Thumb"), query))
+    , backdrop(picturePath(QLatin1String("Backdrop"), query))
+    , indexedBackdrop(QLatin1Char('?') + query + QLatin1String("&tag="))
+    , personPrimary(personPicturePath())
 {}
+
+QString personPicturePath()
+{
+    return picturePath(QLatin1String("Primary"),
+                       QString::fromLatin1(ORVXEmbyActorModel::kPersonPictureQuery));
+}
 
 QString component(const QString& value)
 {

@@ -35,8 +35,23 @@ struct ItemAddresses
 
     QString items;
     QString query;
+    // What follows an owner's id in the address of each picture kind, up to its tag:
+    // "/Images/<kind>?<query>&tag=". Made once as UTF-16, an address is a few plain copies
+    // instead of widening the same fixed parts for each of a page's many thousand pictures.
+    QString primary;
+    QString logo;
+    QString thumb;
+    QString backdrop;
+    // What follows the index in the address of one of the backdrops: "?<query>&tag=".
+    QString indexedBackdrop;
+    // The same as `primary` for people, at the size a cast card shows.
+    QString personPrimary;
     TextArena texts;
 };
+
+// What follows a person's id in the address of its picture, up to the tag (see
+// ItemAddresses::personPrimary).
+QString personPicturePath();
 
 // A server value (an id or an image tag) made safe to stand as one path segment or one
 // query value. Server ids and tags never need escaping; a value that would add a path

@@ -3,9 +3,12 @@
 #include "model/ORVXEmbyAlbumModel.h"
 #include "model/ORVXEmbyMediaModel.h"
 #include "model/ORVXEmbyUserEntityModel.h"
+#include "model/ServerImageAddress.h"
 #include "settings/OtherSettings.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -128,4 +131,32 @@ TEST(ServerImageAddress, NoAddressWithoutATag)
     user.primaryImageTag = QStringLiteral("ut");
     user.buildImageWithUrl("http://e:8096/", "emby");
     EXPECT_EQ(user.image->primary, "http://e:8096/emby/Users/u1/Images/Primary?tag=ut");
+}
+
+// Ids and tags are checked several characters at a time: each character, at each place of a
+// group and after it, must pass unchanged exactly when it may stand in a path segment or query
+// value (letters, digits, "-._~") and be escaped otherwise.
+TEST(ServerImageAddress, OnlyUnreservedCharactersPassUnescaped)
+{
+    const auto unreserved = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+               c == u'-' || c == u'.' || c == u'_' || c == u'~';
+    };
+    std::vector<char16_t> characters;
+    for (char16_t c = 0; c < 0x200; ++c)
+        characters.push_back(c);
+    for (const char16_t c : {0x2019, 0x3000, 0xD83C, 0xFFFF, 0x8030, 0x0130})
+        characters.push_back(c);
+    for (const char16_t c : characters) {
+        for (const qsizetype length : {1, 3, 4, 5, 8, 9}) {
+            for (qsizetype at = 0; at < length; ++at) {
+                QString value(length, QLatin1Char('a'));
+                value[at] = QChar(c);
+                SCOPED_TRACE(testing::Message()
+                             << "character " << int(c) << " at " << at << " of " << length);
+                EXPECT_EQ(serverimage::component(value) == value, unreserved(c));
+                EXPECT_EQ(serverimage::Component(value).view() == value, unreserved(c));
+            }
+        }
+    }
 }

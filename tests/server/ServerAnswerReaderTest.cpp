@@ -237,6 +237,14 @@ TEST(ServerAnswerReader, MalformedAndUnusualAnswers)
         {"escaped quote and backslash in texts", &kItemList,
          R"([{"Name":"say \"hi\"","Overview":"ends \\"}])"},
         {"escaped quote in a key", &kItemList, R"([{"N\"ame":"x","Name":"y"}])"},
+        // Keys are searched for their end eight bytes at a time: an escape or quote in a later
+        // word, one on a word's last byte, and bytes with the high bit set before the end.
+        {"escape in a long key", &kItemList, R"([{"PremiereDat\u0065":"2019","SeriesName\u0022x":"y"}])"},
+        {"escape on a key's eighth byte", &kItemList, R"([{"Overvie\u0077":"o","Productio\"nYear":1}])"},
+        {"key of exactly eight and sixteen bytes", &kItemList,
+         R"([{"Overview":"o","SeasonId":"s","ParentLogoItemId":"p"}])"},
+        {"non-ASCII bytes in keys", &kItemList,
+         "[{\"N\xc3\xa4me\":\"x\",\"\xe2\x82\xac\":1,\"Name\":\"y\"}]"},
         {"empty texts", &kItemList, R"([{"Name":"","Id":"","Genres":[""]}])"},
         {"space around keys and texts", &kItemList, "[ { \"Name\" :\t\"a\" \n, \"Id\"\r\n: \"1\" } ]"},
         {"byte-order mark", &kUserData, "\xef\xbb\xbf{\"Played\":true}"},
