@@ -7,16 +7,6 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QScreen>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Orvane_CorePlugin)
-Q_IMPORT_QML_PLUGIN(Orvane_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Orvane_ComponentsPlugin)
-Q_IMPORT_QML_PLUGIN(Orvane_SettingsPlugin)
-Q_IMPORT_QML_PLUGIN(Orvane_PlayerPlugin)
-Q_IMPORT_QML_PLUGIN(Orvane_PagesPlugin)
-Q_IMPORT_QML_PLUGIN(Orvane_ServerPlugin)
-Q_IMPORT_QML_PLUGIN(Orvane_EnginePlugin)
 
 namespace orvane {
 

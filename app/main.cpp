@@ -15,12 +15,9 @@
 
 #include <QGuiApplication>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <chrono>
 #include <clocale>
-
-Q_IMPORT_QML_PLUGIN(Orvane_AppPlugin)
 
 int main(int argc, char* argv[])
 {

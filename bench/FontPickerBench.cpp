@@ -17,17 +17,10 @@
 #include <QQuickWindow>
 #include <QTimer>
 
-#include <QtQml/qqmlextensionplugin.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
-
-Q_IMPORT_QML_PLUGIN(Orvane_SettingsPlugin)
-Q_IMPORT_QML_PLUGIN(Orvane_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Orvane_ComponentsPlugin)
-Q_IMPORT_QML_PLUGIN(Orvane_EnginePlugin)
 
 using namespace orvane;
 

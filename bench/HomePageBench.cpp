@@ -37,18 +37,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <QtQml/qqmlextensionplugin.h>
-
 #include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <thread>
 #include <vector>
-
-Q_IMPORT_QML_PLUGIN(Orvane_PagesPlugin)
-Q_IMPORT_QML_PLUGIN(Orvane_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Orvane_ComponentsPlugin)
 
 using namespace orvane;
 

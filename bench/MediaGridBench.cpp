@@ -22,8 +22,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include <QtQml/qqmlextensionplugin.h>
-
 #include <malloc.h>
 
 #include <algorithm>
@@ -31,9 +29,6 @@
 #include <numeric>
 #include <thread>
 #include <vector>
-
-Q_IMPORT_QML_PLUGIN(Orvane_ComponentsPlugin)
-Q_IMPORT_QML_PLUGIN(Orvane_ShellPlugin)
 
 using namespace orvane;
 

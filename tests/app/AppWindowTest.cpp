@@ -10,11 +10,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <csignal>
-
-Q_IMPORT_QML_PLUGIN(Orvane_AppPlugin)
 
 using namespace orvane;
 

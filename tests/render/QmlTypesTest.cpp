@@ -7,11 +7,8 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Orvane_EnginePlugin)
 
 using namespace orvane;
 

@@ -19,10 +19,6 @@
 
 #include <algorithm>
 
-Q_IMPORT_QML_PLUGIN(Orvane_PagesPlugin)
-Q_IMPORT_QML_PLUGIN(Orvane_ComponentsPlugin)
-Q_IMPORT_QML_PLUGIN(Orvane_ShellPlugin)
-
 using namespace orvane;
 using namespace orvane::test;
 

@@ -19,11 +19,6 @@
 #include <QQmlEngineExtensionPlugin>
 #include <QTemporaryDir>
 
-Q_IMPORT_QML_PLUGIN(Orvane_PagesPlugin)
-Q_IMPORT_QML_PLUGIN(Orvane_ComponentsPlugin)
-Q_IMPORT_QML_PLUGIN(Orvane_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Orvane_PlayerPlugin)
-
 using namespace orvane;
 using namespace orvane::test;
 

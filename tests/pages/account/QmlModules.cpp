@@ -1,9 +1,0 @@
-// The QML modules the account page imports, linked in statically as in the app.
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Orvane_PagesPlugin)
-Q_IMPORT_QML_PLUGIN(Orvane_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Orvane_ComponentsPlugin)
-Q_IMPORT_QML_PLUGIN(Orvane_ServerPlugin)
-Q_IMPORT_QML_PLUGIN(Orvane_SettingsPlugin)
-Q_IMPORT_QML_PLUGIN(Orvane_EnginePlugin)
