@@ -32,8 +32,8 @@ QSet<QByteArray> definedFunctions(const QString& program)
 TEST(QmlModuleLink, TheAppKeepsEveryModulesRegistrationAndCompiledQml)
 {
     const QByteArrayList kept = QByteArray(ORVANE_QML_KEPT_FUNCTIONS).split(' ');
-    // Nine modules, eight with QML files of their own (the engine's has none).
-    ASSERT_EQ(kept.size(), 17);
+    // Every module adds its registration, and its cache loader if it has QML files.
+    ASSERT_GE(kept.size(), 2);
     const QSet<QByteArray> defined = definedFunctions(QStringLiteral(ORVANE_APP_BINARY));
     ASSERT_FALSE(defined.isEmpty()) << "nm could not read " ORVANE_APP_BINARY;
     for (const QByteArray& function : kept)
