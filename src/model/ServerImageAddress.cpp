@@ -101,28 +101,28 @@ QString currentQualityQuery()
 
 namespace {
 
-QString picturePath(QLatin1String kind, const QString& query)
+// "?<query>&tag=": what follows a picture kind (and a backdrop's index) up to the tag.
+QString queryAndTag(const QString& query)
 {
-    return QLatin1String("/Images/") + kind + QLatin1Char('?') + query + QLatin1String("&tag=");
+    return QLatin1Char('?') + query + QLatin1String("&tag=");
 }
 
 } // namespace
 
 ItemAddresses::ItemAddresses(const QString& url, const QString& prefix)
     : items(base(url, prefix) + prefix + QLatin1String("/Items/"))
-    , query(currentQualityQuery())
-    , primary(picturePath(QLatin1String("Primary"), query))
-    , logo(picturePath(QLatin1String("Logo"), query))
-    , thumb(picturePath(QLatin1String("Thumb"), query))
-    , backdrop(picturePath(QLatin1String("Backdrop"), query))
-    , indexedBackdrop(QLatin1Char('?') + query + QLatin1String("&tag="))
+    , indexedBackdrop(queryAndTag(currentQualityQuery()))
+    , primary(QLatin1String("/Images/Primary") + indexedBackdrop)
+    , logo(QLatin1String("/Images/Logo") + indexedBackdrop)
+    , thumb(QLatin1String("/Images/Thumb") + indexedBackdrop)
+    , backdrop(QLatin1String("/Images/Backdrop") + indexedBackdrop)
     , personPrimary(personPicturePath())
 {}
 
 QString personPicturePath()
 {
-    return picturePath(QLatin1String("Primary"),
-                       QString::fromLatin1(ORVXEmbyActorModel::kPersonPictureQuery));
+    return QLatin1String("/Images/Primary") +
+           queryAndTag(QString::fromLatin1(ORVXEmbyActorModel::kPersonPictureQuery));
 }
 
 QString component(const QString& value)

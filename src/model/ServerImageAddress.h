@@ -34,7 +34,8 @@ struct ItemAddresses
     ItemAddresses(const QString& url, const QString& prefix);
 
     QString items;
-    QString query;
+    // What follows the index in the address of one of the backdrops: "?<query>&tag=".
+    QString indexedBackdrop;
     // What follows an owner's id in the address of each picture kind, up to its tag:
     // "/Images/<kind>?<query>&tag=". Made once as UTF-16, an address is a few plain copies
     // instead of widening the same fixed parts for each of a page's many thousand pictures.
@@ -42,8 +43,6 @@ struct ItemAddresses
     QString logo;
     QString thumb;
     QString backdrop;
-    // What follows the index in the address of one of the backdrops: "?<query>&tag=".
-    QString indexedBackdrop;
     // The same as `primary` for people, at the size a cast card shows.
     QString personPrimary;
     TextArena texts;
