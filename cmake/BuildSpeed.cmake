@@ -26,7 +26,11 @@ endif()
 option(ORVANE_UNITY "Compile each target's sources in batches (unity build)" ON)
 if(ORVANE_UNITY)
     set(CMAKE_UNITY_BUILD ON)
-    set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+    # Sixteen files to a batch: the libraries' compile took 545 CPU-s instead of 667 at eight
+    # (built side by side, one job each). A batch is what a change to one of its files
+    # recompiles, so a library whose files are heavy on their own keeps smaller batches
+    # (orvane_server).
+    set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
     # GCC takes every file of a batch after the first for a header, and warns about each
     # coroutine frame or member of a file-local type as if a header had declared it.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
