@@ -60,7 +60,7 @@ enum class Repeats : std::uint8_t
     personPicture,
 };
 // The same as sharedText while the member's texts turn out to repeat: once the answer's first
-// kTrialTexts of them show that few do, its texts are made as plain ones. A search of the table
+// AnswerTexts::kTrialTexts of them show that few do, its texts are made as plain ones. A search of the table
 // per text that is never found costs more than sharing the few that are saves, and such texts
 // would fill the table's room for those that do repeat.
 QString sharedIfRepeating(Value value, Repeats member);
