@@ -4,6 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orvane::answerjson {
 
 namespace {
@@ -78,11 +82,23 @@ bool isJsonSpace(char c)
 }
 
 // The first quote or backslash from `at` on, in a string of the answer. The search reads whole
-// words, up to seven bytes past the string's closing quote: the answer's padding makes those
-// bytes readable (see PaddedBody). Only on a little-endian processor is the first match of a
-// word its lowest byte; elsewhere the bytes are read one by one.
+// blocks, up to fifteen bytes past the string's closing quote: the answer's padding makes those
+// bytes readable (see PaddedBody). With SSE2 (every x86-64 processor) sixteen bytes are
+// compared at once, which covers most keys in one step; elsewhere eight at a time, where the
+// first match of a word is its lowest byte (little-endian), else one byte at a time.
 const char* firstQuoteOrEscape(const char* at)
 {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    for (;; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const int found =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
+        if (found)
+            return at + std::countr_zero(static_cast<unsigned>(found));
+    }
+#else
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t kOnes = 0x0101010101010101ull;
         constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
@@ -101,6 +117,7 @@ const char* firstQuoteOrEscape(const char* at)
             ++at;
         return at;
     }
+#endif
 }
 
 // The text of a string value. Most texts of an answer have no escape: they are read where they
@@ -210,6 +227,31 @@ ReaderLease::~ReaderLease()
 
 QString AnswerTexts::shared(std::string_view utf8)
 {
+    bool found = false;
+    return lookUp(utf8, found);
+}
+
+QString AnswerTexts::sharedIfRepeating(std::string_view utf8, Repeats member)
+{
+    Trial& trial = trials_[static_cast<std::size_t>(member)];
+    if (trial.looked < kTrialTexts) {
+        bool found = false;
+        QString result = lookUp(utf8, found);
+        ++trial.looked;
+        trial.found += found ? 1 : 0;
+        return result;
+    }
+    // Shared on when at least a quarter of the trial's texts were repeats.
+    if (trial.found * 4 >= trial.looked) {
+        bool found = false;
+        return lookUp(utf8, found);
+    }
+    return text(utf8);
+}
+
+QString AnswerTexts::lookUp(std::string_view utf8, bool& found)
+{
+    found = false;
     if (utf8.size() > kMaxSharedLength)
         return text(utf8);
     if (hashes_.empty()) {
@@ -220,8 +262,10 @@ QString AnswerTexts::shared(std::string_view utf8)
     const std::uint32_t tag = slotTag(hash);
     const std::size_t mask = hashes_.size() - 1;
     for (std::size_t index = hash & mask;; index = (index + 1) & mask) {
-        if (hashes_[index] == tag && entries_[index].utf8 == utf8)
-            return entries_[index].text;
+        if (hashes_[index] == tag && entries_[index].utf8 == utf8) {
+            found = true;
+            return handOut(entries_[index]);
+        }
         if (hashes_[index] == 0) {
             QString made = text(utf8);
             if (filled_ < kMaxSharedTexts) {
@@ -233,6 +277,30 @@ QString AnswerTexts::shared(std::string_view utf8)
             }
             return made;
         }
+    }
+}
+
+QString AnswerTexts::handOut(Entry& entry)
+{
+    QString::DataPointer& kept = entry.text.data_ptr();
+    // The empty text has no buffer to count.
+    if (!kept.d_ptr())
+        return entry.text;
+    if (entry.spareReferences == 0) {
+        kept.d_ptr()->ref_.fetchAndAddRelaxed(kSpareReferences);
+        entry.spareReferences = kSpareReferences;
+    }
+    --entry.spareReferences;
+    return QString(QString::DataPointer(kept.d_ptr(), kept.data(), kept.size));
+}
+
+void AnswerTexts::returnSpareReferences()
+{
+    // The entry's own text keeps each count above zero here.
+    for (Entry& entry : entries_) {
+        if (entry.spareReferences > 0)
+            entry.text.data_ptr().d_ptr()->ref_.fetchAndSubOrdered(entry.spareReferences);
+        entry.spareReferences = 0;
     }
 }
 
@@ -256,9 +324,11 @@ void AnswerTexts::grow()
 
 void AnswerTexts::clear()
 {
+    returnSpareReferences();
     hashes_ = {};
     entries_ = {};
     filled_ = 0;
+    trials_ = {};
     arena_.clear();
 }
 
@@ -318,6 +388,12 @@ QString sharedText(Value value)
     return currentTexts ? currentTexts->shared(utf8) : fromUtf8(utf8);
 }
 
+QString sharedIfRepeating(Value value, Repeats member)
+{
+    const std::string_view utf8 = stringOf(value);
+    return currentTexts ? currentTexts->sharedIfRepeating(utf8, member) : fromUtf8(utf8);
+}
+
 QStringList textList(Value value)
 {
     return list<QString>(value, text);
@@ -342,7 +418,7 @@ QMap<QString, QString> textMap(Value value)
 std::string_view keyOf(simdjson::simdjson_result<ondemand::field>& field)
 {
     // The key ends at its first quote, unless an escape comes before it. A page has hundreds of
-    // thousands of keys: they are searched eight bytes at a time, which costs a fraction of a
+    // thousands of keys: they are searched many bytes at a time, which costs a fraction of a
     // byte-by-byte loop and of calling out for each of them.
     const char* const start = ondemand::raw_json_string(field.key()).raw();
     if (const char* const stop = firstQuoteOrEscape(start); *stop == '"')

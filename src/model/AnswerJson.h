@@ -20,6 +20,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -50,6 +51,19 @@ QString text(Value value);
 // The same for texts that repeat from record to record (kinds, genres, provider names, people): within
 // one answer, equal texts share one string instead of each holding a copy.
 QString sharedText(Value value);
+
+// Members whose texts repeat through some answers and hardly at all through others: a person's
+// id and picture tag recur on every episode of a series, and seldom across a film library.
+enum class Repeats : std::uint8_t
+{
+    personId,
+    personPicture,
+};
+// The same as sharedText while the member's texts turn out to repeat: once the answer's first
+// AnswerTexts::kTrialTexts of them show that few do, its texts are made as plain ones. A search of the table
+// per text that is never found costs more than sharing the few that are saves, and such texts
+// would fill the table's room for those that do repeat.
+QString sharedIfRepeating(Value value, Repeats member);
 bool boolean(Value value);
 qint64 int64(Value value);
 double number(Value value);
@@ -177,9 +191,18 @@ private:
 class AnswerTexts
 {
 public:
+    AnswerTexts() = default;
+    ~AnswerTexts() { returnSpareReferences(); }
+    AnswerTexts(const AnswerTexts&) = delete;
+    AnswerTexts& operator=(const AnswerTexts&) = delete;
+
     QString text(std::string_view utf8) { return arena_.fromUtf8(utf8); }
     QString shared(std::string_view utf8);
+    QString sharedIfRepeating(std::string_view utf8, Repeats member);
     void clear();
+
+    // How many of a member's first texts decide whether sharing it pays.
+    static constexpr std::uint32_t kTrialTexts = 256;
 
 private:
     // An open-addressing table: a page looks up hundreds of thousands of texts, and a hash map
@@ -190,11 +213,32 @@ private:
     {
         std::string_view utf8;
         QString text;
+        // References to the text's buffer taken ahead, not yet handed out (see handOut).
+        int spareReferences = 0;
     };
 
+    // A copy of the entry's text. Its references are taken kSpareReferences at a time and
+    // handed out one by one, as TextArena does with its blocks: a page finds shared texts a few
+    // hundred thousand times, and an atomic increment for each was a good part of finding them.
+    QString handOut(Entry& entry);
+    // Gives back the references taken ahead and not handed out.
+    void returnSpareReferences();
+    static constexpr int kSpareReferences = 32;
+
+    // Each member that sharedIfRepeating tries: how many of its texts were looked up while on
+    // trial, and how many of those were found.
+    struct Trial
+    {
+        std::uint32_t looked = 0;
+        std::uint32_t found = 0;
+    };
+
+    // The text shared under these bytes, made and kept when there is none; `found` tells which.
+    QString lookUp(std::string_view utf8, bool& found);
     void grow();
 
     TextArena arena_;
+    std::array<Trial, 2> trials_{};
     // Per slot, the upper half of the text's hash with its lowest bit set, or 0 for an empty slot.
     std::vector<std::uint32_t> hashes_;
     std::vector<Entry> entries_;

@@ -67,18 +67,20 @@ ORVXEmbyImageTag readImageTag(Value value)
 void readPerson(Value value, ORVXEmbyActorModel& read)
 {
     // The same people recur through a page (a series' cast on each of its episodes, an
-    // actor across films), so all their texts are shared.
+    // actor across films), so their texts are shared: names, roles and kinds always, since
+    // different people share them too; ids and picture tags while the page's people repeat.
     members(value, [&](Key key, Value& member) {
         if (key == "Name")
             assign(read.name, member, sharedText);
         else if (key == "Id")
-            assign(read.ID, member, sharedText);
+            assign(read.ID, member, [](Value id) { return sharedIfRepeating(id, Repeats::personId); });
         else if (key == "Role")
             assign(read.role, member, sharedText);
         else if (key == "Type")
             assign(read.type, member, sharedText);
         else if (key == "PrimaryImageTag")
-            assign(read.primary, member, sharedText);
+            assign(read.primary, member,
+                   [](Value tag) { return sharedIfRepeating(tag, Repeats::personPicture); });
         else if (key == "image")
             storedOnly(member);
         else

@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orvane::serverimage {
 
 namespace {
@@ -42,11 +46,40 @@ bool alphanumeric(std::uint64_t word)
     return (between(word, '0', '9') | between(word | (kEach * 0x20), 'a', 'z')) == kTopBits;
 }
 
+#if defined(__SSE2__)
+// Whether the eight UTF-16 characters at `characters` are all unreserved. Compared as signed
+// 16-bit numbers, a character from U+8000 on is negative and so below every bound.
+bool eightUnreserved(const QChar* characters)
+{
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(characters));
+    const auto between = [](__m128i values, char16_t low, char16_t high) {
+        return _mm_and_si128(_mm_cmpgt_epi16(values, _mm_set1_epi16(static_cast<short>(low - 1))),
+                             _mm_cmplt_epi16(values, _mm_set1_epi16(static_cast<short>(high + 1))));
+    };
+    const auto is = [&units](char16_t c) {
+        return _mm_cmpeq_epi16(units, _mm_set1_epi16(static_cast<short>(c)));
+    };
+    // Setting bit 5 turns capitals into small letters (and nothing else into one).
+    const __m128i letters = between(_mm_or_si128(units, _mm_set1_epi16(0x20)), u'a', u'z');
+    const __m128i accepted =
+        _mm_or_si128(_mm_or_si128(letters, between(units, u'0', u'9')),
+                     _mm_or_si128(_mm_or_si128(is(u'-'), is(u'.')), _mm_or_si128(is(u'_'), is(u'~'))));
+    return _mm_movemask_epi8(accepted) == 0xFFFF;
+}
+#endif
+
 bool allUnreserved(const QString& value)
 {
     const QChar* const characters = value.constData();
     const qsizetype size = value.size();
     qsizetype at = 0;
+#if defined(__SSE2__)
+    // Eight characters at a time where the processor compares them at once (every x86-64).
+    for (; at + 8 <= size; at += 8) {
+        if (!eightUnreserved(characters + at))
+            return false;
+    }
+#endif
     // A page checks a few hundred thousand ids and tags: four characters at a time while they
     // are letters and digits, then one by one.
     for (std::uint64_t word = 0; at + 4 <= size; at += 4) {

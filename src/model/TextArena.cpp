@@ -24,6 +24,67 @@ bool isAscii(std::string_view bytes)
     return (seen & kHighBits) == 0;
 }
 
+bool isContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+// Decodes `utf8` into `out` when it is plainly valid and needs no more than 16 bits a
+// character, which is what names and overviews are (accents, other alphabets, dashes and
+// quotes); nullptr for anything else: a byte-order mark at the start, a character beyond 16
+// bits, an overlong or broken sequence, a surrogate. Those go to Qt's decoder, whose answers
+// for them are the ones to give. Qt's decoder costs several times this for each text.
+char16_t* decodeBasicUtf8(std::string_view utf8, char16_t* out)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = bytes + utf8.size();
+    if (utf8.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+        return nullptr;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    while (bytes < end) {
+        // The run of ASCII up to the next other character: found eight bytes at a time, and
+        // widened by Qt's Latin-1 conversion, which works on many bytes at once.
+        const auto* const run = bytes;
+        for (std::uint64_t word = 0; end - bytes >= 8; bytes += 8) {
+            std::memcpy(&word, bytes, 8);
+            if (word & kHighBits)
+                break;
+        }
+        while (bytes < end && *bytes < 0x80)
+            ++bytes;
+        if (bytes > run) {
+            QChar* widened = reinterpret_cast<QChar*>(out);
+            QConcatenable<QLatin1StringView>::appendTo(
+                QLatin1StringView(reinterpret_cast<const char*>(run), bytes - run), widened);
+            out = reinterpret_cast<char16_t*>(widened);
+        }
+        if (bytes == end)
+            break;
+        const unsigned char lead = *bytes;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            if (end - bytes < 2 || !isContinuation(bytes[1]))
+                return nullptr;
+            *out++ = static_cast<char16_t>(((lead & 0x1F) << 6) | (bytes[1] & 0x3F));
+            bytes += 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            if (end - bytes < 3 || !isContinuation(bytes[1]) || !isContinuation(bytes[2]))
+                return nullptr;
+            const auto character =
+                static_cast<char16_t>(((lead & 0x0F) << 12) | ((bytes[1] & 0x3F) << 6) | (bytes[2] & 0x3F));
+            // Overlong forms and surrogates are not characters; noncharacters are left to Qt's
+            // decoder too, so that its view of them holds.
+            if (character < 0x800 || (character >= 0xD800 && character <= 0xDFFF) ||
+                (character >= 0xFDD0 && character <= 0xFDEF) || character >= 0xFFFE)
+                return nullptr;
+            *out++ = character;
+            bytes += 3;
+        } else {
+            return nullptr;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 QString TextArena::fromUtf8(std::string_view utf8)
@@ -41,6 +102,8 @@ QString TextArena::fromUtf8(std::string_view utf8)
         QConcatenable<QLatin1StringView>::appendTo(QLatin1StringView(utf8.data(), size), end);
         return commit(start, end);
     }
+    if (char16_t* const end = decodeBasicUtf8(utf8, reinterpret_cast<char16_t*>(start)))
+        return commit(start, reinterpret_cast<QChar*>(end));
     return commit(start, decoder_.appendToBuffer(start, QByteArrayView(utf8.data(), size)));
 }
 

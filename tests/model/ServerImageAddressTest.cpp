@@ -148,7 +148,7 @@ TEST(ServerImageAddress, OnlyUnreservedCharactersPassUnescaped)
     for (const char16_t c : {0x2019, 0x3000, 0xD83C, 0xFFFF, 0x8030, 0x0130})
         characters.push_back(c);
     for (const char16_t c : characters) {
-        for (const qsizetype length : {1, 3, 4, 5, 8, 9}) {
+        for (const qsizetype length : {1, 3, 4, 5, 8, 9, 16, 19}) {
             for (qsizetype at = 0; at < length; ++at) {
                 QString value(length, QLatin1Char('a'));
                 value[at] = QChar(c);

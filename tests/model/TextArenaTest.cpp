@@ -35,6 +35,15 @@ TEST(TextArena, ReadsUtf8AsQStringDoes)
         "starts with a byte-order mark",
         "a mark \xEF\xBB\xBF inside",
         "bad \xC3 byte",
+        // Either side of the two- and three-byte forms' bounds, and what is not a character.
+        "\xC2\x80 \xDF\xBF \xE0\xA0\x80 \xE2\x82\xAC \xEF\xBF\xBD",
+        "overlong \xC0\x80 and \xE0\x80\x80",
+        "a surrogate \xED\xA0\x80 alone",
+        "noncharacters \xEF\xB7\x90 \xEF\xBF\xBE \xEF\xBF\xBF",
+        "a continuation byte \x80 alone",
+        "cut short \xE2\x82",
+        "ends cut short \xE2",
+        "caf\xC3\xA9 au lait, long enough for whole words: \xC3\xA9\xC3\xA9 done",
         longText,
     };
     TextArena arena;

@@ -363,3 +363,33 @@ TEST(ServerAnswerReader, AnswersReadInTurnAndOnSeveralThreadsAtOnce)
     for (const auto& threadFailures : failures)
         EXPECT_EQ(threadFailures, std::vector<std::string>{});
 }
+
+// People's ids and picture tags are shared only while a page's people turn out to repeat: a
+// page whose first few hundred people are all new and whose later ones recur reads as the tree
+// reads it either way, and its texts (shared ones too) outlive the next answer the thread reads.
+TEST(ServerAnswerReader, PeopleWhoNeverRepeatAndPeopleWhoDo)
+{
+    const auto page = [](int newPeople, int recurring) {
+        Json items = Json::array();
+        for (int i = 0; i < newPeople + recurring; ++i) {
+            const int who = i < newPeople ? 100000 + i : i % 5;
+            Json person = {{"Name", "Person " + std::to_string(who % 40)},
+                           {"Id", "p" + std::to_string(who)},
+                           {"Type", "Actor"},
+                           {"PrimaryImageTag", "t" + std::to_string(who) + (who % 7 ? "" : "é")}};
+            items.push_back({{"Id", std::to_string(i)}, {"Type", "Movie"}, {"People", {person, person}}});
+        }
+        return QByteArray::fromStdString(Json{{"Items", items}, {"TotalRecordCount", items.size()}}.dump());
+    };
+    using Page = ORVXEmbyPageable<ORVXEmbyMediaModel>;
+    const QByteArray mixed = page(600, 600);
+    const QByteArray recurringOnly = page(0, 300);
+    ASSERT_TRUE(kItemPage.fast(mixed));
+    ASSERT_TRUE(kItemPage.fast(recurringOnly));
+
+    // Both kept while the thread reads the second with the texts the first was read with.
+    const Page first = decodeJson<Page>(mixed);
+    const Page second = decodeJson<Page>(recurringOnly);
+    EXPECT_EQ(Json(first).dump(), treeDecode<Page>(mixed).record);
+    EXPECT_EQ(Json(second).dump(), treeDecode<Page>(recurringOnly).record);
+}
