@@ -477,3 +477,5 @@ TEST(LoginForm, AnUnknownServerTypeFailsTheAttemptWithoutARequest)
 }
 
 #include "LoginFormTest.moc"
+
+#include "moc_HeldGate.cpp"
