@@ -37,6 +37,7 @@
 using namespace orvane;
 using namespace std::chrono_literals;
 using Response = test::FixtureHttpServer::Response;
+using test::readProperty;
 
 namespace {
 
