@@ -1,7 +1,6 @@
 #include "pages/ContinueWatchingCard.h"
 
 #include "model/ORVXMediaModel.h"
-#include "pages/ContinueWatchingTemplateView.h"
 #include "shell/StringTable.h"
 
 #include <algorithm>
@@ -54,7 +53,3 @@ QString ContinueWatchingCard::progressText(double progress)
 } // namespace orvane
 
 #include "moc_ContinueWatchingCard.cpp"
-
-// Header-only ContinueWatchingTemplate and its view, which draws this card.
-#include "moc_ContinueWatchingTemplate.cpp"
-#include "moc_ContinueWatchingTemplateView.cpp"
