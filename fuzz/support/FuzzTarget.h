@@ -54,3 +54,15 @@ private:
 // setUpProcess) and the run of one input, which each target defines.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+// Begins a target's run of one input: `ORVANE_FUZZ_TARGET(name) { ... }`. A fuzzing build makes
+// a program of each target, where this is libFuzzer's entry point. Without libFuzzer the
+// targets only replay their saved inputs, and one program holds them all (each program would
+// parse the same headers and link the same libraries again), so each run gets a name of its own
+// and the replay driver picks one by the target's name (ReplayMain.cpp).
+#ifdef ORVANE_FUZZ_REPLAY
+#define ORVANE_FUZZ_TARGET(name) int orvaneFuzzReplay_##name(const std::uint8_t* data, std::size_t size)
+#else
+#define ORVANE_FUZZ_TARGET(name)                                                                             \
+    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+#endif

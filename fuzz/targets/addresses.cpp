@@ -12,6 +12,7 @@
 #include "FuzzTarget.h"
 #include "JsonTexts.h"
 #include "SecretCheck.h"
+#include "ServerAddresses.h"
 
 #include "core/net/URLError.h"
 #include "core/net/URLHelpers.h"
@@ -121,14 +122,10 @@ void fetchAddress(const QString& text)
                 composed);
 }
 
-const std::array serverAddresses{QStringLiteral("http://192.168.1.20:8096"),
-                                 QStringLiteral("https://media.example.org:8920/jellyfin/"),
-                                 QStringLiteral("http://[fd00::5]:8096/base")};
-
 void imageAddresses(fuzz::FuzzInput& input)
 {
     const std::uint8_t choice = input.takeByte();
-    const QString server = serverAddresses[choice % serverAddresses.size()];
+    const QString server = fuzz::serverAddresses[choice % fuzz::serverAddresses.size()];
     const QString prefix = (choice & 0x80) ? QString() : QStringLiteral("emby");
     const auto piece = [&input] { return QString::fromUtf8(input.takeText(64)); };
 
@@ -175,7 +172,7 @@ void imageAddresses(fuzz::FuzzInput& input)
 } // namespace
 } // namespace orvane
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+ORVANE_FUZZ_TARGET(addresses)
 {
     using namespace orvane;
     fuzz::FuzzInput input(data, size);

@@ -147,7 +147,7 @@ void otherFailure(fuzz::FuzzInput& input)
 } // namespace
 } // namespace orvane
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+ORVANE_FUZZ_TARGET(login_errors)
 {
     using namespace orvane;
     fuzz::FuzzInput input(data, size);

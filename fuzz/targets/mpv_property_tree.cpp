@@ -171,7 +171,7 @@ bool sameValue(const QVariant& a, const QVariant& b)
 } // namespace
 } // namespace orvane
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+ORVANE_FUZZ_TARGET(mpv_property_tree)
 {
     using namespace orvane;
     fuzz::FuzzInput input(data, size);

@@ -44,7 +44,7 @@ bool folderHolds(const QDir& dir, const QByteArray& bytes)
 } // namespace
 } // namespace orvane
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+ORVANE_FUZZ_TARGET(preference_file)
 {
     using namespace orvane;
     QDir& dir = folder();

@@ -11,6 +11,7 @@
 #include "FuzzTarget.h"
 #include "JsonTexts.h"
 #include "SecretCheck.h"
+#include "ServerAddresses.h"
 
 #include "model/ORVXEmbyAlbumModel.h"
 #include "model/ORVXEmbyMediaModel.h"
@@ -40,11 +41,6 @@ enum class Answer
     userData,
 };
 constexpr int answerCount = 6;
-
-// Addresses as viewers type them: bare, with a base path and a final "/", IPv6.
-const std::array serverAddresses{QStringLiteral("http://192.168.1.20:8096"),
-                                 QStringLiteral("https://media.example.org:8920/jellyfin/"),
-                                 QStringLiteral("http://[fd00::5]:8096/base")};
 
 struct Server
 {
@@ -195,7 +191,7 @@ void decodeLogged(const QByteArray& body)
 }
 
 template <typename T>
-void run(const QByteArray& body, Answer answer, const Server& server)
+void checkAnswer(const QByteArray& body, Answer answer, const Server& server)
 {
     const auto show = [answer](const QByteArray& bytes) {
         QStringList shown;
@@ -220,34 +216,35 @@ void run(const QByteArray& body, Answer answer, const Server& server)
 } // namespace
 } // namespace orvane
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+ORVANE_FUZZ_TARGET(server_answers)
 {
     using namespace orvane;
     fuzz::FuzzInput input(data, size);
     const int selector = input.takeByte();
     const auto answer = Answer(selector % answerCount);
-    const Server server{serverAddresses[std::size_t(selector / answerCount) % serverAddresses.size()],
-                        (selector / (answerCount * int(serverAddresses.size()))) % 2 == 0};
+    const Server server{
+        fuzz::serverAddresses[std::size_t(selector / answerCount) % fuzz::serverAddresses.size()],
+        (selector / (answerCount * int(fuzz::serverAddresses.size()))) % 2 == 0};
     const QByteArray body = input.rest();
 
     switch (answer) {
     case Answer::signIn:
-        run<ORVXEmbySiteModel>(body, answer, server);
+        checkAnswer<ORVXEmbySiteModel>(body, answer, server);
         break;
     case Answer::libraries:
-        run<ORVXEmbyPageable<ORVXEmbyAlbumModel>>(body, answer, server);
+        checkAnswer<ORVXEmbyPageable<ORVXEmbyAlbumModel>>(body, answer, server);
         break;
     case Answer::itemPage:
-        run<ORVXEmbyPageable<ORVXEmbyMediaModel>>(body, answer, server);
+        checkAnswer<ORVXEmbyPageable<ORVXEmbyMediaModel>>(body, answer, server);
         break;
     case Answer::itemList:
-        run<QList<ORVXEmbyMediaModel>>(body, answer, server);
+        checkAnswer<QList<ORVXEmbyMediaModel>>(body, answer, server);
         break;
     case Answer::playback:
-        run<ORVXEmbyPlaybackModel>(body, answer, server);
+        checkAnswer<ORVXEmbyPlaybackModel>(body, answer, server);
         break;
     case Answer::userData:
-        run<ORVXEmbyUserData>(body, answer, server);
+        checkAnswer<ORVXEmbyUserData>(body, answer, server);
         break;
     }
     return 0;

@@ -24,7 +24,7 @@ namespace orvane {
 namespace {
 
 template <typename T>
-void run(const QByteArray& bytes)
+void checkStoredForm(const QByteArray& bytes)
 {
     const auto show = [](const QByteArray& stored) {
         QString error;
@@ -52,25 +52,25 @@ using MediaList = QList<ORVXMediaModel>;
 
 // One entry per stored form; the selector byte picks one modulo their number.
 const std::array runners{
-    &run<ORVXMediaModel>,
-    &run<MediaList>,
-    &run<QList<ORVXAlbumModel>>,
-    &run<ORVXMediaUserData>,
-    &run<ORVXEndpointModel>,
-    &run<ORVXSiteModel>,
-    &run<ORVXAlbumMediaModel>,
-    &run<ORVXDataSourceModelV2>,
-    &run<AppBackupData>,
-    &run<CacheDataModel<MediaList>>,
-    &run<QString>,
-    &run<QByteArray>,
-    &run<SiteBackupData>,
+    &checkStoredForm<ORVXMediaModel>,
+    &checkStoredForm<MediaList>,
+    &checkStoredForm<QList<ORVXAlbumModel>>,
+    &checkStoredForm<ORVXMediaUserData>,
+    &checkStoredForm<ORVXEndpointModel>,
+    &checkStoredForm<ORVXSiteModel>,
+    &checkStoredForm<ORVXAlbumMediaModel>,
+    &checkStoredForm<ORVXDataSourceModelV2>,
+    &checkStoredForm<AppBackupData>,
+    &checkStoredForm<CacheDataModel<MediaList>>,
+    &checkStoredForm<QString>,
+    &checkStoredForm<QByteArray>,
+    &checkStoredForm<SiteBackupData>,
 };
 
 } // namespace
 } // namespace orvane
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+ORVANE_FUZZ_TARGET(stored_records)
 {
     orvane::fuzz::FuzzInput input(data, size);
     const std::size_t selector = input.takeByte();

@@ -31,3 +31,6 @@ QVariant ActorRowInfo::albumRoute(const ActorItem& actor, const QString& ns)
 } // namespace orvane
 
 #include "moc_ActorRowInfo.cpp"
+
+// Header-only ActorItem, whose header this file includes.
+#include "moc_ActorItem.cpp"

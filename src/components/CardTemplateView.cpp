@@ -1,6 +1,11 @@
 #include "components/CardTemplateView.h"
 
+#include "components/ActorTemplateView.h"
 #include "components/CardTemplateStyle.h"
+#include "components/EpisodeInlineTemplateView.h"
+#include "components/MediaItemTemplateView.h"
+#include "components/RecommendationItemTemplateView.h"
+#include "components/SiteItemTemplateView.h"
 
 #include <QLoggingCategory>
 #include <QQmlComponent>
@@ -124,3 +129,18 @@ void CardTemplateView::followBodySize()
 } // namespace orvane
 
 #include "moc_CardTemplateView.cpp"
+
+// The card families' template and view classes are all inline, and this is the one source of
+// the card classes: their meta-objects are compiled here, where the base they share is parsed
+// already, instead of in a unit of their own.
+#include "moc_ActorTemplate.cpp"
+#include "moc_ActorTemplateView.cpp"
+#include "moc_EpisodeInlineTemplate.cpp"
+#include "moc_EpisodeInlineTemplateView.cpp"
+#include "moc_MediaItemTemplate.cpp"
+#include "moc_MediaItemTemplateView.cpp"
+#include "moc_MediaTemplateView.cpp"
+#include "moc_RecommendationItemTemplate.cpp"
+#include "moc_RecommendationItemTemplateView.cpp"
+#include "moc_SiteItemTemplate.cpp"
+#include "moc_SiteItemTemplateView.cpp"

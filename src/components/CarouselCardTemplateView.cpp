@@ -53,3 +53,6 @@ QVariantList CarouselCardTemplateView::ratings() const
 } // namespace orvane
 
 #include "moc_CarouselCardTemplateView.cpp"
+
+// Header-only CarouselCardTemplate, which CarouselCardTemplateView.h includes.
+#include "moc_CarouselCardTemplate.cpp"

@@ -114,3 +114,6 @@ void FocusManager::logFocusTree() const
 } // namespace orvane
 
 #include "moc_FocusManager.cpp"
+
+// Header-only UIFocusHeading, which FocusManager.h includes through FocusGuideConfig.h.
+#include "moc_UIFocusHeading.cpp"

@@ -19,3 +19,6 @@ TagColours chooseColours(const QMap<QString, ORVXColorModel>& table, TagColorSty
 }
 
 } // namespace orvane
+
+// Header-only SystemColor, whose header this file includes.
+#include "moc_SystemColor.cpp"

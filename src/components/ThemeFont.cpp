@@ -82,3 +82,6 @@ QFont ThemeFont::namedFont(const QString& name, qreal size)
 } // namespace orvane
 
 #include "moc_ThemeFont.cpp"
+
+// Header-only FontSize, whose header this file includes.
+#include "moc_FontSize.cpp"

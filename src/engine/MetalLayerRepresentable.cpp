@@ -292,3 +292,7 @@ void MetalLayerRepresentable::handPlayerToViewModel()
 } // namespace orvane
 
 #include "moc_MetalLayerRepresentable.cpp"
+
+// Header-only ORVXPlayerRenderView and WeakPlayerRef, whose headers this file includes.
+#include "moc_ORVXPlayerRenderView.cpp"
+#include "moc_WeakPlayerRef.cpp"

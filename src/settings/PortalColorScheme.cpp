@@ -67,3 +67,6 @@ void PortalColorScheme::settingChanged(const QString& group, const QString& key,
 } // namespace orvane
 
 #include "moc_PortalColorScheme.cpp"
+
+// Header-only SystemColorScheme, which PortalColorScheme.h includes.
+#include "moc_SystemColorScheme.cpp"

@@ -45,3 +45,6 @@ void MainWindowView::calculateTitleBarHeight()
 } // namespace orvane
 
 #include "moc_MainWindowView.cpp"
+
+// Header-only RootPageArgs, which MainWindowView.h includes.
+#include "moc_RootPageArgs.cpp"

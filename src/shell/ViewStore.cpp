@@ -489,3 +489,6 @@ QCoro::Task<> refreshAllPageData()
 } // namespace orvane
 
 #include "moc_ViewStore.cpp"
+
+// Header-only SettingPageData, which ViewStore.h includes.
+#include "moc_SettingPageData.cpp"

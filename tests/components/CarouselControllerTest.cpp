@@ -346,3 +346,5 @@ TEST_F(CarouselBackgrounds, BackgroundsOfReplacedItemsAreDropped)
     carousel.setSelectedIndex(0);
     EXPECT_EQ(theme.style(), before);
 }
+
+#include "moc_CarouselFixtures.cpp"

@@ -224,7 +224,8 @@ TEST_F(PlayerPageTest, PlaysAServerItemFromItsPositionAndReportsStoppedWhenClose
         ASSERT_TRUE(waitUntil([&] { return furthest >= 3; }, pagePlayTimeout));
         emby.answerPlayback = true;
         ASSERT_TRUE(waitUntil([&] { return resumed; }, pagePlayTimeout));
-        ASSERT_TRUE(waitUntil([&] { return !shown.viewModel().playbackState()->isLoading(); }, pagePlayTimeout));
+        ASSERT_TRUE(
+            waitUntil([&] { return !shown.viewModel().playbackState()->isLoading(); }, pagePlayTimeout));
         // The clip lasts five seconds: on a loaded machine the checks below could outlast it,
         // and a video played to its end keeps no position.
         shown.page->callbacks()->pause();
@@ -302,3 +303,5 @@ TEST_F(PlayerPageTest, PlaylistPanelShowsTheSeason)
     EXPECT_TRUE(waitUntil([&] { return shown.item(QStringLiteral("playlist")) == nullptr; }));
     EXPECT_FALSE(shown.page.isNull());
 }
+
+#include "moc_ClosingNavigator.cpp"

@@ -5,6 +5,8 @@
 
 #include "ScriptedFacade.h"
 #include "core/RunTask.h"
+#include "support/MediaIds.h"
+#include "support/StartTask.h"
 #include "support/Wait.h"
 
 #include "core/database/CacheManager.h"
@@ -23,8 +25,6 @@
 
 namespace orvane::test {
 
-using MediaList = QList<ORVXMediaModel>;
-
 inline ORVXMediaModel media(const QString& id, const QString& type = QStringLiteral("Movie"))
 {
     ORVXMediaModel item;
@@ -40,14 +40,6 @@ inline MediaList medias(const QStringList& ids)
     for (const QString& id : ids)
         list.append(media(id));
     return list;
-}
-
-inline QStringList idsOf(const MediaList& list)
-{
-    QStringList ids;
-    for (const ORVXMediaModel& item : list)
-        ids.append(item.id.value_or(QStringLiteral("?")));
-    return ids;
 }
 
 inline QList<QStringList> idsOf(const QList<MediaList>& lists)
@@ -73,17 +65,6 @@ inline QStringList idsOf(const QList<ORVXAlbumModel>& albums)
     for (const ORVXAlbumModel& album : albums)
         ids.append(album.id.value_or(QStringLiteral("?")));
     return ids;
-}
-
-// Starts a task without waiting; the flag turns true when it has finished.
-inline std::shared_ptr<bool> start(QCoro::Task<> task)
-{
-    auto finished = std::make_shared<bool>(false);
-    [](QCoro::Task<> running, std::shared_ptr<bool> done) -> QCoro::Task<> {
-        co_await std::move(running);
-        *done = true;
-    }(std::move(task), finished);
-    return finished;
 }
 
 class StoreFixture : public ::testing::Test

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 
 namespace orvane::test {
 
@@ -30,6 +32,12 @@ inline QList<QQuickItem*> findItems(QQuickItem* root, const QString& name)
         pending.append(item->childItems());
     }
     return found;
+}
+
+// A property of an object as QML reads it (grouped and attached names too).
+inline QVariant readProperty(QObject* object, const char* property)
+{
+    return QQmlProperty::read(object, QString::fromLatin1(property));
 }
 
 inline QQuickItem* findItem(QQuickItem* root, const QString& name)

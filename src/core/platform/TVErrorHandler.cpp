@@ -209,3 +209,6 @@ QString TVErrorHandler::describe(std::exception_ptr error)
 } // namespace orvane
 
 #include "moc_TVErrorHandler.cpp"
+
+// Header-only TVError, which TVErrorHandler.h includes.
+#include "moc_TVError.cpp"

@@ -24,11 +24,6 @@ using namespace orvane::test;
 
 namespace {
 
-QVariant read(QObject* object, const char* property)
-{
-    return QQmlProperty::read(object, QString::fromLatin1(property));
-}
-
 class AccountPageView : public AccountFixture
 {
 protected:
@@ -71,7 +66,7 @@ protected:
     QQuickItem* card(const QString& siteId) const
     {
         for (QQuickItem* card : cards()) {
-            if (read(card, "siteId").toString() == siteId)
+            if (readProperty(card, "siteId").toString() == siteId)
                 return card;
         }
         return nullptr;
@@ -101,7 +96,7 @@ protected:
 
     bool sheetShown(const char* loader) const
     {
-        return read(item(loader), "item").value<QObject*>() != nullptr;
+        return readProperty(item(loader), "item").value<QObject*>() != nullptr;
     }
 
     void key(Qt::Key key) { QTest::keyClick(&window, key); }
@@ -141,14 +136,14 @@ TEST_F(AccountPageView, AFirstRunIsNoDeadEnd)
     QQuickItem* hint = item("emptyHint");
     ASSERT_TRUE(hint);
     EXPECT_TRUE(hint->isVisible());
-    EXPECT_EQ(read(hint, "text").toString(), "No sites yet. Press ➕ at the top to add one.");
+    EXPECT_EQ(readProperty(hint, "text").toString(), "No sites yet. Press ➕ at the top to add one.");
     ASSERT_TRUE(focusIn("addSiteButton"));
     grab("empty");
 
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return sheetShown("addSiteSheet"); }));
     EXPECT_TRUE(focusIn("addSiteForm"));
-    EXPECT_TRUE(read(item("addSiteForm"), "isAddingNewSite").toBool());
+    EXPECT_TRUE(readProperty(item("addSiteForm"), "isAddingNewSite").toBool());
     grab("add");
 
     key(Qt::Key_Escape);
@@ -195,8 +190,8 @@ TEST_F(AccountPageView, EnterOnACardMakesItCurrent)
     ASSERT_TRUE(waitUntil([&] { return cards().size() == 2; }));
     QQuickItem* current = card(first);
     ASSERT_TRUE(focusIn(current)) << "the focus lands on the current site";
-    EXPECT_TRUE(read(current, "isCurrent").toBool());
-    EXPECT_TRUE(read(current, "isSelected").toBool());
+    EXPECT_TRUE(readProperty(current, "isCurrent").toBool());
+    EXPECT_TRUE(readProperty(current, "isSelected").toBool());
     grab("sites");
 
     key(Qt::Key_Return);
@@ -209,9 +204,9 @@ TEST_F(AccountPageView, EnterOnACardMakesItCurrent)
     key(Qt::Key_Return);
     EXPECT_EQ(siteManager().currentSiteIdText(), second);
     EXPECT_EQ(switchNotices, 1);
-    EXPECT_TRUE(read(card(second), "isCurrent").toBool());
-    EXPECT_TRUE(read(card(second), "isSelected").toBool());
-    EXPECT_FALSE(read(card(first), "isCurrent").toBool());
+    EXPECT_TRUE(readProperty(card(second), "isCurrent").toBool());
+    EXPECT_TRUE(readProperty(card(second), "isSelected").toBool());
+    EXPECT_FALSE(readProperty(card(first), "isCurrent").toBool());
 
     fireDelayed();
     settle();
@@ -228,17 +223,17 @@ TEST_F(AccountPageView, DeleteAsksFirstAndShowsTheNameAsTyped)
     ASSERT_TRUE(waitUntil([&] { return cards().size() == 2; }));
 
     // The current card's menu has no delete entry.
-    QQuickItem* currentBody = read(card(first), "body").value<QQuickItem*>();
-    EXPECT_FALSE(read(currentBody, "canDelete").toBool());
-    EXPECT_TRUE(read(read(card(other), "body").value<QQuickItem*>(), "canDelete").toBool());
+    QQuickItem* currentBody = readProperty(card(first), "body").value<QQuickItem*>();
+    EXPECT_FALSE(readProperty(currentBody, "canDelete").toBool());
+    EXPECT_TRUE(readProperty(readProperty(card(other), "body").value<QQuickItem*>(), "canDelete").toBool());
 
     key(Qt::Key_Left);
     ASSERT_TRUE(focusIn(card(other)));
     chooseFromMenu(1);
     ASSERT_TRUE(waitUntil([&] { return sheetShown("deleteDialogLoader"); }));
-    EXPECT_EQ(read(item("deleteMessage"), "text").toString(),
+    EXPECT_EQ(readProperty(item("deleteMessage"), "text").toString(),
               QStringLiteral("Delete the site \"%1\"? This cannot be undone.").arg(name));
-    EXPECT_EQ(read(item("deleteMessage"), "textFormat").toInt(), Qt::PlainText);
+    EXPECT_EQ(readProperty(item("deleteMessage"), "textFormat").toInt(), Qt::PlainText);
     ASSERT_TRUE(focusIn("cancelDeleteButton")) << "a stray Enter deletes nothing";
     grab("delete");
 
@@ -272,12 +267,14 @@ TEST_F(AccountPageView, TheEditorOpensOverThePageAndGivesTheFocusBack)
     ASSERT_TRUE(waitUntil([&] { return sheetShown("editSiteSheet"); }));
     ASSERT_TRUE(focusIn("nameRow"));
     QQuickItem* sheet = item("siteEditView");
-    EXPECT_EQ(read(item("badgeIcon"), "name").toString(), "logo_emby");
-    EXPECT_EQ(read(findItem(item("serverRow"), QStringLiteral("input")), "text").toString(), "http://a:8096");
+    EXPECT_EQ(readProperty(item("badgeIcon"), "name").toString(), "logo_emby");
+    EXPECT_EQ(readProperty(findItem(item("serverRow"), QStringLiteral("input")), "text").toString(),
+              "http://a:8096");
     EXPECT_TRUE(waitUntil([&] {
-        return read(findItem(item("passwordRow"), QStringLiteral("input")), "text").toString() == "secret";
+        return readProperty(findItem(item("passwordRow"), QStringLiteral("input")), "text").toString() ==
+               "secret";
     }));
-    EXPECT_EQ(read(item("revealIcon"), "name").toString(), "eye.slash");
+    EXPECT_EQ(readProperty(item("revealIcon"), "name").toString(), "eye.slash");
     grab("editor");
     // Up past the sheet's top stays in the sheet.
     key(Qt::Key_Up);
@@ -288,18 +285,18 @@ TEST_F(AccountPageView, TheEditorOpensOverThePageAndGivesTheFocusBack)
     ASSERT_TRUE(focusIn("nameRow"));
 
     // A blank address is refused with the address outlined in red.
-    auto* editor = qobject_cast<SiteEditState*>(read(sheet, "editor").value<QObject*>());
+    auto* editor = qobject_cast<SiteEditState*>(readProperty(sheet, "editor").value<QObject*>());
     ASSERT_TRUE(editor);
     editor->setServerUrl(QStringLiteral("  "));
-    EXPECT_TRUE(read(item("saveButton"), "isEnabled").toBool()) << "blanks are text until the save";
+    EXPECT_TRUE(readProperty(item("saveButton"), "isEnabled").toBool()) << "blanks are text until the save";
     for (int i = 0; i < 4; ++i)
         key(Qt::Key_Down);
     ASSERT_TRUE(focusIn("saveButton"));
     key(Qt::Key_Return);
-    EXPECT_EQ(read(item("errorText"), "text").toString(), "Server address must not be empty");
+    EXPECT_EQ(readProperty(item("errorText"), "text").toString(), "Server address must not be empty");
     const auto outlineOf = [&](const char* row) {
-        QObject* outline = read(item(row), "outline").value<QObject*>();
-        return read(read(outline, "border").value<QObject*>(), "color").value<QColor>();
+        QObject* outline = readProperty(item(row), "outline").value<QObject*>();
+        return readProperty(readProperty(outline, "border").value<QObject*>(), "color").value<QColor>();
     };
     EXPECT_EQ(outlineOf("serverRow"), QColor("red"));
     EXPECT_EQ(outlineOf("usernameRow").alpha(), 0);
@@ -321,7 +318,8 @@ TEST_F(AccountPageView, ANewHostAsksForASignIn)
     chooseFromMenu(0);
     ASSERT_TRUE(waitUntil([&] { return sheetShown("editSiteSheet"); }));
 
-    auto* editor = qobject_cast<SiteEditState*>(read(item("siteEditView"), "editor").value<QObject*>());
+    auto* editor =
+        qobject_cast<SiteEditState*>(readProperty(item("siteEditView"), "editor").value<QObject*>());
     ASSERT_TRUE(editor);
     editor->setServerUrl(QStringLiteral("nas:8920"));
     for (int i = 0; i < 4; ++i)
@@ -329,8 +327,8 @@ TEST_F(AccountPageView, ANewHostAsksForASignIn)
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !sheetShown("editSiteSheet") && sheetShown("addSiteSheet"); }));
     QQuickItem* form = item("addSiteForm");
-    EXPECT_EQ(read(form, "server").toString(), "http://nas:8920");
-    EXPECT_EQ(read(form, "username").toString(), "viewer");
+    EXPECT_EQ(readProperty(form, "server").toString(), "http://nas:8920");
+    EXPECT_EQ(readProperty(form, "username").toString(), "viewer");
     EXPECT_FALSE(siteManager().site(id)->session()->accessToken);
 
     key(Qt::Key_Escape);
@@ -339,3 +337,5 @@ TEST_F(AccountPageView, ANewHostAsksForASignIn)
 }
 
 } // namespace
+
+#include "moc_AccountFakes.cpp"

@@ -4,6 +4,7 @@
 // request and its ids, and records what it was asked. Answers arrive later, through the
 // event loop, as the real facades' do; it counts how many requests wait at once.
 
+#include "support/MediaIds.h"
 #include "support/RegisteredApiCompat.h"
 #include "support/StubApiCompat.h"
 
@@ -15,8 +16,6 @@
 #include <optional>
 
 namespace orvane::test {
-
-using MediaList = QList<ORVXMediaModel>;
 
 class DetailFacade final : public StubApiCompat
 {
@@ -82,7 +81,7 @@ private:
 
 using RegisteredFacade = RegisteredApiCompat<DetailFacade>;
 
-inline ORVXMediaModel media(std::optional<QString> id, const QString& type = QStringLiteral("Movie"))
+inline ORVXMediaModel detailItem(std::optional<QString> id, const QString& type = QStringLiteral("Movie"))
 {
     ORVXMediaModel item;
     item.id = std::move(id);
@@ -91,20 +90,12 @@ inline ORVXMediaModel media(std::optional<QString> id, const QString& type = QSt
     return item;
 }
 
-inline MediaList medias(const QStringList& ids, const QString& type = QStringLiteral("Episode"))
+inline MediaList detailItems(const QStringList& ids, const QString& type = QStringLiteral("Episode"))
 {
     MediaList list;
     for (const QString& id : ids)
-        list.append(media(id, type));
+        list.append(detailItem(id, type));
     return list;
-}
-
-inline QStringList idsOf(const MediaList& list)
-{
-    QStringList ids;
-    for (const ORVXMediaModel& item : list)
-        ids.append(item.id.value_or(QStringLiteral("?")));
-    return ids;
 }
 
 } // namespace orvane::test

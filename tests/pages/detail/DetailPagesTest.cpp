@@ -17,8 +17,8 @@ TEST(DetailPages, ItemsAndSeasonsOpenTheirPagesAlsoWhenWrapped)
 {
     RouteDestinations routes;
     registerDetailPages(routes);
-    const ORVXMediaModel item = media("m1");
-    const SeasonPageArgs season(media("se1", "Season"), {});
+    const ORVXMediaModel item = detailItem("m1");
+    const SeasonPageArgs season(detailItem("se1", "Season"), {});
 
     const struct
     {

@@ -1,6 +1,6 @@
 #include "DetailFacade.h"
 #include "RecordingNavigator.h"
-#include "RunTask.h"
+#include "support/StartTask.h"
 
 #include "pages/MediaPageState.h"
 #include "shell/SeasonPageArgs.h"
@@ -17,7 +17,7 @@ namespace {
 
 ORVXMediaModel episodeOf(const QString& id, const QString& seriesId)
 {
-    ORVXMediaModel item = media(id, QStringLiteral("Episode"));
+    ORVXMediaModel item = detailItem(id, QStringLiteral("Episode"));
     item.seriesId = seriesId;
     return item;
 }
@@ -63,25 +63,25 @@ TEST_P(MediaPageStateLoadTest, AsksInOrderAndAssignsAllOrNothing)
 }
 
 const QMap<QString, MediaList> seriesLists{
-    {"seasons:tv", medias({"se1", "se2"}, "Season")},
-    {"episodes:tv/se1", medias({"e1", "e2"})},
-    {"episodes:tv/se2", medias({"e3"})},
-    {"similar:tv", medias({"x1"}, "Series")},
-    {"similar:ep", medias({"x2"}, "Series")},
+    {"seasons:tv", detailItems({"se1", "se2"}, "Season")},
+    {"episodes:tv/se1", detailItems({"e1", "e2"})},
+    {"episodes:tv/se2", detailItems({"e3"})},
+    {"similar:tv", detailItems({"x1"}, "Series")},
+    {"similar:ep", detailItems({"x2"}, "Series")},
 };
 
 INSTANTIATE_TEST_SUITE_P(
     Items, MediaPageStateLoadTest,
     ::testing::Values(
         LoadCase{"film_asks_only_similar",
-                 media("m1"),
-                 {{"similar:m1", medias({"s1", "s2"}, "Movie")}, {"seasons:m1", medias({"se1"})}},
+                 detailItem("m1"),
+                 {{"similar:m1", detailItems({"s1", "s2"}, "Movie")}, {"seasons:m1", detailItems({"se1"})}},
                  {"similar:m1"},
                  {},
                  {},
                  {"s1", "s2"}},
         LoadCase{"series_seasons_then_episodes_then_similar",
-                 media("tv", "Series"),
+                 detailItem("tv", "Series"),
                  seriesLists,
                  {"seasons:tv", "episodes:tv/se1", "episodes:tv/se2", "similar:tv"},
                  {"se1", "se2"},
@@ -95,44 +95,44 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"e1", "e2"}, {"e3"}},
                  {"x2"}},
         LoadCase{"series_without_seasons",
-                 media("tv", "Series"),
-                 {{"seasons:tv", {}}, {"similar:tv", medias({"x1"})}},
+                 detailItem("tv", "Series"),
+                 {{"seasons:tv", {}}, {"similar:tv", detailItems({"x1"})}},
                  {"seasons:tv", "similar:tv"},
                  {},
                  {},
                  {"x1"}},
         // An empty id would reach another endpoint: nothing is sent.
-        LoadCase{"no_ids_ask_nothing", media(std::nullopt, "Series"), seriesLists, {}, {}, {}, {}},
+        LoadCase{"no_ids_ask_nothing", detailItem(std::nullopt, "Series"), seriesLists, {}, {}, {}, {}},
         LoadCase{"seasons_answering_nothing",
-                 media("tv", "Series"),
-                 {{"similar:tv", medias({"x1"})}},
+                 detailItem("tv", "Series"),
+                 {{"similar:tv", detailItems({"x1"})}},
                  {"seasons:tv"},
                  {},
                  {},
                  {}},
         LoadCase{"one_episode_list_answering_nothing",
-                 media("tv", "Series"),
-                 {{"seasons:tv", medias({"se1", "se2"}, "Season")},
-                  {"episodes:tv/se1", medias({"e1"})},
-                  {"similar:tv", medias({"x1"})}},
+                 detailItem("tv", "Series"),
+                 {{"seasons:tv", detailItems({"se1", "se2"}, "Season")},
+                  {"episodes:tv/se1", detailItems({"e1"})},
+                  {"similar:tv", detailItems({"x1"})}},
                  {"seasons:tv", "episodes:tv/se1", "episodes:tv/se2"},
                  {},
                  {},
                  {}},
         LoadCase{"season_without_id_ends_the_load",
-                 media("tv", "Series"),
-                 {{"seasons:tv", {media(std::nullopt, "Season")}}, {"similar:tv", medias({"x1"})}},
+                 detailItem("tv", "Series"),
+                 {{"seasons:tv", {detailItem(std::nullopt, "Season")}}, {"similar:tv", detailItems({"x1"})}},
                  {"seasons:tv"},
                  {},
                  {},
                  {}},
-        LoadCase{"similar_answering_nothing", media("m1"), {}, {"similar:m1"}, {}, {}, {}}),
+        LoadCase{"similar_answering_nothing", detailItem("m1"), {}, {"similar:m1"}, {}, {}, {}}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 TEST(MediaPageState, WithoutFacadeNothingChangesAndLoadingEnds)
 {
     MediaPageState page;
-    page.setItem(MediaItem(media("tv", "Series")));
+    page.setItem(MediaItem(detailItem("tv", "Series")));
     ASSERT_TRUE(finish(page.loadIfNeeded()));
     EXPECT_EQ(page.seasons()->count(), 0);
     EXPECT_FALSE(page.isLoading());
@@ -143,7 +143,7 @@ TEST(MediaPageState, LoadedPageAsksNothingWhenItAppearsAgain)
     RegisteredFacade facade;
     facade->lists = seriesLists;
     MediaPageState page;
-    ORVXMediaModel item = media("tv", "Series");
+    ORVXMediaModel item = detailItem("tv", "Series");
     item.userData = ORVXMediaUserData{.isFavorite = true};
     page.setItem(MediaItem(item));
     ASSERT_TRUE(finish(page.loadIfNeeded()));
@@ -158,14 +158,14 @@ TEST(MediaPageState, EpisodesAreAskedAFewAtATimeAndKeptInSeasonOrder)
 {
     RegisteredFacade facade;
     const QStringList seasonIds{"a", "b", "c", "d", "e", "f", "g"};
-    facade->lists.insert("seasons:tv", medias(seasonIds, "Season"));
+    facade->lists.insert("seasons:tv", detailItems(seasonIds, "Season"));
     QList<QStringList> expected;
     for (const QString& id : seasonIds) {
-        facade->lists.insert("episodes:tv/" + id, medias({id + "1", id + "2"}));
+        facade->lists.insert("episodes:tv/" + id, detailItems({id + "1", id + "2"}));
         expected.append({id + "1", id + "2"});
     }
     MediaPageState page;
-    page.setItem(MediaItem(media("tv", "Series")));
+    page.setItem(MediaItem(detailItem("tv", "Series")));
 
     ASSERT_TRUE(finish(page.loadIfNeeded()));
 
@@ -177,9 +177,9 @@ TEST(MediaPageState, EpisodesAreAskedAFewAtATimeAndKeptInSeasonOrder)
 TEST(MediaPageState, SimilarAnsweringNothingKeepsTheOldList)
 {
     RegisteredFacade facade;
-    facade->lists.insert("similar:m1", medias({"s1"}));
+    facade->lists.insert("similar:m1", detailItems({"s1"}));
     MediaPageState page;
-    page.setItem(MediaItem(media("m1")));
+    page.setItem(MediaItem(detailItem("m1")));
     ASSERT_TRUE(finish(page.loadIfNeeded()));
     facade->lists.remove("similar:m1");
 
@@ -192,7 +192,7 @@ TEST(MediaPageState, SelectTabCopiesThatSeasonsEpisodes)
     RegisteredFacade facade;
     facade->lists = seriesLists;
     MediaPageState page;
-    page.setItem(MediaItem(media("tv", "Series")));
+    page.setItem(MediaItem(detailItem("tv", "Series")));
     ASSERT_TRUE(finish(page.loadIfNeeded()));
 
     const struct
@@ -211,18 +211,18 @@ TEST(MediaPageState, RefreshShowsTheNewEpisodesUnderTheOpenTab)
     RegisteredFacade facade;
     facade->lists = seriesLists;
     MediaPageState page;
-    page.setItem(MediaItem(media("tv", "Series")));
+    page.setItem(MediaItem(detailItem("tv", "Series")));
     ASSERT_TRUE(finish(page.loadIfNeeded()));
     page.setTabIdx(1);
     ASSERT_EQ(idsOf(page.seasonEpisodes()->items()), (QStringList{"e1", "e2"}));
 
-    facade->lists.insert("episodes:tv/se1", medias({"e1", "e2", "e9"}));
+    facade->lists.insert("episodes:tv/se1", detailItems({"e1", "e2", "e9"}));
     ASSERT_TRUE(finish(page.refresh()));
     EXPECT_EQ(idsOf(page.seasonEpisodes()->items()), (QStringList{"e1", "e2", "e9"}));
 
     // A season that went away leaves the tab empty rather than showing another's episodes.
     page.setTabIdx(2);
-    facade->lists.insert("seasons:tv", medias({"se1"}, "Season"));
+    facade->lists.insert("seasons:tv", detailItems({"se1"}, "Season"));
     ASSERT_TRUE(finish(page.refresh()));
     EXPECT_EQ(page.seasonEpisodes()->count(), 0);
 }
@@ -245,7 +245,7 @@ TEST_P(MediaPageStateFavoriteTest, TwoPresses)
     RegisteredFacade facade;
     if (!c.serverAnswers)
         facade->failingMarks.append("m1");
-    ORVXMediaModel item = media("m1");
+    ORVXMediaModel item = detailItem("m1");
     if (c.stored)
         item.userData = ORVXMediaUserData{.isFavorite = *c.stored};
     MediaPageState page;
@@ -282,7 +282,7 @@ TEST(MediaPageState, FavouriteOfAnItemWithoutIdAsksNothing)
 {
     RegisteredFacade facade;
     MediaPageState page;
-    page.setItem(MediaItem(media(std::nullopt)));
+    page.setItem(MediaItem(detailItem(std::nullopt)));
     ASSERT_TRUE(finish(page.toggleFavorite()));
     EXPECT_TRUE(facade->calls.isEmpty());
     EXPECT_FALSE(page.isFavorite());
@@ -292,7 +292,7 @@ TEST(MediaPageState, PlayChoosesTheFirstEpisodeOnlyForASeries)
 {
     RegisteredFacade facade;
     facade->lists = seriesLists;
-    facade->lists.insert("seasons:empty", medias({"se0"}, "Season"));
+    facade->lists.insert("seasons:empty", detailItems({"se0"}, "Season"));
     facade->lists.insert("episodes:empty/se0", {});
 
     const struct
@@ -302,9 +302,9 @@ TEST(MediaPageState, PlayChoosesTheFirstEpisodeOnlyForASeries)
         bool load;
         QString played;
     } cases[] = {
-        {"series with episodes", media("tv", "Series"), true, "e1"},
-        {"series before its episodes loaded", media("tv", "Series"), false, "tv"},
-        {"series whose first season is empty", media("empty", "Series"), true, "empty"},
+        {"series with episodes", detailItem("tv", "Series"), true, "e1"},
+        {"series before its episodes loaded", detailItem("tv", "Series"), false, "tv"},
+        {"series whose first season is empty", detailItem("empty", "Series"), true, "empty"},
         {"episode", episodeOf("ep", "tv"), true, "ep"},
     };
     for (const auto& c : cases) {
@@ -327,7 +327,7 @@ TEST(MediaPageState, OpenSeasonAndOpenMediaPushRouteValues)
     RecordingNavigator navigator;
     MediaPageState page;
     page.setNavigator(&navigator);
-    page.setItem(MediaItem(media("tv", "Series")));
+    page.setItem(MediaItem(detailItem("tv", "Series")));
     ASSERT_TRUE(finish(page.loadIfNeeded()));
 
     page.openSeason(1);
@@ -347,12 +347,12 @@ TEST(MediaPageState, OpenSeasonAndOpenMediaPushRouteValues)
     page.openSeason(-1);
     EXPECT_EQ(navigator.pushed.size(), 2) << "no card at that position";
 
-    page.openMedia(MediaItem(media("x1", "Series")));
+    page.openMedia(MediaItem(detailItem("x1", "Series")));
     route = navigator.last();
     EXPECT_EQ(route.source, "media-x1");
     EXPECT_EQ(route.data.value<MediaItem>().id(), "x1");
 
-    page.openMedia(MediaItem(media(std::nullopt)));
+    page.openMedia(MediaItem(detailItem(std::nullopt)));
     EXPECT_EQ(navigator.last().source, "media-");
 }
 
@@ -363,7 +363,7 @@ TEST(MediaPageState, PushesNothingOnceTheNavigatorIsGone)
         RecordingNavigator navigator;
         page.setNavigator(&navigator);
     }
-    page.openMedia(MediaItem(media("x1")));
+    page.openMedia(MediaItem(detailItem("x1")));
     EXPECT_EQ(page.navigator(), nullptr);
 }
 
@@ -415,7 +415,7 @@ TEST(MediaPageState, BackgroundTakesTheAverageColourOfTheBackdrop)
 TEST(MediaPageState, WhatTheLayoutShowsOfTheItem)
 {
     MediaPageState page;
-    ORVXMediaModel item = media("m1");
+    ORVXMediaModel item = detailItem("m1");
     page.setItem(MediaItem(item));
     EXPECT_EQ(page.backdrops(), QStringList{""}) << "no image record: one empty entry";
     EXPECT_EQ(page.largeBackdrop(), "");

@@ -24,7 +24,7 @@ using namespace orvane::test;
 
 namespace {
 
-QVariant read(QObject* object, const char* name)
+QVariant itemProperty(QObject* object, const char* name)
 {
     return object ? object->property(name) : QVariant();
 }
@@ -41,14 +41,14 @@ QColor outlineOf(QQuickItem* page, int index)
     const QString name = QStringLiteral("backdropThumbnail%1").arg(index);
     QQuickItem* outline = nullptr;
     waitUntil([&] { return (outline = findItem(findItem(page, name), "selectionOutline")) != nullptr; });
-    QObject* border = read(outline, "border").value<QObject*>();
+    QObject* border = itemProperty(outline, "border").value<QObject*>();
     return border ? border->property("color").value<QColor>() : QColor();
 }
 
 // What a ListView shows: its count once it has settled.
 int countOf(QObject* view)
 {
-    return read(view, "count").toInt();
+    return itemProperty(view, "count").toInt();
 }
 
 class MediaPageViewTest : public ::testing::Test
@@ -66,7 +66,7 @@ protected:
 
     ORVXMediaModel series() const
     {
-        ORVXMediaModel item = media("tv", QStringLiteral("Series"));
+        ORVXMediaModel item = detailItem("tv", QStringLiteral("Series"));
         item.title = QStringLiteral("The Long Coast");
         item.overview = QStringLiteral("Two lighthouse keepers on an island nobody visits any more.");
         item.genres = QStringList{"Drama", "Mystery"};
@@ -109,10 +109,10 @@ protected:
 
 TEST_F(MediaPageViewTest, SeriesShowsHeaderCastSeasonsAndSimilarAndWalksWithKeys)
 {
-    facade->lists.insert("seasons:tv", medias({"se1", "se2"}, "Season"));
-    facade->lists.insert("episodes:tv/se1", medias({"e1", "e2"}));
-    facade->lists.insert("episodes:tv/se2", medias({"e3"}));
-    facade->lists.insert("similar:tv", medias({"x1", "x2", "x3"}, "Series"));
+    facade->lists.insert("seasons:tv", detailItems({"se1", "se2"}, "Season"));
+    facade->lists.insert("episodes:tv/se1", detailItems({"e1", "e2"}));
+    facade->lists.insert("episodes:tv/se2", detailItems({"e3"}));
+    facade->lists.insert("similar:tv", detailItems({"x1", "x2", "x3"}, "Series"));
     auto stage = open(series());
     ASSERT_NE(stage->root(), nullptr);
     ASSERT_TRUE(loaded(*stage));
@@ -122,8 +122,9 @@ TEST_F(MediaPageViewTest, SeriesShowsHeaderCastSeasonsAndSimilarAndWalksWithKeys
     EXPECT_EQ(countOf(stage->child("similarRow")), 3);
     EXPECT_EQ(countOf(stage->child("actorRow")), 1);
     EXPECT_EQ(countOf(stage->child("backdropPicker")), 2);
-    EXPECT_TRUE(read(stage->child("seasonsTitle"), "visible").toBool());
-    EXPECT_EQ(read(stage->child("playLabel"), "text").toString(), StringTable::shared().text("立即播放"));
+    EXPECT_TRUE(itemProperty(stage->child("seasonsTitle"), "visible").toBool());
+    EXPECT_EQ(itemProperty(stage->child("playLabel"), "text").toString(),
+              StringTable::shared().text("立即播放"));
     // The backdrop tints the page once it has loaded.
     EXPECT_TRUE(waitUntil([&] { return state->style()->bgImage() == QUrl(address("/backdrop1.png")); }));
     EXPECT_GT(state->style()->bgColor().redF(), 0.6);
@@ -142,7 +143,7 @@ TEST_F(MediaPageViewTest, SeriesShowsHeaderCastSeasonsAndSimilarAndWalksWithKeys
     stage->key(Qt::Key_Right);
     stage->key(Qt::Key_Return);
     EXPECT_EQ(state->selectedBackdropIndex(), 1);
-    EXPECT_EQ(read(stage->child("largeBackdrop"), "source").toString(), address("/backdrop2.png"));
+    EXPECT_EQ(itemProperty(stage->child("largeBackdrop"), "source").toString(), address("/backdrop2.png"));
     EXPECT_EQ(outlineOf(stage->root(), 1), QColor("red"));
 
     // Down walks cast, season tabs, the season row and the similar row.
@@ -161,13 +162,13 @@ TEST_F(MediaPageViewTest, SeriesShowsHeaderCastSeasonsAndSimilarAndWalksWithKeys
     stage->key(Qt::Key_Right);
     stage->key(Qt::Key_Return);
     EXPECT_EQ(state->tabIdx(), 1);
-    EXPECT_FALSE(read(stage->child("seasonRow"), "visible").toBool());
+    EXPECT_FALSE(itemProperty(stage->child("seasonRow"), "visible").toBool());
     EXPECT_TRUE(waitUntil([&] { return countOf(stage->child("seasonEpisodes")) == 2; }));
     stage->grab("series-season-tab");
     stage->key(Qt::Key_Left);
     stage->key(Qt::Key_Return);
     EXPECT_EQ(state->tabIdx(), 0);
-    EXPECT_TRUE(read(stage->child("seasonRow"), "visible").toBool());
+    EXPECT_TRUE(itemProperty(stage->child("seasonRow"), "visible").toBool());
 
     // Enter on a season card opens its page with that season's episodes.
     stage->key(Qt::Key_Down);
@@ -207,9 +208,10 @@ TEST_F(MediaPageViewTest, ItemsWithLittleToShow)
         ASSERT_NE(stage->root(), nullptr);
         ASSERT_TRUE(loaded(*stage));
         EXPECT_EQ(countOf(stage->child("backdropPicker")), c.pickerEntries) << c.name;
-        EXPECT_EQ(read(stage->child("largeBackdrop"), "fetches").toBool(), c.largeFetches) << c.name;
-        EXPECT_TRUE(read(find(stage->child("largeBackdrop"), "placeholder"), "visible").toBool()) << c.name;
-        EXPECT_EQ(read(stage->child("infoBackdrop"), "visible").toBool(), c.infoBackdrop) << c.name;
+        EXPECT_EQ(itemProperty(stage->child("largeBackdrop"), "fetches").toBool(), c.largeFetches) << c.name;
+        EXPECT_TRUE(itemProperty(find(stage->child("largeBackdrop"), "placeholder"), "visible").toBool())
+            << c.name;
+        EXPECT_EQ(itemProperty(stage->child("infoBackdrop"), "visible").toBool(), c.infoBackdrop) << c.name;
         stage->grab(QString::fromLatin1(c.name));
     }
 }
@@ -222,7 +224,7 @@ TEST_F(MediaPageViewTest, PlayButtonShowsProgressAndLabel)
     ASSERT_NE(stage->root(), nullptr);
     ASSERT_TRUE(loaded(*stage));
 
-    EXPECT_EQ(read(stage->child("playLabel"), "text").toString(),
+    EXPECT_EQ(itemProperty(stage->child("playLabel"), "text").toString(),
               StringTable::shared().text("continue_watching"));
     QQuickItem* track = stage->child<QQuickItem>("playTrack");
     QQuickItem* bar = stage->child<QQuickItem>("playProgress");
@@ -230,15 +232,16 @@ TEST_F(MediaPageViewTest, PlayButtonShowsProgressAndLabel)
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_NEAR(bar->width(), track->width() * 0.25, 0.5);
-    EXPECT_NEAR(read(track, "color").value<QColor>().alphaF(), 0.3, 0.01) << "a dimmed track";
+    EXPECT_NEAR(itemProperty(track, "color").value<QColor>().alphaF(), 0.3, 0.01) << "a dimmed track";
     stage->grab("continue-watching");
 
     item.userData.reset();
     stage = open(item);
     ASSERT_TRUE(loaded(*stage));
-    EXPECT_EQ(read(stage->child("playLabel"), "text").toString(), StringTable::shared().text("立即播放"));
+    EXPECT_EQ(itemProperty(stage->child("playLabel"), "text").toString(),
+              StringTable::shared().text("立即播放"));
     EXPECT_FALSE(stage->child<QQuickItem>("playProgress")->isVisible());
-    EXPECT_EQ(read(stage->child("playTrack"), "color").value<QColor>(), QColor("black"));
+    EXPECT_EQ(itemProperty(stage->child("playTrack"), "color").value<QColor>(), QColor("black"));
 }
 
 TEST_F(MediaPageViewTest, EmptyCastAndNoSeasonsKeepTheirRows)
@@ -250,11 +253,11 @@ TEST_F(MediaPageViewTest, EmptyCastAndNoSeasonsKeepTheirRows)
     ASSERT_NE(stage->root(), nullptr);
     ASSERT_TRUE(loaded(*stage));
 
-    EXPECT_TRUE(read(stage->child("castTitle"), "visible").toBool());
+    EXPECT_TRUE(itemProperty(stage->child("castTitle"), "visible").toBool());
     EXPECT_EQ(countOf(stage->child("actorRow")), 0);
-    EXPECT_FALSE(read(stage->child("seasonsTitle"), "visible").toBool());
-    EXPECT_FALSE(read(stage->child("seasonTabs"), "visible").toBool());
-    EXPECT_TRUE(read(stage->child("seasonRow"), "visible").toBool());
+    EXPECT_FALSE(itemProperty(stage->child("seasonsTitle"), "visible").toBool());
+    EXPECT_FALSE(itemProperty(stage->child("seasonTabs"), "visible").toBool());
+    EXPECT_TRUE(itemProperty(stage->child("seasonRow"), "visible").toBool());
     EXPECT_EQ(countOf(stage->child("seasonRow")), 0);
     // Down from the header passes the empty rows by: nothing to land on.
     stage->key(Qt::Key_Down);
@@ -278,7 +281,7 @@ TEST_F(MediaPageViewTest, PickerOutlinesOnlyTheSelectedPosition)
     state->setSelectedBackdropIndex(5);
     EXPECT_EQ(outline(0).alpha(), 0);
     EXPECT_EQ(outline(1).alpha(), 0);
-    EXPECT_TRUE(read(find(stage->child("largeBackdrop"), "placeholder"), "visible").toBool());
+    EXPECT_TRUE(itemProperty(find(stage->child("largeBackdrop"), "placeholder"), "visible").toBool());
     stage->grab("picker-out-of-range");
 }
 
@@ -287,15 +290,15 @@ TEST_F(MediaPageViewTest, FavouriteButtonShowsTheAnswer)
     auto stage = open(series());
     ASSERT_NE(stage->root(), nullptr);
     ASSERT_TRUE(loaded(*stage));
-    EXPECT_EQ(read(stage->child("favoriteButton"), "symbol").toString(), "heart");
+    EXPECT_EQ(itemProperty(stage->child("favoriteButton"), "symbol").toString(), "heart");
 
     stage->key(Qt::Key_Up);
     stage->key(Qt::Key_Right);
     EXPECT_TRUE(stage->focusWithin("favoriteButton"));
     stage->key(Qt::Key_Return);
-    EXPECT_TRUE(
-        waitUntil([&] { return read(stage->child("favoriteButton"), "symbol").toString() == "heart.fill"; }));
-    EXPECT_EQ(read(stage->child("favoriteButton"), "symbolColor").value<QColor>(), QColor("red"));
+    EXPECT_TRUE(waitUntil(
+        [&] { return itemProperty(stage->child("favoriteButton"), "symbol").toString() == "heart.fill"; }));
+    EXPECT_EQ(itemProperty(stage->child("favoriteButton"), "symbolColor").value<QColor>(), QColor("red"));
     stage->grab("favourite");
 }
 
@@ -304,17 +307,17 @@ class SeasonPageViewTest : public MediaPageViewTest
 
 TEST_F(SeasonPageViewTest, ShowsEpisodesAndPlaysTheChosenOne)
 {
-    ORVXMediaModel season = media("se1", "Season");
+    ORVXMediaModel season = detailItem("se1", "Season");
     season.seriesId = "tv";
     season.seasonName = "Season 1";
-    MediaList handed = medias({"e1", "e2"});
+    MediaList handed = detailItems({"e1", "e2"});
     for (ORVXMediaModel& episode : handed) {
         episode.overview = "A storm cuts the island off.";
         episode.image = std::make_shared<ORVXImageModel>();
         episode.image->primary = address("/backdrop2.png");
     }
     MediaList answer = handed;
-    answer.append(media("e3", "Episode"));
+    answer.append(detailItem("e3", "Episode"));
     facade->lists.insert("episodes:tv/se1", answer);
 
     PageStage stage("SeasonPage.qml",
@@ -322,7 +325,7 @@ TEST_F(SeasonPageViewTest, ShowsEpisodesAndPlaysTheChosenOne)
     ASSERT_NE(stage.root(), nullptr);
     auto* state = stage.child<SeasonPageState>("seasonPageState");
     ASSERT_NE(state, nullptr);
-    EXPECT_EQ(read(stage.child("title"), "text").toString(), "Season 1");
+    EXPECT_EQ(itemProperty(stage.child("title"), "text").toString(), "Season 1");
     EXPECT_TRUE(waitUntil([&] { return countOf(stage.child("episodeList")) == 3; }));
     QStringList played;
     state->setLauncher([&](const ORVXMediaModel& item) { played.append(item.id.value_or("?")); });
@@ -342,8 +345,8 @@ TEST_F(SeasonPageViewTest, ShowsEpisodesAndPlaysTheChosenOne)
 TEST_F(SeasonPageViewTest, EpisodeRowPlaysAndNeverAsksTheServer)
 {
     ORVXMediaModel item = series();
-    facade->lists.insert("seasons:tv", medias({"se1"}, "Season"));
-    facade->lists.insert("episodes:tv/se1", medias({"e1", "e2"}));
+    facade->lists.insert("seasons:tv", detailItems({"se1"}, "Season"));
+    facade->lists.insert("episodes:tv/se1", detailItems({"e1", "e2"}));
     auto stage = open(item);
     ASSERT_TRUE(loaded(*stage));
     RecordingLauncher launcher;
@@ -366,3 +369,5 @@ TEST_F(SeasonPageViewTest, EpisodeRowPlaysAndNeverAsksTheServer)
 }
 
 } // namespace
+
+#include "moc_RecordingLauncher.cpp"

@@ -1,5 +1,5 @@
 #include "DetailFacade.h"
-#include "RunTask.h"
+#include "support/StartTask.h"
 
 #include "pages/SeasonPageState.h"
 #include "shell/SeasonPageArgs.h"
@@ -15,7 +15,7 @@ namespace {
 
 ORVXMediaModel season(std::optional<QString> id, std::optional<QString> seriesId)
 {
-    ORVXMediaModel item = media(std::move(id), QStringLiteral("Season"));
+    ORVXMediaModel item = detailItem(std::move(id), QStringLiteral("Season"));
     item.seriesId = std::move(seriesId);
     return item;
 }
@@ -23,9 +23,9 @@ ORVXMediaModel season(std::optional<QString> id, std::optional<QString> seriesId
 TEST(SeasonPageArgs, CopiesAreEqualAndEveryNewValueIsAnother)
 {
     const ORVXMediaModel item = season("se1", "tv");
-    const SeasonPageArgs first(item, medias({"e1"}));
+    const SeasonPageArgs first(item, detailItems({"e1"}));
     const SeasonPageArgs copy = first;
-    const SeasonPageArgs second(item, medias({"e1"}));
+    const SeasonPageArgs second(item, detailItems({"e1"}));
 
     EXPECT_EQ(copy, first);
     EXPECT_EQ(qHash(copy), qHash(first));
@@ -39,9 +39,9 @@ TEST(SeasonPageArgs, CopiesAreEqualAndEveryNewValueIsAnother)
 TEST(SeasonPageState, ShowsTheHandedOverEpisodesThenTheAnswer)
 {
     RegisteredFacade facade;
-    facade->lists.insert("episodes:tv/se1", medias({"e1", "e2", "e3"}));
+    facade->lists.insert("episodes:tv/se1", detailItems({"e1", "e2", "e3"}));
     SeasonPageState page;
-    page.setArgs(SeasonPageArgs(season("se1", "tv"), medias({"e1"})));
+    page.setArgs(SeasonPageArgs(season("se1", "tv"), detailItems({"e1"})));
 
     const auto done = start(page.loadIfNeeded());
     EXPECT_EQ(idsOf(page.episodes()->items()), QStringList{"e1"}) << "at once, before the answer";
@@ -59,7 +59,7 @@ TEST(SeasonPageState, AnEmptyAnswerClearsTheListAndTheNextShowingLoadsAgain)
     RegisteredFacade facade;
     facade->lists.insert("episodes:tv/se1", {});
     SeasonPageState page;
-    page.setArgs(SeasonPageArgs(season("se1", "tv"), medias({"e1"})));
+    page.setArgs(SeasonPageArgs(season("se1", "tv"), detailItems({"e1"})));
 
     ASSERT_TRUE(finish(page.loadIfNeeded()));
     EXPECT_EQ(page.episodes()->count(), 0);
@@ -83,7 +83,7 @@ TEST(SeasonPageState, NoAnswerOrNoIdKeepsTheHandedOverEpisodes)
     for (const auto& c : cases) {
         RegisteredFacade facade;
         SeasonPageState page;
-        page.setArgs(SeasonPageArgs(c.season, medias({"e1", "e2"})));
+        page.setArgs(SeasonPageArgs(c.season, detailItems({"e1", "e2"})));
         ASSERT_TRUE(finish(page.refresh()));
         EXPECT_EQ(facade->calls, c.calls) << c.name;
         EXPECT_EQ(idsOf(page.episodes()->items()), (QStringList{"e1", "e2"})) << c.name;
@@ -94,9 +94,9 @@ TEST(SeasonPageState, NoAnswerOrNoIdKeepsTheHandedOverEpisodes)
 TEST(SeasonPageState, RefreshPutsTheHandedOverEpisodesBackFirst)
 {
     RegisteredFacade facade;
-    facade->lists.insert("episodes:tv/se1", medias({"e7"}));
+    facade->lists.insert("episodes:tv/se1", detailItems({"e7"}));
     SeasonPageState page;
-    page.setArgs(SeasonPageArgs(season("se1", "tv"), medias({"e1"})));
+    page.setArgs(SeasonPageArgs(season("se1", "tv"), detailItems({"e1"})));
     ASSERT_TRUE(finish(page.loadIfNeeded()));
 
     QList<bool> loading;
@@ -133,7 +133,7 @@ TEST(SeasonPageState, TitleFallsBackFromSeasonToSeriesName)
 TEST(SeasonPageState, PlayLaunchesTheEpisodeAtThatRow)
 {
     SeasonPageState page;
-    page.setArgs(SeasonPageArgs(season("se1", "tv"), medias({"e1", "e2"})));
+    page.setArgs(SeasonPageArgs(season("se1", "tv"), detailItems({"e1", "e2"})));
     ASSERT_TRUE(finish(page.loadIfNeeded()));
     QStringList played;
     page.setLauncher([&](const ORVXMediaModel& item) { played.append(item.id.value_or("?")); });

@@ -18,7 +18,7 @@ using namespace orvane::test;
 
 namespace {
 
-QStringList idsOf(const QVariantList& items)
+QStringList shownIds(const QVariantList& items)
 {
     QStringList ids;
     for (const QVariant& item : items)
@@ -53,8 +53,8 @@ TEST(HomeRecommendations, SplitBetweenCarouselAndColumn)
     for (const Case& c : cases) {
         MediaListModel model;
         model.setItems(homeItems(numbered(c.count)));
-        EXPECT_EQ(idsOf(HomePageSupport::carouselItems(&model)), c.carousel) << c.count;
-        EXPECT_EQ(idsOf(HomePageSupport::columnItems(&model)), c.column) << c.count;
+        EXPECT_EQ(shownIds(HomePageSupport::carouselItems(&model)), c.carousel) << c.count;
+        EXPECT_EQ(shownIds(HomePageSupport::columnItems(&model)), c.column) << c.count;
     }
     EXPECT_TRUE(HomePageSupport::carouselItems(nullptr).isEmpty());
 }

@@ -38,9 +38,10 @@ TEST_F(StoreFixture, AnEmbyServerFillsTheHomePage)
     ASSERT_TRUE(waitUntil([&] { return stage.items("categorySection").size() == 2; }));
     EXPECT_EQ(stage.items("continueWatchingCard").size(), home.resumeMedias().size());
     EXPECT_TRUE(stage.item("mediaLargeLayout")->isVisible());
-    EXPECT_EQ(read(stage.item("carouselPages"), "count").toInt(), home.recommendationMedias().size() - 3);
+    EXPECT_EQ(readProperty(stage.item("carouselPages"), "count").toInt(),
+              home.recommendationMedias().size() - 3);
     EXPECT_FALSE(stage.item("pageLoadingOverlay") &&
-                 read(stage.item("pageLoadingOverlay"), "active").toBool());
+                 readProperty(stage.item("pageLoadingOverlay"), "active").toBool());
 
     stage.enterPage();
     ASSERT_TRUE(stage.focusedIn("carousel"));
@@ -48,8 +49,8 @@ TEST_F(StoreFixture, AnEmbyServerFillsTheHomePage)
     EXPECT_TRUE(waitUntil([&] {
         const QList<QQuickItem*> pictures = stage.items("artworkImage");
         return !pictures.isEmpty() && std::all_of(pictures.cbegin(), pictures.cend(), [](QQuickItem* image) {
-            return !image->isVisible() || read(image, "source").toString().isEmpty() ||
-                   read(image, "status").toInt() == 1;
+            return !image->isVisible() || readProperty(image, "source").toString().isEmpty() ||
+                   readProperty(image, "status").toInt() == 1;
         });
     }));
     stage.grab("fixture");

@@ -25,7 +25,7 @@ QStringList recommendationIds(int count)
 
 QString mediaIdOf(QQuickItem* card)
 {
-    return read(card, "media").value<MediaItem>().id();
+    return readProperty(card, "media").value<MediaItem>().id();
 }
 
 // Keeps an appearance setting for the test's length.
@@ -69,7 +69,7 @@ TEST(HomePageView, RecommendationsFillCarouselAndColumnFromThree)
         QQuickItem* layout = stage.item("mediaLargeLayout");
         ASSERT_TRUE(layout);
         EXPECT_EQ(layout->isVisible(), c.carouselPages > 0) << c.count;
-        EXPECT_EQ(read(stage.item("carouselPages"), "count").toInt(), c.carouselPages) << c.count;
+        EXPECT_EQ(readProperty(stage.item("carouselPages"), "count").toInt(), c.carouselPages) << c.count;
         if (c.column.isEmpty())
             continue;
         EXPECT_TRUE(stage.item("sideColumn")->isVisible());
@@ -123,7 +123,7 @@ TEST(HomePageView, LibraryRowsShowLibrariesWithItems)
     ASSERT_TRUE(waitUntil([&] { return stage.items("categorySection").size() == 2; }));
     QStringList titles;
     for (QQuickItem* title : stage.items("sectionTitle"))
-        titles.append(read(title, "text").toString());
+        titles.append(readProperty(title, "text").toString());
     EXPECT_EQ(titles, (QStringList{"Films", "Unknown library"}));
 
     // No entries at all: no rows, no header.
@@ -230,8 +230,8 @@ TEST(HomePageView, ContinueWatchingCards)
     const QList<QQuickItem*> cards = stage.items("continueWatchingCard");
 
     // A film shows its backdrop, an episode its primary picture, each bordered.
-    EXPECT_EQ(read(findItem(cards[0], "artwork"), "source").toString(), stage.backdropUrl());
-    EXPECT_EQ(read(findItem(cards[1], "artwork"), "source").toString(), stage.posterUrl());
+    EXPECT_EQ(readProperty(findItem(cards[0], "artwork"), "source").toString(), stage.backdropUrl());
+    EXPECT_EQ(readProperty(findItem(cards[1], "artwork"), "source").toString(), stage.posterUrl());
     EXPECT_TRUE(findItem(cards[0], "cardBorder"));
     // A relative address: the grey box, without picture or border.
     EXPECT_TRUE(findItem(cards[2], "emptyPicture")->isVisible());
@@ -250,14 +250,15 @@ TEST(HomePageView, ContinueWatchingCards)
                                  {0, "0% watched"}};
     for (int i = 0; i < 5; ++i) {
         EXPECT_NEAR(findItem(cards[i], "progressFill")->width(), expected[i].fill, 0.01) << i;
-        EXPECT_EQ(read(findItem(cards[i], "progressText"), "text").toString(), expected[i].text) << i;
+        EXPECT_EQ(readProperty(findItem(cards[i], "progressText"), "text").toString(), expected[i].text) << i;
     }
 
     // Fewer card effects: rounded corners only.
     AppearancesSettings::shared().setReduceCardEffect(true);
     ASSERT_TRUE(waitUntil([&] { return findItem(cards[0], "roundedPicture") != nullptr; }));
     EXPECT_EQ(findItem(cards[0], "cardBorder"), nullptr);
-    EXPECT_TRUE(waitUntil([&] { return read(findItem(cards[0], "artwork"), "status").toInt() == 1; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return readProperty(findItem(cards[0], "artwork"), "status").toInt() == 1; }));
     stage.grab("continue-watching");
 }
 
@@ -282,7 +283,7 @@ TEST(HomePageView, LoadingOverlayNeedsTheSettingAndALoad)
     for (const auto& [setting, loading, shown] : cases) {
         AppearancesSettings::shared().setShowPageLoading(setting);
         stage.data.setIsLoading(loading);
-        EXPECT_EQ(read(overlay, "active").toBool(), shown) << setting << loading;
+        EXPECT_EQ(readProperty(overlay, "active").toBool(), shown) << setting << loading;
         EXPECT_EQ(stage.item("loadingAnimation") != nullptr, shown) << setting << loading;
     }
     AppearancesSettings::shared().setShowPageLoading(true);
@@ -293,8 +294,8 @@ TEST(HomePageView, LoadingOverlayNeedsTheSettingAndALoad)
     EXPECT_EQ(animation->height(), 256);
     EXPECT_FALSE(overlay->isEnabled());
     // The animation is the bundled one.
-    EXPECT_TRUE(waitUntil([&] { return read(animation, "status").toInt() == 2; }))
-        << read(animation, "status").toInt();
+    EXPECT_TRUE(waitUntil([&] { return readProperty(animation, "status").toInt() == 2; }))
+        << readProperty(animation, "status").toInt();
 }
 
 TEST(HomePageView, UpAndDownWalkTheRows)
@@ -325,11 +326,11 @@ TEST(HomePageView, UpAndDownWalkTheRows)
     stage.key(Qt::Key_Up);
     stage.key(Qt::Key_Up);
     ASSERT_TRUE(waitUntil([&] { return firstStrip->hasActiveFocus(); }));
-    EXPECT_EQ(read(firstStrip, "currentIndex").toInt(), 2);
+    EXPECT_EQ(readProperty(firstStrip, "currentIndex").toInt(), 2);
     stage.key(Qt::Key_Up);
     stage.key(Qt::Key_Up);
     ASSERT_TRUE(stage.focusedIn("continueWatchingStrip"));
-    EXPECT_EQ(read(stage.item("continueWatchingStrip"), "currentIndex").toInt(), 1);
+    EXPECT_EQ(readProperty(stage.item("continueWatchingStrip"), "currentIndex").toInt(), 1);
     stage.grab("rows");
     stage.key(Qt::Key_Up);
     ASSERT_TRUE(stage.focusedIn("carousel"));
@@ -351,3 +352,5 @@ TEST(HomePageView, WithoutDataTheToolbarTakesTheRemote)
 }
 
 } // namespace
+
+#include "moc_HomeStage.cpp"

@@ -30,7 +30,7 @@
 namespace orvane::test {
 
 // What a page pushes onto its tab's stack, in order.
-class RecordingNavigator : public QObject
+class HomeNavigator : public QObject
 {
     Q_OBJECT
 
@@ -41,11 +41,6 @@ public:
     QVariantList routes;
     int backs = 0;
 };
-
-inline QVariant read(QObject* object, const char* property)
-{
-    return QQmlProperty::read(object, QString::fromLatin1(property));
-}
 
 inline ORVXMediaModel homeItem(const QString& id, const QString& type, const QString& picture = {})
 {
@@ -157,7 +152,8 @@ public:
         waitUntil([&] {
             const QList<QQuickItem*> pictures = items(QStringLiteral("artworkImage"));
             return std::all_of(pictures.cbegin(), pictures.cend(), [](QQuickItem* image) {
-                return read(image, "source").toString().isEmpty() || read(image, "status").toInt() != 2;
+                return readProperty(image, "source").toString().isEmpty() ||
+                       readProperty(image, "status").toInt() != 2;
             });
         });
         settle();
@@ -168,7 +164,7 @@ public:
     HomePageData data;
     CarouseViewModel carousel;
     AppTheme theme;
-    RecordingNavigator navigator;
+    HomeNavigator navigator;
     QQuickWindow window;
     QQmlEngine engine;
     std::unique_ptr<QQuickItem> root;

@@ -140,3 +140,5 @@ TEST(HistoryPage, RefreshRunsTheStoresLoad)
 }
 
 } // namespace
+
+#include "moc_ListsStage.cpp"

@@ -4,6 +4,7 @@
 // the event loop, as the real facades' do; searches wait until the test answers them, in
 // any order it likes. It records what it was asked.
 
+#include "support/MediaIds.h"
 #include "support/RegisteredApiCompat.h"
 #include "support/StubApiCompat.h"
 
@@ -17,8 +18,6 @@
 #include <utility>
 
 namespace orvane::test {
-
-using MediaList = QList<ORVXMediaModel>;
 
 class ListsFacade final : public StubApiCompat
 {
@@ -106,14 +105,6 @@ inline MediaList listItems(const QStringList& ids, const QString& type = QString
     for (const QString& id : ids)
         list.append(listItem(id, type));
     return list;
-}
-
-inline QStringList idsOf(const MediaList& list)
-{
-    QStringList ids;
-    for (const ORVXMediaModel& item : list)
-        ids.append(item.id.value_or(QStringLiteral("?")));
-    return ids;
 }
 
 } // namespace orvane::test

@@ -50,11 +50,6 @@ public:
     QVariantList played;
 };
 
-inline QVariant readProperty(QObject* object, const char* property)
-{
-    return QQmlProperty::read(object, QString::fromLatin1(property));
-}
-
 // Keeps the appearance settings the pages read for the test's length.
 class ListsAppearance
 {

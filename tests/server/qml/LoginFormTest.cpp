@@ -37,16 +37,12 @@
 using namespace orvane;
 using namespace std::chrono_literals;
 using Response = test::FixtureHttpServer::Response;
+using test::readProperty;
 
 namespace {
 
 const QByteArray embySignIn = "/emby/Users/authenticatebyname";
 const QByteArray jellyfinSignIn = "/Users/authenticatebyname";
-
-QVariant read(QObject* object, const char* property)
-{
-    return QQmlProperty::read(object, QString::fromLatin1(property));
-}
 
 // Fires the error card's dismissal when the test says so.
 class ManualClock : public DismissalClock
@@ -170,7 +166,8 @@ public:
 
     QString buttonLabel() const
     {
-        return read(test::findItem(item("loginButton"), QStringLiteral("buttonLabel")), "text").toString();
+        return readProperty(test::findItem(item("loginButton"), QStringLiteral("buttonLabel")), "text")
+            .toString();
     }
 
     void grab(const char* name)
@@ -224,9 +221,9 @@ TEST(LoginForm, TheButtonIsEnabledAndBlueOnlyWhenTermsServerAndUserAreGiven)
         stage.set("server", c.server);
         stage.set("username", c.user);
         stage.set("password", QString());
-        EXPECT_EQ(read(button, "isEnabled").toBool(), c.enabled) << c.what;
+        EXPECT_EQ(readProperty(button, "isEnabled").toBool(), c.enabled) << c.what;
         // Blue exactly when it may be pressed, while no attempt runs.
-        EXPECT_EQ(read(button, "isBlue").toBool(), c.enabled) << c.what;
+        EXPECT_EQ(readProperty(button, "isBlue").toBool(), c.enabled) << c.what;
     }
 
     // Pressing a disabled button starts nothing.
@@ -247,8 +244,8 @@ TEST(LoginForm, DuringAnAttemptTheButtonIsDisabledButStaysBlue)
         ASSERT_TRUE(test::waitUntil([&] { return stage.logins->isLoggingIn(); }));
 
         QQuickItem* button = stage.item("loginButton");
-        EXPECT_FALSE(read(button, "isEnabled").toBool());
-        EXPECT_TRUE(read(button, "isBlue").toBool());
+        EXPECT_FALSE(readProperty(button, "isEnabled").toBool());
+        EXPECT_TRUE(readProperty(button, "isBlue").toBool());
         EXPECT_TRUE(stage.item("progress")->isVisible());
         EXPECT_EQ(stage.buttonLabel(), adding ? "添加中..." : "登录中...");
         if (adding)
@@ -267,18 +264,18 @@ TEST(LoginForm, KeysWalkTheRowsAndTheSelectorWrapsBothWays)
     ASSERT_TRUE(stage.focused("serverTypeSelector"));
     const int emby = 0;
     const int jellyfin = 1;
-    EXPECT_EQ(read(stage.form, "selectedServerType").toInt(), emby);
+    EXPECT_EQ(readProperty(stage.form, "selectedServerType").toInt(), emby);
     QQuickItem* logo = stage.item("serverLogo");
-    EXPECT_EQ(read(logo, "name").toString(), "logo_emby");
+    EXPECT_EQ(readProperty(logo, "name").toString(), "logo_emby");
 
     // Previous on Emby wraps to Jellyfin, next on Jellyfin wraps to Emby.
     stage.key(Qt::Key_Left);
-    EXPECT_EQ(read(stage.form, "selectedServerType").toInt(), jellyfin);
-    EXPECT_EQ(read(logo, "name").toString(), "logo_jellyfin");
+    EXPECT_EQ(readProperty(stage.form, "selectedServerType").toInt(), jellyfin);
+    EXPECT_EQ(readProperty(logo, "name").toString(), "logo_jellyfin");
     stage.key(Qt::Key_Right);
-    EXPECT_EQ(read(stage.form, "selectedServerType").toInt(), emby);
+    EXPECT_EQ(readProperty(stage.form, "selectedServerType").toInt(), emby);
     stage.key(Qt::Key_Right);
-    EXPECT_EQ(read(stage.form, "selectedServerType").toInt(), jellyfin);
+    EXPECT_EQ(readProperty(stage.form, "selectedServerType").toInt(), jellyfin);
 
     // Down through every row; the user name's chevron takes no focus.
     stage.key(Qt::Key_Down);
@@ -292,14 +289,14 @@ TEST(LoginForm, KeysWalkTheRowsAndTheSelectorWrapsBothWays)
     stage.type("pw");
     stage.key(Qt::Key_Right);
     EXPECT_TRUE(stage.focused("revealPasswordButton"));
-    EXPECT_EQ(read(stage.item("passwordRow"), "echoMode").toInt(), 2); // masked
+    EXPECT_EQ(readProperty(stage.item("passwordRow"), "echoMode").toInt(), 2); // masked
     stage.key(Qt::Key_Return);
-    EXPECT_TRUE(read(stage.form, "showPassword").toBool());
-    EXPECT_EQ(read(stage.item("passwordRow"), "echoMode").toInt(), 0);
+    EXPECT_TRUE(readProperty(stage.form, "showPassword").toBool());
+    EXPECT_EQ(readProperty(stage.item("passwordRow"), "echoMode").toInt(), 0);
     stage.key(Qt::Key_Down);
     EXPECT_TRUE(stage.focused("termsCheck"));
     stage.key(Qt::Key_Return);
-    EXPECT_TRUE(read(stage.form, "agreeToTerms").toBool());
+    EXPECT_TRUE(readProperty(stage.form, "agreeToTerms").toBool());
     stage.key(Qt::Key_Right);
     EXPECT_TRUE(stage.focused("termsLink"));
     stage.key(Qt::Key_Right);
@@ -317,14 +314,14 @@ TEST(LoginForm, TheSiteNameRowIsThereOnlyWhenAdding)
 {
     LoginStage signIn(false);
     EXPECT_FALSE(signIn.item("siteNameRow")->isVisible());
-    EXPECT_EQ(read(signIn.item("formTitle"), "text").toString(), "登录您的账户");
+    EXPECT_EQ(readProperty(signIn.item("formTitle"), "text").toString(), "登录您的账户");
     signIn.key(Qt::Key_Down);
     EXPECT_TRUE(signIn.focused("serverRow"));
     signIn.grab("sign-in-form");
 
     LoginStage adding(true);
     EXPECT_TRUE(adding.item("siteNameRow")->isVisible());
-    EXPECT_EQ(read(adding.item("formTitle"), "text").toString(), "Add a Site");
+    EXPECT_EQ(readProperty(adding.item("formTitle"), "text").toString(), "Add a Site");
 }
 
 TEST(LoginForm, APlaceholderHidesWithTheFirstCharacterAndReturnsWhenEmptied)
@@ -335,7 +332,7 @@ TEST(LoginForm, APlaceholderHidesWithTheFirstCharacterAndReturnsWhenEmptied)
     ASSERT_TRUE(placeholder);
     const QSizeF size = placeholder->size();
     EXPECT_EQ(placeholder->opacity(), 1.0);
-    EXPECT_EQ(read(placeholder, "item").value<QObject*>()->property("text").toString(), "User name");
+    EXPECT_EQ(readProperty(placeholder, "item").value<QObject*>()->property("text").toString(), "User name");
 
     stage.key(Qt::Key_Down, 2);
     ASSERT_TRUE(stage.focused("usernameRow"));
@@ -386,9 +383,10 @@ TEST(LoginForm, ASuccessfulAdditionReportsCompleteAndKeepsTheFormOpen)
     stage.set("agreeToTerms", true);
     stage.pressLogin();
 
-    ASSERT_TRUE(test::waitUntil([&] { return read(stage.form, "completions").toList().size() == 1; }, 20s));
-    EXPECT_EQ(read(stage.form, "completions").toList().first().toBool(), true);
-    EXPECT_EQ(read(stage.form, "dismissals").toInt(), 0);
+    ASSERT_TRUE(
+        test::waitUntil([&] { return readProperty(stage.form, "completions").toList().size() == 1; }, 20s));
+    EXPECT_EQ(readProperty(stage.form, "completions").toList().first().toBool(), true);
+    EXPECT_EQ(readProperty(stage.form, "dismissals").toInt(), 0);
     ASSERT_EQ(stage.sites->sites().size(), 1);
     const auto site = stage.sites->sites().first();
     EXPECT_EQ(site->name, "Den");
@@ -405,8 +403,8 @@ TEST(LoginForm, ASuccessfulSignInOutsideAddingAsksToBeDismissed)
     stage.set("selectedServerType", 1);
     stage.fill(stage.serverUrl(), "bob", "pw");
     stage.pressLogin();
-    ASSERT_TRUE(test::waitUntil([&] { return read(stage.form, "dismissals").toInt() == 1; }, 20s));
-    EXPECT_TRUE(read(stage.form, "completions").toList().isEmpty());
+    ASSERT_TRUE(test::waitUntil([&] { return readProperty(stage.form, "dismissals").toInt() == 1; }, 20s));
+    EXPECT_TRUE(readProperty(stage.form, "completions").toList().isEmpty());
     ASSERT_EQ(stage.sites->sites().size(), 1);
     EXPECT_EQ(stage.sites->sites().first()->siteKind(), SiteModel::SiteType::jellyfin);
 }
@@ -436,19 +434,19 @@ TEST(LoginForm, AFailureShowsTheClassifiedMessageAndKeepsWhatWasTyped)
         ASSERT_TRUE(test::waitUntil([&] { return stage.logins->showError(); }, 20s)) << c.what;
 
         QQuickItem* toast = stage.item("errorToast");
-        EXPECT_TRUE(read(toast, "isShowing").toBool()) << c.what;
-        EXPECT_EQ(read(toast, "message").toString(), c.message) << c.what;
-        EXPECT_TRUE(read(stage.form, "completions").toList().isEmpty()) << c.what;
-        EXPECT_EQ(read(stage.form, "server").toString(), address) << c.what;
-        EXPECT_EQ(read(stage.form, "username").toString(), "alice") << c.what;
-        EXPECT_EQ(read(stage.form, "password").toString(), "wrong") << c.what;
-        EXPECT_EQ(read(stage.form, "siteName").toString(), "Den") << c.what;
+        EXPECT_TRUE(readProperty(toast, "isShowing").toBool()) << c.what;
+        EXPECT_EQ(readProperty(toast, "message").toString(), c.message) << c.what;
+        EXPECT_TRUE(readProperty(stage.form, "completions").toList().isEmpty()) << c.what;
+        EXPECT_EQ(readProperty(stage.form, "server").toString(), address) << c.what;
+        EXPECT_EQ(readProperty(stage.form, "username").toString(), "alice") << c.what;
+        EXPECT_EQ(readProperty(stage.form, "password").toString(), "wrong") << c.what;
+        EXPECT_EQ(readProperty(stage.form, "siteName").toString(), "Den") << c.what;
         EXPECT_TRUE(stage.sites->sites().isEmpty()) << c.what;
         if (!c.closedPort && QByteArray(c.locale) == "en_GB") {
             // The card slides in before it is grabbed.
             QQuickItem* card = test::findItem(toast, QStringLiteral("hudCard"));
             test::waitUntil([&] {
-                auto* shown = card ? qvariant_cast<QQuickItem*>(read(card, "item")) : nullptr;
+                auto* shown = card ? qvariant_cast<QQuickItem*>(readProperty(card, "item")) : nullptr;
                 return shown && shown->opacity() == 1.0;
             });
             stage.grab("error");
@@ -459,7 +457,7 @@ TEST(LoginForm, AFailureShowsTheClassifiedMessageAndKeepsWhatWasTyped)
         stage.clock.fireAll();
         EXPECT_FALSE(stage.logins->showError()) << c.what;
         EXPECT_FALSE(stage.logins->errorMessage().has_value()) << c.what;
-        EXPECT_FALSE(read(toast, "isShowing").toBool()) << c.what;
+        EXPECT_FALSE(readProperty(toast, "isShowing").toBool()) << c.what;
     }
     QLocale::setDefault(QLocale::c());
 }
@@ -477,3 +475,5 @@ TEST(LoginForm, AnUnknownServerTypeFailsTheAttemptWithoutARequest)
 }
 
 #include "LoginFormTest.moc"
+
+#include "moc_HeldGate.cpp"

@@ -15,7 +15,7 @@
 #include <memory>
 
 using namespace orvane;
-using test::read;
+using test::readProperty;
 using test::SettingsStage;
 
 namespace {
@@ -31,7 +31,7 @@ QString pickerText(const SettingsStage& stage)
 {
     QQuickItem* value =
         test::findItem(stage.item(QStringLiteral("syncTypePicker")), QStringLiteral("pickerValue"));
-    return value ? read(value, "text").toString() : QStringLiteral("<none>");
+    return value ? readProperty(value, "text").toString() : QStringLiteral("<none>");
 }
 
 bool shown(const SettingsStage& stage, const char* name)
@@ -51,7 +51,7 @@ void chooseMethod(SettingsStage& stage, int steps)
 
 QString noteTitle(const SettingsStage& stage)
 {
-    return read(stage.item(QStringLiteral("methodNote")), "title").toString();
+    return readProperty(stage.item(QStringLiteral("methodNote")), "title").toString();
 }
 
 // Whether the whole item lies inside the form's scrolled view.
@@ -70,7 +70,7 @@ bool inSight(const SettingsStage& stage, const char* name)
 TEST(CloudSyncSettingsPage, EachMethodShowsItsNoteAndItsButtonsAndIsStoredAtOnce)
 {
     auto stage = openPage();
-    EXPECT_EQ(read(stage->item("pageTitle"), "text").toString(), "同步数据");
+    EXPECT_EQ(readProperty(stage->item("pageTitle"), "text").toString(), "同步数据");
     EXPECT_EQ(pickerText(*stage), "iCloud");
     EXPECT_EQ(noteTitle(*stage), "iCloud: 同步备份只需要登陆同一个苹果账户");
     EXPECT_TRUE(shown(*stage, "backupButtons"));
@@ -129,25 +129,25 @@ TEST(CloudSyncSettingsPage, TheWebdavFormIsPageStateOnly)
         ASSERT_TRUE(stage->focused(QStringLiteral("webdavPasswordRow")));
         stage->type(QStringLiteral("sesame"));
         QQuickItem* page = stage->item(QStringLiteral("page"));
-        EXPECT_EQ(read(page, "server").toString(), "dav.test");
-        EXPECT_EQ(read(page, "password").toString(), "sesame");
+        EXPECT_EQ(readProperty(page, "server").toString(), "dav.test");
+        EXPECT_EQ(readProperty(page, "password").toString(), "sesame");
         QQuickItem* passwordInput = test::findItem(stage->item("webdavPasswordRow"), "input");
         const int normal = 0, password = 2; // TextInput.Normal, TextInput.Password
-        EXPECT_EQ(read(passwordInput, "echoMode").toInt(), password);
+        EXPECT_EQ(readProperty(passwordInput, "echoMode").toInt(), password);
         // Right at the end of the password reaches the eye, which shows it in clear.
         stage->key(Qt::Key_Right);
         ASSERT_TRUE(stage->focused(QStringLiteral("revealPasswordButton")));
         stage->key(Qt::Key_Return);
-        EXPECT_TRUE(read(page, "showPassword").toBool());
-        EXPECT_EQ(read(passwordInput, "echoMode").toInt(), normal);
+        EXPECT_TRUE(readProperty(page, "showPassword").toBool());
+        EXPECT_EQ(readProperty(passwordInput, "echoMode").toInt(), normal);
         stage->grab("sync-webdav-filled");
     }
     auto again = openPage();
     QQuickItem* page = again->item(QStringLiteral("page"));
-    EXPECT_EQ(read(page, "server").toString(), "");
-    EXPECT_EQ(read(page, "password").toString(), "");
-    EXPECT_FALSE(read(page, "showPassword").toBool());
-    EXPECT_EQ(read(test::findItem(again->item("webdavServerRow"), "input"), "text").toString(), "");
+    EXPECT_EQ(readProperty(page, "server").toString(), "");
+    EXPECT_EQ(readProperty(page, "password").toString(), "");
+    EXPECT_FALSE(readProperty(page, "showPassword").toBool());
+    EXPECT_EQ(readProperty(test::findItem(again->item("webdavServerRow"), "input"), "text").toString(), "");
     // Nothing typed was kept anywhere on disk.
     for (const QString& file : QDir(paths::configDir()).entryList(QDir::Files)) {
         QFile stored(QDir(paths::configDir()).filePath(file));
@@ -181,17 +181,17 @@ TEST(CloudSyncSettingsPage, ResetAsksFirstWithTheRemoteOnCancel)
     ASSERT_TRUE(stage->focused(QStringLiteral("resetButton")));
     stage->key(Qt::Key_Return);
     ASSERT_TRUE(stage->focused(QStringLiteral("alertButton0")));
-    EXPECT_EQ(read(stage->item("alertTitle"), "text").toString(), "确认重置");
+    EXPECT_EQ(readProperty(stage->item("alertTitle"), "text").toString(), "确认重置");
     stage->grab("sync-reset-confirmation");
 
     // Back and cancel both close it and erase nothing.
     stage->key(Qt::Key_Escape);
-    EXPECT_FALSE(read(page, "showDeleteConfirmation").toBool());
+    EXPECT_FALSE(readProperty(page, "showDeleteConfirmation").toBool());
     EXPECT_TRUE(stage->focused(QStringLiteral("resetButton")));
     stage->key(Qt::Key_Return);
     ASSERT_TRUE(stage->focused(QStringLiteral("alertButton0")));
     stage->key(Qt::Key_Return);
-    EXPECT_FALSE(read(page, "showDeleteConfirmation").toBool());
+    EXPECT_FALSE(readProperty(page, "showDeleteConfirmation").toBool());
     EXPECT_EQ(SiteManager::shared().sites().size(), 1);
 
     stage->key(Qt::Key_Return);
@@ -201,7 +201,7 @@ TEST(CloudSyncSettingsPage, ResetAsksFirstWithTheRemoteOnCancel)
     stage->key(Qt::Key_Return);
     EXPECT_TRUE(test::waitUntil([] { return SiteManager::shared().sites().isEmpty(); }));
     // A reset that worked shows no result.
-    EXPECT_FALSE(read(page, "showResult").toBool());
+    EXPECT_FALSE(readProperty(page, "showResult").toBool());
     EXPECT_TRUE(stage->focused(QStringLiteral("resetButton")));
 }
 
@@ -213,11 +213,11 @@ TEST(CloudSyncSettingsPage, TheResultDialogTellsWhatHappenedAndBackClosesIt)
     ASSERT_TRUE(stage->focused(QStringLiteral("backupButton")));
     stage->key(Qt::Key_Return);
     ASSERT_TRUE(stage->focused(QStringLiteral("alertButton0")));
-    EXPECT_EQ(read(stage->item("alertTitle"), "text").toString(), "操作结果");
-    EXPECT_EQ(read(stage->item("alertMessage"), "text").toString(), "备份成功");
+    EXPECT_EQ(readProperty(stage->item("alertTitle"), "text").toString(), "操作结果");
+    EXPECT_EQ(readProperty(stage->item("alertMessage"), "text").toString(), "备份成功");
     stage->grab("sync-result");
     stage->key(Qt::Key_Escape);
-    EXPECT_FALSE(read(page, "showResult").toBool());
+    EXPECT_FALSE(readProperty(page, "showResult").toBool());
     EXPECT_TRUE(stage->focused(QStringLiteral("backupButton")));
 
     // The file method's restore opens the picker in the backup folder.
@@ -228,8 +228,8 @@ TEST(CloudSyncSettingsPage, TheResultDialogTellsWhatHappenedAndBackClosesIt)
     ASSERT_TRUE(stage->focused(QStringLiteral("restoreButton")));
     QObject* dialog = page->findChild<QObject*>(QStringLiteral("restoreFileDialog"));
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(read(dialog, "currentFolder").toUrl(), CloudSyncActions::backupFolderUrl());
+    EXPECT_EQ(readProperty(dialog, "currentFolder").toUrl(), CloudSyncActions::backupFolderUrl());
     stage->key(Qt::Key_Return);
-    EXPECT_TRUE(test::waitUntil([&] { return read(dialog, "visible").toBool(); }));
+    EXPECT_TRUE(test::waitUntil([&] { return readProperty(dialog, "visible").toBool(); }));
     QMetaObject::invokeMethod(dialog, "reject");
 }

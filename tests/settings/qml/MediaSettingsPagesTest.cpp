@@ -19,7 +19,7 @@
 #include <memory>
 
 using namespace orvane;
-using test::read;
+using test::readProperty;
 using test::SettingsStage;
 
 namespace {
@@ -33,7 +33,7 @@ QString pickerText(const SettingsStage& stage, const char* picker)
 {
     QQuickItem* value =
         test::findItem(stage.item(QString::fromLatin1(picker)), QStringLiteral("pickerValue"));
-    return value ? read(value, "text").toString() : QStringLiteral("<none>");
+    return value ? readProperty(value, "text").toString() : QStringLiteral("<none>");
 }
 
 bool visible(const SettingsStage& stage, const char* name)
@@ -44,7 +44,7 @@ bool visible(const SettingsStage& stage, const char* name)
 
 bool checked(const SettingsStage& stage, const char* name)
 {
-    return read(stage.item(QString::fromLatin1(name)), "checked").toBool();
+    return readProperty(stage.item(QString::fromLatin1(name)), "checked").toBool();
 }
 
 // Opens the picker that holds the remote and chooses the item `steps` below the chosen one.
@@ -72,13 +72,14 @@ TEST(VideoSettingsPage, AFreshInstallShowsMpvWithItsRowsAndVersion)
     auto stage = openMediaPage("VideoSettingsView");
     ASSERT_TRUE(stage->focused(QStringLiteral("playerPicker")));
     EXPECT_EQ(pickerText(*stage, "playerPicker"), "MPV");
-    EXPECT_EQ(read(stage->item("engineCard"), "logo").toString(), "logo_mpv");
-    EXPECT_EQ(read(stage->item("engineCard"), "title").toString(), "MPV 是功能强大的跨平台媒体播放器");
+    EXPECT_EQ(readProperty(stage->item("engineCard"), "logo").toString(), "logo_mpv");
+    EXPECT_EQ(readProperty(stage->item("engineCard"), "title").toString(),
+              "MPV 是功能强大的跨平台媒体播放器");
     ASSERT_TRUE(waitForVersions());
-    EXPECT_TRUE(read(stage->item("engineVersion"), "text").toString().startsWith("v0.35"))
-        << read(stage->item("engineVersion"), "text").toString().toStdString();
+    EXPECT_TRUE(readProperty(stage->item("engineVersion"), "text").toString().startsWith("v0.35"))
+        << readProperty(stage->item("engineVersion"), "text").toString().toStdString();
     EXPECT_EQ(pickerText(*stage, "renderBackendPicker"), "Vulkan");
-    EXPECT_EQ(read(stage->item("backendNote"), "firstLine").toString(), "Vulkan: 简单、快速、强大");
+    EXPECT_EQ(readProperty(stage->item("backendNote"), "firstLine").toString(), "Vulkan: 简单、快速、强大");
     EXPECT_EQ(pickerText(*stage, "hwdecPicker"), "Videotoolbox");
     EXPECT_EQ(pickerText(*stage, "renderProfilePicker"), "none");
     EXPECT_TRUE(checked(*stage, "cacheSwitch"));
@@ -111,20 +112,21 @@ TEST(VideoSettingsPage, VlcHidesTheLibmpvRowsAndMpvBringsBackTheirStoredValues)
     ASSERT_TRUE(stage->focused(QStringLiteral("renderBackendPicker")));
     choose(*stage, 1);
     EXPECT_EQ(VideoSettings::shared().defaultRenderBackend(), PlayerRenderBackend::OpenGL);
-    EXPECT_EQ(read(stage->item("backendNote"), "firstLine").toString(), "OpenGL: 兼容性比较好，但效率低");
+    EXPECT_EQ(readProperty(stage->item("backendNote"), "firstLine").toString(),
+              "OpenGL: 兼容性比较好，但效率低");
 
     stage->key(Qt::Key_Up);
     ASSERT_TRUE(stage->focused(QStringLiteral("playerPicker")));
     choose(*stage, 1);
     EXPECT_EQ(VideoSettings::shared().defaultPlayer(), VideoPlayerType::Vlc);
     EXPECT_EQ(UserDefaults::standard().string(QStringLiteral("app.player.default")), "vlc");
-    EXPECT_EQ(read(stage->item("engineCard"), "logo").toString(), "logo_vlc");
+    EXPECT_EQ(readProperty(stage->item("engineCard"), "logo").toString(), "logo_vlc");
     for (const char* row :
          {"renderBackendPicker", "backendNote", "hwdecPicker", "renderProfilePicker", "cacheSwitch"})
         EXPECT_FALSE(visible(*stage, row)) << row;
     ASSERT_TRUE(waitForVersions());
     EXPECT_TRUE(visible(*stage, "engineVersion"));
-    EXPECT_EQ(read(stage->item("engineVersion"), "text").toString(), EngineVersions::shared().vlc());
+    EXPECT_EQ(readProperty(stage->item("engineVersion"), "text").toString(), EngineVersions::shared().vlc());
     EXPECT_FALSE(EngineVersions::shared().vlc().isEmpty());
     // Down skips the hidden rows.
     stage->key(Qt::Key_Down);
@@ -145,8 +147,9 @@ TEST(VideoSettingsPage, AStoredIinaSelectsNoOptionAndShowsItsCardWithoutVersion)
     auto stage = openMediaPage("VideoSettingsView");
     ASSERT_TRUE(stage->focused(QStringLiteral("playerPicker")));
     EXPECT_EQ(pickerText(*stage, "playerPicker"), "");
-    EXPECT_EQ(read(stage->item("engineCard"), "logo").toString(), "logo_iina");
-    EXPECT_EQ(read(stage->item("engineCard"), "title").toString(), "IINA 是专为 macOS 设计的现代媒体播放器");
+    EXPECT_EQ(readProperty(stage->item("engineCard"), "logo").toString(), "logo_iina");
+    EXPECT_EQ(readProperty(stage->item("engineCard"), "title").toString(),
+              "IINA 是专为 macOS 设计的现代媒体播放器");
     EXPECT_FALSE(visible(*stage, "engineVersion"));
     EXPECT_FALSE(visible(*stage, "renderBackendPicker"));
     EXPECT_FALSE(visible(*stage, "cacheSwitch"));
@@ -199,8 +202,8 @@ TEST(AppearanceSettingsPage, AFreshInstallShowsTheDefaults)
         EXPECT_EQ(checked(*stage, row), on) << row;
     EXPECT_EQ(pickerText(*stage, "animationSourcePicker"), "内置");
     EXPECT_EQ(pickerText(*stage, "builtinAnimationPicker"), "loading-sandclock");
-    EXPECT_EQ(read(stage->item("animationWidthRow"), "value").toInt(), 256);
-    EXPECT_EQ(read(stage->item("animationHeightRow"), "value").toInt(), 256);
+    EXPECT_EQ(readProperty(stage->item("animationWidthRow"), "value").toInt(), 256);
+    EXPECT_EQ(readProperty(stage->item("animationHeightRow"), "value").toInt(), 256);
     stage->grab("appearance");
 
     // Down walks every row to the preview button at the bottom, which comes into sight.
@@ -209,7 +212,7 @@ TEST(AppearanceSettingsPage, AFreshInstallShowsTheDefaults)
     QQuickItem* flick = stage->item(QStringLiteral("formFlick"));
     QQuickItem* last = stage->item("previewButton");
     // The form scrolls with an animation.
-    EXPECT_TRUE(test::waitUntil([&] { return read(flick, "contentY").toDouble() > 0; }));
+    EXPECT_TRUE(test::waitUntil([&] { return readProperty(flick, "contentY").toDouble() > 0; }));
     EXPECT_TRUE(test::waitUntil(
         [&] { return last->mapToItem(flick, QPointF(0, last->height())).y() <= flick->height(); }));
     stage->grab("appearance-bottom");
@@ -251,7 +254,7 @@ TEST(AppearanceSettingsPage, TypedSizesAreStoredClampedAndShownAsStored)
         EXPECT_EQ(UserDefaults::standard().integer(QStringLiteral("app.animation.width")).value_or(-1),
                   c.stored)
             << c.typed;
-        EXPECT_EQ(read(field, "text").toString(), QString::number(c.stored)) << c.typed;
+        EXPECT_EQ(readProperty(field, "text").toString(), QString::number(c.stored)) << c.typed;
     }
     EXPECT_EQ(AppearancesSettings::shared().animationHeight(), 256);
 }
@@ -266,13 +269,13 @@ TEST(AppearanceSettingsPage, TheSourceSwapsTheSecondRow)
     EXPECT_FALSE(visible(*stage, "builtinAnimationPicker"));
     EXPECT_TRUE(visible(*stage, "fileRow"));
     QQuickItem* name = stage->item("fileName");
-    EXPECT_EQ(read(name, "text").toString(), "未选择文件");
-    const QColor secondary = read(name, "color").value<QColor>();
+    EXPECT_EQ(readProperty(name, "text").toString(), "未选择文件");
+    const QColor secondary = readProperty(name, "color").value<QColor>();
     EXPECT_LT(secondary.alphaF(), 1.0);
 
     settings.setAnimationFilePath(QStringLiteral("/somewhere/CustomAnimations/spin.json"));
-    EXPECT_EQ(read(name, "text").toString(), "spin.json");
-    EXPECT_EQ(read(name, "color").value<QColor>(), QColor(Qt::white));
+    EXPECT_EQ(readProperty(name, "text").toString(), "spin.json");
+    EXPECT_EQ(readProperty(name, "color").value<QColor>(), QColor(Qt::white));
     // The form walks rows by where they are drawn: let the swapped row be laid out first, as
     // a frame does before a viewer's next key.
     QQuickItem* picker = stage->item("animationSourcePicker");
@@ -308,20 +311,20 @@ TEST(AppearanceSettingsPage, ImportingStoresTheCopysPathAndAFolderShowsTheAlert)
     const QString stored = settings.animationFilePath();
     EXPECT_EQ(stored, QDir(settings.customAnimationsDirectory()).filePath(QStringLiteral("spin.json")));
     EXPECT_TRUE(QFile::exists(stored));
-    EXPECT_EQ(read(stage->item("fileName"), "text").toString(), "spin.json");
-    EXPECT_FALSE(read(page, "showErrorAlert").toBool());
+    EXPECT_EQ(readProperty(stage->item("fileName"), "text").toString(), "spin.json");
+    EXPECT_FALSE(readProperty(page, "showErrorAlert").toBool());
 
     // A folder is no animation file: the alert says why and the stored path stays.
     stage->item("fileRow")->forceActiveFocus();
     QMetaObject::invokeMethod(page, "importPicked", Q_ARG(QVariant, QUrl::fromLocalFile(picked.path())));
-    EXPECT_TRUE(read(page, "showErrorAlert").toBool());
+    EXPECT_TRUE(readProperty(page, "showErrorAlert").toBool());
     ASSERT_TRUE(stage->focused(QStringLiteral("errorAlert")));
-    EXPECT_FALSE(read(stage->item("errorAlertMessage"), "text").toString().isEmpty());
+    EXPECT_FALSE(readProperty(stage->item("errorAlertMessage"), "text").toString().isEmpty());
     EXPECT_EQ(settings.animationFilePath(), stored);
     stage->grab("appearance-alert");
     // Back closes the alert first and leaves the remote where it was.
     stage->key(Qt::Key_Escape);
-    EXPECT_FALSE(read(page, "showErrorAlert").toBool());
+    EXPECT_FALSE(readProperty(page, "showErrorAlert").toBool());
     EXPECT_TRUE(stage->focused(QStringLiteral("fileRow")));
 }
 
@@ -337,8 +340,8 @@ TEST(AppearanceSettingsPage, ThePreviewFramesTheAnimationAtItsSizeAndBackClosesI
     QQuickItem* sheet = stage->item("animationPreviewSheet");
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->height(), 440);
-    ASSERT_TRUE(test::waitUntil([&] { return !read(sheet, "isLoading").toBool(); }));
-    EXPECT_TRUE(read(sheet, "animation").toString().contains("loading-sandclock"));
+    ASSERT_TRUE(test::waitUntil([&] { return !readProperty(sheet, "isLoading").toBool(); }));
+    EXPECT_TRUE(readProperty(sheet, "animation").toString().contains("loading-sandclock"));
     QQuickItem* frame = stage->item("animationView");
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->size(), QSizeF(100, 400));

@@ -177,3 +177,5 @@ TEST_F(ProductLinksFixture, AnEmptyAddressOpensNothing)
     EXPECT_TRUE(opened.urls.isEmpty());
     EXPECT_TRUE(log.contains(QStringLiteral("no address is set")));
 }
+
+#include "moc_OpenedLinks.cpp"

@@ -13,7 +13,7 @@
 #include <cmath>
 
 using namespace orvane;
-using test::read;
+using test::readProperty;
 using test::SettingsStage;
 
 namespace {
@@ -38,7 +38,8 @@ bool onlyFocusedRowGrown(const SettingsStage& stage, int focused)
             if (!row)
                 return false;
             const bool grown = i == focused;
-            if (!near(row->scale(), grown ? 1.05 : 1.0) || !near(read(row, "glowRadius"), grown ? 10 : 0))
+            if (!near(row->scale(), grown ? 1.05 : 1.0) ||
+                !near(readProperty(row, "glowRadius"), grown ? 10 : 0))
                 return false;
         }
         return true;
@@ -66,7 +67,7 @@ TEST(SettingListPage, KeyboardWalkOverCategoriesAndSupportRows)
             stage->key(Qt::Key_Down);
         ASSERT_TRUE(stage->focused(order[i]));
         const int category = i < 8 ? i : -1;
-        EXPECT_EQ(read(page, "focusedIndex").toInt(), category);
+        EXPECT_EQ(readProperty(page, "focusedIndex").toInt(), category);
         EXPECT_TRUE(onlyFocusedRowGrown(*stage, category));
         if (i == 0)
             stage->grab("list");
@@ -77,9 +78,10 @@ TEST(SettingListPage, KeyboardWalkOverCategoriesAndSupportRows)
     EXPECT_FALSE(stage->item(QStringLiteral("supportRow0"))->activeFocusOnTab());
     stage->keys(Qt::Key_Up, 10);
     ASSERT_TRUE(stage->focused(QStringLiteral("categoryRow0")));
-    const QColor glow = read(stage->item(QStringLiteral("categoryRow0")), "glowColor").value<QColor>();
+    const QColor glow =
+        readProperty(stage->item(QStringLiteral("categoryRow0")), "glowColor").value<QColor>();
     EXPECT_TRUE(glow.blueF() > 0.99 && glow.redF() < 0.01 && std::abs(glow.alphaF() - 0.5) < 0.01);
-    EXPECT_EQ(read(stage->item(QStringLiteral("versionLine")), "text").toString(),
+    EXPECT_EQ(readProperty(stage->item(QStringLiteral("versionLine")), "text").toString(),
               SettingPage::shared().versionLine());
 }
 
@@ -102,7 +104,7 @@ TEST(SettingListPage, EachCategoryOpensItsPageWithTheKeysAndBackReturns)
         QQuickItem* opened = stage->top();
         ASSERT_TRUE(opened);
         EXPECT_EQ(opened->objectName(), QString::fromLatin1(pages[n]));
-        EXPECT_NE(read(opened, "navigator").value<QObject*>(), nullptr);
+        EXPECT_NE(readProperty(opened, "navigator").value<QObject*>(), nullptr);
         EXPECT_TRUE(test::waitUntil([&] { return opened->hasActiveFocus(); }));
         EXPECT_FALSE(tabBarShown());
 
@@ -111,7 +113,7 @@ TEST(SettingListPage, EachCategoryOpensItsPageWithTheKeysAndBackReturns)
         ASSERT_TRUE(back);
         EXPECT_EQ(back->objectName(), "mobileSettingPage");
         EXPECT_FALSE(tabBarShown());
-        EXPECT_FALSE(read(back, "enterSubRouter").toBool());
+        EXPECT_FALSE(readProperty(back, "enterSubRouter").toBool());
     }
 }
 
@@ -179,7 +181,7 @@ TEST(SettingListPage, EnterPushesTheRowsPathAndAGoneNavigatorPushesNothing)
     QQuickItem* page = stage.item(QStringLiteral("list"));
     ASSERT_TRUE(page);
     ASSERT_TRUE(stage.focused(QStringLiteral("categoryRow0")));
-    QObject* navigator = read(page, "navigator").value<QObject*>();
+    QObject* navigator = readProperty(page, "navigator").value<QObject*>();
 
     struct Case
     {
@@ -192,15 +194,15 @@ TEST(SettingListPage, EnterPushesTheRowsPathAndAGoneNavigatorPushesNothing)
         SCOPED_TRACE(c.path.toStdString());
         stage.keys(Qt::Key_Down, c.downs);
         stage.key(Qt::Key_Return);
-        EXPECT_TRUE(read(page, "enterSubRouter").toBool());
-        EXPECT_EQ(read(navigator, "count").toInt(), ++pushes);
-        EXPECT_EQ(read(navigator, "lastPath").toString(), c.path);
+        EXPECT_TRUE(readProperty(page, "enterSubRouter").toBool());
+        EXPECT_EQ(readProperty(navigator, "count").toInt(), ++pushes);
+        EXPECT_EQ(readProperty(navigator, "lastPath").toString(), c.path);
     }
     // Enter on a support row pushes nothing.
     stage.keys(Qt::Key_Down, 4);
     ASSERT_TRUE(stage.focused(QStringLiteral("supportRow2")));
     stage.key(Qt::Key_Return);
-    EXPECT_EQ(read(navigator, "count").toInt(), pushes);
+    EXPECT_EQ(readProperty(navigator, "count").toInt(), pushes);
 
     // The tab's stack is gone, and with it its navigator.
     auto router = std::make_unique<RouterHolder>();
@@ -211,7 +213,7 @@ TEST(SettingListPage, EnterPushesTheRowsPathAndAGoneNavigatorPushesNothing)
     stage.keys(Qt::Key_Up, 12);
     ASSERT_TRUE(stage.focused(QStringLiteral("categoryRow0")));
     stage.key(Qt::Key_Return);
-    EXPECT_TRUE(read(page, "enterSubRouter").toBool());
+    EXPECT_TRUE(readProperty(page, "enterSubRouter").toBool());
     for (const QString& warning : warnings.all())
         EXPECT_FALSE(warning.contains(u"Error")) << warning.toStdString();
 }

@@ -25,7 +25,7 @@
 #include <memory>
 
 using namespace orvane;
-using test::read;
+using test::readProperty;
 using test::SettingsStage;
 
 namespace {
@@ -38,7 +38,7 @@ std::unique_ptr<SettingsStage> openPage(const char* type)
 QString pickerText(const SettingsStage& stage, const QString& picker)
 {
     QQuickItem* value = test::findItem(stage.item(picker), QStringLiteral("pickerValue"));
-    return value ? read(value, "text").toString() : QStringLiteral("<none>");
+    return value ? readProperty(value, "text").toString() : QStringLiteral("<none>");
 }
 
 int filesUnder(const QString& folder)
@@ -188,17 +188,18 @@ TEST(AboutSettingsPage, VersionInTwoLinesAndEachLinkOpensItsAddress)
     auto stage = openPage("AboutSettingsView");
     const VersionFacts facts = VersionFacts::current();
     const QStringList lines =
-        read(stage->item(QStringLiteral("aboutVersion")), "text").toString().split(u'\n');
+        readProperty(stage->item(QStringLiteral("aboutVersion")), "text").toString().split(u'\n');
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], QStringLiteral("Version ") + facts.version + u'(' + facts.build + u')');
     EXPECT_EQ(lines[1], facts.sourceId);
-    EXPECT_EQ(read(stage->item(QStringLiteral("rightsNotice")), "text").toString(),
+    EXPECT_EQ(readProperty(stage->item(QStringLiteral("rightsNotice")), "text").toString(),
               "© 2025-2026 The Orvane authors");
     // Rows A and B as written; row C and the legal link from the string tables.
-    EXPECT_EQ(read(stage->item(QStringLiteral("releaseNotesRow")), "title").toString(), "更新内容");
-    EXPECT_EQ(read(stage->item(QStringLiteral("guideRow")), "title").toString(), "使用指南");
-    EXPECT_EQ(read(stage->item(QStringLiteral("repositoryRow")), "title").toString(), "Source code");
-    EXPECT_EQ(read(stage->item(QStringLiteral("legalInfoLink")), "label").toString(), "Legal information >");
+    EXPECT_EQ(readProperty(stage->item(QStringLiteral("releaseNotesRow")), "title").toString(), "更新内容");
+    EXPECT_EQ(readProperty(stage->item(QStringLiteral("guideRow")), "title").toString(), "使用指南");
+    EXPECT_EQ(readProperty(stage->item(QStringLiteral("repositoryRow")), "title").toString(), "Source code");
+    EXPECT_EQ(readProperty(stage->item(QStringLiteral("legalInfoLink")), "label").toString(),
+              "Legal information >");
     ASSERT_TRUE(stage->focused(QStringLiteral("releaseNotesRow")));
     stage->grab("about");
 

@@ -25,11 +25,6 @@
 
 namespace orvane::test {
 
-inline QVariant read(QObject* object, const char* property)
-{
-    return QQmlProperty::read(object, QString::fromLatin1(property));
-}
-
 // The settings route row, with a stand-in for each category page this build does not have yet.
 inline RoutePage settingPageOrStandIn(const QVariant& value)
 {
@@ -87,8 +82,8 @@ public:
         QQuickItem* page = nullptr;
         waitUntil([&] {
             stack = item(QStringLiteral("stack_setting"));
-            page = stack ? qvariant_cast<QQuickItem*>(read(stack, "currentItem")) : nullptr;
-            return page && !read(stack, "busy").toBool();
+            page = stack ? qvariant_cast<QQuickItem*>(readProperty(stack, "currentItem")) : nullptr;
+            return page && !readProperty(stack, "busy").toBool();
         });
         return page;
     }
