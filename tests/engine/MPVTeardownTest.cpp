@@ -89,7 +89,10 @@ TEST(MPVTeardownTest, TheClosingApplicationWaitsForTeardownOnAViewQueue)
             ASSERT_TRUE(waitUntil([&] { return queue.holdsWork(); }));
         }
         engine.reset();
-        ASSERT_TRUE(queue.holdsWork());
+        // The engine may outlive this owner by a moment: when its event drain holds it as the
+        // last reference goes, the drain hands it to the GUI thread to delete, and the
+        // teardown reaches the queue from there.
+        ASSERT_TRUE(waitUntil([&] { return queue.holdsWork(); }));
         EXPECT_FALSE(*viewDestroyed);
 
         // What the application object does as it closes. The engine let go by the teardown
