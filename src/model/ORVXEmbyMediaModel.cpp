@@ -364,9 +364,15 @@ std::optional<ConvertedMediaPage> decodeConvertedPage(const std::optional<QByteA
     std::optional<ORVXEmbyPageable<ORVXEmbyMediaModel>> page = treeDecodePageable<ORVXEmbyMediaModel>(*json);
     if (!page)
         return std::nullopt;
-    ConvertedMediaPage converted{.items = std::nullopt, .totalCount = page->totalCount};
-    if (page->items)
-        converted.items = convertItems(std::move(*page->items), addresses);
+    return convertPage(std::move(*page), addresses);
+}
+
+ConvertedMediaPage convertPage(ORVXEmbyPageable<ORVXEmbyMediaModel> page,
+                               serverimage::ItemAddresses& addresses)
+{
+    ConvertedMediaPage converted{.items = std::nullopt, .totalCount = page.totalCount};
+    if (page.items)
+        converted.items = convertItems(std::move(*page.items), addresses);
     return converted;
 }
 

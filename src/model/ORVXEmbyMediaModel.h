@@ -127,6 +127,9 @@ struct ORVXEmbyMediaModel
 // model(addresses).
 QList<ORVXMediaModel> convertItems(QList<ORVXEmbyMediaModel> items, serverimage::ItemAddresses& addresses);
 
+template <typename T>
+struct ORVXEmbyPageable;
+
 // A page of items as the client keeps it: the common records of its items, in server order,
 // and how many the query matches on all pages.
 struct ConvertedMediaPage
@@ -141,6 +144,10 @@ struct ConvertedMediaPage
 // reading the page and then convertItems; nothing when the tree reader has to decide.
 std::optional<ConvertedMediaPage> readConvertedAnswer(const QByteArray& body,
                                                       serverimage::ItemAddresses& addresses);
+
+// The page given up to its conversion: its items converted with convertItems, its count kept.
+ConvertedMediaPage convertPage(ORVXEmbyPageable<ORVXEmbyMediaModel> page,
+                               serverimage::ItemAddresses& addresses);
 
 // Reads a server answer holding one page of items and converts it, as decodePageable and then
 // convertItems would, each item as it is read when the fast reader can. No body gives nothing

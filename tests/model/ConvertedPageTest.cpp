@@ -3,6 +3,7 @@
 // that cannot be read the same nothing and the same redacted log line.
 
 #include "ServerFixtures.h"
+#include "WrongTypeVariants.h"
 
 #include "core/platform/Log.h"
 #include "model/ORVXEmbyMediaModel.h"
@@ -12,7 +13,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <functional>
 #include <string>
 
 using namespace orvane;
@@ -92,28 +92,6 @@ void expectSameAsDecodedThenConverted(const QByteArray& body, const QString& pre
     EXPECT_EQ(convertedAsRead(body, prefix), decodedThenConverted(body, prefix)) << what;
 }
 
-void forEachValue(Json& value, const std::function<void(Json&)>& visit)
-{
-    visit(value);
-    if (value.is_structured()) {
-        for (auto& element : value)
-            forEachValue(element, visit);
-    }
-}
-
-Json wrongType(const Json& value)
-{
-    if (value.is_string())
-        return 7;
-    if (value.is_number() || value.is_null())
-        return "7";
-    if (value.is_boolean())
-        return Json::array();
-    if (value.is_array())
-        return Json::object();
-    return true;
-}
-
 class ConvertedPage : public testing::Test
 {
 protected:
@@ -147,20 +125,9 @@ TEST_F(ConvertedPage, CutOrWronglyTypedPagesGiveWhatReadingThenConvertingGives)
             expectSameAsDecodedThenConverted(cut, fixture.prefix,
                                              std::string(fixture.file) + " cut at " + std::to_string(length));
         }
-        const Json original = Json::parse(body.cbegin(), body.cend());
-        Json counter = original;
-        std::size_t count = 0;
-        forEachValue(counter, [&](Json&) { ++count; });
-        for (std::size_t target = 0; target < count; ++target) {
-            Json changed = original;
-            std::size_t index = 0;
-            forEachValue(changed, [&](Json& value) {
-                if (index++ == target)
-                    value = wrongType(value);
-            });
-            const std::string text = changed.dump();
+        forEachWrongTypeVariant(Json::parse(body.cbegin(), body.cend()), [&](const std::string& text) {
             expectSameAsDecodedThenConverted(QByteArray::fromStdString(text), fixture.prefix, text);
-        }
+        });
     }
 }
 
