@@ -206,13 +206,15 @@ QList<ORVXMediaModel> convert(Page& decoded)
     return convertItems(std::move(*decoded.items), addresses);
 }
 
-// What the client does with an answer: decode, build image addresses, convert.
+// What the client does with an answer: decode, build image addresses, convert, each item
+// converted as it is read.
 QList<ORVXMediaModel> decodeAndConvert(const QByteArray& body)
 {
-    auto decoded = decodePageable<ORVXEmbyMediaModel>(body);
-    if (!decoded || !decoded->items)
+    serverimage::ItemAddresses addresses(kServer, serverimage::kEmbyPrefix);
+    std::optional<ConvertedMediaPage> page = decodeConvertedPage(body, addresses);
+    if (!page || !page->items)
         return {};
-    return convert(*decoded);
+    return std::move(*page->items);
 }
 
 // The reader the client used before: a tree of the whole answer, then the records.

@@ -1,6 +1,7 @@
 #include "model/ORVXEmbyMediaModel.h"
 
 #include "model/ModelJson.h"
+#include "model/ORVXEmbyPageable.h"
 
 #include <QStringBuilder>
 
@@ -350,6 +351,28 @@ QList<ORVXMediaModel> convertItems(QList<ORVXEmbyMediaModel> items, serverimage:
         converted.append(std::move(items.first()).model(addresses));
         items.removeFirst();
     }
+    return converted;
+}
+
+std::optional<ConvertedMediaPage> decodeConvertedPage(const std::optional<QByteArray>& json,
+                                                      serverimage::ItemAddresses& addresses)
+{
+    if (!json)
+        return std::nullopt;
+    if (auto page = readConvertedAnswer(*json, addresses))
+        return page;
+    std::optional<ORVXEmbyPageable<ORVXEmbyMediaModel>> page = treeDecodePageable<ORVXEmbyMediaModel>(*json);
+    if (!page)
+        return std::nullopt;
+    return convertPage(std::move(*page), addresses);
+}
+
+ConvertedMediaPage convertPage(ORVXEmbyPageable<ORVXEmbyMediaModel> page,
+                               serverimage::ItemAddresses& addresses)
+{
+    ConvertedMediaPage converted{.items = std::nullopt, .totalCount = page.totalCount};
+    if (page.items)
+        converted.items = convertItems(std::move(*page.items), addresses);
     return converted;
 }
 

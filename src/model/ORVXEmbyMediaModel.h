@@ -127,6 +127,34 @@ struct ORVXEmbyMediaModel
 // model(addresses).
 QList<ORVXMediaModel> convertItems(QList<ORVXEmbyMediaModel> items, serverimage::ItemAddresses& addresses);
 
+template <typename T>
+struct ORVXEmbyPageable;
+
+// A page of items as the client keeps it: the common records of its items, in server order,
+// and how many the query matches on all pages.
+struct ConvertedMediaPage
+{
+    std::optional<QList<ORVXMediaModel>> items;
+    std::optional<qint64> totalCount;
+};
+
+// The fast reader of a page of items (see AnswerJson.h) with each item converted with
+// model(addresses) as soon as it is read, while its texts are still in the cache: a large
+// page's wire records are otherwise read back long after they left it. The same records as
+// reading the page and then convertItems; nothing when the tree reader has to decide.
+std::optional<ConvertedMediaPage> readConvertedAnswer(const QByteArray& body,
+                                                      serverimage::ItemAddresses& addresses);
+
+// The page given up to its conversion: its items converted with convertItems, its count kept.
+ConvertedMediaPage convertPage(ORVXEmbyPageable<ORVXEmbyMediaModel> page,
+                               serverimage::ItemAddresses& addresses);
+
+// Reads a server answer holding one page of items and converts it, as decodePageable and then
+// convertItems would, each item as it is read when the fast reader can. No body gives nothing
+// silently; a body that is not such a page is logged and gives nothing.
+std::optional<ConvertedMediaPage> decodeConvertedPage(const std::optional<QByteArray>& json,
+                                                      serverimage::ItemAddresses& addresses);
+
 // The fast reader of an answer holding a bare list of items (see AnswerJson.h): the list, or
 // nothing when the tree reader has to decide.
 std::optional<QList<ORVXEmbyMediaModel>> readAnswer(const QByteArray& body,

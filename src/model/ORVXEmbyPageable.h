@@ -69,6 +69,19 @@ void logUnreadableArray(const std::exception& error);
 
 } // namespace pageable
 
+// The page as the tree reader reads it, for an answer the fast reader left to it. A body that
+// is not such a page is logged and gives nothing.
+template <ORVXEmbyPageableRecord T>
+std::optional<ORVXEmbyPageable<T>> treeDecodePageable(const QByteArray& json)
+{
+    try {
+        return nlohmann::ordered_json::parse(json.cbegin(), json.cend()).template get<ORVXEmbyPageable<T>>();
+    } catch (const nlohmann::json::exception& error) {
+        pageable::logUnreadablePage(json, error);
+        return std::nullopt;
+    }
+}
+
 // Reads a server answer holding one page. No body gives nothing silently; a body that is
 // not such a page is logged and gives nothing.
 template <ORVXEmbyPageableRecord T>
@@ -78,13 +91,7 @@ std::optional<ORVXEmbyPageable<T>> decodePageable(const std::optional<QByteArray
         return std::nullopt;
     if (auto page = readAnswer(*json, std::type_identity<ORVXEmbyPageable<T>>{}))
         return page;
-    try {
-        return nlohmann::ordered_json::parse(json->cbegin(), json->cend())
-            .template get<ORVXEmbyPageable<T>>();
-    } catch (const nlohmann::json::exception& error) {
-        pageable::logUnreadablePage(*json, error);
-        return std::nullopt;
-    }
+    return treeDecodePageable<T>(*json);
 }
 
 // Reads a server answer holding a bare array of records, the same way.

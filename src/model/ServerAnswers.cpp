@@ -257,13 +257,14 @@ QList<T> readRecords(Value items, std::size_t bytes)
     return list<T>(items, recordReader<T>(), guessedRecords(bytes));
 }
 
-template <typename T>
-ORVXEmbyPageable<T> readPage(Value value, std::size_t bytes)
+// A page's members, with each record of "Items" given to `readItems`.
+template <typename Page, typename ReadItems>
+Page readPageWith(Value value, ReadItems readItems)
 {
-    ORVXEmbyPageable<T> read;
+    Page read;
     members(value, [&](Key key, Value& member) {
         if (key == "Items")
-            assign(read.items, member, [&](Value items) { return readRecords<T>(items, bytes); });
+            assign(read.items, member, readItems);
         else if (key == "TotalRecordCount")
             assign(read.totalCount, member, int64);
         else
@@ -275,11 +276,30 @@ ORVXEmbyPageable<T> readPage(Value value, std::size_t bytes)
 
 } // namespace
 
+std::optional<ConvertedMediaPage> readConvertedAnswer(const QByteArray& body,
+                                                      serverimage::ItemAddresses& addresses)
+{
+    const std::size_t bytes = static_cast<std::size_t>(body.size());
+    const auto convertedItem = [&addresses](Value value) {
+        ORVXEmbyMediaModel item;
+        readItem(value, item);
+        return std::move(item).model(addresses);
+    };
+    return readDocument<ConvertedMediaPage>(body, [&](Value page) {
+        return readPageWith<ConvertedMediaPage>(page, [&](Value items) {
+            return list<ORVXMediaModel>(items, convertedItem, guessedRecords(bytes));
+        });
+    });
+}
+
 template <ORVXEmbyPageableRecord T>
 std::optional<ORVXEmbyPageable<T>> readAnswer(const QByteArray& body, std::type_identity<ORVXEmbyPageable<T>>)
 {
-    return readDocument<ORVXEmbyPageable<T>>(
-        body, [&body](Value page) { return readPage<T>(page, static_cast<std::size_t>(body.size())); });
+    return readDocument<ORVXEmbyPageable<T>>(body, [&body](Value page) {
+        return readPageWith<ORVXEmbyPageable<T>>(page, [&body](Value items) {
+            return readRecords<T>(items, static_cast<std::size_t>(body.size()));
+        });
+    });
 }
 
 template std::optional<ORVXEmbyPageable<ORVXEmbyMediaModel>>

@@ -42,6 +42,16 @@ public:
         co_return std::any_cast<T>(std::move(result));
     }
 
+    // The same with a decoder of the caller's own (ResultDecoder::from<T>).
+    template <typename T>
+    QCoro::Task<T> execute(InvocationContext context, std::vector<AnyApiParameter> parameters,
+                           ResultDecoder decoder, std::stop_token stop = {})
+    {
+        std::any result = co_await executeAny(std::move(context), std::move(parameters), std::move(decoder),
+                                              std::move(stop));
+        co_return std::any_cast<T>(std::move(result));
+    }
+
     virtual void addRequestInterceptor(RequestInterceptor interceptor) = 0;
     virtual void addResponseInterceptor(ResponseInterceptor interceptor) = 0;
     virtual void clearRequestInterceptors() = 0;

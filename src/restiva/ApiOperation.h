@@ -81,6 +81,14 @@ QCoro::Task<T> run(std::shared_ptr<ApiExecutor> executor, InvocationContext cont
                                                      std::move(stop));
 }
 
+template <typename T>
+QCoro::Task<T> runDecoded(std::shared_ptr<ApiExecutor> executor, InvocationContext context,
+                          std::vector<AnyApiParameter> parameters, ResultDecoder decoder)
+{
+    co_return co_await executor->template execute<T>(std::move(context), std::move(parameters),
+                                                     std::move(decoder));
+}
+
 template <std::size_t N, typename... Args, std::size_t... I>
 std::vector<AnyApiParameter> parameters(const ApiOperation<N>& operation, std::index_sequence<I...>,
                                         const Args&... arguments)
@@ -114,6 +122,19 @@ QCoro::Task<T> call(std::shared_ptr<ApiExecutor> executor, const ApiOperation<N>
                     const Args&... arguments)
 {
     return call<T>(std::stop_token{}, std::move(executor), operation, arguments...);
+}
+
+// call() with the answer made into T by `decoder` (ResultDecoder::from<T>) rather than by T's
+// own JSON reading.
+template <typename T, std::size_t N, typename... Args>
+QCoro::Task<T> callDecoded(std::shared_ptr<ApiExecutor> executor, ResultDecoder decoder,
+                           const ApiOperation<N>& operation, const Args&... arguments)
+{
+    static_assert(sizeof...(Args) == N, "one argument per declared parameter");
+    InvocationContext context(operation.name, typeid(T), operation.metadata);
+    auto list = apicall_detail::parameters(operation, std::index_sequence_for<Args...>{}, arguments...);
+    return apicall_detail::runDecoded<T>(std::move(executor), std::move(context), std::move(list),
+                                         std::move(decoder));
 }
 
 } // namespace orvane

@@ -11,6 +11,7 @@
 #include <any>
 #include <concepts>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <type_traits>
 
@@ -37,23 +38,12 @@ concept HasAnswerReader = requires(const QByteArray& bytes)
 // that a fast reader needing room past the end can read it in place.
 inline constexpr qsizetype kAnswerPadding = 64;
 
-// Reads the answer's JSON into T. An optional T reads JSON null, and an empty answer, as
-// nothing. Throws RestivaError(DecodingFailed).
+// decodeJson without the fast reader: for an answer a fast reader of the caller's own has
+// left to the tree reader, which decides on the record or the error.
 template <DecodableResult T>
-T decodeJson(const QByteArray& bytes)
+T decodeJsonTree(const QByteArray& bytes)
 {
     using Json = nlohmann::ordered_json;
-    if constexpr (anyvalue_detail::IsOptional<T>::value) {
-        if (bytes.isEmpty())
-            return std::nullopt;
-        if constexpr (HasAnswerReader<typename T::value_type>) {
-            if (auto record = readAnswer(bytes, std::type_identity<typename T::value_type>{}))
-                return T(std::move(*record));
-        }
-    } else if constexpr (HasAnswerReader<T>) {
-        if (auto record = readAnswer(bytes, std::type_identity<T>{}))
-            return std::move(*record);
-    }
     try {
         const Json json = Json::parse(bytes.cbegin(), bytes.cend());
         if constexpr (anyvalue_detail::IsOptional<T>::value) {
@@ -71,6 +61,25 @@ T decodeJson(const QByteArray& bytes)
     }
 }
 
+// Reads the answer's JSON into T. An optional T reads JSON null, and an empty answer, as
+// nothing. Throws RestivaError(DecodingFailed).
+template <DecodableResult T>
+T decodeJson(const QByteArray& bytes)
+{
+    if constexpr (anyvalue_detail::IsOptional<T>::value) {
+        if (bytes.isEmpty())
+            return std::nullopt;
+        if constexpr (HasAnswerReader<typename T::value_type>) {
+            if (auto record = readAnswer(bytes, std::type_identity<typename T::value_type>{}))
+                return T(std::move(*record));
+        }
+    } else if constexpr (HasAnswerReader<T>) {
+        if (auto record = readAnswer(bytes, std::type_identity<T>{}))
+            return std::move(*record);
+    }
+    return decodeJsonTree<T>(bytes);
+}
+
 // How the bytes of an answer become the caller's result, with the result's type erased so
 // that executors need not be templates.
 class ResultDecoder
@@ -83,17 +92,27 @@ public:
                              [](const QByteArray& bytes) { return std::any(decodeJson<T>(bytes)); });
     }
 
+    // A result that takes more than the answer's bytes to make (a page's items converted with
+    // their server's picture addresses as they are read): `decode` makes it, on whichever thread
+    // decodes the answer, and throws RestivaError(DecodingFailed) as decodeJson does.
+    template <typename T>
+    static ResultDecoder from(std::function<T(const QByteArray&)> decode)
+    {
+        return ResultDecoder(
+            false, [decode = std::move(decode)](const QByteArray& bytes) { return std::any(decode(bytes)); });
+    }
+
     // An optional result reads an empty successful answer as nothing.
     bool acceptsEmpty() const { return acceptsEmpty_; }
     // Safe to call from any thread. Throws RestivaError(DecodingFailed).
     std::any decode(const QByteArray& bytes) const { return decode_(bytes); }
 
 private:
-    using Function = std::any (*)(const QByteArray&);
+    using Function = std::function<std::any(const QByteArray&)>;
 
     ResultDecoder(bool acceptsEmpty, Function decode)
         : acceptsEmpty_(acceptsEmpty)
-        , decode_(decode)
+        , decode_(std::move(decode))
     {}
 
     bool acceptsEmpty_;

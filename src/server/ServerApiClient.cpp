@@ -4,6 +4,24 @@ namespace orvane {
 
 using namespace EmbyApiDef;
 
+namespace {
+
+// A page's items read and converted in one pass, on the thread that decodes the answer; an
+// answer the fast reader leaves to the tree reader is read as any other answer, then
+// converted, so the records and the error are those of reading then converting.
+ResultDecoder convertedPages(PageAddresses addresses)
+{
+    return ResultDecoder::from<IServerApi::MediaPage>(
+        [addresses = std::move(addresses)](const QByteArray& bytes) {
+            serverimage::ItemAddresses made(addresses.server, addresses.prefix);
+            if (std::optional<ConvertedMediaPage> page = readConvertedAnswer(bytes, made))
+                return std::move(*page);
+            return convertPage(decodeJsonTree<ORVXEmbyPageable<ORVXEmbyMediaModel>>(bytes), made);
+        });
+}
+
+} // namespace
+
 QCoro::Task<ORVXEmbySiteModel> ServerApiClient::login(LoginParams body)
 {
     return call<ORVXEmbySiteModel>(executor, m_operations->login, body);
@@ -25,19 +43,25 @@ QCoro::Task<ORVXEmbyUserData> ServerApiClient::removeFavorite(QString userId, QS
     return call<ORVXEmbyUserData>(executor, m_operations->removeFavorite, userId, itemId);
 }
 
-QCoro::Task<IServerApi::MediaPage> ServerApiClient::getResume(QString userId, GetResumeParams params)
+QCoro::Task<IServerApi::MediaPage> ServerApiClient::getResume(QString userId, GetResumeParams params,
+                                                              PageAddresses addresses)
 {
-    return call<MediaPage>(executor, m_operations->getResume, userId, params);
+    return callDecoded<MediaPage>(executor, convertedPages(std::move(addresses)), m_operations->getResume,
+                                  userId, params);
 }
 
-QCoro::Task<IServerApi::MediaPage> ServerApiClient::getMedias(QString userId, GetMediasParams params)
+QCoro::Task<IServerApi::MediaPage> ServerApiClient::getMedias(QString userId, GetMediasParams params,
+                                                              PageAddresses addresses)
 {
-    return call<MediaPage>(executor, m_operations->getMedias, userId, params);
+    return callDecoded<MediaPage>(executor, convertedPages(std::move(addresses)), m_operations->getMedias,
+                                  userId, params);
 }
 
-QCoro::Task<IServerApi::MediaPage> ServerApiClient::searchMedia(QString userId, SearchMediaParams params)
+QCoro::Task<IServerApi::MediaPage> ServerApiClient::searchMedia(QString userId, SearchMediaParams params,
+                                                                PageAddresses addresses)
 {
-    return call<MediaPage>(executor, m_operations->searchMedia, userId, params);
+    return callDecoded<MediaPage>(executor, convertedPages(std::move(addresses)), m_operations->searchMedia,
+                                  userId, params);
 }
 
 QCoro::Task<QList<ORVXEmbyMediaModel>>
@@ -46,28 +70,34 @@ ServerApiClient::getAlbumLatestMedias(QString userId, GetAlbumLatestMediasParams
     return call<QList<ORVXEmbyMediaModel>>(executor, m_operations->getAlbumLatestMedias, userId, params);
 }
 
-QCoro::Task<IServerApi::MediaPage> ServerApiClient::getSeasonsWithSeriesId(QString seriesId,
-                                                                           GetSeasonsParams params)
+QCoro::Task<IServerApi::MediaPage>
+ServerApiClient::getSeasonsWithSeriesId(QString seriesId, GetSeasonsParams params, PageAddresses addresses)
 {
-    return call<MediaPage>(executor, m_operations->getSeasonsWithSeriesId, seriesId, params);
+    return callDecoded<MediaPage>(executor, convertedPages(std::move(addresses)),
+                                  m_operations->getSeasonsWithSeriesId, seriesId, params);
 }
 
 QCoro::Task<IServerApi::MediaPage> ServerApiClient::getEpisodesWithSeriesId(QString userId, QString seriesId,
-                                                                            GetEpisodesParams params)
+                                                                            GetEpisodesParams params,
+                                                                            PageAddresses addresses)
 {
-    return call<MediaPage>(executor, m_operations->getEpisodesWithSeriesId, userId, seriesId, params);
+    return callDecoded<MediaPage>(executor, convertedPages(std::move(addresses)),
+                                  m_operations->getEpisodesWithSeriesId, userId, seriesId, params);
 }
 
 QCoro::Task<IServerApi::MediaPage> ServerApiClient::getSimilarMediasWithId(QString itemId,
-                                                                           GetSimilarMediasParams params)
+                                                                           GetSimilarMediasParams params,
+                                                                           PageAddresses addresses)
 {
-    return call<MediaPage>(executor, m_operations->getSimilarMediasWithId, itemId, params);
+    return callDecoded<MediaPage>(executor, convertedPages(std::move(addresses)),
+                                  m_operations->getSimilarMediasWithId, itemId, params);
 }
 
-QCoro::Task<IServerApi::MediaPage> ServerApiClient::getRecommendations(QString userId,
-                                                                       GetRecommendationsParams params)
+QCoro::Task<IServerApi::MediaPage>
+ServerApiClient::getRecommendations(QString userId, GetRecommendationsParams params, PageAddresses addresses)
 {
-    return call<MediaPage>(executor, m_operations->getRecommendations, userId, params);
+    return callDecoded<MediaPage>(executor, convertedPages(std::move(addresses)),
+                                  m_operations->getRecommendations, userId, params);
 }
 
 QCoro::Task<ORVXEmbyPlaybackModel>

@@ -21,12 +21,21 @@
 
 namespace orvane {
 
+// Whose picture addresses the items of a page get when they are converted: the server's
+// address and its kind's path prefix (see serverimage::ItemAddresses).
+struct PageAddresses
+{
+    QString server;
+    QString prefix;
+};
+
 // The media-server calls, each yielding the decoded answer or failing with the executor's
-// error, unchanged.
+// error, unchanged. Pages of items arrive converted to the common records, each item as it is
+// read, while its texts are still in the cache.
 class IServerApi
 {
 public:
-    using MediaPage = ORVXEmbyPageable<ORVXEmbyMediaModel>;
+    using MediaPage = ConvertedMediaPage;
 
     virtual ~IServerApi() = default;
 
@@ -35,19 +44,26 @@ public:
     getAlbums(QString userId, EmbyApiDef::GetAlbumsParams params) = 0;
     virtual QCoro::Task<ORVXEmbyUserData> markFavorite(QString userId, QString itemId) = 0;
     virtual QCoro::Task<ORVXEmbyUserData> removeFavorite(QString userId, QString itemId) = 0;
-    virtual QCoro::Task<MediaPage> getResume(QString userId, EmbyApiDef::GetResumeParams params) = 0;
-    virtual QCoro::Task<MediaPage> getMedias(QString userId, EmbyApiDef::GetMediasParams params) = 0;
-    virtual QCoro::Task<MediaPage> searchMedia(QString userId, EmbyApiDef::SearchMediaParams params) = 0;
+    virtual QCoro::Task<MediaPage> getResume(QString userId, EmbyApiDef::GetResumeParams params,
+                                             PageAddresses addresses) = 0;
+    virtual QCoro::Task<MediaPage> getMedias(QString userId, EmbyApiDef::GetMediasParams params,
+                                             PageAddresses addresses) = 0;
+    virtual QCoro::Task<MediaPage> searchMedia(QString userId, EmbyApiDef::SearchMediaParams params,
+                                               PageAddresses addresses) = 0;
     virtual QCoro::Task<QList<ORVXEmbyMediaModel>>
     getAlbumLatestMedias(QString userId, EmbyApiDef::GetAlbumLatestMediasParams params) = 0;
     virtual QCoro::Task<MediaPage> getSeasonsWithSeriesId(QString seriesId,
-                                                          EmbyApiDef::GetSeasonsParams params) = 0;
+                                                          EmbyApiDef::GetSeasonsParams params,
+                                                          PageAddresses addresses) = 0;
     virtual QCoro::Task<MediaPage> getEpisodesWithSeriesId(QString userId, QString seriesId,
-                                                           EmbyApiDef::GetEpisodesParams params) = 0;
+                                                           EmbyApiDef::GetEpisodesParams params,
+                                                           PageAddresses addresses) = 0;
     virtual QCoro::Task<MediaPage> getSimilarMediasWithId(QString itemId,
-                                                          EmbyApiDef::GetSimilarMediasParams params) = 0;
+                                                          EmbyApiDef::GetSimilarMediasParams params,
+                                                          PageAddresses addresses) = 0;
     virtual QCoro::Task<MediaPage> getRecommendations(QString userId,
-                                                      EmbyApiDef::GetRecommendationsParams params) = 0;
+                                                      EmbyApiDef::GetRecommendationsParams params,
+                                                      PageAddresses addresses) = 0;
     // `body` is the JSON text of the playback-information request (the device profile and
     // the request's values), sent as it is.
     virtual QCoro::Task<ORVXEmbyPlaybackModel>
@@ -73,19 +89,23 @@ public:
                                                                 EmbyApiDef::GetAlbumsParams params) override;
     QCoro::Task<ORVXEmbyUserData> markFavorite(QString userId, QString itemId) override;
     QCoro::Task<ORVXEmbyUserData> removeFavorite(QString userId, QString itemId) override;
-    QCoro::Task<MediaPage> getResume(QString userId, EmbyApiDef::GetResumeParams params) override;
-    QCoro::Task<MediaPage> getMedias(QString userId, EmbyApiDef::GetMediasParams params) override;
-    QCoro::Task<MediaPage> searchMedia(QString userId, EmbyApiDef::SearchMediaParams params) override;
+    QCoro::Task<MediaPage> getResume(QString userId, EmbyApiDef::GetResumeParams params,
+                                     PageAddresses addresses) override;
+    QCoro::Task<MediaPage> getMedias(QString userId, EmbyApiDef::GetMediasParams params,
+                                     PageAddresses addresses) override;
+    QCoro::Task<MediaPage> searchMedia(QString userId, EmbyApiDef::SearchMediaParams params,
+                                       PageAddresses addresses) override;
     QCoro::Task<QList<ORVXEmbyMediaModel>>
     getAlbumLatestMedias(QString userId, EmbyApiDef::GetAlbumLatestMediasParams params) override;
-    QCoro::Task<MediaPage> getSeasonsWithSeriesId(QString seriesId,
-                                                  EmbyApiDef::GetSeasonsParams params) override;
+    QCoro::Task<MediaPage> getSeasonsWithSeriesId(QString seriesId, EmbyApiDef::GetSeasonsParams params,
+                                                  PageAddresses addresses) override;
     QCoro::Task<MediaPage> getEpisodesWithSeriesId(QString userId, QString seriesId,
-                                                   EmbyApiDef::GetEpisodesParams params) override;
-    QCoro::Task<MediaPage> getSimilarMediasWithId(QString itemId,
-                                                  EmbyApiDef::GetSimilarMediasParams params) override;
-    QCoro::Task<MediaPage> getRecommendations(QString userId,
-                                              EmbyApiDef::GetRecommendationsParams params) override;
+                                                   EmbyApiDef::GetEpisodesParams params,
+                                                   PageAddresses addresses) override;
+    QCoro::Task<MediaPage> getSimilarMediasWithId(QString itemId, EmbyApiDef::GetSimilarMediasParams params,
+                                                  PageAddresses addresses) override;
+    QCoro::Task<MediaPage> getRecommendations(QString userId, EmbyApiDef::GetRecommendationsParams params,
+                                              PageAddresses addresses) override;
     QCoro::Task<ORVXEmbyPlaybackModel>
     getMediaPlayback(QString itemId, EmbyApiDef::GetMediaPlaybackParams params, QString body) override;
     QCoro::Task<std::optional<std::string>> tracePlay(QString state, AnyValue::Map body) override;

@@ -218,18 +218,16 @@ QList<ORVXMediaModel> ServerApiCompat::convert(QList<ORVXEmbyMediaModel> items) 
     return convertItems(std::move(items), addresses);
 }
 
-std::optional<QList<ORVXMediaModel>> ServerApiCompat::convertPage(IServerApi::MediaPage page) const
+PageAddresses ServerApiCompat::pageAddresses() const
 {
-    if (!page.items)
-        return std::nullopt;
-    return convert(std::move(*page.items));
+    return {context_.url, imageType()};
 }
 
 QCoro::Task<std::optional<QList<ORVXMediaModel>>>
 ServerApiCompat::items(QCoro::Task<IServerApi::MediaPage> request)
 {
     IServerApi::MediaPage page = co_await std::move(request);
-    co_return convertPage(std::move(page));
+    co_return std::move(page.items);
 }
 
 // --- sign-in
@@ -284,7 +282,8 @@ void ServerApiCompat::resume(Completion<QList<ORVXMediaModel>> completion)
 {
     start<QList<ORVXMediaModel>>(
         [](ServerApiCompat& self) {
-            return self.items(self.service_->getResume(self.context_.userId(), GetResumeParams()));
+            return self.items(
+                self.service_->getResume(self.context_.userId(), GetResumeParams(), self.pageAddresses()));
         },
         std::move(completion));
 }
@@ -293,8 +292,8 @@ void ServerApiCompat::recommendations(Completion<QList<ORVXMediaModel>> completi
 {
     start<QList<ORVXMediaModel>>(
         [](ServerApiCompat& self) {
-            return self.items(
-                self.service_->getRecommendations(self.context_.userId(), GetRecommendationsParams()));
+            return self.items(self.service_->getRecommendations(
+                self.context_.userId(), GetRecommendationsParams(), self.pageAddresses()));
         },
         std::move(completion));
 }
@@ -339,7 +338,8 @@ void ServerApiCompat::search(const QString& keyword, Completion<QList<ORVXMediaM
 {
     start<QList<ORVXMediaModel>>(
         [keyword](ServerApiCompat& self) {
-            return self.items(self.service_->searchMedia(self.context_.userId(), SearchMediaParams(keyword)));
+            return self.items(self.service_->searchMedia(self.context_.userId(), SearchMediaParams(keyword),
+                                                         self.pageAddresses()));
         },
         std::move(completion));
 }
@@ -348,7 +348,7 @@ void ServerApiCompat::medias(const Dictionary& query, Completion<QList<ORVXMedia
 {
     start<QList<ORVXMediaModel>>(
         [params = mediasParams(query)](ServerApiCompat& self) {
-            return self.items(self.service_->getMedias(self.context_.userId(), params));
+            return self.items(self.service_->getMedias(self.context_.userId(), params, self.pageAddresses()));
         },
         std::move(completion));
 }
@@ -358,8 +358,8 @@ void ServerApiCompat::episodes(const QString& seriesId, const QString& seasonId,
 {
     start<QList<ORVXMediaModel>>(
         [seriesId, seasonId](ServerApiCompat& self) {
-            return self.items(self.service_->getEpisodesWithSeriesId(self.context_.userId(), seriesId,
-                                                                     GetEpisodesParams(seasonId)));
+            return self.items(self.service_->getEpisodesWithSeriesId(
+                self.context_.userId(), seriesId, GetEpisodesParams(seasonId), self.pageAddresses()));
         },
         std::move(completion));
 }
@@ -368,8 +368,8 @@ void ServerApiCompat::seasons(const QString& seriesId, Completion<QList<ORVXMedi
 {
     start<QList<ORVXMediaModel>>(
         [seriesId](ServerApiCompat& self) {
-            return self.items(
-                self.service_->getSeasonsWithSeriesId(seriesId, GetSeasonsParams(self.context_.userId())));
+            return self.items(self.service_->getSeasonsWithSeriesId(
+                seriesId, GetSeasonsParams(self.context_.userId()), self.pageAddresses()));
         },
         std::move(completion));
 }
@@ -378,8 +378,8 @@ void ServerApiCompat::similarMedias(const QString& id, Completion<QList<ORVXMedi
 {
     start<QList<ORVXMediaModel>>(
         [id](ServerApiCompat& self) {
-            return self.items(
-                self.service_->getSimilarMediasWithId(id, GetSimilarMediasParams(self.context_.userId())));
+            return self.items(self.service_->getSimilarMediasWithId(
+                id, GetSimilarMediasParams(self.context_.userId()), self.pageAddresses()));
         },
         std::move(completion));
 }
@@ -403,7 +403,7 @@ QCoro::Task<std::optional<QList<ORVXMediaModel>>> ServerApiCompat::fetchAll(Dict
     GetMediasParams count = pageTemplateParams;
     count.limit = QStringLiteral("0");
     count.startIndex = QStringLiteral("0");
-    IServerApi::MediaPage counted = co_await service_->getMedias(context_.userId(), count);
+    IServerApi::MediaPage counted = co_await service_->getMedias(context_.userId(), count, pageAddresses());
     if (!counted.totalCount || *counted.totalCount < 1)
         co_return QList<ORVXMediaModel>();
 
@@ -440,7 +440,7 @@ QCoro::Task<> ServerApiCompat::fetchPages(std::shared_ptr<Paging> paging, GetMed
         for (int attempt = 0; attempt < 2 && !found; ++attempt) {
             failed = false;
             try {
-                found = co_await items(service_->getMedias(context_.userId(), page));
+                found = co_await items(service_->getMedias(context_.userId(), page, pageAddresses()));
                 if (!found)
                     break;
             } catch (...) {

@@ -103,7 +103,7 @@ private:
     QCoro::Task<std::optional<ORVXSiteModel>> fetchLogin(Dictionary credentials);
     static QCoro::Task<> signInTask(std::shared_ptr<ServerApiCompat> self, Dictionary credentials,
                                     SignInCompletion completion);
-    // A page's items after the media conversion; nothing when the page has no item list.
+    // A page's items, converted as they were read; nothing when the page has no item list.
     QCoro::Task<std::optional<QList<ORVXMediaModel>>> items(QCoro::Task<IServerApi::MediaPage> request);
     QCoro::Task<std::optional<QList<ORVXAlbumModel>>> fetchAlbums();
     QCoro::Task<std::optional<QList<ORVXMediaModel>>> fetchLatest(QString albumId);
@@ -114,7 +114,8 @@ private:
     QCoro::Task<std::optional<bool>> fetchTrace(ORVXEmbyPlaybackData data, QString state);
 
     QList<ORVXMediaModel> convert(QList<ORVXEmbyMediaModel> items) const;
-    std::optional<QList<ORVXMediaModel>> convertPage(IServerApi::MediaPage page) const;
+    // Whose picture addresses the items of this server's pages get.
+    PageAddresses pageAddresses() const;
     // The image-source type of item pictures: "emby" for Emby, none for Jellyfin.
     QString imageType() const;
     // The id this installation gives the server kind, as its identification sends it.

@@ -2,6 +2,7 @@
 // recorded or broken, the caller must get the same record or the same error text.
 
 #include "../model/ServerFixtures.h"
+#include "../model/WrongTypeVariants.h"
 
 #include "core/registry/JsonErrorText.h"
 #include "model/ORVXEmbyAlbumModel.h"
@@ -125,31 +126,6 @@ void expectSameAsTree(const AnswerKind& kind, const QByteArray& bytes, const std
     EXPECT_EQ(kind.client(bytes), kind.tree(bytes)) << kind.name << ": " << what;
 }
 
-// Every value of the tree, by its path, replaced in turn by one of another type.
-void forEachValue(Json& value, const std::function<void(Json&)>& visit)
-{
-    visit(value);
-    if (value.is_structured()) {
-        for (auto& element : value)
-            forEachValue(element, visit);
-    }
-}
-
-Json wrongType(const Json& value)
-{
-    if (value.is_string())
-        return 7;
-    if (value.is_number())
-        return "7";
-    if (value.is_boolean())
-        return Json::array();
-    if (value.is_array())
-        return Json::object();
-    if (value.is_object())
-        return true;
-    return Json::object();
-}
-
 } // namespace
 
 TEST(ServerAnswerReader, EveryRecordedAnswerReadsFastAndAsTheTreeReadsIt)
@@ -180,20 +156,9 @@ TEST(ServerAnswerReader, WrongTypeAtEveryLevelReadsAsTheTreeReadsIt)
 {
     for (const Fixture& fixture : kFixtures) {
         const QByteArray bytes = serverFixture(fixture.file);
-        const Json original = Json::parse(bytes.cbegin(), bytes.cend());
-        std::size_t count = 0;
-        Json counter = original;
-        forEachValue(counter, [&](Json&) { ++count; });
-        for (std::size_t target = 0; target < count; ++target) {
-            Json changed = original;
-            std::size_t index = 0;
-            forEachValue(changed, [&](Json& value) {
-                if (index++ == target)
-                    value = wrongType(value);
-            });
-            const std::string text = changed.dump();
+        forEachWrongTypeVariant(Json::parse(bytes.cbegin(), bytes.cend()), [&](const std::string& text) {
             expectSameAsTree(*fixture.kind, QByteArray::fromStdString(text), text);
-        }
+        });
     }
 }
 

@@ -119,7 +119,7 @@ std::vector<DeclaredCall> declaredCalls()
          {},
          "{}"},
         {"resume",
-         invoking<IServerApi::MediaPage>([](IServerApi& api) { return api.getResume("u1", {}); }),
+         invoking<IServerApi::MediaPage>([](IServerApi& api) { return api.getResume("u1", {}, {}); }),
          "GET",
          "/emby/Users/u1/Items/Resume",
          "/Users/u1/Items/Resume",
@@ -134,7 +134,8 @@ std::vector<DeclaredCall> declaredCalls()
          {},
          {}},
         {"listing",
-         invoking<IServerApi::MediaPage>([medias](IServerApi& api) { return api.getMedias("u1", medias); }),
+         invoking<IServerApi::MediaPage>(
+             [medias](IServerApi& api) { return api.getMedias("u1", medias, {}); }),
          "GET",
          "/emby/Users/u1/Items",
          "/Users/u1/Items",
@@ -156,7 +157,7 @@ std::vector<DeclaredCall> declaredCalls()
          invoking<IServerApi::MediaPage>([](IServerApi& api) {
              SearchMediaParams params(QStringLiteral("a&b"));
              params.limit = QStringLiteral("5");
-             return api.searchMedia("u1", params);
+             return api.searchMedia("u1", params, {});
          }),
          "GET",
          "/emby/Items",
@@ -188,7 +189,7 @@ std::vector<DeclaredCall> declaredCalls()
          {}},
         {"seasons carry the user in their record",
          invoking<IServerApi::MediaPage>([](IServerApi& api) {
-             return api.getSeasonsWithSeriesId("s9", GetSeasonsParams(QStringLiteral("u1")));
+             return api.getSeasonsWithSeriesId("s9", GetSeasonsParams(QStringLiteral("u1")), {});
          }),
          "GET",
          "/emby/Shows/s9/Seasons",
@@ -198,7 +199,7 @@ std::vector<DeclaredCall> declaredCalls()
          {}},
         {"episodes",
          invoking<IServerApi::MediaPage>(
-             [episodes](IServerApi& api) { return api.getEpisodesWithSeriesId("u1", "s9", episodes); }),
+             [episodes](IServerApi& api) { return api.getEpisodesWithSeriesId("u1", "s9", episodes, {}); }),
          "GET",
          "/emby/Shows/s9/Episodes",
          "/Shows/s9/Episodes",
@@ -207,7 +208,7 @@ std::vector<DeclaredCall> declaredCalls()
          {}},
         {"similar",
          invoking<IServerApi::MediaPage>([](IServerApi& api) {
-             return api.getSimilarMediasWithId("i9", GetSimilarMediasParams(QStringLiteral("u1")));
+             return api.getSimilarMediasWithId("i9", GetSimilarMediasParams(QStringLiteral("u1")), {});
          }),
          "GET",
          "/emby/Items/i9/Similar",
@@ -219,7 +220,8 @@ std::vector<DeclaredCall> declaredCalls()
          {},
          {}},
         {"recommendations",
-         invoking<IServerApi::MediaPage>([](IServerApi& api) { return api.getRecommendations("u1", {}); }),
+         invoking<IServerApi::MediaPage>(
+             [](IServerApi& api) { return api.getRecommendations("u1", {}, {}); }),
          "GET",
          "/emby/Items",
          "/Items",
