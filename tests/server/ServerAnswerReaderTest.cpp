@@ -2,7 +2,7 @@
 // recorded or broken, the caller must get the same record or the same error text.
 
 #include "../model/ServerFixtures.h"
-#include "../model/WrongTypeVariants.h"
+#include "WrongTypeVariants.h"
 
 #include "core/registry/JsonErrorText.h"
 #include "model/ORVXEmbyAlbumModel.h"

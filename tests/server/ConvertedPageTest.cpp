@@ -2,7 +2,7 @@
 // afterwards: the client must get the same common records, the same count, and for an answer
 // that cannot be read the same nothing and the same redacted log line.
 
-#include "ServerFixtures.h"
+#include "../model/ServerFixtures.h"
 #include "WrongTypeVariants.h"
 
 #include "core/platform/Log.h"
@@ -22,7 +22,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const QString kServer = QStringLiteral("http://h:8096");
+const QString kPageServer = QStringLiteral("http://h:8096");
 
 // What the client keeps of a page, as text: its common records and count, or "nothing", and
 // the log lines reading it wrote.
@@ -56,7 +56,7 @@ PageOutcome decodedThenConverted(const QByteArray& body, const QString& prefix)
     std::optional<ORVXEmbyPageable<ORVXEmbyMediaModel>> page = decodePageable<ORVXEmbyMediaModel>(body);
     if (!page)
         return {"nothing", sink.entries()};
-    serverimage::ItemAddresses addresses(kServer, prefix);
+    serverimage::ItemAddresses addresses(kPageServer, prefix);
     std::optional<QList<ORVXMediaModel>> items;
     if (page->items)
         items = convertItems(std::move(*page->items), addresses);
@@ -66,7 +66,7 @@ PageOutcome decodedThenConverted(const QByteArray& body, const QString& prefix)
 PageOutcome convertedAsRead(const QByteArray& body, const QString& prefix)
 {
     log::CaptureSink sink;
-    serverimage::ItemAddresses addresses(kServer, prefix);
+    serverimage::ItemAddresses addresses(kPageServer, prefix);
     const std::optional<ConvertedMediaPage> page = decodeConvertedPage(body, addresses);
     if (!page)
         return {"nothing", sink.entries()};
@@ -104,7 +104,7 @@ TEST_F(ConvertedPage, EveryRecordedPageConvertsAsReadingThenConvertingDoes)
 {
     for (const PageFixture& fixture : kPages) {
         const QByteArray body = serverFixture(fixture.file);
-        serverimage::ItemAddresses addresses(kServer, fixture.prefix);
+        serverimage::ItemAddresses addresses(kPageServer, fixture.prefix);
         EXPECT_TRUE(readConvertedAnswer(body, addresses)) << fixture.file << " fell back to the tree reader";
         const PageOutcome outcome = convertedAsRead(body, fixture.prefix);
         EXPECT_NE(outcome.page, "nothing") << fixture.file;
@@ -154,7 +154,7 @@ TEST_F(ConvertedPage, UnusualPagesGiveWhatReadingThenConvertingGives)
         expectSameAsDecodedThenConverted(QByteArray(row.body), serverimage::kEmbyPrefix, row.what);
 
     log::CaptureSink sink;
-    serverimage::ItemAddresses addresses(kServer, serverimage::kEmbyPrefix);
+    serverimage::ItemAddresses addresses(kPageServer, serverimage::kEmbyPrefix);
     EXPECT_FALSE(decodeConvertedPage(std::nullopt, addresses));
     EXPECT_EQ(sink.entries(), QStringList());
 }
