@@ -191,7 +191,8 @@ TEST(MPVEngineTest, PauseIsIdempotentAndFollowsTheLifecycle)
         if (event.type == quint64(PlayEventType::pauseChanged))
             paused = event.data.value("state") == QVariant(1);
         else if (paused) {
-            EXPECT_NE(event.type, quint64(PlayEventType::buffering));
+            EXPECT_NE(event.type, quint64(PlayEventType::buffering))
+                << "buffering state " << event.data.value("state").toInt();
         }
     }
 }
