@@ -36,10 +36,7 @@ public:
     QCoro::Task<T> execute(InvocationContext context, std::vector<AnyApiParameter> parameters,
                            std::stop_token stop = {})
     {
-        const ResultDecoder decoder = ResultDecoder::of<T>();
-        std::any result =
-            co_await executeAny(std::move(context), std::move(parameters), decoder, std::move(stop));
-        co_return std::any_cast<T>(std::move(result));
+        return execute<T>(std::move(context), std::move(parameters), ResultDecoder::of<T>(), std::move(stop));
     }
 
     // The same with a decoder of the caller's own (ResultDecoder::from<T>).

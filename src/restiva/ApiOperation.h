@@ -74,19 +74,11 @@ namespace apicall_detail {
 
 template <typename T>
 QCoro::Task<T> run(std::shared_ptr<ApiExecutor> executor, InvocationContext context,
-                   std::vector<AnyApiParameter> parameters, std::stop_token stop)
+                   std::vector<AnyApiParameter> parameters, ResultDecoder decoder, std::stop_token stop)
 {
     // The executor stays alive for as long as the call runs.
     co_return co_await executor->template execute<T>(std::move(context), std::move(parameters),
-                                                     std::move(stop));
-}
-
-template <typename T>
-QCoro::Task<T> runDecoded(std::shared_ptr<ApiExecutor> executor, InvocationContext context,
-                          std::vector<AnyApiParameter> parameters, ResultDecoder decoder)
-{
-    co_return co_await executor->template execute<T>(std::move(context), std::move(parameters),
-                                                     std::move(decoder));
+                                                     std::move(decoder), std::move(stop));
 }
 
 template <std::size_t N, typename... Args, std::size_t... I>
@@ -102,6 +94,17 @@ std::vector<AnyApiParameter> parameters(const ApiOperation<N>& operation, std::i
     return list;
 }
 
+template <typename T, std::size_t N, typename... Args>
+QCoro::Task<T> start(std::stop_token stop, std::shared_ptr<ApiExecutor> executor, ResultDecoder decoder,
+                     const ApiOperation<N>& operation, const Args&... arguments)
+{
+    static_assert(sizeof...(Args) == N, "one argument per declared parameter");
+    InvocationContext context(operation.name, typeid(T), operation.metadata);
+    auto list = parameters(operation, std::index_sequence_for<Args...>{}, arguments...);
+    return run<T>(std::move(executor), std::move(context), std::move(list), std::move(decoder),
+                  std::move(stop));
+}
+
 } // namespace apicall_detail
 
 // The one path from a client's operation to its executor: one ApiParameter per argument in
@@ -111,10 +114,8 @@ template <DecodableResult T, std::size_t N, typename... Args>
 QCoro::Task<T> call(std::stop_token stop, std::shared_ptr<ApiExecutor> executor,
                     const ApiOperation<N>& operation, const Args&... arguments)
 {
-    static_assert(sizeof...(Args) == N, "one argument per declared parameter");
-    InvocationContext context(operation.name, typeid(T), operation.metadata);
-    auto list = apicall_detail::parameters(operation, std::index_sequence_for<Args...>{}, arguments...);
-    return apicall_detail::run<T>(std::move(executor), std::move(context), std::move(list), std::move(stop));
+    return apicall_detail::start<T>(std::move(stop), std::move(executor), ResultDecoder::of<T>(), operation,
+                                    arguments...);
 }
 
 template <DecodableResult T, std::size_t N, typename... Args>
@@ -130,11 +131,8 @@ template <typename T, std::size_t N, typename... Args>
 QCoro::Task<T> callDecoded(std::shared_ptr<ApiExecutor> executor, ResultDecoder decoder,
                            const ApiOperation<N>& operation, const Args&... arguments)
 {
-    static_assert(sizeof...(Args) == N, "one argument per declared parameter");
-    InvocationContext context(operation.name, typeid(T), operation.metadata);
-    auto list = apicall_detail::parameters(operation, std::index_sequence_for<Args...>{}, arguments...);
-    return apicall_detail::runDecoded<T>(std::move(executor), std::move(context), std::move(list),
-                                         std::move(decoder));
+    return apicall_detail::start<T>(std::stop_token{}, std::move(executor), std::move(decoder), operation,
+                                    arguments...);
 }
 
 } // namespace orvane
