@@ -1,6 +1,7 @@
 // The main of every test program: an offscreen QGuiApplication, temporary XDG folders and an
 // in-memory credential store.
 #include "core/storage/MemoryCredentialStore.h"
+#include "support/ForkServer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include <clocale>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -32,6 +35,22 @@ extern "C" const char* __lsan_default_suppressions()
 
 int main(int argc, char** argv)
 {
+    // A copy serving forked tests (orvane_test_launch) comes back here in each child, with
+    // that test's arguments. They outlive the application, which keeps argc and argv.
+    std::vector<std::string> forkedArguments;
+    std::vector<char*> forkedArgv;
+    if (argc == 3 && orvane::test::kServeOption == argv[1]) {
+        auto arguments = orvane::test::serveForkedTests(argv[2]);
+        if (!arguments)
+            return 0;
+        forkedArguments = std::move(*arguments);
+        for (std::string& argument : forkedArguments)
+            forkedArgv.push_back(argument.data());
+        forkedArgv.push_back(nullptr);
+        argc = static_cast<int>(forkedArguments.size());
+        argv = forkedArgv.data();
+    }
+
     testing::InitGoogleTest(&argc, argv);
     // Listing runs without the test environment; creating the application would abort. The
     // flag is read back from gtest: InitGoogleTest has taken it out of argv.

@@ -1,0 +1,303 @@
+#include "support/ForkServer.h"
+
+#include <dirent.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace orvane::test {
+
+namespace {
+
+// Long enough to carry a server across the gaps between one program's tests in a run, short
+// enough not to outlive the run by much.
+constexpr int kForkServerIdleMs = 15000;
+
+struct ProgramFile
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+
+    static std::optional<ProgramFile> at(const char* path)
+    {
+        struct stat status
+        {};
+        if (stat(path, &status) != 0)
+            return std::nullopt;
+        return ProgramFile{status.st_dev, status.st_ino, status.st_mtim};
+    }
+
+    bool operator==(const ProgramFile& other) const
+    {
+        return device == other.device && inode == other.inode && modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+// fork() copies only the calling thread: a thread some library started would be missing in
+// every child, holding whatever lock it held.
+bool isSingleThreaded()
+{
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return false;
+    int count = 0;
+    while (const dirent* entry = readdir(tasks)) {
+        if (entry->d_name[0] != '.')
+            ++count;
+    }
+    closedir(tasks);
+    return count == 1;
+}
+
+// setenv copies what it keeps, so the request's texts need not outlive the call.
+void useEnvironment(const std::vector<std::string>& variables)
+{
+    clearenv();
+    for (const std::string& variable : variables) {
+        const size_t equals = variable.find('=');
+        if (equals == std::string::npos || equals == 0)
+            continue;
+        setenv(variable.substr(0, equals).c_str(), variable.c_str() + equals + 1, 1);
+    }
+}
+
+// glibc 2.36's <sys/pidfd.h> declares pidfd_open without C linkage, so C++ cannot link it.
+int openPidFd(pid_t pid)
+{
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+}
+
+bool isSameUser(int connection)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
+}
+
+// A test that runs is one the launcher can no longer run itself; this says so.
+bool sendStarted(int connection)
+{
+    return writeAll(connection, &kForkStarted, 1);
+}
+
+struct RunningTest
+{
+    pid_t pid = -1;
+    UniqueFd exited;   // the child's pidfd: readable once it has ended
+    UniqueFd launcher; // the connection its status goes back on; invalid once the launcher left
+};
+
+class ForkServer
+{
+public:
+    explicit ForkServer(std::string socketPath)
+        : m_socketPath(std::move(socketPath))
+    {}
+    ~ForkServer();
+
+    bool listen();
+    // Returns in a child with its request; in the server once it stops serving.
+    std::optional<ForkRequest> serve();
+
+private:
+    // Sets the request in a forked child; in the server, it may stop listening.
+    void acceptOne(std::optional<ForkRequest>& childRequest);
+    void stopListening();
+    void reap(RunningTest& test);
+
+    std::string m_socketPath;
+    std::string m_programPath;
+    UniqueFd m_listener;
+    std::optional<ProgramFile> m_program;
+    std::optional<ProgramFile> m_socketFile;
+    std::vector<RunningTest> m_running;
+};
+
+ForkServer::~ForkServer()
+{
+    stopListening();
+}
+
+void ForkServer::stopListening()
+{
+    // Only the server removes the socket, and only while it is still its own; a forked child
+    // has let go of the listener already (see acceptOne).
+    if (m_listener.isValid() && m_socketFile && ProgramFile::at(m_socketPath.c_str()) == m_socketFile)
+        unlink(m_socketPath.c_str());
+    m_listener.reset();
+}
+
+bool ForkServer::listen()
+{
+    // The file as it is now; a rebuild puts a new file at the same path.
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return false;
+    m_programPath.assign(path, static_cast<size_t>(length));
+    m_program = ProgramFile::at(m_programPath.c_str());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (!m_program || m_socketPath.empty() || m_socketPath.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, m_socketPath.c_str(), m_socketPath.size() + 1);
+
+    m_listener.reset(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!m_listener.isValid())
+        return false;
+    // The launcher that started this server holds the lock beside the socket: a socket file
+    // left here is a dead server's.
+    unlink(m_socketPath.c_str());
+    const mode_t previous = umask(0177);
+    const bool bound =
+        bind(m_listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    umask(previous);
+    if (!bound || ::listen(m_listener.get(), 64) != 0) {
+        m_listener.reset();
+        return false;
+    }
+    m_socketFile = ProgramFile::at(m_socketPath.c_str());
+    return true;
+}
+
+std::optional<ForkRequest> ForkServer::serve()
+{
+    // Once the server stops listening, the tests still running finish and report before it goes.
+    while (m_listener.isValid() || !m_running.empty()) {
+        std::vector<pollfd> watched;
+        watched.push_back({m_listener.get(), POLLIN, 0});
+        for (const RunningTest& test : m_running) {
+            watched.push_back({test.exited.get(), POLLIN, 0});
+            // A launcher sends nothing after its request: readable means it has gone.
+            watched.push_back({test.launcher.get(), POLLIN, 0});
+        }
+        const int ready = poll(watched.data(), watched.size(), m_running.empty() ? kForkServerIdleMs : -1);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0) {
+            stopListening();
+            continue;
+        }
+
+        for (size_t i = 0; i < m_running.size(); ++i) {
+            RunningTest& test = m_running[i];
+            if (watched[2 + 2 * i].revents && test.launcher.isValid()) {
+                // The launcher was stopped (a timeout, an interrupted run): so is its test,
+                // with whatever it started in its group.
+                kill(-test.pid, SIGKILL);
+                kill(test.pid, SIGKILL);
+                test.launcher.reset();
+            }
+            if (watched[1 + 2 * i].revents)
+                reap(test);
+        }
+        std::erase_if(m_running, [](const RunningTest& test) { return test.pid < 0; });
+
+        if (watched[0].revents) {
+            std::optional<ForkRequest> childRequest;
+            acceptOne(childRequest);
+            if (childRequest)
+                return childRequest;
+        }
+    }
+    return std::nullopt;
+}
+
+void ForkServer::reap(RunningTest& test)
+{
+    int status = 0;
+    pid_t ended;
+    do {
+        ended = waitpid(test.pid, &status, 0);
+    } while (ended < 0 && errno == EINTR);
+    if (ended == test.pid && test.launcher.isValid())
+        writeAll(test.launcher.get(), &status, sizeof status);
+    test.pid = -1;
+}
+
+void ForkServer::acceptOne(std::optional<ForkRequest>& childRequest)
+{
+    UniqueFd connection(accept4(m_listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
+    if (!connection.isValid() || !isSameUser(connection.get()))
+        return;
+    // A program rebuilt since this copy loaded is not the one asked for, and a copy with a
+    // second thread cannot fork safely: closing without a word sends the launcher to run the
+    // program itself, and the next launcher starts a fresh copy.
+    if (ProgramFile::at(m_programPath.c_str()) != m_program || !isSingleThreaded()) {
+        stopListening();
+        return;
+    }
+
+    // The launcher writes its request as soon as it connects; a peer that does not is dropped
+    // rather than left to stall the others.
+    const timeval patience{5, 0};
+    setsockopt(connection.get(), SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    std::optional<ReceivedRequest> received = receiveRequest(connection.get());
+    if (!received)
+        return;
+
+    const pid_t pid = fork();
+    if (pid < 0)
+        return;
+    if (pid == 0) {
+        // A group of its own, so that stopping the test stops what it started.
+        setpgid(0, 0);
+        for (int stream = 0; stream < kPassedStreams; ++stream)
+            dup2(received->streams[stream].get(), stream);
+        // Nothing of the server's stays open in the test: not the listener, not the other
+        // tests' connections, not the streams just moved into place.
+        close_range(kPassedStreams, ~0u, 0);
+        for (UniqueFd& stream : received->streams)
+            (void)stream.release();
+        (void)connection.release();
+        (void)m_listener.release();
+        for (RunningTest& test : m_running) {
+            (void)test.exited.release();
+            (void)test.launcher.release();
+        }
+        m_running.clear();
+        if (chdir(received->request.workingFolder.c_str()) != 0)
+            _exit(126);
+        useEnvironment(received->request.environment);
+        childRequest = std::move(received->request);
+        return;
+    }
+
+    RunningTest test;
+    test.pid = pid;
+    test.exited.reset(openPidFd(pid));
+    if (!test.exited.isValid() || !sendStarted(connection.get())) {
+        // Without a way to see it end, or with its launcher gone, the test cannot report.
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return;
+    }
+    test.launcher = std::move(connection);
+    m_running.push_back(std::move(test));
+}
+
+} // namespace
+
+std::optional<std::vector<std::string>> serveForkedTests(const std::string& socketPath)
+{
+    ForkServer server(socketPath);
+    if (!server.listen())
+        return std::nullopt;
+    std::optional<ForkRequest> request = server.serve();
+    if (!request)
+        return std::nullopt;
+    return std::move(request->arguments);
+}
+
+} // namespace orvane::test
