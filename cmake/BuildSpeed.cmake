@@ -26,11 +26,10 @@ endif()
 option(ORVANE_UNITY "Compile each target's sources in batches (unity build)" ON)
 if(ORVANE_UNITY)
     set(CMAKE_UNITY_BUILD ON)
-    # Sixteen files to a batch: the libraries' compile took 545 CPU-s instead of 667 at eight
-    # (built side by side, one job each). A batch is what a change to one of its files
-    # recompiles, so a library whose files are heavy on their own keeps smaller batches
-    # (orvane_server).
-    set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+    # At most twenty-four files to a batch, in even batches (orvane_size_batches below). A batch
+    # is what a change to one of its files recompiles, so a library whose files are heavy on
+    # their own keeps smaller batches (orvane_server sets its own size).
+    set(CMAKE_UNITY_BUILD_BATCH_SIZE 24)
     # GCC takes every file of a batch after the first for a header, and warns about each
     # coroutine frame or member of a file-local type as if a header had declared it.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -50,18 +49,45 @@ function(orvane_test_code target)
     if(NOT ORVANE_SANITIZE AND NOT ORVANE_TSAN AND NOT ORVANE_FUZZ)
         target_compile_options(${target} PRIVATE $<${release_like}:-g0>)
     endif()
-    # Sources added after this call (target_sources) count too: the batches are sized once the
-    # directory is read. A deferred call reads its arguments when it runs, so the name goes in
-    # as text.
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL orvane_test_batches [[${target}]])")
+    # Test files are mostly the headers every test includes: a program of up to forty files is
+    # one unit (see orvane_size_batches).
+    set_property(TARGET ${target} PROPERTY ORVANE_LARGEST_BATCH 40)
 endfunction()
 
-# A test unit spends most of its front-end time on the headers every test file includes (gtest,
-# Qt, QCoro), so each extra unit of a program parses them again. A program of up to twenty files
-# is one unit; a larger one is split into equal units, not full ones and a small remainder (33
-# files made units of 16, 16 and 1). Larger units would leave a single unit of a minute or more
-# last on a two-core build.
-function(orvane_test_batches target)
+# Each unit of a target parses the same Qt, QCoro, nlohmann-json and gtest headers again, so a
+# target is split into as few batches as its largest batch allows, and those of even size: with
+# a fixed size, 49 files made units of 16, 16, 16 and 1, the last one all headers. Test programs
+# take up to forty files to a unit (orvane_test_code), everything else up to
+# CMAKE_UNITY_BUILD_BATCH_SIZE; a target that set a size of its own keeps it. Run once every
+# folder has been read, so that sources added late (target_sources, Qt's generated files)
+# count too.
+function(orvane_size_batches)
+    set(folders ${PROJECT_SOURCE_DIR})
+    while(folders)
+        list(POP_FRONT folders folder)
+        get_directory_property(below DIRECTORY ${folder} SUBDIRECTORIES)
+        list(APPEND folders ${below})
+        get_directory_property(targets DIRECTORY ${folder} BUILDSYSTEM_TARGETS)
+        foreach(target IN LISTS targets)
+            orvane_size_target_batches(${target})
+        endforeach()
+    endwhile()
+endfunction()
+
+function(orvane_size_target_batches target)
+    get_target_property(type ${target} TYPE)
+    get_target_property(unity ${target} UNITY_BUILD)
+    if(type STREQUAL "UTILITY" OR type STREQUAL "INTERFACE_LIBRARY" OR NOT unity)
+        return()
+    endif()
+    get_target_property(largest ${target} ORVANE_LARGEST_BATCH)
+    if(NOT largest)
+        get_target_property(size ${target} UNITY_BUILD_BATCH_SIZE)
+        if(NOT size EQUAL CMAKE_UNITY_BUILD_BATCH_SIZE)
+            return()
+        endif()
+        set(largest ${CMAKE_UNITY_BUILD_BATCH_SIZE})
+    endif()
     get_target_property(sources ${target} SOURCES)
     set(count 0)
     foreach(source IN LISTS sources)
@@ -73,7 +99,11 @@ function(orvane_test_batches target)
     if(count EQUAL 0)
         return()
     endif()
-    math(EXPR batches "(${count} + 19) / 20")
+    math(EXPR batches "(${count} + ${largest} - 1) / ${largest}")
     math(EXPR size "(${count} + ${batches} - 1) / ${batches}")
     set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${size})
 endfunction()
+
+if(ORVANE_UNITY)
+    cmake_language(DEFER CALL orvane_size_batches)
+endif()

@@ -66,7 +66,7 @@ quint64 resumeSeconds(const std::optional<ORVXMediaModel>& media)
 }
 
 // The whole seconds of a start position, when the engine's unsigned type can carry them.
-std::optional<quint64> wholeSeconds(double seconds)
+std::optional<quint64> startPositionSeconds(double seconds)
 {
     constexpr double limit = static_cast<double>(std::numeric_limits<quint64>::max());
     if (!std::isfinite(seconds) || seconds <= 0 || seconds >= limit)
@@ -237,7 +237,7 @@ void PlayerPageController::changeVideoURL(std::optional<QString> url)
         return;
     player->setDelegate(delegate_);
     const std::optional<quint64> start =
-        option_ && option_->startPosition ? wholeSeconds(*option_->startPosition) : std::nullopt;
+        option_ && option_->startPosition ? startPositionSeconds(*option_->startPosition) : std::nullopt;
     if (start)
         player->loadVideo(*url, *start);
     else
