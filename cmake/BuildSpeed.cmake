@@ -26,10 +26,10 @@ endif()
 option(ORVANE_UNITY "Compile each target's sources in batches (unity build)" ON)
 if(ORVANE_UNITY)
     set(CMAKE_UNITY_BUILD ON)
-    # At most twenty-four files to a batch, in even batches (orvane_size_batches below). A batch
+    # At most thirty-two files to a batch, in even batches (orvane_size_batches below). A batch
     # is what a change to one of its files recompiles, so a library whose files are heavy on
     # their own keeps smaller batches (orvane_server sets its own size).
-    set(CMAKE_UNITY_BUILD_BATCH_SIZE 24)
+    set(CMAKE_UNITY_BUILD_BATCH_SIZE 32)
     # GCC takes every file of a batch after the first for a header, and warns about each
     # coroutine frame or member of a file-local type as if a header had declared it.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

@@ -29,9 +29,12 @@ packages=(
   aria2 rclone dbus-daemon
 )
 
+# One query for all of them: one per package took about three seconds.
+installed=" $(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
+  awk '/ install ok installed$/ { printf "%s ", $1 }' || true)"
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+  if [[ $installed != *" $p "* ]]; then
     missing+=("$p")
   fi
 done

@@ -52,9 +52,11 @@ QStringList ffmpegArguments(const DemoClip& clip, int index, const QString& subt
     const int inputs = 1 + int(clip.audioLanguages.size()) + (clip.hasSubtitles ? 1 : 0);
     for (int input = 0; input < inputs; ++input)
         arguments += QStringList{"-map", QString::number(input)};
-    // A keyframe each second, so that seeking lands where asked.
-    arguments += QStringList{"-c:v",    "libx264", "-preset", "veryfast", "-crf", "30",   "-pix_fmt",
-                             "yuv420p", "-g",      "25",      "-c:a",     "aac",  "-b:a", "64k"};
+    // A keyframe each second, so that seeking lands where asked. The fastest preset: the clips
+    // are made on a fresh build folder's first test run, where "veryfast" took three times the
+    // CPU (about 11 s for the three) for files a third the size.
+    arguments += QStringList{"-c:v",    "libx264", "-preset", "ultrafast", "-crf", "30",   "-pix_fmt",
+                             "yuv420p", "-g",      "25",      "-c:a",      "aac",  "-b:a", "64k"};
     for (int track = 0; track < clip.audioLanguages.size(); ++track) {
         arguments += QStringList{QStringLiteral("-metadata:s:a:%1").arg(track),
                                  QStringLiteral("language=%1").arg(clip.audioLanguages.at(track))};

@@ -23,7 +23,7 @@ QString number(double value)
 }
 
 // The share as a whole percent, cut toward zero; "nan" or "inf" when it is no finite number.
-QString wholePercent(double share)
+QString percentText(double share)
 {
     const double percent = share * 100;
     if (!std::isfinite(percent))
@@ -141,7 +141,7 @@ void TVPlaybackPositionManager::savePosition(const QString& mediaId, double posi
 
     ORV_LOG(QStringLiteral("savePosition(mediaId:position:duration:)"),
             QStringLiteral("Saved playback position for %1: %2s / %3s (%4%)")
-                .arg(mediaId, number(position), number(duration), wholePercent(percentage)));
+                .arg(mediaId, number(position), number(duration), percentText(percentage)));
 
     // A position that is no number says nothing about how far the viewer got: an infinite
     // one would otherwise mark the item watched and throw its resume point away.
