@@ -102,7 +102,7 @@ class ForkServer
 {
 public:
     explicit ForkServer(std::string socketPath)
-        : m_socketPath(std::move(socketPath))
+        : socketPath_(std::move(socketPath))
     {}
     ~ForkServer();
 
@@ -116,12 +116,12 @@ private:
     void stopListening();
     void reap(RunningTest& test);
 
-    std::string m_socketPath;
-    std::string m_programPath;
-    UniqueFd m_listener;
-    std::optional<ProgramFile> m_program;
-    std::optional<ProgramFile> m_socketFile;
-    std::vector<RunningTest> m_running;
+    std::string socketPath_;
+    std::string programPath_;
+    UniqueFd listener_;
+    std::optional<ProgramFile> program_;
+    std::optional<ProgramFile> socketFile_;
+    std::vector<RunningTest> running_;
 };
 
 ForkServer::~ForkServer()
@@ -133,9 +133,9 @@ void ForkServer::stopListening()
 {
     // Only the server removes the socket, and only while it is still its own; a forked child
     // has let go of the listener already (see acceptOne).
-    if (m_listener.isValid() && m_socketFile && ProgramFile::at(m_socketPath.c_str()) == m_socketFile)
-        unlink(m_socketPath.c_str());
-    m_listener.reset();
+    if (listener_.isValid() && socketFile_ && ProgramFile::at(socketPath_.c_str()) == socketFile_)
+        unlink(socketPath_.c_str());
+    listener_.reset();
 }
 
 bool ForkServer::listen()
@@ -145,44 +145,44 @@ bool ForkServer::listen()
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
     if (length <= 0)
         return false;
-    m_programPath.assign(path, static_cast<size_t>(length));
-    m_program = ProgramFile::at(m_programPath.c_str());
+    programPath_.assign(path, static_cast<size_t>(length));
+    program_ = ProgramFile::at(programPath_.c_str());
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (!m_program || m_socketPath.empty() || m_socketPath.size() >= sizeof address.sun_path)
+    if (!program_ || socketPath_.empty() || socketPath_.size() >= sizeof address.sun_path)
         return false;
-    std::memcpy(address.sun_path, m_socketPath.c_str(), m_socketPath.size() + 1);
+    std::memcpy(address.sun_path, socketPath_.c_str(), socketPath_.size() + 1);
 
-    m_listener.reset(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!m_listener.isValid())
+    listener_.reset(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!listener_.isValid())
         return false;
     // The launcher that started this server holds the lock beside the socket: a socket file
     // left here is a dead server's.
-    unlink(m_socketPath.c_str());
+    unlink(socketPath_.c_str());
     const mode_t previous = umask(0177);
     const bool bound =
-        bind(m_listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        bind(listener_.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     umask(previous);
-    if (!bound || ::listen(m_listener.get(), 64) != 0) {
-        m_listener.reset();
+    if (!bound || ::listen(listener_.get(), 64) != 0) {
+        listener_.reset();
         return false;
     }
-    m_socketFile = ProgramFile::at(m_socketPath.c_str());
+    socketFile_ = ProgramFile::at(socketPath_.c_str());
     return true;
 }
 
 std::optional<ForkRequest> ForkServer::serve()
 {
     // Once the server stops listening, the tests still running finish and report before it goes.
-    while (m_listener.isValid() || !m_running.empty()) {
+    while (listener_.isValid() || !running_.empty()) {
         std::vector<pollfd> watched;
-        watched.push_back({m_listener.get(), POLLIN, 0});
-        for (const RunningTest& test : m_running) {
+        watched.push_back({listener_.get(), POLLIN, 0});
+        for (const RunningTest& test : running_) {
             watched.push_back({test.exited.get(), POLLIN, 0});
             // A launcher sends nothing after its request: readable means it has gone.
             watched.push_back({test.launcher.get(), POLLIN, 0});
         }
-        const int ready = poll(watched.data(), watched.size(), m_running.empty() ? kForkServerIdleMs : -1);
+        const int ready = poll(watched.data(), watched.size(), running_.empty() ? kForkServerIdleMs : -1);
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0) {
@@ -190,8 +190,8 @@ std::optional<ForkRequest> ForkServer::serve()
             continue;
         }
 
-        for (size_t i = 0; i < m_running.size(); ++i) {
-            RunningTest& test = m_running[i];
+        for (size_t i = 0; i < running_.size(); ++i) {
+            RunningTest& test = running_[i];
             if (watched[2 + 2 * i].revents && test.launcher.isValid()) {
                 // The launcher was stopped (a timeout, an interrupted run): so is its test,
                 // with whatever it started in its group.
@@ -202,7 +202,7 @@ std::optional<ForkRequest> ForkServer::serve()
             if (watched[1 + 2 * i].revents)
                 reap(test);
         }
-        std::erase_if(m_running, [](const RunningTest& test) { return test.pid < 0; });
+        std::erase_if(running_, [](const RunningTest& test) { return test.pid < 0; });
 
         if (watched[0].revents) {
             std::optional<ForkRequest> childRequest;
@@ -228,13 +228,13 @@ void ForkServer::reap(RunningTest& test)
 
 void ForkServer::acceptOne(std::optional<ForkRequest>& childRequest)
 {
-    UniqueFd connection(accept4(m_listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
+    UniqueFd connection(accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
     if (!connection.isValid() || !isSameUser(connection.get()))
         return;
     // A program rebuilt since this copy loaded is not the one asked for, and a copy with a
     // second thread cannot fork safely: closing without a word sends the launcher to run the
     // program itself, and the next launcher starts a fresh copy.
-    if (ProgramFile::at(m_programPath.c_str()) != m_program || !isSingleThreaded()) {
+    if (ProgramFile::at(programPath_.c_str()) != program_ || !isSingleThreaded()) {
         stopListening();
         return;
     }
@@ -261,12 +261,12 @@ void ForkServer::acceptOne(std::optional<ForkRequest>& childRequest)
         for (UniqueFd& stream : received->streams)
             (void)stream.release();
         (void)connection.release();
-        (void)m_listener.release();
-        for (RunningTest& test : m_running) {
+        (void)listener_.release();
+        for (RunningTest& test : running_) {
             (void)test.exited.release();
             (void)test.launcher.release();
         }
-        m_running.clear();
+        running_.clear();
         if (chdir(received->request.workingFolder.c_str()) != 0)
             _exit(126);
         useEnvironment(received->request.environment);
@@ -284,7 +284,7 @@ void ForkServer::acceptOne(std::optional<ForkRequest>& childRequest)
         return;
     }
     test.launcher = std::move(connection);
-    m_running.push_back(std::move(test));
+    running_.push_back(std::move(test));
 }
 
 } // namespace

@@ -40,26 +40,26 @@ class WireReader
 {
 public:
     explicit WireReader(std::string_view bytes)
-        : m_rest(bytes)
+        : rest_(bytes)
     {}
 
     std::optional<uint32_t> count()
     {
         uint32_t value = 0;
-        if (m_rest.size() < sizeof value)
+        if (rest_.size() < sizeof value)
             return std::nullopt;
-        std::memcpy(&value, m_rest.data(), sizeof value);
-        m_rest.remove_prefix(sizeof value);
+        std::memcpy(&value, rest_.data(), sizeof value);
+        rest_.remove_prefix(sizeof value);
         return value;
     }
 
     std::optional<std::string> text()
     {
         const auto size = count();
-        if (!size || *size > m_rest.size())
+        if (!size || *size > rest_.size())
             return std::nullopt;
-        std::string value(m_rest.substr(0, *size));
-        m_rest.remove_prefix(*size);
+        std::string value(rest_.substr(0, *size));
+        rest_.remove_prefix(*size);
         return value;
     }
 
@@ -67,7 +67,7 @@ public:
     {
         const auto size = count();
         // Each text takes at least its length field.
-        if (!size || *size > m_rest.size() / sizeof(uint32_t))
+        if (!size || *size > rest_.size() / sizeof(uint32_t))
             return std::nullopt;
         std::vector<std::string> values;
         values.reserve(*size);
@@ -80,10 +80,10 @@ public:
         return values;
     }
 
-    bool atEnd() const { return m_rest.empty(); }
+    bool atEnd() const { return rest_.empty(); }
 
 private:
-    std::string_view m_rest;
+    std::string_view rest_;
 };
 
 } // namespace

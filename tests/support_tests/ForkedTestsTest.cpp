@@ -85,10 +85,10 @@ protected:
     {
         if (!QFileInfo::exists(kLauncher))
             GTEST_SKIP() << "built without ORVANE_FORKED_TESTS";
-        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(folder_.isValid());
     }
 
-    QTemporaryDir m_folder;
+    QTemporaryDir folder_;
 };
 
 } // namespace
@@ -131,8 +131,8 @@ TEST_F(ForkedTests, EndOutputFolderAndEnvironmentAreThoseOfADirectRun)
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.probe);
-        const ProbeRun direct = runProbe(false, row.probe, m_folder.path());
-        const ProbeRun launched = runProbe(true, row.probe, m_folder.path());
+        const ProbeRun direct = runProbe(false, row.probe, folder_.path());
+        const ProbeRun launched = runProbe(true, row.probe, folder_.path());
         EXPECT_EQ(direct.exitStatus, row.exitStatus);
         EXPECT_EQ(launched.exitStatus, row.exitStatus);
         if (row.exitStatus == QProcess::NormalExit) {
@@ -148,9 +148,9 @@ TEST_F(ForkedTests, EndOutputFolderAndEnvironmentAreThoseOfADirectRun)
         EXPECT_EQ(direct.errors.contains("to the error stream"),
                   launched.errors.contains("to the error stream"));
     }
-    const ProbeRun report = runProbe(true, QStringLiteral("report"), m_folder.path());
-    EXPECT_TRUE(report.output.contains("folder=" + QDir(m_folder.path()).canonicalPath().toUtf8()) ||
-                report.output.contains("folder=" + m_folder.path().toUtf8()))
+    const ProbeRun report = runProbe(true, QStringLiteral("report"), folder_.path());
+    EXPECT_TRUE(report.output.contains("folder=" + QDir(folder_.path()).canonicalPath().toUtf8()) ||
+                report.output.contains("folder=" + folder_.path().toUtf8()))
         << report.output.constData();
     EXPECT_TRUE(report.output.contains("value=a value with = and spaces")) << report.output.constData();
     EXPECT_TRUE(report.errors.contains("to the error stream"));
@@ -158,9 +158,9 @@ TEST_F(ForkedTests, EndOutputFolderAndEnvironmentAreThoseOfADirectRun)
 
 TEST_F(ForkedTests, AStoppedLauncherTakesItsTestWithIt)
 {
-    const QString pidFile = m_folder.filePath(QStringLiteral("pid"));
+    const QString pidFile = folder_.filePath(QStringLiteral("pid"));
     QProcess launcher;
-    startProbe(launcher, true, QStringLiteral("wait:") + pidFile, m_folder.path());
+    startProbe(launcher, true, QStringLiteral("wait:") + pidFile, folder_.path());
     ASSERT_TRUE(waitUntil([&] { return QFileInfo(pidFile).size() > 0; }, std::chrono::seconds(30)));
     QFile file(pidFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -177,7 +177,7 @@ TEST_F(ForkedTests, AStoppedLauncherTakesItsTestWithIt)
 TEST_F(ForkedTests, AServerOutlivesPeersThatSendNoRequest)
 {
     // The first run makes sure a server is listening.
-    ASSERT_EQ(runProbe(true, QStringLiteral("exit:0"), m_folder.path()).exitCode, 0);
+    ASSERT_EQ(runProbe(true, QStringLiteral("exit:0"), folder_.path()).exitCode, 0);
 
     const std::string socketPath = socketPathFor(QCoreApplication::applicationFilePath().toStdString());
     ASSERT_FALSE(socketPath.empty());
@@ -195,7 +195,7 @@ TEST_F(ForkedTests, AServerOutlivesPeersThatSendNoRequest)
         char answer = 0;
         EXPECT_FALSE(readAll(peer.get(), &answer, 1)) << "a started test for " << bytes.toHex().constData();
     }
-    const ProbeRun after = runProbe(true, QStringLiteral("exit:5"), m_folder.path());
+    const ProbeRun after = runProbe(true, QStringLiteral("exit:5"), folder_.path());
     EXPECT_EQ(after.exitStatus, QProcess::NormalExit);
     EXPECT_EQ(after.exitCode, 5);
 }
