@@ -40,13 +40,6 @@ constexpr int kConnectRetryMs = 2;
     _exit(127);
 }
 
-bool isSameUser(int connection)
-{
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    return getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
-}
-
 UniqueFd connectTo(const std::string& socketPath)
 {
     sockaddr_un address{};
@@ -57,7 +50,7 @@ UniqueFd connectTo(const std::string& socketPath)
         connect(connection.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return {};
     // Our streams and environment go to whoever listens there: only to ourselves.
-    if (!isSameUser(connection.get()))
+    if (!orvane::test::peerIsSameUser(connection.get()))
         return {};
     return connection;
 }

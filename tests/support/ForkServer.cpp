@@ -78,13 +78,6 @@ int openPidFd(pid_t pid)
     return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
 }
 
-bool isSameUser(int connection)
-{
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    return getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
-}
-
 // A test that runs is one the launcher can no longer run itself; this says so.
 bool sendStarted(int connection)
 {
@@ -229,7 +222,7 @@ void ForkServer::reap(RunningTest& test)
 void ForkServer::acceptOne(std::optional<ForkRequest>& childRequest)
 {
     UniqueFd connection(accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
-    if (!connection.isValid() || !isSameUser(connection.get()))
+    if (!connection.isValid() || !peerIsSameUser(connection.get()))
         return;
     // A program rebuilt since this copy loaded is not the one asked for, and a copy with a
     // second thread cannot fork safely: closing without a word sends the launcher to run the

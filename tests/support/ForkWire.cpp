@@ -121,6 +121,13 @@ std::optional<ForkRequest> decodeRequest(std::string_view bytes)
     return request;
 }
 
+bool peerIsSameUser(int socket)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
+}
+
 bool writeAll(int fd, const void* data, size_t size)
 {
     const auto* bytes = static_cast<const char*>(data);

@@ -49,6 +49,9 @@ struct ReceivedRequest
 // Reads one request; nothing when the peer sent less, more streams or a malformed message.
 std::optional<ReceivedRequest> receiveRequest(int socket);
 
+// Whether the process at the other end of a Unix socket runs as our own user.
+bool peerIsSameUser(int socket);
+
 // Writes or reads exactly `size` bytes, retrying on interruption; false on error or end.
 bool writeAll(int fd, const void* data, size_t size);
 bool readAll(int fd, void* data, size_t size);
