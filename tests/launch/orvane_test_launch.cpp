@@ -13,7 +13,6 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -42,12 +41,8 @@ constexpr int kConnectRetryMs = 2;
 
 UniqueFd connectTo(const std::string& socketPath)
 {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
-    UniqueFd connection(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!connection.isValid() ||
-        connect(connection.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    UniqueFd connection = orvane::test::connectToSocket(socketPath);
+    if (!connection.isValid())
         return {};
     // Our streams and environment go to whoever listens there: only to ourselves.
     if (!orvane::test::peerIsSameUser(connection.get()))

@@ -6,12 +6,10 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 namespace orvane::test {
@@ -22,22 +20,23 @@ namespace {
 // enough not to outlive the run by much.
 constexpr int kForkServerIdleMs = 15000;
 
-struct ProgramFile
+// Which file a path names, and how recent it is.
+struct FileIdentity
 {
     dev_t device = 0;
     ino_t inode = 0;
     timespec modified{};
 
-    static std::optional<ProgramFile> at(const char* path)
+    static std::optional<FileIdentity> at(const char* path)
     {
         struct stat status
         {};
         if (stat(path, &status) != 0)
             return std::nullopt;
-        return ProgramFile{status.st_dev, status.st_ino, status.st_mtim};
+        return FileIdentity{status.st_dev, status.st_ino, status.st_mtim};
     }
 
-    bool operator==(const ProgramFile& other) const
+    bool operator==(const FileIdentity& other) const
     {
         return device == other.device && inode == other.inode && modified.tv_sec == other.modified.tv_sec &&
                modified.tv_nsec == other.modified.tv_nsec;
@@ -112,8 +111,8 @@ private:
     std::string socketPath_;
     std::string programPath_;
     UniqueFd listener_;
-    std::optional<ProgramFile> program_;
-    std::optional<ProgramFile> socketFile_;
+    std::optional<FileIdentity> program_;
+    std::optional<FileIdentity> socketFile_;
     std::vector<RunningTest> running_;
 };
 
@@ -126,7 +125,7 @@ void ForkServer::stopListening()
 {
     // Only the server removes the socket, and only while it is still its own; a forked child
     // has let go of the listener already (see acceptOne).
-    if (listener_.isValid() && socketFile_ && ProgramFile::at(socketPath_.c_str()) == socketFile_)
+    if (listener_.isValid() && socketFile_ && FileIdentity::at(socketPath_.c_str()) == socketFile_)
         unlink(socketPath_.c_str());
     listener_.reset();
 }
@@ -139,12 +138,10 @@ bool ForkServer::listen()
     if (length <= 0)
         return false;
     programPath_.assign(path, static_cast<size_t>(length));
-    program_ = ProgramFile::at(programPath_.c_str());
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (!program_ || socketPath_.empty() || socketPath_.size() >= sizeof address.sun_path)
+    program_ = FileIdentity::at(programPath_.c_str());
+    if (!program_ || socketPath_.empty() || socketPath_.size() >= sizeof(sockaddr_un::sun_path))
         return false;
-    std::memcpy(address.sun_path, socketPath_.c_str(), socketPath_.size() + 1);
+    const sockaddr_un address = socketAddress(socketPath_);
 
     listener_.reset(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!listener_.isValid())
@@ -160,7 +157,7 @@ bool ForkServer::listen()
         listener_.reset();
         return false;
     }
-    socketFile_ = ProgramFile::at(socketPath_.c_str());
+    socketFile_ = FileIdentity::at(socketPath_.c_str());
     return true;
 }
 
@@ -227,7 +224,7 @@ void ForkServer::acceptOne(std::optional<ForkRequest>& childRequest)
     // A program rebuilt since this copy loaded is not the one asked for, and a copy with a
     // second thread cannot fork safely: closing without a word sends the launcher to run the
     // program itself, and the next launcher starts a fresh copy.
-    if (ProgramFile::at(programPath_.c_str()) != program_ || !isSingleThreaded()) {
+    if (FileIdentity::at(programPath_.c_str()) != program_ || !isSingleThreaded()) {
         stopListening();
         return;
     }

@@ -4,6 +4,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -95,6 +96,24 @@ std::string socketPathFor(std::string_view program)
     if (path.size() >= sizeof(sockaddr_un::sun_path))
         return {};
     return path;
+}
+
+sockaddr_un socketAddress(const std::string& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), std::min(path.size() + 1, sizeof address.sun_path));
+    return address;
+}
+
+UniqueFd connectToSocket(const std::string& path)
+{
+    const sockaddr_un address = socketAddress(path);
+    UniqueFd connection(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!connection.isValid() ||
+        connect(connection.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return {};
+    return connection;
 }
 
 std::string encodeRequest(const ForkRequest& request)

@@ -11,6 +11,8 @@
 
 #include "support/UniqueFd.h"
 
+#include <sys/un.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +34,11 @@ struct ForkRequest
 
 // The socket beside the program; empty where the path would not fit a socket address.
 std::string socketPathFor(std::string_view program);
+
+// The address of the socket file at `path`, which must fit one (socketPathFor checks that).
+sockaddr_un socketAddress(const std::string& path);
+// A connection to the socket file at `path`; invalid when nothing listens there.
+UniqueFd connectToSocket(const std::string& path);
 
 std::string encodeRequest(const ForkRequest& request);
 std::optional<ForkRequest> decodeRequest(std::string_view bytes);

@@ -16,13 +16,11 @@
 
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <thread>
 
 using namespace orvane::test;
@@ -184,11 +182,8 @@ TEST_F(ForkedTests, AServerOutlivesPeersThatSendNoRequest)
     const QByteArray junk[] = {QByteArray(), QByteArray("not a request"), QByteArray(4, '\xff'),
                                QByteArray("\x08\x00\x00\x00", 4) + QByteArray(8, '\x01')};
     for (const QByteArray& bytes : junk) {
-        UniqueFd peer(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
-        if (::connect(peer.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        UniqueFd peer = connectToSocket(socketPath);
+        if (!peer.isValid())
             continue; // no server left to disturb
         ASSERT_TRUE(bytes.isEmpty() || writeAll(peer.get(), bytes.constData(), size_t(bytes.size())));
         shutdown(peer.get(), SHUT_WR);
