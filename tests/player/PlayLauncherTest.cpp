@@ -18,6 +18,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -243,13 +244,15 @@ TEST(PlayLauncher, NothingToAskOrNowhereToGo)
 
 TEST(PlayLauncher, ASecondLaunchWhileTheAnswerIsAwaitedIsIgnored)
 {
-    LaunchFixture fixture;
+    // Declared before the fixture so the server's threads stop before these go; a held answer
+    // gives up after a while, so a failing test ends instead of waiting on it forever.
     std::mutex mutex;
     std::condition_variable released;
     bool answer = false;
+    LaunchFixture fixture;
     fixture.server.on("POST", playbackPath, [&](const FixtureHttpServer::Request&) {
         std::unique_lock lock(mutex);
-        released.wait(lock, [&] { return answer; });
+        released.wait_for(lock, std::chrono::seconds(40), [&] { return answer; });
         return Response::json(playbackAnswer(R"([{"Id": "s1", "DirectStreamUrl": "/v.mkv"}])"));
     });
 
