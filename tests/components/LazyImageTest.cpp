@@ -10,11 +10,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include <atomic>
-#include <thread>
-
 using namespace orvane;
 using test::FixtureHttpServer;
+using test::HeldAnswer;
 
 namespace {
 
@@ -89,36 +87,12 @@ private:
     test::QuickStage stage_;
 };
 
-// Holds its answer until released, so that a test can look at a load under way.
-class HeldAnswer
-{
-public:
-    explicit HeldAnswer(FixtureHttpServer::Response answer)
-        : answer_(std::move(answer))
-    {}
-    ~HeldAnswer() { release(); }
-
-    FixtureHttpServer::Handler handler()
-    {
-        return [this](const FixtureHttpServer::Request&) {
-            for (int waited = 0; !released_ && waited < 2000; ++waited)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            return answer_;
-        };
-    }
-    void release() { released_ = true; }
-
-private:
-    FixtureHttpServer::Response answer_;
-    std::atomic<bool> released_ = false;
-};
-
 } // namespace
 
 TEST(LazyImage, LoadsOnAppearanceOneRequestAtATimeAndLaterFromTheCache)
 {
-    HeldAnswer slow(picture()); // outlives the server, whose thread may still hold it
     FixtureHttpServer server;
+    HeldAnswer slow(picture());
     server.on("GET", "/poster.png", slow.handler());
     LazyImageStage stage;
     TVLazyImage* image = stage.image("first");

@@ -19,8 +19,6 @@
 #include <QQmlEngine>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -244,26 +242,14 @@ TEST(PlayLauncher, NothingToAskOrNowhereToGo)
 
 TEST(PlayLauncher, ASecondLaunchWhileTheAnswerIsAwaitedIsIgnored)
 {
-    // Declared before the fixture so the server's threads stop before these go; a held answer
-    // gives up after a while, so a failing test ends instead of waiting on it forever.
-    std::mutex mutex;
-    std::condition_variable released;
-    bool answer = false;
     LaunchFixture fixture;
-    fixture.server.on("POST", playbackPath, [&](const FixtureHttpServer::Request&) {
-        std::unique_lock lock(mutex);
-        released.wait_for(lock, std::chrono::seconds(40), [&] { return answer; });
-        return Response::json(playbackAnswer(R"([{"Id": "s1", "DirectStreamUrl": "/v.mkv"}])"));
-    });
+    HeldAnswer answer(Response::json(playbackAnswer(R"([{"Id": "s1", "DirectStreamUrl": "/v.mkv"}])")));
+    fixture.server.on("POST", playbackPath, answer.handler());
 
     fixture.helper.openVideo(film());
     ASSERT_TRUE(fixture.server.waitForRequests(1));
     fixture.helper.openVideo(film());
-    {
-        std::lock_guard lock(mutex);
-        answer = true;
-    }
-    released.notify_all();
+    answer.release();
     ASSERT_TRUE(waitUntil([&] { return !fixture.helper.isLaunching("m1"); }, std::chrono::seconds(30)));
     EXPECT_EQ(fixture.server.requestsTo(playbackPath).size(), 1);
     EXPECT_EQ(fixture.navigator->playerPages().size(), 1);

@@ -15,11 +15,6 @@
 
 #include <QSignalSpy>
 
-#include <atomic>
-#include <chrono>
-#include <memory>
-#include <thread>
-
 using namespace orvane;
 using namespace orvane::test;
 
@@ -304,21 +299,8 @@ TEST_F(RatingTest, TheHomeLoadRatesTheNewRecommendationsInBothModels)
 
 TEST_F(RatingTest, RatingsForAListThatWasReplacedAreDropped)
 {
-    // Shared with the server's threads, which outlive this body; a held answer gives up after a
-    // while, so a failing test ends instead of waiting on it forever.
-    struct Answers
-    {
-        std::atomic<bool> released = false;
-        std::atomic<int> given = 0;
-    };
-    const auto answers = std::make_shared<Answers>();
-    ratings.on("GET", "/", [answers](const FixtureHttpServer::Request&) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!answers->released && std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ++answers->given;
-        return FixtureHttpServer::Response::json(R"([{"imdb":8.0}])");
-    });
+    HeldAnswer answer(FixtureHttpServer::Response::json(R"([{"imdb":8.0}])"));
+    ratings.on("GET", "/", answer.handler());
     auto facade = addSite(server);
     facade->lists.insert("recommendations", medias({"c1"}));
     ViewStore& viewStore = makeStore(client());
@@ -329,10 +311,10 @@ TEST_F(RatingTest, RatingsForAListThatWasReplacedAreDropped)
     ASSERT_TRUE(ratings.waitForRequests(1));
     // A newer list arrives before the ratings of the older one.
     viewStore.homePageData()->setRecommendationMedias(medias({"n1"}));
-    answers->released = true;
+    answer.release();
     // A second lookup through the same session, asked once the first is answered, so its answer
     // comes back after the first one's.
-    ASSERT_TRUE(waitUntil([&] { return answers->given == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return answer.given() == 1; }));
     ASSERT_TRUE(runTask(viewStore.fetchRatings(medias({"n1"}))).finished);
 
     EXPECT_EQ(homeRows.count(), 0);

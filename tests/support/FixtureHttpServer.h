@@ -11,7 +11,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -80,6 +82,60 @@ private:
     std::vector<std::thread> connections_;
     int connectionCount_ = 0;
     std::atomic<int> openConnections_ = 0;
+};
+
+// An answer the server holds back until the test releases it (or lets go of the holder), so a
+// test decides when a request is answered. What the handler waits on is shared with the
+// server's threads, which may outlive the holder, and a held answer gives up after a while: a
+// failing test ends instead of hanging.
+class HeldAnswer
+{
+public:
+    explicit HeldAnswer(HttpResponse response)
+        : state_(std::make_shared<State>())
+    {
+        state_->response = std::move(response);
+    }
+    ~HeldAnswer() { release(); }
+    HeldAnswer(const HeldAnswer&) = delete;
+    HeldAnswer& operator=(const HeldAnswer&) = delete;
+
+    FixtureHttpServer::Handler handler() const
+    {
+        return [state = state_](const HttpRequest&) {
+            std::unique_lock lock(state->mutex);
+            state->released.wait_for(lock, std::chrono::seconds(30), [&] { return state->isReleased; });
+            ++state->given;
+            return state->response;
+        };
+    }
+
+    void release()
+    {
+        {
+            const std::lock_guard lock(state_->mutex);
+            state_->isReleased = true;
+        }
+        state_->released.notify_all();
+    }
+
+    // How many requests have been answered.
+    int given() const
+    {
+        const std::lock_guard lock(state_->mutex);
+        return state_->given;
+    }
+
+private:
+    struct State
+    {
+        std::mutex mutex;
+        std::condition_variable released;
+        bool isReleased = false;
+        int given = 0;
+        HttpResponse response;
+    };
+    std::shared_ptr<State> state_;
 };
 
 } // namespace orvane::test
