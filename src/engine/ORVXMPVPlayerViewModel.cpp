@@ -483,10 +483,14 @@ void ORVXMPVPlayerViewModel::translate(const mpv_event& event, std::vector<Event
         if (property->format != MPV_FORMAT_FLAG)
             return;
         isPlaying_ = flag() == 0;
+        pausedInEvents_ = flag() == 1;
         out.push_back({PlayEventType::pauseChanged, playEventPayload("state", flag())});
         break;
     case replyCoreIdle:
-        if (property->format != MPV_FORMAT_FLAG || propertyFlag(mpv_, "pause"))
+        // Idle while paused is no buffering. The pause the events have reached decides, not
+        // the one the core has now: a resume made before this change was read would
+        // otherwise report the pause's idling as buffering.
+        if (property->format != MPV_FORMAT_FLAG || pausedInEvents_)
             return;
         out.push_back({PlayEventType::buffering, playEventPayload("state", flag())});
         break;

@@ -154,6 +154,8 @@ private:
     QString description() const;
 
     std::atomic<bool> isPlaying_{false};
+    // The pause as the events read so far tell it; only the event reader uses it.
+    bool pausedInEvents_ = false;
     BackgroundPause backgroundPause_;
     std::atomic<double> progress_{0};
     std::atomic<double> duration_{0};

@@ -159,8 +159,9 @@ TEST(LazyImage, WithoutAPictureItEndsOnTheDimmedPlaceholder)
         if (*c.path)
             image->setUrl(server.url(QString::fromLatin1(c.path)));
         image->setVisible(true);
-        if (!*c.path)
+        if (!*c.path) {
             EXPECT_FALSE(image->isLoading()) << "without an address nothing is asked";
+        }
         ASSERT_TRUE(test::waitUntil([&] { return !image->isLoading(); })) << c.item;
         EXPECT_FALSE(image->loaded()) << c.item;
         EXPECT_FALSE(stage.spinner(c.item)->isVisible()) << c.item;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAnimationDriver>
+#include <QVariantAnimation>
 
 using namespace orvane;
 using orvane::test::QuickStage;
@@ -14,8 +15,23 @@ namespace {
 class ManualAnimationDriver : public QAnimationDriver
 {
 public:
-    ManualAnimationDriver() { install(); }
-    ~ManualAnimationDriver() override { uninstall(); }
+    ManualAnimationDriver()
+    {
+        install();
+        // When only pauses are left running, Qt stops the driver and ends the pause with a
+        // wall-clock timer instead, so a show that ends on a pause would end whenever the
+        // machine got there. An animation that always runs keeps every pause on this clock.
+        ticking_.setStartValue(0);
+        ticking_.setEndValue(1);
+        ticking_.setDuration(1000);
+        ticking_.setLoopCount(-1);
+        ticking_.start();
+    }
+    ~ManualAnimationDriver() override
+    {
+        ticking_.stop();
+        uninstall();
+    }
 
     void run(qint64 milliseconds)
     {
@@ -29,6 +45,7 @@ public:
 
 private:
     qint64 elapsed_ = 0;
+    QVariantAnimation ticking_;
 };
 
 } // namespace

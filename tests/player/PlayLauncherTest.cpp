@@ -298,8 +298,9 @@ TEST(PlayLauncher, HandsOffToAReadyPairedPeer)
             fixture.helper.openVideoURL(u.url);
             EXPECT_EQ(fixture.peer->sent, c.handedOff ? QStringList{u.sent} : QStringList());
             ASSERT_EQ(fixture.navigator->playerPages().size(), c.handedOff ? 0 : 1);
-            if (!c.handedOff)
+            if (!c.handedOff) {
                 EXPECT_EQ(fixture.navigator->playerPages()[0].videoURL(), u.url);
+            }
 
             // The media launcher asks the same question.
             fixture.navigator->routes.clear();
@@ -313,8 +314,9 @@ TEST(PlayLauncher, HandsOffToAReadyPairedPeer)
                 continue; // the server's own stream of the file plays instead
             EXPECT_EQ(fixture.peer->sent, c.handedOff ? QStringList{u.sent} : QStringList());
             ASSERT_EQ(fixture.navigator->playerPages().size(), c.handedOff ? 0 : 1);
-            if (!c.handedOff)
+            if (!c.handedOff) {
                 EXPECT_EQ(fixture.navigator->playerPages()[0].startPosition(), 30);
+            }
         }
     }
 }

@@ -108,8 +108,9 @@ TEST(PlaybackModel, BuildSourceMakesServerRelativeAddressesAbsoluteOnce)
         model.buildSource(c.server, c.type);
         const ORVXEmbyMediaSource& built = model.mediaSources->first();
         EXPECT_EQ(show(built.directStreamUrl), c.directStreamUrl);
-        if (c.deliveryUrl)
+        if (c.deliveryUrl) {
             EXPECT_EQ(show(built.mediaStreams->first().deliveryUrl), c.deliveryUrl);
+        }
         EXPECT_EQ(show(built.transcodingUrl), "/videos/1/master.m3u8?x=1");
         EXPECT_EQ(built.path, c.source.path);
 
@@ -117,8 +118,9 @@ TEST(PlaybackModel, BuildSourceMakesServerRelativeAddressesAbsoluteOnce)
         ORVXEmbyPlaybackModel again = model;
         again.buildSource(c.server, c.type);
         EXPECT_EQ(show(again.mediaSources->first().directStreamUrl), c.directStreamUrl);
-        if (c.deliveryUrl)
+        if (c.deliveryUrl) {
             EXPECT_EQ(show(again.mediaSources->first().mediaStreams->first().deliveryUrl), c.deliveryUrl);
+        }
     }
 }
 

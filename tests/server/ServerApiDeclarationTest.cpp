@@ -296,8 +296,9 @@ void checkDeclaredCalls(const char* kind,
             EXPECT_EQ(queryItems(request), c.query);
         for (const auto& [name, value] : c.headers)
             EXPECT_EQ(request.header(name), value) << name.toStdString();
-        if (c.method == "GET")
+        if (c.method == "GET") {
             EXPECT_FALSE(request.hasHeader("content-type"));
+        }
         // A name neither server reads.
         EXPECT_FALSE(request.hasHeader("reqformat"));
         EXPECT_EQ(request.body, c.body);

@@ -73,7 +73,7 @@ TEST_F(HomeLoadTest, LatestItemsArePlacedByLibraryPosition)
                                                      library("B", std::nullopt), library("C", "Music")};
         const QMap<QString, MediaList> latest{
             {"A", medias({"a1"})}, {"B", medias({"b1", "b2"})}, {"C", medias({"c1"})}, {"M", medias({"m1"})}};
-        for (const QString& id : {"A", "B", "C"}) {
+        for (const QString id : {"A", "B", "C"}) {
             if (!c.failing.contains(id))
                 facade->lists.insert("latest:" + id, latest.value(id));
             facade->hold("latest:" + id);

@@ -206,8 +206,9 @@ TEST(RouteArg, EqualityAndHashTakeAllThreeFields)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(base == c.other, c.equal);
         EXPECT_EQ(QVariant::fromValue(base) == QVariant::fromValue(c.other), c.equal);
-        if (c.equal)
+        if (c.equal) {
             EXPECT_EQ(qHash(base, 7), qHash(c.other, 7));
+        }
     }
     EXPECT_NE(qHash(base), qHash(RouteArg(album, QStringLiteral("card"), QStringLiteral("detail"))));
 }
