@@ -140,7 +140,14 @@ struct PageFixture
         BeanContainer::shared().setBean<IApiCompat>(facade);
         TabBarVisibility::installShared(&tabBar);
     }
-    ~PageFixture() { BeanContainer::shared().removeBean<IApiCompat>(facade.get()); }
+    ~PageFixture()
+    {
+        BeanContainer::shared().removeBean<IApiCompat>(facade.get());
+        // Reports still in flight hold the facade; if the last of them let go on the facade's
+        // own answer thread, that thread would be asked to wait for itself. Let them finish
+        // here, so the facade goes with the fixture, on this thread.
+        test::waitUntil([this] { return facade.use_count() == 1; }, std::chrono::seconds(5));
+    }
 
     std::unique_ptr<PlayerPageController> page(std::optional<QString> url, PlayerPageArgs::Source source = {},
                                                std::optional<PlayerOption> option = {})
