@@ -1,5 +1,7 @@
 #include "components/ORVXColorScheme.h"
 
+#include "core/registry/JsonText.h"
+
 #include <QFile>
 #include <QLoggingCategory>
 
@@ -35,7 +37,7 @@ void ORVXColorScheme::loadBuiltinScheme()
 bool ORVXColorScheme::load(const QByteArray& json)
 {
     try {
-        const auto document = nlohmann::ordered_json::parse(json.constBegin(), json.constEnd());
+        const auto document = parseJson<nlohmann::ordered_json>(json);
         QMap<QString, ORVXColorModel> scheme;
         for (const auto& [name, set] : document.at("scheme").items())
             scheme.insert(QString::fromStdString(name), ORVXColorModel::fromJson(set));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/registry/JsonText.h"
 #include "model/ModelJson.h"
 
 #include <QByteArray>
@@ -75,7 +76,7 @@ template <ORVXEmbyPageableRecord T>
 std::optional<ORVXEmbyPageable<T>> treeDecodePageable(const QByteArray& json)
 {
     try {
-        return nlohmann::ordered_json::parse(json.cbegin(), json.cend()).template get<ORVXEmbyPageable<T>>();
+        return parseJson<nlohmann::ordered_json>(json).template get<ORVXEmbyPageable<T>>();
     } catch (const nlohmann::json::exception& error) {
         pageable::logUnreadablePage(json, error);
         return std::nullopt;
@@ -105,8 +106,7 @@ std::optional<QList<T>> decodeArray(const std::optional<QByteArray>& json)
             return list;
     }
     try {
-        return modeljson::readRecordList<T>(nlohmann::ordered_json::parse(json->cbegin(), json->cend()),
-                                            "array");
+        return modeljson::readRecordList<T>(parseJson<nlohmann::ordered_json>(*json), "array");
     } catch (const nlohmann::json::exception& error) {
         pageable::logUnreadableArray(error);
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "restiva/AnyValue.h"
 
 #include "core/registry/JsonErrorText.h"
+#include "core/registry/JsonText.h"
 #include "restiva/RestivaError.h"
 
 #include <charconv>
@@ -77,7 +78,7 @@ QString AnyValue::description() const
     case Kind::Map:
     case Kind::Record:
         try {
-            return QString::fromStdString(encoded().dump());
+            return QString::fromStdString(dumpJson(encoded()));
         } catch (const std::exception&) {
             if (kind() == Kind::Record)
                 return std::get<std::shared_ptr<const Record>>(data_)->typeName;

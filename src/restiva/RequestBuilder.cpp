@@ -1,5 +1,6 @@
 #include "restiva/RequestBuilder.h"
 
+#include "core/registry/JsonText.h"
 #include "restiva/MultipartFormData.h"
 #include "restiva/QueryEncoder.h"
 #include "restiva/RestivaError.h"
@@ -25,7 +26,7 @@ void encodeJsonBody(HttpRequest& request, const AnyValue::Map& parameters)
     if (!json)
         throw RestivaError(RestivaError::Code::ParameterEncodingFailed,
                            QStringLiteral("the body holds a value JSON cannot represent"));
-    request.body = QByteArray::fromStdString(json->dump());
+    request.body = QByteArray::fromStdString(dumpJson(*json));
     setDefaultContentType(request, QStringLiteral("application/json"));
 }
 
@@ -43,7 +44,7 @@ void applyRawBody(HttpRequest& request, const AnyValue& raw)
         request.body = text->toUtf8();
     } else if (raw.isCodable()) {
         try {
-            request.body = QByteArray::fromStdString(raw.encoded().dump());
+            request.body = QByteArray::fromStdString(dumpJson(raw.encoded()));
         } catch (const RestivaError&) {
             request.body.reset();
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/registry/JsonErrorText.h"
+#include "core/registry/JsonText.h"
 #include "restiva/AnyValue.h"
 #include "restiva/RestivaError.h"
 
@@ -45,7 +46,7 @@ T decodeJsonTree(const QByteArray& bytes)
 {
     using Json = nlohmann::ordered_json;
     try {
-        const Json json = Json::parse(bytes.cbegin(), bytes.cend());
+        const Json json = parseJson<Json>(bytes);
         if constexpr (anyvalue_detail::IsOptional<T>::value) {
             if (json.is_null())
                 return std::nullopt;

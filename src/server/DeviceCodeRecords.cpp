@@ -1,5 +1,6 @@
 #include "server/DeviceCodeRecords.h"
 
+#include "core/registry/JsonText.h"
 #include "model/ModelJson.h"
 
 namespace orvane {
@@ -10,7 +11,7 @@ namespace {
 
 Json parseObject(const QByteArray& body, std::string_view record)
 {
-    Json json = Json::parse(body.constData(), body.constData() + body.size());
+    Json json = parseJson<Json>(body);
     expectObject(json, record);
     return json;
 }
@@ -70,7 +71,7 @@ QString AuthToken::storedForm() const
     json["expiresIn"] = expiresIn;
     writeIfSet(json, "refreshToken", refreshToken);
     writeIfSet(json, "scope", scope);
-    return QString::fromStdString(json.dump());
+    return QString::fromStdString(dumpJson(json));
 }
 
 std::optional<AuthToken> AuthToken::fromStoredForm(const QString& text)

@@ -2,6 +2,7 @@
 
 #include "core/platform/Log.h"
 #include "core/platform/ORVDeviceModule.h"
+#include "core/registry/JsonText.h"
 #include "core/storage/UserDefaults.h"
 #include "model/ModelJson.h"
 #include "model/ORVXEmbyEndpointModel.h"
@@ -103,12 +104,12 @@ QString playbackRequestBody(const GetMediaPlaybackParams& params, const QString&
     if (params.maxStreamingBitrate)
         body["MaxStreamingBitrate"] = params.maxStreamingBitrate->toLongLong();
     const QByteArray profileBytes = profile.toUtf8();
-    const Json parsed = Json::parse(profileBytes.cbegin(), profileBytes.cend(), nullptr, false);
+    const Json parsed = parseJsonOrDiscarded<Json>(profileBytes);
     if (parsed.is_object()) {
         for (auto it = parsed.begin(); it != parsed.end(); ++it)
             body[it.key()] = it.value();
     }
-    return QString::fromStdString(body.dump());
+    return QString::fromStdString(dumpJson(body));
 }
 
 // The member a refused answer failed on, as the readers name it; the decoder's other

@@ -1,7 +1,8 @@
 #include "settings/ORVXAppSetting.h"
 
-#include "core/storage/AppPaths.h"
 #include "core/platform/Log.h"
+#include "core/registry/JsonText.h"
+#include "core/storage/AppPaths.h"
 #include "settings/AppearancesSettings.h"
 
 #include <QFile>
@@ -128,7 +129,7 @@ std::optional<ORVXAppSetting> ORVXAppSetting::loadFromUserDefaults(UserDefaults&
 
 std::optional<ORVXAppSetting> ORVXAppSetting::fromJson(const QByteArray& document)
 {
-    const Json json = Json::parse(document.constBegin(), document.constEnd(), nullptr, false);
+    const Json json = parseJsonOrDiscarded<Json>(document);
     if (!json.is_object())
         return std::nullopt;
     const Reader read(json);
@@ -180,7 +181,7 @@ QByteArray ORVXAppSetting::toJson() const
     json["playerAnimtionType"] = playerAnimtionType_;
     putText(json, "mpvAdvance", mpvAdvance_);
     putText(json, "allowTabs", allowTabs_);
-    return QByteArray::fromStdString(json.dump());
+    return QByteArray::fromStdString(dumpJson(json));
 }
 
 void ORVXAppSetting::save(UserDefaults& defaults) const

@@ -3,6 +3,7 @@
 #include "core/platform/Log.h"
 #include "core/registry/JsonBridge.h"
 #include "core/registry/JsonErrorText.h"
+#include "core/registry/JsonText.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +37,7 @@ std::optional<QByteArray> SiteBackupFile::encode(const AppBackupData& backup, QS
     std::string text;
     try {
         const nlohmann::ordered_json json = backup;
-        text = json.dump(2);
+        text = dumpJson(json, 2);
     } catch (const std::exception& failure) {
         if (error)
             *error = jsonErrorText(failure);

@@ -2,6 +2,7 @@
 
 #include "core/database/CacheModel.h"
 #include "core/registry/JsonBridge.h"
+#include "core/registry/JsonText.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -50,7 +51,7 @@ public:
             return std::nullopt;
         try {
             const QByteArray bytes = text->toUtf8();
-            return nlohmann::ordered_json::parse(bytes.cbegin(), bytes.cend()).template get<T>();
+            return parseJson<nlohmann::ordered_json>(bytes).template get<T>();
         } catch (const std::exception& error) {
             logDecodeError(error);
             return std::nullopt;
@@ -71,7 +72,7 @@ public:
         }
         std::string json;
         try {
-            json = nlohmann::ordered_json(*value).dump();
+            json = dumpJson(nlohmann::ordered_json(*value));
         } catch (const std::exception& error) {
             logEncodeError(error);
             return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/registry/JsonText.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -268,7 +270,7 @@ std::optional<QByteArray> jsonData(const T& value)
             return std::nullopt;
         }
         try {
-            return QByteArray::fromStdString(json.dump());
+            return QByteArray::fromStdString(dumpJson(json));
         } catch (const nlohmann::json::exception&) {
             jsonbridge::logSerializeFailure(describe(QStringLiteral("text that is not UTF-8")));
             return std::nullopt;
@@ -276,7 +278,7 @@ std::optional<QByteArray> jsonData(const T& value)
     } else if constexpr (JsonCodable<T>) {
         try {
             const nlohmann::ordered_json json = value;
-            return QByteArray::fromStdString(json.dump());
+            return QByteArray::fromStdString(dumpJson(json));
         } catch (const std::exception&) {
             return std::nullopt;
         }
@@ -310,7 +312,7 @@ std::optional<T> parse(const QByteArray& data)
         return std::nullopt;
     } else {
         try {
-            return nlohmann::ordered_json::parse(data.cbegin(), data.cend()).template get<T>();
+            return parseJson<nlohmann::ordered_json>(data).template get<T>();
         } catch (const std::exception& error) {
             jsonbridge::logDecodeFailure(error);
             return std::nullopt;

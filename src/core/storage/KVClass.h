@@ -2,6 +2,7 @@
 
 #include "core/registry/JsonBridge.h"
 #include "core/registry/JsonErrorText.h"
+#include "core/registry/JsonText.h"
 #include "core/storage/KVObject.h"
 
 #include <QByteArray>
@@ -58,7 +59,7 @@ private:
     {
         if constexpr (JsonDecodable<T>) {
             try {
-                return KVObject(nlohmann::ordered_json::parse(json.cbegin(), json.cend()).template get<T>());
+                return KVObject(parseJson<nlohmann::ordered_json>(json).template get<T>());
             } catch (const std::exception& failure) {
                 if (error)
                     *error = jsonErrorText(failure);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/registry/JsonBridge.h"
+#include "core/registry/JsonText.h"
 
 #include <QByteArray>
 
@@ -102,7 +103,7 @@ private:
             if constexpr (JsonEncodable<T>) {
                 try {
                     const nlohmann::ordered_json json = get();
-                    return QByteArray::fromStdString(json.dump());
+                    return QByteArray::fromStdString(dumpJson(json));
                 } catch (const std::exception&) {
                     return std::nullopt;
                 }

@@ -2,6 +2,7 @@
 
 #include "core/platform/Log.h"
 #include "core/registry/JsonErrorText.h"
+#include "core/registry/JsonText.h"
 #include "core/storage/AppPaths.h"
 #include "core/storage/CloudKeyValueStore.h"
 
@@ -21,7 +22,7 @@ const QString no = QStringLiteral("no");
 std::optional<QByteArray> indentedObject(const QByteArray& json, const QStringList& blockList)
 {
     try {
-        nlohmann::ordered_json object = nlohmann::ordered_json::parse(json.cbegin(), json.cend());
+        nlohmann::ordered_json object = parseJson<nlohmann::ordered_json>(json);
         if (!object.is_object()) {
             ORVX_LOG(QStringLiteral("setObject:forKey:blockList:"),
                      QStringLiteral("the value is not a JSON object"));
@@ -29,7 +30,7 @@ std::optional<QByteArray> indentedObject(const QByteArray& json, const QStringLi
         }
         for (const QString& blocked : blockList)
             object.erase(blocked.toStdString());
-        return QByteArray::fromStdString(object.dump(2));
+        return QByteArray::fromStdString(dumpJson(object, 2));
     } catch (const std::exception& error) {
         ORVX_LOG(QStringLiteral("setObject:forKey:blockList:"), jsonErrorText(error));
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "core/storage/TVPlaybackPositionManager.h"
 
 #include "core/platform/Log.h"
+#include "core/registry/JsonText.h"
 #include "core/storage/CloudKeyValueStore.h"
 #include "core/storage/UserDefaults.h"
 
@@ -131,7 +132,7 @@ void TVPlaybackPositionManager::savePosition(const QString& mediaId, double posi
             {"percentage", percentage},
             {"timestamp", timestamp},
         };
-        changes.append({Side::Local, key, QByteArray::fromStdString(record.dump())});
+        changes.append({Side::Local, key, QByteArray::fromStdString(dumpJson(record))});
     }
     // Neither can the cloud side keep a non-finite position.
     if (std::isfinite(position))
@@ -164,7 +165,7 @@ TVPlaybackPositionManager::getPosition(const QString& mediaId) const
     const std::optional<QByteArray> data = positions_.data(Side::Local, key);
     if (!data)
         return std::nullopt;
-    const nlohmann::json record = nlohmann::json::parse(data->cbegin(), data->cend(), nullptr, false);
+    const nlohmann::json record = parseJsonOrDiscarded<nlohmann::json>(*data);
     if (!record.is_object())
         return std::nullopt;
     const auto position = record.find("position");

@@ -1,5 +1,7 @@
 #include "core/storage/TypedDiskCache.h"
 
+#include "core/registry/JsonText.h"
+
 namespace orvane::diskcodec {
 
 namespace {
@@ -7,7 +9,7 @@ namespace {
 std::optional<std::string> readString(const QByteArray& json, QString* error)
 {
     try {
-        const nlohmann::json value = nlohmann::json::parse(json.cbegin(), json.cend());
+        const nlohmann::json value = parseJson<nlohmann::json>(json);
         if (value.is_string())
             return value.get<std::string>();
         *error = QStringLiteral("the entry is not a JSON string");
@@ -26,7 +28,7 @@ std::optional<QByteArray> encodeText(const QString& text)
     if (!utf8)
         return std::nullopt;
     try {
-        return QByteArray::fromStdString(nlohmann::json(utf8->toStdString()).dump());
+        return QByteArray::fromStdString(dumpJson(nlohmann::json(utf8->toStdString())));
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -42,7 +44,7 @@ std::optional<QString> decodeText(const QByteArray& json, QString* error)
 
 std::optional<QByteArray> encodeBytes(const QByteArray& bytes)
 {
-    return QByteArray::fromStdString(nlohmann::json(bytes.toBase64().toStdString()).dump());
+    return QByteArray::fromStdString(dumpJson(nlohmann::json(bytes.toBase64().toStdString())));
 }
 
 std::optional<QByteArray> decodeBytes(const QByteArray& json, QString* error)

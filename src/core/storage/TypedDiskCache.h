@@ -2,6 +2,7 @@
 
 #include "core/registry/JsonBridge.h"
 #include "core/registry/JsonErrorText.h"
+#include "core/registry/JsonText.h"
 #include "core/storage/DiskCache.h"
 
 #include <QByteArray>
@@ -32,7 +33,7 @@ struct DiskCodec
     {
         try {
             const nlohmann::ordered_json json = value;
-            return QByteArray::fromStdString(json.dump());
+            return QByteArray::fromStdString(dumpJson(json));
         } catch (const std::exception&) {
             return std::nullopt;
         }
@@ -41,7 +42,7 @@ struct DiskCodec
     static std::optional<T> decode(const QByteArray& bytes, QString* error)
     {
         try {
-            return nlohmann::ordered_json::parse(bytes.cbegin(), bytes.cend()).template get<T>();
+            return parseJson<nlohmann::ordered_json>(bytes).template get<T>();
         } catch (const std::exception& failure) {
             *error = jsonErrorText(failure);
             return std::nullopt;
