@@ -1,5 +1,6 @@
 #include "components/HexColor.h"
 #include "components/ORVXColorGradient.h"
+#include "core/registry/JsonText.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ TEST(HexColor, WritesSixLowerCaseDigitsWithTruncatedComponents)
 
 TEST(ColorGradient, DecodesAndEncodesItsTwoColours)
 {
-    const Json json = Json::parse(R"({"start":"#000000","end":"#ffffff","angle":90})");
+    const Json json = orvane::parseJson<Json>(R"({"start":"#000000","end":"#ffffff","angle":90})");
     const auto gradient = json.get<ORVXColorGradient>();
     EXPECT_EQ(gradient.start(), QColor(0, 0, 0));
     EXPECT_EQ(gradient.end(), QColor(255, 255, 255));
@@ -78,8 +79,9 @@ TEST(ColorGradient, FailsWithoutBothColoursAsStrings)
     for (const char* text : {R"({"start":"#000000"})", R"({"end":"#ffffff"})",
                              R"({"start":"#000000","end":1})", R"({"start":null,"end":"#ffffff"})"}) {
         SCOPED_TRACE(text);
-        EXPECT_THROW(Json::parse(text).get<ORVXColorGradient>(), nlohmann::json::exception);
+        EXPECT_THROW(orvane::parseJson<Json>(text).get<ORVXColorGradient>(), nlohmann::json::exception);
     }
     // A colour without digits is black, not an error.
-    EXPECT_EQ(Json::parse(R"({"start":"","end":"#"})").get<ORVXColorGradient>().end(), QColor(0, 0, 0));
+    EXPECT_EQ(orvane::parseJson<Json>(R"({"start":"","end":"#"})").get<ORVXColorGradient>().end(),
+              QColor(0, 0, 0));
 }

@@ -3,6 +3,7 @@
 
 #include "ModelJsonSupport.h"
 
+#include "core/registry/JsonText.h"
 #include "model/AppBackupData.h"
 #include "model/ORVXAlbumMediaModel.h"
 #include "model/ORVXAlbumModel.h"
@@ -125,9 +126,10 @@ TEST(GoldenJson, TheJsonLibrarysOwnConversionsUseTheRecordForms)
     const OrderedJson json = episode;
     EXPECT_EQ(json.dump(), modelFixture("media-episode.json"));
     EXPECT_EQ(json.get<ORVXMediaModel>().title, episode.title);
-    EXPECT_THROW(OrderedJson::parse(R"({"userData":{}})").get<ORVXMediaModel>(), nlohmann::json::exception);
+    EXPECT_THROW(orvane::parseJson<OrderedJson>(R"({"userData":{}})").get<ORVXMediaModel>(),
+                 nlohmann::json::exception);
 
-    const OrderedJson session = OrderedJson::parse(modelFixture("session.json"));
+    const OrderedJson session = orvane::parseJson<OrderedJson>(modelFixture("session.json"));
     EXPECT_EQ(OrderedJson(session.get<ORVXSiteModel>()).dump(), modelFixture("session.json"));
     EXPECT_EQ(OrderedJson(ORVXMediaLayoutType::poster).dump(), "1");
 }

@@ -6,6 +6,7 @@
 #include "core/database/CacheManager.h"
 #include "core/database/DataManager.h"
 #include "core/platform/Log.h"
+#include "core/registry/JsonText.h"
 #include "model/CacheDataModel.h"
 #include "model/ORVXAlbumModel.h"
 #include "model/ORVXMediaModel.h"
@@ -213,13 +214,13 @@ TEST(CacheDataModel, WritesItsTimeAsSecondsSince2001AndItsItemsOnlyWhenItHasThem
         SCOPED_TRACE(c.json);
         const CacheDataModel<MediaList> record{c.items, c.time};
         EXPECT_EQ(OrderedJson(record).dump(), c.json);
-        const auto read = OrderedJson::parse(c.json).get<CacheDataModel<MediaList>>();
+        const auto read = orvane::parseJson<OrderedJson>(c.json).get<CacheDataModel<MediaList>>();
         EXPECT_EQ(read.time, c.time);
         EXPECT_EQ(read.items.has_value(), c.items.has_value());
     }
 
     // "time" is required, "items" is not.
-    EXPECT_THROW(OrderedJson::parse(R"({"items":[]})").get<CacheDataModel<MediaList>>(),
+    EXPECT_THROW(orvane::parseJson<OrderedJson>(R"({"items":[]})").get<CacheDataModel<MediaList>>(),
                  nlohmann::json::exception);
     const auto fresh = CacheDataModel<MediaList>();
     EXPECT_FALSE(fresh.items);

@@ -3,6 +3,7 @@
 // Reading and writing records the way their stores do: compact JSON text in, compact JSON
 // text out, and the golden files under tests/fixtures/model.
 
+#include "core/registry/JsonText.h"
 #include "model/ModelJson.h"
 
 #include <QFile>
@@ -38,7 +39,7 @@ template <typename T>
 T decodeOrThrow(const std::string& text)
 {
     T value;
-    from_json(OrderedJson::parse(text), value);
+    from_json(orvane::parseJson<OrderedJson>(text), value);
     return value;
 }
 
@@ -63,7 +64,7 @@ template <typename T>
 std::optional<QList<T>> decodeList(const std::string& text)
 {
     try {
-        return modeljson::readRecordList<T>(OrderedJson::parse(text), "list");
+        return modeljson::readRecordList<T>(orvane::parseJson<OrderedJson>(text), "list");
     } catch (const nlohmann::json::exception&) {
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 #include "ModelJsonSupport.h"
 #include "ServerFixtures.h"
 
+#include "core/registry/JsonText.h"
 #include "model/ORVXEmbyMediaModel.h"
 #include "model/ORVXEmbyPageable.h"
 #include "settings/OtherSettings.h"
@@ -215,7 +216,7 @@ TEST_P(ServerConversion, OneStepConversionGivesWhatBuildingThenConvertingGives)
 TEST(ServerItemMembers, MissingMembersReadAsNothing)
 {
     const OrderedJson full =
-        OrderedJson::parse(serverFixture("jellyfin-library.json").toStdString())["Items"][3];
+        orvane::parseJson<OrderedJson>(serverFixture("jellyfin-library.json").toStdString())["Items"][3];
     for (auto it = full.begin(); it != full.end(); ++it) {
         SCOPED_TRACE(it.key());
         for (const bool asNull : {false, true}) {

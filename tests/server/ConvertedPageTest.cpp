@@ -6,6 +6,7 @@
 #include "WrongTypeVariants.h"
 
 #include "core/platform/Log.h"
+#include "core/registry/JsonText.h"
 #include "model/ORVXEmbyMediaModel.h"
 #include "model/ORVXEmbyPageable.h"
 #include "settings/OtherSettings.h"
@@ -125,7 +126,7 @@ TEST_F(ConvertedPage, CutOrWronglyTypedPagesGiveWhatReadingThenConvertingGives)
             expectSameAsDecodedThenConverted(cut, fixture.prefix,
                                              std::string(fixture.file) + " cut at " + std::to_string(length));
         }
-        forEachWrongTypeVariant(Json::parse(body.cbegin(), body.cend()), [&](const std::string& text) {
+        forEachWrongTypeVariant(orvane::parseJson<Json>(body), [&](const std::string& text) {
             expectSameAsDecodedThenConverted(QByteArray::fromStdString(text), fixture.prefix, text);
         });
     }

@@ -1,3 +1,4 @@
+#include "core/registry/JsonText.h"
 #include "server/EmbyApiDef.h"
 
 #include "model/ModelJson.h"
@@ -33,7 +34,7 @@ std::string encoded(const T& value)
 template <typename T>
 std::string roundTrip(const T& value)
 {
-    return encoded(OrderedJson::parse(encoded(value)).template get<T>());
+    return encoded(orvane::parseJson<OrderedJson>(encoded(value)).template get<T>());
 }
 
 struct QueryCase
@@ -117,15 +118,17 @@ TEST(EmbyQuery, DefaultsAndOptionalMembersEncodeExactly)
 
 TEST(EmbyQuery, ReadingRequiresEveryNonOptionalKey)
 {
-    EXPECT_THROW(OrderedJson::parse(R"({"UserId":"u"})").get<GetSeasonsParams>(), nlohmann::json::exception);
-    EXPECT_THROW(OrderedJson::parse(R"({"Username":"a","Pw":null})").get<LoginParams>(),
+    EXPECT_THROW(orvane::parseJson<OrderedJson>(R"({"UserId":"u"})").get<GetSeasonsParams>(),
                  nlohmann::json::exception);
-    EXPECT_THROW(OrderedJson::parse(R"({"Username":"a","Pw":1})").get<LoginParams>(),
+    EXPECT_THROW(orvane::parseJson<OrderedJson>(R"({"Username":"a","Pw":null})").get<LoginParams>(),
+                 nlohmann::json::exception);
+    EXPECT_THROW(orvane::parseJson<OrderedJson>(R"({"Username":"a","Pw":1})").get<LoginParams>(),
                  nlohmann::json::exception);
 
-    const auto playback = OrderedJson::parse(R"({"UserId":"u","StartTimeTicks":"5","IsPlayback":"true",)"
-                                             R"("AutoOpenLiveStream":"false","Reqformat":"json"})")
-                              .get<GetMediaPlaybackParams>();
+    const auto playback =
+        orvane::parseJson<OrderedJson>(R"({"UserId":"u","StartTimeTicks":"5","IsPlayback":"true",)"
+                                       R"("AutoOpenLiveStream":"false","Reqformat":"json"})")
+            .get<GetMediaPlaybackParams>();
     EXPECT_EQ(playback.startTimeTicks, QStringLiteral("5"));
     EXPECT_FALSE(playback.maxStreamingBitrate);
 }

@@ -1,3 +1,4 @@
+#include "core/registry/JsonText.h"
 #include "server/ORVXEmbyPlaybackData.h"
 
 #include "model/ModelJson.h"
@@ -14,7 +15,7 @@ namespace {
 
 ORVXEmbyPlaybackData decode(const std::string& text)
 {
-    return OrderedJson::parse(text).get<ORVXEmbyPlaybackData>();
+    return orvane::parseJson<OrderedJson>(text).get<ORVXEmbyPlaybackData>();
 }
 
 // What the tracking service puts into a report at a position in seconds.
@@ -105,7 +106,7 @@ TEST(PlaybackData, ReadsBackWhatItWritesAndRefusesMissingNumbers)
     EXPECT_EQ(sparse.PositionTicks, 5u);
 
     // The stream indexes may be left out.
-    OrderedJson withoutStreams = OrderedJson::parse(written);
+    OrderedJson withoutStreams = orvane::parseJson<OrderedJson>(written);
     withoutStreams.erase("AudioStreamIndex");
     withoutStreams.erase("SubtitleStreamIndex");
     EXPECT_FALSE(withoutStreams.get<ORVXEmbyPlaybackData>().AudioStreamIndex);
@@ -123,7 +124,7 @@ TEST(PlaybackData, ReadsBackWhatItWritesAndRefusesMissingNumbers)
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.key);
-        OrderedJson json = OrderedJson::parse(written);
+        OrderedJson json = orvane::parseJson<OrderedJson>(written);
         if (c.value)
             json[c.key] = *c.value;
         else

@@ -1,5 +1,6 @@
 #include "../model/ServerFixtures.h"
 
+#include "core/registry/JsonText.h"
 #include "server/ORVXEmbyPlaybackModel.h"
 
 #include "model/ModelJson.h"
@@ -15,7 +16,7 @@ namespace {
 
 ORVXEmbyPlaybackModel decodeModel(const std::string& text)
 {
-    return OrderedJson::parse(text).get<ORVXEmbyPlaybackModel>();
+    return orvane::parseJson<OrderedJson>(text).get<ORVXEmbyPlaybackModel>();
 }
 
 std::string show(const std::optional<QString>& text)
@@ -221,7 +222,7 @@ TEST(PlaybackModel, MissingStreamMembersTakeTheirMeaning)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.member);
         for (const bool asNull : {false, true}) {
-            OrderedJson stream = OrderedJson::parse(full);
+            OrderedJson stream = orvane::parseJson<OrderedJson>(full);
             if (asNull)
                 stream[c.member] = nullptr;
             else

@@ -3,6 +3,7 @@
 // is reported, the order of reports and what happens without a record or a facade.
 
 #include "server/PlayerTrackingService.h"
+#include "core/registry/JsonText.h"
 
 #include "core/registry/BeanContainer.h"
 #include "model/IApiCompat.h"
@@ -376,7 +377,7 @@ TEST_F(PlayerTrackingServiceTest, PrepareTakesIdsFromThePlaybackInformation)
         const OrderedJson ids = {{"ItemId", valueOf("ItemId")},
                                  {"MediaSourceId", valueOf("MediaSourceId")},
                                  {"PlaySessionId", valueOf("PlaySessionId")}};
-        EXPECT_EQ(ids, OrderedJson::parse(c.ids));
+        EXPECT_EQ(ids, orvane::parseJson<OrderedJson>(c.ids));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "WrongTypeVariants.h"
 
 #include "core/registry/JsonErrorText.h"
+#include "core/registry/JsonText.h"
 #include "model/ORVXEmbyAlbumModel.h"
 #include "model/ORVXEmbyMediaModel.h"
 #include "model/ORVXEmbyPageable.h"
@@ -50,7 +51,7 @@ template <typename T>
 ReaderOutcome treeDecode(const QByteArray& bytes)
 {
     try {
-        return {Json(Json::parse(bytes.cbegin(), bytes.cend()).get<T>()).dump(), {}};
+        return {Json(orvane::parseJson<Json>(bytes).get<T>()).dump(), {}};
     } catch (const std::exception& error) {
         return {std::nullopt, jsonErrorText(error)};
     }
@@ -156,7 +157,7 @@ TEST(ServerAnswerReader, WrongTypeAtEveryLevelReadsAsTheTreeReadsIt)
 {
     for (const Fixture& fixture : kFixtures) {
         const QByteArray bytes = serverFixture(fixture.file);
-        forEachWrongTypeVariant(Json::parse(bytes.cbegin(), bytes.cend()), [&](const std::string& text) {
+        forEachWrongTypeVariant(orvane::parseJson<Json>(bytes), [&](const std::string& text) {
             expectSameAsTree(*fixture.kind, QByteArray::fromStdString(text), text);
         });
     }
@@ -291,7 +292,7 @@ TEST(ServerAnswerReader, AnswersReadInTurnAndOnSeveralThreadsAtOnce)
     // A page past the size whose buffers a thread keeps, so that they are released after it.
     Json items = Json::array();
     const QByteArray latest = serverFixture("emby-latest.json");
-    const Json item = Json::parse(latest.cbegin(), latest.cend()).at(0);
+    const Json item = orvane::parseJson<Json>(latest).at(0);
     const std::size_t itemSize = item.dump().size() + 1;
     for (std::size_t size = 0; size < 5u << 20; size += itemSize)
         items.push_back(item);

@@ -1,7 +1,8 @@
 #include "StoreCases.h"
 
-#include "core/storage/AppPaths.h"
 #include "core/platform/Log.h"
+#include "core/registry/JsonText.h"
+#include "core/storage/AppPaths.h"
 #include "settings/ORVXAppSetting.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +122,7 @@ TEST(ORVXAppSetting, SaveStoresADocumentThatReadsBack)
 
     const auto document = prefs.data(kKey);
     ASSERT_TRUE(document);
-    const auto json = nlohmann::json::parse(document->toStdString());
+    const auto json = orvane::parseJson<nlohmann::json>(document->toStdString());
     EXPECT_EQ(json.size(), 16u); // twenty members less the four absent texts
     EXPECT_FALSE(json.contains("themeFontName"));
     const auto loaded = ORVXAppSetting::loadFromUserDefaults(prefs);

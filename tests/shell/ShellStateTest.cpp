@@ -1,6 +1,7 @@
 // The shell's small observable objects: layout metrics, tab-bar state, theme and page
 // background, web page data and its records, and the media list model.
 
+#include "core/registry/JsonText.h"
 #include "player/TabBarVisibility.h"
 #include "shell/AppPageProps.h"
 #include "shell/AppTheme.h"
@@ -169,9 +170,10 @@ TEST(WebRecords, JsonKeepsEveryKeyAndRequiresIt)
         {"text for a flag", R"({"currentURL":"u","title":"t","canGoBack":"yes","canGoForward":false})"},
     };
     for (const Case& c : broken)
-        EXPECT_ANY_THROW(nlohmann::ordered_json::parse(c.json).get<WebSession>()) << c.name;
-    EXPECT_ANY_THROW(nlohmann::ordered_json::parse(R"({"id":"nope","title":"","url":"","visitDate":0})")
-                         .get<WebHistoryItem>());
+        EXPECT_ANY_THROW(orvane::parseJson<nlohmann::ordered_json>(c.json).get<WebSession>()) << c.name;
+    EXPECT_ANY_THROW(
+        orvane::parseJson<nlohmann::ordered_json>(R"({"id":"nope","title":"","url":"","visitDate":0})")
+            .get<WebHistoryItem>());
 }
 
 TEST(MediaListModel, RolesAndItems)

@@ -1,5 +1,6 @@
 // The web page data: history trimming, bookmarks by identity, and the records' JSON.
 #include "shell/WebPageData.h"
+#include "core/registry/JsonText.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +116,7 @@ TEST(WebRecords, AMissingOrWronglyTypedValueFailsTheWholeRecord)
         {"not an object", R"(["u","t",true,false])"},
     };
     for (const Case& c : sessions)
-        EXPECT_ANY_THROW(nlohmann::ordered_json::parse(c.json).get<WebSession>()) << c.name;
+        EXPECT_ANY_THROW(orvane::parseJson<nlohmann::ordered_json>(c.json).get<WebSession>()) << c.name;
 
     const QList<Case> bookmarks{
         {"no date", R"({"id":"0F8E3C9A-5B1D-4C2E-9A7F-3D6B8E1C2A4F","title":"t","url":"u"})"},
@@ -124,5 +125,5 @@ TEST(WebRecords, AMissingOrWronglyTypedValueFailsTheWholeRecord)
         {"an id that is no UUID", R"({"id":"page-1","title":"t","url":"u","dateAdded":60})"},
     };
     for (const Case& c : bookmarks)
-        EXPECT_ANY_THROW(nlohmann::ordered_json::parse(c.json).get<WebBookmark>()) << c.name;
+        EXPECT_ANY_THROW(orvane::parseJson<nlohmann::ordered_json>(c.json).get<WebBookmark>()) << c.name;
 }

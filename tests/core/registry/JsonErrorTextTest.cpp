@@ -1,6 +1,7 @@
 // What the JSON library's messages may show of the text it read: nothing, whatever kind of
 // error it raised.
 #include "core/registry/JsonErrorText.h"
+#include "core/registry/JsonText.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ QString errorOf(const std::function<void()>& work)
 
 Json parsed(const char* text)
 {
-    return Json::parse(text);
+    return orvane::parseJson<Json>(text);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "core/storage/ORVXICloudKVStorage.h"
+#include "core/platform/Log.h"
+#include "core/registry/JsonText.h"
 #include "core/storage/AppPaths.h"
 #include "core/storage/CloudKeyValueStore.h"
-#include "core/platform/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -203,7 +204,7 @@ TEST_F(CloudStorageTest, BlockListTakesOutNamedTopLevelKeysOnly)
         ASSERT_TRUE(storage.setObject(value, "k", row.blockList));
 
         const QByteArray stored = store.data("k").value_or(QByteArray());
-        const ordered_json json = ordered_json::parse(stored.toStdString());
+        const ordered_json json = orvane::parseJson<ordered_json>(stored.toStdString());
         QStringList keys;
         for (auto it = json.begin(); it != json.end(); ++it)
             keys.append(QString::fromStdString(it.key()));

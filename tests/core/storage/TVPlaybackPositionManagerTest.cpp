@@ -1,6 +1,7 @@
 #include "core/storage/TVPlaybackPositionManager.h"
 #include "core/platform/Log.h"
 #include "core/platform/NotificationCenter.h"
+#include "core/registry/JsonText.h"
 #include "core/storage/AppPaths.h"
 #include "core/storage/CloudKeyValueStore.h"
 #include "core/storage/PlaybackPositionStore.h"
@@ -43,7 +44,7 @@ protected:
     nlohmann::json localRecord(const QString& mediaId) const
     {
         const auto bytes = positions.data(Side::Local, "playback_position_" + mediaId);
-        return bytes ? nlohmann::json::parse(bytes->toStdString()) : nlohmann::json();
+        return bytes ? orvane::parseJson<nlohmann::json>(bytes->toStdString()) : nlohmann::json();
     }
 
     QStringList postedNames() const
