@@ -4,6 +4,7 @@
 #include "core/platform/Log.h"
 #include "core/storage/CredentialStore.h"
 #include "model/SiteManager.h"
+#include "server/ServerApiCompat.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>

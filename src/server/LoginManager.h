@@ -2,7 +2,6 @@
 
 #include "model/SiteModel.h"
 #include "server/LoginError.h"
-#include "server/ServerApiCompat.h"
 #include "settings/RawValue.h"
 
 #include <QCoro/QCoroTask>
@@ -16,6 +15,7 @@
 
 namespace orvane {
 
+class ServerApiCompat;
 class SiteManager;
 
 // The server software chosen in the sign-in form.

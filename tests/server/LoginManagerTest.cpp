@@ -7,14 +7,15 @@
 #include "support/FixtureHttpServer.h"
 #include "support/Wait.h"
 
-#include "core/registry/BeanContainer.h"
-#include "core/storage/CredentialStore.h"
 #include "core/database/DataManager.h"
 #include "core/platform/Log.h"
+#include "core/registry/BeanContainer.h"
+#include "core/storage/CredentialStore.h"
 #include "core/storage/UserDefaults.h"
 #include "model/SiteManager.h"
 #include "restiva/TransportExecutor.h"
 #include "server/LoginManager.h"
+#include "server/ServerApiCompat.h"
 
 #include <gtest/gtest.h>
 
