@@ -79,8 +79,10 @@ int main(int argc, char* argv[])
                                          QStringLiteral(ORVANE_DEMO_MEDIA_DIR));
     const QCommandLineOption portFileOption("port-file", "A file to write the port to once listening.",
                                             "file");
-    parser.addOptions(
-        {kindOption, portOption, itemsOption, seedOption, userOption, mediaOption, portFileOption});
+    const QCommandLineOption clipsOnlyOption("make-clips",
+                                             "Make the missing clips, then exit without serving.");
+    parser.addOptions({kindOption, portOption, itemsOption, seedOption, userOption, mediaOption,
+                       portFileOption, clipsOnlyOption});
     parser.process(app);
 
     const QString kindName = parser.value(kindOption);
@@ -116,6 +118,8 @@ int main(int argc, char* argv[])
         fail(QString::fromLocal8Bit(error.what()));
         return 1;
     }
+    if (parser.isSet(clipsOnlyOption))
+        return 0;
 
     DemoLibrary::Options libraryOptions;
     libraryOptions.kind = kindName == QLatin1String("emby") ? ServerKind::emby : ServerKind::jellyfin;
