@@ -13,7 +13,7 @@ using namespace modeljson;
 
 void ORVXEmbyActorModel::buildImageWithUrl(const std::optional<QString>& url, const QString& type)
 {
-    buildImage(serverimage::base(url.value_or(QString()), type) % type % QLatin1String("/Items/"));
+    buildImage(serverimage::root(url.value_or(QString()), type) % QLatin1String("/Items/"));
 }
 
 namespace {

@@ -19,10 +19,9 @@ void ORVXEmbyAlbumModel::buildImageWithUrl(const QString& url, const QString& ty
         image->primary.reset();
         return;
     }
-    image->primary = serverimage::base(url, type) % type % QLatin1String("/Items/") %
-                     serverimage::component(*ID) % QLatin1String("/Images/Primary?") %
-                     serverimage::currentQualityQuery() % QLatin1String("&tag=") %
-                     serverimage::component(*primary);
+    image->primary = serverimage::root(url, type) % QLatin1String("/Items/") % serverimage::component(*ID) %
+                     QLatin1String("/Images/Primary?") % serverimage::currentQualityQuery() %
+                     QLatin1String("&tag=") % serverimage::component(*primary);
 }
 
 void ORVXEmbyAlbumModel::buildImageWithEndpoint(const ORVXEmbyEndpointModel& endpoint, const QString& type)

@@ -6,7 +6,7 @@ namespace orvane {
 
 using namespace modeljson;
 
-void ORVXEmbyUserEntityModel::buildImageWithUrl(const QString& url, const QString& type)
+void ORVXEmbyUserEntityModel::buildImageWithUrl(const QString& url, const QString& type, PictureRoute route)
 {
     if (!image)
         image.emplace();
@@ -16,10 +16,13 @@ void ORVXEmbyUserEntityModel::buildImageWithUrl(const QString& url, const QStrin
         image->primary.reset();
         return;
     }
-    const QString server = url.endsWith(QLatin1Char('/')) ? url.chopped(1) : url;
-    const QString prefix = type.isEmpty() ? QString() : QLatin1Char('/') + type;
-    image->primary = server + prefix + QStringLiteral("/Users/") + serverimage::component(*ID) +
-                     QStringLiteral("/Images/Primary?tag=") + serverimage::component(*primaryImageTag);
+    const QString root = serverimage::root(url, type);
+    const QString user = serverimage::component(*ID);
+    const QString tag = serverimage::component(*primaryImageTag);
+    image->primary =
+        route == PictureRoute::userImage
+            ? root + QStringLiteral("/UserImage?userId=") + user + QStringLiteral("&tag=") + tag
+            : root + QStringLiteral("/Users/") + user + QStringLiteral("/Images/Primary?tag=") + tag;
 }
 
 void to_json(nlohmann::ordered_json& json, const ORVXEmbyUserEntityModel& user)

@@ -22,10 +22,20 @@ struct ORVXEmbyUserEntityModel
     // Filled by buildImageWithUrl; kept under the lower-case key "image".
     std::optional<ORVXMediaImageModel> image;
 
-    // Sets the user's picture, with its tag, below the server address `url` (one final "/"
-    // dropped) and the server kind's path prefix; nothing without a tag. Backdrop and logo
-    // are cleared. The picture carries no quality query.
-    void buildImageWithUrl(const QString& url, const QString& type = serverimage::kEmbyPrefix);
+    // Where a server serves user pictures: below the user ("/Users/{id}/Images/Primary"), or
+    // at one route naming the user in its query ("/UserImage?userId="), the only one newer
+    // Jellyfin servers keep.
+    enum class PictureRoute
+    {
+        belowUser,
+        userImage,
+    };
+
+    // Sets the user's picture, with its tag, below serverimage::root() of the server address
+    // `url` and the server kind's path prefix; nothing without a tag. Backdrop and logo are
+    // cleared. The picture carries no quality query.
+    void buildImageWithUrl(const QString& url, const QString& type = serverimage::kEmbyPrefix,
+                           PictureRoute route = PictureRoute::belowUser);
 };
 
 void to_json(nlohmann::ordered_json& json, const ORVXEmbyUserEntityModel& user);

@@ -35,6 +35,7 @@ void to_json(nlohmann::ordered_json& json, const ORVXSiteModel& session)
         writeIfSet(object, "user", session.user, record<ORVXSiteUserModel>);
         writeIfSet(object, "server", session.server, record<ORVXEndpointModel>);
         writeIfSet(object, "endpoints", session.endpoints, recordList<ORVXEndpointModel>);
+        writeIfSet(object, "serverVersion", session.serverVersion);
     });
 }
 
@@ -48,6 +49,7 @@ void from_json(const nlohmann::ordered_json& json, ORVXSiteModel& session)
     read.user = optionalMember(json, "user", readRecord<ORVXSiteUserModel>);
     read.server = optionalMember(json, "server", readRecord<ORVXEndpointModel>);
     read.endpoints = optionalMember(json, "endpoints", readRecordList<ORVXEndpointModel>);
+    read.serverVersion = optionalMember(json, "serverVersion", readText);
     session = std::move(read);
 }
 

@@ -24,6 +24,9 @@ struct ORVXSiteModel
     std::optional<ORVXEndpointModel> server;
     // All addresses of the server, the one in use among them.
     std::optional<QList<ORVXEndpointModel>> endpoints;
+    // The server's version as it gave it at sign-in ("10.9.0"); sessions stored before it was
+    // kept have none, which counts as a current server.
+    std::optional<QString> serverVersion;
 
     // A known server kind, a user with an id, a token (the empty text counts) and an address.
     bool isValid() const;

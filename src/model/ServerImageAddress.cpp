@@ -104,14 +104,19 @@ QString escaped(const QString& value)
 
 } // namespace
 
-QString base(const QString& url, const QString& prefix)
+QString root(const QString& url, const QString& prefix)
 {
-    QString result = url;
-    if (!result.endsWith(QLatin1Char('/')))
-        result.append(QLatin1Char('/'));
+    QString result = url.endsWith(QLatin1Char('/')) ? url.chopped(1) : url;
     if (prefix.isEmpty())
-        result.chop(1);
-    return result;
+        return result;
+    // Only the path may end with the prefix: "http://emby" names a host.
+    const qsizetype scheme = result.indexOf(QLatin1String("://"));
+    const qsizetype pathStart = result.indexOf(QLatin1Char('/'), scheme < 0 ? 0 : scheme + 3);
+    const QStringView path = pathStart < 0 ? QStringView() : QStringView(result).mid(pathStart);
+    if (path.size() > prefix.size() && path[path.size() - prefix.size() - 1] == QLatin1Char('/') &&
+        path.endsWith(prefix, Qt::CaseInsensitive))
+        return result;
+    return result + QLatin1Char('/') + prefix;
 }
 
 QString qualityQuery(PictureQuality quality)
@@ -143,7 +148,7 @@ QString queryAndTag(const QString& query)
 } // namespace
 
 ItemAddresses::ItemAddresses(const QString& url, const QString& prefix)
-    : items(base(url, prefix) + prefix + QLatin1String("/Items/"))
+    : items(root(url, prefix) + QLatin1String("/Items/"))
     , indexedBackdrop(queryAndTag(currentQualityQuery()))
     , primary(QLatin1String("/Images/Primary") + indexedBackdrop)
     , logo(QLatin1String("/Images/Logo") + indexedBackdrop)

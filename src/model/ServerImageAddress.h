@@ -15,10 +15,11 @@ namespace orvane::serverimage {
 // The path prefix of a server kind: Emby serves everything below "emby", Jellyfin at the root.
 inline const QString kEmbyPrefix = QStringLiteral("emby");
 
-// The server address with exactly the separator the prefix needs: a trailing "/" when a
-// prefix follows, none when the prefix is empty (the fixed parts then start with "/").
-// Nothing else of the address is examined or changed.
-QString base(const QString& url, const QString& prefix);
+// The address every path of a server kind goes below, without a final "/": the server
+// address less one final "/", then "/<prefix>" unless the address's path already ends with
+// that segment (in any letter case). A viewer may type an Emby server with its "/emby" and
+// a reverse proxy may put a server below a path of its own; both are kept as they are.
+QString root(const QString& url, const QString& prefix);
 
 // The size and quality query of artwork for the viewer's picture-quality choice.
 QString qualityQuery(PictureQuality quality);

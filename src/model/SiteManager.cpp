@@ -265,11 +265,14 @@ void SiteManager::currentSiteDidChange()
     std::shared_ptr<IApiCompat> facade;
     const std::optional<SiteModel::SiteType> kind = site->siteKind();
     if (facadeFactory_ && (kind == SiteModel::SiteType::emby || kind == SiteModel::SiteType::jellyfin)) {
-        const QMap<QString, QString> params{
+        QMap<QString, QString> params{
             {QStringLiteral("url"), session->server ? session->server->url() : QString()},
             {QStringLiteral("uid"), session->user ? session->user->id.value_or(QString()) : QString()},
             {QStringLiteral("token"), session->accessToken.value_or(QString())},
         };
+        // Which routes the server is asked on; without it the facade takes the server as current.
+        if (session->serverVersion)
+            params.insert(QStringLiteral("version"), *session->serverVersion);
         facade = facadeFactory_(*kind, params);
     }
     installFacade(std::move(facade));

@@ -2,8 +2,10 @@ import QtQuick
 import Orvane.Components
 
 // The strip of backdrop thumbnails under the large backdrop. Enter on a thumbnail (or a
-// click) makes it the large one by writing its position to `selectedBackdropIndex`; the
-// selected thumbnail is outlined in red. Equal addresses are separate thumbnails.
+// click) makes it the large one by writing its position in `backdrops` to
+// `selectedBackdropIndex`; the selected thumbnail is outlined in red. Equal addresses are
+// separate thumbnails; empty ones (an item without backdrops keeps one) are none, and without
+// a thumbnail the strip takes no room.
 ListView {
     id: strip
 
@@ -14,11 +16,19 @@ ListView {
     objectName: "backdropPicker"
     orientation: ListView.Horizontal
     spacing: 8
-    implicitHeight: 135 + 2 * 3 + 2 * 3.5
+    visible: count > 0
+    implicitHeight: count > 0 ? 135 + 2 * 3 + 2 * 3.5 : 0
     clip: true
     keyNavigationEnabled: true
     highlightFollowsCurrentItem: false
-    model: backdrops
+    model: {
+        const shown = [];
+        for (let i = 0; i < backdrops.length; ++i) {
+            if (backdrops[i] !== "")
+                shown.push({ address: backdrops[i], position: i });
+        }
+        return shown;
+    }
     // A list filled after it was made has no current card; the remote needs one.
     onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
 
@@ -26,8 +36,9 @@ ListView {
         id: thumbnail
 
         required property int index
-        required property string modelData
-        readonly property bool outlined: index === strip.selectedBackdropIndex
+        required property var modelData
+        readonly property int position: modelData.position
+        readonly property bool outlined: position === strip.selectedBackdropIndex
 
         objectName: "backdropThumbnail" + index
         width: 240 + 2 * 3 + 2 * 3.5
@@ -35,14 +46,14 @@ ListView {
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("backdrop %1").arg(index + 1)
 
-        Keys.onReturnPressed: strip.selected(index)
-        Keys.onEnterPressed: strip.selected(index)
+        Keys.onReturnPressed: strip.selected(position)
+        Keys.onEnterPressed: strip.selected(position)
 
         ArtworkImage {
             objectName: "thumbnailImage"
             anchors.fill: parent
             anchors.margins: 3 + 3.5
-            source: thumbnail.modelData
+            source: thumbnail.modelData.address
         }
 
         Rectangle {
@@ -62,7 +73,7 @@ ListView {
 
         MouseArea {
             anchors.fill: parent
-            onClicked: strip.selected(thumbnail.index)
+            onClicked: strip.selected(thumbnail.position)
         }
     }
 }

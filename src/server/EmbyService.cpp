@@ -2,6 +2,7 @@
 
 #include "core/platform/Log.h"
 #include "core/platform/ORVDeviceModule.h"
+#include "model/ServerImageAddress.h"
 #include "restiva/DefaultSession.h"
 #include "restiva/ResponseValidation.h"
 #include "restiva/TransportExecutor.h"
@@ -102,11 +103,16 @@ QString EmbyService::authorization(const std::optional<QString>& userId, const Q
     return value;
 }
 
+QString EmbyService::baseAddress(const QString& url)
+{
+    return serverimage::root(url, serverimage::kEmbyPrefix);
+}
+
 std::unique_ptr<EmbyApiDef::IEmbyApi> EmbyService::createClient(const QString& url,
                                                                 const std::optional<QString>& uid,
                                                                 const std::optional<QString>& token)
 {
-    auto executor = std::make_shared<TransportExecutor>(serverclient::baseAddress(url), defaultSession());
+    auto executor = std::make_shared<TransportExecutor>(baseAddress(url), defaultSession());
     const std::optional<QString> safeToken = serverclient::headerSafeToken(token);
     // A user id that could break out of its quotes is left out like such a token.
     const std::optional<QString> safeUser = serverclient::headerSafeToken(uid);

@@ -17,10 +17,15 @@ class EmbyService
 public:
     EmbyService() = delete;
 
-    // `url` loses one final "/"; `uid` is not used. A token holding CR, LF or '"' is treated
-    // as no token: it cannot travel in a header. Does no network work.
+    // Requests go below baseAddress(url). A token holding CR, LF or '"' is treated as no
+    // token: it cannot travel in a header. Does no network work.
     static std::unique_ptr<EmbyApiDef::IEmbyApi>
     createClient(const QString& url, const std::optional<QString>& uid, const std::optional<QString>& token);
+
+    // Where an Emby server's routes are: the address less one final "/", with "/emby" added
+    // unless the typed address already ends with it (any letter case, with or without a final
+    // "/"). Pictures and streams go below the same address.
+    static QString baseAddress(const QString& url);
 
     // The value of "X-Emby-Authorization": the Emby scheme with UserId (when known), Client,
     // Device, DeviceId, Version and Token (when signed in), each value in double quotes.

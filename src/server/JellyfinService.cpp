@@ -44,6 +44,15 @@ QString JellyfinService::deviceId(UserDefaults& preferences)
     return QString::fromLatin1(plain.toUtf8().toBase64());
 }
 
+QString JellyfinService::headerDeviceName(const QString& name)
+{
+    QString encoded = name;
+    // "%" first, so that the "%" of "%2B" is not encoded again.
+    encoded.replace(QLatin1Char('%'), QLatin1String("%25"));
+    encoded.replace(QLatin1Char('+'), QLatin1String("%2B"));
+    return encoded;
+}
+
 QString JellyfinService::authorization(const QString& device, const QString& deviceId, const QString& version,
                                        const std::optional<QString>& token)
 {
@@ -57,11 +66,13 @@ QString JellyfinService::authorization(const QString& device, const QString& dev
 
 std::unique_ptr<JellyfinApiDef::IJellyfinApi>
 JellyfinService::createClient(const QString& url, const std::optional<QString>& /*uid*/,
-                              const std::optional<QString>& token)
+                              const std::optional<QString>& token,
+                              const std::optional<QString>& serverVersion)
 {
     auto executor = std::make_shared<TransportExecutor>(serverclient::baseAddress(url), defaultSession());
-    const QString header = authorization(serverclient::deviceName(), deviceId(UserDefaults::standard()),
-                                         serverclient::clientVersion(), serverclient::headerSafeToken(token));
+    const QString header =
+        authorization(headerDeviceName(serverclient::deviceName()), deviceId(UserDefaults::standard()),
+                      serverclient::clientVersion(), serverclient::headerSafeToken(token));
     executor->addRequestInterceptor(
         [header](HttpRequest& request, const InvocationContext&) -> QCoro::Task<void> {
             log::write(serverlog::requestLine(serverlog::jellyfinPrefix(), request));
@@ -70,7 +81,8 @@ JellyfinService::createClient(const QString& url, const std::optional<QString>& 
         });
     executor->addResponseInterceptor(serverlog::logResponse(serverlog::jellyfinPrefix()));
     executor->addResponseInterceptor(acceptSuccessfulStatus());
-    return std::make_unique<JellyfinApiDef::JellyfinApiClient>(std::move(executor));
+    return std::make_unique<JellyfinApiDef::JellyfinApiClient>(
+        std::move(executor), ServerApiOperations::jellyfinFor(serverVersion));
 }
 
 } // namespace orvane

@@ -23,14 +23,10 @@ bool isServerRelative(const QString& text)
 class AddressJoiner
 {
 public:
-    AddressJoiner(QString server, const QString& type)
-        : m_prefix(std::move(server))
-    {
-        if (m_prefix.endsWith(QLatin1Char('/')))
-            m_prefix.chop(1);
-        if (type == QLatin1String("emby"))
-            m_prefix += QLatin1String("/emby");
-    }
+    AddressJoiner(const QString& server, const QString& type)
+        : m_prefix(
+              serverimage::root(server, type == QLatin1String("emby") ? serverimage::kEmbyPrefix : QString()))
+    {}
 
     QString join(const QString& relative) const { return m_prefix + relative; }
 

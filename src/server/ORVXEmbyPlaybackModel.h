@@ -67,7 +67,7 @@ struct ORVXStreamRequest
     // The item the playback information was asked for; the source id stands in without one.
     QString itemId;
     QString deviceId;
-    // Sent as the "api_key" query item, a name the log redaction knows.
+    // Sent as the "api_key" query item, a name the log redaction knows; nothing sends none.
     std::optional<QString> token;
 };
 
@@ -79,13 +79,13 @@ struct ORVXEmbyPlaybackModel
 
     void buildSource(const QString& server);
     void buildSource(const QString& server, const QString& type);
-    // Gives every source an absolute address to play on `server` (under "/emby" when `type` is
-    // "emby") and records the play method chosen:
+    // Gives every source an absolute address to play on `server` (under its "/emby" when `type`
+    // is "emby", see serverimage::root) and records the play method chosen:
     // - a "DirectStreamUrl" the server sent is used as it is, server-relative ones joined;
     // - else a web address in "Path" (a remote stream) is played as it is;
     // - else, when the server allows direct play or direct stream (or says nothing), the
     //   original file: /Videos/{item}/stream.{container}?Static=true with the source, device,
-    //   play session and key;
+    //   play session and the request's key, when it has one;
     // - else the server's own "TranscodingUrl", joined to the server address;
     // - else no address.
     // External subtitle addresses are joined too. Addresses that are already absolute http(s)

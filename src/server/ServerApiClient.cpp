@@ -22,6 +22,11 @@ ResultDecoder convertedPages(PageAddresses addresses)
 
 } // namespace
 
+QCoro::Task<ServerPublicInfo> ServerApiClient::getPublicInfo()
+{
+    return call<ServerPublicInfo>(executor, m_operations->publicInfo);
+}
+
 QCoro::Task<ORVXEmbySiteModel> ServerApiClient::login(LoginParams body)
 {
     return call<ORVXEmbySiteModel>(executor, m_operations->login, body);

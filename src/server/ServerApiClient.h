@@ -10,6 +10,7 @@
 #include "server/EmbyApiDef.h"
 #include "server/ORVXEmbyPlaybackModel.h"
 #include "server/ServerApiOperations.h"
+#include "server/ServerPublicInfo.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -39,6 +40,8 @@ public:
 
     virtual ~IServerApi() = default;
 
+    // Asks nothing of the user: answered before sign-in.
+    virtual QCoro::Task<ServerPublicInfo> getPublicInfo() = 0;
     virtual QCoro::Task<ORVXEmbySiteModel> login(EmbyApiDef::LoginParams body) = 0;
     virtual QCoro::Task<ORVXEmbyPageable<ORVXEmbyAlbumModel>>
     getAlbums(QString userId, EmbyApiDef::GetAlbumsParams params) = 0;
@@ -84,6 +87,7 @@ class ServerApiClient : public IServerApi
 public:
     std::shared_ptr<ApiExecutor> executor;
 
+    QCoro::Task<ServerPublicInfo> getPublicInfo() override;
     QCoro::Task<ORVXEmbySiteModel> login(EmbyApiDef::LoginParams body) override;
     QCoro::Task<ORVXEmbyPageable<ORVXEmbyAlbumModel>> getAlbums(QString userId,
                                                                 EmbyApiDef::GetAlbumsParams params) override;
@@ -124,6 +128,7 @@ namespace EmbyApiDef {
 
 using IEmbyApi = IServerApi;
 
+// `executor`'s base address is the server's with its "/emby" (EmbyService::baseAddress).
 class EmbyApiClient final : public ServerApiClient
 {
 public:
@@ -150,11 +155,13 @@ using EmbyApiDef::LoginParams;
 using EmbyApiDef::SearchMediaParams;
 using IJellyfinApi = IServerApi;
 
+// `routes` is ServerApiOperations::jellyfinCurrent() or, for a server before 10.9, jellyfin().
 class JellyfinApiClient final : public ServerApiClient
 {
 public:
-    explicit JellyfinApiClient(std::shared_ptr<ApiExecutor> executor)
-        : ServerApiClient(std::move(executor), ServerApiOperations::jellyfin())
+    explicit JellyfinApiClient(std::shared_ptr<ApiExecutor> executor,
+                               const ServerApiOperations& routes = ServerApiOperations::jellyfinCurrent())
+        : ServerApiClient(std::move(executor), routes)
     {}
 };
 

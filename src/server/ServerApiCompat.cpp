@@ -149,7 +149,8 @@ struct ServerApiCompat::Paging
 
 ServerApiContext ServerApiContext::fromParams(const QMap<QString, QString>& params)
 {
-    return {valueOf(params, "url").value_or(QString()), valueOf(params, "uid"), valueOf(params, "token")};
+    return {valueOf(params, "url").value_or(QString()), valueOf(params, "uid"), valueOf(params, "token"),
+            valueOf(params, "version")};
 }
 
 ServerApiCompat::ServerApiCompat(Kind kind, ServerApiContext context, std::unique_ptr<IServerApi> service,
@@ -233,20 +234,45 @@ ServerApiCompat::items(QCoro::Task<IServerApi::MediaPage> request)
 
 // --- sign-in
 
+QCoro::Task<std::optional<QString>> ServerApiCompat::fetchVersion()
+{
+    try {
+        const ServerPublicInfo info = co_await service_->getPublicInfo();
+        co_return info.version;
+    } catch (const RestivaError& error) {
+        // An unreachable server would only make the sign-in wait for it a second time.
+        if (error.code() == RestivaError::Code::TransportFailed ||
+            error.code() == RestivaError::Code::Cancelled || error.code() == RestivaError::Code::InvalidUrl)
+            throw;
+    }
+    co_return std::nullopt;
+}
+
 QCoro::Task<std::optional<ORVXSiteModel>> ServerApiCompat::fetchLogin(Dictionary credentials)
 {
+    // Emby's routes do not depend on its version.
+    std::optional<QString> version;
+    if (kind_ == Kind::jellyfin)
+        version = co_await fetchVersion();
     LoginParams body{valueOf(credentials, "username").value_or(QString()),
                      valueOf(credentials, "password").value_or(QString())};
     ORVXEmbySiteModel answer = co_await service_->login(std::move(body));
     const QUrl server(context_.url, QUrl::StrictMode);
     if (server.isValid() && !server.host().isEmpty())
         answer.server = ORVXEmbyEndpointModel::modelWithUrl(server);
-    if (answer.user)
-        answer.user->buildImageWithUrl(context_.url, imageType());
+    if (answer.user) {
+        const bool userImageRoute =
+            kind_ == Kind::jellyfin && !ServerApiOperations::isBeforeCurrentJellyfin(version);
+        answer.user->buildImageWithUrl(context_.url, imageType(),
+                                       userImageRoute ? ORVXEmbyUserEntityModel::PictureRoute::userImage
+                                                      : ORVXEmbyUserEntityModel::PictureRoute::belowUser);
+    }
     // The answer does not say which kind of server gave it; the session must.
     answer.type =
         SiteModel::rawValue(kind_ == Kind::emby ? SiteModel::SiteType::emby : SiteModel::SiteType::jellyfin);
-    co_return answer.model();
+    ORVXSiteModel session = answer.model();
+    session.serverVersion = std::move(version);
+    co_return session;
 }
 
 void ServerApiCompat::login(const Dictionary& credentials, Completion<ORVXSiteModel> completion)
@@ -466,7 +492,9 @@ QCoro::Task<std::optional<ORVXEmbyPlaybackModel>> ServerApiCompat::fetchPlayback
     const GetMediaPlaybackParams params(context_.userId());
     ORVXEmbyPlaybackModel model =
         co_await service_->getMediaPlayback(id, params, playbackRequestBody(params, deviceProfile()));
-    const ORVXStreamRequest request{id, deviceId(), context_.token};
+    // Jellyfin's stream route reads no key, and a key in an address ends up in the logs of
+    // proxies and players; Emby's needs it.
+    const ORVXStreamRequest request{id, deviceId(), kind_ == Kind::emby ? context_.token : std::nullopt};
     model.buildSource(context_.url, kind_ == Kind::emby ? QStringLiteral("emby") : QStringLiteral("jellyfin"),
                       request);
     co_return model;
@@ -528,7 +556,7 @@ JellyfinApiCompat::JellyfinApiCompat(const QMap<QString, QString>& params)
 
 JellyfinApiCompat::JellyfinApiCompat(const ServerApiContext& context)
     : ServerApiCompat(Kind::jellyfin, context,
-                      JellyfinService::createClient(context.url, context.uid, context.token),
+                      JellyfinService::createClient(context.url, context.uid, context.token, context.version),
                       defaultSession())
 {}
 

@@ -24,8 +24,10 @@ struct ServerApiContext
     // Nothing when "uid" / "token" were missing; an empty text stays an empty text.
     std::optional<QString> uid;
     std::optional<QString> token;
+    // The server's version kept with the site; nothing when unknown (a current server).
+    std::optional<QString> version;
 
-    // From "url", "uid" and "token".
+    // From "url", "uid", "token" and "version".
     static ServerApiContext fromParams(const QMap<QString, QString>& params);
     // `uid`, or the empty text.
     QString userId() const { return uid.value_or(QString()); }
@@ -101,6 +103,9 @@ private:
     struct Paging;
 
     QCoro::Task<std::optional<ORVXSiteModel>> fetchLogin(Dictionary credentials);
+    // The version a Jellyfin server gives before sign-in; nothing when it gives none or its
+    // answer cannot be read. A server that cannot be reached fails the sign-in here.
+    QCoro::Task<std::optional<QString>> fetchVersion();
     static QCoro::Task<> signInTask(std::shared_ptr<ServerApiCompat> self, Dictionary credentials,
                                     SignInCompletion completion);
     // A page's items, converted as they were read; nothing when the page has no item list.

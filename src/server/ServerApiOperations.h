@@ -4,12 +4,18 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace orvane {
 
-// The fourteen calls of the media-server conversation as data. Both server kinds share the
-// table; they differ only in the path prefix and in how a favourite is removed.
+// The fourteen calls of the media-server conversation as data, and the public facts a server
+// gives before sign-in. Both server kinds share the table; they differ in how a favourite is
+// removed and, for newer Jellyfin servers, in the routes of the user's own lists. Paths are
+// relative to the executor's base address, which holds Emby's "/emby" (see
+// EmbyService::baseAddress).
 struct ServerApiOperations
 {
+    ApiOperation<0> publicInfo;
     ApiOperation<1> login;
     ApiOperation<2> getAlbums;
     ApiOperation<2> markFavorite;
@@ -27,11 +33,20 @@ struct ServerApiOperations
     ApiOperation<1> reportStart;
     ApiOperation<2> tracePlay;
 
-    // Emby: every path under "/emby"; a favourite is removed by POST to ".../Delete".
+    // Emby: a favourite is removed by POST to ".../Delete".
     static const ServerApiOperations& emby();
-    // Jellyfin: no prefix; that server has no ".../Delete" route and removes a favourite with
-    // DELETE on the favourite's own address.
+    // Jellyfin before 10.9: the user's lists below "/Users/{userId}"; that server has no
+    // ".../Delete" route and removes a favourite with DELETE on the favourite's own address.
     static const ServerApiOperations& jellyfin();
+    // Jellyfin from 10.9 on, which serves the routes below "/Users/{userId}" only for older
+    // clients: "/UserViews", "/Items", "/UserItems/Resume", "/Items/Latest" and
+    // "/UserFavoriteItems/{itemId}", each naming the user in the query item "userId".
+    static const ServerApiOperations& jellyfinCurrent();
+    // The Jellyfin routes for a server of this version ("10.8.13"): the current ones unless
+    // the version names a release before 10.9. An unknown version (none, the empty text,
+    // one that does not read as numbers) counts as current.
+    static const ServerApiOperations& jellyfinFor(const std::optional<QString>& serverVersion);
+    static bool isBeforeCurrentJellyfin(const std::optional<QString>& serverVersion);
 };
 
 } // namespace orvane

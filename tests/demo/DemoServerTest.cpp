@@ -99,8 +99,10 @@ protected:
             anonymous->login({{"username", "demo"}, {"password", password}}, done);
         });
         ASSERT_TRUE(session && session->accessToken && session->user && session->user->id);
-        facade = makeServerApiCompat(
-            type, {{"url", address}, {"uid", *session->user->id}, {"token", *session->accessToken}});
+        Dictionary params{{"url", address}, {"uid", *session->user->id}, {"token", *session->accessToken}};
+        if (session->serverVersion)
+            params.insert("version", *session->serverVersion);
+        facade = makeServerApiCompat(type, params);
     }
 
     Items list(const std::function<void(IApiCompat::Completion<Items>)>& start)
@@ -422,6 +424,73 @@ TEST_P(DemoServerTest, AClipPlaysAndSeeksInLibmpv)
 }
 
 // The same seed makes the same library, another seed another one.
+// The demo stands in for Jellyfin servers before and from 10.9: a current one answers the
+// routes that name the user in the query (and still the older ones), an older one only the
+// routes below the user; it prints the set a client changes to. The client follows the version
+// it reads at sign-in, and its avatar address is one the server answers.
+TEST(DemoServerRoutes, JellyfinBeforeAndFromTenNine)
+{
+    const struct
+    {
+        const char* version;
+        bool current;
+    } cases[] = {{"", true}, {"10.8.13", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        const auto server = startDemoServer({.kind = "jellyfin", .items = 12, .serverVersion = c.version});
+        const QString address = server->url().toString().chopped(1);
+        const auto anonymous = makeServerApiCompat(SiteModel::SiteType::jellyfin, {{"url", address}});
+        const std::optional<ORVXSiteModel> session = await<ORVXSiteModel>([&](auto done) {
+            anonymous->login({{"username", "demo"}, {"password", password}}, done);
+        });
+        ASSERT_TRUE(session && session->user && session->user->id && session->accessToken);
+        ASSERT_TRUE(session->serverVersion);
+        EXPECT_EQ(*session->serverVersion, c.current ? "10.10.3" : "10.8.13");
+        const QString avatar = session->user->avatar.value_or("");
+        EXPECT_EQ(avatar.contains("/UserImage?userId="), c.current) << avatar.toStdString();
+        const Fetched picture = fetch(QUrl(avatar));
+        EXPECT_EQ(picture.status, 200) << avatar.toStdString();
+        EXPECT_FALSE(QImage::fromData(picture.body).isNull());
+
+        const auto facade =
+            makeServerApiCompat(SiteModel::SiteType::jellyfin, {{"url", address},
+                                                                {"uid", *session->user->id},
+                                                                {"token", *session->accessToken},
+                                                                {"version", *session->serverVersion}});
+        const std::optional<QList<ORVXAlbumModel>> albums =
+            await<QList<ORVXAlbumModel>>([&](auto done) { facade->albums(done); });
+        ASSERT_TRUE(albums && !albums->isEmpty());
+        EXPECT_TRUE(await<Items>([&](auto done) { facade->resume(done); }));
+        EXPECT_FALSE(await<Items>([&](auto done) { facade->albumLatestMedias(*albums->first().id, done); })
+                         .value_or(Items())
+                         .isEmpty());
+        const Items films = await<Items>([&](auto done) {
+                                facade->medias({{"type", "Movie"}}, done);
+                            }).value_or(Items());
+        ASSERT_FALSE(films.isEmpty());
+        for (const bool favorite : {true, false}) {
+            const auto marked =
+                await<ORVXEmbyUserData>([&](auto done) { facade->mark(*films.first().id, favorite, done); });
+            ASSERT_TRUE(marked);
+            EXPECT_EQ(marked->isFavorite, favorite);
+        }
+
+        // What the server printed: the route set the client used, and only that one.
+        ASSERT_TRUE(waitUntil([&] { return server->output().contains("routes: "); }));
+        const QByteArray output = server->output();
+        EXPECT_EQ(output.contains("routes: current"), c.current) << output.toStdString();
+        EXPECT_EQ(output.contains("routes: below /Users/{id}"), !c.current) << output.toStdString();
+
+        // An older server has no current routes; a current one keeps the older ones.
+        const QString query = "?userId=" + *session->user->id + "&api_key=" + *session->accessToken;
+        EXPECT_EQ(fetch(QUrl(address + "/UserViews" + query)).status, c.current ? 200 : 404);
+        EXPECT_EQ(
+            fetch(QUrl(address + "/Users/" + *session->user->id + "/Views?api_key=" + *session->accessToken))
+                .status,
+            200);
+    }
+}
+
 TEST(DemoLibrary, TheSeedDecidesTheLibrary)
 {
     const auto titles = [](int seed) {

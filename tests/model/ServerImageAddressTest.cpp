@@ -133,6 +133,55 @@ TEST(ServerImageAddress, NoAddressWithoutATag)
     EXPECT_EQ(user.image->primary, "http://e:8096/emby/Users/u1/Images/Primary?tag=ut");
 }
 
+// A typed address may already end with Emby's "/emby", or hold a reverse proxy's path: every
+// builder goes below the same base, which ends with "/emby" exactly once for Emby. A user
+// picture of a current Jellyfin server names the user in the query.
+TEST(ServerImageAddress, TypedPathsAreTheBase)
+{
+    OtherSettings::shared().setPictureQuality(PictureQuality::High);
+    const struct
+    {
+        const char* typed;
+        const char* prefix;
+        const char* base;
+    } rows[] = {
+        {"http://h:8096", "emby", "http://h:8096/emby"},
+        {"http://h:8096/", "emby", "http://h:8096/emby"},
+        {"http://h:8096/emby", "emby", "http://h:8096/emby"},
+        {"http://h:8096/EMBY/", "emby", "http://h:8096/EMBY"},
+        {"https://h/media", "emby", "https://h/media/emby"},
+        {"https://h/media/emby", "emby", "https://h/media/emby"},
+        {"http://emby", "emby", "http://emby/emby"},
+        {"http://h/media/xemby", "emby", "http://h/media/xemby/emby"},
+        {"http://h:8096", "", "http://h:8096"},
+        {"http://h:8096/", "", "http://h:8096"},
+        {"http://h:8096/emby", "", "http://h:8096/emby"},
+        {"https://h/media/", "", "https://h/media"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.typed) + " with \"" + row.prefix + "\"");
+        const QString base = QString::fromUtf8(row.base);
+        EXPECT_EQ(serverimage::root(row.typed, row.prefix), base);
+
+        auto item = decodeOrThrow<ORVXEmbyMediaModel>(
+            R"({"Id":"i1","ImageTags":{"Primary":"t1"},"People":[{"Id":"p1","PrimaryImageTag":"pt"}]})");
+        item.buildImageWithUrl(row.typed, row.prefix);
+        EXPECT_EQ(item.image->primary, base + "/Items/i1/Images/Primary?maxHeight=720&quality=90&tag=t1");
+        EXPECT_EQ(item.actors->at(0).image->primary,
+                  base + "/Items/p1/Images/Primary?maxWidth=300&quality=90&tag=pt");
+
+        auto library = decodeOrThrow<ORVXEmbyAlbumModel>(R"({"Id":"lib","ImageTags":{"Primary":"lt"}})");
+        library.buildImageWithUrl(row.typed, row.prefix);
+        EXPECT_EQ(library.image->primary, base + "/Items/lib/Images/Primary?maxHeight=720&quality=90&tag=lt");
+
+        auto user = decodeOrThrow<ORVXEmbyUserEntityModel>(R"({"Id":"u1","PrimaryImageTag":"ut"})");
+        user.buildImageWithUrl(row.typed, row.prefix);
+        EXPECT_EQ(user.image->primary, base + "/Users/u1/Images/Primary?tag=ut");
+        user.buildImageWithUrl(row.typed, row.prefix, ORVXEmbyUserEntityModel::PictureRoute::userImage);
+        EXPECT_EQ(user.image->primary, base + "/UserImage?userId=u1&tag=ut");
+    }
+}
+
 // Ids and tags are checked several characters at a time: each character, at each place of a
 // group and after it, must pass unchanged exactly when it may stand in a path segment or query
 // value (letters, digits, "-._~") and be escaped otherwise.

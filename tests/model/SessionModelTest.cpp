@@ -227,6 +227,19 @@ TEST(SiteModel, PasswordsAreReadButNeverWritten)
     EXPECT_FALSE(decode<ORVXSiteUserModel>(R"({"password":42})"));
 }
 
+// The server's version travels with the session; sessions stored before it was kept read
+// without one.
+TEST(SiteModel, KeepsTheServerVersion)
+{
+    ORVXSiteModel session;
+    session.type = "jellyfin";
+    session.serverVersion = "10.9.0";
+    EXPECT_EQ(encode(session), R"({"type":"jellyfin","serverVersion":"10.9.0"})");
+    EXPECT_EQ(decodeOrThrow<ORVXSiteModel>(encode(session)).serverVersion, "10.9.0");
+    EXPECT_EQ(decodeOrThrow<ORVXSiteModel>(R"({"type":"jellyfin"})").serverVersion, std::nullopt);
+    EXPECT_FALSE(decode<ORVXSiteModel>(R"({"serverVersion":10})"));
+}
+
 namespace {
 
 class RefusingCredentialStore : public MemoryCredentialStore

@@ -14,6 +14,7 @@
 #include "core/storage/UserDefaults.h"
 #include "model/SiteManager.h"
 #include "restiva/TransportExecutor.h"
+#include "server/EmbyService.h"
 #include "server/LoginManager.h"
 #include "server/ServerApiCompat.h"
 
@@ -54,7 +55,7 @@ std::shared_ptr<ServerApiCompat> impatientFacade(const QMap<QString, QString>& p
                                                  const std::shared_ptr<QNetworkAccessManager>& session)
 {
     const ServerApiContext context = ServerApiContext::fromParams(params);
-    auto executor = std::make_shared<TransportExecutor>(context.url, session);
+    auto executor = std::make_shared<TransportExecutor>(EmbyService::baseAddress(context.url), session);
     return std::make_shared<ServerApiCompat>(ServerApiCompat::Kind::emby, context,
                                              std::make_unique<EmbyApiDef::EmbyApiClient>(executor), session);
 }

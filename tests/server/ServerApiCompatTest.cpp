@@ -30,6 +30,8 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include <atomic>
 #include <mutex>
@@ -116,24 +118,34 @@ struct KindServer
         const QByteArray items = fixture("-items.json");
         server.on("POST", prefix + "/Users/authenticatebyname",
                   FixtureHttpServer::Response::json(fixture("-sign-in.json")));
-        server.on("GET", prefix + "/Users/u1/Views",
+        server.on("GET", own("/Users/u1/Views", "/UserViews"),
                   FixtureHttpServer::Response::json(fixture("-views.json")));
-        server.on("GET", prefix + "/Users/u1/Items/Resume", FixtureHttpServer::Response::json(items));
-        server.on("GET", prefix + "/Users/u1/Items", FixtureHttpServer::Response::json(items));
+        server.on("GET", own("/Users/u1/Items/Resume", "/UserItems/Resume"),
+                  FixtureHttpServer::Response::json(items));
+        server.on("GET", own("/Users/u1/Items", "/Items"), FixtureHttpServer::Response::json(items));
         server.on("GET", prefix + "/Items", FixtureHttpServer::Response::json(items));
-        server.on("GET", prefix + "/Users/u1/Items/Latest",
+        server.on("GET", own("/Users/u1/Items/Latest", "/Items/Latest"),
                   FixtureHttpServer::Response::json(fixture("-latest.json")));
         server.on("GET", prefix + "/Shows/s1/Seasons", FixtureHttpServer::Response::json(items));
         server.on("GET", prefix + "/Shows/s1/Episodes", FixtureHttpServer::Response::json(items));
         server.on("GET", prefix + "/Items/i9/Similar", FixtureHttpServer::Response::json(items));
         server.on("POST", prefix + "/Items/i9/PlaybackInfo", FixtureHttpServer::Response::json(kPlayback));
-        server.on("POST", prefix + "/Users/u1/FavoriteItems/i9",
+        server.on("POST", own("/Users/u1/FavoriteItems/i9", "/UserFavoriteItems/i9"),
                   FixtureHttpServer::Response::json(serverFixture("user-data.json")));
         server.on(kind == Kind::emby ? "POST" : "DELETE",
-                  prefix + (kind == Kind::emby ? "/Users/u1/FavoriteItems/i9/Delete"
-                                               : "/Users/u1/FavoriteItems/i9"),
+                  kind == Kind::emby ? prefix + "/Users/u1/FavoriteItems/i9/Delete" : "/UserFavoriteItems/i9",
                   FixtureHttpServer::Response::json(serverFixture("user-data.json")));
         server.on("POST", prefix + "/Sessions/Playing/Progress", FixtureHttpServer::Response::make(204));
+        if (kind == Kind::jellyfin)
+            server.on("GET", "/System/Info/Public",
+                      FixtureHttpServer::Response::json(R"({"Version":"10.10.3","Id":"s1"})"));
+    }
+
+    // The path of one of the user's own lists or favourites: Emby's below the user, a
+    // current Jellyfin server's (the facade's choice for a site without a version) not.
+    QByteArray own(const QByteArray& belowUser, const QByteArray& current) const
+    {
+        return kind == Kind::emby ? prefix + belowUser : current;
     }
 
     QByteArray fixture(const char* suffix) const { return serverFixture((name + suffix).constData()); }
@@ -176,19 +188,19 @@ TEST_P(ServerApiCompatTest, EveryOperationAnswersOnceOnTheHttpThread)
         QByteArray path;
         std::function<Outcome<Items>()> run;
     } listings[] = {
-        {"resume", "/Users/u1/Items/Resume",
+        {"resume", fixture.own("/Users/u1/Items/Resume", "/UserItems/Resume"),
          [&] { return answerOf<Items>([&](auto done) { facade->resume(done); }); }},
-        {"recommendations", "/Items",
+        {"recommendations", fixture.prefix + "/Items",
          [&] { return answerOf<Items>([&](auto done) { facade->recommendations(done); }); }},
-        {"search", "/Items",
+        {"search", fixture.prefix + "/Items",
          [&] { return answerOf<Items>([&](auto done) { facade->search("north", done); }); }},
-        {"medias", "/Users/u1/Items",
+        {"medias", fixture.own("/Users/u1/Items", "/Items"),
          [&] { return answerOf<Items>([&](auto done) { facade->medias({}, done); }); }},
-        {"episodes", "/Shows/s1/Episodes",
+        {"episodes", fixture.prefix + "/Shows/s1/Episodes",
          [&] { return answerOf<Items>([&](auto done) { facade->episodes("s1", "x", done); }); }},
-        {"seasons", "/Shows/s1/Seasons",
+        {"seasons", fixture.prefix + "/Shows/s1/Seasons",
          [&] { return answerOf<Items>([&](auto done) { facade->seasons("s1", done); }); }},
-        {"similar", "/Items/i9/Similar",
+        {"similar", fixture.prefix + "/Items/i9/Similar",
          [&] { return answerOf<Items>([&](auto done) { facade->similarMedias("i9", done); }); }},
     };
     for (const auto& listing : listings) {
@@ -206,7 +218,7 @@ TEST_P(ServerApiCompatTest, EveryOperationAnswersOnceOnTheHttpThread)
             EXPECT_FALSE(primary.contains("/emby")) << primary.toStdString();
         }
         ASSERT_EQ(fixture.server.requestCount(), 1);
-        EXPECT_EQ(fixture.server.requests().first().path, fixture.prefix + listing.path);
+        EXPECT_EQ(fixture.server.requests().first().path, listing.path);
     }
 
     const auto latest = answerOf<Items>([&](auto done) { facade->albumLatestMedias("lib1", done); });
@@ -278,7 +290,7 @@ TEST_P(ServerApiCompatTest, QueryDictionariesFillTheListingQuery)
 {
     KindServer fixture(GetParam());
     const auto facade = fixture.signedIn();
-    const QByteArray path = fixture.prefix + "/Users/u1/Items";
+    const QByteArray path = fixture.own("/Users/u1/Items", "/Items");
     const struct
     {
         const char* what;
@@ -334,7 +346,7 @@ TEST_P(ServerApiCompatTest, AllMediasFetchesEveryPageInOrder)
 {
     KindServer fixture(GetParam());
     const auto facade = fixture.signedIn();
-    const QByteArray path = fixture.prefix + "/Users/u1/Items";
+    const QByteArray path = fixture.own("/Users/u1/Items", "/Items");
 
     struct Script
     {
@@ -487,7 +499,7 @@ TEST_P(ServerApiCompatTest, FailuresAnswerNothingOnce)
     KindServer fixture(GetParam());
     const auto facade = fixture.signedIn();
     using Items = QList<ORVXMediaModel>;
-    const QByteArray resume = fixture.prefix + "/Users/u1/Items/Resume";
+    const QByteArray resume = fixture.own("/Users/u1/Items/Resume", "/UserItems/Resume");
     const struct
     {
         const char* what;
@@ -582,7 +594,7 @@ TEST_P(ServerApiCompatTest, BaseAddressLosesOneFinalSlash)
         const auto facade = fixture.facade({{"url", fixture.address() + suffix}, {"uid", "u1"}});
         answerOf<QList<ORVXAlbumModel>>([&](auto done) { facade->albums(done); });
         ASSERT_EQ(fixture.server.requestCount(), 1);
-        EXPECT_EQ(fixture.server.requests().first().path, fixture.prefix + "/Users/u1/Views");
+        EXPECT_EQ(fixture.server.requests().first().path, fixture.own("/Users/u1/Views", "/UserViews"));
     }
     EXPECT_EQ(serverclient::baseAddress("http://h:1//"), "http://h:1/");
     EXPECT_EQ(serverclient::baseAddress("http://h:1/base"), "http://h:1/base");
@@ -633,7 +645,7 @@ TEST(EmbyHeaders, IdentifyTheClientAndCarryTheToken)
 TEST(JellyfinHeaders, OneAuthorizationHeaderWithAStableDeviceId)
 {
     KindServer fixture(Kind::jellyfin);
-    const QByteArray path = "/Users/u1/Views";
+    const QByteArray path = "/UserViews";
     const auto authorizationOf = [&](const Dictionary& params) {
         fixture.server.clearRequests();
         const auto facade = fixture.facade(params);
@@ -649,7 +661,7 @@ TEST(JellyfinHeaders, OneAuthorizationHeaderWithAStableDeviceId)
         R"re(^MediaBrowser Client="Orvane", Device="([^"]*)", DeviceId="([^"]+)", Version="([^"]+)", Token="t0k"$)re");
     const auto match = shape.match(signedIn);
     ASSERT_TRUE(match.hasMatch()) << signedIn.toStdString();
-    EXPECT_EQ(match.captured(1), serverclient::deviceName());
+    EXPECT_EQ(match.captured(1), JellyfinService::headerDeviceName(serverclient::deviceName()));
     const QString deviceId = QString::fromUtf8(QByteArray::fromBase64(match.captured(2).toLatin1()));
     EXPECT_TRUE(QRegularExpression(R"(^Orvane/[^|]+\|\d+\.\d+$)").match(deviceId).hasMatch())
         << deviceId.toStdString();
@@ -662,6 +674,21 @@ TEST(JellyfinHeaders, OneAuthorizationHeaderWithAStableDeviceId)
     EXPECT_TRUE(authorizationOf({{"uid", "u1"}, {"token", ""}}).endsWith(", Token=\"\""));
     // A token that would close its quotes is no token.
     EXPECT_FALSE(authorizationOf({{"uid", "u1"}, {"token", "x\", Token=\"y"}}).contains("Token="));
+
+    // The server URL-decodes the device name: "%" and "+" must survive that.
+    const struct
+    {
+        const char* name;
+        const char* sent;
+    } names[] = {
+        {"Living room", "Living room"},
+        {"Ann's 100% TV+", "Ann's 100%25 TV%2B"},
+        {"%2B", "%252B"},
+    };
+    for (const auto& n : names) {
+        EXPECT_EQ(JellyfinService::headerDeviceName(n.name), n.sent) << n.name;
+        EXPECT_EQ(QUrl::fromPercentEncoding(QByteArray(n.sent)), n.name) << n.name;
+    }
 
     EXPECT_EQ(JellyfinService::secondsText(1765432100.0), "1765432100.0");
     EXPECT_EQ(JellyfinService::secondsText(1765432100.25), "1765432100.25");
@@ -721,15 +748,18 @@ TEST_P(ServerApiCompatTest, SignedInSiteAnswersThroughTheRegistry)
     const QString userId = signIn.value("User").toObject().value("Id").toString();
     const QString token = signIn.value("AccessToken").toString();
     const QByteArray userPath = fixture.prefix + "/Users/" + userId.toUtf8();
-    fixture.server.on("GET", userPath + "/Items/Resume",
-                      FixtureHttpServer::Response::json(fixture.fixture("-items.json")));
-    fixture.server.on("GET", userPath + "/Views",
+    const bool emby = fixture.kind == Kind::emby;
+    const QByteArray resumePath = emby ? userPath + "/Items/Resume" : "/UserItems/Resume";
+    fixture.server.on("GET", resumePath, FixtureHttpServer::Response::json(fixture.fixture("-items.json")));
+    fixture.server.on("GET", emby ? userPath + "/Views" : "/UserViews",
                       FixtureHttpServer::Response::json(fixture.fixture("-views.json")));
 
     const auto session = answerOf<ORVXSiteModel>([&](auto done) {
         fixture.facade()->login({{"username", "viewer"}, {"password", "pw"}}, done);
     });
     ASSERT_TRUE(session.value);
+    // The version the server gave before sign-in stays with the site and picks its routes.
+    EXPECT_EQ(session.value->serverVersion, emby ? std::nullopt : std::optional<QString>("10.10.3"));
 
     QTemporaryDir folder;
     BeanContainer::shared().removeAllBeans<IApiCompat>();
@@ -756,7 +786,9 @@ TEST_P(ServerApiCompatTest, SignedInSiteAnswersThroughTheRegistry)
     ASSERT_TRUE(albums.value);
     EXPECT_FALSE(albums.value->isEmpty());
 
-    const auto request = fixture.server.requestsTo(userPath + "/Items/Resume").first();
+    const auto request = fixture.server.requestsTo(resumePath).first();
+    if (!emby)
+        EXPECT_EQ(request.urlQuery().queryItemValue("userId"), userId);
     if (fixture.kind == Kind::emby) {
         EXPECT_EQ(request.header("X-Emby-Token"), token.toUtf8());
     } else {
@@ -853,6 +885,8 @@ TEST_P(ServerApiCompatTest, PlaybackStreamsFromTheAddressTheSourceAllows)
 {
     const Kind kind = GetParam();
     const QByteArray prefix = kind == Kind::emby ? "/emby" : "";
+    // Only Emby's stream route reads a key; the server's own addresses keep what it put in.
+    const QStringList key = kind == Kind::emby ? QStringList{"api_key=t0k"} : QStringList();
     const struct
     {
         const char* what;
@@ -861,15 +895,13 @@ TEST_P(ServerApiCompatTest, PlaybackStreamsFromTheAddressTheSourceAllows)
         QStringList query; // the query items the player sends, in order
         QString method;
     } cases[] = {
-        {"direct play",
-         "jellyfin-playback.json",
-         prefix + "/Videos/m1/stream.mkv",
-         {"Static=true", "MediaSourceId=src1", "DeviceId=*", "PlaySessionId=9b2c4d6e8f0a1b3c", "api_key=t0k"},
+        {"direct play", "jellyfin-playback.json", prefix + "/Videos/m1/stream.mkv",
+         QStringList{"Static=true", "MediaSourceId=src1", "DeviceId=*", "PlaySessionId=9b2c4d6e8f0a1b3c"} +
+             key,
          "DirectPlay"},
-        {"an older server's answer",
-         "emby47-playback.json",
-         prefix + "/Videos/m1/stream.mkv",
-         {"Static=true", "MediaSourceId=src1", "DeviceId=*", "PlaySessionId=9b2c4d6e8f0a1b3c", "api_key=t0k"},
+        {"an older server's answer", "emby47-playback.json", prefix + "/Videos/m1/stream.mkv",
+         QStringList{"Static=true", "MediaSourceId=src1", "DeviceId=*", "PlaySessionId=9b2c4d6e8f0a1b3c"} +
+             key,
          "DirectPlay"},
         {"transcode only",
          "jellyfin-playback-transcode.json",
@@ -944,6 +976,247 @@ TEST_P(ServerApiCompatTest, ARefusedAnswerNamesTheMember)
     EXPECT_FALSE(playback.value);
     EXPECT_TRUE(logs.contains("member \"IsDefault\"")) << logs.entries().join('\n').toStdString();
     EXPECT_FALSE(logs.contains("secret-session"));
+}
+
+} // namespace
+
+namespace {
+
+// The sign-in answer of the fixture with a user picture, so that every kind makes an avatar.
+QByteArray signInWithPicture(const KindServer& fixture)
+{
+    QJsonObject answer = QJsonDocument::fromJson(fixture.fixture("-sign-in.json")).object();
+    QJsonObject user = answer.value("User").toObject();
+    user.insert("PrimaryImageTag", "pic1");
+    answer.insert("User", user);
+    return QJsonDocument(answer).toJson(QJsonDocument::Compact);
+}
+
+// An address typed with a path: the path is the server's base, and Emby's "/emby" is added only
+// when the address does not end with it. Sign-in, listings, pictures and streams all go below
+// the same base, for a site signed in now and for the one stored from that sign-in.
+TEST_P(ServerApiCompatTest, TypedPathIsTheServersBase)
+{
+    const Kind kind = GetParam();
+    const bool emby = kind == Kind::emby;
+    const struct
+    {
+        const char* typed;
+        const char* embyBase;
+        const char* jellyfinBase;
+    } cases[] = {
+        {"", "/emby", ""},
+        {"/", "/emby", ""},
+        {"/emby", "/emby", "/emby"},
+        {"/EMBY/", "/EMBY", "/EMBY"},
+        {"/media", "/media/emby", "/media"},
+        {"/media/emby", "/media/emby", "/media/emby"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        KindServer fixture(kind);
+        const QByteArray base = emby ? c.embyBase : c.jellyfinBase;
+        const QByteArray signIn = signInWithPicture(fixture);
+        fixture.server.setFallback([&](const FixtureHttpServer::Request& request) {
+            if (request.path.endsWith("/Users/authenticatebyname"))
+                return FixtureHttpServer::Response::json(signIn);
+            if (request.path.endsWith("/System/Info/Public"))
+                return FixtureHttpServer::Response::json(R"({"Version":"10.10.3"})");
+            if (request.path.endsWith("/PlaybackInfo"))
+                return FixtureHttpServer::Response::json(serverFixture("jellyfin-playback.json"));
+            return FixtureHttpServer::Response::json(fixture.fixture("-items.json"));
+        });
+        const QString server = fixture.address();
+        const QString root = server + QString::fromUtf8(base);
+
+        const auto session = answerOf<ORVXSiteModel>([&](auto done) {
+            fixture.facade({{"url", server + c.typed}})
+                ->login({{"username", "viewer"}, {"password", "pw"}}, done);
+        });
+        ASSERT_TRUE(session.value && session.value->server && session.value->user);
+        EXPECT_EQ(fixture.server.requestsTo(base + "/Users/authenticatebyname").size(), 1);
+        const QString avatar = session.value->user->avatar.value_or("");
+        EXPECT_TRUE(avatar.startsWith(root + (emby ? "/Users/" : "/UserImage?userId=")))
+            << avatar.toStdString();
+        for (const auto& request : fixture.server.requests())
+            EXPECT_FALSE(request.path.contains("/emby/emby")) << request.path.toStdString();
+
+        // What the site manager builds for the stored site, from the session's address.
+        const auto facade = fixture.facade({{"url", session.value->server->url()},
+                                            {"uid", session.value->user->id.value_or("")},
+                                            {"token", "t0k"}});
+        fixture.server.clearRequests();
+        const auto resume = answerOf<QList<ORVXMediaModel>>([&](auto done) { facade->resume(done); });
+        ASSERT_TRUE(resume.value && !resume.value->isEmpty());
+        ASSERT_EQ(fixture.server.requestCount(), 1);
+        EXPECT_EQ(fixture.server.requests().first().path,
+                  base + (emby ? "/Users/" + session.value->user->id->toUtf8() + "/Items/Resume"
+                               : QByteArray("/UserItems/Resume")));
+        const QString picture = resume.value->first().image->primary.value_or("");
+        EXPECT_TRUE(picture.startsWith(root + "/Items/")) << picture.toStdString();
+
+        const auto playback =
+            answerOf<ORVXEmbyPlaybackModel>([&](auto done) { facade->playback("m1", done); });
+        ASSERT_TRUE(playback.value && playback.value->mediaSources);
+        EXPECT_EQ(fixture.server.requestsTo(base + "/Items/m1/PlaybackInfo").size(), 1);
+        const QString stream = playback.value->mediaSources->first().directStreamUrl.value_or("");
+        EXPECT_TRUE(stream.startsWith(root + "/Videos/m1/stream.mkv?Static=true")) << stream.toStdString();
+    }
+
+    // The same rule on the addresses viewers type, hosts that do not resolve here included.
+    const struct
+    {
+        const char* typed;
+        const char* embyBase;
+    } typed[] = {
+        {"http://h:8096", "http://h:8096/emby"},         {"http://h:8096/", "http://h:8096/emby"},
+        {"http://h:8096/emby", "http://h:8096/emby"},    {"http://h:8096/EMBY/", "http://h:8096/EMBY"},
+        {"https://h/media", "https://h/media/emby"},     {"https://h/media/emby", "https://h/media/emby"},
+        {"http://emby:8096", "http://emby:8096/emby"},   {"http://emby", "http://emby/emby"},
+        {"https://h/notemby", "https://h/notemby/emby"},
+    };
+    for (const auto& t : typed)
+        EXPECT_EQ(EmbyService::baseAddress(t.typed), t.embyBase) << t.typed;
+}
+
+// A Jellyfin server's version, read before sign-in and kept with the site, picks the routes of
+// the user's lists: those below "/Users/{id}" before 10.9, the current ones from 10.9 on and
+// whenever the version is unknown.
+TEST(JellyfinRoutes, FollowTheVersionKeptWithTheSite)
+{
+    const struct
+    {
+        const char* what;
+        std::optional<QByteArray> answer; // of /System/Info/Public; nothing: not served (404)
+        std::optional<QString> kept;
+        bool current;
+    } cases[] = {
+        {"10.8.13", R"({"Version":"10.8.13","Id":"s1"})", "10.8.13", false},
+        {"10.9.0", R"({"Version":"10.9.0"})", "10.9.0", true},
+        {"10.11.2", R"({"Version":"10.11.2"})", "10.11.2", true},
+        {"empty", R"({"Version":""})", "", true},
+        {"absent member", R"({"Id":"s1"})", std::nullopt, true},
+        {"not served", std::nullopt, std::nullopt, true},
+        {"not readable", R"({"Version":10})", std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KindServer fixture(Kind::jellyfin);
+        const QJsonObject signIn = QJsonDocument::fromJson(signInWithPicture(fixture)).object();
+        const QByteArray user = signIn.value("User").toObject().value("Id").toString().toUtf8();
+        fixture.server.on("POST", "/Users/authenticatebyname",
+                          FixtureHttpServer::Response::json(signInWithPicture(fixture)));
+        fixture.server.on("GET", "/System/Info/Public",
+                          c.answer ? FixtureHttpServer::Response::json(*c.answer)
+                                   : FixtureHttpServer::Response::make(404, "Not found"));
+        fixture.server.setFallback([&](const FixtureHttpServer::Request& request) {
+            if (request.path.endsWith("Latest"))
+                return FixtureHttpServer::Response::json(fixture.fixture("-latest.json"));
+            if (request.path.contains("Favorite"))
+                return FixtureHttpServer::Response::json(serverFixture("user-data.json"));
+            if (request.path.endsWith("Views"))
+                return FixtureHttpServer::Response::json(fixture.fixture("-views.json"));
+            return FixtureHttpServer::Response::json(fixture.fixture("-items.json"));
+        });
+
+        const auto session = answerOf<ORVXSiteModel>([&](auto done) {
+            fixture.facade()->login({{"username", "viewer"}, {"password", "pw"}}, done);
+        });
+        ASSERT_TRUE(session.value && session.value->user);
+        EXPECT_EQ(session.value->serverVersion, c.kept);
+        EXPECT_EQ(fixture.server.requestsTo("/System/Info/Public").size(), 1);
+        const QString avatar = session.value->user->avatar.value_or("");
+        EXPECT_EQ(avatar, fixture.address() + (c.current ? "/UserImage?userId=" + user + "&tag=pic1"
+                                                         : "/Users/" + user + "/Images/Primary?tag=pic1"));
+
+        // The stored site, through the site manager as the application makes it current.
+        QTemporaryDir folder;
+        BeanContainer::shared().removeAllBeans<IApiCompat>();
+        const auto store = DataManager::open(folder.filePath("store.sqlite"));
+        ASSERT_TRUE(store);
+        UserDefaults defaults(folder.filePath("preferences.json"));
+        SiteManager sites(*store, defaults,
+                          [](SiteModel::SiteType kind, const QMap<QString, QString>& params) {
+                              return std::shared_ptr<IApiCompat>(makeServerApiCompat(kind, params));
+                          });
+        bool stored = false;
+        sites.addSite("", fixture.address(), "viewer", SiteModel::SiteType::jellyfin, *session.value,
+                      [&stored](bool saved) { stored = saved; });
+        ASSERT_TRUE(waitUntil([&] { return stored; }));
+        const auto facade = BeanContainer::shared().getBean<IApiCompat>();
+        ASSERT_TRUE(facade);
+
+        const struct
+        {
+            const char* what;
+            std::function<bool()> run;
+            QByteArray method;
+            QByteArray belowUser;
+            QByteArray current;
+        } calls[] = {
+            {"libraries",
+             [&] {
+                 return bool(answerOf<QList<ORVXAlbumModel>>([&](auto done) { facade->albums(done); }).value);
+             },
+             "GET", "/Users/" + user + "/Views", "/UserViews"},
+            {"resume",
+             [&] {
+                 return bool(answerOf<QList<ORVXMediaModel>>([&](auto done) { facade->resume(done); }).value);
+             },
+             "GET", "/Users/" + user + "/Items/Resume", "/UserItems/Resume"},
+            {"a page",
+             [&] {
+                 return bool(
+                     answerOf<QList<ORVXMediaModel>>([&](auto done) { facade->medias({}, done); }).value);
+             },
+             "GET", "/Users/" + user + "/Items", "/Items"},
+            {"latest",
+             [&] {
+                 return bool(answerOf<QList<ORVXMediaModel>>([&](auto done) {
+                                 facade->albumLatestMedias("lib1", done);
+                             }).value);
+             },
+             "GET", "/Users/" + user + "/Items/Latest", "/Items/Latest"},
+            {"favourite",
+             [&] {
+                 return bool(
+                     answerOf<ORVXEmbyUserData>([&](auto done) { facade->mark("i9", true, done); }).value);
+             },
+             "POST", "/Users/" + user + "/FavoriteItems/i9", "/UserFavoriteItems/i9"},
+            {"no longer favourite",
+             [&] {
+                 return bool(
+                     answerOf<ORVXEmbyUserData>([&](auto done) { facade->mark("i9", false, done); }).value);
+             },
+             "DELETE", "/Users/" + user + "/FavoriteItems/i9", "/UserFavoriteItems/i9"},
+        };
+        for (const auto& call : calls) {
+            SCOPED_TRACE(call.what);
+            fixture.server.clearRequests();
+            EXPECT_TRUE(call.run());
+            ASSERT_EQ(fixture.server.requestCount(), 1);
+            const auto request = fixture.server.requests().first();
+            EXPECT_EQ(request.method, call.method);
+            EXPECT_EQ(request.path, c.current ? call.current : call.belowUser);
+            // The current routes name the user in the query; the older ones in the path only.
+            EXPECT_EQ(request.urlQuery().queryItemValue("userId"),
+                      c.current ? QString::fromUtf8(user) : QString());
+        }
+        BeanContainer::shared().removeAllBeans<IApiCompat>();
+    }
+}
+
+// Emby is asked nothing before sign-in: its routes do not change with its version.
+TEST(EmbyRoutes, SignInAsksForNoVersion)
+{
+    KindServer fixture(Kind::emby);
+    const auto session = answerOf<ORVXSiteModel>([&](auto done) {
+        fixture.facade()->login({{"username", "viewer"}, {"password", "pw"}}, done);
+    });
+    ASSERT_TRUE(session.value);
+    EXPECT_FALSE(session.value->serverVersion);
+    ASSERT_EQ(fixture.server.requestCount(), 1);
+    EXPECT_EQ(fixture.server.requests().first().path, "/emby/Users/authenticatebyname");
 }
 
 } // namespace

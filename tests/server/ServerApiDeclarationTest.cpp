@@ -5,6 +5,7 @@
 #include "support/Wait.h"
 
 #include "restiva/TransportExecutor.h"
+#include "server/EmbyService.h"
 #include "server/ServerApiClient.h"
 
 #include <gtest/gtest.h>
@@ -312,21 +313,77 @@ TEST(ServerApiDeclaration, EmbyCallsGoOutExactlyAsDeclared)
     checkDeclaredCalls(
         "emby",
         [](QString base) {
-            return std::make_unique<EmbyApiClient>(
-                std::make_shared<TransportExecutor>(base, std::make_shared<QNetworkAccessManager>()));
+            return std::make_unique<EmbyApiClient>(std::make_shared<TransportExecutor>(
+                EmbyService::baseAddress(base), std::make_shared<QNetworkAccessManager>()));
         },
         true);
 }
 
-TEST(ServerApiDeclaration, JellyfinCallsDropThePrefix)
+TEST(ServerApiDeclaration, OlderJellyfinCallsDropThePrefix)
 {
     checkDeclaredCalls(
         "jellyfin",
         [](QString base) {
             return std::make_unique<JellyfinApiDef::JellyfinApiClient>(
-                std::make_shared<TransportExecutor>(base, std::make_shared<QNetworkAccessManager>()));
+                std::make_shared<TransportExecutor>(base, std::make_shared<QNetworkAccessManager>()),
+                ServerApiOperations::jellyfin());
         },
         false);
+}
+
+// A current Jellyfin server is asked for the user's lists and favourites at routes that name the
+// user in the query item "userId"; every other call, and everything else a call sends, is the
+// same as for an older server.
+TEST(ServerApiDeclaration, CurrentJellyfinRoutesNameTheUserInTheQuery)
+{
+    const std::map<std::string, QByteArray> currentPaths{
+        {"libraries with an empty user id", "/UserViews"},
+        {"libraries without outside content", "/UserViews"},
+        {"mark favourite", "/UserFavoriteItems/i9"},
+        {"resume", "/UserItems/Resume"},
+        {"listing", "/Items"},
+        {"latest", "/Items/Latest"},
+    };
+    FixtureHttpServer server;
+    server.setFallback([](const FixtureHttpServer::Request& request) {
+        if (request.path.endsWith("/Latest"))
+            return FixtureHttpServer::Response::json("[]");
+        return FixtureHttpServer::Response::json("{}");
+    });
+    const auto clientOf = [&](const ServerApiOperations& routes) {
+        return std::make_unique<JellyfinApiDef::JellyfinApiClient>(
+            std::make_shared<TransportExecutor>(server.url().toString().chopped(1),
+                                                std::make_shared<QNetworkAccessManager>()),
+            routes);
+    };
+    const auto older = clientOf(ServerApiOperations::jellyfin());
+    const auto current = clientOf(ServerApiOperations::jellyfinCurrent());
+
+    for (const DeclaredCall& c : declaredCalls()) {
+        SCOPED_TRACE(c.what);
+        server.clearRequests();
+        c.invoke(*older);
+        c.invoke(*current);
+        ASSERT_EQ(server.requestCount(), 2);
+        const FixtureHttpServer::Request before = server.requests().at(0);
+        const FixtureHttpServer::Request now = server.requests().at(1);
+        EXPECT_EQ(now.method, before.method);
+        EXPECT_EQ(now.body, before.body);
+        EXPECT_EQ(now.header("content-type"), before.header("content-type"));
+        const auto changed = currentPaths.find(c.what);
+        if (changed == currentPaths.end()) {
+            EXPECT_EQ(now.path, before.path);
+            EXPECT_EQ(queryItems(now), queryItems(before));
+            continue;
+        }
+        EXPECT_EQ(now.path, changed->second);
+        // The user moves from the path into the query; an empty one is sent empty.
+        std::map<std::string, std::string> expected = queryItems(before);
+        const std::string user = std::string(c.what).find("empty user") == std::string::npos ? "u1" : "";
+        expected["userId"] = user;
+        EXPECT_EQ(queryItems(now), expected);
+    }
+    EXPECT_EQ(&ServerApiOperations::jellyfinFor(std::nullopt), &ServerApiOperations::jellyfinCurrent());
 }
 
 // The two kinds remove a favourite differently: each server serves only its own route.
@@ -338,9 +395,11 @@ TEST(ServerApiDeclaration, FavouriteRemovalFollowsEachServer)
         bool emby;
         QByteArray method;
         QByteArray path;
+        const ServerApiOperations* routes;
     } cases[] = {
-        {"emby", true, "POST", "/emby/Users/u1/FavoriteItems/i9/Delete"},
-        {"jellyfin", false, "DELETE", "/Users/u1/FavoriteItems/i9"},
+        {"emby", true, "POST", "/emby/Users/u1/FavoriteItems/i9/Delete", &ServerApiOperations::emby()},
+        {"older jellyfin", false, "DELETE", "/Users/u1/FavoriteItems/i9", &ServerApiOperations::jellyfin()},
+        {"jellyfin", false, "DELETE", "/UserFavoriteItems/i9", &ServerApiOperations::jellyfinCurrent()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -348,13 +407,14 @@ TEST(ServerApiDeclaration, FavouriteRemovalFollowsEachServer)
         server.setFallback([](const FixtureHttpServer::Request&) {
             return FixtureHttpServer::Response::json(R"({"IsFavorite":false,"Played":false})");
         });
-        const auto executor = std::make_shared<TransportExecutor>(server.url().toString().chopped(1),
-                                                                  std::make_shared<QNetworkAccessManager>());
+        const QString base = server.url().toString().chopped(1);
+        const auto executor = std::make_shared<TransportExecutor>(
+            c.emby ? EmbyService::baseAddress(base) : base, std::make_shared<QNetworkAccessManager>());
         std::unique_ptr<IServerApi> api;
         if (c.emby)
             api = std::make_unique<EmbyApiClient>(executor);
         else
-            api = std::make_unique<JellyfinApiDef::JellyfinApiClient>(executor);
+            api = std::make_unique<JellyfinApiDef::JellyfinApiClient>(executor, *c.routes);
 
         std::optional<ORVXEmbyUserData> answer;
         bool done = false;

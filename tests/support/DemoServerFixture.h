@@ -17,6 +17,7 @@ struct DemoServerOptions
     QString kind = QStringLiteral("emby"); // or "jellyfin"
     int items = 60;                        // films and series
     int seed = 1;
+    QString serverVersion; // the server's own default when empty
 };
 
 std::unique_ptr<ProcessFixture> startDemoServer(const DemoServerOptions& options = {});

@@ -1,7 +1,9 @@
 #include "DemoServer.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 #include <QUuid>
+#include <QVersionNumber>
 
 #include <httplib.h>
 
@@ -149,23 +151,73 @@ bool DemoServer::admit(const Request& request, Response& response, const QString
     return true;
 }
 
+void DemoServer::noteRoutes(RouteSet routes)
+{
+    {
+        std::lock_guard lock(routesMutex_);
+        if (routes == lastRoutes_)
+            return;
+        lastRoutes_ = routes;
+    }
+    print(routes == RouteSet::current ? QStringLiteral("routes: current (the user in the query)")
+                                      : QStringLiteral("routes: below /Users/{id}"));
+}
+
 void DemoServer::route()
 {
     // Emby answers below "/emby" (and at the root); Jellyfin only at the root.
-    const std::string p = library_.kind() == ServerKind::emby ? "(?:/emby)?" : "";
+    const bool jellyfin = library_.kind() == ServerKind::jellyfin;
+    const std::string p = jellyfin ? "" : "(?:/emby)?";
     httplib::Server& s = *server_;
 
+    s.Get(p + "/System/Info/Public", [this](const Request&, Response& r) { publicInfo(r); });
     s.Post(p + "/Users/[Aa]uthenticate[Bb]y[Nn]ame", [this](const Request& q, Response& r) { signIn(q, r); });
     s.Get(p + "/Users/([^/]+)/Views", [this](const Request& q, Response& r) {
+        noteRoutes(RouteSet::belowUser);
         if (admit(q, r, match(q, 1)))
             sendJson(r, json_.views());
     });
-    s.Get(p + "/Users/([^/]+)/Items/Resume",
-          [this](const Request& q, Response& r) { resume(q, r, match(q, 1)); });
-    s.Get(p + "/Users/([^/]+)/Items/Latest",
-          [this](const Request& q, Response& r) { latest(q, r, match(q, 1)); });
-    s.Get(p + "/Users/([^/]+)/Items", [this](const Request& q, Response& r) { items(q, r, match(q, 1)); });
+    s.Get(p + "/Users/([^/]+)/Items/Resume", [this](const Request& q, Response& r) {
+        noteRoutes(RouteSet::belowUser);
+        resume(q, r, match(q, 1));
+    });
+    s.Get(p + "/Users/([^/]+)/Items/Latest", [this](const Request& q, Response& r) {
+        noteRoutes(RouteSet::belowUser);
+        latest(q, r, match(q, 1));
+    });
+    s.Get(p + "/Users/([^/]+)/Items", [this](const Request& q, Response& r) {
+        noteRoutes(RouteSet::belowUser);
+        items(q, r, match(q, 1));
+    });
     s.Get(p + "/Items", [this](const Request& q, Response& r) { items(q, r, parameter(q, "UserId")); });
+    using Reader = httplib::ContentReader;
+    if (jellyfin && QVersionNumber::fromString(version()) >= QVersionNumber(10, 9)) {
+        // The routes Jellyfin 10.9 added, naming the user in the query; it still answers the
+        // ones below "/Users/{id}" for older clients.
+        s.Get("/UserViews", [this](const Request& q, Response& r) {
+            noteRoutes(RouteSet::current);
+            if (admit(q, r, parameter(q, "userId")))
+                sendJson(r, json_.views());
+        });
+        s.Get("/UserItems/Resume", [this](const Request& q, Response& r) {
+            noteRoutes(RouteSet::current);
+            resume(q, r, parameter(q, "userId"));
+        });
+        s.Get("/Items/Latest", [this](const Request& q, Response& r) {
+            noteRoutes(RouteSet::current);
+            latest(q, r, parameter(q, "userId"));
+        });
+        s.Post("/UserFavoriteItems/([^/]+)", [this](const Request& q, Response& r, const Reader&) {
+            noteRoutes(RouteSet::current);
+            favorite(q, r, parameter(q, "userId"), match(q, 1), true);
+        });
+        s.Delete("/UserFavoriteItems/([^/]+)", [this](const Request& q, Response& r, const Reader&) {
+            noteRoutes(RouteSet::current);
+            favorite(q, r, parameter(q, "userId"), match(q, 1), false);
+        });
+        s.Get("/UserImage",
+              [this](const Request& q, Response& r) { userImage(q, r, parameter(q, "userId")); });
+    }
     s.Get(p + "/Shows/([^/]+)/Seasons",
           [this](const Request& q, Response& r) { seasons(q, r, match(q, 1)); });
     s.Get(p + "/Shows/([^/]+)/Episodes",
@@ -176,7 +228,6 @@ void DemoServer::route()
            [this](const Request& q, Response& r) { playbackInfo(q, r, match(q, 1)); });
     // Favourites carry no body, and clients send them without a length: these handlers never
     // read one, so the library does not wait for a body that does not come.
-    using Reader = httplib::ContentReader;
     s.Post(p + "/Users/([^/]+)/FavoriteItems/([^/]+)/Delete",
            [this](const Request& q, Response& r, const Reader&) {
                favorite(q, r, match(q, 1), match(q, 2), false);
@@ -198,6 +249,23 @@ void DemoServer::route()
           [this](const Request& q, Response& r) { userImage(q, r, match(q, 1)); });
 }
 
+QString DemoServer::version() const
+{
+    if (!options_.serverVersion.isEmpty())
+        return options_.serverVersion;
+    return library_.kind() == ServerKind::jellyfin ? QStringLiteral("10.10.3") : QStringLiteral("4.8.10.0");
+}
+
+void DemoServer::publicInfo(Response& response)
+{
+    const bool jellyfin = library_.kind() == ServerKind::jellyfin;
+    sendJson(response, Json{{"LocalAddress", "http://127.0.0.1"},
+                            {"ServerName", "Orvane demo"},
+                            {"Version", version().toStdString()},
+                            {"ProductName", jellyfin ? "Jellyfin Server" : "Emby Server"},
+                            {"Id", library_.serverId().toStdString()}});
+}
+
 void DemoServer::signIn(const Request& request, Response& response)
 {
     const std::optional<Json> body = jsonBody(request);
@@ -217,7 +285,11 @@ void DemoServer::signIn(const Request& request, Response& response)
     QString deviceId = header(request, "X-Emby-Device-Id");
     for (auto found = field.globalMatch(header(request, "Authorization")); found.hasNext();) {
         const QRegularExpressionMatch next = found.next();
-        (next.captured(1) == QLatin1String("Device") ? device : deviceId) = next.captured(2);
+        // Jellyfin reads the values URL-decoded.
+        QString value = next.captured(2);
+        value.replace(QLatin1Char('+'), QLatin1Char(' '));
+        (next.captured(1) == QLatin1String("Device") ? device : deviceId) =
+            QUrl::fromPercentEncoding(value.toUtf8());
     }
     print(QStringLiteral("signed in: %1 on \"%2\"").arg(options_.userName, device));
     sendJson(response, json_.signIn(options_.userName, token_, device, deviceId));

@@ -30,6 +30,8 @@ public:
     {
         QString userName;
         QString password;
+        // What "/System/Info/Public" gives as "Version"; the kind's own default when empty.
+        QString serverVersion;
     };
 
     DemoServer(DemoLibrary& library, QList<DemoClip> clips, Options options);
@@ -51,7 +53,18 @@ private:
     using Request = httplib::Request;
     using Response = httplib::Response;
 
+    // Which routes a client asks for the user's lists on: those below "/Users/{id}", or
+    // those newer Jellyfin servers add ("/UserViews", "/UserItems/Resume", ...).
+    enum class RouteSet
+    {
+        none,
+        belowUser,
+        current,
+    };
+
     void route();
+    // Prints the route set when a client changes to it.
+    void noteRoutes(RouteSet routes);
     bool authorized(const Request& request) const;
     // Answers 401 or 404 and false when the request is not signed in or names another user.
     bool admit(const Request& request, Response& response, const QString& userId) const;
@@ -60,6 +73,9 @@ private:
     DemoLibrary::Query listingQuery(const Request& request) const;
 
     void signIn(const Request& request, Response& response);
+    // The version the server gives: the option's, or one of the kind's current releases.
+    QString version() const;
+    void publicInfo(Response& response);
     void items(const Request& request, Response& response, const QString& userId);
     void resume(const Request& request, Response& response, const QString& userId);
     void latest(const Request& request, Response& response, const QString& userId);
@@ -83,6 +99,8 @@ private:
     DemoPictures pictures_;
     std::unique_ptr<httplib::Server> server_;
     std::mutex printMutex_;
+    std::mutex routesMutex_;
+    RouteSet lastRoutes_ = RouteSet::none;
 };
 
 } // namespace orvane::demo

@@ -79,10 +79,14 @@ int main(int argc, char* argv[])
                                          QStringLiteral(ORVANE_DEMO_MEDIA_DIR));
     const QCommandLineOption portFileOption("port-file", "A file to write the port to once listening.",
                                             "file");
+    const QCommandLineOption versionOption("server-version",
+                                           "The version the server gives; a Jellyfin server before 10.9 "
+                                           "serves the user's lists only below /Users/{id}.",
+                                           "version");
     const QCommandLineOption clipsOnlyOption("make-clips",
                                              "Make the missing clips, then exit without serving.");
     parser.addOptions({kindOption, portOption, itemsOption, seedOption, userOption, mediaOption,
-                       portFileOption, clipsOnlyOption});
+                       portFileOption, versionOption, clipsOnlyOption});
     parser.process(app);
 
     const QString kindName = parser.value(kindOption);
@@ -130,7 +134,7 @@ int main(int argc, char* argv[])
         libraryOptions.clipTicks.append(clip.runTimeTicks());
     DemoLibrary library(libraryOptions);
 
-    DemoServer server(library, clips, {parser.value(userOption), password});
+    DemoServer server(library, clips, {parser.value(userOption), password, parser.value(versionOption)});
     const std::optional<int> bound = server.bind(QStringLiteral("127.0.0.1"), port);
     if (!bound) {
         fail(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port));

@@ -193,7 +193,7 @@ TEST_F(MediaPageViewTest, ItemsWithLittleToShow)
         {"empty-backdrops", [](ORVXMediaModel& item) { item.image->backdrops = QStringList{}; }, 0, false,
          true},
         {"no-backdrop-list", [](ORVXMediaModel& item) { item.image->backdrops.reset(); }, 1, false, true},
-        {"no-image", [](ORVXMediaModel& item) { item.image.reset(); }, 1, false, false},
+        {"no-image", [](ORVXMediaModel& item) { item.image.reset(); }, 0, false, false},
         {"relative-backdrop",
          [](ORVXMediaModel& item) {
              item.image->backdrop = "/Items/tv/Images/Backdrop";
@@ -213,6 +213,51 @@ TEST_F(MediaPageViewTest, ItemsWithLittleToShow)
             << c.name;
         EXPECT_EQ(itemProperty(stage->child("infoBackdrop"), "visible").toBool(), c.infoBackdrop) << c.name;
         stage->grab(QString::fromLatin1(c.name));
+    }
+}
+
+// An item without backdrops keeps one empty address in its list: the picker makes no thumbnail
+// of an empty address, and takes no room when no thumbnail is left. A thumbnail still selects
+// its own place in the list.
+TEST_F(MediaPageViewTest, PickerSkipsEmptyAddresses)
+{
+    const struct
+    {
+        const char* name;
+        QStringList backdrops;
+        int thumbnails;
+    } cases[] = {
+        {"picker-one-empty", {""}, 0},
+        {"picker-empty-then-one", {"", address("/backdrop2.png")}, 1},
+        {"picker-none", {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ORVXMediaModel item = series();
+        item.image->backdrops = c.backdrops;
+        auto stage = open(item);
+        ASSERT_NE(stage->root(), nullptr);
+        ASSERT_TRUE(loaded(*stage));
+        QQuickItem* picker = stage->child<QQuickItem>("backdropPicker");
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(countOf(picker), c.thumbnails);
+        EXPECT_EQ(picker->isVisible(), c.thumbnails > 0);
+        if (c.thumbnails == 0)
+            EXPECT_EQ(picker->height(), 0);
+        stage->grab(QString::fromLatin1(c.name));
+
+        EXPECT_TRUE(stage->focusWithin("playButton"));
+        stage->key(Qt::Key_Left);
+        if (c.thumbnails == 0) {
+            EXPECT_TRUE(stage->focusWithin("playButton"));
+            continue;
+        }
+        EXPECT_TRUE(stage->focusWithin("backdropPicker"));
+        stage->key(Qt::Key_Return);
+        EXPECT_EQ(stateOf(*stage)->selectedBackdropIndex(), 1);
+        EXPECT_EQ(itemProperty(stage->child("largeBackdrop"), "source").toString(),
+                  address("/backdrop2.png"));
+        EXPECT_EQ(outlineOf(stage->root(), 0), QColor("red"));
     }
 }
 
