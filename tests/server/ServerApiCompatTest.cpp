@@ -1026,6 +1026,8 @@ TEST_P(ServerApiCompatTest, TypedPathIsTheServersBase)
                 return FixtureHttpServer::Response::json(serverFixture("jellyfin-playback.json"));
             return FixtureHttpServer::Response::json(fixture.fixture("-items.json"));
         });
+        fixture.server.on("POST", base + "/Users/authenticatebyname",
+                          FixtureHttpServer::Response::json(signIn));
         const QString server = fixture.address();
         const QString root = server + QString::fromUtf8(base);
 
