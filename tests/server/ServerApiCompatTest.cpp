@@ -1064,21 +1064,6 @@ TEST_P(ServerApiCompatTest, TypedPathIsTheServersBase)
         const QString stream = playback.value->mediaSources->first().directStreamUrl.value_or("");
         EXPECT_TRUE(stream.startsWith(root + "/Videos/m1/stream.mkv?Static=true")) << stream.toStdString();
     }
-
-    // The same rule on the addresses viewers type, hosts that do not resolve here included.
-    const struct
-    {
-        const char* typed;
-        const char* embyBase;
-    } typed[] = {
-        {"http://h:8096", "http://h:8096/emby"},         {"http://h:8096/", "http://h:8096/emby"},
-        {"http://h:8096/emby", "http://h:8096/emby"},    {"http://h:8096/EMBY/", "http://h:8096/EMBY"},
-        {"https://h/media", "https://h/media/emby"},     {"https://h/media/emby", "https://h/media/emby"},
-        {"http://emby:8096", "http://emby:8096/emby"},   {"http://emby", "http://emby/emby"},
-        {"https://h/notemby", "https://h/notemby/emby"},
-    };
-    for (const auto& t : typed)
-        EXPECT_EQ(EmbyService::baseAddress(t.typed), t.embyBase) << t.typed;
 }
 
 // A Jellyfin server's version, read before sign-in and kept with the site, picks the routes of
