@@ -340,10 +340,6 @@ FocusScope {
                         Accessible.name: StringTable.text("auto_connect_colon")
                         Keys.onReturnPressed: toggle()
                         Keys.onEnterPressed: toggle()
-                        onToggled: {
-                            page.viewModel.autoConnect = checked
-                            page.viewModel.settingsChanged()
-                        }
                         onCheckedChanged: if (page.viewModel && checked !== page.viewModel.autoConnect) {
                             page.viewModel.autoConnect = checked
                             page.viewModel.settingsChanged()
@@ -353,16 +349,37 @@ FocusScope {
                             NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
                         }
 
-                        Rectangle {
-                            objectName: "focusRing"
-                            anchors.fill: parent
-                            anchors.margins: -6
+                        indicator: Rectangle {
+                            implicitWidth: 96
+                            implicitHeight: 52
                             radius: height / 2
-                            color: "transparent"
-                            border.width: 4
-                            border.color: "#34C759"
-                            visible: autoConnectSwitch.activeFocus
+                            color: autoConnectSwitch.checked ? "#34C759" : Qt.rgba(1, 1, 1, 0.2)
+
+                            Rectangle {
+                                x: autoConnectSwitch.checked ? parent.width - width - 4 : 4
+                                y: 4
+                                width: parent.height - 8
+                                height: width
+                                radius: width / 2
+                                color: "white"
+
+                                Behavior on x {
+                                    NumberAnimation { duration: 150 }
+                                }
+                            }
+
+                            Rectangle {
+                                objectName: "focusRing"
+                                anchors.fill: parent
+                                anchors.margins: -8
+                                radius: height / 2
+                                color: "transparent"
+                                border.width: 4
+                                border.color: "#34C759"
+                                visible: autoConnectSwitch.activeFocus
+                            }
                         }
+                        contentItem: Item {}
                     }
                 }
             }
