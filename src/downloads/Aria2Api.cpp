@@ -14,7 +14,6 @@
 #include <QCoro/QCoroFuture>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
@@ -82,30 +81,7 @@ QCoro::Task<std::pair<int, QByteArray>> Aria2Api::post(QByteArray body, std::sto
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setTransferTimeout(int(timeouts_.request.count()));
     std::unique_ptr<QNetworkReply> reply(session_.post(request, body));
-
-    bool abandoned = false;
-    QTimer overall;
-    overall.setSingleShot(true);
-    QObject::connect(&overall, &QTimer::timeout, reply.get(), [&abandoned, &reply] {
-        abandoned = true;
-        reply->abort();
-    });
-    overall.start(timeouts_.resource);
-    // The stop may come from another thread: the abort is queued to the reply's thread.
-    std::stop_callback abortOnStop(stop, [target = reply.get()] {
-        QMetaObject::invokeMethod(
-            target, [target] { target->abort(); }, Qt::QueuedConnection);
-    });
-
-    co_await net::finished(reply.get());
-    overall.stop();
-
-    if (stop.stop_requested())
-        throw CancellationError();
-    // Qt ends a transfer that stalls past its transfer time-out by cancelling it; the only
-    // other cancellations are ours.
-    if (abandoned || reply->error() == QNetworkReply::OperationCanceledError)
-        throw URLError(URLError::Code::timedOut);
+    co_await net::finishedWithin(reply.get(), timeouts_.resource, stop);
     if (const auto failure = URLError::fromReply(*reply))
         throw *failure;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
