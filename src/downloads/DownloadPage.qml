@@ -278,6 +278,8 @@ FocusScope {
                         id: connectButton
 
                         objectName: "connectButton"
+                        // Where the focus lands when the page takes it.
+                        focus: true
                         text: page.viewModel ? page.viewModel.connectionButtonTitle : ""
                         enabled: page.viewModel !== null && !page.loading
                         onClicked: page.viewModel.startToggleConnection()
@@ -500,7 +502,6 @@ FocusScope {
                     visible: count > 0
                     spacing: 16
                     clip: true
-                    focus: true
                     keyNavigationEnabled: false
                     highlightMoveDuration: 200
                     preferredHighlightBegin: 0
@@ -508,7 +509,13 @@ FocusScope {
                     highlightRangeMode: ListView.ApplyRange
                     boundsBehavior: Flickable.StopAtBounds
                     model: page.viewModel ? page.viewModel.downloads : null
-                    onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
+                    onCountChanged: {
+                        if (currentIndex < 0 && count > 0)
+                            currentIndex = 0
+                        // The last task gone (a disconnect): the focus must not stay on nothing.
+                        if (count === 0 && activeFocus)
+                            connectButton.forceActiveFocus()
+                    }
 
                     Keys.onUpPressed: event => {
                         event.accepted = currentIndex > 0
@@ -610,13 +617,20 @@ FocusScope {
         }
     }
 
+    // Once the layer is gone: destroying a focused item hands the focus to its scope (the
+    // Loader), which would take it back from an item restored earlier.
     function restoreFocus() {
         const item = page.focusBefore
         page.focusBefore = null
-        if (item && item.visible && item.enabled)
-            item.forceActiveFocus()
-        else
-            connectButton.forceActiveFocus()
+        Qt.callLater(() => {
+            // The page's own focus child for the next time it takes the focus, in place of the
+            // empty Loader.
+            connectButton.focus = true
+            if (item && item.visible && item.enabled)
+                item.forceActiveFocus()
+            else
+                connectButton.forceActiveFocus()
+        })
     }
 
     // The model's one alert: it takes the focus; Enter or Back dismisses it.

@@ -317,6 +317,22 @@ TEST_F(DownloadPageStage, LoadingBlocksInputAndTheAlertTakesTheFocus)
               StringTable::shared().text("disconnect"));
 }
 
+TEST_F(DownloadPageStage, AnAlertShownWhileTheTabBarHasTheFocusGivesItBack)
+{
+    // The tab bar above the page, as the root page has it.
+    QQuickItem bar(window.contentItem());
+    bar.setFlag(QQuickItem::ItemIsFocusScope);
+    bar.setObjectName("tabBar");
+    bar.forceActiveFocus();
+    model->startToggleConnection();
+    ASSERT_TRUE(focusedIn("alertOkButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusedIn("tabBar"));
+    // Down from the bar: the root page hands the focus to the page.
+    page->forceActiveFocus();
+    EXPECT_TRUE(focusedIn("connectButton"));
+}
+
 TEST_F(DownloadPageStage, NoPollingWhileHidden)
 {
     connect();
