@@ -35,8 +35,10 @@ FocusScope {
     readonly property alias linkField: linkField
     readonly property alias directoryField: directoryField
     readonly property alias addSection: addSection
-    // The item to give the focus back to once the alert or the loading overlay is gone.
+    // The item to give the focus back to once the alert or the loading overlay is gone, and
+    // whether one of them took it (a Loader also reports a change of `active` as it is made).
     property Item focusBefore: null
+    property bool layerTookFocus: false
 
     width: parent ? parent.width : 1920
     height: parent ? parent.height : 1080
@@ -569,6 +571,7 @@ FocusScope {
         active: page.loading
         onLoaded: {
             page.focusBefore = page.Window.activeFocusItem
+            page.layerTookFocus = true
             item.forceActiveFocus()
         }
         // An alert shown meanwhile keeps the focus; it gives it back when dismissed.
@@ -620,8 +623,11 @@ FocusScope {
     // Once the layer is gone: destroying a focused item hands the focus to its scope (the
     // Loader), which would take it back from an item restored earlier.
     function restoreFocus() {
+        if (!page.layerTookFocus)
+            return
         const item = page.focusBefore
         page.focusBefore = null
+        page.layerTookFocus = false
         Qt.callLater(() => {
             // The page's own focus child for the next time it takes the focus, in place of the
             // empty Loader.
@@ -642,8 +648,9 @@ FocusScope {
         z: 10
         active: page.viewModel ? page.viewModel.showingAlert : false
         onLoaded: {
-            if (!loadingOverlay.active || page.focusBefore === null)
+            if (!page.layerTookFocus)
                 page.focusBefore = page.Window.activeFocusItem
+            page.layerTookFocus = true
             item.forceActiveFocus()
         }
         onActiveChanged: if (!active && !loadingOverlay.active) page.restoreFocus()

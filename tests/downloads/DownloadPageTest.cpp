@@ -289,6 +289,33 @@ TEST_F(DownloadPageStage, AnOperatingRowIsCoveredAndTheFocusComesBackToResume)
     EXPECT_EQ(readProperty(window.activeFocusItem(), "visible").toBool(), true);
 }
 
+TEST_F(DownloadPageStage, ARowThatGoesPassesTheFocusToItsNeighbour)
+{
+    daemon.on("aria2.tellStopped", aria2Answer("[" + task("00000000000000c1", "complete", "10", "10") + "," +
+                                               task("00000000000000c2", "error", "10", "0") + "]"));
+    connect();
+    ASSERT_TRUE(waitUntil([&] { return items("downloadRow").size() == 2; }));
+    item("directoryField")->forceActiveFocus();
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("removeButton"));
+    ASSERT_EQ(row("00000000000000c1"), [&] {
+        for (QQuickItem* at = window.activeFocusItem(); at; at = at->parentItem())
+            if (at->objectName() == QLatin1String("downloadRow"))
+                return at;
+        return static_cast<QQuickItem*>(nullptr);
+    }());
+
+    daemon.on("aria2.tellStopped", aria2Answer("[" + task("00000000000000c2", "error", "10", "0") + "]"));
+    model->startRefresh();
+    ASSERT_TRUE(waitUntil([&] { return model->downloads()->count() == 1; }));
+    ASSERT_TRUE(focusedIn("downloadRow"));
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem* focused = window.activeFocusItem();
+        return focused && focused->objectName() == QLatin1String("removeButton") &&
+               row("00000000000000c2")->isAncestorOf(focused);
+    }));
+}
+
 TEST_F(DownloadPageStage, LoadingBlocksInputAndTheAlertTakesTheFocus)
 {
     test::HeldAnswer held(aria2Answer(R"({"enabledFeatures":[],"version":"1.36.0"})"));
