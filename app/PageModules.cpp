@@ -1,5 +1,6 @@
 #include "PageModules.h"
 
+#include "downloads/DownloadPages.h"
 #include "pages/ContentPages.h"
 #include "player/PlayerPageArgs.h"
 #include "settings/qml/SettingsPages.h"
@@ -13,8 +14,9 @@ namespace orvane {
 std::span<const PageModule> appPageModules()
 {
     // The placeholders come first so that every page module after them replaces theirs.
-    static constexpr std::array<PageModule, 4> modules{&registerPlaceholderPages, &registerPlayerPage,
-                                                       &registerSettingsPages, &registerContentPages};
+    static constexpr std::array<PageModule, 5> modules{&registerPlaceholderPages, &registerPlayerPage,
+                                                       &registerSettingsPages, &registerContentPages,
+                                                       &registerDownloadPages};
     return modules;
 }
 

@@ -1,5 +1,6 @@
 #include "settings/OtherSettings.h"
 
+#include "core/platform/FormatFixed.h"
 #include "orvane/BuildInfo.h"
 
 namespace orvane {
@@ -95,12 +96,12 @@ QString formatFileSize(qint64 bytes)
     constexpr qint64 giga = mega * 1024;
     const double count = double(bytes);
     if (bytes < kilo)
-        return QString::asprintf("%.0f B", count);
+        return formatFixed(count, 0) + QStringLiteral(" B");
     if (bytes < mega)
-        return QString::asprintf("%.1f KB", count / 1024);
+        return formatFixed(count / 1024, 1) + QStringLiteral(" KB");
     if (bytes < giga)
-        return QString::asprintf("%.2f MB", count / 1024 / 1024);
-    return QString::asprintf("%.2f GB", count / 1024 / 1024 / 1024);
+        return formatFixed(count / 1024 / 1024, 2) + QStringLiteral(" MB");
+    return formatFixed(count / 1024 / 1024 / 1024, 2) + QStringLiteral(" GB");
 }
 
 } // namespace orvane

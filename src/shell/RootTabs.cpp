@@ -37,7 +37,7 @@ const QList<RootTabs::Row>& RootTabs::rows()
         {QStringLiteral("cloud_drive"), QStringLiteral("ic_fluent_cloud_24_filled"), RootTab::drive,
          pad | mac | tv},
         {QStringLiteral("live"), QStringLiteral("ic_fluent_tv_24_filled"), RootTab::live, pad | mac | tv},
-        {QStringLiteral("download"), QStringLiteral("ic_fluent_cloud_sync_24_filled"), RootTab::download, tv},
+        {QStringLiteral("download"), QStringLiteral("arrow.down.circle"), RootTab::download, tv},
         {QStringLiteral("settings"), QStringLiteral("ic_fluent_settings_24_filled"), RootTab::setting, any},
         {QStringLiteral("search"), QStringLiteral("ic_fluent_search_24_filled"), RootTab::search, pad | tv},
     };

@@ -95,6 +95,9 @@ TEST(OtherSettings, FormatFileSize)
         {1023, "1023 B"},
         {1024, "1.0 KB"},
         {1536, "1.5 KB"},
+        // Exact ties round to even, as printf does.
+        {1280, "1.2 KB"},
+        {1179648, "1.12 MB"},
         {1048575, "1024.0 KB"},
         {1048576, "1.00 MB"},
         {1073741823, "1024.00 MB"},

@@ -168,7 +168,8 @@ bool ProcessFixture::startOn(quint16 port)
     return false;
 }
 
-std::unique_ptr<ProcessFixture> startAria2(const QString& secret, const QString& downloadDir)
+std::unique_ptr<ProcessFixture> startAria2(const QString& secret, const QString& downloadDir,
+                                           const QStringList& extraArguments)
 {
     // The secret goes in a private options file, not on the command line where every local
     // user can read it. aria2c reads the file before it listens, so it may go after start.
@@ -176,17 +177,19 @@ std::unique_ptr<ProcessFixture> startAria2(const QString& secret, const QString&
     QFile conf(options.filePath("aria2.conf"));
     if (!options.isValid() || !conf.open(QIODevice::WriteOnly) ||
         !conf.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        conf.write("rpc-secret=" + secret.toUtf8() + '\n') < 0)
+        // aria2c refuses an empty secret; without the option it asks for none.
+        (!secret.isEmpty() && conf.write("rpc-secret=" + secret.toUtf8() + '\n') < 0))
         fail("cannot write the aria2c options file: " + conf.errorString());
     conf.close();
     return std::make_unique<ProcessFixture>(ProcessFixture::Launch{
         .program = "aria2c",
         .arguments =
-            [conf = conf.fileName(), downloadDir](quint16 port) {
+            [conf = conf.fileName(), downloadDir, extraArguments](quint16 port) {
                 return QStringList{"--enable-rpc",          "--rpc-listen-port=" + QString::number(port),
                                    "--conf-path=" + conf,   "--dir=" + downloadDir,
                                    "--enable-dht=false",    "--enable-dht6=false",
-                                   "--bt-enable-lpd=false", "--console-log-level=warn"};
+                                   "--bt-enable-lpd=false", "--console-log-level=warn"} +
+                       extraArguments;
             },
         .package = "aria2",
     });

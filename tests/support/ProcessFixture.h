@@ -59,8 +59,10 @@ private:
     qint64 pid_ = 0;
 };
 
-// aria2c with JSON-RPC at url("/jsonrpc"), guarded by `secret`, saving into `downloadDir`.
-std::unique_ptr<ProcessFixture> startAria2(const QString& secret, const QString& downloadDir);
+// aria2c with JSON-RPC at url("/jsonrpc"), guarded by `secret` (none when it is empty), saving
+// into `downloadDir`; `extraArguments` go on its command line after the others.
+std::unique_ptr<ProcessFixture> startAria2(const QString& secret, const QString& downloadDir,
+                                           const QStringList& extraArguments = {});
 // rclone serving `dir` over WebDAV with Basic authentication.
 std::unique_ptr<ProcessFixture> startRcloneWebdav(const QString& dir, const QString& user,
                                                   const QString& password);

@@ -3,9 +3,11 @@
 //
 //     ORVANE_DEMO_PASSWORD=... orvane-demo-sign-in --kind emby|jellyfin --server URL
 //                                                  [--user demo] [--name "Demo library"]
+//     ORVANE_DEMO_ARIA2_SECRET=... orvane-demo-sign-in --aria2 URL
 //
-// The password comes from the environment, which other users cannot read, rather than from
-// the command line, which they can.
+// --aria2 stores an aria2 daemon's address for the download page, with auto-connect on and
+// the secret in the profile's credential store. The password and the secret come from the
+// environment, which other users cannot read, rather than from the command line, which they can.
 #include "core/database/DataManager.h"
 #include "core/storage/AppPaths.h"
 #include "core/storage/FileCredentialStore.h"
@@ -59,19 +61,34 @@ int main(int argc, char* argv[])
     const QCommandLineOption serverOption("server", "The server address.", "url");
     const QCommandLineOption userOption("user", "The user name.", "name", "demo");
     const QCommandLineOption nameOption("name", "The site's name.", "name", "Demo library");
-    parser.addOptions({kindOption, serverOption, userOption, nameOption});
+    const QCommandLineOption aria2Option("aria2", "An aria2 daemon's JSON-RPC address to store.", "url");
+    parser.addOptions({kindOption, serverOption, userOption, nameOption, aria2Option});
     parser.process(app);
+
+    // The password stays in this profile's own file, out of the desktop's keyring, and goes
+    // with the profile.
+    CredentialStore::installShared(
+        std::make_unique<FileCredentialStore>(paths::dataDir() + "/credentials.json"));
+
+    if (parser.isSet(aria2Option)) {
+        UserDefaults& defaults = UserDefaults::standard();
+        const QString secret = qEnvironmentVariable("ORVANE_DEMO_ARIA2_SECRET");
+        if (!defaults.setValue(QStringLiteral("aria2_url"), parser.value(aria2Option)) ||
+            !defaults.setValue(QStringLiteral("aria2_auto_connect"), true) ||
+            (!secret.isEmpty() && !CredentialStore::shared().put(QStringLiteral("aria2_secret"), secret))) {
+            std::fprintf(stderr, "orvane-demo-sign-in: could not store the aria2 settings\n");
+            return 1;
+        }
+        std::printf("Stored the aria2 daemon %s\n", qPrintable(parser.value(aria2Option)));
+        if (!parser.isSet(serverOption))
+            return 0;
+    }
 
     const QString kind = parser.value(kindOption);
     if ((kind != QLatin1String("emby") && kind != QLatin1String("jellyfin")) || !parser.isSet(serverOption)) {
         std::fprintf(stderr, "orvane-demo-sign-in: needs --server and --kind emby or jellyfin\n");
         return 2;
     }
-
-    // The password stays in this profile's own file, out of the desktop's keyring, and goes
-    // with the profile.
-    CredentialStore::installShared(
-        std::make_unique<FileCredentialStore>(paths::dataDir() + "/credentials.json"));
     // A site manager of this scope: its server facade must go while the application object
     // (and the network thread that goes with it) still exists.
     SiteManager sites(

@@ -4,12 +4,21 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
+#include <stop_token>
+
 namespace orvane::net {
 
 // Waits until the reply has finished, then goes on from the event loop. Qt announces the end
 // of a reply from inside abort() and so from inside our time-out and stop handlers; code after
 // the wait deletes the reply and those timers, which must not happen in the middle of them.
 QCoro::Task<void> finished(QNetworkReply* reply);
+
+// finished(), for a transfer with limits: the reply is aborted once `limit` has passed since
+// the call or when `stop` is triggered (from any thread). Throws CancellationError after a
+// stop, and URLError timedOut after the limit or the request's own transfer time-out (which
+// Qt reports as a cancellation). Any other outcome is the reply's to tell.
+QCoro::Task<void> finishedWithin(QNetworkReply* reply, std::chrono::milliseconds limit, std::stop_token stop);
 
 // Goes on from the event loop, out of whatever signal resumed the caller.
 QCoro::Task<void> continueFromEventLoop();

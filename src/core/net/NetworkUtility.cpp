@@ -1,10 +1,10 @@
 #include "core/net/NetworkUtility.h"
 
 #include "core/net/CancellationError.h"
-#include "core/platform/Log.h"
 #include "core/net/NetworkReplies.h"
 #include "core/net/URLError.h"
 #include "core/net/WebURL.h"
+#include "core/platform/Log.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTimer>
@@ -37,30 +37,7 @@ QCoro::Task<QByteArray> fetchOnce(QNetworkAccessManager& session, QUrl url,
     request.setTransferTimeout(static_cast<int>(options.requestTimeout.count()));
 
     std::unique_ptr<QNetworkReply> reply(session.get(request));
-    bool abandoned = false;
-    QTimer overall;
-    overall.setSingleShot(true);
-    QObject::connect(&overall, &QTimer::timeout, reply.get(), [&abandoned, &reply] {
-        abandoned = true;
-        reply->abort();
-    });
-    overall.start(options.resourceTimeout);
-    // The stop may come from another thread: the abort is queued to the reply's thread and
-    // dropped when the reply is already gone.
-    std::stop_callback abortOnStop(options.stopToken, [target = reply.get()] {
-        QMetaObject::invokeMethod(
-            target, [target] { target->abort(); }, Qt::QueuedConnection);
-    });
-
-    co_await net::finished(reply.get());
-    overall.stop();
-
-    if (options.stopToken.stop_requested())
-        throw CancellationError();
-    // Qt ends a transfer that stalls past its transfer time-out by cancelling it; the only
-    // other cancellations are ours.
-    if (abandoned || reply->error() == QNetworkReply::OperationCanceledError)
-        throw URLError(URLError::Code::timedOut);
+    co_await net::finishedWithin(reply.get(), options.resourceTimeout, options.stopToken);
     if (const auto failure = URLError::fromReply(*reply))
         throw *failure;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

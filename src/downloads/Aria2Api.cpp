@@ -1,0 +1,251 @@
+#include "downloads/Aria2Api.h"
+
+#include "core/net/CancellationError.h"
+#include "core/net/NetworkReplies.h"
+#include "core/net/URLError.h"
+#include "core/net/WebURL.h"
+#include "core/platform/DomainError.h"
+#include "core/platform/Log.h"
+#include "core/registry/Uuid.h"
+#include "downloads/Aria2ClientError.h"
+#include "downloads/Aria2Request.h"
+#include "shell/StringTable.h"
+
+#include <QCoro/QCoroFuture>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
+
+namespace orvane {
+
+namespace {
+
+// What the pool gives back: exceptions other than QException do not cross a QFuture.
+template <class T>
+struct Decoded
+{
+    std::optional<T> value;
+    std::exception_ptr error;
+};
+
+template <class T>
+Decoded<T> decodeOnPool(int status, const QByteArray& body)
+{
+    Decoded<T> decoded;
+    try {
+        decoded.value = aria2Result<T>(status, body);
+    } catch (...) {
+        decoded.error = std::current_exception();
+    }
+    return decoded;
+}
+
+// Awaits a task for its end alone: its value or failure no longer matters.
+template <class T>
+QCoro::Task<void> settle(const QCoro::Task<T>& task)
+{
+    try {
+        co_await task;
+    } catch (...) {
+    }
+}
+
+QString stringText(const char* key)
+{
+    return StringTable::shared().text(QString::fromLatin1(key));
+}
+
+} // namespace
+
+Aria2Api::Aria2Api(QString baseURL, std::optional<QString> secret, QObject* parent)
+    : Aria2Api(std::move(baseURL), std::move(secret), Timeouts{}, parent)
+{}
+
+Aria2Api::Aria2Api(QString baseURL, std::optional<QString> secret, Timeouts timeouts, QObject* parent)
+    : QObject(parent)
+    , baseURL_(std::move(baseURL))
+    , secret_(std::move(secret))
+    , timeouts_(timeouts)
+    , connectionStatus_(stringText("aria2.connection.notConnected"))
+{}
+
+QCoro::Task<std::pair<int, QByteArray>> Aria2Api::post(QByteArray body, std::stop_token stop)
+{
+    const QUrl url = weburl::parseForFetch(baseURL_);
+    if (stop.stop_requested())
+        throw CancellationError();
+
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setTransferTimeout(int(timeouts_.request.count()));
+    std::unique_ptr<QNetworkReply> reply(session_.post(request, body));
+    co_await net::finishedWithin(reply.get(), timeouts_.resource, stop);
+    if (const auto failure = URLError::fromReply(*reply))
+        throw *failure;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        throw URLError(URLError::Code::badServerResponse);
+    co_return std::pair{status.toInt(), reply->readAll()};
+}
+
+template <class T>
+QCoro::Task<T> Aria2Api::call(QString method, QVariantList params, std::stop_token stop)
+{
+    if (secret_ && !secret_->isEmpty())
+        params.prepend(QStringLiteral("token:") + *secret_);
+    const QByteArray body = Aria2Request(std::move(method), params, newUuidString()).encoded();
+    auto [status, answer] = co_await post(body, stop);
+    // A list of torrent tasks with thousands of files each reaches megabytes.
+    QFuture<Decoded<T>> future = QtConcurrent::run(decodeOnPool<T>, status, std::move(answer));
+    Decoded<T> decoded = co_await future;
+    if (decoded.error)
+        std::rethrow_exception(decoded.error);
+    co_return std::move(*decoded.value);
+}
+
+template QCoro::Task<QString> Aria2Api::call(QString, QVariantList, std::stop_token);
+template QCoro::Task<Aria2Version> Aria2Api::call(QString, QVariantList, std::stop_token);
+template QCoro::Task<QList<Aria2Download>> Aria2Api::call(QString, QVariantList, std::stop_token);
+
+QCoro::Task<QString> Aria2Api::getVersion(std::stop_token stop)
+{
+    const Aria2Version version = co_await call<Aria2Version>(QStringLiteral("aria2.getVersion"), {}, stop);
+    co_return version.version;
+}
+
+QCoro::Task<QString> Aria2Api::addUri(QString uri, QMap<QString, QString> options, std::stop_token stop)
+{
+    QVariantMap optionObject;
+    for (auto it = options.begin(); it != options.end(); ++it)
+        optionObject.insert(it.key(), it.value());
+    return call<QString>(QStringLiteral("aria2.addUri"), {QStringList{uri}, optionObject}, stop);
+}
+
+QCoro::Task<QList<Aria2Download>> Aria2Api::tellActive(std::stop_token stop)
+{
+    return call<QList<Aria2Download>>(QStringLiteral("aria2.tellActive"), {}, stop);
+}
+
+QCoro::Task<QList<Aria2Download>> Aria2Api::tellWaiting(int offset, int num, std::stop_token stop)
+{
+    return call<QList<Aria2Download>>(QStringLiteral("aria2.tellWaiting"), {offset, num}, stop);
+}
+
+QCoro::Task<QList<Aria2Download>> Aria2Api::tellStopped(int offset, int num, std::stop_token stop)
+{
+    return call<QList<Aria2Download>>(QStringLiteral("aria2.tellStopped"), {offset, num}, stop);
+}
+
+QCoro::Task<QList<Aria2Download>> Aria2Api::getAllDownloads(std::stop_token stop)
+{
+    std::stop_source children[3];
+    std::stop_callback forward(stop, [&children] {
+        for (std::stop_source& child : children)
+            child.request_stop();
+    });
+    // Tasks start at once: the three requests are under way together.
+    QCoro::Task<QList<Aria2Download>> lists[3] = {
+        tellActive(children[0].get_token()),
+        tellWaiting(0, 100, children[1].get_token()),
+        tellStopped(0, 100, children[2].get_token()),
+    };
+
+    QList<Aria2Download> all;
+    for (int i = 0; i < 3; ++i) {
+        std::exception_ptr failure;
+        try {
+            all += co_await lists[i];
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            for (int later = i + 1; later < 3; ++later)
+                children[later].request_stop();
+            for (int later = i + 1; later < 3; ++later)
+                co_await settle(lists[later]);
+            std::rethrow_exception(failure);
+        }
+    }
+    co_return all;
+}
+
+QCoro::Task<QString> Aria2Api::pause(QString gid, std::stop_token stop)
+{
+    return call<QString>(QStringLiteral("aria2.pause"), {gid}, stop);
+}
+
+QCoro::Task<QString> Aria2Api::unpause(QString gid, std::stop_token stop)
+{
+    return call<QString>(QStringLiteral("aria2.unpause"), {gid}, stop);
+}
+
+QCoro::Task<QString> Aria2Api::remove(QString gid, std::stop_token stop)
+{
+    return call<QString>(QStringLiteral("aria2.remove"), {gid}, stop);
+}
+
+QCoro::Task<QString> Aria2Api::forceRemove(QString gid, std::stop_token stop)
+{
+    return call<QString>(QStringLiteral("aria2.forceRemove"), {gid}, stop);
+}
+
+QCoro::Task<bool> Aria2Api::connect()
+{
+    std::exception_ptr failure;
+    try {
+        const QString version = co_await getVersion();
+        setState(true, stringText("aria2.connection.connected"));
+        ORV_LOG(QStringLiteral("connect()"), QStringLiteral("Connected to aria2c, version: ") + version);
+        co_return true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const QString description = describe(failure);
+    QString status = stringText("aria2.connection.failed");
+    // A table whose text forgets the place for the reason still shows the reason.
+    status = status.contains(QLatin1String("%1")) ? status.arg(description)
+                                                  : status + QStringLiteral(": ") + description;
+    setState(false, status);
+    ORV_LOG(QStringLiteral("connect()"), QStringLiteral("Failed to connect to aria2c: ") + description);
+    co_return false;
+}
+
+void Aria2Api::disconnect()
+{
+    setState(false, stringText("aria2.connection.notConnected"));
+}
+
+void Aria2Api::setState(bool connected, QString status)
+{
+    if (isConnected_ != connected) {
+        isConnected_ = connected;
+        Q_EMIT isConnectedChanged();
+    }
+    if (connectionStatus_ != status) {
+        connectionStatus_ = std::move(status);
+        Q_EMIT connectionStatusChanged();
+    }
+}
+
+QString Aria2Api::describe(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const DomainError& e) {
+        return e.localizedDescription();
+    } catch (const URLError& e) {
+        return e.localizedMessage();
+    } catch (const Aria2ClientError& e) {
+        return e.localizedDescription();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return QStringLiteral("unknown error");
+}
+
+} // namespace orvane
+
+#include "moc_Aria2Api.cpp"

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "downloads/Aria2Records.h"
+
+#include <QList>
+#include <QMap>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <optional>
+#include <stop_token>
+
+namespace orvane {
+
+// The JSON-RPC client of one aria2 daemon: its endpoint (the whole URL, used as given) and
+// its secret, fixed for the client's life. It keeps no tasks and no timer.
+//
+// Create, use and destroy it on the GUI thread; the answers are decoded on the thread pool.
+// The calls fail with DomainError ("Aria2Error": the daemon's error, or "No result"), URLError
+// (the address is no http(s) URL, the daemon is unreachable, a time-out), Aria2ClientError (a
+// parameter without JSON form, a refused HTTP status, an answer that does not decode) or
+// CancellationError (the stop token was triggered; the request is aborted). Every call takes
+// a std::stop_token. Several calls may run at once; they share the network session only.
+// A client must outlive its calls: whoever drops it while a call runs keeps it alive until then.
+//
+// Request bodies carry the secret: they are never logged, and no error text holds it.
+class Aria2Api : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool isConnected READ isConnected NOTIFY isConnectedChanged)
+    Q_PROPERTY(QString connectionStatus READ connectionStatus NOTIFY connectionStatusChanged)
+
+public:
+    struct Timeouts
+    {
+        // A call fails when no data has arrived for this long.
+        std::chrono::milliseconds request{std::chrono::seconds(10)};
+        // A call is abandoned when its whole transfer takes longer than this.
+        std::chrono::milliseconds resource{std::chrono::seconds(30)};
+    };
+
+    // An empty secret is no secret: no token is sent.
+    Aria2Api(QString baseURL, std::optional<QString> secret, QObject* parent = nullptr);
+    Aria2Api(QString baseURL, std::optional<QString> secret, Timeouts timeouts, QObject* parent = nullptr);
+
+    const QString& baseURL() const { return baseURL_; }
+    const std::optional<QString>& secret() const { return secret_; }
+    bool isConnected() const { return isConnected_; }
+    const QString& connectionStatus() const { return connectionStatus_; }
+
+    // The daemon's version text.
+    QCoro::Task<QString> getVersion(std::stop_token stop = {});
+    // The gid of the new task. The options go to the daemon unchanged, always as an object.
+    QCoro::Task<QString> addUri(QString uri, QMap<QString, QString> options, std::stop_token stop = {});
+    QCoro::Task<QList<Aria2Download>> tellActive(std::stop_token stop = {});
+    QCoro::Task<QList<Aria2Download>> tellWaiting(int offset, int num, std::stop_token stop = {});
+    QCoro::Task<QList<Aria2Download>> tellStopped(int offset, int num, std::stop_token stop = {});
+    // The active tasks, then the first 100 waiting, then the first 100 stopped, each in the
+    // daemon's order; the three requests run at once. At the first failure in that order the
+    // requests not yet awaited are cancelled and the failure is thrown: never a partial list.
+    QCoro::Task<QList<Aria2Download>> getAllDownloads(std::stop_token stop = {});
+    // These answer the daemon's result text (the gid).
+    QCoro::Task<QString> pause(QString gid, std::stop_token stop = {});
+    QCoro::Task<QString> unpause(QString gid, std::stop_token stop = {});
+    QCoro::Task<QString> remove(QString gid, std::stop_token stop = {});
+    QCoro::Task<QString> forceRemove(QString gid, std::stop_token stop = {});
+
+    // One JSON-RPC call whose result is of type T (QString, Aria2Version or QList<Aria2Download>);
+    // the token goes in front of the parameters when a secret is set.
+    template <class T>
+    QCoro::Task<T> call(QString method, QVariantList params, std::stop_token stop = {});
+
+    // Asks for the version: true and the connected state when the daemon answers, false and
+    // the failed state (with the failure's description) otherwise. Never throws.
+    QCoro::Task<bool> connect();
+    // Back to the not-connected state. Sends nothing and leaves running calls alone.
+    void disconnect();
+
+    // The user's text for a failure of a call (what the failed status and alerts show).
+    static QString describe(const std::exception_ptr& error);
+
+Q_SIGNALS:
+    void isConnectedChanged();
+    void connectionStatusChanged();
+
+private:
+    // POSTs the body and answers the HTTP status and the body's bytes.
+    QCoro::Task<std::pair<int, QByteArray>> post(QByteArray body, std::stop_token stop);
+    void setState(bool connected, QString status);
+
+    QString baseURL_;
+    std::optional<QString> secret_;
+    Timeouts timeouts_;
+    QNetworkAccessManager session_;
+    bool isConnected_ = false;
+    QString connectionStatus_;
+};
+
+} // namespace orvane

@@ -1,0 +1,481 @@
+#include "downloads/DownloadPageViewModel.h"
+
+#include "core/platform/Log.h"
+#include "core/storage/CredentialStore.h"
+#include "core/storage/UserDefaults.h"
+#include "shell/StringTable.h"
+
+#include <QHostAddress>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace orvane {
+
+namespace {
+
+const QString urlKey = QStringLiteral("aria2_url");
+const QString secretKey = QStringLiteral("aria2_secret");
+const QString autoConnectKey = QStringLiteral("aria2_auto_connect");
+const QString directoryKey = QStringLiteral("aria2_download_directory");
+
+QString text(const QString& key)
+{
+    return StringTable::shared().text(key);
+}
+
+QString userDownloadLocation()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+}
+
+} // namespace
+
+DownloadPageViewModel::DownloadPageViewModel(QObject* parent)
+    : DownloadPageViewModel(Dependencies{}, parent)
+{}
+
+DownloadPageViewModel::DownloadPageViewModel(Dependencies dependencies, QObject* parent)
+    : QObject(parent)
+    , dependencies_(std::move(dependencies))
+    , defaults_(dependencies_.defaults ? *dependencies_.defaults : UserDefaults::standard())
+    , credentials_(dependencies_.credentials ? *dependencies_.credentials : CredentialStore::shared())
+{
+    if (!dependencies_.downloadLocation)
+        dependencies_.downloadLocation = userDownloadLocation;
+    loadSettings();
+    setupDefaultDirectory();
+}
+
+DownloadPageViewModel::~DownloadPageViewModel()
+{
+    timer_.reset();
+    // A call still under way keeps its client alive; it must not report to a model that is gone.
+    if (client_)
+        QObject::disconnect(client_.get(), nullptr, this, nullptr);
+}
+
+void DownloadPageViewModel::loadSettings()
+{
+    aria2Url_ = defaults_.string(urlKey).value_or(QString::fromLatin1(defaultEndpoint));
+    autoConnect_ = defaults_.boolValue(autoConnectKey).value_or(false);
+    downloadDirectory_ = defaults_.string(directoryKey).value_or(QString());
+    // The keyring answers through the event loop. Until it has, the secret is unknown: nothing
+    // connects with it and nothing overwrites it.
+    credentials_.getAsync(secretKey, [self = QPointer(this)](std::optional<QString> stored) {
+        if (self)
+            self->secretRead(std::move(stored));
+    });
+}
+
+void DownloadPageViewModel::secretRead(std::optional<QString> stored)
+{
+    secretLoaded_ = true;
+    storedSecret_ = stored.value_or(QString());
+    const std::optional<QString> legacy = stored ? std::nullopt : defaults_.string(secretKey);
+    // What the viewer typed while the store was answering wins.
+    if (aria2Secret_.isEmpty()) {
+        aria2Secret_ = legacy.value_or(storedSecret_);
+        if (!aria2Secret_.isEmpty())
+            Q_EMIT aria2SecretChanged();
+    }
+    if (legacy) {
+        // Moved, not copied: the preference goes only once the secret is stored.
+        credentials_.putAsync(secretKey, *legacy, [self = QPointer(this), moved = *legacy](bool ok) {
+            if (!self)
+                return;
+            if (!ok) {
+                ORV_LOG(QStringLiteral("loadSettings()"), QStringLiteral("Could not move the aria2 secret"));
+                return;
+            }
+            self->storedSecret_ = moved;
+            self->defaults_.remove(secretKey);
+            self->saveSettings();
+        });
+    } else if (aria2Secret_ != storedSecret_) {
+        saveSettings();
+    }
+    if (autoConnect_)
+        (void)connect();
+}
+
+void DownloadPageViewModel::setupDefaultDirectory()
+{
+    // The directory goes to the daemon: a folder of this machine means something only when
+    // the daemon runs here.
+    if (!downloadDirectory_.isEmpty() || !isLoopbackEndpoint())
+        return;
+    downloadDirectory_ = dependencies_.downloadLocation();
+    Q_EMIT downloadDirectoryChanged();
+    saveSettings();
+}
+
+void DownloadPageViewModel::saveSettings()
+{
+    // Each write is a file write, and a secret write a trip to the keyring: only what differs
+    // from what is stored goes. An absent value reads as its default.
+    if (defaults_.string(urlKey).value_or(QString::fromLatin1(defaultEndpoint)) != aria2Url_)
+        defaults_.setValue(urlKey, aria2Url_);
+    if (defaults_.boolValue(autoConnectKey).value_or(false) != autoConnect_)
+        defaults_.setValue(autoConnectKey, autoConnect_);
+    if (defaults_.string(directoryKey).value_or(QString()) != downloadDirectory_)
+        defaults_.setValue(directoryKey, downloadDirectory_);
+    if (secretLoaded_ && aria2Secret_ != storedSecret_) {
+        storedSecret_ = aria2Secret_;
+        credentials_.putAsync(secretKey, aria2Secret_, [](bool ok) {
+            if (!ok)
+                ORV_LOG(QStringLiteral("saveSettings()"), QStringLiteral("Could not store the aria2 secret"));
+        });
+    }
+}
+
+void DownloadPageViewModel::chooseDirectory(const QUrl& folder)
+{
+    if (!folder.isLocalFile())
+        return;
+    setDownloadDirectory(folder.toLocalFile());
+    saveSettings();
+}
+
+void DownloadPageViewModel::settingsChanged()
+{
+    saveSettings();
+}
+
+void DownloadPageViewModel::setShowingAlert(bool showing)
+{
+    if (showingAlert_ == showing)
+        return;
+    showingAlert_ = showing;
+    Q_EMIT showingAlertChanged();
+}
+
+void DownloadPageViewModel::setAria2Url(const QString& url)
+{
+    if (aria2Url_ == url)
+        return;
+    aria2Url_ = url;
+    Q_EMIT aria2UrlChanged();
+}
+
+void DownloadPageViewModel::setAria2Secret(const QString& secret)
+{
+    if (aria2Secret_ == secret)
+        return;
+    aria2Secret_ = secret;
+    Q_EMIT aria2SecretChanged();
+}
+
+void DownloadPageViewModel::setAutoConnect(bool autoConnect)
+{
+    if (autoConnect_ == autoConnect)
+        return;
+    autoConnect_ = autoConnect;
+    Q_EMIT autoConnectChanged();
+}
+
+void DownloadPageViewModel::setNewDownloadUrl(const QString& url)
+{
+    if (newDownloadUrl_ == url)
+        return;
+    newDownloadUrl_ = url;
+    Q_EMIT newDownloadUrlChanged();
+}
+
+void DownloadPageViewModel::setDownloadDirectory(const QString& directory)
+{
+    if (downloadDirectory_ == directory)
+        return;
+    downloadDirectory_ = directory;
+    Q_EMIT downloadDirectoryChanged();
+}
+
+void DownloadPageViewModel::setShown(bool shown)
+{
+    if (shown_ == shown)
+        return;
+    shown_ = shown;
+    Q_EMIT shownChanged();
+    updatePolling();
+    // Back on screen: the list may be two seconds old or more.
+    if (shown_ && isConnected())
+        startRefresh();
+}
+
+bool DownloadPageViewModel::isConnected() const
+{
+    return client_ && client_->isConnected();
+}
+
+QString DownloadPageViewModel::connectionStatusText() const
+{
+    return client_ ? client_->connectionStatus() : text(QStringLiteral("not_connected"));
+}
+
+QString DownloadPageViewModel::connectionButtonTitle() const
+{
+    return text(isConnected() ? QStringLiteral("disconnect") : QStringLiteral("connect"));
+}
+
+bool DownloadPageViewModel::isLoopbackEndpoint() const
+{
+    const QUrl url(aria2Url_.trimmed());
+    const QString host = url.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+bool DownloadPageViewModel::isInsecureEndpoint() const
+{
+    const QUrl url(aria2Url_.trimmed());
+    return url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 && !url.host().isEmpty() &&
+           !isLoopbackEndpoint();
+}
+
+void DownloadPageViewModel::showAlert(const QString& titleKey, const QString& message)
+{
+    alertTitle_ = text(titleKey);
+    alertMessage_ = message;
+    Q_EMIT alertChanged();
+    setShowingAlert(true);
+}
+
+void DownloadPageViewModel::setLoading(bool loading)
+{
+    if (isLoading_ == loading)
+        return;
+    isLoading_ = loading;
+    Q_EMIT isLoadingChanged();
+}
+
+void DownloadPageViewModel::setClient(std::shared_ptr<Aria2Api> client)
+{
+    if (client_)
+        QObject::disconnect(client_.get(), nullptr, this, nullptr);
+    client_ = std::move(client);
+    if (client_) {
+        const auto changed = [this] {
+            Q_EMIT connectionChanged();
+            updatePolling();
+        };
+        QObject::connect(client_.get(), &Aria2Api::isConnectedChanged, this, changed);
+        QObject::connect(client_.get(), &Aria2Api::connectionStatusChanged, this, changed);
+    }
+    Q_EMIT connectionChanged();
+    updatePolling();
+}
+
+void DownloadPageViewModel::updatePolling()
+{
+    const bool wanted = isConnected() && shown_;
+    if (!wanted) {
+        timer_.reset();
+        return;
+    }
+    if (timer_)
+        return;
+    timer_ = std::make_unique<QTimer>(this);
+    timer_->setInterval(dependencies_.pollInterval);
+    QObject::connect(timer_.get(), &QTimer::timeout, this, &DownloadPageViewModel::tick);
+    timer_->start();
+}
+
+void DownloadPageViewModel::tick()
+{
+    // An answer still on its way would otherwise land after a newer one.
+    if (refreshesInFlight_ > 0)
+        return;
+    startRefresh();
+}
+
+QCoro::Task<void> DownloadPageViewModel::connect()
+{
+    QPointer self(this);
+    setLoading(true);
+    const std::optional<QString> secret =
+        aria2Secret_.isEmpty() ? std::nullopt : std::optional<QString>(aria2Secret_);
+    auto client = std::make_shared<Aria2Api>(aria2Url_.trimmed(), secret, dependencies_.timeouts);
+    // The new client replaces the old one at once: its polling stops with it.
+    setClient(client);
+
+    const bool connected = co_await client->connect();
+    if (!self)
+        co_return;
+    if (client_ != client) {
+        // disconnect() or a newer attempt took over.
+        if (!client_)
+            setLoading(false);
+        co_return;
+    }
+    if (connected) {
+        showAlert(QStringLiteral("connection_successful"), text(QStringLiteral("已成功连接到 aria2c")));
+        co_await refreshDownloads();
+        if (!self)
+            co_return;
+    } else {
+        showAlert(QStringLiteral("connection_failed"),
+                  text(QStringLiteral("无法连接到 aria2c，请检查 aria2c 是否运行")));
+        // A failed automatic connection is not tried again on the next start.
+        if (autoConnect_) {
+            setAutoConnect(false);
+            saveSettings();
+        }
+    }
+    setLoading(false);
+}
+
+void DownloadPageViewModel::disconnect()
+{
+    timer_.reset();
+    if (client_) {
+        client_->disconnect();
+        setClient(nullptr);
+    }
+    downloads_.setDownloads({});
+    showAlert(QStringLiteral("disconnected"), text(QStringLiteral("已断开与 aria2c 的连接")));
+}
+
+QCoro::Task<void> DownloadPageViewModel::toggleConnection()
+{
+    if (isConnected()) {
+        disconnect();
+        co_return;
+    }
+    co_await connect();
+}
+
+QCoro::Task<void> DownloadPageViewModel::addDownload()
+{
+    if (newDownloadUrl_.trimmed().isEmpty() || !client_) {
+        showAlert(QStringLiteral("add_failed"), text(QStringLiteral("请输入有效的下载链接")));
+        co_return;
+    }
+    QPointer self(this);
+    setLoading(true);
+    QMap<QString, QString> options;
+    if (!downloadDirectory_.isEmpty())
+        options.insert(QStringLiteral("dir"), downloadDirectory_);
+    auto client = client_;
+    QString gid;
+    std::exception_ptr failure;
+    try {
+        gid = co_await client->addUri(newDownloadUrl_, options);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        showAlert(QStringLiteral("add_failed"), Aria2Api::describe(failure));
+        setLoading(false);
+        co_return;
+    }
+    setNewDownloadUrl(QString());
+    showAlert(QStringLiteral("add_successful"), text(QStringLiteral("下载任务已添加，GID: ")) + gid);
+    co_await refreshDownloads();
+    if (self)
+        setLoading(false);
+}
+
+QCoro::Task<void> DownloadPageViewModel::refreshDownloads()
+{
+    if (!isConnected())
+        co_return;
+    QPointer self(this);
+    auto client = client_;
+    const quint64 ticket = ++refreshesStarted_;
+    ++refreshesInFlight_;
+    QList<Aria2Download> list;
+    std::exception_ptr failure;
+    try {
+        list = co_await client->getAllDownloads();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    --refreshesInFlight_;
+    if (failure) {
+        ORV_LOG(QStringLiteral("refreshDownloads()"),
+                QStringLiteral("刷新下载列表失败: ") + Aria2Api::describe(failure));
+        co_return;
+    }
+    // After disconnect(), or once a newer client took over, this answer is no longer ours.
+    if (client_ != client || !client->isConnected() || ticket < refreshStored_)
+        co_return;
+    refreshStored_ = ticket;
+    downloads_.setDownloads(list);
+}
+
+QCoro::Task<void> DownloadPageViewModel::operate(QString gid, Operation operation, QString failureKey)
+{
+    if (!client_)
+        co_return;
+    QPointer self(this);
+    auto client = client_;
+    downloads_.setOperating(gid, true);
+    std::exception_ptr failure;
+    try {
+        co_await (client.get()->*operation)(gid, std::stop_token());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        showAlert(failureKey, Aria2Api::describe(failure));
+    else
+        co_await refreshDownloads();
+    if (self)
+        downloads_.setOperating(gid, false);
+}
+
+QCoro::Task<void> DownloadPageViewModel::pauseDownload(QString gid)
+{
+    return operate(std::move(gid), &Aria2Api::pause, QStringLiteral("pause_failed"));
+}
+
+QCoro::Task<void> DownloadPageViewModel::resumeDownload(QString gid)
+{
+    return operate(std::move(gid), &Aria2Api::unpause, QStringLiteral("resume_failed"));
+}
+
+QCoro::Task<void> DownloadPageViewModel::deleteDownload(QString gid)
+{
+    return operate(std::move(gid), &Aria2Api::remove, QStringLiteral("delete_failed"));
+}
+
+void DownloadPageViewModel::startToggleConnection()
+{
+    (void)toggleConnection();
+}
+
+void DownloadPageViewModel::startAddDownload()
+{
+    (void)addDownload();
+}
+
+void DownloadPageViewModel::startRefresh()
+{
+    (void)refreshDownloads();
+}
+
+void DownloadPageViewModel::startPause(const QString& gid)
+{
+    (void)pauseDownload(gid);
+}
+
+void DownloadPageViewModel::startResume(const QString& gid)
+{
+    (void)resumeDownload(gid);
+}
+
+void DownloadPageViewModel::startDelete(const QString& gid)
+{
+    (void)deleteDownload(gid);
+}
+
+} // namespace orvane
+
+#include "moc_DownloadPageViewModel.cpp"

@@ -1,0 +1,232 @@
+// The client against a real aria2c on loopback, which fetches from a loopback fixture server.
+#include "downloads/Aria2Api.h"
+
+#include "core/RunTask.h"
+#include "core/net/URLError.h"
+#include "core/platform/DomainError.h"
+#include "core/platform/Log.h"
+#include "shell/StringTable.h"
+#include "support/FixtureHttpServer.h"
+#include "support/ProcessFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace orvane {
+namespace {
+
+using namespace std::chrono_literals;
+using test::HttpResponse;
+using test::runTask;
+
+const QString secret = QStringLiteral("daemon-secret");
+
+// Files for the daemon to fetch: /small.bin whole, /missing.bin not at all, and anything
+// under /slow/ trickled out for half a minute, so that its task stays active.
+class Files
+{
+public:
+    Files()
+    {
+        server.serveBytes("/small.bin", QByteArray(1000, 'x'));
+        server.setFallback([](const test::HttpRequest& request) {
+            if (!request.path.startsWith("/slow/"))
+                return HttpResponse::notFound();
+            HttpResponse trickle;
+            trickle.headers = {{"Content-Type", "application/octet-stream"}};
+            for (int i = 0; i < 300; ++i)
+                trickle.chunks.append(QByteArray(16 * 1024, 's'));
+            trickle.chunkDelay = 100ms;
+            return trickle;
+        });
+    }
+
+    QString url(const QString& path) const { return server.url(path).toString(); }
+
+    test::FixtureHttpServer server;
+};
+
+class Aria2ApiDaemon : public testing::Test
+{
+protected:
+    void start(const QString& daemonSecret, const QStringList& arguments = {})
+    {
+        daemon = test::startAria2(daemonSecret, downloads.path(), arguments);
+    }
+
+    QString endpoint() const { return daemon->url(QStringLiteral("/jsonrpc")).toString(); }
+
+    // Polls the whole list until `done` holds for it; the last list seen.
+    QList<Aria2Download> waitForList(Aria2Api& api,
+                                     const std::function<bool(const QList<Aria2Download>&)>& done)
+    {
+        QList<Aria2Download> list;
+        test::waitUntil(
+            [&] {
+                const auto outcome = runTask(api.getAllDownloads());
+                EXPECT_TRUE(outcome.value);
+                list = outcome.value.value_or(QList<Aria2Download>());
+                return done(list);
+            },
+            20s);
+        return list;
+    }
+
+    static const Aria2Download* find(const QList<Aria2Download>& list, const QString& gid)
+    {
+        for (const Aria2Download& download : list)
+            if (download.gid == gid)
+                return &download;
+        return nullptr;
+    }
+
+    QTemporaryDir downloads;
+    Files files;
+    std::unique_ptr<test::ProcessFixture> daemon; // stops before the files go
+};
+
+TEST_F(Aria2ApiDaemon, TasksReachEachStateAndTheDirectoryIsTheOneAsked)
+{
+    start(secret);
+    Aria2Api api(endpoint(), secret);
+    EXPECT_FALSE(runTask(api.getVersion()).value.value_or(QString()).isEmpty());
+
+    const QString folder = downloads.filePath(QStringLiteral("chosen"));
+    const auto add = [&](const QString& path, QMap<QString, QString> options = {}) {
+        const auto gid = runTask(api.addUri(files.url(path), options)).value;
+        EXPECT_TRUE(gid && gid->size() == 16);
+        return gid.value_or(QString());
+    };
+    const QString slow = add(QStringLiteral("/slow/film.mkv"));
+    const QString missing = add(QStringLiteral("/missing.bin"));
+    const QString small = add(QStringLiteral("/small.bin"), {{QStringLiteral("dir"), folder}});
+
+    const auto list = waitForList(api, [&](const QList<Aria2Download>& tasks) {
+        const auto* a = find(tasks, slow);
+        const auto* m = find(tasks, missing);
+        const auto* s = find(tasks, small);
+        return a && a->downloadSpeedBytes() > 0 && m && m->status == "error" && s && s->status == "complete";
+    });
+    const Aria2Download* active = find(list, slow);
+    ASSERT_TRUE(active);
+    EXPECT_EQ(active->downloadStatus(), Aria2DownloadStatus::active);
+    EXPECT_GT(active->downloadSpeedBytes(), 0);
+    EXPECT_EQ(active->displayName(), "film.mkv");
+    EXPECT_EQ(list.front().gid, slow); // active tasks come first
+
+    const Aria2Download* failed = find(list, missing);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->downloadStatus(), Aria2DownloadStatus::error);
+    EXPECT_TRUE(failed->errorCode && !failed->errorCode->isEmpty());
+    // Its path stays empty: the name comes from the file's address.
+    EXPECT_EQ(failed->displayName(), "missing.bin");
+
+    const Aria2Download* complete = find(list, small);
+    ASSERT_TRUE(complete);
+    EXPECT_EQ(complete->dir, folder);
+    EXPECT_DOUBLE_EQ(complete->progress(), 100.0);
+    EXPECT_EQ(complete->sizeText(), "1000 B / 1000 B");
+    EXPECT_EQ(complete->displayName(), "small.bin");
+    EXPECT_EQ(QFile(QDir(folder).filePath("small.bin")).size(), 1000);
+}
+
+TEST_F(Aria2ApiDaemon, PauseUnpauseAndRemove)
+{
+    start(secret);
+    Aria2Api api(endpoint(), secret);
+    const QString gid = runTask(api.addUri(files.url("/slow/show.mkv"), {})).value.value_or(QString());
+    ASSERT_FALSE(gid.isEmpty());
+
+    EXPECT_EQ(runTask(api.pause(gid)).value, gid);
+    auto list = waitForList(
+        api, [&](const auto& tasks) { return find(tasks, gid) && find(tasks, gid)->status == "paused"; });
+    ASSERT_TRUE(find(list, gid));
+    EXPECT_EQ(find(list, gid)->downloadStatus(), Aria2DownloadStatus::paused);
+
+    EXPECT_EQ(runTask(api.unpause(gid)).value, gid);
+    list = waitForList(
+        api, [&](const auto& tasks) { return find(tasks, gid) && find(tasks, gid)->status == "active"; });
+    ASSERT_TRUE(find(list, gid));
+
+    EXPECT_EQ(runTask(api.remove(gid)).value, gid);
+    list = waitForList(
+        api, [&](const auto& tasks) { return find(tasks, gid) && find(tasks, gid)->status == "removed"; });
+    ASSERT_TRUE(find(list, gid));
+    EXPECT_EQ(find(list, gid)->downloadStatus(), Aria2DownloadStatus::removed);
+}
+
+TEST_F(Aria2ApiDaemon, TheDaemonsErrorsArriveWithTheirCodeAndMessage)
+{
+    start(secret);
+
+    Aria2Api wrong(endpoint(), QStringLiteral("not-the-secret"));
+    const auto refused = runTask(wrong.getVersion());
+    ASSERT_TRUE(refused.errorAs<DomainError>());
+    EXPECT_EQ(refused.errorAs<DomainError>()->domain(), "Aria2Error");
+    EXPECT_EQ(refused.errorAs<DomainError>()->code(), 1);
+    EXPECT_EQ(refused.errorAs<DomainError>()->localizedDescription(), "Unauthorized");
+    {
+        log::CaptureSink log;
+        EXPECT_EQ(runTask(wrong.connect()).value, false);
+        EXPECT_TRUE(wrong.connectionStatus().contains("Unauthorized"));
+        EXPECT_TRUE(log.contains("Failed to connect to aria2c: Unauthorized"));
+        EXPECT_FALSE(log.contains("not-the-secret"));
+    }
+
+    Aria2Api api(endpoint(), secret);
+    const auto unknown = runTask(api.pause(QStringLiteral("ffffffffffffffff")));
+    ASSERT_TRUE(unknown.errorAs<DomainError>());
+    EXPECT_EQ(unknown.errorAs<DomainError>()->domain(), "Aria2Error");
+    EXPECT_EQ(unknown.errorAs<DomainError>()->code(), 1);
+    EXPECT_EQ(unknown.errorAs<DomainError>()->localizedDescription(), "GID ffffffffffffffff is not found");
+}
+
+TEST_F(Aria2ApiDaemon, AtMostAHundredWaitingTasksAreListedAfterTheActiveOne)
+{
+    start(secret, {QStringLiteral("--max-concurrent-downloads=1")});
+    Aria2Api api(endpoint(), secret);
+    QStringList gids;
+    for (int i = 0; i < 151; ++i) {
+        const auto gid = runTask(api.addUri(files.url(QStringLiteral("/slow/%1.bin").arg(i)), {})).value;
+        ASSERT_TRUE(gid);
+        gids.append(*gid);
+    }
+    const auto list = waitForList(
+        api, [](const auto& tasks) { return !tasks.isEmpty() && tasks.front().status == "active"; });
+    ASSERT_EQ(list.size(), 101);
+    EXPECT_EQ(list.front().gid, gids.front());
+    for (int i = 1; i < 101; ++i) {
+        EXPECT_EQ(list[i].gid, gids[i]) << i;
+        EXPECT_EQ(list[i].downloadStatus(), Aria2DownloadStatus::waiting) << i;
+    }
+}
+
+TEST_F(Aria2ApiDaemon, ConnectFollowsTheDaemonWithAndWithoutASecret)
+{
+    start(QString());
+    Aria2Api api(endpoint(), std::nullopt);
+    EXPECT_FALSE(api.isConnected());
+    EXPECT_EQ(api.connectionStatus(), StringTable::shared().text("aria2.connection.notConnected"));
+    {
+        log::CaptureSink log;
+        EXPECT_EQ(runTask(api.connect()).value, true);
+        EXPECT_TRUE(log.contains("Connected to aria2c, version: 1."));
+    }
+    EXPECT_TRUE(api.isConnected());
+    EXPECT_EQ(api.connectionStatus(), StringTable::shared().text("aria2.connection.connected"));
+
+    daemon->stop();
+    EXPECT_EQ(runTask(api.connect()).value, false);
+    EXPECT_FALSE(api.isConnected());
+    const QString reason = URLError(URLError::Code::cannotConnectToHost).localizedMessage();
+    EXPECT_EQ(api.connectionStatus(), StringTable::shared().text("aria2.connection.failed").arg(reason));
+
+    api.disconnect();
+    EXPECT_EQ(api.connectionStatus(), StringTable::shared().text("aria2.connection.notConnected"));
+}
+
+} // namespace
+} // namespace orvane

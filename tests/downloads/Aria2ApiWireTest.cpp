@@ -1,0 +1,270 @@
+// The client's requests and its handling of answers a real daemon cannot be made to send,
+// against a fixture daemon in aria2c's shapes.
+#include "downloads/Aria2Api.h"
+#include "downloads/Aria2ClientError.h"
+
+#include "core/RunTask.h"
+#include "core/net/CancellationError.h"
+#include "core/net/URLError.h"
+#include "core/platform/DomainError.h"
+#include "core/platform/Log.h"
+#include "downloads/Aria2TestSupport.h"
+#include "support/ClosedPort.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+namespace orvane {
+namespace {
+
+using namespace std::chrono_literals;
+using test::aria2Answer;
+using test::aria2Fixture;
+using test::HttpResponse;
+using test::runTask;
+using test::ScriptedDaemon;
+
+TEST(Aria2ApiWire, SendsTheTokenFirstOnlyWhenASecretIsSet)
+{
+    ScriptedDaemon daemon;
+    daemon.on("aria2.getVersion", aria2Answer(R"({"enabledFeatures":[],"version":"1.36.0"})"));
+    daemon.on("aria2.pause", aria2Answer(R"("2089b05ecca3d829")"));
+    daemon.on("aria2.addUri", aria2Answer(R"("2089b05ecca3d829")"));
+
+    for (const std::optional<QString>& secret :
+         {std::optional<QString>(), std::optional<QString>(QString()), std::optional<QString>("s3cret")}) {
+        SCOPED_TRACE(secret ? "secret \"" + secret->toStdString() + "\"" : std::string("no secret"));
+        daemon.server.clearRequests();
+        Aria2Api api(daemon.endpoint(), secret);
+        ASSERT_EQ(runTask(api.getVersion()).value, "1.36.0");
+        ASSERT_TRUE(runTask(api.tellWaiting(0, 100)).value);
+        ASSERT_EQ(runTask(api.pause("2089b05ecca3d829")).value, "2089b05ecca3d829");
+        ASSERT_EQ(runTask(api.addUri("http://h/f.iso", {})).value, "2089b05ecca3d829");
+
+        const nlohmann::json token =
+            secret && !secret->isEmpty() ? nlohmann::json::array({"token:s3cret"}) : nlohmann::json::array();
+        const auto withToken = [&](nlohmann::json params) {
+            nlohmann::json all = token;
+            for (auto& param : params)
+                all.push_back(param);
+            return all;
+        };
+        const nlohmann::json expected[] = {
+            withToken(nlohmann::json::array()),
+            withToken({0, 100}),
+            withToken({"2089b05ecca3d829"}),
+            // The options always go, as an object even when empty.
+            withToken({nlohmann::json::array({"http://h/f.iso"}), nlohmann::json::object()}),
+        };
+        const auto requests = daemon.server.requests();
+        ASSERT_EQ(requests.size(), 4);
+        QStringList ids;
+        for (int i = 0; i < 4; ++i) {
+            const nlohmann::json body = test::requestJson(requests[i]);
+            EXPECT_EQ(body["params"], expected[i]) << body.dump();
+            // Compact, in the envelope's order.
+            EXPECT_TRUE(
+                QRegularExpression(
+                    QStringLiteral(
+                        R"(^\{"jsonrpc":"2\.0","method":"aria2\.\w+","params":\[.*\],"id":"[^"]+"\}$)"))
+                    .match(QString::fromUtf8(requests[i].body))
+                    .hasMatch())
+                << requests[i].body.constData();
+            ids.append(QString::fromStdString(body["id"].get<std::string>()));
+            EXPECT_EQ(requests[i].method, "POST");
+            EXPECT_EQ(requests[i].path, "/jsonrpc");
+            EXPECT_EQ(requests[i].header("Content-Type"), "application/json");
+            EXPECT_FALSE(requests[i].hasHeader("Authorization"));
+        }
+        const QRegularExpression uuid(
+            QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+        for (const QString& id : ids)
+            EXPECT_TRUE(uuid.match(id).hasMatch()) << id.toStdString();
+        ids.removeDuplicates();
+        EXPECT_EQ(ids.size(), 4);
+    }
+}
+
+TEST(Aria2ApiWire, MalformedAndRefusedAnswers)
+{
+    const auto fixture = [](const char* name, int status, QByteArray type) {
+        return HttpResponse::make(status, aria2Fixture(QString::fromLatin1(name)), type);
+    };
+    const struct
+    {
+        const char* what;
+        HttpResponse answer;
+        const char* domain; // "Aria2Error", or empty for a client error
+        int code;           // the daemon's code, or the refused status
+        const char* message;
+    } cases[] = {
+        {"200 with no JSON", fixture("not-json.txt", 200, "text/plain"), "", 0, ""},
+        {"error and result together", fixture("error-and-result.json", 200, "application/json-rpc"),
+         "Aria2Error", 1, "Unauthorized"},
+        {"only jsonrpc and id", fixture("id-only.json", 200, "application/json-rpc"), "Aria2Error", -1,
+         "No result"},
+        {"a null result", fixture("null-result.json", 200, "application/json-rpc"), "Aria2Error", -1,
+         "No result"},
+        {"500 with HTML", fixture("server-error.html", 500, "text/html"), "", 500, ""},
+        {"400 with an error object",
+         HttpResponse::make(400, R"({"id":"1","jsonrpc":"2.0","error":{"code":1,"message":"Unauthorized"}})",
+                            "application/json-rpc"),
+         "Aria2Error", 1, "Unauthorized"},
+        {"400 with an error of no integer code",
+         HttpResponse::make(400, R"({"id":"1","jsonrpc":"2.0","error":{"code":"1","message":"x"}})",
+                            "application/json-rpc"),
+         "", 400, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedDaemon daemon;
+        daemon.on("aria2.pause", c.answer);
+        Aria2Api api(daemon.endpoint(), QStringLiteral("s3cret"));
+        const auto outcome = runTask(api.pause("2089b05ecca3d829"));
+        ASSERT_TRUE(outcome.finished);
+        if (*c.domain) {
+            const auto error = outcome.errorAs<DomainError>();
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->domain(), c.domain);
+            EXPECT_EQ(error->code(), c.code);
+            EXPECT_EQ(error->localizedDescription(), QString::fromLatin1(c.message));
+        } else {
+            const auto error = outcome.errorAs<Aria2ClientError>();
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->statusCode(), c.code);
+            EXPECT_EQ(error->kind(), c.code ? Aria2ClientError::Kind::unacceptableStatus
+                                            : Aria2ClientError::Kind::serialization);
+            EXPECT_FALSE(error->localizedDescription().contains("s3cret"));
+        }
+    }
+}
+
+TEST(Aria2ApiWire, SilenceAndTricklesTimeOut)
+{
+    ScriptedDaemon daemon;
+    daemon.on("aria2.tellActive", HttpResponse::stalled());
+    HttpResponse trickle;
+    trickle.headers = {{"Content-Type", "application/json-rpc"}};
+    for (int i = 0; i < 40; ++i)
+        trickle.chunks.append(i == 0 ? QByteArray(R"({"id":"1","jsonrpc":"2.0","result":[)")
+                                     : QByteArray(" "));
+    trickle.chunks.append("]}");
+    trickle.chunkDelay = 100ms;
+    daemon.on("aria2.tellStopped", trickle);
+
+    // No data at all: the no-data limit.
+    Aria2Api silent(daemon.endpoint(), std::nullopt, Aria2Api::Timeouts{.request = 300ms, .resource = 60s});
+    const auto stalled = runTask(silent.tellActive());
+    ASSERT_TRUE(stalled.errorAs<URLError>());
+    EXPECT_EQ(stalled.errorAs<URLError>()->code(), URLError::Code::timedOut);
+
+    // Data keeps coming, but the whole transfer takes too long.
+    Aria2Api slow(daemon.endpoint(), std::nullopt, Aria2Api::Timeouts{.request = 30s, .resource = 500ms});
+    const auto trickled = runTask(slow.tellStopped(0, 100));
+    ASSERT_TRUE(trickled.errorAs<URLError>());
+    EXPECT_EQ(trickled.errorAs<URLError>()->code(), URLError::Code::timedOut);
+}
+
+TEST(Aria2ApiWire, AStopAbortsTheRequest)
+{
+    ScriptedDaemon daemon;
+    daemon.on("aria2.tellActive", HttpResponse::stalled());
+    Aria2Api api(daemon.endpoint(), std::nullopt);
+    std::stop_source stop;
+    auto outcome = std::make_shared<test::TaskOutcome<QList<Aria2Download>>>();
+    auto running = test::detail::settle(api.tellActive(stop.get_token()), outcome);
+    ASSERT_TRUE(daemon.server.waitForRequests(1));
+    stop.request_stop();
+    ASSERT_TRUE(test::waitUntil([&] { return outcome->finished; }));
+    EXPECT_TRUE(outcome->errorAs<CancellationError>());
+}
+
+TEST(Aria2ApiWire, AFailedWaitingListGivesNoListAndDropsTheStoppedRequest)
+{
+    ScriptedDaemon daemon;
+    daemon.on("aria2.tellActive", HttpResponse::json(aria2Fixture("tell-active.json")));
+    daemon.on("aria2.tellWaiting", HttpResponse::make(500, aria2Fixture("server-error.html"), "text/html"));
+    test::HeldAnswer stopped(aria2Answer("[]"));
+    daemon.on("aria2.tellStopped",
+              [&stopped](const nlohmann::json&) { return stopped.handler()(test::HttpRequest{}); });
+    Aria2Api api(daemon.endpoint(), std::nullopt);
+
+    // The stopped list is never answered while this runs: the call ends only because it
+    // dropped that request.
+    const auto outcome = runTask(api.getAllDownloads(), 15s);
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_FALSE(outcome.value);
+    ASSERT_TRUE(outcome.errorAs<Aria2ClientError>());
+    EXPECT_EQ(outcome.errorAs<Aria2ClientError>()->statusCode(), 500);
+    EXPECT_EQ(stopped.given(), 0);
+    EXPECT_TRUE(test::waitUntil([&] { return daemon.server.requestCount() == 3; }));
+}
+
+TEST(Aria2ApiWire, AllDownloadsComeActiveThenWaitingThenStopped)
+{
+    ScriptedDaemon daemon;
+    const auto list = [](std::initializer_list<const char*> gids) {
+        QByteArray tasks;
+        for (const char* gid : gids)
+            tasks += (tasks.isEmpty() ? "" : ",") + QByteArray(R"({"gid":")") + gid +
+                     R"(","status":"waiting","totalLength":"0","completedLength":"0","downloadSpeed":"0",)"
+                     R"("dir":"/d","files":[],"connections":"0"})";
+        return aria2Answer("[" + tasks + "]");
+    };
+    // Answered in the other order: the list still keeps its groups' order.
+    HttpResponse active = list({"a1", "a2"});
+    active.delay = 300ms;
+    daemon.on("aria2.tellActive", active);
+    daemon.on("aria2.tellWaiting", list({"w1"}));
+    daemon.on("aria2.tellStopped", list({"s1", "s2"}));
+    Aria2Api api(daemon.endpoint(), std::nullopt);
+    const auto outcome = runTask(api.getAllDownloads());
+    ASSERT_TRUE(outcome.value);
+    QStringList gids;
+    for (const Aria2Download& download : *outcome.value)
+        gids.append(download.gid);
+    EXPECT_EQ(gids, QStringList({"a1", "a2", "w1", "s1", "s2"}));
+}
+
+TEST(Aria2ApiWire, AnAddressThatIsNoHttpUrlFailsBeforeSending)
+{
+    const struct
+    {
+        const char* address;
+        URLError::Code code;
+    } cases[] = {
+        {"", URLError::Code::badURL},
+        {"not an address", URLError::Code::unsupportedURL}, // read as a relative address
+        {"ftp://127.0.0.1:6800/jsonrpc", URLError::Code::unsupportedURL},
+        {"file:///etc/passwd", URLError::Code::unsupportedURL},
+    };
+    for (const auto& c : cases) {
+        Aria2Api api(QString::fromLatin1(c.address), QStringLiteral("s3cret"));
+        const auto outcome = runTask(api.getVersion());
+        ASSERT_TRUE(outcome.errorAs<URLError>()) << c.address;
+        EXPECT_EQ(outcome.errorAs<URLError>()->code(), c.code) << c.address;
+
+        log::CaptureSink log;
+        EXPECT_FALSE(runTask(api.connect()).value.value_or(true));
+        EXPECT_FALSE(api.isConnected());
+        EXPECT_TRUE(api.connectionStatus().contains(URLError(c.code).localizedMessage()));
+        EXPECT_TRUE(log.contains("Failed to connect to aria2c: "));
+        EXPECT_FALSE(log.contains("s3cret"));
+    }
+}
+
+TEST(Aria2ApiWire, DisconnectSendsNothing)
+{
+    ScriptedDaemon daemon;
+    Aria2Api api(daemon.endpoint(), QStringLiteral("s3cret"));
+    const QString notConnected = api.connectionStatus();
+    api.disconnect();
+    EXPECT_FALSE(api.isConnected());
+    EXPECT_EQ(api.connectionStatus(), notConnected);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(daemon.server.requestCount(), 0);
+}
+
+} // namespace
+} // namespace orvane

@@ -1,0 +1,401 @@
+// The download page offscreen, driven by keys, over a model whose daemon is a fixture in
+// aria2c's shapes (so that the test decides when an answer comes).
+#include "downloads/DownloadPageArgs.h"
+#include "downloads/DownloadPageViewModel.h"
+#include "downloads/DownloadPages.h"
+
+#include "core/storage/UserDefaults.h"
+#include "downloads/Aria2TestSupport.h"
+#include "downloads/HeldCredentialStore.h"
+#include "settings/AppearancesSettings.h"
+#include "shell/RootTabs.h"
+#include "shell/RouteDestinations.h"
+#include "shell/StringTable.h"
+#include "support/QuickItems.h"
+#include "support/ScreenGrab.h"
+#include "support/Wait.h"
+
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace orvane {
+namespace {
+
+using namespace std::chrono_literals;
+using test::aria2Answer;
+using test::HttpResponse;
+using test::readProperty;
+using test::waitUntil;
+
+QByteArray task(const char* gid, const char* status, const char* total, const char* completed,
+                const char* speed = "0")
+{
+    return QByteArray(R"({"gid":")") + gid + R"(","status":")" + status + R"(","totalLength":")" + total +
+           R"(","completedLength":")" + completed + R"(","downloadSpeed":")" + speed +
+           R"(","dir":"/d","connections":"1","files":[{"index":"1","path":"/d/)" + gid +
+           R"(.mkv","length":")" + total + R"(","completedLength":")" + completed +
+           R"(","selected":"true"}]})";
+}
+
+class DownloadPageStage : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        daemon.on("aria2.getVersion", aria2Answer(R"({"enabledFeatures":[],"version":"1.36.0"})"));
+        prefs.setValue("aria2_url", daemon.endpoint());
+        prefs.setValue("aria2_download_directory", "/srv/downloads");
+        DownloadPageViewModel::Dependencies dependencies;
+        dependencies.defaults = &prefs;
+        dependencies.credentials = &credentials;
+        dependencies.pollInterval = std::chrono::hours(1);
+        model = std::make_unique<DownloadPageViewModel>(dependencies);
+        ASSERT_TRUE(waitUntil([&] { return model->isSecretLoaded(); }));
+
+        window.resize(1920, 1080);
+        window.setColor(QColor(0x10, 0x14, 0x1c));
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine,
+                                QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Downloads/DownloadPage.qml")));
+        page.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+            {{QStringLiteral("viewModel"), QVariant::fromValue(model.get())}})));
+        ASSERT_TRUE(page) << component.errorString().toStdString();
+        page->setParentItem(window.contentItem());
+        window.show();
+        window.requestActivate();
+        ASSERT_TRUE(waitUntil([&] { return window.isActive(); }));
+        page->forceActiveFocus();
+    }
+
+    void TearDown() override { page.reset(); }
+
+    QQuickItem* item(const char* name) const { return test::findItem(page.get(), QString::fromLatin1(name)); }
+    QList<QQuickItem*> items(const char* name) const
+    {
+        return test::findItems(page.get(), QString::fromLatin1(name));
+    }
+    void key(int key) { QTest::keyClick(&window, Qt::Key(key)); }
+
+    // Whether the named item, or something inside it, holds the focus; on failure the test's
+    // output names where the focus is instead.
+    bool focusedIn(const char* name) const
+    {
+        const bool found = waitUntil([&] {
+            for (QQuickItem* at = window.activeFocusItem(); at; at = at->parentItem())
+                if (at->objectName() == QLatin1String(name))
+                    return true;
+            return false;
+        });
+        if (!found) {
+            QStringList chain;
+            for (QQuickItem* at = window.activeFocusItem(); at; at = at->parentItem())
+                chain.append(QString::fromLatin1(at->metaObject()->className()) + ':' + at->objectName());
+            ADD_FAILURE() << "focus is in " << chain.join(" < ").toStdString();
+        }
+        return found;
+    }
+
+    QQuickItem* row(const QString& gid) const
+    {
+        for (QQuickItem* candidate : items("downloadRow"))
+            if (readProperty(candidate, "gid").toString() == gid)
+                return candidate;
+        return nullptr;
+    }
+
+    void connect()
+    {
+        model->startToggleConnection();
+        ASSERT_TRUE(waitUntil([&] { return model->isConnected() && !model->isLoading(); }));
+        // The alert takes the focus; Enter dismisses it.
+        ASSERT_TRUE(focusedIn("alertOkButton"));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !model->showingAlert(); }));
+    }
+
+    void grab(const char* name)
+    {
+        test::grabScreen(window, QStringLiteral("download-") + QLatin1String(name));
+    }
+
+    test::ScriptedDaemon daemon;
+    QTemporaryDir folder;
+    UserDefaults prefs{folder.filePath(QStringLiteral("preferences.json"))};
+    test::HeldCredentialStore credentials;
+    std::unique_ptr<DownloadPageViewModel> model;
+    QQuickWindow window;
+    QQmlEngine engine;
+    std::unique_ptr<QQuickItem> page;
+};
+
+TEST_F(DownloadPageStage, DisconnectedDimsTheAddSectionAndWalksItsRowsByKeys)
+{
+    EXPECT_DOUBLE_EQ(readProperty(item("addSection"), "opacity").toDouble(), 0.6);
+    EXPECT_FALSE(readProperty(item("addButton"), "enabled").toBool());
+    EXPECT_FALSE(readProperty(item("refreshButton"), "enabled").toBool());
+    EXPECT_EQ(readProperty(item("connectionStatus"), "text").toString(),
+              StringTable::shared().text("not_connected"));
+    EXPECT_NE(readProperty(item("connectionStatus"), "color").value<QColor>(), QColor("#34C759"));
+    EXPECT_TRUE(readProperty(item("emptyState"), "visible").toBool());
+    ASSERT_TRUE(focusedIn("connectButton"));
+    grab("disconnected");
+
+    // Down through the connection form; the disabled add button is skipped.
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("urlField"));
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("secretField"));
+    for (const char c : {'t', 'y', 'p', 'e', 'd'})
+        QTest::keyClick(&window, c);
+    EXPECT_EQ(model->aria2Secret(), "typed");
+    EXPECT_EQ(readProperty(item("secretField"), "echoMode").toInt(), 2); // masked
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("autoConnectSwitch"));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(model->autoConnect());
+    EXPECT_EQ(prefs.boolValue("aria2_auto_connect"), true);
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("linkField"));
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("directoryField"));
+    key(Qt::Key_Right);
+    ASSERT_TRUE(focusedIn("browseButton"));
+    key(Qt::Key_Left);
+    ASSERT_TRUE(focusedIn("directoryField"));
+    // Nothing below an empty list: Down stays.
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("directoryField"));
+    for (int i = 0; i < 6; ++i)
+        key(Qt::Key_Up);
+    ASSERT_TRUE(focusedIn("connectButton"));
+
+    // A remote plain-http endpoint says why it is a risk, under the field, and keeps the text.
+    model->setAria2Url("http://192.168.1.20:6800/jsonrpc");
+    EXPECT_EQ(readProperty(test::findItem(item("urlField"), "problem"), "text").toString(),
+              StringTable::shared().text("aria2_insecure_endpoint"));
+    EXPECT_FALSE(readProperty(item("browseButton"), "visible").toBool());
+    grab("insecure-endpoint");
+}
+
+TEST_F(DownloadPageStage, ARowPerStatusWithItsButtons)
+{
+    daemon.on("aria2.tellActive",
+              aria2Answer("[" + task("00000000000000a1", "active", "4194304", "1048576", "1536") + "]"));
+    daemon.on("aria2.tellWaiting",
+              aria2Answer("[" + task("00000000000000b1", "paused", "2097152", "1048576") + "," +
+                          task("00000000000000b2", "waiting", "0", "0") + "]"));
+    daemon.on("aria2.tellStopped", aria2Answer("[" + task("00000000000000c1", "error", "100", "0") + "," +
+                                               task("00000000000000c2", "complete", "1048576", "1048576") +
+                                               "," + task("00000000000000c3", "removed", "10", "5") + "]"));
+    connect();
+    ASSERT_TRUE(waitUntil([&] { return model->downloads()->count() == 6; }));
+    EXPECT_DOUBLE_EQ(readProperty(item("addSection"), "opacity").toDouble(), 1.0);
+    EXPECT_TRUE(readProperty(item("addButton"), "enabled").toBool());
+    EXPECT_TRUE(readProperty(item("refreshButton"), "enabled").toBool());
+    EXPECT_EQ(readProperty(item("connectionStatus"), "color").value<QColor>(), QColor("#34C759"));
+
+    const struct
+    {
+        const char* gid;
+        const char* toggle; // the first button shown, or none
+        bool speed;
+        const char* progress;
+    } cases[] = {
+        {"00000000000000a1", "pauseButton", true, "25.0%"},
+        {"00000000000000b1", "resumeButton", false, "50.0%"},
+        {"00000000000000b2", "", false, "0.0%"},
+        {"00000000000000c1", "", false, "0.0%"},
+        {"00000000000000c2", "", false, "100.0%"},
+        {"00000000000000c3", "", false, "50.0%"},
+    };
+    QQuickItem* list = item("downloadList");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gid);
+        // The list makes only the rows in view: bring this one there.
+        list->setProperty("currentIndex", model->downloads()->rowOf(QString::fromLatin1(c.gid)));
+        ASSERT_TRUE(waitUntil([&] { return row(QString::fromLatin1(c.gid)) != nullptr; }));
+        QQuickItem* shown = row(QString::fromLatin1(c.gid));
+        ASSERT_TRUE(shown);
+        QQuickItem* toggle = readProperty(shown, "toggleButton").value<QQuickItem*>();
+        EXPECT_EQ(readProperty(toggle, "visible").toBool(), *c.toggle != 0);
+        if (*c.toggle)
+            EXPECT_EQ(toggle->objectName(), QString::fromLatin1(c.toggle));
+        EXPECT_TRUE(
+            readProperty(readProperty(shown, "removeButton").value<QQuickItem*>(), "visible").toBool());
+        EXPECT_EQ(readProperty(test::findItem(shown, "speed"), "visible").toBool(), c.speed);
+        EXPECT_EQ(readProperty(test::findItem(shown, "progress"), "text").toString(), c.progress);
+        EXPECT_EQ(readProperty(test::findItem(shown, "name"), "textFormat").toInt(), int(Qt::PlainText));
+    }
+    EXPECT_DOUBLE_EQ(readProperty(test::findItem(row("00000000000000b2"), "bar"), "width").toDouble(), 0);
+    list->setProperty("currentIndex", 0);
+    ASSERT_TRUE(waitUntil([&] { return row("00000000000000a1") != nullptr; }));
+    EXPECT_EQ(readProperty(test::findItem(row("00000000000000a1"), "speed"), "text").toString(), "1.5 KB/s");
+
+    // Down from the last form row enters the list, on its first row's first button.
+    QQuickItem* directory = item("directoryField");
+    directory->forceActiveFocus();
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("pauseButton"));
+    key(Qt::Key_Right);
+    ASSERT_TRUE(focusedIn("removeButton"));
+    key(Qt::Key_Down);
+    EXPECT_TRUE(waitUntil([&] { return readProperty(item("downloadList"), "currentIndex").toInt() == 1; }));
+    grab("rows");
+}
+
+TEST_F(DownloadPageStage, AnOperatingRowIsCoveredAndTheFocusComesBackToResume)
+{
+    daemon.on("aria2.tellActive",
+              aria2Answer("[" + task("00000000000000a1", "active", "4194304", "1048576", "2048") + "," +
+                          task("00000000000000a2", "active", "100", "10", "10") + "]"));
+    connect();
+    ASSERT_TRUE(waitUntil([&] { return items("downloadRow").size() == 2; }));
+
+    test::HeldAnswer held(aria2Answer(R"("00000000000000a1")"));
+    daemon.on("aria2.pause", [&held](const nlohmann::json&) { return held.handler()(test::HttpRequest{}); });
+    item("directoryField")->forceActiveFocus();
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("pauseButton"));
+    key(Qt::Key_Return);
+
+    QQuickItem* busy = row("00000000000000a1");
+    ASSERT_TRUE(waitUntil([&] { return readProperty(busy, "isOperating").toBool(); }));
+    EXPECT_TRUE(test::findItem(busy, "operatingOverlay")->property("active").toBool());
+    EXPECT_FALSE(readProperty(readProperty(busy, "toggleButton").value<QQuickItem*>(), "enabled").toBool());
+    EXPECT_FALSE(readProperty(readProperty(busy, "removeButton").value<QQuickItem*>(), "enabled").toBool());
+    EXPECT_TRUE(busy->hasActiveFocus());
+    QQuickItem* other = row("00000000000000a2");
+    EXPECT_TRUE(readProperty(readProperty(other, "toggleButton").value<QQuickItem*>(), "enabled").toBool());
+    grab("operating");
+
+    daemon.on("aria2.tellActive",
+              aria2Answer("[" + task("00000000000000a2", "active", "100", "10", "10") + "]"));
+    daemon.on("aria2.tellWaiting",
+              aria2Answer("[" + task("00000000000000a1", "paused", "4194304", "1048576") + "]"));
+    held.release();
+    ASSERT_TRUE(waitUntil([&] {
+        return !model->downloads()
+                    ->data(model->downloads()->index(1), DownloadListModel::OperatingRole)
+                    .toBool();
+    }));
+    // The row moved below the other one and now offers resume, which has the focus.
+    ASSERT_TRUE(focusedIn("resumeButton"));
+    EXPECT_EQ(readProperty(window.activeFocusItem(), "visible").toBool(), true);
+}
+
+TEST_F(DownloadPageStage, ARowThatGoesPassesTheFocusToItsNeighbour)
+{
+    daemon.on("aria2.tellStopped", aria2Answer("[" + task("00000000000000c1", "complete", "10", "10") + "," +
+                                               task("00000000000000c2", "error", "10", "0") + "]"));
+    connect();
+    ASSERT_TRUE(waitUntil([&] { return items("downloadRow").size() == 2; }));
+    item("directoryField")->forceActiveFocus();
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("removeButton"));
+    ASSERT_EQ(row("00000000000000c1"), [&] {
+        for (QQuickItem* at = window.activeFocusItem(); at; at = at->parentItem())
+            if (at->objectName() == QLatin1String("downloadRow"))
+                return at;
+        return static_cast<QQuickItem*>(nullptr);
+    }());
+
+    daemon.on("aria2.tellStopped", aria2Answer("[" + task("00000000000000c2", "error", "10", "0") + "]"));
+    model->startRefresh();
+    ASSERT_TRUE(waitUntil([&] { return model->downloads()->count() == 1; }));
+    ASSERT_TRUE(focusedIn("downloadRow"));
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem* focused = window.activeFocusItem();
+        return focused && focused->objectName() == QLatin1String("removeButton") &&
+               row("00000000000000c2")->isAncestorOf(focused);
+    }));
+}
+
+TEST_F(DownloadPageStage, LoadingBlocksInputAndTheAlertTakesTheFocus)
+{
+    test::HeldAnswer held(aria2Answer(R"({"enabledFeatures":[],"version":"1.36.0"})"));
+    daemon.on("aria2.getVersion",
+              [&held](const nlohmann::json&) { return held.handler()(test::HttpRequest{}); });
+    ASSERT_TRUE(focusedIn("connectButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return model->isLoading(); }));
+    ASSERT_TRUE(focusedIn("loadingOverlay"));
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(focusedIn("loadingOverlay"));
+    grab("loading");
+
+    held.release();
+    ASSERT_TRUE(waitUntil([&] { return !model->isLoading() && model->showingAlert(); }));
+    ASSERT_TRUE(focusedIn("alertOkButton"));
+    EXPECT_EQ(readProperty(item("alertTitle"), "text").toString(),
+              StringTable::shared().text("connection_successful"));
+    EXPECT_EQ(readProperty(item("alertMessage"), "textFormat").toInt(), int(Qt::PlainText));
+    grab("alert");
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !model->showingAlert(); }));
+    ASSERT_TRUE(focusedIn("connectButton"));
+    EXPECT_EQ(readProperty(item("connectButton"), "text").toString(),
+              StringTable::shared().text("disconnect"));
+}
+
+TEST_F(DownloadPageStage, AnAlertShownWhileTheTabBarHasTheFocusGivesItBack)
+{
+    // The tab bar above the page, as the root page has it.
+    QQuickItem bar(window.contentItem());
+    bar.setFlag(QQuickItem::ItemIsFocusScope);
+    bar.setObjectName("tabBar");
+    bar.forceActiveFocus();
+    model->startToggleConnection();
+    ASSERT_TRUE(focusedIn("alertOkButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusedIn("tabBar"));
+    // Down from the bar: the root page hands the focus to the page.
+    page->forceActiveFocus();
+    EXPECT_TRUE(focusedIn("connectButton"));
+}
+
+TEST_F(DownloadPageStage, NoPollingWhileHidden)
+{
+    connect();
+    ASSERT_TRUE(model->refreshTimer());
+    page->setVisible(false);
+    EXPECT_FALSE(model->refreshTimer());
+    daemon.server.clearRequests();
+    page->setVisible(true);
+    EXPECT_TRUE(model->refreshTimer());
+    EXPECT_TRUE(daemon.server.waitForRequests(3));
+}
+
+TEST(DownloadPages, TheTabAndTheRouteOpenTheDownloadPage)
+{
+    RootTabs tabs(AppearancesSettings::shared());
+    RouteDestinations routes;
+    registerDownloadPages(tabs, routes);
+    const QUrl page(QStringLiteral("qrc:/qt/qml/Orvane/Downloads/DownloadPage.qml"));
+    bool found = false;
+    for (const QVariant& tab : tabs.tabs()) {
+        const QVariantMap row = tab.toMap();
+        if (row.value("titleKey") == "download") {
+            found = true;
+            EXPECT_EQ(row.value("page").toUrl(), page);
+            EXPECT_EQ(row.value("icon"), "arrow.down.circle");
+        }
+    }
+    EXPECT_TRUE(found);
+    const auto opened = routes.page(QVariant::fromValue(DownloadPageArgs()));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->component, page);
+    EXPECT_TRUE(opened->material);
+    const DownloadPageArgs args;
+    EXPECT_EQ(args, DownloadPageArgs(args));
+    EXPECT_NE(args, DownloadPageArgs());
+}
+
+} // namespace
+} // namespace orvane

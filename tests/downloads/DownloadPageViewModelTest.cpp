@@ -1,0 +1,428 @@
+#include "downloads/DownloadPageViewModel.h"
+
+#include "core/RunTask.h"
+#include "core/storage/UserDefaults.h"
+#include "downloads/Aria2TestSupport.h"
+#include "downloads/HeldCredentialStore.h"
+#include "shell/StringTable.h"
+#include "support/ClosedPort.h"
+#include "support/FixtureHttpServer.h"
+#include "support/ProcessFixture.h"
+#include "support/StartTask.h"
+#include "support/Wait.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace orvane {
+namespace {
+
+using namespace std::chrono_literals;
+using test::aria2Answer;
+using test::HttpResponse;
+using test::runTask;
+using test::waitUntil;
+
+QString text(const char* key)
+{
+    return StringTable::shared().text(QString::fromUtf8(key));
+}
+
+// A model over preferences and a credential store of the test's own, with a polling interval
+// long enough that only the test's own ticks poll.
+class DownloadModel : public testing::Test
+{
+protected:
+    std::unique_ptr<DownloadPageViewModel> make()
+    {
+        DownloadPageViewModel::Dependencies dependencies;
+        dependencies.defaults = &prefs;
+        dependencies.credentials = &credentials;
+        dependencies.pollInterval = std::chrono::hours(1);
+        dependencies.downloadLocation = [this] { return downloadLocation; };
+        auto model = std::make_unique<DownloadPageViewModel>(dependencies);
+        model->setShown(true);
+        return model;
+    }
+
+    // Made and with its secret read.
+    std::unique_ptr<DownloadPageViewModel> makeLoaded()
+    {
+        auto model = make();
+        EXPECT_TRUE(waitUntil([&] { return model->isSecretLoaded(); }));
+        return model;
+    }
+
+    QTemporaryDir folder;
+    UserDefaults prefs{folder.filePath(QStringLiteral("preferences.json"))};
+    test::HeldCredentialStore credentials;
+    QString downloadLocation = folder.filePath(QStringLiteral("Downloads"));
+};
+
+TEST_F(DownloadModel, FirstRunTakesTheDefaultsAndStoresTheDirectoryAtOnce)
+{
+    QSignalSpy writes(&prefs, &UserDefaults::changed);
+    auto model = make();
+    EXPECT_EQ(model->aria2Url(), "http://127.0.0.1:6800/jsonrpc");
+    EXPECT_FALSE(model->autoConnect());
+    EXPECT_EQ(model->downloadDirectory(), downloadLocation);
+    EXPECT_EQ(prefs.string("aria2_download_directory"), downloadLocation);
+    ASSERT_TRUE(waitUntil([&] { return model->isSecretLoaded(); }));
+    EXPECT_EQ(model->aria2Secret(), "");
+    EXPECT_EQ(writes.count(), 1);
+    EXPECT_EQ(credentials.puts, 0);
+    EXPECT_FALSE(model->isConnected());
+    EXPECT_EQ(model->connectionStatusText(), text("not_connected"));
+    EXPECT_EQ(model->connectionButtonTitle(), text("connect"));
+}
+
+TEST_F(DownloadModel, AStoredDirectoryIsKeptAndNothingIsWritten)
+{
+    prefs.setValue("aria2_download_directory", "/srv/media");
+    QSignalSpy writes(&prefs, &UserDefaults::changed);
+    auto model = makeLoaded();
+    EXPECT_EQ(model->downloadDirectory(), "/srv/media");
+    EXPECT_EQ(writes.count(), 0);
+    EXPECT_EQ(credentials.puts, 0);
+}
+
+TEST_F(DownloadModel, ARemoteEndpointGetsNoDefaultDirectory)
+{
+    const struct
+    {
+        const char* url;
+        bool loopback;
+        bool insecure;
+    } cases[] = {
+        {"http://192.168.1.20:6800/jsonrpc", false, true},
+        {"https://nas.example:6800/jsonrpc", false, false},
+        {"http://localhost:6800/jsonrpc", true, false},
+        {"http://[::1]:6800/jsonrpc", true, false},
+        {"not an address", false, false},
+    };
+    for (const auto& c : cases) {
+        prefs.remove(QStringList{"aria2_download_directory"});
+        prefs.setValue("aria2_url", QString::fromLatin1(c.url));
+        auto model = makeLoaded();
+        EXPECT_EQ(model->isLoopbackEndpoint(), c.loopback) << c.url;
+        EXPECT_EQ(model->isInsecureEndpoint(), c.insecure) << c.url;
+        EXPECT_EQ(model->downloadDirectory(), c.loopback ? downloadLocation : QString()) << c.url;
+        EXPECT_EQ(prefs.contains("aria2_download_directory"), c.loopback) << c.url;
+    }
+}
+
+TEST_F(DownloadModel, ASecretInThePreferencesMovesOnlyOnceStored)
+{
+    prefs.setValue("aria2_secret", "from-preferences");
+    {
+        credentials.refusePuts = true;
+        auto model = makeLoaded();
+        EXPECT_EQ(model->aria2Secret(), "from-preferences");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(credentials.puts, 1);
+        EXPECT_EQ(prefs.string("aria2_secret"), "from-preferences");
+    }
+    credentials.refusePuts = false;
+    auto model = makeLoaded();
+    ASSERT_TRUE(waitUntil([&] { return !prefs.contains("aria2_secret"); }));
+    EXPECT_EQ(credentials.secrets.value("aria2_secret"), "from-preferences");
+    EXPECT_EQ(model->aria2Secret(), "from-preferences");
+}
+
+TEST_F(DownloadModel, AFailedAutomaticConnectionTurnsAutoConnectOff)
+{
+    prefs.setValue("aria2_url", test::closedPortAddress() + "/jsonrpc");
+    prefs.setValue("aria2_auto_connect", true);
+    prefs.setValue("aria2_download_directory", "/d");
+    auto model = make();
+    ASSERT_TRUE(waitUntil([&] { return model->showingAlert() && !model->isLoading(); }));
+    EXPECT_EQ(model->alertTitle(), text("connection_failed"));
+    EXPECT_EQ(model->alertMessage(), text("无法连接到 aria2c，请检查 aria2c 是否运行"));
+    EXPECT_FALSE(model->autoConnect());
+    EXPECT_EQ(prefs.boolValue("aria2_auto_connect"), false);
+    // The failed client stays and tells why.
+    ASSERT_TRUE(model->aria2Api());
+    EXPECT_NE(model->connectionStatusText(), text("not_connected"));
+    EXPECT_FALSE(model->refreshTimer());
+}
+
+TEST_F(DownloadModel, AnAddressTypedWhileTheSecretIsReadKeepsTheSecret)
+{
+    credentials.secrets.insert("aria2_secret", "kept");
+    credentials.holdGets = true;
+    prefs.setValue("aria2_download_directory", "/d");
+    auto model = make();
+    model->setAria2Url("http://127.0.0.1:6801/jsonrpc");
+    model->settingsChanged();
+    EXPECT_EQ(prefs.string("aria2_url"), "http://127.0.0.1:6801/jsonrpc");
+    EXPECT_EQ(credentials.puts, 0);
+
+    credentials.releaseGets();
+    EXPECT_EQ(model->aria2Secret(), "kept");
+    model->settingsChanged();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(credentials.puts, 0);
+    EXPECT_EQ(credentials.secrets.value("aria2_secret"), "kept");
+}
+
+TEST_F(DownloadModel, SettingsChangedWritesOnlyWhatChanged)
+{
+    prefs.setValue("aria2_download_directory", "/d");
+    auto model = makeLoaded();
+    QSignalSpy writes(&prefs, &UserDefaults::changed);
+
+    model->settingsChanged();
+    EXPECT_EQ(writes.count(), 0);
+    EXPECT_EQ(credentials.puts, 0);
+
+    model->setAria2Url("http://127.0.0.1:6801/jsonrpc");
+    model->settingsChanged();
+    ASSERT_EQ(writes.count(), 1);
+    EXPECT_EQ(writes.last().at(0), "aria2_url");
+
+    model->setAria2Secret("s1");
+    model->settingsChanged();
+    model->settingsChanged();
+    EXPECT_EQ(writes.count(), 1);
+    EXPECT_EQ(credentials.puts, 1);
+    EXPECT_EQ(credentials.secrets.value("aria2_secret"), "s1");
+
+    model->setAutoConnect(true);
+    model->settingsChanged();
+    ASSERT_EQ(writes.count(), 2);
+    EXPECT_EQ(writes.last().at(0), "aria2_auto_connect");
+}
+
+// The model against a real aria2c guarded by a secret, fetching from a loopback server.
+class DownloadModelDaemon : public DownloadModel
+{
+protected:
+    void SetUp() override
+    {
+        files.serveBytes("/small.bin", QByteArray(2048, 'x'));
+        files.setFallback([](const test::HttpRequest& request) {
+            if (!request.path.startsWith("/slow/"))
+                return HttpResponse::notFound();
+            HttpResponse trickle;
+            for (int i = 0; i < 300; ++i)
+                trickle.chunks.append(QByteArray(16 * 1024, 's'));
+            trickle.chunkDelay = 100ms;
+            return trickle;
+        });
+        daemon = test::startAria2("model-secret", daemonDir.path());
+        prefs.setValue("aria2_url", daemon->url("/jsonrpc").toString());
+        prefs.setValue("aria2_download_directory", daemonDir.filePath("chosen"));
+        credentials.secrets.insert("aria2_secret", "model-secret");
+    }
+
+    const Aria2Download* find(DownloadPageViewModel& model, const QString& gid)
+    {
+        const int row = model.downloads()->rowOf(gid);
+        return row < 0 ? nullptr : &model.downloads()->downloads()[row];
+    }
+
+    // Ticks until the task reaches the status.
+    bool waitForStatus(DownloadPageViewModel& model, const QString& gid, const char* status)
+    {
+        return waitUntil(
+            [&] {
+                model.tick();
+                const Aria2Download* task = find(model, gid);
+                return task && task->status == QLatin1String(status);
+            },
+            20s);
+    }
+
+    test::FixtureHttpServer files;
+    QTemporaryDir daemonDir;
+    std::unique_ptr<test::ProcessFixture> daemon;
+};
+
+TEST_F(DownloadModelDaemon, ConnectAddPauseResumeRemoveAndDisconnect)
+{
+    auto model = makeLoaded();
+    ASSERT_TRUE(test::finish(model->connect()));
+    EXPECT_TRUE(model->isConnected());
+    EXPECT_EQ(model->alertTitle(), text("connection_successful"));
+    EXPECT_EQ(model->alertMessage(), text("已成功连接到 aria2c"));
+    EXPECT_EQ(model->connectionButtonTitle(), text("disconnect"));
+    EXPECT_EQ(model->connectionStatusText(), text("aria2.connection.connected"));
+    ASSERT_TRUE(model->refreshTimer());
+    EXPECT_FALSE(model->isLoading());
+
+    // A blank link never reaches the daemon.
+    model->setNewDownloadUrl(" \n\t ");
+    ASSERT_TRUE(test::finish(model->addDownload()));
+    EXPECT_EQ(model->alertTitle(), text("add_failed"));
+    EXPECT_EQ(model->alertMessage(), text("请输入有效的下载链接"));
+    EXPECT_EQ(model->newDownloadUrl(), " \n\t ");
+    EXPECT_EQ(model->downloads()->count(), 0);
+
+    model->setNewDownloadUrl(files.url("/slow/film.mkv").toString());
+    ASSERT_TRUE(test::finish(model->addDownload()));
+    EXPECT_EQ(model->alertTitle(), text("add_successful"));
+    const QString prefix = text("下载任务已添加，GID: ");
+    ASSERT_TRUE(model->alertMessage().startsWith(prefix));
+    const QString gid = model->alertMessage().mid(prefix.size());
+    EXPECT_EQ(gid.size(), 16);
+    EXPECT_EQ(model->newDownloadUrl(), "");
+    ASSERT_TRUE(find(*model, gid));
+    EXPECT_EQ(find(*model, gid)->dir, daemonDir.filePath("chosen"));
+
+    // Without a directory no "dir" goes: the daemon's own folder applies.
+    model->setDownloadDirectory(QString());
+    model->setNewDownloadUrl(files.url("/small.bin").toString());
+    ASSERT_TRUE(test::finish(model->addDownload()));
+    const QString small = model->alertMessage().mid(prefix.size());
+    ASSERT_TRUE(waitForStatus(*model, small, "complete"));
+    EXPECT_EQ(find(*model, small)->dir, daemonDir.path());
+
+    ASSERT_TRUE(test::finish(model->pauseDownload(gid)));
+    ASSERT_TRUE(waitForStatus(*model, gid, "paused"));
+    ASSERT_TRUE(test::finish(model->resumeDownload(gid)));
+    ASSERT_TRUE(waitForStatus(*model, gid, "active"));
+    ASSERT_TRUE(test::finish(model->deleteDownload(gid)));
+    ASSERT_TRUE(waitForStatus(*model, gid, "removed"));
+
+    model->disconnect();
+    EXPECT_EQ(model->downloads()->count(), 0);
+    EXPECT_FALSE(model->refreshTimer());
+    EXPECT_FALSE(model->aria2Api());
+    EXPECT_EQ(model->alertTitle(), text("disconnected"));
+    EXPECT_EQ(model->alertMessage(), text("已断开与 aria2c 的连接"));
+    EXPECT_EQ(model->connectionStatusText(), text("not_connected"));
+    // Nothing to ask: the list stays empty.
+    ASSERT_TRUE(test::finish(model->refreshDownloads()));
+    model->tick();
+    EXPECT_EQ(model->downloads()->count(), 0);
+}
+
+TEST_F(DownloadModelDaemon, AWrongSecretFailsTheConnection)
+{
+    credentials.secrets.insert("aria2_secret", "wrong");
+    auto model = makeLoaded();
+    ASSERT_TRUE(test::finish(model->connect()));
+    EXPECT_FALSE(model->isConnected());
+    EXPECT_EQ(model->alertTitle(), text("connection_failed"));
+    EXPECT_TRUE(model->connectionStatusText().contains("Unauthorized"));
+    EXPECT_FALSE(model->refreshTimer());
+}
+
+// What a real daemon cannot be made to do on cue: answer a refresh when the test says so.
+class DownloadModelScripted : public DownloadModel
+{
+protected:
+    void SetUp() override
+    {
+        daemon.on("aria2.getVersion", aria2Answer(R"({"enabledFeatures":[],"version":"1.36.0"})"));
+        daemon.on("aria2.tellActive", HttpResponse::json(test::aria2Fixture("tell-active.json")));
+        prefs.setValue("aria2_url", daemon.endpoint());
+        prefs.setValue("aria2_download_directory", "/d");
+    }
+
+    qsizetype activeRequests() const { return daemon.server.requestsTo("/jsonrpc").size(); }
+
+    test::ScriptedDaemon daemon;
+};
+
+TEST_F(DownloadModelScripted, ARefreshAnsweredAfterDisconnectIsDropped)
+{
+    test::HeldAnswer held(HttpResponse::json(test::aria2Fixture("tell-active.json")));
+    daemon.on("aria2.tellActive",
+              [&held](const nlohmann::json&) { return held.handler()(test::HttpRequest{}); });
+    auto model = makeLoaded();
+    const auto connecting = test::start(model->connect());
+    // The first refresh is waiting for the held list.
+    ASSERT_TRUE(waitUntil([&] { return daemon.server.requestCount() >= 4; }));
+    model->disconnect();
+    held.release();
+    ASSERT_TRUE(waitUntil([&] { return *connecting; }));
+    EXPECT_EQ(model->downloads()->count(), 0);
+    EXPECT_FALSE(model->isLoading());
+    EXPECT_FALSE(model->refreshTimer());
+}
+
+TEST_F(DownloadModelScripted, ATickDuringAHeldRefreshIsSkipped)
+{
+    auto model = makeLoaded();
+    ASSERT_TRUE(test::finish(model->connect()));
+    ASSERT_EQ(model->downloads()->count(), 1);
+
+    test::HeldAnswer held(HttpResponse::json(test::aria2Fixture("tell-active.json")));
+    daemon.on("aria2.tellActive",
+              [&held](const nlohmann::json&) { return held.handler()(test::HttpRequest{}); });
+    daemon.server.clearRequests();
+    model->tick();
+    ASSERT_TRUE(daemon.server.waitForRequests(3));
+    model->tick();
+    model->tick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(daemon.server.requestCount(), 3);
+    held.release();
+    // Once the held answer is in, ticks refresh again.
+    EXPECT_TRUE(waitUntil([&] {
+        model->tick();
+        return daemon.server.requestCount() >= 6;
+    }));
+}
+
+TEST_F(DownloadModelScripted, ConnectingTwiceLeavesOneTimer)
+{
+    auto model = makeLoaded();
+    ASSERT_TRUE(test::finish(model->connect()));
+    ASSERT_TRUE(test::finish(model->connect()));
+    EXPECT_EQ(model->findChildren<QTimer*>().size(), 1);
+    ASSERT_TRUE(model->refreshTimer());
+    EXPECT_TRUE(model->refreshTimer()->isActive());
+
+    // Hidden, it polls no more; shown again, it refreshes at once.
+    model->setShown(false);
+    EXPECT_FALSE(model->refreshTimer());
+    daemon.server.clearRequests();
+    model->setShown(true);
+    EXPECT_TRUE(model->refreshTimer());
+    EXPECT_TRUE(daemon.server.waitForRequests(3));
+}
+
+TEST_F(DownloadModelScripted, PollsUpdateRowsInPlace)
+{
+    auto model = makeLoaded();
+    ASSERT_TRUE(test::finish(model->connect()));
+    DownloadListModel* list = model->downloads();
+    ASSERT_EQ(list->count(), 1);
+    QSignalSpy resets(list, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(list, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(list, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(list, &QAbstractItemModel::dataChanged);
+
+    // The same task, further along, behind a new one.
+    QByteArray answer = test::aria2Fixture("tell-active.json");
+    answer.replace(R"("completedLength":"524288","connections")",
+                   R"("completedLength":"1048576","connections")");
+    daemon.on("aria2.tellActive", HttpResponse::json(answer));
+    daemon.on("aria2.tellWaiting",
+              aria2Answer(
+                  R"([{"gid":"00000000000000aa","status":"waiting","totalLength":"0","completedLength":"0",)"
+                  R"("downloadSpeed":"0","dir":"/d","files":[],"connections":"0"}])"));
+    ASSERT_TRUE(test::finish(model->refreshDownloads()));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(list->rowOf("5c2f0b7e9a1d3f40"), 0);
+    EXPECT_EQ(list->data(list->index(0), DownloadListModel::ProgressTextRole), "25.0%");
+    EXPECT_EQ(list->rowOf("00000000000000aa"), 1);
+
+    // The first task gone: one row removed, the other kept.
+    daemon.on("aria2.tellActive", aria2Answer("[]"));
+    ASSERT_TRUE(test::finish(model->refreshDownloads()));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(list->count(), 1);
+    EXPECT_EQ(list->rowOf("00000000000000aa"), 0);
+}
+
+} // namespace
+} // namespace orvane
