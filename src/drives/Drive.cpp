@@ -1,6 +1,9 @@
 #include "drives/Drive.h"
 
+#include "core/platform/Log.h"
+#include "core/registry/JsonText.h"
 #include "core/registry/Uuid.h"
+#include "core/storage/CredentialStore.h"
 #include "drives/ORVXAlistDrive.h"
 #include "drives/OneDrive.h"
 #include "drives/WebDAV.h"
@@ -63,6 +66,33 @@ Drive::Json Drive::encoded(Secrets secrets) const
     return json;
 }
 
+void Drive::storeSecrets(std::function<void(bool)> stored)
+{
+    // A record whose item is still on its way would overwrite it with empty values.
+    if (!secretsReady())
+        return;
+    const QString item = QString::fromStdString(dumpJson(secrets()));
+    if (item == storedSecrets || item == storingSecrets)
+        return;
+    storingSecrets = item;
+    const std::weak_ptr<Drive> weak = weak_from_this();
+    CredentialStore::shared().putAsync(credentialKey(), item, [weak, item, stored](bool ok) {
+        const std::shared_ptr<Drive> drive = weak.lock();
+        if (!drive)
+            return;
+        if (drive->storingSecrets == item)
+            drive->storingSecrets.reset();
+        if (ok)
+            drive->storedSecrets = item;
+        else
+            ORV_LOG(
+                QStringLiteral("save()"),
+                QStringLiteral("the credential store did not take the secrets of drive %1").arg(drive->id));
+        if (stored)
+            stored(ok);
+    });
+}
+
 bool Drive::secretsReady() const
 {
     return secretsArrived_->future().isFinished();
@@ -86,8 +116,9 @@ QCoro::Task<> Drive::secretsLoaded() const
 {
     // The promise is held here: the record may start another load while this one waits.
     const std::shared_ptr<QPromise<void>> arrived = secretsArrived_;
-    if (!arrived->future().isFinished())
-        co_await arrived->future();
+    QFuture<void> future = arrived->future();
+    if (!future.isFinished())
+        co_await future;
 }
 
 Drive::Json Drive::withSecretDefaults(const Json& object, std::initializer_list<const char*> keys)

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,7 +22,7 @@ namespace orvane {
 // drive under "drive/" + id. A record read from the stored list gets them back
 // asynchronously: providers await secretsLoaded() before their first request. Records are
 // used on the GUI thread.
-class Drive
+class Drive : public std::enable_shared_from_this<Drive>
 {
 public:
     using Json = nlohmann::ordered_json;
@@ -66,6 +67,10 @@ public:
     // The item last written to (or read from) the credential store, and the one being written.
     std::optional<QString> storedSecrets;
     std::optional<QString> storingSecrets;
+
+    // Hands the credential store this record's secrets when they differ from its item;
+    // `stored` then runs with whether the store took them. Not while they are still arriving.
+    void storeSecrets(std::function<void(bool stored)> stored = {});
 
     bool secretsReady() const;
     // Marks the secrets as on their way from the credential store, then as arrived.

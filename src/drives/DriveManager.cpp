@@ -185,33 +185,15 @@ void DriveManager::storeSecrets()
 {
     const QPointer<DriveManager> self(this);
     for (const std::shared_ptr<Drive>& drive : records()) {
-        // A record whose item is still on its way would overwrite it with empty values.
-        if (!drive->secretsReady())
-            continue;
-        const QString item = QString::fromStdString(dumpJson(drive->secrets()));
-        if (item == drive->storedSecrets || item == drive->storingSecrets)
-            continue;
-        drive->storingSecrets = item;
         const std::weak_ptr<Drive> weak = drive;
-        CredentialStore::shared().putAsync(drive->credentialKey(), item, [self, weak, item](bool stored) {
+        drive->storeSecrets([self, weak](bool stored) {
             const std::shared_ptr<Drive> drive = weak.lock();
-            if (!drive)
+            if (!stored || !drive || !drive->secretsKeptInList)
                 return;
-            if (drive->storingSecrets == item)
-                drive->storingSecrets.reset();
-            if (!stored) {
-                ORV_LOG(QStringLiteral("save()"),
-                        QStringLiteral("the credential store did not take the secrets of drive %1")
-                            .arg(drive->id));
-                return;
-            }
-            drive->storedSecrets = item;
-            if (drive->secretsKeptInList) {
-                drive->secretsKeptInList = false;
-                // Written again without them, now that the store holds them.
-                if (self && self->holds(drive))
-                    self->save();
-            }
+            drive->secretsKeptInList = false;
+            // Written again without them, now that the store holds them.
+            if (self && self->holds(drive))
+                self->save();
         });
     }
 }
