@@ -136,6 +136,30 @@ Drive::Json Drive::withSecretDefaults(const Json& object, std::initializer_list<
     return copy;
 }
 
+const Drive::Json& Drive::authObject(const Json& json)
+{
+    const auto stored = json.find("auth");
+    if (stored == json.end() || stored->is_null())
+        modeljson::missingKey("auth");
+    modeljson::expectObject(*stored, "auth");
+    return *stored;
+}
+
+Drive::Json Drive::without(Json object, std::initializer_list<const char*> keys)
+{
+    for (const char* key : keys)
+        object.erase(key);
+    return object;
+}
+
+void Drive::takeTexts(const Json& secrets, std::initializer_list<std::pair<const char*, QString*>> fields)
+{
+    for (const auto& [key, field] : fields) {
+        if (const auto it = secrets.find(key); it != secrets.end() && it->is_string())
+            *field = modeljson::readText(*it, key);
+    }
+}
+
 std::shared_ptr<Drive> decodeDrive(const nlohmann::ordered_json& object, bool plainForOtherKinds)
 {
     using namespace modeljson;

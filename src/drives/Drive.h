@@ -83,6 +83,13 @@ protected:
     // For the record classes' JSON readers: copies `object` with every absent or null member
     // of `keys` set to "", and notes whether any of them was there.
     Json withSecretDefaults(const Json& object, std::initializer_list<const char*> keys);
+    // The required object member "auth" of a record's JSON.
+    static const Json& authObject(const Json& json);
+    // The object without the members named.
+    static Json without(Json object, std::initializer_list<const char*> keys);
+    // Copies each named member of `secrets` that is a text into its field.
+    static void takeTexts(const Json& secrets,
+                          std::initializer_list<std::pair<const char*, QString*>> fields);
 
 private:
     std::shared_ptr<QPromise<void>> secretsArrived_;

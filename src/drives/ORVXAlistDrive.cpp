@@ -34,23 +34,13 @@ ORVXAlistDrive::ORVXAlistDrive(ORVXAlistDriveAuth auth)
 ORVXAlistDrive::ORVXAlistDrive(const Json& json)
     : Drive(json)
 {
-    using namespace modeljson;
-    const auto stored = json.find("auth");
-    if (stored == json.end() || stored->is_null())
-        missingKey("auth");
-    expectObject(*stored, "auth");
-    auth = withSecretDefaults(*stored, {"password", "token"}).get<ORVXAlistDriveAuth>();
+    auth = withSecretDefaults(authObject(json), {"password", "token"}).get<ORVXAlistDriveAuth>();
 }
 
 void ORVXAlistDrive::encode(Json& json, Secrets secrets) const
 {
     json = Json::object();
-    Json stored = auth;
-    if (secrets == Secrets::omitted) {
-        stored.erase("password");
-        stored.erase("token");
-    }
-    json["auth"] = std::move(stored);
+    json["auth"] = secrets == Secrets::omitted ? without(auth, {"password", "token"}) : Json(auth);
     Drive::encode(json, secrets);
 }
 
@@ -61,10 +51,7 @@ Drive::Json ORVXAlistDrive::secrets() const
 
 void ORVXAlistDrive::setSecrets(const Json& secrets)
 {
-    if (const auto it = secrets.find("password"); it != secrets.end() && it->is_string())
-        auth.password = modeljson::readText(*it, "password");
-    if (const auto it = secrets.find("token"); it != secrets.end() && it->is_string())
-        auth.token = modeljson::readText(*it, "token");
+    takeTexts(secrets, {{"password", &auth.password}, {"token", &auth.token}});
 }
 
 } // namespace orvane

@@ -12,23 +12,14 @@ OneDrive::OneDrive(OneDriveAuth auth)
 OneDrive::OneDrive(const Json& json)
     : Drive(json)
 {
-    using namespace modeljson;
-    const auto stored = json.find("auth");
-    if (stored == json.end() || stored->is_null())
-        missingKey("auth");
-    expectObject(*stored, "auth");
-    auth = withSecretDefaults(*stored, {"access_token", "refresh_token"}).get<OneDriveAuth>();
+    auth = withSecretDefaults(authObject(json), {"access_token", "refresh_token"}).get<OneDriveAuth>();
 }
 
 void OneDrive::encode(Json& json, Secrets secrets) const
 {
     json = Json::object();
-    Json stored = auth;
-    if (secrets == Secrets::omitted) {
-        stored.erase("access_token");
-        stored.erase("refresh_token");
-    }
-    json["auth"] = std::move(stored);
+    json["auth"] =
+        secrets == Secrets::omitted ? without(auth, {"access_token", "refresh_token"}) : Json(auth);
     Drive::encode(json, secrets);
 }
 
@@ -40,10 +31,7 @@ Drive::Json OneDrive::secrets() const
 
 void OneDrive::setSecrets(const Json& secrets)
 {
-    if (const auto it = secrets.find("access_token"); it != secrets.end() && it->is_string())
-        auth.access_token = modeljson::readText(*it, "access_token");
-    if (const auto it = secrets.find("refresh_token"); it != secrets.end() && it->is_string())
-        auth.refresh_token = modeljson::readText(*it, "refresh_token");
+    takeTexts(secrets, {{"access_token", &auth.access_token}, {"refresh_token", &auth.refresh_token}});
 }
 
 } // namespace orvane

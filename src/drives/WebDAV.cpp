@@ -38,8 +38,7 @@ Drive::Json WebDAV::secrets() const
 
 void WebDAV::setSecrets(const Json& secrets)
 {
-    if (const auto it = secrets.find("password"); it != secrets.end() && it->is_string())
-        password = modeljson::readText(*it, "password");
+    takeTexts(secrets, {{"password", &password}});
 }
 
 } // namespace orvane
