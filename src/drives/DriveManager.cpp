@@ -162,16 +162,15 @@ void DriveManager::loadSecrets()
             const std::shared_ptr<Drive> drive = weak.lock();
             if (!drive)
                 return;
-            if (item) {
-                const auto secrets = parseJsonOrDiscarded<nlohmann::ordered_json>(item->toUtf8());
-                if (secrets.is_object()) {
-                    drive->setSecrets(secrets);
-                    drive->storedSecrets = item;
-                } else {
+            const auto secrets = item ? parseJsonOrDiscarded<nlohmann::ordered_json>(item->toUtf8())
+                                      : nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);
+            if (secrets.is_object()) {
+                drive->setSecrets(secrets);
+                drive->storedSecrets = item;
+            } else {
+                if (item)
                     ORV_LOG(QStringLiteral("load()"),
                             QStringLiteral("the credential item of drive %1 cannot be read").arg(drive->id));
-                }
-            } else {
                 // Nothing to write back until the record changes: a store that could not
                 // answer today must not have its item replaced by empty values.
                 drive->storedSecrets = QString::fromStdString(dumpJson(drive->secrets()));

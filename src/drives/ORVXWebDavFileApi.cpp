@@ -264,4 +264,16 @@ QCoro::Task<bool> ORVXWebDavFileApi::login(QString server, QString username, QSt
     co_return co_await std::move(testing);
 }
 
+void ORVXWebDavFileApi::loginWithServer(const QString& server, const QString& username,
+                                        const QString& password, std::function<void(bool)> completion)
+{
+    [](QString server, QString username, QString password,
+       std::function<void(bool)> completion) -> QCoro::Task<> {
+        auto checking = login(server, username, password);
+        const bool answered = co_await std::move(checking);
+        if (completion)
+            completion(answered);
+    }(server, username, password, std::move(completion));
+}
+
 } // namespace orvane

@@ -13,6 +13,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -52,6 +53,9 @@ public:
 
     // Makes a client for one connection test.
     static QCoro::Task<bool> login(QString server, QString username, QString password);
+    // The same for callers with a completion; it runs once, on the GUI thread.
+    static void loginWithServer(const QString& server, const QString& username, const QString& password,
+                                std::function<void(bool answered)> completion);
 
     // The request address of a path: the server address, then the path with a leading "/"
     // and each segment percent-encoded. Nothing when that is no http(s) address.

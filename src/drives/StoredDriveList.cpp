@@ -17,7 +17,8 @@ QString reason(const std::exception& error)
 
 Json withoutId(Json object)
 {
-    object.erase("id");
+    if (object.is_object())
+        object.erase("id");
     return object;
 }
 

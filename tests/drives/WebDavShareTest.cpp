@@ -173,6 +173,10 @@ TEST_F(WebDavShare, WrongPasswordIsAFailureNotAnEmptyFolder)
     EXPECT_FALSE(await(ORVXWebDavFileApi::login(address(), user, "wrong-pass-11")));
     EXPECT_TRUE(log.contains("WebDAV connection test failed with status: 401"));
     EXPECT_TRUE(await(ORVXWebDavFileApi::login(address("/"), user, password)));
+    std::optional<bool> answered;
+    ORVXWebDavFileApi::loginWithServer(address(), user, password, [&](bool ok) { answered = ok; });
+    ASSERT_TRUE(waitUntil([&] { return answered.has_value(); }));
+    EXPECT_TRUE(*answered);
 
     const auto noServer = std::make_shared<ORVXWebDavFileApi>(
         QStringLiteral("http://127.0.0.1:%1").arg(ProcessFixture::freePort()), user, password);
