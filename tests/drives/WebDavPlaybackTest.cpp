@@ -47,8 +47,9 @@ TEST(WebDavPlayback, LibmpvPlaysAShareClipWithTheHeader)
     // The engine's play address for one file with its own request headers.
     QUrlQuery query;
     query.addQueryItem("source", QString::fromUtf8(QUrl::toPercentEncoding(*link)));
-    const QByteArray option = QJsonDocument(QJsonObject{{"http-auth-header", QString::fromLatin1(authorization)}})
-                                  .toJson(QJsonDocument::Compact);
+    const QByteArray option =
+        QJsonDocument(QJsonObject{{"http-auth-header", QString::fromLatin1(authorization)}})
+            .toJson(QJsonDocument::Compact);
     query.addQueryItem("option", QString::fromUtf8(QUrl::toPercentEncoding(QString::fromUtf8(option))));
     engine->loadVideo("orvane://play?" + query.query(QUrl::FullyEncoded));
     EXPECT_TRUE(waitUntil([&] { return delegate->has(PlayEventType::duration); }, std::chrono::seconds(45)));
