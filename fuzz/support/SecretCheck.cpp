@@ -13,8 +13,8 @@ namespace orvane::fuzz {
 namespace {
 
 // Members whose values are credentials, in any letter case.
-constexpr std::array jsonSecretKeys{"AccessToken",  "access_token", "api_key",  "ApiKey",
-                                    "X-Emby-Token", "token",        "Password", "Pw"};
+constexpr std::array jsonSecretKeys{"AccessToken", "access_token", "api_key", "ApiKey",       "X-Emby-Token",
+                                    "token",       "Password",     "Pw",      "refresh_token"};
 
 // The query keys whose values logged addresses must never show.
 constexpr std::array urlSecretKeys{"api_key", "ApiKey", "X-Emby-Token", "token", "access_token", "sign"};

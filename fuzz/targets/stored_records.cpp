@@ -1,5 +1,5 @@
 // Stored records: the JSON the stores keep on disk (cache files, site sessions, backups,
-// snapshots), read back through the disk cache's codec.
+// snapshots), read back through the disk cache's codec, and the stored drive list.
 //
 // Input: one selector byte (the record type), then the stored bytes.
 // Properties: no crash; what decodes re-encodes, and the encoded form decodes and encodes to
@@ -9,6 +9,7 @@
 #include "SecretCheck.h"
 
 #include "core/storage/TypedDiskCache.h"
+#include "drives/StoredDriveList.h"
 #include "model/AppBackupData.h"
 #include "model/CacheDataModel.h"
 #include "model/ORVXAlbumMediaModel.h"
@@ -48,6 +49,32 @@ void checkStoredForm(const QByteArray& bytes)
     fuzz::check(second == first, "decode, encode, decode gives the same record", QString::fromUtf8(*first));
 }
 
+// The drive list is read by its own reader, which keeps elements it cannot read as they are.
+void checkStoredDriveList(const QByteArray& bytes)
+{
+    const auto show = [](const QByteArray& stored) {
+        QString problem;
+        QStringList skipped;
+        QStringList shown = fuzz::capturedLog([&] { StoredDriveList::read(stored, &problem, &skipped); });
+        shown.append(problem);
+        shown.append(skipped);
+        return shown;
+    };
+    fuzz::checkSecretsHidden(bytes, fuzz::jsonSecretPositions(bytes), show,
+                             "no stored drive secret reaches a log line or a reading problem");
+
+    const std::optional<StoredDriveList> decoded = StoredDriveList::read(bytes);
+    if (!decoded)
+        return;
+    QString problem;
+    const std::optional<QByteArray> first = decoded->write(&problem);
+    fuzz::check(first.has_value(), "a read drive list writes", problem);
+    const std::optional<StoredDriveList> again = StoredDriveList::read(*first);
+    fuzz::check(again.has_value(), "a written drive list reads again", QString::fromUtf8(*first));
+    const std::optional<QByteArray> second = again->write();
+    fuzz::check(second == first, "read, write, read gives the same drive list", QString::fromUtf8(*first));
+}
+
 using MediaList = QList<ORVXMediaModel>;
 
 // One entry per stored form; the selector byte picks one modulo their number.
@@ -65,6 +92,7 @@ const std::array runners{
     &checkStoredForm<QString>,
     &checkStoredForm<QByteArray>,
     &checkStoredForm<SiteBackupData>,
+    &checkStoredDriveList,
 };
 
 } // namespace

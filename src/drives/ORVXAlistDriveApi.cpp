@@ -1,0 +1,173 @@
+#include "drives/ORVXAlistDriveApi.h"
+
+#include "core/platform/Log.h"
+#include "core/registry/JsonText.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
+
+namespace orvane {
+
+namespace {
+
+const QByteArray jsonContentType = "application/json; charset=UTF-8";
+
+QNetworkRequest jsonRequest(const QUrl& url)
+{
+    QNetworkRequest request(url);
+    request.setRawHeader("Content-Type", jsonContentType);
+    return request;
+}
+
+QByteArray jsonBody(const nlohmann::ordered_json& json)
+{
+    return QByteArray::fromStdString(dumpJson(json));
+}
+
+template <typename Payload>
+QFuture<std::optional<ORVXAlistResponse<Payload>>> decodeOnPool(const QByteArray& body)
+{
+    return QtConcurrent::run(&decodeAlistAnswer<Payload>, body);
+}
+
+} // namespace
+
+ORVXAlistDriveApi::ORVXAlistDriveApi(std::shared_ptr<ORVXAlistDrive> drive, DriveHttpLimits limits)
+    : drive(std::move(drive))
+    , limits_(limits)
+{}
+
+std::optional<QUrl> ORVXAlistDriveApi::endpoint(const QString& server, const QString& path)
+{
+    QUrl url(server, QUrl::StrictMode);
+    const QString scheme = url.scheme();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return std::nullopt;
+    url.setPath(QString::fromLatin1(encodedPath(path)), QUrl::TolerantMode);
+    if (!url.isValid())
+        return std::nullopt;
+    return url;
+}
+
+QCoro::Task<std::optional<QString>> ORVXAlistDriveApi::login(QString server, QString username,
+                                                             std::optional<QString> password,
+                                                             DriveHttpLimits limits)
+{
+    const std::optional<QUrl> url = endpoint(server, QStringLiteral("/api/auth/login"));
+    if (!url || !isHeaderSafe(username) || (password && !isHeaderSafe(*password)))
+        co_return std::nullopt;
+    nlohmann::ordered_json body = {{"username", username.toStdString()}};
+    body["password"] =
+        password ? nlohmann::ordered_json(password->toStdString()) : nlohmann::ordered_json(nullptr);
+    QNetworkAccessManager manager;
+    auto sending = sendDriveRequest(manager, jsonRequest(*url), "POST", jsonBody(body), limits);
+    const DriveHttpAnswer answer = co_await std::move(sending);
+    if (!answer.transferred)
+        co_return std::nullopt;
+    auto decoding = decodeOnPool<ORVXAlistAuthData>(answer.body);
+    const auto decoded = co_await decoding;
+    if (!decoded || !decoded->data)
+        co_return std::nullopt;
+    co_return decoded->data->token;
+}
+
+void ORVXAlistDriveApi::loginWithServer(const QString& server, const QString& username,
+                                        const std::optional<QString>& password,
+                                        std::function<void(std::optional<QString>)> completion)
+{
+    [](QString server, QString username, std::optional<QString> password,
+       std::function<void(std::optional<QString>)> completion) -> QCoro::Task<> {
+        auto signingIn = login(server, username, password);
+        std::optional<QString> token = co_await std::move(signingIn);
+        if (completion)
+            completion(std::move(token));
+    }(server, username, password, std::move(completion));
+}
+
+QList<ORVXFile> ORVXAlistDriveApi::entries(const QString& folder, const QList<ORVXAlistFile>& content)
+{
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    QList<ORVXFile> files;
+    files.reserve(content.size());
+    for (const ORVXAlistFile& entry : content) {
+        files.append(ORVXFile{
+            .id = QString(),
+            .name = entry.name,
+            .path = prefix + entry.name,
+            .size = entry.size,
+            .type = entry.isDir ? ORVXFileType::Directory : ORVXFileType::File,
+            .extra = entry.sign,
+        });
+    }
+    return files;
+}
+
+QCoro::Task<QList<ORVXFile>> ORVXAlistDriveApi::listFiles(QString path)
+{
+    const auto self = shared_from_this();
+    if (!drive)
+        co_return QList<ORVXFile>();
+    const std::shared_ptr<ORVXAlistDrive> record = drive;
+    co_await record->secretsLoaded();
+    const std::optional<QUrl> url = endpoint(record->auth.server, QStringLiteral("/api/fs/list"));
+    if (!url)
+        co_return QList<ORVXFile>();
+
+    QList<ORVXFile> files;
+    auto listing = listAllPages(*url, path, &files);
+    Outcome outcome = co_await std::move(listing);
+    if (outcome == Outcome::unauthorized) {
+        auto signingIn = login(record->auth.server, record->auth.username, record->auth.password, limits_);
+        const std::optional<QString> token = co_await std::move(signingIn);
+        if (!token) {
+            ORV_LOG(QStringLiteral("listFiles(path:)"),
+                    QStringLiteral("the token of %1 has expired and signing in again failed")
+                        .arg(log::redactUrl(*url)));
+            co_return QList<ORVXFile>();
+        }
+        record->auth.token = *token;
+        record->storeSecrets();
+        files.clear();
+        auto relisting = listAllPages(*url, path, &files);
+        outcome = co_await std::move(relisting);
+    }
+    if (outcome != Outcome::listed)
+        co_return QList<ORVXFile>();
+    co_return files;
+}
+
+QCoro::Task<ORVXAlistDriveApi::Outcome> ORVXAlistDriveApi::listAllPages(QUrl url, QString path,
+                                                                        QList<ORVXFile>* files)
+{
+    const QString token = drive->auth.token;
+    if (!isHeaderSafe(token))
+        co_return Outcome::failed;
+    QNetworkRequest request = jsonRequest(url);
+    request.setRawHeader("Authorization", token.toUtf8());
+    for (int page = 1; page <= maxPages; ++page) {
+        const nlohmann::ordered_json body = {
+            {"path", path.toStdString()}, {"page", page},   {"per_page", perPage},
+            {"refresh", false},           {"password", ""},
+        };
+        auto sending = sendDriveRequest(manager_, request, "POST", jsonBody(body), limits_);
+        const DriveHttpAnswer answer = co_await std::move(sending);
+        if (!answer.transferred)
+            co_return Outcome::failed;
+        auto decoding = decodeOnPool<ORVXAlistListChildrenData>(answer.body);
+        const auto decoded = co_await decoding;
+        if (!decoded)
+            co_return Outcome::failed;
+        if (decoded->code == 401)
+            co_return Outcome::unauthorized;
+        if (!decoded->data)
+            co_return page == 1 ? Outcome::listed : Outcome::failed;
+        files->append(entries(path, decoded->data->content));
+        if (decoded->data->content.isEmpty() || files->size() >= decoded->data->total)
+            co_return Outcome::listed;
+    }
+    co_return Outcome::listed;
+}
+
+} // namespace orvane

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "drives/DriveHttp.h"
+#include "drives/ORVXAlistDrive.h"
+#include "drives/ORVXAlistResponse.h"
+#include "drives/ORVXFile.h"
+
+#include <QNetworkAccessManager>
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orvane {
+
+// The client of one Alist server: sign-in and folder listings. Made and used on the GUI
+// thread; its operations keep it alive until they end. Every call goes to the scheme, host
+// and port of the stored server address: a path of the address's own is dropped.
+//
+// A listing reads every page of the folder (1000 entries a request, at most 100 requests).
+// A listing answered with code 401 signs in again once with the stored user name and
+// password, keeps the new token (credential store included) and lists again.
+class ORVXAlistDriveApi : public std::enable_shared_from_this<ORVXAlistDriveApi>
+{
+public:
+    static constexpr int perPage = 1000;
+    static constexpr int maxPages = 100;
+
+    explicit ORVXAlistDriveApi(std::shared_ptr<ORVXAlistDrive> drive, DriveHttpLimits limits = {});
+
+    std::shared_ptr<ORVXAlistDrive> drive;
+
+    // The token of the answer's payload whatever its code; nothing when there is none.
+    static QCoro::Task<std::optional<QString>>
+    login(QString server, QString username, std::optional<QString> password, DriveHttpLimits limits = {});
+    // The same for callers with a completion; it runs once, on the GUI thread.
+    static void loginWithServer(const QString& server, const QString& username,
+                                const std::optional<QString>& password,
+                                std::function<void(std::optional<QString> token)> completion);
+
+    // Never fails towards the caller: every failure gives an empty list.
+    QCoro::Task<QList<ORVXFile>> listFiles(QString path);
+
+    // The server address with its path replaced by `path`; nothing for no http(s) address.
+    static std::optional<QUrl> endpoint(const QString& server, const QString& path);
+    // The entries of the listed folder.
+    static QList<ORVXFile> entries(const QString& folder, const QList<ORVXAlistFile>& content);
+
+private:
+    enum class Outcome
+    {
+        listed,
+        unauthorized,
+        failed,
+    };
+    QCoro::Task<Outcome> listAllPages(QUrl url, QString path, QList<ORVXFile>* files);
+
+    DriveHttpLimits limits_;
+    QNetworkAccessManager manager_;
+};
+
+} // namespace orvane

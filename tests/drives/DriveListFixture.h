@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/platform/Log.h"
+#include "core/registry/BeanContainer.h"
+#include "core/storage/KVStorage.h"
+#include "drives/DriveManager.h"
+#include "model/CacheStorage.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+namespace orvane::test {
+
+// A real CacheStorage in the test's temporary data folder, registered under KVStorage as
+// start-up does, that a test can close and open again to stand for a restart.
+class DriveListFixture : public ::testing::Test
+{
+protected:
+    DriveListFixture() { open(); }
+    ~DriveListFixture() override { BeanContainer::shared().removeAllBeans<KVStorage>(); }
+
+    void open()
+    {
+        storage = std::make_shared<CacheStorage>();
+        BeanContainer::shared().removeAllBeans<KVStorage>();
+        BeanContainer::shared().setBean<KVStorage>(storage);
+    }
+
+    // Everything on disk, then a fresh store over the same folder.
+    void restart()
+    {
+        storage->waitForWrites();
+        storage.reset();
+        open();
+    }
+
+    void store(const QByteArray& bytes, const QString& key = DriveManager::storeKey)
+    {
+        storage->setObject(bytes, key);
+        restart();
+    }
+
+    QByteArray stored(const QString& key = DriveManager::storeKey) const
+    {
+        return storage->getObject<QByteArray>(key).value_or(QByteArray());
+    }
+
+    nlohmann::ordered_json storedJson() const
+    {
+        return nlohmann::ordered_json::parse(stored().toStdString());
+    }
+
+    // Every byte the store keeps on disk, whatever its key.
+    QByteArray allStoredFiles() const
+    {
+        storage->waitForWrites();
+        QByteArray all;
+        QDirIterator files(CacheStorage::defaultFolder(), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly))
+                all += file.readAll();
+        }
+        return all;
+    }
+
+    std::shared_ptr<CacheStorage> storage;
+};
+
+} // namespace orvane::test

@@ -1,0 +1,319 @@
+#include "DriveListFixture.h"
+
+#include "core/storage/CredentialStore.h"
+#include "drives/ORVXAlistDrive.h"
+#include "drives/ORVXFileProvider.h"
+#include "drives/OneDrive.h"
+#include "drives/WebDAV.h"
+#include "support/KeyringLikeStore.h"
+#include "support/StartTask.h"
+#include "support/Wait.h"
+
+using namespace orvane;
+using namespace orvane::test;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+OneDriveAuth sampleAuth()
+{
+    return OneDriveAuth{.refresh_token = "refresh-secret-1",
+                        .scope = "Files.Read",
+                        .ext_expires_in = 3600,
+                        .token_type = "Bearer",
+                        .expires_in = 3600,
+                        .access_token = "access-secret-1",
+                        .expires_at = 1700003600};
+}
+
+std::optional<Json> secretItem(const QString& id)
+{
+    const std::optional<QString> item = CredentialStore::shared().get(QStringLiteral("drive/") + id);
+    if (!item)
+        return std::nullopt;
+    return Json::parse(item->toStdString());
+}
+
+// The list as it was stored before secrets moved to the credential store and before ids.
+const char* const earlierForm =
+    R"({"drives":[{"serverUrl":"http://nas:5005/dav","username":"ann","password":"dav-secret-1","type":"webdav","remark":"NAS"},)"
+    R"({"auth":{"server":"http://alist:5244","username":"bob","password":"alist-secret-1","token":"alist-token-1"},"type":"alist","remark":"Alist"},)"
+    R"({"auth":{"refresh_token":"refresh-secret-1","scope":"Files.Read","ext_expires_in":3600,"token_type":"Bearer","expires_in":3600,"access_token":"access-secret-1","expires_at":1700003600},"type":"onedrive","remark":"OD"}],)"
+    R"("drive":{"auth":{"server":"http://alist:5244","username":"bob","password":"alist-secret-1","token":"alist-token-1"},"type":"alist","remark":"Alist"}})";
+
+const QStringList earlierSecrets = {"dav-secret-1", "alist-secret-1", "alist-token-1", "refresh-secret-1",
+                                    "access-secret-1"};
+
+} // namespace
+
+using DriveList = DriveListFixture;
+
+TEST_F(DriveList, FirstRunHasNoDrives)
+{
+    EXPECT_EQ(DriveManager::load(), nullptr);
+    DriveManager& list = DriveManager::shared();
+    EXPECT_TRUE(list.drives().isEmpty());
+    EXPECT_EQ(list.drive(), nullptr);
+    EXPECT_EQ(list.provider(), nullptr);
+}
+
+TEST_F(DriveList, AddedDriveIsCurrentAndStoredWithoutItsPassword)
+{
+    DriveManager list;
+    auto nas = std::make_shared<WebDAV>("http://nas/dav", "ann", "dav-secret-2");
+    list.add(nas);
+    ASSERT_EQ(list.drives().size(), 1);
+    EXPECT_EQ(list.drives()[0], nas);
+    EXPECT_EQ(list.drive(), nas);
+
+    const Json stored = storedJson();
+    EXPECT_EQ(stored["drives"][0], stored["drive"]);
+    EXPECT_EQ(stored["drive"].dump(),
+              Json::parse(R"({"serverUrl":"http://nas/dav","username":"ann","type":"webdav",)"
+                          R"("remark":"","id":")" +
+                          nas->id.toStdString() + R"("})")
+                  .dump());
+    ASSERT_TRUE(waitUntil([&] { return secretItem(nas->id).has_value(); }));
+    EXPECT_EQ((*secretItem(nas->id))["password"], "dav-secret-2");
+    EXPECT_FALSE(allStoredFiles().contains("dav-secret-2"));
+}
+
+TEST_F(DriveList, SelectRemoveAndRename)
+{
+    DriveManager list;
+    auto first = std::make_shared<WebDAV>("http://a", "", "");
+    auto second = std::make_shared<ORVXAlistDrive>(ORVXAlistDriveAuth{"http://b", "u", "p", "t"});
+    list.add(first);
+    list.add(second);
+
+    // A record outside the list can be current; the list stays as it was.
+    auto outside = std::make_shared<WebDAV>("http://c", "", "");
+    list.select(outside);
+    EXPECT_EQ(list.drive(), outside);
+    EXPECT_EQ(list.drives().size(), 2);
+    EXPECT_EQ(storedJson()["drive"]["serverUrl"], "http://c");
+
+    // Removing a record that is not in the list saves, and clears it when it is current.
+    list.remove(outside);
+    EXPECT_EQ(list.drive(), nullptr);
+    EXPECT_EQ(list.drives().size(), 2);
+    EXPECT_TRUE(storedJson()["drive"].is_null());
+
+    list.select(first);
+    list.setRemark(first, "Living room");
+    EXPECT_EQ(storedJson()["drives"][0]["remark"], "Living room");
+    EXPECT_EQ(storedJson()["drive"]["remark"], "Living room");
+
+    ASSERT_TRUE(waitUntil([&] { return secretItem(second->id).has_value(); }));
+    list.remove(second);
+    EXPECT_EQ(list.drives(), QList<std::shared_ptr<Drive>>{first});
+    EXPECT_EQ(list.drive(), first);
+    ASSERT_TRUE(waitUntil([&] { return !secretItem(second->id).has_value(); }));
+
+    list.remove(first);
+    EXPECT_TRUE(list.drives().isEmpty());
+    EXPECT_EQ(list.drive(), nullptr);
+    EXPECT_EQ(stored(), R"({"drives":[],"drive":null})");
+}
+
+TEST_F(DriveList, AfterARestartTheCurrentDriveIsItsListElement)
+{
+    {
+        DriveManager list;
+        list.add(std::make_shared<WebDAV>("http://a", "ann", "dav-secret-3"));
+        list.add(std::make_shared<WebDAV>("http://b", "bob", "dav-secret-4"));
+        list.select(list.drives()[0]);
+        ASSERT_TRUE(waitUntil([&] { return secretItem(list.drives()[1]->id).has_value(); }));
+    }
+    restart();
+
+    std::unique_ptr<DriveManager> list = DriveManager::load();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->drives().size(), 2);
+    EXPECT_EQ(list->drive(), list->drives()[0]);
+
+    // The passwords come back from the credential store.
+    auto first = std::static_pointer_cast<WebDAV>(list->drives()[0]);
+    ASSERT_TRUE(finish(
+        [](std::shared_ptr<Drive> drive) -> QCoro::Task<> { co_await drive->secretsLoaded(); }(first)));
+    EXPECT_EQ(first->password, "dav-secret-3");
+
+    list->setRemark(list->drive(), "renamed");
+    EXPECT_EQ(storedJson()["drive"]["remark"], "renamed");
+    list->remove(list->drive());
+    EXPECT_EQ(list->drive(), nullptr);
+    EXPECT_EQ(list->drives().size(), 1);
+}
+
+TEST_F(DriveList, SecretsArriveFromAKeyringBeforeTheProviderNeedsThem)
+{
+    InstalledKeyringLikeStore keyring;
+    {
+        DriveManager list;
+        list.add(
+            std::make_shared<ORVXAlistDrive>(ORVXAlistDriveAuth{"http://b", "u", "alist-secret-2", "tok-2"}));
+        ASSERT_TRUE(
+            waitUntil([&] { return keyring.store->memory.get("drive/" + list.drive()->id).has_value(); }));
+    }
+    restart();
+    std::unique_ptr<DriveManager> list = DriveManager::load();
+    ASSERT_TRUE(list);
+    auto drive = std::static_pointer_cast<ORVXAlistDrive>(list->drive());
+    EXPECT_FALSE(drive->secretsReady());
+    EXPECT_EQ(drive->auth.token, "");
+    ASSERT_TRUE(finish(
+        [](std::shared_ptr<Drive> drive) -> QCoro::Task<> { co_await drive->secretsLoaded(); }(drive)));
+    EXPECT_EQ(drive->auth.token, "tok-2");
+    EXPECT_EQ(drive->auth.password, "alist-secret-2");
+    EXPECT_EQ(keyring.store->nestedLoops, 0);
+}
+
+TEST_F(DriveList, EarlierFormMovesItsSecretsToTheCredentialStore)
+{
+    store(earlierForm);
+    log::CaptureSink log;
+    std::unique_ptr<DriveManager> list = DriveManager::load();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->drives().size(), 3);
+    auto alist = std::static_pointer_cast<ORVXAlistDrive>(list->drives()[1]);
+    EXPECT_EQ(list->drive(), alist);
+    EXPECT_EQ(alist->auth.token, "alist-token-1");
+    EXPECT_EQ(std::static_pointer_cast<WebDAV>(list->drives()[0])->password, "dav-secret-1");
+    EXPECT_EQ(std::static_pointer_cast<OneDrive>(list->drives()[2])->auth, sampleAuth());
+
+    ASSERT_TRUE(
+        waitUntil([&] { return !stored().contains("alist-token-1") && !stored().contains("dav-secret-1"); }));
+    const QByteArray files = allStoredFiles();
+    for (const QString& secret : earlierSecrets) {
+        EXPECT_FALSE(files.contains(secret.toUtf8())) << secret.toStdString();
+        EXPECT_FALSE(log.entries().join('\n').contains(secret)) << secret.toStdString();
+    }
+    EXPECT_EQ((*secretItem(alist->id))["token"], "alist-token-1");
+    EXPECT_EQ((*secretItem(list->drives()[2]->id))["refresh_token"], "refresh-secret-1");
+
+    // Ids were given, and a second start reads the same drives back with their secrets.
+    const QString alistId = alist->id;
+    list.reset();
+    restart();
+    list = DriveManager::load();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->drive()->id, alistId);
+    EXPECT_EQ(list->drive(), list->drives()[1]);
+    auto oneDrive = std::static_pointer_cast<OneDrive>(list->drives()[2]);
+    ASSERT_TRUE(finish(
+        [](std::shared_ptr<Drive> drive) -> QCoro::Task<> { co_await drive->secretsLoaded(); }(oneDrive)));
+    EXPECT_EQ(oneDrive->auth, sampleAuth());
+}
+
+namespace {
+
+// Refuses every item: the earlier form must keep the secrets rather than lose them.
+class RefusingStore : public MemoryCredentialStore
+{
+public:
+    bool put(const QString&, const QString&) override { return false; }
+};
+
+} // namespace
+
+TEST_F(DriveList, RefusedItemKeepsTheEarlierForm)
+{
+    CredentialStore::installShared(std::make_unique<RefusingStore>());
+    store(earlierForm);
+    log::CaptureSink log;
+    std::unique_ptr<DriveManager> list = DriveManager::load();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitUntil([&] { return log.contains("did not take the secrets"); }));
+    list->setRemark(list->drives()[0], "still here");
+    EXPECT_TRUE(stored().contains("dav-secret-1"));
+    EXPECT_TRUE(stored().contains("alist-token-1"));
+    for (const QString& secret : earlierSecrets)
+        EXPECT_FALSE(log.entries().join('\n').contains(secret)) << secret.toStdString();
+    CredentialStore::installShared(std::make_unique<MemoryCredentialStore>());
+}
+
+TEST_F(DriveList, UnreadableElementsAreKeptInPlace)
+{
+    const QByteArray unknownKind = R"({"server":"x","type":"dropbox","remark":"Box","id":"B"})";
+    const QByteArray noRemark = R"({"serverUrl":"http://old","username":"","type":"webdav"})";
+    store(R"({"drives":[)" + unknownKind + "," + noRemark +
+          R"(,{"serverUrl":"http://ok","username":"u","type":"webdav","remark":"OK","id":"C"}],)"
+          R"("drive":{"server":"x","type":"dropbox","remark":"Box","id":"B"}})");
+    log::CaptureSink log;
+    std::unique_ptr<DriveManager> list = DriveManager::load();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->drives().size(), 1);
+    EXPECT_EQ(list->drives()[0]->remark, "OK");
+    EXPECT_TRUE(log.contains("Unknown drive type: dropbox"));
+    EXPECT_TRUE(log.contains("remark"));
+
+    // The unknown kind under "drive" is a plain Drive: current, but without a provider.
+    ASSERT_TRUE(list->drive());
+    EXPECT_EQ(list->drive()->type, "dropbox");
+    EXPECT_EQ(list->provider(), nullptr);
+
+    list->add(std::make_shared<WebDAV>("http://new", "", ""));
+    const Json saved = storedJson();
+    ASSERT_EQ(saved["drives"].size(), 4u);
+    EXPECT_EQ(saved["drives"][0].dump(), Json::parse(unknownKind.toStdString()).dump());
+    EXPECT_EQ(saved["drives"][1].dump(), Json::parse(noRemark.toStdString()).dump());
+    EXPECT_EQ(saved["drives"][2]["id"], "C");
+    EXPECT_EQ(saved["drives"][3]["serverUrl"], "http://new");
+}
+
+TEST_F(DriveList, BytesThatAreNoListAreKeptAside)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"not JSON", QByteArray(R"({"drives":[{"password":"cut-secret)")},
+        {"no drives array", R"({"drives":{"a":1}})"},
+    };
+    for (const Case& c : cases) {
+        store(c.bytes);
+        log::CaptureSink log;
+        EXPECT_EQ(DriveManager::load(), nullptr) << c.name;
+        EXPECT_EQ(stored(DriveManager::unreadableCopyKey), c.bytes) << c.name;
+        EXPECT_EQ(log.entries().size(), 1) << c.name;
+        EXPECT_FALSE(log.entries().join('\n').contains("cut-secret")) << c.name;
+
+        DriveManager fresh;
+        fresh.add(std::make_shared<WebDAV>("http://a", "", ""));
+        EXPECT_EQ(stored(DriveManager::unreadableCopyKey), c.bytes) << c.name;
+        EXPECT_EQ(storedJson()["drives"].size(), 1u) << c.name;
+    }
+}
+
+TEST_F(DriveList, ProviderOfTheCurrentDrive)
+{
+    DriveManager list;
+    EXPECT_EQ(list.provider(), nullptr);
+    list.add(std::make_shared<WebDAV>("http://a", "", ""));
+    list.select(nullptr);
+    EXPECT_EQ(list.provider(), nullptr) << "drives but no current drive";
+
+    auto plain = std::make_shared<Drive>(QStringLiteral("dropbox"));
+    list.select(plain);
+    EXPECT_EQ(list.provider(), nullptr) << "a plain Drive";
+}
+
+TEST_F(DriveList, SignalsTellThePagesOfChanges)
+{
+    DriveManager list;
+    int drivesChanged = 0;
+    int driveChanged = 0;
+    QObject::connect(&list, &DriveManager::drivesChanged, [&] { ++drivesChanged; });
+    QObject::connect(&list, &DriveManager::driveChanged, [&] { ++driveChanged; });
+    auto drive = std::make_shared<WebDAV>("http://a", "", "");
+    list.add(drive);
+    EXPECT_EQ(drivesChanged, 1);
+    EXPECT_EQ(driveChanged, 1);
+    list.select(drive);
+    EXPECT_EQ(driveChanged, 2);
+    list.remove(drive);
+    EXPECT_EQ(drivesChanged, 2);
+    EXPECT_EQ(driveChanged, 3);
+}

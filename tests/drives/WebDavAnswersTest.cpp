@@ -1,0 +1,220 @@
+// The WebDAV client against answers a real server never sends, from the fixture server.
+#include "Await.h"
+
+#include "core/platform/Log.h"
+#include "drives/DAVParser.h"
+#include "drives/ORVXWebDavFileApi.h"
+#include "drives/ORVXWebDavFileProvider.h"
+#include "support/FixtureHttpServer.h"
+
+#include <QStringEncoder>
+
+using namespace orvane;
+using namespace orvane::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+QByteArray multistatus(const QByteArray& responses)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<d:multistatus xmlns:d=\"DAV:\">" + responses +
+           "</d:multistatus>";
+}
+
+QByteArray response(const QByteArray& href, const QByteArray& props)
+{
+    return "<d:response><d:href>" + href + "</d:href><d:propstat><d:prop>" + props +
+           "</d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>";
+}
+
+const QByteArray folderItself = response("/dav/Movies/", "<d:resourcetype><d:collection/></d:resourcetype>");
+
+FixtureHttpServer::Response xmlAnswer(const QByteArray& body, int status = 207)
+{
+    return FixtureHttpServer::Response::make(status, body, "application/xml; charset=utf-8");
+}
+
+class WebDavAnswers : public ::testing::Test
+{
+protected:
+    std::shared_ptr<ORVXWebDavFileApi> client(DriveHttpLimits limits = {}) const
+    {
+        return std::make_shared<ORVXWebDavFileApi>(server.url("/dav/").toString(), "u", "p", limits);
+    }
+
+    std::optional<QList<ORVXFile>> list(const FixtureHttpServer::Response& answer,
+                                        DriveHttpLimits limits = {})
+    {
+        server.on("PROPFIND", "/dav/Movies", answer);
+        return await(client(limits)->listFiles("/Movies"));
+    }
+
+    FixtureHttpServer server;
+    log::CaptureSink log;
+};
+
+} // namespace
+
+TEST_F(WebDavAnswers, RequestCarriesTheFixedPropfind)
+{
+    server.on("PROPFIND", "/dav/Movies", xmlAnswer(multistatus(folderItself)));
+    const auto files = await(client()->listFiles("/Movies"));
+    ASSERT_TRUE(files);
+    EXPECT_TRUE(files->isEmpty());
+    ASSERT_EQ(server.requestsTo("/dav/Movies").size(), 1);
+    const auto request = server.requestsTo("/dav/Movies").first();
+    EXPECT_EQ(request.body.size(), 243);
+    EXPECT_EQ(request.body, ORVXWebDavFileApi::propfindBody);
+    EXPECT_EQ(request.header("Depth"), "1");
+    EXPECT_EQ(request.header("Authorization"), "Basic dTpw");
+    EXPECT_EQ(request.header("User-Agent"), "OrvaneX WebDAV Client");
+    EXPECT_EQ(request.header("Accept"), "application/xml, text/xml");
+    EXPECT_EQ(request.header("Content-Type"), "application/xml; charset=utf-8");
+
+    // The provider adds the parent entry to an answer that holds only the folder itself.
+    server.on("PROPFIND", "/dav/Movies", xmlAnswer(multistatus(folderItself)));
+    const auto provider = std::make_shared<ORVXWebDavFileProvider>(
+        std::make_shared<WebDAV>("/" + server.url("/dav/").toString(), "u", "p"));
+    const QList<ORVXFile> withParent = await(provider->listFiles("/Movies"));
+    ASSERT_EQ(withParent.size(), 1);
+    EXPECT_EQ(withParent[0].name, "..");
+}
+
+TEST_F(WebDavAnswers, ResponsesBecomeEntries)
+{
+    const QByteArray body = multistatus(
+        response("/dav/Movies/", "<d:resourcetype><d:collection/></d:resourcetype>") +
+        "<d:response><d:propstat><d:prop><d:displayname>no "
+        "href</d:displayname></d:prop></d:propstat></d:response>" +
+        response("/dav/Movies/Sub%20Folder/", "<d:displayname></d:displayname><d:resourcetype><d:collection/>"
+                                              "</d:resourcetype>") +
+        response("/dav/Movies/a.mkv", "<d:displayname>Shown</d:displayname><d:getcontentlength>+12"
+                                      "</d:getcontentlength><d:resourcetype/>") +
+        response("/dav/Movies/letters.mkv", "<d:getcontentlength>abc</d:getcontentlength>") +
+        response("/dav/Movies/huge.mkv", "<d:getcontentlength>99999999999999999999</d:getcontentlength>") +
+        response("/dav/Movies/bad%zzescape", "") + response("/dav/Movies/..", "") +
+        response("/dav/Movies/%E4%B8%AD.mkv", "<D:getcontentlength xmlns:D=\"DAV:\">7</D:getcontentlength>"));
+    const auto files = list(xmlAnswer(body));
+    ASSERT_TRUE(files);
+    ASSERT_EQ(files->size(), 6);
+    const ORVXFile& sub = files->at(0);
+    EXPECT_EQ(sub.name, "Sub Folder");
+    EXPECT_EQ(sub.id, "/dav/Movies/Sub%20Folder/");
+    EXPECT_EQ(sub.path, "/Movies/Sub Folder");
+    EXPECT_EQ(sub.type, ORVXFileType::Directory);
+    EXPECT_EQ(files->at(1).name, "Shown");
+    EXPECT_EQ(files->at(1).path, "/Movies/a.mkv");
+    EXPECT_EQ(files->at(1).size, 12);
+    EXPECT_EQ(files->at(1).type, ORVXFileType::File);
+    EXPECT_EQ(files->at(2).size, 0);
+    EXPECT_EQ(files->at(3).size, 0);
+    EXPECT_EQ(files->at(4).name, "bad%zzescape");
+    EXPECT_EQ(files->at(5).name, "中.mkv");
+    EXPECT_EQ(files->at(5).size, 7);
+}
+
+TEST_F(WebDavAnswers, AnswersThatAreNoListing)
+{
+    struct Case
+    {
+        const char* name;
+        FixtureHttpServer::Response answer;
+        bool failed; // the client answers nothing (else an empty list)
+        const char* logged;
+    };
+    const QByteArray entities =
+        "<?xml version=\"1.0\"?><!DOCTYPE m [<!ENTITY a \"aaaaaaaaaa\">"
+        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]>"
+        "<d:multistatus xmlns:d=\"DAV:\">" +
+        response("/dav/Movies/", "") + response("/dav/Movies/&c;", "") + "</d:multistatus>";
+    const QList<Case> cases = {
+        {"malformed XML", xmlAnswer("<d:multistatus><d:response>"), false, "WebDAV XML parse error: "},
+        {"HTML 401", FixtureHttpServer::Response::make(401, "<html><body>401</body></html>", "text/html"),
+         true, "WebDAV listFiles error: HTTP status 401"},
+        {"500 with a listing", xmlAnswer(multistatus(folderItself + response("/dav/Movies/x", "")), 500),
+         true, "WebDAV listFiles error: HTTP status 500"},
+        {"204", FixtureHttpServer::Response::make(204), false, "Failed to parse WebDAV XML response"},
+        {"entities", xmlAnswer(entities), false, "document type declarations are not accepted"},
+        {"dropped", FixtureHttpServer::Response::dropped(), true, "WebDAV listFiles error: transfer failed"},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        const auto files = list(c.answer);
+        EXPECT_EQ(!files.has_value(), c.failed) << c.name;
+        if (files)
+            EXPECT_TRUE(files->isEmpty()) << c.name;
+        EXPECT_TRUE(log.contains(c.logged)) << c.name << "\n" << log.entries().join('\n').toStdString();
+    }
+}
+
+TEST_F(WebDavAnswers, LongAndStalledAnswersEnd)
+{
+    DriveHttpLimits limits{.idle = 300ms, .transfer = 60s, .maxBody = 4096};
+    const QByteArray longBody = multistatus(folderItself + QByteArray(8192, ' '));
+    EXPECT_FALSE(list(xmlAnswer(longBody), limits));
+    EXPECT_TRUE(log.contains("the answer is longer than 4096 bytes"));
+
+    FixtureHttpServer::Response stalled = xmlAnswer({});
+    stalled.chunks = {"<?xml version=\"1.0\"?>", "<d:multistatus/>"};
+    stalled.chunkDelay = 20s;
+    EXPECT_FALSE(list(stalled, limits));
+
+    limits.idle = 30s;
+    limits.transfer = 500ms;
+    stalled.chunkDelay = 200ms;
+    stalled.chunks = QList<QByteArray>(20, " ");
+    EXPECT_FALSE(list(stalled, limits));
+    EXPECT_TRUE(log.contains("the transfer took longer than 500 ms"));
+}
+
+TEST_F(WebDavAnswers, StrmInTheCharsetItsAnswerNames)
+{
+    const QString target = "http://127.0.0.1:9/电影.mp4";
+    QStringEncoder gbk("GBK");
+    ASSERT_TRUE(gbk.isValid()) << "this Qt has no GBK codec";
+    const QByteArray encoded = gbk.encode(target);
+    server.on("GET", "/dav/m.strm",
+              FixtureHttpServer::Response::make(200, encoded, "text/plain; charset=GBK"));
+    server.on("GET", "/dav/latin.strm", FixtureHttpServer::Response::make(200, encoded, "text/plain"));
+    const auto api = client();
+    EXPECT_EQ(await(api->link(ORVXFile{.path = "/m.strm"})), target);
+    // Read as ISO-8859-1 the same bytes name another address, still one network stream.
+    EXPECT_EQ(await(api->link(ORVXFile{.path = "/latin.strm"})), QString::fromLatin1(encoded));
+    EXPECT_EQ(server.requestsTo("/dav/m.strm").first().header("Authorization"), "Basic dTpw");
+}
+
+TEST_F(WebDavAnswers, LineBreakInCredentialsSendsNothing)
+{
+    const auto api =
+        std::make_shared<ORVXWebDavFileApi>(server.url("/dav").toString(), "u", "p\r\nX-Evil: 1");
+    EXPECT_FALSE(await(api->listFiles("/")));
+    EXPECT_FALSE(await(api->testConnection()));
+    EXPECT_EQ(await(api->link(ORVXFile{.path = "/a.strm"})), server.url("/dav/a.strm").toString());
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST(WebDavAddresses, ServerAddressAndPathMakeTheRequestAddress)
+{
+    struct Case
+    {
+        const char* server;
+        const char* path;
+        std::optional<QString> url;
+    };
+    const QList<Case> cases = {
+        {"http://h:1/dav", "/a", "http://h:1/dav/a"},
+        {"http://h:1/dav/", "/a", "http://h:1/dav/a"},
+        {"/http://h:1/dav//", "a", "http://h:1/dav/a"},
+        {"HTTP://h:1", "/My Films/a#1?.mkv", "http://h:1/My%20Films/a%231%3F.mkv"},
+        {"http://h:1", "/100%/x", "http://h:1/100%25/x"},
+        {"ftp://h:1", "/a", std::nullopt},
+        {"file:///etc", "/passwd", std::nullopt},
+        {"", "/a", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const ORVXWebDavFileApi api(c.server, "", "");
+        const std::optional<QUrl> url = api.requestUrl(c.path);
+        EXPECT_EQ(url ? std::optional<QString>(url->toString(QUrl::FullyEncoded)) : std::nullopt, c.url)
+            << c.server << " " << c.path;
+    }
+}
