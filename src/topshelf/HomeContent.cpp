@@ -68,7 +68,8 @@ std::optional<QUrl> HomeContent::imageURL(const std::optional<QString>& address)
 {
     if (!address || address->isEmpty())
         return std::nullopt;
-    const QUrl url(*address, QUrl::StrictMode);
+    // Tolerant, as the image loader reads addresses: a blank in a query is still an address.
+    const QUrl url(*address);
     if (!url.isValid() || url.isRelative() || url.host().isEmpty())
         return std::nullopt;
     if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
