@@ -47,7 +47,7 @@ TEST(TopShelfProgram, PrintsTheCachedRecommendations)
     std::string forty = "[";
     json fortyItems = json::array();
     for (int i = 0; i < 40; ++i) {
-        forty += (i ? "," : "") + R"({"id":"m)" + std::to_string(39 - i) + R"("})";
+        forty += std::string(i ? "," : "") + R"({"id":"m)" + std::to_string(39 - i) + R"("})";
         fortyItems.push_back(item("m" + std::to_string(39 - i)));
     }
     forty += "]";
@@ -75,7 +75,7 @@ TEST(TopShelfProgram, PrintsTheCachedRecommendations)
         {"an image without primary", rowOfImage(R"("image":{"thumb":"https://img.example/t"})"), {item("7", "Rain")}},
         {"an empty primary", rowOfImage(R"("image":{"primary":""})"), {item("7", "Rain")}},
         {"a file address", rowOfImage(R"("image":{"primary":"file:///etc/passwd"})"), {item("7", "Rain")}},
-        {"a script address", rowOfImage(R"("image":{"primary":"javascript:alert(1)"})"), {item("7", "Rain")}},
+        {"a script address", rowOfImage(R"j("image":{"primary":"javascript:alert(1)"})j"), {item("7", "Rain")}},
         {"a relative address", rowOfImage(R"("image":{"primary":"/Items/7/Images/Primary"})"), {item("7", "Rain")}},
         {"an address without host", rowOfImage(R"("image":{"primary":"https:///x.jpg"})"), {item("7", "Rain")}},
         {"an http address",
