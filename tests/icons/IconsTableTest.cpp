@@ -135,8 +135,9 @@ TEST(Icons, TellingRowsAndConstants)
         SCOPED_TRACE(c.name);
         const QString expected = QString::fromUcs4(&c.codePoint, 1);
         EXPECT_EQ(Icons::named(QString::fromLatin1(c.name)), expected);
-        if (!c.constant.isEmpty())
+        if (!c.constant.isEmpty()) {
             EXPECT_EQ(c.constant.toString(), expected);
+        }
     }
     // The plane-15 value: 4 bytes of UTF-8, one character of two UTF-16 units.
     EXPECT_EQ(QStringView(Icons::ic_fluent_clover_20_filled).toUtf8().size(), 4);
