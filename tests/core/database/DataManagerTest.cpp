@@ -291,7 +291,7 @@ TEST_F(StoreFile, AReadOnlyOpeningWritesNothing)
     }
     const QByteArray plainBytes = bytes();
     EXPECT_FALSE(DataManager::open(path(), &error, readOnly));
-    EXPECT_TRUE(error.contains("no schema version")) << error.toStdString();
+    EXPECT_TRUE(error.contains("StoreMetadata")) << error.toStdString();
     EXPECT_EQ(bytes(), plainBytes);
     {
         StoreProbe probe(path());
