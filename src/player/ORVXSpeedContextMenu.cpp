@@ -1,6 +1,6 @@
 #include "player/ORVXSpeedContextMenu.h"
 
-#include "player/MultiplierGlyphs.h"
+#include "icons/Icons.h"
 
 #include <QPointer>
 
@@ -9,12 +9,12 @@ namespace orvane {
 const std::vector<std::pair<QString, QString>>& ORVXSpeedContextMenu::rateTable()
 {
     static const std::vector<std::pair<QString, QString>> table{
-        {QStringLiteral("0.5x"), MultiplierGlyphs::ic_fluent_multiplier_5x_24_filled},
-        {QStringLiteral("1.0x"), MultiplierGlyphs::ic_fluent_multiplier_1x_24_filled},
-        {QStringLiteral("1.2x"), MultiplierGlyphs::ic_fluent_multiplier_1_2x_24_filled},
-        {QStringLiteral("1.5x"), MultiplierGlyphs::ic_fluent_multiplier_1_5x_24_filled},
-        {QStringLiteral("1.8x"), MultiplierGlyphs::ic_fluent_multiplier_1_8x_24_filled},
-        {QStringLiteral("2.0x"), MultiplierGlyphs::ic_fluent_multiplier_2x_24_filled},
+        {QStringLiteral("0.5x"), QStringView(Icons::ic_fluent_multiplier_5x_24_filled).toString()},
+        {QStringLiteral("1.0x"), QStringView(Icons::ic_fluent_multiplier_1x_24_filled).toString()},
+        {QStringLiteral("1.2x"), QStringView(Icons::ic_fluent_multiplier_1_2x_24_filled).toString()},
+        {QStringLiteral("1.5x"), QStringView(Icons::ic_fluent_multiplier_1_5x_24_filled).toString()},
+        {QStringLiteral("1.8x"), QStringView(Icons::ic_fluent_multiplier_1_8x_24_filled).toString()},
+        {QStringLiteral("2.0x"), QStringView(Icons::ic_fluent_multiplier_2x_24_filled).toString()},
     };
     return table;
 }

@@ -21,7 +21,7 @@ class ORVXSpeedContextMenu : public QObject
     QML_ELEMENT
     // The string-table key of the menu's title.
     Q_PROPERTY(QString titleKey READ titleKey CONSTANT)
-    // [{"rate": text, "glyph": one character of the icon font}], in the menu's order.
+    // [{"rate": text, "glyph": one glyph of Icons}], in the menu's order.
     Q_PROPERTY(QVariantList rates READ rates CONSTANT)
 
 public:

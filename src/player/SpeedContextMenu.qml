@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import Orvane.Components
+import Orvane.Icons
 import Orvane.Shell
 import Orvane.Player
 
 // The playback-rate menu of an ORVXSpeedContextMenu: its title from the string table, then
-// one entry per rate with its multiplier glyph, in the order given. Choosing an entry hands
-// its rate to the menu object, if that still exists.
+// one entry per rate with its multiplier glyph drawn from the icon font, in the order given.
+// Choosing an entry hands its rate to the menu object, if that still exists.
 Menu {
     id: menu
 
@@ -45,14 +46,15 @@ Menu {
             Accessible.name: modelData.rate
             contentItem: Row {
                 spacing: 20
-                Text {
+                Image {
                     objectName: "glyph"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: entry.modelData.glyph
-                    textFormat: Text.PlainText
-                    font.family: SymbolTable.glyphFamily
-                    font.pixelSize: 24
-                    color: entry.highlighted ? "black" : "white"
+                    width: 24
+                    height: 24
+                    fillMode: Image.PreserveAspectFit
+                    source: Icons.imageSource(entry.modelData.glyph, 24, entry.highlighted ? "black" : "white")
+                    // Drawn for the screen's pixels, not scaled up from 24.
+                    sourceSize.height: 24 * Screen.devicePixelRatio
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter

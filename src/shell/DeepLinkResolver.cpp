@@ -169,7 +169,9 @@ void DeepLinkResolver::resolveRoute(const QString& link) const
     ORV_LOG(QStringLiteral("resolve(url:)"), QStringLiteral("route to path: ") + url.path());
     if (!url.path().startsWith(QLatin1String("/media/")))
         return;
-    const QString itemId = url.path(QUrl::FullyDecoded).section(QLatin1Char('/'), -1);
+    // The last segment as written, then decoded: an id holding an encoded "/" stays whole.
+    const QString itemId =
+        QUrl::fromPercentEncoding(url.path(QUrl::FullyEncoded).section(QLatin1Char('/'), -1).toUtf8());
     if (itemId.isEmpty())
         return;
     const QList<ORVXMediaModel> recommendations = services_.recommendations();

@@ -1,15 +1,13 @@
 // The playback-rate menu: its table, its choices through the object, and the QML menu
 // opened offscreen and driven by keys.
 #include "components/QuickStage.h"
-#include "player/MultiplierGlyphs.h"
+#include "icons/Icons.h"
 #include "player/ORVXSpeedContextMenu.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
-#include <QFontDatabase>
 #include <QQmlProperty>
-#include <QRawFont>
 #include <QTest>
 
 using namespace orvane;
@@ -23,8 +21,17 @@ TEST(ORVXSpeedContextMenu, SixRatesWithTheirGlyphs)
     for (const auto& action : menu.children)
         titles.append(action.title);
     EXPECT_EQ(titles, QStringList({"0.5x", "1.0x", "1.2x", "1.5x", "1.8x", "2.0x"}));
-    EXPECT_EQ(menu.children.front().glyph, MultiplierGlyphs::ic_fluent_multiplier_5x_24_filled) << "0.5x";
-    EXPECT_EQ(menu.children.back().glyph, MultiplierGlyphs::ic_fluent_multiplier_2x_24_filled);
+    QStringList glyphs;
+    for (const auto& action : menu.children)
+        glyphs.append(action.glyph);
+    // The glyphs of the icon font at U+E855, U+E84B, U+E83C, U+E841, U+E846 and U+E850.
+    EXPECT_EQ(glyphs, QStringList({QStringView(Icons::ic_fluent_multiplier_5x_24_filled).toString(),
+                                   QStringView(Icons::ic_fluent_multiplier_1x_24_filled).toString(),
+                                   QStringView(Icons::ic_fluent_multiplier_1_2x_24_filled).toString(),
+                                   QStringView(Icons::ic_fluent_multiplier_1_5x_24_filled).toString(),
+                                   QStringView(Icons::ic_fluent_multiplier_1_8x_24_filled).toString(),
+                                   QStringView(Icons::ic_fluent_multiplier_2x_24_filled).toString()}));
+    EXPECT_EQ(glyphs.front(), QString(QChar(0xE855)));
     EXPECT_EQ(speeds.menuConfiguration().children.size(), 6u);
 }
 
@@ -70,18 +77,23 @@ Item {
     QMetaObject::invokeMethod(menu, "open");
     ASSERT_TRUE(test::waitUntil([&] { return QQmlProperty::read(menu, "opened").toBool(); }));
     ASSERT_EQ(QQmlProperty::read(menu, "count").toInt(), 7) << "the title and six rates";
+    // Six entries after the title, each showing its glyph as an image drawn by the icon
+    // font's renderer.
+    for (int index = 1; index <= 6; ++index) {
+        QQuickItem* entry = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, index));
+        ASSERT_NE(entry, nullptr);
+        SCOPED_TRACE(QQmlProperty::read(entry, "text").toString().toStdString());
+        auto* glyph = entry->findChild<QQuickItem*>("glyph");
+        ASSERT_NE(glyph, nullptr);
+        EXPECT_TRUE(QQmlProperty::read(glyph, "source").toString().startsWith("image://icon/24/"));
+        EXPECT_GT(QQmlProperty::read(glyph, "sourceSize").toSize().height(), 0);
+        EXPECT_TRUE(test::waitUntil([&] { return QQmlProperty::read(glyph, "status").toInt() == 1; }))
+            << "Image.Ready";
+    }
     QQuickItem* first = nullptr;
     QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, first), Q_ARG(int, 1));
-    ASSERT_NE(first, nullptr);
     EXPECT_EQ(QQmlProperty::read(first, "text").toString(), "0.5x");
-    auto* glyph = first->findChild<QObject*>("glyph");
-    ASSERT_NE(glyph, nullptr);
-    EXPECT_EQ(QQmlProperty::read(glyph, "text").toString(),
-              MultiplierGlyphs::ic_fluent_multiplier_5x_24_filled);
-    EXPECT_EQ(QQmlProperty::read(glyph, "font.pixelSize").toInt(), 24);
-    EXPECT_TRUE(QRawFont::fromFont(QQmlProperty::read(glyph, "font").value<QFont>())
-                    .supportsCharacter(MultiplierGlyphs::ic_fluent_multiplier_5x_24_filled.at(0)))
-        << "the icon font draws it";
 
     // Down to the fourth rate (after the title) and Enter.
     for (int i = 0; i < 10 && QQmlProperty::read(menu, "currentIndex").toInt() != 4; ++i)

@@ -33,7 +33,7 @@ struct Links
         .play = [this](const QString& url) { played.append(url); },
         .recommendations =
             [] {
-                return QList<ORVXMediaModel>{item("m1"), item("m 2"), item("m2")};
+                return QList<ORVXMediaModel>{item("m1"), item("m 2"), item("m2"), item("a/m2")};
             },
         .defaultPlayer = [this] { return player; },
     }};
@@ -129,6 +129,7 @@ TEST(DeepLinkResolver, LinkForms)
         {"a route hit", "orvane://route/media/m2", true, {}, {"m2"}},
         {"a percent-encoded id", "orvane://route/media/m%202", true, {}, {"m 2"}},
         {"a route miss", "orvane://route/media/m9", true, {}, {}},
+        {"an encoded slash stays in the id", "orvane://route/media/a%2Fm2", true, {}, {"a/m2"}},
         {"a route without navigator", "orvane://route/media/m1", true, {}, {}, false},
         {"a bare media path", "orvane://route/media/", true, {}, {}},
         {"another route", "orvane://route/album/m1", true, {}, {}},

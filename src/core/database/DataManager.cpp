@@ -109,6 +109,29 @@ std::optional<QString> recordedVersion(SqliteDatabase& database, bool* ok)
     return std::nullopt;
 }
 
+bool isOwnVersion(const QString& version, QString* error)
+{
+    if (version == QLatin1String(DataManager::schemaVersion))
+        return true;
+    *error = QStringLiteral("the store has schema version %1; this program reads version %2")
+                 .arg(version, QLatin1String(DataManager::schemaVersion));
+    return false;
+}
+
+// A reader leaves the store as the writing program made it: it only checks the version.
+Outcome checkSchema(SqliteDatabase& database, QString* error)
+{
+    bool ok = false;
+    const std::optional<QString> version = recordedVersion(database, &ok);
+    if (!ok)
+        return failure(database, error);
+    if (!version) {
+        *error = QStringLiteral("the store records no schema version");
+        return Outcome::Failed;
+    }
+    return isOwnVersion(*version, error) ? Outcome::Done : Outcome::Failed;
+}
+
 Outcome prepareSchema(SqliteDatabase& database, QString* error)
 {
     if (const Outcome wal = useWal(database, error); wal != Outcome::Done)
@@ -128,11 +151,8 @@ Outcome prepareSchema(SqliteDatabase& database, QString* error)
     const std::optional<QString> version = recordedVersion(database, &ok);
     if (!ok)
         return failure(database, error);
-    if (version && *version != QLatin1String(DataManager::schemaVersion)) {
-        *error = QStringLiteral("the store has schema version %1; this program reads version %2")
-                     .arg(*version, QLatin1String(DataManager::schemaVersion));
+    if (version && !isOwnVersion(*version, error))
         return Outcome::Failed;
-    }
     for (const char* statement : schemaStatements) {
         if (!database.execute(QString::fromUtf8(statement)))
             return failure(database, error);
@@ -214,10 +234,12 @@ std::unique_ptr<DataManager> DataManager::open(const QString& path, QString* err
 
     // The file is made owner-only before SQLite opens it: it holds access tokens. SQLite
     // gives its WAL and shared-memory files the same mode.
-    if (!paths::createOwnerOnlyFile(path, &message))
+    if (!options.readOnly && !paths::createOwnerOnlyFile(path, &message))
         return fail();
     SqliteDatabase::Error openError;
-    std::unique_ptr<SqliteDatabase> database = SqliteDatabase::open(path, &openError);
+    std::unique_ptr<SqliteDatabase> database = options.readOnly
+                                                   ? SqliteDatabase::openReadOnly(path, &openError)
+                                                   : SqliteDatabase::open(path, &openError);
     if (!database) {
         message = openError.message;
         return fail();
@@ -226,7 +248,8 @@ std::unique_ptr<DataManager> DataManager::open(const QString& path, QString* err
 
     const auto giveUpAt = std::chrono::steady_clock::now() + options.lockWait;
     for (;;) {
-        const Outcome outcome = prepareSchema(*database, &message);
+        const Outcome outcome =
+            options.readOnly ? checkSchema(*database, &message) : prepareSchema(*database, &message);
         if (outcome == Outcome::Done)
             break;
         if (outcome == Outcome::Failed)

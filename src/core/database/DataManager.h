@@ -27,6 +27,10 @@ public:
         std::chrono::milliseconds busyTimeout{5000};
         // How long opening waits in all for the other program's lock before it gives up.
         std::chrono::milliseconds lockWait{30000};
+        // For a program that only reads the other's store: the file must exist and hold the
+        // schema already; nothing is written to it (no table, no version row, no WAL switch),
+        // and saving through the contexts fails.
+        bool readOnly = false;
     };
 
     // Recorded in the store; a store of another version is not opened.

@@ -26,10 +26,19 @@ SqliteDatabase::~SqliteDatabase() = default;
 
 std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, Error* error)
 {
+    return open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+}
+
+std::unique_ptr<SqliteDatabase> SqliteDatabase::openReadOnly(const QString& path, Error* error)
+{
+    return open(path, SQLITE_OPEN_READONLY, error);
+}
+
+std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, int flags, Error* error)
+{
     sqlite3* handle = nullptr;
     const QByteArray file = path.toUtf8();
-    const int result = sqlite3_open_v2(
-        file.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int result = sqlite3_open_v2(file.constData(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     // Even a failed open hands back a handle, which carries the message and must be closed.
     std::unique_ptr<SqliteDatabase> database(new SqliteDatabase(handle));
     if (result != SQLITE_OK) {

@@ -29,6 +29,9 @@ public:
 
     // Opens (and creates, when missing) the file for reading and writing.
     static std::unique_ptr<SqliteDatabase> open(const QString& path, Error* error = nullptr);
+    // Opens an existing file for reading only: a missing file is an error, never created, and
+    // nothing on this connection can change the file.
+    static std::unique_ptr<SqliteDatabase> openReadOnly(const QString& path, Error* error = nullptr);
 
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
@@ -74,6 +77,7 @@ private:
     };
 
     explicit SqliteDatabase(sqlite3* database);
+    static std::unique_ptr<SqliteDatabase> open(const QString& path, int flags, Error* error);
 
     std::unique_ptr<sqlite3, Closer> database_;
 };

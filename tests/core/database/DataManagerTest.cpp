@@ -269,3 +269,51 @@ TEST(SharedStore, AStoreThatCannotBeOpenedEndsTheProgramWithAnActionableMessage)
     file.close();
     QFile::remove(path);
 }
+
+TEST_F(StoreFile, AReadOnlyOpeningWritesNothing)
+{
+    DataManager::Options readOnly;
+    readOnly.readOnly = true;
+    const auto bytes = [this] {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    // A missing file stays missing.
+    QString error;
+    EXPECT_FALSE(DataManager::open(path(), &error, readOnly));
+    EXPECT_FALSE(QFile::exists(path()));
+
+    // An SQLite file without the schema gets no table, no version row and no WAL switch.
+    {
+        auto plain = SqliteDatabase::open(path());
+        ASSERT_TRUE(plain->execute(R"(CREATE TABLE "other" ("x"))"));
+    }
+    const QByteArray plainBytes = bytes();
+    EXPECT_FALSE(DataManager::open(path(), &error, readOnly));
+    EXPECT_TRUE(error.contains("StoreMetadata")) << error.toStdString();
+    EXPECT_EQ(bytes(), plainBytes);
+    {
+        StoreProbe probe(path());
+        EXPECT_EQ(probe.value("PRAGMA journal_mode").toString(), "delete");
+        EXPECT_FALSE(probe.value(R"(SELECT name FROM sqlite_master WHERE name='StoreMetadata')").isValid());
+    }
+    ASSERT_TRUE(QFile::remove(path()));
+
+    // The app's store reads as it is, and cannot be changed through the reader.
+    {
+        auto app = DataManager::open(path());
+        ASSERT_TRUE(app);
+        CacheManager(*app).setSync("k", std::optional(QStringLiteral("[1]")));
+    }
+    const QByteArray storeBytes = bytes();
+    auto reader = DataManager::open(path(), &error, readOnly);
+    ASSERT_TRUE(reader) << error.toStdString();
+    CacheManager cache(*reader);
+    EXPECT_EQ(cache.getSync("k"), QStringLiteral("[1]"));
+    log::CaptureSink log;
+    cache.setSync("k", std::optional(QStringLiteral("[2]")));
+    EXPECT_EQ(cache.getSync("k"), QStringLiteral("[1]"));
+    reader.reset();
+    EXPECT_EQ(bytes(), storeBytes);
+}
