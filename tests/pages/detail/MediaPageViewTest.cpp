@@ -242,8 +242,9 @@ TEST_F(MediaPageViewTest, PickerSkipsEmptyAddresses)
         ASSERT_NE(picker, nullptr);
         EXPECT_EQ(countOf(picker), c.thumbnails);
         EXPECT_EQ(picker->isVisible(), c.thumbnails > 0);
-        if (c.thumbnails == 0)
+        if (c.thumbnails == 0) {
             EXPECT_EQ(picker->height(), 0);
+        }
         stage->grab(QString::fromLatin1(c.name));
 
         EXPECT_TRUE(stage->focusWithin("playButton"));
