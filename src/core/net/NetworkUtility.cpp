@@ -1,10 +1,11 @@
 #include "core/net/NetworkUtility.h"
 
+#include "core/net/BodyDecoder.h"
 #include "core/net/CancellationError.h"
-#include "core/platform/Log.h"
 #include "core/net/NetworkReplies.h"
 #include "core/net/URLError.h"
 #include "core/net/WebURL.h"
+#include "core/platform/Log.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTimer>
@@ -25,12 +26,12 @@ using namespace std::chrono_literals;
 bool isRetryable(URLError::Code code)
 {
     return code != URLError::Code::badURL && code != URLError::Code::unsupportedURL &&
-           code != URLError::Code::fileDoesNotExist;
+           code != URLError::Code::fileDoesNotExist && code != URLError::Code::dataLengthExceedsMaximum;
 }
 
 // One GET of the download. Answers the body or throws URLError / CancellationError.
-QCoro::Task<QByteArray> fetchOnce(QNetworkAccessManager& session, QUrl url,
-                                  const NetworkUtility::FetchOptions& options)
+QCoro::Task<NetworkUtility::Download> fetchOnce(QNetworkAccessManager& session, QUrl url,
+                                                const NetworkUtility::FetchOptions& options)
 {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(NetworkUtility::fetchUserAgent));
@@ -45,6 +46,17 @@ QCoro::Task<QByteArray> fetchOnce(QNetworkAccessManager& session, QUrl url,
         reply->abort();
     });
     overall.start(options.resourceTimeout);
+    // Checked as the body arrives, so an oversized answer is never held whole.
+    bool oversized = false;
+    if (options.maxBodySize > 0) {
+        QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
+                         [&oversized, &reply, limit = options.maxBodySize](qint64 received, qint64 total) {
+                             if (oversized || (received <= limit && total <= limit))
+                                 return;
+                             oversized = true;
+                             reply->abort();
+                         });
+    }
     // The stop may come from another thread: the abort is queued to the reply's thread and
     // dropped when the reply is already gone.
     std::stop_callback abortOnStop(options.stopToken, [target = reply.get()] {
@@ -57,6 +69,8 @@ QCoro::Task<QByteArray> fetchOnce(QNetworkAccessManager& session, QUrl url,
 
     if (options.stopToken.stop_requested())
         throw CancellationError();
+    if (oversized)
+        throw URLError(URLError::Code::dataLengthExceedsMaximum);
     // Qt ends a transfer that stalls past its transfer time-out by cancelling it; the only
     // other cancellations are ours.
     if (abandoned || reply->error() == QNetworkReply::OperationCanceledError)
@@ -66,7 +80,10 @@ QCoro::Task<QByteArray> fetchOnce(QNetworkAccessManager& session, QUrl url,
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
         throw URLError(URLError::Code::badServerResponse);
-    co_return reply->readAll();
+    co_return NetworkUtility::Download{
+        .body = reply->readAll(),
+        .charset = declaredCharset(reply->rawHeader("Content-Type")),
+    };
 }
 
 } // namespace
@@ -98,7 +115,13 @@ QCoro::Task<QByteArray> NetworkUtility::fetchData(QString url, int maxRetries)
     return fetchData(std::move(url), maxRetries, FetchOptions{});
 }
 
-QCoro::Task<QByteArray> NetworkUtility::fetchData(QString urlText, int maxRetries, FetchOptions options)
+QCoro::Task<QByteArray> NetworkUtility::fetchData(QString url, int maxRetries, FetchOptions options)
+{
+    co_return (co_await fetchDownload(std::move(url), maxRetries, std::move(options))).body;
+}
+
+QCoro::Task<NetworkUtility::Download> NetworkUtility::fetchDownload(QString urlText, int maxRetries,
+                                                                    FetchOptions options)
 {
     const QUrl url = weburl::parseForFetch(urlText);
     if (!options.sleep)
@@ -118,7 +141,7 @@ QCoro::Task<QByteArray> NetworkUtility::fetchData(QString urlText, int maxRetrie
         ORV_LOG("fetchData(from:maxRetries:)", QStringLiteral("attempt %1 of %2 failed for %3: %4")
                                                    .arg(attempt)
                                                    .arg(attempts)
-                                                   .arg(log::redactUrl(url), lastError.localizedMessage()));
+                                                   .arg(log::urlOrigin(url), lastError.localizedMessage()));
         if (attempt < attempts) {
             co_await options.sleep(std::chrono::seconds(attempt * attempt), options.stopToken);
             if (options.stopToken.stop_requested())
