@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <variant>
@@ -381,7 +382,8 @@ QCoro::Task<QList<M3UChannel>> M3UParser::parsePlaylist(QString url, NetworkUtil
 {
     if (!NetworkUtility::isValidURL(url))
         throw M3UParserError::networkError(M3UParserError::localizedText("m3u.error.invalid_url"));
-    options.maxBodySize = maxPlaylistSize;
+    options.maxBodySize =
+        options.maxBodySize > 0 ? std::min(options.maxBodySize, maxPlaylistSize) : maxPlaylistSize;
 
     NetworkUtility::Download download;
     try {

@@ -23,6 +23,7 @@ public:
 
     // Downloads the playlist at an http(s) address (three attempts), then decodes and parses
     // it on the thread pool; resumes on the calling thread. Throws M3UParserError only.
+    // The options may lower the size bound, never raise it.
     static QCoro::Task<QList<M3UChannel>> parsePlaylist(QString url);
     static QCoro::Task<QList<M3UChannel>> parsePlaylist(QString url, NetworkUtility::FetchOptions options);
 
