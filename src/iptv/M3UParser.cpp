@@ -4,6 +4,7 @@
 #include "core/net/URLError.h"
 
 #include <QCoro/QCoroFuture>
+#include <QHash>
 #include <QStringDecoder>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
@@ -44,6 +45,40 @@ qsizetype breakAt(const char* p, const char* end)
 constexpr bool mayBreak(unsigned char c)
 {
     return (c >= 0x0A && c <= 0x0D) || c == 0xC2 || c == 0xE2;
+}
+
+// Whether any of eight bytes is below 0x0E, 0xC2 or 0xE2: the bytes a line break may begin
+// with (and a few others, which breakAt() then turns down).
+bool mayHoldBreak(quint64 bytes)
+{
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 highs = 0x8080808080808080ULL;
+    const auto hasZero = [](quint64 x) { return (x - ones) & ~x & highs; };
+    const quint64 below = (bytes - ones * 0x0E) & ~bytes & highs;
+    return (below | hasZero(bytes ^ (ones * 0xC2)) | hasZero(bytes ^ (ones * 0xE2))) != 0;
+}
+
+// Where the line that starts at p ends, and the length of the break there (0 at the end).
+// Lines are long and breaks rare, so eight bytes are looked at together.
+const char* nextBreak(const char* p, const char* end, qsizetype* breakLength)
+{
+    for (;;) {
+        while (end - p >= 8) {
+            quint64 bytes;
+            std::memcpy(&bytes, p, sizeof bytes);
+            if (mayHoldBreak(bytes))
+                break;
+            p += 8;
+        }
+        for (const char* const stop = std::min(end, p + 8); p < stop; ++p) {
+            if (mayBreak(static_cast<unsigned char>(*p)) && (*breakLength = breakAt(p, end)) > 0)
+                return p;
+        }
+        if (p == end) {
+            *breakLength = 0;
+            return end;
+        }
+    }
 }
 
 // The length of the white-space character that starts at p, or 0.
@@ -240,18 +275,48 @@ std::optional<QString> text(const std::optional<Bytes>& bytes)
     return bytes ? std::optional<QString>(QString::fromUtf8(*bytes)) : std::nullopt;
 }
 
-M3UChannel channelFrom(Bytes extinf, Bytes address)
+// Group titles repeat from channel to channel: each distinct one is converted once and its
+// text shared by every channel that has it.
+class GroupTexts
+{
+public:
+    QString text(Bytes bytes)
+    {
+        if (bytes == lastBytes_)
+            return lastText_;
+        auto found = texts_.find(bytes.toByteArray());
+        if (found == texts_.end())
+            found = texts_.insert(bytes.toByteArray(), QString::fromUtf8(bytes));
+        lastBytes_ = bytes;
+        lastText_ = found.value();
+        return lastText_;
+    }
+
+private:
+    QHash<QByteArray, QString> texts_;
+    std::optional<Bytes> lastBytes_;
+    QString lastText_;
+};
+
+M3UChannel channelFrom(Bytes extinf, Bytes address, GroupTexts& groups)
 {
     M3UChannel channel;
     const Attributes attributes = readAttributes(extinf);
     const qsizetype comma = extinf.lastIndexOf(',');
-    channel.name = comma < 0 ? unknownChannel : QString::fromUtf8(trimmed(extinf.sliced(comma + 1)));
+    const std::optional<Bytes> name =
+        comma < 0 ? std::nullopt : std::optional(trimmed(extinf.sliced(comma + 1)));
+    channel.name = name ? QString::fromUtf8(*name) : unknownChannel;
     channel.streamUrl = QString::fromUtf8(address);
     channel.logoUrl = text(attributes.logo);
-    channel.groupTitle = text(attributes.group);
+    if (attributes.group)
+        channel.groupTitle = groups.text(*attributes.group);
     channel.category = channel.groupTitle;
     channel.tvgId = text(attributes.id);
-    channel.tvgName = text(attributes.guideName);
+    // The guide name is often the shown name again; then both share one text.
+    if (attributes.guideName && name && *attributes.guideName == *name)
+        channel.tvgName = channel.name;
+    else
+        channel.tvgName = text(attributes.guideName);
     return channel;
 }
 
@@ -274,10 +339,26 @@ M3UChannel channelFrom(Bytes address)
     return channel;
 }
 
+// About one channel in two lines: room made at once spares moving every record each time
+// the list grows.
+qsizetype expectedChannels(Bytes text)
+{
+    qsizetype lines = 1;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (const void* found = std::memchr(p, '\n', size_t(end - p))) {
+        ++lines;
+        p = static_cast<const char*>(found) + 1;
+    }
+    return lines / 2 + 1;
+}
+
 QList<M3UChannel> parseUtf8(Bytes text)
 {
     QList<M3UChannel> channels;
+    channels.reserve(expectedChannels(text));
     std::optional<Bytes> pending;
+    GroupTexts groups;
     bool firstLine = true;
     bool accepted = false;
     bool anyLine = false;
@@ -285,14 +366,8 @@ QList<M3UChannel> parseUtf8(Bytes text)
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p < end) {
-        // The next line break; runs of plain bytes are skipped quickly.
-        const char* lineEnd = p;
         qsizetype breakLength = 0;
-        while (lineEnd < end) {
-            if (mayBreak(static_cast<unsigned char>(*lineEnd)) && (breakLength = breakAt(lineEnd, end)) > 0)
-                break;
-            ++lineEnd;
-        }
+        const char* const lineEnd = nextBreak(p, end, &breakLength);
         const Bytes line = trimmed(Bytes(p, lineEnd - p));
         p = lineEnd + breakLength;
         if (line.isEmpty())
@@ -306,7 +381,7 @@ QList<M3UChannel> parseUtf8(Bytes text)
             if (firstLine && line.startsWith("#EXTM3U"))
                 accepted = true;
         } else {
-            channels.append(pending ? channelFrom(*pending, line) : channelFrom(line));
+            channels.append(pending ? channelFrom(*pending, line, groups) : channelFrom(line));
             pending.reset();
         }
         firstLine = false;
