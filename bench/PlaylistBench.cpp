@@ -7,8 +7,8 @@
 // time (the store's and SQLite's work all happen on it); medians of the rounds, then the two
 // ratios the targets are about (parse/scan, store/bare).
 //
-//   playlist_bench [rounds] [channels] [parse]     (defaults: 7 100000; "parse": only the
-//   parse, for a profiler)
+//   playlist_bench [rounds] [channels] [parse|store]     (defaults: 7 100000; "parse" or
+//   "store": only that, for a profiler)
 
 #include "BenchClock.h"
 #include "core/database/DataManager.h"
@@ -142,6 +142,12 @@ int main(int argc, char** argv)
     std::printf("playlist: %d channels, %.1f MB; parsed %lld\n", count, double(playlist.size()) / 1e6,
                 static_cast<long long>(records.size()));
 
+    if (argc > 3 && std::strcmp(argv[3], "store") == 0) {
+        QTemporaryDir scratch;
+        for (int round = 0; round < rounds; ++round)
+            storeThroughContext(scratch.filePath(QStringLiteral("s%1.sqlite").arg(round)), records);
+        return 0;
+    }
     if (argc > 3 && std::strcmp(argv[3], "parse") == 0) {
         for (int round = 0; round < rounds; ++round)
             std::printf("%lld\n", static_cast<long long>(M3UParser::parseBody(playlist).size()));

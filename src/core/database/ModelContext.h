@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace orvane {
@@ -131,6 +132,9 @@ private:
     std::map<const StoreTable*, Table> tracked_;
     std::vector<std::shared_ptr<PersistentModel>> pendingInsertions_;
     std::vector<std::shared_ptr<PersistentModel>> pendingDeletions_;
+    // The same records, to tell membership at once when tens of thousands are pending.
+    std::unordered_set<const PersistentModel*> pendingInsertionSet_;
+    std::unordered_set<const PersistentModel*> pendingDeletionSet_;
 };
 
 } // namespace orvane
