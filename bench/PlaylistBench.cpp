@@ -2,7 +2,9 @@
 //  - scan: every line found with memchr, nothing else (what reading the bytes costs at least);
 //  - parse: the bytes to channel records (M3UParser::parseBody);
 //  - store: the records stored with their source through the store's context, one save;
-//  - bare: the same rows inserted with one prepared SQLite statement in one transaction.
+//  - bare: the same rows inserted with one prepared SQLite statement in one transaction;
+//  - load: the stored channels read back and sorted by the store facade (no target; shown
+//    because it runs on the GUI thread after every change).
 // Each store run writes a new file in a temporary folder. Times are the calling thread's CPU
 // time (the store's and SQLite's work all happen on it); medians of the rounds, then the two
 // ratios the targets are about (parse/scan, store/bare).
@@ -14,6 +16,7 @@
 #include "core/database/DataManager.h"
 #include "core/database/ModelContext.h"
 #include "core/platform/Log.h"
+#include "iptv/IPTVManager.h"
 #include "iptv/M3UParser.h"
 #include "model/IPTVChannel.h"
 #include "model/IPTVDataSource.h"
@@ -155,7 +158,7 @@ int main(int argc, char** argv)
     }
 
     QTemporaryDir folder;
-    std::vector<double> scan, parse, store, bare;
+    std::vector<double> scan, parse, store, bare, load;
     qsizetype sink = 0;
     for (int round = 0; round < rounds; ++round) {
         double start = bench::threadCpuMs();
@@ -171,6 +174,14 @@ int main(int argc, char** argv)
         storeThroughContext(storePath, records);
         store.push_back(bench::threadCpuMs() - start);
 
+        {
+            const auto reopened = DataManager::open(storePath);
+            IPTVManager manager(reopened->context());
+            start = bench::threadCpuMs();
+            sink += manager.channels().size();
+            load.push_back(bench::threadCpuMs() - start);
+        }
+
         const QString barePath = folder.filePath(QStringLiteral("bare%1.sqlite").arg(round));
         start = bench::threadCpuMs();
         storeBare(barePath, records);
@@ -181,6 +192,7 @@ int main(int argc, char** argv)
     const double storeMs = bench::median(store), bareMs = bench::median(bare);
     std::printf("scan  %8.1f ms\nparse %8.1f ms\nstore %8.1f ms\nbare  %8.1f ms\n", scanMs, parseMs, storeMs,
                 bareMs);
+    std::printf("load  %8.1f ms\n", bench::median(load));
     std::printf("parse/scan  %.2f (target <= 3)\nstore/bare  %.2f (target <= 1.2)\n", parseMs / scanMs,
                 storeMs / bareMs);
     return sink > 0 ? 0 : 1;

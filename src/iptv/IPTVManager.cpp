@@ -26,8 +26,14 @@ IPTVManager::IPTVManager(ModelContext& context, QLocale locale, QObject* parent)
 {}
 
 template <class T>
-void IPTVManager::sortByName(QList<std::shared_ptr<T>>& records) const
+bool IPTVManager::fetchSortedByName(QList<std::shared_ptr<T>>& records, QString* error)
 {
+    auto fetched = context_.fetch<T>({}, error);
+    if (!fetched) {
+        records.clear();
+        return false;
+    }
+    records = std::move(*fetched);
     QCollator collator(locale_);
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -47,19 +53,14 @@ void IPTVManager::sortByName(QList<std::shared_ptr<T>>& records) const
     for (qsizetype position : order)
         sorted.append(std::move(records[position]));
     records = std::move(sorted);
+    return true;
 }
 
 void IPTVManager::loadDataSources()
 {
     QString error;
-    auto fetched = context_.fetch<IPTVDataSource>({}, &error);
-    if (fetched) {
-        sortByName(*fetched);
-        dataSources_ = std::move(*fetched);
-    } else {
+    if (!fetchSortedByName(dataSources_, &error))
         ORV_LOG("loadDataSources()", QStringLiteral("Failed to load IPTV data sources: ") + error);
-        dataSources_.clear();
-    }
     sourcesLoaded_ = true;
     Q_EMIT dataSourcesChanged();
 }
@@ -67,14 +68,8 @@ void IPTVManager::loadDataSources()
 void IPTVManager::loadChannels()
 {
     QString error;
-    auto fetched = context_.fetch<IPTVChannel>({}, &error);
-    if (fetched) {
-        sortByName(*fetched);
-        channels_ = std::move(*fetched);
-    } else {
+    if (!fetchSortedByName(channels_, &error))
         ORV_LOG("loadChannels()", QStringLiteral("Failed to load IPTV channels: ") + error);
-        channels_.clear();
-    }
     channelsLoaded_ = true;
     searchIndex_.reset();
     categories_.reset();

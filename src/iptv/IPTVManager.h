@@ -97,8 +97,10 @@ Q_SIGNALS:
     void channelsChanged();
 
 private:
+    // Every stored record of the type, sorted by name; false, with the list emptied, when the
+    // fetch failed.
     template <class T>
-    void sortByName(QList<std::shared_ptr<T>>& records) const;
+    bool fetchSortedByName(QList<std::shared_ptr<T>>& records, QString* error);
     void ensureLoaded();
     void save();
 
