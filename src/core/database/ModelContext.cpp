@@ -299,6 +299,18 @@ bool ModelContext::isTracked(const PersistentModel& model) const
     return row != table->second.end() && row->second.model.get() == &model;
 }
 
+std::shared_ptr<PersistentModel> ModelContext::trackedModel(const StoreTable& table,
+                                                            qint64 persistentId) const
+{
+    const auto rows = tracked_.find(&table);
+    if (rows == tracked_.end())
+        return nullptr;
+    const auto row = rows->second.find(persistentId);
+    if (row == rows->second.end() || !row->second.model || isPendingDeletion(*row->second.model))
+        return nullptr;
+    return row->second.model;
+}
+
 bool ModelContext::isPendingDeletion(const PersistentModel& model) const
 {
     return pendingDeletionSet_.count(&model) != 0;
