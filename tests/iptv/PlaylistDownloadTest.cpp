@@ -6,6 +6,7 @@
 #include "iptv/M3UParser.h"
 
 #include "support/FixtureHttpServer.h"
+#include "support/RecordedWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -16,25 +17,11 @@ using namespace std::chrono_literals;
 using test::FixtureHttpServer;
 using Response = FixtureHttpServer::Response;
 using Waits = std::vector<std::chrono::milliseconds>;
+using test::RecordedWaits;
 
 namespace {
 
 const QByteArray playlist = "#EXTM3U\n#EXTINF:-1 group-title=\"News\",One\nhttp://127.0.0.1/one\n";
-
-struct RecordedWaits
-{
-    Waits waits;
-
-    NetworkUtility::FetchOptions options()
-    {
-        NetworkUtility::FetchOptions options;
-        options.sleep = [this](std::chrono::milliseconds delay, std::stop_token) -> QCoro::Task<void> {
-            waits.push_back(delay);
-            co_return;
-        };
-        return options;
-    }
-};
 
 } // namespace
 
