@@ -1,5 +1,6 @@
 #include "AppWindow.h"
 #include "DesktopEntry.h"
+#include "IptvWiring.h"
 #include "OrvaneApp.h"
 #include "PageModules.h"
 #include "PlayerWiring.h"
@@ -44,6 +45,7 @@ int main(int argc, char* argv[])
     // Services are wired before the window exists, in their fixed order.
     orvane::OrvaneApp orvaneApp;
     orvane::wirePlayer();
+    orvane::wireIptv();
     orvane::SignalQuitter quitter;
     orvane::registerPageModules(orvane::appPageModules(), orvane::RootTabs::shared(),
                                 orvane::RouteDestinations::shared());

@@ -36,6 +36,32 @@ IPTVChannel::IPTVChannel(QString name, QString streamUrl)
     this->streamUrl = std::move(streamUrl);
 }
 
+QString IPTVChannel::displayName() const
+{
+    if (!name.isEmpty())
+        return name;
+    return tvgName.value_or(QStringLiteral("未知频道"));
+}
+
+QString IPTVChannel::effectiveCategory() const
+{
+    if (category)
+        return *category;
+    return groupTitle.value_or(QStringLiteral("未分类"));
+}
+
+bool IPTVChannel::isValid() const
+{
+    return streamUrl.startsWith(QLatin1String("http://")) || streamUrl.startsWith(QLatin1String("https://"));
+}
+
+bool IPTVChannel::matches(const QString& query) const
+{
+    const QString needle = query.toLower();
+    return displayName().toLower().contains(needle) || effectiveCategory().toLower().contains(needle) ||
+           (tvgName && tvgName->toLower().contains(needle));
+}
+
 const StoreTable& IPTVChannel::table()
 {
     static const StoreTable table{

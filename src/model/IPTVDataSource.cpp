@@ -24,6 +24,21 @@ IPTVDataSource::IPTVDataSource(QString name, QString url)
     this->url = std::move(url);
 }
 
+void IPTVDataSource::markUpdated()
+{
+    updatedAt = QDateTime::currentDateTimeUtc();
+}
+
+QList<std::shared_ptr<IPTVChannel>> IPTVDataSource::allChannels() const
+{
+    return channels.value_or(QList<std::shared_ptr<IPTVChannel>>());
+}
+
+qsizetype IPTVDataSource::channelCount() const
+{
+    return channels ? channels->size() : 0;
+}
+
 const StoreTable& IPTVDataSource::table()
 {
     static const StoreTable table{

@@ -28,6 +28,12 @@ public:
     static const StoreTable& table();
     QVariantList columnValues() const override;
 
+    // Stamps `updatedAt` with the current time; saving is the caller's business.
+    void markUpdated();
+    // The channel list, empty when there is none.
+    QList<std::shared_ptr<IPTVChannel>> allChannels() const;
+    qsizetype channelCount() const;
+
     QString id;
     QString name;
     // The playlist address exactly as entered.

@@ -100,7 +100,7 @@ void ModelContext::insert(const std::shared_ptr<PersistentModel>& model)
 {
     if (!model || isTracked(*model))
         return;
-    if (std::find(pendingInsertions_.begin(), pendingInsertions_.end(), model) == pendingInsertions_.end())
+    if (pendingInsertionSet_.insert(model.get()).second)
         pendingInsertions_.push_back(model);
 }
 
@@ -108,11 +108,11 @@ void ModelContext::remove(const std::shared_ptr<PersistentModel>& model)
 {
     if (!model)
         return;
-    const auto pending = std::find(pendingInsertions_.begin(), pendingInsertions_.end(), model);
-    if (pending != pendingInsertions_.end()) {
-        pendingInsertions_.erase(pending);
+    if (pendingInsertionSet_.erase(model.get()) != 0) {
+        pendingInsertions_.erase(std::find(pendingInsertions_.begin(), pendingInsertions_.end(), model));
     } else if (isTracked(*model) && !isPendingDeletion(*model)) {
         pendingDeletions_.push_back(model);
+        pendingDeletionSet_.insert(model.get());
     } else {
         return;
     }
@@ -168,6 +168,8 @@ bool ModelContext::save(QString* error)
     const std::vector<std::shared_ptr<PersistentModel>> deleted = std::move(pendingDeletions_);
     pendingInsertions_.clear();
     pendingDeletions_.clear();
+    pendingInsertionSet_.clear();
+    pendingDeletionSet_.clear();
     for (const auto& model : deleted) {
         tracked_[&model->storeTable()].erase(model->persistentId_);
         model->persistentId_ = 0;
@@ -182,6 +184,8 @@ void ModelContext::rollback()
 {
     pendingInsertions_.clear();
     pendingDeletions_.clear();
+    pendingInsertionSet_.clear();
+    pendingDeletionSet_.clear();
     restoreSavedState();
 }
 
@@ -194,6 +198,8 @@ void ModelContext::detachAll()
     tracked_.clear();
     pendingInsertions_.clear();
     pendingDeletions_.clear();
+    pendingInsertionSet_.clear();
+    pendingDeletionSet_.clear();
 }
 
 std::optional<QList<std::shared_ptr<PersistentModel>>>
@@ -293,10 +299,21 @@ bool ModelContext::isTracked(const PersistentModel& model) const
     return row != table->second.end() && row->second.model.get() == &model;
 }
 
+std::shared_ptr<PersistentModel> ModelContext::trackedModel(const StoreTable& table,
+                                                            qint64 persistentId) const
+{
+    const auto rows = tracked_.find(&table);
+    if (rows == tracked_.end())
+        return nullptr;
+    const auto row = rows->second.find(persistentId);
+    if (row == rows->second.end() || !row->second.model || isPendingDeletion(*row->second.model))
+        return nullptr;
+    return row->second.model;
+}
+
 bool ModelContext::isPendingDeletion(const PersistentModel& model) const
 {
-    return std::any_of(pendingDeletions_.begin(), pendingDeletions_.end(),
-                       [&model](const auto& pending) { return pending.get() == &model; });
+    return pendingDeletionSet_.count(&model) != 0;
 }
 
 std::vector<PersistentModel*> ModelContext::changedModels() const

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace orvane {
@@ -90,6 +91,10 @@ public:
     template <class T>
     std::shared_ptr<T> model(qint64 persistentId)
     {
+        // A tracked record is answered as it is, without asking the store: loading a list
+        // that refers to one record row by row would otherwise query it once per row.
+        if (const auto known = trackedModel(T::table(), persistentId))
+            return std::static_pointer_cast<T>(known);
         FetchDescriptor descriptor;
         descriptor.where = {{QStringLiteral("pk"), persistentId}};
         const auto found = fetch<T>(descriptor);
@@ -120,6 +125,8 @@ private:
     std::optional<QList<std::shared_ptr<PersistentModel>>>
     fetchModels(const StoreTable& table, Factory factory, const FetchDescriptor& descriptor, QString* error);
     bool isTracked(const PersistentModel& model) const;
+    // The tracked record of the row, unless its deletion is pending; null otherwise.
+    std::shared_ptr<PersistentModel> trackedModel(const StoreTable& table, qint64 persistentId) const;
     bool isPendingDeletion(const PersistentModel& model) const;
     std::vector<PersistentModel*> changedModels() const;
     bool write(const std::vector<PersistentModel*>& changed, std::vector<PersistentModel*>& inserted,
@@ -131,6 +138,9 @@ private:
     std::map<const StoreTable*, Table> tracked_;
     std::vector<std::shared_ptr<PersistentModel>> pendingInsertions_;
     std::vector<std::shared_ptr<PersistentModel>> pendingDeletions_;
+    // The same records, to tell membership at once when tens of thousands are pending.
+    std::unordered_set<const PersistentModel*> pendingInsertionSet_;
+    std::unordered_set<const PersistentModel*> pendingDeletionSet_;
 };
 
 } // namespace orvane

@@ -1,5 +1,6 @@
 #include "core/net/NetworkUtility.h"
 
+#include "core/net/BodyDecoder.h"
 #include "core/net/CancellationError.h"
 #include "core/net/NetworkReplies.h"
 #include "core/net/URLError.h"
@@ -25,25 +26,48 @@ using namespace std::chrono_literals;
 bool isRetryable(URLError::Code code)
 {
     return code != URLError::Code::badURL && code != URLError::Code::unsupportedURL &&
-           code != URLError::Code::fileDoesNotExist;
+           code != URLError::Code::fileDoesNotExist && code != URLError::Code::dataLengthExceedsMaximum;
 }
 
 // One GET of the download. Answers the body or throws URLError / CancellationError.
-QCoro::Task<QByteArray> fetchOnce(QNetworkAccessManager& session, QUrl url,
-                                  const NetworkUtility::FetchOptions& options)
+QCoro::Task<NetworkUtility::Download> fetchOnce(QNetworkAccessManager& session, QUrl url,
+                                                const NetworkUtility::FetchOptions& options)
 {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(NetworkUtility::fetchUserAgent));
     request.setTransferTimeout(static_cast<int>(options.requestTimeout.count()));
 
     std::unique_ptr<QNetworkReply> reply(session.get(request));
-    co_await net::finishedWithin(reply.get(), options.resourceTimeout, options.stopToken);
+    // Checked as the body arrives, so an oversized answer is never held whole.
+    bool oversized = false;
+    if (options.maxBodySize > 0) {
+        QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
+                         [&oversized, &reply, limit = options.maxBodySize](qint64 received, qint64 total) {
+                             if (oversized || (received <= limit && total <= limit))
+                                 return;
+                             oversized = true;
+                             reply->abort();
+                         });
+    }
+    try {
+        co_await net::finishedWithin(reply.get(), options.resourceTimeout, options.stopToken);
+    } catch (const URLError&) {
+        // Our own abort of an oversized body reads as a cancellation.
+        if (oversized)
+            throw URLError(URLError::Code::dataLengthExceedsMaximum);
+        throw;
+    }
+    if (oversized)
+        throw URLError(URLError::Code::dataLengthExceedsMaximum);
     if (const auto failure = URLError::fromReply(*reply))
         throw *failure;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
         throw URLError(URLError::Code::badServerResponse);
-    co_return reply->readAll();
+    co_return NetworkUtility::Download{
+        .body = reply->readAll(),
+        .charset = declaredCharset(reply->rawHeader("Content-Type")),
+    };
 }
 
 } // namespace
@@ -75,7 +99,13 @@ QCoro::Task<QByteArray> NetworkUtility::fetchData(QString url, int maxRetries)
     return fetchData(std::move(url), maxRetries, FetchOptions{});
 }
 
-QCoro::Task<QByteArray> NetworkUtility::fetchData(QString urlText, int maxRetries, FetchOptions options)
+QCoro::Task<QByteArray> NetworkUtility::fetchData(QString url, int maxRetries, FetchOptions options)
+{
+    co_return (co_await fetchDownload(std::move(url), maxRetries, std::move(options))).body;
+}
+
+QCoro::Task<NetworkUtility::Download> NetworkUtility::fetchDownload(QString urlText, int maxRetries,
+                                                                    FetchOptions options)
 {
     const QUrl url = weburl::parseForFetch(urlText);
     if (!options.sleep)
@@ -95,7 +125,7 @@ QCoro::Task<QByteArray> NetworkUtility::fetchData(QString urlText, int maxRetrie
         ORV_LOG("fetchData(from:maxRetries:)", QStringLiteral("attempt %1 of %2 failed for %3: %4")
                                                    .arg(attempt)
                                                    .arg(attempts)
-                                                   .arg(log::redactUrl(url), lastError.localizedMessage()));
+                                                   .arg(log::urlOrigin(url), lastError.localizedMessage()));
         if (attempt < attempts) {
             co_await options.sleep(std::chrono::seconds(attempt * attempt), options.stopToken);
             if (options.stopToken.stop_requested())

@@ -32,6 +32,15 @@ public:
         Sleeper sleep;
         // Stops the download: it then throws CancellationError.
         std::stop_token stopToken;
+        // A body larger than this fails at once with dataLengthExceedsMaximum; 0: no bound.
+        qint64 maxBodySize = 0;
+    };
+
+    // A downloaded body with the charset its Content-Type declares (empty when none).
+    struct Download
+    {
+        QByteArray body;
+        QByteArray charset;
     };
 
     static constexpr const char* fetchUserAgent = "OrvaneX/1.0 (IPTV Client)";
@@ -48,6 +57,8 @@ public:
     // otherwise) or CancellationError.
     static QCoro::Task<QByteArray> fetchData(QString url, int maxRetries = 3);
     static QCoro::Task<QByteArray> fetchData(QString url, int maxRetries, FetchOptions options);
+    // fetchData() that also tells the body's declared charset.
+    static QCoro::Task<Download> fetchDownload(QString url, int maxRetries, FetchOptions options);
 
     // A QTimer wait on the calling thread's event loop that ends early when stop is triggered.
     static QCoro::Task<void> sleepFor(std::chrono::milliseconds delay, std::stop_token stop);

@@ -29,6 +29,7 @@ public:
         userCancelledAuthentication = -1012,
         userAuthenticationRequired = -1013,
         fileDoesNotExist = -1100,
+        dataLengthExceedsMaximum = -1103,
         secureConnectionFailed = -1200,
     };
 

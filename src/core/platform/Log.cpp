@@ -80,6 +80,17 @@ QString redactUrl(const QString& url)
     return redactUrl(QUrl(url));
 }
 
+QString urlOrigin(const QUrl& url)
+{
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+        .toString(QUrl::FullyEncoded);
+}
+
+QString urlOrigin(const QString& url)
+{
+    return urlOrigin(QUrl(url));
+}
+
 struct CaptureSink::State
 {
     QStringList entries;

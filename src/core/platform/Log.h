@@ -31,6 +31,10 @@ inline void legacy(const char* file, int lineNumber, const QString& function, co
 // carry credentials replaced by "<redacted>".
 QString redactUrl(const QUrl& url);
 QString redactUrl(const QString& url);
+// Only the scheme, host and port of a URL, for addresses whose path or query may carry an
+// account (playlists).
+QString urlOrigin(const QUrl& url);
+QString urlOrigin(const QString& url);
 
 // Collects every entry written while it lives instead of sending it to stderr. For tests.
 class CaptureSink

@@ -5,6 +5,7 @@
 #include "core/net/URLError.h"
 
 #include "support/FixtureHttpServer.h"
+#include "support/RecordedWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -13,26 +14,7 @@ using namespace std::chrono_literals;
 using test::FixtureHttpServer;
 using Response = FixtureHttpServer::Response;
 using Waits = std::vector<std::chrono::milliseconds>;
-
-namespace {
-
-// Records the waits between attempts instead of spending them.
-struct RecordedWaits
-{
-    Waits waits;
-
-    NetworkUtility::FetchOptions options()
-    {
-        NetworkUtility::FetchOptions options;
-        options.sleep = [this](std::chrono::milliseconds delay, std::stop_token) -> QCoro::Task<void> {
-            waits.push_back(delay);
-            co_return;
-        };
-        return options;
-    }
-};
-
-} // namespace
+using test::RecordedWaits;
 
 TEST(NetworkUtilityWire, StatusSequencesDecideRetriesAndResult)
 {

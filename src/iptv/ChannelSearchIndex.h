@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringMatcher>
+
+#include <memory>
+#include <vector>
+
+namespace orvane {
+
+class IPTVChannel;
+
+// The searched texts of a channel list, lower-cased once: display name, effective category
+// and guide name of every channel, one after another in one buffer. A query is matched
+// within each text, never across two.
+class ChannelSearchIndex
+{
+public:
+    ChannelSearchIndex() = default;
+    explicit ChannelSearchIndex(const QList<std::shared_ptr<IPTVChannel>>& channels);
+
+    // A query as IPTVChannel::matches() takes it, prepared for matching many channels.
+    static QStringMatcher matcher(const QString& query);
+
+    // Whether the channel at this position of the indexed list matches; the same answer as
+    // IPTVChannel::matches() for a non-empty query.
+    bool matches(qsizetype position, const QStringMatcher& query) const;
+    // The positions of the matching channels, in list order.
+    std::vector<qsizetype> matching(const QString& query) const;
+
+    qsizetype size() const { return qsizetype(starts_.size() / fieldsPerChannel); }
+
+private:
+    static constexpr size_t fieldsPerChannel = 3;
+
+    QString texts_;
+    // Where each channel's three texts begin; a text ends where the next begins.
+    std::vector<qsizetype> starts_;
+};
+
+} // namespace orvane

@@ -1,0 +1,151 @@
+#include "iptv/IPTVErrorHandler.h"
+
+#include "core/net/URLError.h"
+#include "core/platform/DomainError.h"
+#include "core/platform/Log.h"
+#include "iptv/M3UParserError.h"
+#include "model/IPTVServiceError.h"
+
+namespace orvane {
+
+namespace {
+
+using AlertInfo = IPTVErrorHandler::AlertInfo;
+using Severity = IPTVErrorHandler::AlertSeverity;
+
+AlertInfo serviceAlert(const IPTVServiceError& error)
+{
+    using Case = IPTVServiceError::Case;
+    switch (error.kind()) {
+    case Case::networkError:
+        return {QStringLiteral("网络错误"), error.message(), Severity::error};
+    case Case::parsingError:
+        return {QStringLiteral("解析错误"), QStringLiteral("播放列表格式不正确: ") + error.message(),
+                Severity::error};
+    case Case::databaseError:
+        return {QStringLiteral("数据库错误"), error.message(), Severity::error};
+    case Case::dataSourceNotFound:
+        return {QStringLiteral("数据源不存在"), QStringLiteral("请检查数据源是否已被删除"),
+                Severity::warning};
+    case Case::invalidUrl:
+        return {QStringLiteral("无效的URL"), QStringLiteral("请检查URL格式是否正确"), Severity::error};
+    case Case::duplicateDataSource:
+        return {QStringLiteral("数据源已存在"), QStringLiteral("该URL的数据源已经添加过了"),
+                Severity::warning};
+    }
+    return {};
+}
+
+AlertInfo parserAlert(const M3UParserError& error)
+{
+    using Case = M3UParserError::Case;
+    switch (error.kind()) {
+    case Case::invalidFormat:
+        return {QStringLiteral("格式错误"), QStringLiteral("不是有效的M3U播放列表格式"), Severity::error};
+    case Case::emptyContent:
+        return {QStringLiteral("内容为空"), QStringLiteral("播放列表没有包含任何频道"), Severity::warning};
+    case Case::encodingError:
+        return {QStringLiteral("编码错误"), QStringLiteral("无法识别播放列表的文字编码"), Severity::error};
+    case Case::networkError:
+        return {QStringLiteral("网络错误"), error.message(), Severity::error};
+    }
+    return {};
+}
+
+AlertInfo urlAlert(const URLError& error)
+{
+    using Code = URLError::Code;
+    const auto alert = [](const char* title, const char* message) {
+        return AlertInfo{QString::fromUtf8(title), QString::fromUtf8(message), Severity::error};
+    };
+    switch (error.code()) {
+    case Code::badURL:
+        return alert("无效的URL", "请检查URL格式是否正确");
+    case Code::timedOut:
+        return alert("连接超时", "请检查网络连接或稍后重试");
+    case Code::cannotFindHost:
+        return alert("无法找到服务器", "请检查URL是否正确");
+    case Code::cannotConnectToHost:
+        return alert("无法连接到服务器", "服务器可能暂时不可用");
+    case Code::networkConnectionLost:
+        return alert("网络连接丢失", "请检查网络连接");
+    case Code::notConnectedToInternet:
+        return alert("没有网络连接", "请检查网络设置");
+    case Code::badServerResponse:
+        return alert("服务器响应错误", "服务器返回了无效的响应");
+    default:
+        return {QStringLiteral("网络错误"), error.localizedMessage(), Severity::error};
+    }
+}
+
+QString localizedDescription(const std::exception& error)
+{
+    if (const auto* domain = dynamic_cast<const DomainError*>(&error))
+        return domain->localizedDescription();
+    return QString::fromUtf8(error.what());
+}
+
+} // namespace
+
+AlertInfo IPTVErrorHandler::alertInfo(const std::exception& error)
+{
+    if (const auto* service = dynamic_cast<const IPTVServiceError*>(&error))
+        return serviceAlert(*service);
+    if (const auto* parser = dynamic_cast<const M3UParserError*>(&error))
+        return parserAlert(*parser);
+    if (const auto* url = dynamic_cast<const URLError*>(&error))
+        return urlAlert(*url);
+    return {QStringLiteral("未知错误"), localizedDescription(error), Severity::error};
+}
+
+AlertInfo IPTVErrorHandler::alertInfo(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& thrown) {
+        return alertInfo(thrown);
+    } catch (...) {
+        return {QStringLiteral("未知错误"), QString(), Severity::error};
+    }
+}
+
+AlertInfo IPTVErrorHandler::successAlert(QString title, std::optional<QString> message)
+{
+    return {std::move(title), message.value_or(QStringLiteral("操作完成")), Severity::success};
+}
+
+QString IPTVErrorHandler::describe(const std::exception& error)
+{
+    if (const auto* service = dynamic_cast<const IPTVServiceError*>(&error))
+        return service->debugDescription();
+    if (const auto* parser = dynamic_cast<const M3UParserError*>(&error))
+        return parser->debugDescription();
+    return QString::fromUtf8(error.what());
+}
+
+void IPTVErrorHandler::logError(const QString& operation, const std::exception& error,
+                                const std::optional<QString>& context)
+{
+    QString message = QStringLiteral("❌ IPTV Error - ") + operation;
+    if (context)
+        message += QStringLiteral(" [") + *context + QLatin1Char(']');
+    ORV_LOG("logError(_:_:context:)", message + QStringLiteral(": ") + describe(error));
+}
+
+void IPTVErrorHandler::logSuccess(const QString& operation, const std::optional<QString>& details)
+{
+    QString message = QStringLiteral("✅ IPTV Success - ") + operation;
+    if (details)
+        message += QStringLiteral(" - ") + *details;
+    ORV_LOG("logSuccess(_:details:)", message);
+}
+
+void IPTVErrorHandler::logOperation(const QString& operation, const std::optional<QString>& context)
+{
+    QString message = QStringLiteral("🔄 IPTV Operation - ") + operation;
+    if (context)
+        message += QStringLiteral(" [") + *context + QLatin1Char(']');
+    ORV_LOG("logOperation(_:context:)", message);
+}
+
+} // namespace orvane

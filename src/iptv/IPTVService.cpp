@@ -1,0 +1,322 @@
+#include "iptv/IPTVService.h"
+
+#include "core/database/ModelContext.h"
+#include "core/platform/Log.h"
+#include "iptv/IPTVManager.h"
+#include "iptv/M3UParser.h"
+
+#include <QMultiHash>
+
+#include <algorithm>
+
+namespace orvane {
+
+namespace {
+
+// Adding and refreshing report a playlist that cannot be read as a parsing error, anything
+// else (a failed save) as a database error.
+[[noreturn]] void rethrowMapped(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const IPTVServiceError&) {
+        throw;
+    } catch (const M3UParserError& error) {
+        throw IPTVServiceError::parsingError(error.localizedDescription());
+    } catch (const IPTVManager::SaveError& error) {
+        throw IPTVServiceError::databaseError(error.localizedDescription());
+    } catch (const std::exception& error) {
+        throw IPTVServiceError::databaseError(QString::fromUtf8(error.what()));
+    }
+}
+
+// A refreshed channel keeps the identifier of the channel it replaces (same address and
+// name), so that what refers to it (history, focus) still finds it.
+void keepIdentifiers(const IPTVServiceProtocol::Channels& fresh, const IPTVServiceProtocol::Channels& old)
+{
+    QMultiHash<std::pair<QString, QString>, QString> previous;
+    // Inserted last to first, so that equal channels hand their identifiers on in order.
+    for (auto channel = old.crbegin(); channel != old.crend(); ++channel)
+        previous.insert({(*channel)->streamUrl, (*channel)->name}, (*channel)->id);
+    for (const auto& channel : fresh) {
+        const auto found = previous.find({channel->streamUrl, channel->name});
+        if (found != previous.end()) {
+            channel->id = found.value();
+            previous.erase(found);
+        }
+    }
+}
+
+IPTVServiceProtocol::Channels toChannels(const QList<M3UChannel>& records)
+{
+    IPTVServiceProtocol::Channels channels;
+    channels.reserve(records.size());
+    for (const M3UChannel& record : records)
+        channels.append(record.toIPTVChannel());
+    return channels;
+}
+
+bool isStored(const IPTVDataSource& source)
+{
+    return source.persistentId() != 0;
+}
+
+} // namespace
+
+IPTVService::IPTVService(IPTVManager& manager, NetworkUtility::FetchOptions fetchOptions)
+    : manager_(manager)
+    , context_(manager.context())
+    , fetchOptions_(std::move(fetchOptions))
+{}
+
+IPTVService::IPTVService()
+    : IPTVService(IPTVManager::shared())
+{}
+
+QCoro::Task<QList<M3UChannel>> IPTVService::downloadPlaylist(QString url)
+{
+    co_return co_await M3UParser::parsePlaylist(std::move(url), fetchOptions_);
+}
+
+QCoro::Task<IPTVServiceProtocol::Sources> IPTVService::getAllDataSources()
+{
+    co_return manager_.dataSources();
+}
+
+QCoro::Task<void> IPTVService::addDataSource(QString name, QString url)
+{
+    if (name.trimmed().isEmpty() || !NetworkUtility::isValidURL(url))
+        throw IPTVServiceError::invalidUrl();
+    const auto isListed = [this, &url] {
+        const Sources& sources = manager_.dataSources();
+        return std::any_of(sources.begin(), sources.end(),
+                           [&url](const auto& source) { return source->url == url; });
+    };
+    if (isListed())
+        throw IPTVServiceError::duplicateDataSource();
+
+    auto source = std::make_shared<IPTVDataSource>(name, url);
+    QList<M3UChannel> records;
+    std::exception_ptr failure;
+    try {
+        records = co_await downloadPlaylist(url);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        rethrowMapped(failure);
+    // Another add of the same address may have finished while this one downloaded.
+    if (isListed())
+        throw IPTVServiceError::duplicateDataSource();
+
+    context_.insert(source);
+    try {
+        saveChannels(toChannels(records), source);
+    } catch (...) {
+        rethrowMapped(std::current_exception());
+    }
+    manager_.loadDataSources();
+    ORV_LOG(
+        "addDataSource(name:url:)",
+        QStringLiteral("Successfully added data source: %1 with %2 channels").arg(name).arg(records.size()));
+}
+
+void IPTVService::saveChannels(const Channels& channels, const std::shared_ptr<IPTVDataSource>& source)
+{
+    for (const auto& channel : channels) {
+        channel->setDataSource(source);
+        context_.insert(channel);
+    }
+    QString error;
+    if (!context_.save(&error))
+        throw IPTVManager::SaveError(error);
+    manager_.loadChannels();
+}
+
+QCoro::Task<void> IPTVService::deleteDataSource(std::shared_ptr<IPTVDataSource> source)
+{
+    context_.remove(source);
+    QString error;
+    if (!context_.save(&error))
+        throw IPTVServiceError::databaseError(error);
+    manager_.loadDataSources();
+    manager_.loadChannels();
+    ORV_LOG("deleteDataSource(_:)", QStringLiteral("Successfully deleted data source: ") + source->name);
+    co_return;
+}
+
+QCoro::Task<void> IPTVService::refreshDataSource(std::shared_ptr<IPTVDataSource> source)
+{
+    QList<M3UChannel> records;
+    std::exception_ptr failure;
+    try {
+        records = co_await downloadPlaylist(source->url);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        rethrowMapped(failure);
+    // Deleted while its playlist downloaded: its new channels would belong to nothing.
+    if (!isStored(*source))
+        throw IPTVServiceError::dataSourceNotFound();
+
+    const Channels old = source->allChannels();
+    const Channels fresh = toChannels(records);
+    keepIdentifiers(fresh, old);
+    for (const auto& channel : old)
+        context_.remove(channel);
+    for (const auto& channel : fresh) {
+        channel->setDataSource(source);
+        context_.insert(channel);
+    }
+    source->markUpdated();
+    QString error;
+    if (!context_.save(&error))
+        throw IPTVServiceError::databaseError(error);
+    manager_.loadChannels();
+    ORV_LOG("refreshDataSource(_:)", QStringLiteral("Successfully refreshed data source: %1 with %2 channels")
+                                         .arg(source->name)
+                                         .arg(records.size()));
+}
+
+QCoro::Task<void> IPTVService::refreshAllDataSources()
+{
+    Sources enabled;
+    for (const auto& source : manager_.dataSources()) {
+        if (source->isEnabled)
+            enabled.append(source);
+    }
+    QStringList failures;
+    for (const auto& source : enabled) {
+        std::exception_ptr failure;
+        try {
+            co_await refreshDataSource(source);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!failure)
+            continue;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const IPTVServiceError& error) {
+            failures.append(source->name + QStringLiteral(": ") + error.localizedDescription());
+            ORV_LOG("refreshAllDataSources()", QStringLiteral("Failed to refresh data source %1: %2")
+                                                   .arg(source->name, error.debugDescription()));
+        }
+    }
+    if (!failures.isEmpty())
+        throw IPTVServiceError::networkError(QStringLiteral("部分数据源刷新失败:\n") +
+                                             failures.join(QLatin1Char('\n')));
+}
+
+QCoro::Task<IPTVServiceProtocol::Channels> IPTVService::getAllChannels()
+{
+    co_return manager_.channels();
+}
+
+QCoro::Task<IPTVServiceProtocol::Channels> IPTVService::getChannels(QString category)
+{
+    co_return manager_.channels(category);
+}
+
+QCoro::Task<QStringList> IPTVService::getAllCategories()
+{
+    co_return manager_.allCategories();
+}
+
+QCoro::Task<IPTVServiceProtocol::Channels> IPTVService::searchChannels(QString query)
+{
+    co_return manager_.searchChannels(query);
+}
+
+QCoro::Task<bool> IPTVService::validateDataSourceUrl(QString url)
+{
+    if (!NetworkUtility::isValidURL(url))
+        co_return false;
+    std::optional<M3UParserError> failure;
+    try {
+        co_return !(co_await downloadPlaylist(url)).isEmpty();
+    } catch (const M3UParserError& error) {
+        failure = error;
+    }
+    // The address may carry an account in its path or query: only its origin is logged.
+    ORV_LOG("validateDataSourceUrl(_:)", QStringLiteral("URL validation failed for %1: %2")
+                                             .arg(log::urlOrigin(url), failure->debugDescription()));
+    co_return false;
+}
+
+QCoro::Task<void> IPTVService::cleanupOrphanedChannels()
+{
+    QString error;
+    const auto orphans =
+        context_.fetch<IPTVChannel>({.where = {{QStringLiteral("dataSource"), QVariant()}}}, &error);
+    if (!orphans)
+        throw IPTVServiceError::databaseError(error);
+    if (orphans->isEmpty())
+        co_return;
+    for (const auto& channel : *orphans)
+        context_.remove(channel);
+    if (!context_.save(&error))
+        throw IPTVServiceError::databaseError(error);
+    manager_.loadChannels();
+    ORV_LOG("cleanupOrphanedChannels()",
+            QStringLiteral("Cleaned up %1 orphaned channels").arg(orphans->size()));
+}
+
+QCoro::Task<IPTVDataSourceStats> IPTVService::getDataSourceStats()
+{
+    IPTVDataSourceStats stats;
+    for (const auto& source : manager_.dataSources()) {
+        ++stats.total;
+        if (source->isEnabled)
+            ++stats.enabled;
+        if (!stats.lastUpdate || source->updatedAt > *stats.lastUpdate)
+            stats.lastUpdate = source->updatedAt;
+    }
+    co_return stats;
+}
+
+QCoro::Task<void> IPTVService::backgroundRefresh()
+{
+    std::optional<IPTVServiceError> failure;
+    try {
+        co_await refreshAllDataSources();
+    } catch (const IPTVServiceError& error) {
+        failure = error;
+    }
+    if (failure)
+        ORV_LOG("backgroundRefresh()",
+                QStringLiteral("Background refresh failed: ") + failure->debugDescription());
+    else
+        ORV_LOG("backgroundRefresh()", QStringLiteral("Background refresh completed successfully"));
+}
+
+QCoro::Task<std::pair<qsizetype, qsizetype>> IPTVService::getChannelStats()
+{
+    co_return std::pair(manager_.totalChannelCount(), manager_.allCategories().size());
+}
+
+qsizetype IPTVService::channelCount(const IPTVDataSource& source) const
+{
+    return source.channelCount();
+}
+
+QCoro::Task<void> IPTVService::validateAllDataSources()
+{
+    const Sources sources = manager_.dataSources();
+    for (const auto& source : sources) {
+        if (!source->isEnabled || co_await validateDataSourceUrl(source->url))
+            continue;
+        source->isEnabled = false;
+        QString error;
+        if (context_.save(&error))
+            ORV_LOG("validateAllDataSources()",
+                    QStringLiteral("Disabled unreachable data source: ") + source->name);
+        else
+            ORV_LOG("validateAllDataSources()",
+                    QStringLiteral("Failed to disable data source %1: %2").arg(source->name, error));
+    }
+    manager_.loadDataSources();
+}
+
+} // namespace orvane

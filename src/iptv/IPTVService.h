@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/net/NetworkUtility.h"
+#include "iptv/M3UChannel.h"
+#include "model/IPTVServiceProtocol.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <utility>
+
+namespace orvane {
+
+class IPTVManager;
+class ModelContext;
+
+// The IPTV service: playlists become stored sources with their channels through the IPTV
+// store facade, and the reads answer what the facade holds. Each operation that writes
+// saves once, in one transaction: after a failure the store and the lists are as they were.
+//
+// Used on the GUI thread; downloads wait without blocking it, and decoding and parsing run
+// on the thread pool.
+class IPTVService final : public IPTVServiceProtocol
+{
+public:
+    // How playlists are downloaded (tests shorten the waits).
+    explicit IPTVService(IPTVManager& manager, NetworkUtility::FetchOptions fetchOptions = {});
+    // On IPTVManager::shared().
+    IPTVService();
+
+    QCoro::Task<Sources> getAllDataSources() override;
+    QCoro::Task<void> addDataSource(QString name, QString url) override;
+    QCoro::Task<void> deleteDataSource(std::shared_ptr<IPTVDataSource> source) override;
+    QCoro::Task<void> refreshDataSource(std::shared_ptr<IPTVDataSource> source) override;
+    QCoro::Task<void> refreshAllDataSources() override;
+    QCoro::Task<Channels> getAllChannels() override;
+    QCoro::Task<Channels> getChannels(QString category) override;
+    QCoro::Task<QStringList> getAllCategories() override;
+    QCoro::Task<Channels> searchChannels(QString query) override;
+    QCoro::Task<bool> validateDataSourceUrl(QString url) override;
+    QCoro::Task<void> cleanupOrphanedChannels() override;
+    QCoro::Task<IPTVDataSourceStats> getDataSourceStats() override;
+    QCoro::Task<void> backgroundRefresh() override;
+
+    // Gives the channels to the source and saves them (with the source, when it is new):
+    // throws the store's IPTVManager::SaveError.
+    void saveChannels(const Channels& channels, const std::shared_ptr<IPTVDataSource>& source);
+    // The number of channels and of categories.
+    QCoro::Task<std::pair<qsizetype, qsizetype>> getChannelStats();
+    qsizetype channelCount(const IPTVDataSource& source) const;
+    // Disables, one after another, the enabled sources whose playlist gives no channel.
+    QCoro::Task<void> validateAllDataSources();
+
+private:
+    QCoro::Task<QList<M3UChannel>> downloadPlaylist(QString url);
+
+    IPTVManager& manager_;
+    ModelContext& context_;
+    NetworkUtility::FetchOptions fetchOptions_;
+};
+
+} // namespace orvane

@@ -1,0 +1,479 @@
+#include "iptv/M3UParser.h"
+
+#include "core/net/CancellationError.h"
+#include "core/net/URLError.h"
+
+#include <QCoro/QCoroFuture>
+#include <QHash>
+#include <QStringDecoder>
+#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <variant>
+
+namespace orvane {
+
+namespace {
+
+using Bytes = QByteArrayView;
+
+const QString unknownChannel = QStringLiteral("Unknown Channel");
+
+// The playlist is parsed as UTF-8 bytes; every other encoding is converted to UTF-8 first.
+// Lines break at LF, VT, FF, CR, U+0085, U+2028 and U+2029; white space is that and the
+// Unicode space separators.
+
+// The length of the line break that starts at p, or 0.
+qsizetype breakAt(const char* p, const char* end)
+{
+    const auto c = static_cast<unsigned char>(*p);
+    if (c >= 0x0A && c <= 0x0D)
+        return 1;
+    if (c == 0xC2)
+        return end - p >= 2 && static_cast<unsigned char>(p[1]) == 0x85 ? 2 : 0;
+    if (c == 0xE2 && end - p >= 3 && static_cast<unsigned char>(p[1]) == 0x80) {
+        const auto last = static_cast<unsigned char>(p[2]);
+        return last == 0xA8 || last == 0xA9 ? 3 : 0;
+    }
+    return 0;
+}
+
+// Bytes that may begin a line break.
+constexpr bool mayBreak(unsigned char c)
+{
+    return (c >= 0x0A && c <= 0x0D) || c == 0xC2 || c == 0xE2;
+}
+
+// Whether any of eight bytes is below 0x0E, 0xC2 or 0xE2: the bytes a line break may begin
+// with (and a few others, which breakAt() then turns down).
+bool mayHoldBreak(quint64 bytes)
+{
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 highs = 0x8080808080808080ULL;
+    const auto hasZero = [](quint64 x) { return (x - ones) & ~x & highs; };
+    const quint64 below = (bytes - ones * 0x0E) & ~bytes & highs;
+    return (below | hasZero(bytes ^ (ones * 0xC2)) | hasZero(bytes ^ (ones * 0xE2))) != 0;
+}
+
+// Where the line that starts at p ends, and the length of the break there (0 at the end).
+// Lines are long and breaks rare, so eight bytes are looked at together.
+const char* nextBreak(const char* p, const char* end, qsizetype* breakLength)
+{
+    for (;;) {
+        while (end - p >= 8) {
+            quint64 bytes;
+            std::memcpy(&bytes, p, sizeof bytes);
+            if (mayHoldBreak(bytes))
+                break;
+            p += 8;
+        }
+        for (const char* const stop = std::min(end, p + 8); p < stop; ++p) {
+            if (mayBreak(static_cast<unsigned char>(*p)) && (*breakLength = breakAt(p, end)) > 0)
+                return p;
+        }
+        if (p == end) {
+            *breakLength = 0;
+            return end;
+        }
+    }
+}
+
+// The length of the white-space character that starts at p, or 0.
+qsizetype spaceAt(const char* p, const char* end)
+{
+    const auto c = static_cast<unsigned char>(*p);
+    if (c == ' ' || (c >= 0x09 && c <= 0x0D))
+        return 1;
+    if (c < 0x80)
+        return 0;
+    const qsizetype left = end - p;
+    const auto b1 = left >= 2 ? static_cast<unsigned char>(p[1]) : 0;
+    const auto b2 = left >= 3 ? static_cast<unsigned char>(p[2]) : 0;
+    switch (c) {
+    case 0xC2: // U+0085, U+00A0
+        return b1 == 0x85 || b1 == 0xA0 ? 2 : 0;
+    case 0xE1: // U+1680
+        return b1 == 0x9A && b2 == 0x80 ? 3 : 0;
+    case 0xE2: // U+2000–U+200A, U+2028, U+2029, U+202F, U+205F
+        if (b1 == 0x80)
+            return (b2 >= 0x80 && b2 <= 0x8A) || b2 == 0xA8 || b2 == 0xA9 || b2 == 0xAF ? 3 : 0;
+        return b1 == 0x81 && b2 == 0x9F ? 3 : 0;
+    case 0xE3: // U+3000
+        return b1 == 0x80 && b2 == 0x80 ? 3 : 0;
+    default:
+        return 0;
+    }
+}
+
+// The length of the white-space character that ends at end, or 0.
+qsizetype spaceBefore(const char* begin, const char* end)
+{
+    const auto last = static_cast<unsigned char>(end[-1]);
+    if (last < 0x80)
+        return spaceAt(end - 1, end);
+    for (qsizetype length : {2, 3}) {
+        if (end - begin >= length && spaceAt(end - length, end) == length)
+            return length;
+    }
+    return 0;
+}
+
+Bytes trimmed(Bytes text)
+{
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    while (begin < end) {
+        const qsizetype length = spaceAt(begin, end);
+        if (length == 0)
+            break;
+        begin += length;
+    }
+    while (end > begin) {
+        const qsizetype length = spaceBefore(begin, end);
+        if (length == 0)
+            break;
+        end -= length;
+    }
+    return Bytes(begin, end - begin);
+}
+
+// The code point at p of valid UTF-8, and its length.
+char32_t codePointAt(const char* p, const char* end, qsizetype* length)
+{
+    const auto c = static_cast<unsigned char>(*p);
+    const auto cont = [&](qsizetype i) {
+        return p + i < end ? char32_t(static_cast<unsigned char>(p[i]) & 0x3F) : char32_t(0);
+    };
+    if (c < 0x80) {
+        *length = 1;
+        return c;
+    }
+    if (c < 0xE0) {
+        *length = 2;
+        return char32_t(c & 0x1F) << 6 | cont(1);
+    }
+    if (c < 0xF0) {
+        *length = 3;
+        return char32_t(c & 0x0F) << 12 | cont(1) << 6 | cont(2);
+    }
+    *length = 4;
+    return char32_t(c & 0x07) << 18 | cont(1) << 12 | cont(2) << 6 | cont(3);
+}
+
+// A word character as regular expressions see one: letters, marks, decimal digits, letter
+// numbers, connector punctuation and the two joiners.
+bool isWordCharacter(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    if (c == 0x200C || c == 0x200D)
+        return true;
+    switch (QChar::category(c)) {
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Number_DecimalDigit:
+    case QChar::Number_Letter:
+    case QChar::Punctuation_Connector:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The end of the run of word characters from p (p itself when there is none).
+const char* wordRunEnd(const char* p, const char* end)
+{
+    while (p < end) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 0x80) {
+            if (!isWordCharacter(c))
+                break;
+            ++p;
+            continue;
+        }
+        qsizetype length = 0;
+        if (!isWordCharacter(codePointAt(p, end, &length)))
+            break;
+        p += length;
+    }
+    return p;
+}
+
+// The attributes of an "#EXTINF" line that become fields. Each is matched as
+// `(\w+(?:-\w+)*)="([^"]*)`: a key of word runs joined by single hyphens, then `="`, then
+// the value up to the next quote or the end of the line. A key given twice keeps its last
+// value.
+struct Attributes
+{
+    std::optional<Bytes> logo;
+    std::optional<Bytes> group;
+    std::optional<Bytes> id;
+    std::optional<Bytes> guideName;
+
+    void take(Bytes key, Bytes value)
+    {
+        if (key == "tvg-logo")
+            logo = value;
+        else if (key == "group-title")
+            group = value;
+        else if (key == "tvg-id")
+            id = value;
+        else if (key == "tvg-name")
+            guideName = value;
+    }
+};
+
+Attributes readAttributes(Bytes line)
+{
+    Attributes attributes;
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    while (p < end) {
+        const char* const keyStart = p;
+        const char* keyEnd = wordRunEnd(p, end);
+        if (keyEnd == p) {
+            // Not a word character: a match cannot start here.
+            qsizetype length = 1;
+            if (static_cast<unsigned char>(*p) >= 0x80)
+                codePointAt(p, end, &length);
+            p += length;
+            continue;
+        }
+        while (keyEnd + 1 < end && *keyEnd == '-') {
+            const char* const runEnd = wordRunEnd(keyEnd + 1, end);
+            if (runEnd == keyEnd + 1)
+                break;
+            keyEnd = runEnd;
+        }
+        // A match starting anywhere inside this key would end where it ends, so when it is
+        // not followed by `="` none of those starts matches either.
+        if (end - keyEnd < 2 || keyEnd[0] != '=' || keyEnd[1] != '"') {
+            p = keyEnd;
+            continue;
+        }
+        const char* const valueStart = keyEnd + 2;
+        const void* const quote = std::memchr(valueStart, '"', size_t(end - valueStart));
+        const char* const valueEnd = quote ? static_cast<const char*>(quote) : end;
+        attributes.take(Bytes(keyStart, keyEnd - keyStart), Bytes(valueStart, valueEnd - valueStart));
+        // The closing quote is not part of the match: the next one may start there.
+        p = valueEnd;
+    }
+    return attributes;
+}
+
+std::optional<QString> text(const std::optional<Bytes>& bytes)
+{
+    return bytes ? std::optional<QString>(QString::fromUtf8(*bytes)) : std::nullopt;
+}
+
+// Group titles repeat from channel to channel: each distinct one is converted once and its
+// text shared by every channel that has it.
+class GroupTexts
+{
+public:
+    QString text(Bytes bytes)
+    {
+        if (bytes == lastBytes_)
+            return lastText_;
+        auto found = texts_.find(bytes.toByteArray());
+        if (found == texts_.end())
+            found = texts_.insert(bytes.toByteArray(), QString::fromUtf8(bytes));
+        lastBytes_ = bytes;
+        lastText_ = found.value();
+        return lastText_;
+    }
+
+private:
+    QHash<QByteArray, QString> texts_;
+    std::optional<Bytes> lastBytes_;
+    QString lastText_;
+};
+
+M3UChannel channelFrom(Bytes extinf, Bytes address, GroupTexts& groups)
+{
+    M3UChannel channel;
+    const Attributes attributes = readAttributes(extinf);
+    const qsizetype comma = extinf.lastIndexOf(',');
+    const std::optional<Bytes> name =
+        comma < 0 ? std::nullopt : std::optional(trimmed(extinf.sliced(comma + 1)));
+    channel.name = name ? QString::fromUtf8(*name) : unknownChannel;
+    channel.streamUrl = QString::fromUtf8(address);
+    channel.logoUrl = text(attributes.logo);
+    if (attributes.group)
+        channel.groupTitle = groups.text(*attributes.group);
+    channel.category = channel.groupTitle;
+    channel.tvgId = text(attributes.id);
+    // The guide name is often the shown name again; then both share one text.
+    if (attributes.guideName && name && *attributes.guideName == *name)
+        channel.tvgName = channel.name;
+    else
+        channel.tvgName = text(attributes.guideName);
+    return channel;
+}
+
+// An address without an "#EXTINF" line is named after the last part of its path, or else
+// its host.
+M3UChannel channelFrom(Bytes address)
+{
+    M3UChannel channel;
+    channel.streamUrl = QString::fromUtf8(address);
+    const QUrl url(channel.streamUrl);
+    channel.name = unknownChannel;
+    if (!url.isValid())
+        return channel;
+    const QString path = url.path(QUrl::FullyDecoded);
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (!parts.isEmpty())
+        channel.name = parts.last();
+    else if (!url.host().isEmpty())
+        channel.name = url.host();
+    return channel;
+}
+
+// About one channel in two lines: room made at once spares moving every record each time
+// the list grows.
+qsizetype expectedChannels(Bytes text)
+{
+    qsizetype lines = 1;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (const void* found = std::memchr(p, '\n', size_t(end - p))) {
+        ++lines;
+        p = static_cast<const char*>(found) + 1;
+    }
+    return lines / 2 + 1;
+}
+
+QList<M3UChannel> parseUtf8(Bytes text)
+{
+    QList<M3UChannel> channels;
+    channels.reserve(expectedChannels(text));
+    std::optional<Bytes> pending;
+    GroupTexts groups;
+    bool firstLine = true;
+    bool accepted = false;
+    bool anyLine = false;
+
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        qsizetype breakLength = 0;
+        const char* const lineEnd = nextBreak(p, end, &breakLength);
+        const Bytes line = trimmed(Bytes(p, lineEnd - p));
+        p = lineEnd + breakLength;
+        if (line.isEmpty())
+            continue;
+        anyLine = true;
+
+        if (line.startsWith("#EXTINF")) {
+            accepted = true;
+            pending = line;
+        } else if (line.startsWith('#')) {
+            if (firstLine && line.startsWith("#EXTM3U"))
+                accepted = true;
+        } else {
+            channels.append(pending ? channelFrom(*pending, line, groups) : channelFrom(line));
+            pending.reset();
+        }
+        firstLine = false;
+    }
+    if (!anyLine)
+        throw M3UParserError::emptyContent();
+    if (!accepted)
+        throw M3UParserError::invalidFormat();
+    return channels;
+}
+
+Bytes withoutByteOrderMark(Bytes body)
+{
+    return body.startsWith("\xEF\xBB\xBF") ? body.sliced(3) : body;
+}
+
+// The text as UTF-8 when the named charset reads it without error; nothing otherwise.
+std::optional<QByteArray> convertedToUtf8(Bytes body, const char* charset)
+{
+    QStringDecoder decoder(charset, QStringDecoder::Flag::Stateless);
+    if (!decoder.isValid())
+        return std::nullopt;
+    const QString decoded = decoder.decode(body);
+    if (decoder.hasError())
+        return std::nullopt;
+    return decoded.toUtf8();
+}
+
+bool namesUtf8(Bytes charset)
+{
+    return charset.compare("utf-8", Qt::CaseInsensitive) == 0 ||
+           charset.compare("utf8", Qt::CaseInsensitive) == 0;
+}
+
+using ParseResult = std::variant<QList<M3UChannel>, M3UParserError>;
+
+ParseResult parseDownload(const QByteArray& body, const QByteArray& charset)
+{
+    try {
+        return M3UParser::parseBody(body, charset);
+    } catch (const M3UParserError& error) {
+        return error;
+    }
+}
+
+} // namespace
+
+QList<M3UChannel> M3UParser::parseBody(QByteArrayView body, QByteArrayView declaredCharset)
+{
+    body = withoutByteOrderMark(body);
+    if (!declaredCharset.isEmpty() && !namesUtf8(declaredCharset)) {
+        if (const auto converted = convertedToUtf8(body, declaredCharset.toByteArray().constData()))
+            return parseUtf8(*converted);
+    }
+    // ASCII is UTF-8; ISO Latin-1 reads any bytes, so Windows-1252 and the encoding error are
+    // never reached.
+    if (body.isValidUtf8())
+        return parseUtf8(body);
+    return parseUtf8(QString::fromLatin1(body).toUtf8());
+}
+
+QList<M3UChannel> M3UParser::parseContent(const QString& text)
+{
+    return parseUtf8(text.toUtf8());
+}
+
+QCoro::Task<QList<M3UChannel>> M3UParser::parsePlaylist(QString url)
+{
+    return parsePlaylist(std::move(url), NetworkUtility::FetchOptions{});
+}
+
+QCoro::Task<QList<M3UChannel>> M3UParser::parsePlaylist(QString url, NetworkUtility::FetchOptions options)
+{
+    if (!NetworkUtility::isValidURL(url))
+        throw M3UParserError::networkError(M3UParserError::localizedText("m3u.error.invalid_url"));
+    options.maxBodySize =
+        options.maxBodySize > 0 ? std::min(options.maxBodySize, maxPlaylistSize) : maxPlaylistSize;
+
+    NetworkUtility::Download download;
+    try {
+        download = co_await NetworkUtility::fetchDownload(std::move(url), 3, std::move(options));
+    } catch (const URLError& error) {
+        throw M3UParserError::networkError(error.localizedMessage());
+    } catch (const std::exception& error) {
+        throw M3UParserError::networkError(QString::fromUtf8(error.what()));
+    }
+
+    ParseResult result =
+        co_await QtConcurrent::run(&parseDownload, std::move(download.body), std::move(download.charset));
+    if (auto* error = std::get_if<M3UParserError>(&result))
+        throw *error;
+    co_return std::get<QList<M3UChannel>>(std::move(result));
+}
+
+} // namespace orvane

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "model/IPTVChannel.h"
+#include "model/IPTVDataSource.h"
+#include "model/IPTVServiceError.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace orvane {
+
+// How many playlist sources there are, how many take part in refreshing, and when the
+// latest of them changed.
+struct IPTVDataSourceStats
+{
+    qsizetype total = 0;
+    qsizetype enabled = 0;
+    // None when there is no source.
+    std::optional<QDateTime> lastUpdate;
+
+    friend bool operator==(const IPTVDataSourceStats&, const IPTVDataSourceStats&) = default;
+};
+
+// The IPTV service as the interface sees it: the one way to add, refresh and delete playlist
+// sources and to read their channels. The app installs the implementation in ViewStore;
+// everything else holds it as this interface.
+//
+// Every operation is called and completes on the GUI thread, which keeps serving other work
+// (other operations too) while one waits for a download. Operations marked "throws" throw
+// IPTVServiceError; the others never throw. Read operations answer what the IPTV store
+// facade holds in memory.
+class IPTVServiceProtocol
+{
+public:
+    using Sources = QList<std::shared_ptr<IPTVDataSource>>;
+    using Channels = QList<std::shared_ptr<IPTVChannel>>;
+
+    virtual ~IPTVServiceProtocol() = default;
+
+    // By name in the user's language order.
+    virtual QCoro::Task<Sources> getAllDataSources() = 0;
+    // Throws. Downloads the playlist, then stores the source with its channels.
+    virtual QCoro::Task<void> addDataSource(QString name, QString url) = 0;
+    // Throws. The source's channels go with it.
+    virtual QCoro::Task<void> deleteDataSource(std::shared_ptr<IPTVDataSource> source) = 0;
+    // Throws. Replaces the source's channels with a fresh download, enabled or not.
+    virtual QCoro::Task<void> refreshDataSource(std::shared_ptr<IPTVDataSource> source) = 0;
+    // Throws. Refreshes every enabled source in turn; one error names all that failed.
+    virtual QCoro::Task<void> refreshAllDataSources() = 0;
+    // By name in the user's language order.
+    virtual QCoro::Task<Channels> getAllChannels() = 0;
+    // The channels whose effective category is exactly the text.
+    virtual QCoro::Task<Channels> getChannels(QString category) = 0;
+    // The distinct effective categories, in code point order.
+    virtual QCoro::Task<QStringList> getAllCategories() = 0;
+    // Every channel for an empty query, else those that IPTVChannel::matches() accepts.
+    virtual QCoro::Task<Channels> searchChannels(QString query) = 0;
+    // Whether the address downloads and parses as a playlist with at least one channel.
+    virtual QCoro::Task<bool> validateDataSourceUrl(QString url) = 0;
+    // Throws. Deletes the stored channels that belong to no source.
+    virtual QCoro::Task<void> cleanupOrphanedChannels() = 0;
+    virtual QCoro::Task<IPTVDataSourceStats> getDataSourceStats() = 0;
+    // refreshAllDataSources() with its outcome logged instead of thrown.
+    virtual QCoro::Task<void> backgroundRefresh() = 0;
+};
+
+} // namespace orvane

@@ -1,0 +1,281 @@
+// The IPTV service against playlists on a local server and a real store file.
+
+#include "IPTVStoreFixture.h"
+
+#include "core/RunTask.h"
+#include "core/platform/Log.h"
+#include "iptv/IPTVService.h"
+#include "support/FixtureHttpServer.h"
+
+using namespace orvane;
+using namespace std::chrono_literals;
+using test::FixtureHttpServer;
+using Response = FixtureHttpServer::Response;
+
+namespace {
+
+QByteArray playlistOf(const QStringList& names)
+{
+    QByteArray text = "#EXTM3U\n";
+    for (const QString& name : names)
+        text += "#EXTINF:-1 group-title=\"G\"," + name.toUtf8() + "\nhttp://127.0.0.1/live/" + name.toUtf8() +
+                "\n";
+    return text;
+}
+
+class IPTVServiceTest : public test::IPTVStoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        IPTVStoreFixture::SetUp();
+        NetworkUtility::FetchOptions options;
+        // Failed attempts are retried at once; the waits themselves are the download's tests'.
+        options.sleep = [](std::chrono::milliseconds, std::stop_token) -> QCoro::Task<void> { co_return; };
+        options.requestTimeout = 2s;
+        service = std::make_unique<IPTVService>(*manager, options);
+    }
+
+    QString serve(const QByteArray& path, const QByteArray& body)
+    {
+        server.on("GET", path, Response::make(200, body, "audio/x-mpegurl"));
+        return server.url(QString::fromUtf8(path)).toString();
+    }
+
+    template <typename T>
+    static std::optional<IPTVServiceError> failure(const test::TaskOutcome<T>& outcome)
+    {
+        EXPECT_TRUE(outcome.finished);
+        return outcome.template errorAs<IPTVServiceError>();
+    }
+
+    FixtureHttpServer server;
+    std::unique_ptr<IPTVService> service;
+    log::CaptureSink logs;
+};
+
+} // namespace
+
+TEST_F(IPTVServiceTest, AddingStoresTheSourceWithItsChannels)
+{
+    const QString url = serve("/list.m3u", playlistOf({"B", "A"}));
+    const auto added = test::runTask(service->addDataSource(" Mine ", url));
+    ASSERT_TRUE(added.value) << failure(added)->debugDescription().toStdString();
+
+    const auto sources = test::runTask(service->getAllDataSources()).value.value();
+    ASSERT_EQ(sources.size(), 1);
+    EXPECT_EQ(sources.first()->name, " Mine ");
+    EXPECT_EQ(sources.first()->url, url);
+    EXPECT_TRUE(sources.first()->isEnabled);
+    EXPECT_EQ(names(test::runTask(service->getAllChannels()).value.value()), (QStringList{"A", "B"}));
+    EXPECT_EQ(test::runTask(service->getAllCategories()).value, QStringList{"G"});
+    EXPECT_EQ(names(test::runTask(service->getChannels("G")).value.value()), (QStringList{"A", "B"}));
+    EXPECT_EQ(names(test::runTask(service->searchChannels("b")).value.value()), QStringList{"B"});
+    EXPECT_EQ(probe().count("IPTVChannel"), 2);
+    EXPECT_TRUE(logs.contains("Successfully added data source:  Mine  with 2 channels"));
+
+    // A header alone is a playlist too: the source is stored without channels.
+    const QString empty = serve("/empty.m3u", "#EXTM3U\n");
+    ASSERT_TRUE(test::runTask(service->addDataSource("Empty", empty)).value);
+    EXPECT_TRUE(logs.contains("Successfully added data source: Empty with 0 channels"));
+    EXPECT_EQ(probe().count("IPTVDataSource"), 2);
+}
+
+TEST_F(IPTVServiceTest, RefusedAddsDownloadNothing)
+{
+    const QString url = serve("/list.m3u", playlistOf({"A"}));
+    ASSERT_TRUE(test::runTask(service->addDataSource("Mine", url)).value);
+    server.clearRequests();
+
+    const std::pair<QString, QString> refused[] = {
+        {" \n\t", url},
+        {"Name", "127.0.0.1/list.m3u"},
+        {"Name", "file:///etc/passwd"},
+        {"Name", ""},
+    };
+    for (const auto& [name, address] : refused) {
+        const auto error = failure(test::runTask(service->addDataSource(name, address)));
+        ASSERT_TRUE(error);
+        EXPECT_EQ(*error, IPTVServiceError::invalidUrl());
+    }
+    const auto duplicate = failure(test::runTask(service->addDataSource("Again", url)));
+    ASSERT_TRUE(duplicate);
+    EXPECT_EQ(*duplicate, IPTVServiceError::duplicateDataSource());
+    EXPECT_EQ(server.requestCount(), 0);
+
+    // Only the exact text counts as the same address.
+    server.on("GET", "/list.m3u/", Response::make(200, playlistOf({"A"})));
+    EXPECT_TRUE(test::runTask(service->addDataSource("Slash", url + "/")).value);
+    EXPECT_EQ(probe().count("IPTVDataSource"), 2);
+}
+
+TEST_F(IPTVServiceTest, OverlappingAddsOfOneAddressStoreOneSource)
+{
+    test::HeldAnswer held(Response::make(200, playlistOf({"A"})));
+    server.on("GET", "/slow.m3u", held.handler());
+    const QString url = server.url("/slow.m3u").toString();
+
+    auto first = std::make_shared<test::TaskOutcome<void>>();
+    auto second = std::make_shared<test::TaskOutcome<void>>();
+    auto firstRun = test::detail::settle(service->addDataSource("One", url), first);
+    auto secondRun = test::detail::settle(service->addDataSource("Two", url), second);
+    ASSERT_TRUE(server.waitForRequests(2));
+    held.release();
+    ASSERT_TRUE(test::waitUntil([&] { return first->finished && second->finished; }));
+
+    EXPECT_EQ(bool(first->value) + bool(second->value), 1);
+    const auto refused = (first->value ? second : first)->errorAs<IPTVServiceError>();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(*refused, IPTVServiceError::duplicateDataSource());
+    EXPECT_EQ(probe().count("IPTVDataSource"), 1);
+    EXPECT_EQ(probe().count("IPTVChannel"), 1);
+}
+
+TEST_F(IPTVServiceTest, AFailedAddLeavesNothingBehind)
+{
+    const QString url = serve("/list.m3u", playlistOf({"A", "B"}));
+    refuseInsertsInto("IPTVChannel");
+    const auto error = failure(test::runTask(service->addDataSource("Mine", url)));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), IPTVServiceError::Case::databaseError);
+    EXPECT_TRUE(error->message().contains("disk full"));
+    EXPECT_TRUE(test::runTask(service->getAllDataSources()).value->isEmpty());
+
+    // Neither the source nor its channels come back with the next save.
+    allowInsertsInto("IPTVChannel");
+    const QString other = serve("/other.m3u", playlistOf({"C"}));
+    ASSERT_TRUE(test::runTask(service->addDataSource("Other", other)).value);
+    EXPECT_EQ(probe().count("IPTVDataSource"), 1);
+    EXPECT_EQ(probe().value(R"(SELECT group_concat("name") FROM "IPTVChannel")"), "C");
+
+    // A playlist that cannot be read is a parsing error, and nothing is stored either.
+    const QString broken = serve("/broken.m3u", "just text\n");
+    const auto parsing = failure(test::runTask(service->addDataSource("Broken", broken)));
+    ASSERT_TRUE(parsing);
+    EXPECT_EQ(*parsing,
+              IPTVServiceError::parsingError(M3UParserError::invalidFormat().localizedDescription()));
+    EXPECT_EQ(probe().count("IPTVDataSource"), 1);
+}
+
+TEST_F(IPTVServiceTest, ARefreshKeepsTheIdentifiersOfUnchangedChannels)
+{
+    const QString url = serve("/list.m3u", playlistOf({"A", "B", "A"}));
+    ASSERT_TRUE(test::runTask(service->addDataSource("Mine", url)).value);
+    auto source = manager->dataSources().first();
+    const auto before = manager->channels();
+    ASSERT_EQ(names(before), (QStringList{"A", "A", "B"}));
+    source->updatedAt = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+
+    serve("/list.m3u", playlistOf({"A", "C"}));
+    ASSERT_TRUE(test::runTask(service->refreshDataSource(source)).value);
+    const auto after = manager->channels();
+    ASSERT_EQ(names(after), (QStringList{"A", "C"}));
+    EXPECT_EQ(after[0]->id, source->allChannels().first()->id);
+    EXPECT_TRUE(after[0]->id == before[0]->id || after[0]->id == before[1]->id);
+    EXPECT_NE(after[1]->id, before[2]->id);
+    EXPECT_GT(source->updatedAt, QDateTime::fromMSecsSinceEpoch(0, Qt::UTC));
+    EXPECT_EQ(probe().count("IPTVChannel"), 2);
+    EXPECT_TRUE(logs.contains("Successfully refreshed data source: Mine with 2 channels"));
+}
+
+TEST_F(IPTVServiceTest, RefreshingAllSkipsDisabledSourcesAndNamesEveryFailure)
+{
+    ASSERT_TRUE(test::runTask(service->addDataSource("A", serve("/a.m3u", playlistOf({"a"})))).value);
+    ASSERT_TRUE(test::runTask(service->addDataSource("B", serve("/b.m3u", playlistOf({"b"})))).value);
+    ASSERT_TRUE(test::runTask(service->addDataSource("Off", serve("/off.m3u", playlistOf({"o"})))).value);
+    ASSERT_TRUE(test::runTask(service->addDataSource("Ok", serve("/ok.m3u", playlistOf({"k"})))).value);
+    manager->toggleDataSource(manager->dataSources()[2]);
+    ASSERT_EQ(manager->dataSources()[2]->name, "Off");
+
+    server.on("GET", "/a.m3u", Response::make(404));
+    server.on("GET", "/b.m3u", Response::make(200, "not a playlist"));
+    serve("/off.m3u", playlistOf({"o2"}));
+    serve("/ok.m3u", playlistOf({"k2"}));
+    const auto error = failure(test::runTask(service->refreshAllDataSources()));
+    ASSERT_TRUE(error);
+    const QString a =
+        IPTVServiceError::parsingError(M3UParserError::networkError("服务器响应错误").localizedDescription())
+            .localizedDescription();
+    const QString b = IPTVServiceError::parsingError(M3UParserError::invalidFormat().localizedDescription())
+                          .localizedDescription();
+    EXPECT_EQ(*error, IPTVServiceError::networkError("部分数据源刷新失败:\nA: " + a + "\nB: " + b));
+    EXPECT_TRUE(a.startsWith("解析错误: "));
+    EXPECT_EQ(names(manager->channels()), (QStringList{"a", "b", "k2", "o"}));
+
+    // Refreshed directly, a disabled source is refreshed all the same.
+    ASSERT_TRUE(test::runTask(service->refreshDataSource(manager->dataSources()[2])).value);
+    EXPECT_EQ(names(manager->channels()), (QStringList{"a", "b", "k2", "o2"}));
+
+    logs.clear();
+    test::runTask(service->backgroundRefresh());
+    EXPECT_TRUE(logs.contains("Background refresh failed: networkError(\"部分数据源刷新失败:"));
+}
+
+TEST_F(IPTVServiceTest, ValidationNeedsChannelsAndLogsNoPlaylistPath)
+{
+    const QString good = serve("/good.m3u", playlistOf({"A"}));
+    const QString headerOnly = serve("/header.m3u", "#EXTM3U\n");
+    server.on("GET", "/secret/list.m3u", Response::make(403));
+    const QString secret = server.url("/secret/list.m3u").toString() + "?token=hunter2&user=me";
+
+    EXPECT_TRUE(test::runTask(service->validateDataSourceUrl(good)).value.value());
+    EXPECT_FALSE(test::runTask(service->validateDataSourceUrl(headerOnly)).value.value());
+    EXPECT_FALSE(test::runTask(service->validateDataSourceUrl("not a url")).value.value());
+    EXPECT_FALSE(test::runTask(service->validateDataSourceUrl(secret)).value.value());
+    EXPECT_TRUE(logs.contains(
+        QStringLiteral("URL validation failed for http://127.0.0.1:%1: networkError(\"服务器响应错误\")")
+            .arg(server.port())));
+    for (const QString& entry : logs.entries()) {
+        EXPECT_FALSE(entry.contains("secret") || entry.contains("hunter2") || entry.contains("list.m3u"))
+            << entry.toStdString();
+    }
+    EXPECT_EQ(probe().count("IPTVDataSource"), 0);
+}
+
+TEST_F(IPTVServiceTest, StatsCleanupAndDeletion)
+{
+    EXPECT_EQ(test::runTask(service->getDataSourceStats()).value, (IPTVDataSourceStats{0, 0, std::nullopt}));
+    ASSERT_TRUE(test::runTask(service->refreshAllDataSources()).value);
+
+    test::runTask(service->cleanupOrphanedChannels());
+    EXPECT_FALSE(logs.contains("Cleaned up"));
+
+    ASSERT_TRUE(test::runTask(service->addDataSource("A", serve("/a.m3u", playlistOf({"a1", "a2"})))).value);
+    ASSERT_TRUE(test::runTask(service->addDataSource("B", serve("/b.m3u", playlistOf({"b"})))).value);
+    auto a = manager->dataSources()[0];
+    auto b = manager->dataSources()[1];
+    a->updatedAt = QDateTime::fromMSecsSinceEpoch(5000, Qt::UTC);
+    b->updatedAt = QDateTime::fromMSecsSinceEpoch(9000, Qt::UTC);
+    manager->toggleDataSource(a);
+    b->updatedAt = QDateTime::fromMSecsSinceEpoch(9000, Qt::UTC);
+    const auto stats = test::runTask(service->getDataSourceStats()).value.value();
+    EXPECT_EQ(stats.total, 2);
+    EXPECT_EQ(stats.enabled, 1);
+    EXPECT_EQ(stats.lastUpdate, a->updatedAt);
+
+    ASSERT_TRUE(probe().execute(R"(INSERT INTO "IPTVChannel" ("id", "name") VALUES ('o', 'orphan'))"));
+    ASSERT_TRUE(test::runTask(service->cleanupOrphanedChannels()).value);
+    EXPECT_TRUE(logs.contains("Cleaned up 1 orphaned channels"));
+    EXPECT_EQ(probe().count("IPTVChannel"), 3);
+
+    ASSERT_TRUE(test::runTask(service->deleteDataSource(a)).value);
+    EXPECT_EQ(names(test::runTask(service->getAllChannels()).value.value()), QStringList{"b"});
+    EXPECT_EQ(names(manager->dataSources()), QStringList{"B"});
+    EXPECT_TRUE(logs.contains("Successfully deleted data source: A"));
+    EXPECT_EQ(probe().count("IPTVChannel"), 1);
+
+    // A source deleted while its playlist downloads gets no channels.
+    test::HeldAnswer held(Response::make(200, playlistOf({"late"})));
+    server.on("GET", "/b.m3u", held.handler());
+    const qsizetype requests = server.requestCount();
+    auto refresh = std::make_shared<test::TaskOutcome<void>>();
+    auto running = test::detail::settle(service->refreshDataSource(b), refresh);
+    ASSERT_TRUE(server.waitForRequests(requests + 1));
+    ASSERT_TRUE(test::runTask(service->deleteDataSource(b)).value);
+    held.release();
+    ASSERT_TRUE(test::waitUntil([&] { return refresh->finished; }));
+    const auto error = refresh->errorAs<IPTVServiceError>();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(*error, IPTVServiceError::dataSourceNotFound());
+    EXPECT_EQ(probe().count("IPTVChannel"), 0);
+}

@@ -1,0 +1,182 @@
+// Playlist texts and bodies to channel records, and the failures they give.
+
+#include "iptv/M3UParser.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringEncoder>
+
+#include <optional>
+
+using namespace orvane;
+
+namespace {
+
+using Text = std::optional<QString>;
+
+M3UChannel entry(QString name, QString streamUrl, Text logo = {}, Text group = {}, Text tvgId = {},
+                 Text tvgName = {})
+{
+    return M3UChannel{
+        .name = std::move(name),
+        .streamUrl = std::move(streamUrl),
+        .logoUrl = std::move(logo),
+        .category = group,
+        .tvgId = std::move(tvgId),
+        .tvgName = std::move(tvgName),
+        .groupTitle = group,
+    };
+}
+
+std::optional<M3UParserError> failureOf(const QString& text)
+{
+    try {
+        M3UParser::parseContent(text);
+    } catch (const M3UParserError& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST(M3UParser, PairsEachInfoLineWithTheAddressAfterIt)
+{
+    struct Row
+    {
+        const char* what;
+        const char* text;
+        QList<M3UChannel> channels;
+    };
+    const Row rows[] = {
+        {"name after the last comma, comma inside a value",
+         "#EXTM3U\n#EXTINF:-1 tvg-id=\"a\" group-title=\"News, Live\",BBC One\nhttp://127.0.0.1/bbc\n",
+         {entry("BBC One", "http://127.0.0.1/bbc", {}, "News, Live", "a")}},
+        {"a comma in the title",
+         "#EXTINF:-1,Sport, HD\nhttp://127.0.0.1/s",
+         {entry("HD", "http://127.0.0.1/s")}},
+        {"no comma",
+         "#EXTINF:-1 tvg-name=\"x\"\nhttp://127.0.0.1/s",
+         {entry("Unknown Channel", "http://127.0.0.1/s", {}, {}, {}, "x")}},
+        {"ends in a comma", "#EXTINF:-1,\nhttp://127.0.0.1/s", {entry("", "http://127.0.0.1/s")}},
+        {"the later of two info lines",
+         "#EXTINF:-1,First\n#EXTINF:-1,Second\nhttp://127.0.0.1/s",
+         {entry("Second", "http://127.0.0.1/s")}},
+        {"option lines between",
+         "#EXTINF:-1,Kept\n#EXTVLCOPT:http-user-agent=x\n#EXTGRP:g\nhttp://127.0.0.1/s",
+         {entry("Kept", "http://127.0.0.1/s")}},
+        {"addresses alone",
+         "#EXTM3U\nhttp://127.0.0.1:8080/live/one.ts\nhttp://example.test/\nhttps://host.test",
+         {entry("one.ts", "http://127.0.0.1:8080/live/one.ts"), entry("example.test", "http://example.test/"),
+          entry("host.test", "https://host.test")}},
+        {"a trailing info line",
+         "#EXTM3U\n#EXTINF:-1,A\nhttp://127.0.0.1/a\n#EXTINF:-1,B",
+         {entry("A", "http://127.0.0.1/a")}},
+        {"an unclosed value runs to the end",
+         "#EXTINF:-1 group-title=\"G\",Name tvg-logo=\"http://127.0.0.1/l.png\nhttp://127.0.0.1/s",
+         {entry("Name tvg-logo=\"http://127.0.0.1/l.png", "http://127.0.0.1/s", "http://127.0.0.1/l.png",
+                "G")}},
+        {"header only", "#EXTM3U", {}},
+        {"CR LF",
+         "#EXTM3U\r\n#EXTINF:-1 tvg-id=\"id\",A\r\nhttp://127.0.0.1/a\r\n",
+         {entry("A", "http://127.0.0.1/a", {}, {}, "id")}},
+        {"other schemes and relative paths as written",
+         "#EXTINF:-1,R\nrtmp://127.0.0.1/live/x\n#EXTINF:-1,U\nudp://@239.0.0.1:1234\n#EXTINF:-1,P\nlive/"
+         "p.ts",
+         {entry("R", "rtmp://127.0.0.1/live/x"), entry("U", "udp://@239.0.0.1:1234"),
+          entry("P", "live/p.ts")}},
+        {"Unicode line breaks and spaces",
+         "#EXTM3U\u2028#EXTINF:-1,\u3000Name\u00a0\u2029 http://127.0.0.1/a \u0085#EXTINF:-1,B\x0b"
+         "http://127.0.0.1/b\x0c",
+         {entry("Name", "http://127.0.0.1/a"), entry("B", "http://127.0.0.1/b")}},
+        {"last duplicate wins, keys are exact",
+         "#EXTINF:-1 tvg-id=\"1\" tvg-id=\"2\" TVG-ID=\"3\" tvg-name=\"n\",A\nhttp://127.0.0.1/a",
+         {entry("A", "http://127.0.0.1/a", {}, {}, "2", "n")}},
+        {"hyphenated and non-ASCII keys",
+         "#EXTINF:-1 x-tvg-id=\"no\" tvg--id=\"no\" 频道-tvg-name=\"no\" tvg-logo=\"L\" "
+         "é-x=\"1\",A\nhttp://127.0.0.1/a",
+         {entry("A", "http://127.0.0.1/a", "L")}},
+        {"a key glued to the previous value",
+         "#EXTINF:-1 group-title=\"G\"tvg-id=\"i\" a=\"tvg-name=\"n\",A\nhttp://127.0.0.1/a",
+         {entry("A", "http://127.0.0.1/a", {}, "G", "i")}},
+        {"a key starts after two hyphens",
+         "#EXTINF:-1 x--tvg-id=\"i\",A\nhttp://127.0.0.1/a",
+         {entry("A", "http://127.0.0.1/a", {}, {}, "i")}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(M3UParser::parseContent(QString::fromUtf8(row.text)), row.channels);
+    }
+}
+
+TEST(M3UParser, RefusesTextsThatAreNoPlaylist)
+{
+    const std::pair<const char*, M3UParserError::Case> rows[] = {
+        {"", M3UParserError::Case::emptyContent},
+        {" \n\r\n\t \u2028 ", M3UParserError::Case::emptyContent},
+        {"http://127.0.0.1/a\nhttp://127.0.0.1/b", M3UParserError::Case::invalidFormat},
+        {"x\n#EXTM3U\nhttp://127.0.0.1/a", M3UParserError::Case::invalidFormat},
+        {"#extm3u\nhttp://127.0.0.1/a", M3UParserError::Case::invalidFormat},
+    };
+    for (const auto& [text, kind] : rows) {
+        const auto error = failureOf(QString::fromUtf8(text));
+        ASSERT_TRUE(error) << text;
+        EXPECT_EQ(error->kind(), kind) << text;
+    }
+    // An "#EXTINF" line anywhere is enough without the header.
+    EXPECT_EQ(M3UParser::parseContent("x\n#EXTINF:-1,A\nhttp://127.0.0.1/a").size(), 2);
+}
+
+TEST(M3UParser, BodiesAreDecodedByDeclaredCharsetThenUtf8ThenLatin1)
+{
+    const QString playlist =
+        QStringLiteral("#EXTM3U\n#EXTINF:-1 group-title=\"新闻\",中央一台 Café\nhttp://127.0.0.1/a\n");
+    QStringEncoder gbk("GBK");
+    ASSERT_TRUE(gbk.isValid());
+    const QByteArray gbkBytes = gbk.encode(playlist);
+    const QByteArray latin1 = QByteArray("#EXTM3U\n#EXTINF:-1,Caf\xE9 Cr\xE8me\nhttp://127.0.0.1/a\n");
+
+    struct Row
+    {
+        const char* what;
+        QByteArray body;
+        QByteArray charset;
+        QString name;
+    };
+    const Row rows[] = {
+        {"UTF-8", playlist.toUtf8(), "", "中央一台 Café"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + playlist.toUtf8(), "", "中央一台 Café"},
+        {"declared UTF-8", playlist.toUtf8(), "utf-8", "中央一台 Café"},
+        {"declared GBK", gbkBytes, "GBK", "中央一台 Café"},
+        {"declared but not what the bytes are", latin1, "UTF-8", "Café Crème"},
+        {"Latin-1", latin1, "", "Café Crème"},
+        {"invalid UTF-8 reads as Latin-1", QByteArray("#EXTM3U\n#EXTINF:-1,\xC3\x28x\nhttp://127.0.0.1/a"),
+         "", QString::fromLatin1("\xC3(x")},
+        {"an unknown charset name", playlist.toUtf8(), "x-no-such-charset", "中央一台 Café"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QList<M3UChannel> channels = M3UParser::parseBody(row.body, row.charset);
+        ASSERT_EQ(channels.size(), 1);
+        EXPECT_EQ(channels.first().name, row.name);
+        EXPECT_EQ(channels.first().streamUrl, "http://127.0.0.1/a");
+    }
+    EXPECT_EQ(M3UParser::parseBody(gbkBytes, "gbk").first().category, "新闻");
+}
+
+TEST(M3UParser, RecordsBecomeNewUnstoredChannels)
+{
+    const M3UChannel record = entry("A", "http://127.0.0.1/a", "L", "G", "i", "n");
+    const auto first = record.toIPTVChannel();
+    const auto second = record.toIPTVChannel();
+    EXPECT_NE(first->id, second->id);
+    EXPECT_EQ(first->persistentId(), 0);
+    EXPECT_FALSE(first->dataSource());
+    EXPECT_EQ(first->name, "A");
+    EXPECT_EQ(first->streamUrl, "http://127.0.0.1/a");
+    EXPECT_EQ(first->logoUrl, "L");
+    EXPECT_EQ(first->category, "G");
+    EXPECT_EQ(first->groupTitle, "G");
+    EXPECT_EQ(first->tvgId, "i");
+    EXPECT_EQ(first->tvgName, "n");
+}
