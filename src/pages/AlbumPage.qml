@@ -131,11 +131,12 @@ FocusScope {
         clip: true
         focus: true
         keyNavigationEnabled: true
+        // The view follows the (invisible) highlight, which follows the current card: the
+        // card the remote is on stays in view, clear of the edges.
         highlightMoveDuration: 200
-        highlightFollowsCurrentItem: false
         highlightRangeMode: GridView.ApplyRange
-        preferredHighlightBegin: 0
-        preferredHighlightEnd: height - cellHeight - bottomMargin
+        preferredHighlightBegin: 24
+        preferredHighlightEnd: height - 24
         boundsBehavior: Flickable.StopAtBounds
         model: pageState.items
         MediaItemTemplate.style: MediaItemCardStyle {}

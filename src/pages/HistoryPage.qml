@@ -72,8 +72,8 @@ FocusScope {
         focus: true
         keyNavigationEnabled: true
         highlightMoveDuration: 200
-        preferredHighlightBegin: 0
-        preferredHighlightEnd: height
+        preferredHighlightBegin: 24
+        preferredHighlightEnd: height - 24
         highlightRangeMode: ListView.ApplyRange
         boundsBehavior: Flickable.StopAtBounds
         model: page.historyData ? page.historyData.medias : null
@@ -123,6 +123,13 @@ FocusScope {
                 if (page.Window.activeFocusItem === list)
                     toolbar.enter()
             })
+    }
+
+    EmptyListHint {
+        objectName: "emptyHint"
+        y: list.y + 24
+        visible: list.count === 0 && !(page.historyData && page.historyData.isLoading)
+        emptyText: qsTr("Nothing watched yet: what you start playing shows here.")
     }
 
     PageLoadingOverlay {

@@ -73,9 +73,10 @@ FocusScope {
 
         objectName: "scroll"
         anchors.fill: parent
+        // Below the toolbar row; the sides leave room for a focused card's ring and growth.
         anchors.topMargin: 150
-        anchors.leftMargin: 80
-        anchors.rightMargin: 80
+        anchors.leftMargin: 56
+        anchors.rightMargin: 56
         anchors.bottomMargin: 60
         contentWidth: width
         contentHeight: content.height + 60
@@ -99,8 +100,8 @@ FocusScope {
             Column {
                 id: content
 
-                x: 8
-                width: parent.width - 16
+                x: 32
+                width: parent.width - 64
                 spacing: 8
 
                 MediaDetailHeader {
@@ -156,9 +157,11 @@ FocusScope {
                     height: visible ? 332 + 3 * 8 + 40 : 0
                     orientation: ListView.Horizontal
                     spacing: 12
-                    clip: true
                     keyNavigationEnabled: true
-                    highlightFollowsCurrentItem: false
+                    highlightMoveDuration: 200
+                    highlightRangeMode: ListView.ApplyRange
+                    preferredHighlightBegin: 24
+                    preferredHighlightEnd: width - 24
                     model: pageState.seasons
                     onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
 
@@ -199,9 +202,11 @@ FocusScope {
                     height: visible ? 332 + 3 * 8 + 40 : 0
                     orientation: ListView.Horizontal
                     spacing: 12
-                    clip: true
                     keyNavigationEnabled: true
-                    highlightFollowsCurrentItem: false
+                    highlightMoveDuration: 200
+                    highlightRangeMode: ListView.ApplyRange
+                    preferredHighlightBegin: 24
+                    preferredHighlightEnd: width - 24
                     model: pageState.similarMedias
                     onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
 

@@ -184,8 +184,8 @@ FocusScope {
         keyNavigationEnabled: true
         highlightMoveDuration: 200
         highlightRangeMode: GridView.ApplyRange
-        preferredHighlightBegin: 0
-        preferredHighlightEnd: height
+        preferredHighlightBegin: 24
+        preferredHighlightEnd: height - 24
         boundsBehavior: Flickable.StopAtBounds
         model: pageState.medias
         onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0

@@ -81,9 +81,8 @@ FocusScope {
         focus: true
         keyNavigationEnabled: true
         highlightMoveDuration: 200
-        highlightFollowsCurrentItem: false
-        preferredHighlightBegin: 0
-        preferredHighlightEnd: height - 230
+        preferredHighlightBegin: 24
+        preferredHighlightEnd: height - 24
         highlightRangeMode: ListView.ApplyRange
         model: pageState.episodes
         EpisodeInlineTemplate.style: EpisodeInlineCardStyle {}

@@ -83,8 +83,8 @@ FocusScope {
         keyNavigationEnabled: true
         highlightMoveDuration: 200
         highlightRangeMode: ListView.ApplyRange
-        preferredHighlightBegin: 0
-        preferredHighlightEnd: height
+        preferredHighlightBegin: 24
+        preferredHighlightEnd: height - 24
         boundsBehavior: Flickable.StopAtBounds
         model: rows
         onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
@@ -206,6 +206,13 @@ FocusScope {
                 if (page.Window.activeFocusItem === list)
                     toolbar.enter()
             })
+    }
+
+    EmptyListHint {
+        objectName: "emptyHint"
+        y: list.y + 24
+        visible: list.count === 0 && !(page.starData && page.starData.isLoading)
+        emptyText: qsTr("No favourites yet: the heart on an item's page adds it here.")
     }
 
     PageLoadingOverlay {

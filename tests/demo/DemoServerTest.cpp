@@ -524,7 +524,8 @@ TEST_P(DemoLibraryPageTest, EveryPictureAddressNamesItsItemAndItsTag)
         }
         ASSERT_TRUE(address.has_value());
         const QUrl url(*address);
-        EXPECT_TRUE(url.path().endsWith("/Items/" + want.owner + "/Images/" + kind)) << address->toStdString();
+        EXPECT_TRUE(url.path().endsWith("/Items/" + want.owner + "/Images/" + kind))
+            << address->toStdString();
         EXPECT_EQ(QUrlQuery(url).queryItemValue("tag"), want.tag) << address->toStdString();
     };
     for (const ORVXMediaModel& item : page) {
@@ -535,9 +536,11 @@ TEST_P(DemoLibraryPageTest, EveryPictureAddressNamesItsItemAndItsTag)
         const QJsonObject& record = raw[id];
         check(item.image->primary,
               expected(record, "Primary",
-                       {{"ParentPrimaryImageItemId", "ParentPrimaryImageTag"}, {"SeriesId", "SeriesPrimaryImageTag"}}),
+                       {{"ParentPrimaryImageItemId", "ParentPrimaryImageTag"},
+                        {"SeriesId", "SeriesPrimaryImageTag"}}),
               "Primary");
-        check(item.image->logo, expected(record, "Logo", {{"ParentLogoItemId", "ParentLogoImageTag"}}), "Logo");
+        check(item.image->logo, expected(record, "Logo", {{"ParentLogoItemId", "ParentLogoImageTag"}}),
+              "Logo");
     }
 }
 
@@ -550,7 +553,8 @@ TEST_P(DemoLibraryPageTest, PicturesAskedTogetherArriveAtTheirOwnRequests)
     ASSERT_GE(page.size(), 300);
     QStringList addresses;
     for (const ORVXMediaModel& item : page.mid(0, 120)) {
-        for (const std::optional<QString>& address : {item.image->primary, item.image->logo, item.image->backdrop}) {
+        for (const std::optional<QString>& address :
+             {item.image->primary, item.image->logo, item.image->backdrop}) {
             if (address && !address->isEmpty())
                 addresses.append(*address);
         }
@@ -578,7 +582,8 @@ TEST_P(DemoLibraryPageTest, PicturesAskedTogetherArriveAtTheirOwnRequests)
         }
         ASSERT_TRUE(waitUntil(
             [&] {
-                return std::all_of(replies.cbegin(), replies.cend(), [](const auto& reply) { return reply->isFinished(); });
+                return std::all_of(replies.cbegin(), replies.cend(),
+                                   [](const auto& reply) { return reply->isFinished(); });
             },
             120s));
         for (const auto& reply : replies) {
