@@ -54,8 +54,10 @@ Item {
         objectName: "hudCard"
         // Kept while the card slides out.
         active: hud.isShowing || (item !== null && item.opacity > 0)
+        // Low on the screen, off the fields a message usually speaks of.
         anchors.horizontalCenter: parent.horizontalCenter
-        anchors.verticalCenter: parent.verticalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 96
         width: Math.min(implicitWidth, hud.width - 48)
         height: item ? item.implicitHeight : 0
 
@@ -69,7 +71,7 @@ Item {
 
             Component.onCompleted: arrived = true
             // From the message's unwrapped width, so the card wraps only what does not fit.
-            implicitWidth: 40 + 20 + 12 + messageText.implicitWidth
+            implicitWidth: 40 + 32 + 12 + messageText.implicitWidth
             implicitHeight: messageRow.implicitHeight + 32
             width: parent ? parent.width : implicitWidth
             height: implicitHeight
@@ -113,7 +115,7 @@ Item {
                     objectName: "hudIcon"
                     anchors.verticalCenter: parent.verticalCenter
                     name: hud.look.icon
-                    size: 20
+                    size: 32
                     color: "white"
                 }
 
@@ -128,7 +130,8 @@ Item {
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
                     color: "white"
-                    font.pixelSize: 16
+                    // Read from across the room.
+                    font.pixelSize: 28
                     font.weight: Font.Medium
                 }
             }

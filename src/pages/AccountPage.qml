@@ -83,9 +83,9 @@ FocusScope {
         giveFocusBack()
     }
 
-    // A site just added is what the viewer wants to see: Home shows it (the site list's
-    // reload made it current and loads its pages when it is the only one).
+    // A site just added is current and what the viewer wants to see: Home loads and shows it.
     function signedIn() {
+        HomePageSupport.refreshAllPageData()
         TabViewModel.tab.selectedTabIndex = "home"
     }
 

@@ -120,10 +120,11 @@ FocusScope {
 
         objectName: "albumGrid"
         anchors.fill: parent
-        anchors.topMargin: 150
+        anchors.topMargin: 136
         anchors.leftMargin: 72
         anchors.rightMargin: 72
-        topMargin: 8
+        // Room for the focused card's ring and growth in the first row.
+        topMargin: 22
         bottomMargin: 60
         cellWidth: Math.floor(width / columns)
         // The poster, its title below it, the focus padding and the gap between rows.

@@ -1,6 +1,6 @@
 import QtQuick
 import Orvane.Components
-import Orvane.Pages
+import Orvane.Server
 
 // Why a list page shows nothing: there is no server yet, or the server's list is empty
 // (`emptyText` says what would fill it).
@@ -11,15 +11,10 @@ Text {
 
     x: 80
     width: parent ? parent.width - 160 : 1760
-    text: siteState.currentSiteId === "" ? qsTr("There is no server yet: add one on the account page.")
-                                         : emptyText
+    text: LoginManager.isLoggedIn ? emptyText : qsTr("There is no server yet: add one on the account page.")
     textFormat: Text.PlainText
     wrapMode: Text.Wrap
     color: Qt.rgba(1, 1, 1, 0.7)
     font.family: ThemeFont.family
     font.pixelSize: FontSize.title
-
-    AccountPageState {
-        id: siteState
-    }
 }

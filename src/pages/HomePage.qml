@@ -24,8 +24,11 @@ FocusScope {
     readonly property alias flickable: flickable
     readonly property Item continueWatching: continueLoader.item
     readonly property Item categorySections: sectionsLoader.item
-    // No server yet: the page explains and offers to add one.
-    readonly property bool firstRun: siteState.currentSiteId === ""
+    // Whether a server is current (the sign-in state unless a host hands in its own).
+    property bool signedIn: LoginManager.isLoggedIn
+    // No server yet, so nothing to show: the page explains and offers to add one.
+    readonly property bool firstRun: !signedIn && !largeLayout.hasContent && !continueLoader.active
+                                     && !sectionsLoader.active
 
     width: parent ? parent.width : 1920
     height: parent ? parent.height : 1080
@@ -104,12 +107,6 @@ FocusScope {
             if (page.Window.activeFocusItem)
                 page.reveal(page.Window.activeFocusItem)
         }
-    }
-
-    AccountPageState {
-        id: siteState
-
-        objectName: "homeSiteState"
     }
 
     // The first site signed in: the remote leaves the button that is going away.
@@ -245,7 +242,7 @@ FocusScope {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Add a server")
             Accessible.name: text
-            KeyNavigation.up: toolbar
+            Keys.onUpPressed: event => event.accepted = toolbar.enter()
             onClicked: signInSheet.active = true
             contentItem: Text {
                 text: addServerButton.text
@@ -271,8 +268,8 @@ FocusScope {
             loginManager: LoginManager
             onSignedIn: {
                 signInSheet.active = false
-                // Makes the new site current and loads the pages when it is the only one.
-                siteState.reloadSites()
+                // The new site is current; its pages load now.
+                HomePageSupport.refreshAllPageData()
                 page.enterFirst()
             }
             onDismissed: {

@@ -29,6 +29,11 @@ ListView {
 
     MediaItemTemplate.style: MediaItemCardStyle { size: Qt.size(320, 180) }
 
+    // Back from the player, the episode that played keeps the remote.
+    KeptCurrentItem {
+        view: row
+    }
+
     delegate: MediaItemTemplateView {
         required property var model
 

@@ -26,7 +26,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto requestTimeout = 15s;
+constexpr auto requestTimeout = 60s;
 constexpr qint64 minimumInterval = 1;
 constexpr qint64 maximumInterval = 60;
 constexpr qint64 slowDownStep = 5;

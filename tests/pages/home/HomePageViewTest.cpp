@@ -351,6 +351,37 @@ TEST(HomePageView, WithoutDataTheToolbarTakesTheRemote)
     EXPECT_EQ(stage.item("categorySections"), nullptr);
 }
 
+// A first start, without a server: the page says what to do and one button leads to the
+// sign-in form, which Back closes again.
+TEST(HomePageView, WithoutAServerTheFirstRunOffersToAddOne)
+{
+    HomeStage stage;
+    stage.root->setProperty("stageSignedIn", false);
+    stage.enterPage();
+    EXPECT_TRUE(stage.focusedIn("addServerButton"));
+    EXPECT_TRUE(stage.item("firstRunPanel")->isVisible());
+    EXPECT_EQ(readProperty(stage.item("addServerButton"), "text").toString(), "Add a server");
+    stage.grab("first-run");
+
+    stage.key(Qt::Key_Up);
+    EXPECT_TRUE(stage.focusedIn("refreshButton"));
+    stage.key(Qt::Key_Down);
+    EXPECT_TRUE(stage.focusedIn("addServerButton"));
+
+    stage.key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return stage.item("addSiteForm") != nullptr; }));
+    EXPECT_TRUE(stage.focusedIn("homeSignInSheet"));
+    EXPECT_FALSE(stage.item("firstRunPanel")->isVisible());
+    stage.grab("first-run-sign-in");
+    stage.key(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return stage.item("addSiteForm") == nullptr; }));
+    EXPECT_TRUE(stage.focusedIn("addServerButton"));
+
+    // Signed in: the panel goes, the rows take its place.
+    stage.root->setProperty("stageSignedIn", true);
+    EXPECT_FALSE(stage.item("firstRunPanel")->isVisible());
+}
+
 } // namespace
 
 #include "moc_HomeStage.cpp"
