@@ -27,8 +27,10 @@ FocusScope {
     readonly property bool onScreen: visible && (StackView.view ? StackView.status === StackView.Active : true)
 
     objectName: "albumPage"
-    width: 1920
-    height: 1080
+    // The tab's stack below the tab bar, not the whole stage: a page of the stage's height
+    // would reach below the screen.
+    width: parent ? parent.width : 1920
+    height: parent ? parent.height : 1080
 
     onOnScreenChanged: if (onScreen) pageState.appeared()
     Component.onCompleted: if (onScreen) pageState.appeared()

@@ -247,9 +247,9 @@ TEST(MainWindow, TheAppsOwnModulesGiveEveryTabAPage)
         EXPECT_EQ(row.value(QStringLiteral("page")).toUrl() == SettingPage::listPage(), settings)
             << row.value(QStringLiteral("tab")).toString().toStdString();
     }
-    // With nothing loaded the home page's toolbar row takes the remote.
+    // A first start, without a server: the home page's "Add a server" takes the remote.
     main.key(Qt::Key_Down);
-    EXPECT_TRUE(main.focused(QStringLiteral("refreshButton")));
+    EXPECT_TRUE(main.focused(QStringLiteral("addServerButton")));
     main.grab("home-tab");
 }
 
