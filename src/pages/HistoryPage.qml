@@ -109,8 +109,10 @@ FocusScope {
             required property var model
 
             objectName: "historyRow"
-            // The card spans the list: the title and overview take what the picture leaves.
-            width: ListView.view.width
+            // The card spans the list but for the room its focus growth takes at either end:
+            // the title and overview take what the picture leaves.
+            width: ListView.view.width / 1.09
+            x: (ListView.view.width - width) / 2
             media: model.item
             onActivated: page.play(model.item)
         }
