@@ -12,6 +12,7 @@ Item {
     property bool isShowing: false
     property string message
     property alias clock: hud.clock
+    property alias low: hud.low
     readonly property alias hud: hud
 
     signal dismissRequested()

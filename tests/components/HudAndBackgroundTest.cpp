@@ -98,7 +98,7 @@ TEST(ErrorHUD, CardLooksAndWrapsWithinItsContainer)
     EXPECT_GT(red.red(), 200);
     EXPECT_EQ(read(stage.child("hudIcon"), "name").toString(), "xmark.circle.fill");
     EXPECT_EQ(read(stage.child("hudMessage"), "textFormat").toInt(), Qt::PlainText);
-    EXPECT_NEAR(card->y() + card->height(), hud->height() - 96, 1) << "low on the screen, off the fields";
+    EXPECT_NEAR(card->y() + card->height() / 2, hud->height() / 2, 1) << "vertically centred";
     EXPECT_GE(read(stage.child("hudMessage"), "font").value<QFont>().pixelSize(), 28)
         << "read from across the room";
     ASSERT_TRUE(
@@ -115,6 +115,10 @@ TEST(ErrorHUD, CardLooksAndWrapsWithinItsContainer)
     stage.root()->setProperty("message", QString());
     EXPECT_TRUE(read(hud, "presented").toBool()) << "an empty message still shows the card";
     EXPECT_EQ(read(stage.child("hudIcon"), "visible").toBool(), true);
+
+    // A form's message goes low on the screen, off the fields it speaks of.
+    stage.child("form")->setProperty("low", true);
+    EXPECT_TRUE(waitUntil([&] { return qAbs(card->y() + card->height() - (hud->height() - 96)) <= 1; }));
 }
 
 TEST(PageBackgroundView, DrawsByTheBackgroundType)

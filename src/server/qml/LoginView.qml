@@ -410,6 +410,8 @@ FocusScope {
 
         objectName: "errorToast"
         anchors.fill: parent
+        // Off the fields the message speaks of.
+        low: true
         isShowing: form.loginManager.showError
         message: form.loginManager.errorMessage
         onDismissRequested: form.loginManager.clearError()
