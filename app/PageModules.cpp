@@ -23,8 +23,14 @@ std::span<const PageModule> appPageModules()
 void registerPlaceholderPages(RootTabs& tabs, RouteDestinations&)
 {
     const QUrl page(QStringLiteral("qrc:/qt/qml/Orvane/App/PlaceholderPage.qml"));
-    for (const RootTabs::Row& row : RootTabs::rows())
-        tabs.registerPage(row.tab, page);
+    // A tab that would lead only to "coming soon" is left out until its page registers it.
+    const auto placeholderShown = [](RootTab tab) {
+        return tab != RootTab::drive && tab != RootTab::live && tab != RootTab::download;
+    };
+    for (const RootTabs::Row& row : RootTabs::rows()) {
+        if (placeholderShown(row.tab))
+            tabs.registerPage(row.tab, page);
+    }
 }
 
 void registerPlayerPage(RootTabs&, RouteDestinations& routes)

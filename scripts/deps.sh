@@ -17,6 +17,8 @@ packages=(
   libqt6svg6
   # a font with Chinese glyphs: many of the interface's labels are Chinese
   fonts-noto-cjk
+  # Devanagari, Thai, Hebrew, Arabic and the other scripts library titles come in
+  fonts-noto-core
   # the emoji family the app's emoji font names fall back to
   fonts-noto-color-emoji
   # libraries

@@ -19,6 +19,11 @@ ListView {
     implicitHeight: contentItem.childrenRect.height
     activeFocusOnTab: true
     boundsBehavior: Flickable.StopAtBounds
+    // The row follows the current card, clear of its ends.
+    highlightMoveDuration: 200
+    highlightRangeMode: ListView.ApplyRange
+    preferredHighlightBegin: 24
+    preferredHighlightEnd: width - 24
     model: actors
     ActorTemplate.style: ActorCardStyle {}
 

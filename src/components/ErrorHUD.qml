@@ -2,8 +2,9 @@ import QtQuick
 import Orvane.Components
 
 // Lays an error message card over its content while `isShowing` is true (for example the
-// login form bound to its error flag). After 4 s the card asks its owner to clear the
-// flag through `dismissRequested`; while the flag is false nothing is added.
+// login form bound to its error flag). After 4 s and the time the message takes to read
+// (a second per 15 characters) the card asks its owner to clear the flag through
+// `dismissRequested`; while the flag is false nothing is added.
 Item {
     id: host
 
@@ -11,6 +12,7 @@ Item {
     property bool isShowing: false
     property string message
     property alias clock: hud.clock
+    property alias low: hud.low
     readonly property alias hud: hud
 
     signal dismissRequested()
@@ -29,7 +31,7 @@ Item {
         type: "error"
         message: host.message
         isShowing: host.isShowing
-        autoDismissDelay: 4.0
+        autoDismissDelay: 4.0 + host.message.length / 15
         animationDuration: 0.3
         onDismissRequested: host.dismissRequested()
     }

@@ -3,8 +3,8 @@ import Qt5Compat.GraphicalEffects
 import Orvane.Components
 
 // A transient message card that floats over a screen: a coloured rounded card with a white
-// status symbol and the message, vertically centred, sliding in from the bottom with a
-// fade. It is there while `isShowing` is true; `autoDismissDelay` seconds after it came on
+// status symbol and the message, vertically centred (or low on the screen, off the fields a
+// form's message speaks of), sliding in from the bottom with a fade. It is there while `isShowing` is true; `autoDismissDelay` seconds after it came on
 // screen it asks its owner to clear the flag (`dismissRequested`). Each showing owns its
 // dismissal: clearing the flag cancels it, so an earlier showing never cuts a later one
 // short.
@@ -17,6 +17,8 @@ Item {
     property bool isShowing: false
     property real autoDismissDelay: 4.0
     property real animationDuration: 0.3
+    // Low on the screen rather than centred.
+    property bool low: false
     property DismissalClock clock: DismissalClock {}
     readonly property bool presented: cardLoader.active
 
@@ -55,7 +57,9 @@ Item {
         // Kept while the card slides out.
         active: hud.isShowing || (item !== null && item.opacity > 0)
         anchors.horizontalCenter: parent.horizontalCenter
-        anchors.verticalCenter: parent.verticalCenter
+        anchors.verticalCenter: hud.low ? undefined : parent.verticalCenter
+        anchors.bottom: hud.low ? parent.bottom : undefined
+        anchors.bottomMargin: 96
         width: Math.min(implicitWidth, hud.width - 48)
         height: item ? item.implicitHeight : 0
 
@@ -69,7 +73,7 @@ Item {
 
             Component.onCompleted: arrived = true
             // From the message's unwrapped width, so the card wraps only what does not fit.
-            implicitWidth: 40 + 20 + 12 + messageText.implicitWidth
+            implicitWidth: 40 + 32 + 12 + messageText.implicitWidth
             implicitHeight: messageRow.implicitHeight + 32
             width: parent ? parent.width : implicitWidth
             height: implicitHeight
@@ -113,7 +117,7 @@ Item {
                     objectName: "hudIcon"
                     anchors.verticalCenter: parent.verticalCenter
                     name: hud.look.icon
-                    size: 20
+                    size: 32
                     color: "white"
                 }
 
@@ -128,7 +132,8 @@ Item {
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
                     color: "white"
-                    font.pixelSize: 16
+                    // Read from across the room.
+                    font.pixelSize: 28
                     font.weight: Font.Medium
                 }
             }

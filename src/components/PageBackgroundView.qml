@@ -30,7 +30,11 @@ Item {
                 anchors.fill: parent
                 asynchronous: true
                 fillMode: Image.PreserveAspectCrop
-                sourceSize: Qt.size(1920, 1080)
+                // Decoded tiny and drawn large with smoothing: a wash of the picture's colours
+                // behind the page, never its titles or logos, which belong to the headers.
+                // It looks the same under every scene graph and costs next to nothing.
+                sourceSize: Qt.size(32, 18)
+                smooth: true
                 opacity: 0.95
                 source: {
                     const url = view.background ? view.background.bgImage.toString() : ""

@@ -83,6 +83,12 @@ FocusScope {
         giveFocusBack()
     }
 
+    // A site just added is current and what the viewer wants to see: Home loads and shows it.
+    function signedIn() {
+        HomePageSupport.refreshAllPageData()
+        TabViewModel.tab.selectedTabIndex = "home"
+    }
+
     function openEditor(siteId) {
         returnSiteId = siteId
         pageState.editSite(siteId)
@@ -217,8 +223,12 @@ FocusScope {
         clip: true
         model: pageState.sites
         boundsBehavior: Flickable.StopAtBounds
-        highlightFollowsCurrentItem: false
         keyNavigationWraps: false
+        // The view follows the current card, clear of its edges.
+        highlightMoveDuration: 200
+        highlightRangeMode: GridView.ApplyRange
+        preferredHighlightBegin: 24
+        preferredHighlightEnd: height - 24
         SiteItemTemplate.style: SiteItemCardStyle {}
 
         Keys.onUpPressed: event => {
@@ -279,44 +289,15 @@ FocusScope {
         anchors.fill: parent
         active: false
         z: 10
-        sourceComponent: FocusScope {
-            Keys.onPressed: event => {
-                if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back) {
-                    page.closeAddSheet()
-                    event.accepted = true
-                } else if (event.key >= Qt.Key_Left && event.key <= Qt.Key_Down) {
-                    // The sheet keeps the focus: arrows past its edge must not reach the tab bar.
-                    event.accepted = true
-                }
+        sourceComponent: SignInSheet {
+            loginManager: page.loginManager
+            fields: addSheet.fields
+            onSignedIn: {
+                pageState.reloadSites()
+                page.closeAddSheet()
+                page.signedIn()
             }
-
-            Rectangle {
-                anchors.fill: parent
-                color: "#10141c"
-            }
-
-            LoginView {
-                objectName: "addSiteForm"
-                anchors.fill: parent
-                focus: true
-                loginManager: page.loginManager
-                isAddingNewSite: true
-                onComplete: succeeded => {
-                    if (!succeeded)
-                        return
-                    pageState.reloadSites()
-                    page.closeAddSheet()
-                }
-                onDismiss: page.closeAddSheet()
-                Component.onCompleted: {
-                    const fields = addSheet.fields
-                    if (!fields)
-                        return
-                    server = fields.server
-                    username = fields.username
-                    selectedServerType = fields.serverType
-                }
-            }
+            onDismissed: page.closeAddSheet()
         }
         onLoaded: item.forceActiveFocus()
     }

@@ -27,8 +27,10 @@ FocusScope {
     readonly property bool onScreen: visible && (StackView.view ? StackView.status === StackView.Active : true)
 
     objectName: "albumPage"
-    width: 1920
-    height: 1080
+    // The tab's stack below the tab bar, not the whole stage: a page of the stage's height
+    // would reach below the screen.
+    width: parent ? parent.width : 1920
+    height: parent ? parent.height : 1080
 
     onOnScreenChanged: if (onScreen) pageState.appeared()
     Component.onCompleted: if (onScreen) pageState.appeared()
@@ -120,10 +122,11 @@ FocusScope {
 
         objectName: "albumGrid"
         anchors.fill: parent
-        anchors.topMargin: 150
+        anchors.topMargin: 136
         anchors.leftMargin: 72
         anchors.rightMargin: 72
-        topMargin: 8
+        // Room for the focused card's ring and growth in the first row.
+        topMargin: 22
         bottomMargin: 60
         cellWidth: Math.floor(width / columns)
         // The poster, its title below it, the focus padding and the gap between rows.
@@ -131,11 +134,12 @@ FocusScope {
         clip: true
         focus: true
         keyNavigationEnabled: true
+        // The view follows the (invisible) highlight, which follows the current card: the
+        // card the remote is on stays in view, clear of the edges.
         highlightMoveDuration: 200
-        highlightFollowsCurrentItem: false
         highlightRangeMode: GridView.ApplyRange
-        preferredHighlightBegin: 0
-        preferredHighlightEnd: height - cellHeight - bottomMargin
+        preferredHighlightBegin: 24
+        preferredHighlightEnd: height - 24
         boundsBehavior: Flickable.StopAtBounds
         model: pageState.items
         MediaItemTemplate.style: MediaItemCardStyle {}

@@ -90,8 +90,8 @@ FocusScope {
 
             objectName: "sectionStrip"
             width: section.width
-            // The poster and the focus padding.
-            height: 332 + 16
+            // The poster, its title and the focus padding.
+            height: 332 + 16 + 44
             orientation: ListView.Horizontal
             spacing: 12
             leftMargin: 72

@@ -63,6 +63,10 @@ FocusScope {
             model: row.resumeMedias
             ContinueWatchingTemplate.style: ContinueWatchingCardStyle {}
 
+            KeptCurrentItem {
+                view: strip
+            }
+
             delegate: ContinueWatchingTemplateView {
                 required property var item
 

@@ -72,8 +72,8 @@ FocusScope {
         focus: true
         keyNavigationEnabled: true
         highlightMoveDuration: 200
-        preferredHighlightBegin: 0
-        preferredHighlightEnd: height
+        preferredHighlightBegin: 24
+        preferredHighlightEnd: height - 24
         highlightRangeMode: ListView.ApplyRange
         boundsBehavior: Flickable.StopAtBounds
         model: page.historyData ? page.historyData.medias : null
@@ -109,8 +109,10 @@ FocusScope {
             required property var model
 
             objectName: "historyRow"
-            // The card spans the list: the title and overview take what the picture leaves.
-            width: ListView.view.width
+            // The card spans the list but for the room its focus growth takes at either end:
+            // the title and overview take what the picture leaves.
+            width: ListView.view.width / 1.09
+            x: (ListView.view.width - width) / 2
             media: model.item
             onActivated: page.play(model.item)
         }
@@ -123,6 +125,13 @@ FocusScope {
                 if (page.Window.activeFocusItem === list)
                     toolbar.enter()
             })
+    }
+
+    EmptyListHint {
+        objectName: "emptyHint"
+        y: list.y + 24
+        visible: list.count === 0 && !(page.historyData && page.historyData.isLoading)
+        emptyText: qsTr("Nothing watched yet: what you start playing shows here.")
     }
 
     PageLoadingOverlay {

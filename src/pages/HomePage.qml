@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Orvane.Components
 import Orvane.Pages
+import Orvane.Server
 import Orvane.Shell
 
 // The home tab's page: from top to bottom the toolbar row, the recommendations, the
@@ -23,6 +24,11 @@ FocusScope {
     readonly property alias flickable: flickable
     readonly property Item continueWatching: continueLoader.item
     readonly property Item categorySections: sectionsLoader.item
+    // Whether a server is current (the sign-in state unless a host hands in its own).
+    property bool signedIn: LoginManager.isLoggedIn
+    // No server yet, so nothing to show: the page explains and offers to add one.
+    readonly property bool firstRun: !signedIn && !largeLayout.hasContent && !continueLoader.active
+                                     && !sectionsLoader.active
 
     width: parent ? parent.width : 1920
     height: parent ? parent.height : 1080
@@ -52,8 +58,13 @@ FocusScope {
         return true
     }
 
-    // Where the remote lands on this page: the first row, else the toolbar.
+    // Where the remote lands on this page: "Add a server" on a first run, the first row, else
+    // the toolbar.
     function enterFirst() {
+        if (firstRun) {
+            addServerButton.forceActiveFocus()
+            return
+        }
         const list = stops()
         if (list.length > 0)
             enterStop(list[0], true)
@@ -98,7 +109,16 @@ FocusScope {
         }
     }
 
+    // The first site signed in: the remote leaves the button that is going away.
+    onFirstRunChanged: if (!firstRun && addServerButton.activeFocus) Qt.callLater(enterFirst)
+
     Keys.onDownPressed: event => {
+        if (page.firstRun) {
+            event.accepted = toolbar.activeFocus && addServerButton.visible
+            if (event.accepted)
+                addServerButton.forceActiveFocus()
+            return
+        }
         const list = stops()
         const index = currentStop(list)
         event.accepted = index >= 0 && index + 1 < list.length && enterStop(list[index + 1], true)
@@ -195,6 +215,69 @@ FocusScope {
             objectName: "homeScrollIndicator"
             visible: !AppearancesSettings.hideListScrollBar
         }
+    }
+
+    Column {
+        objectName: "firstRunPanel"
+        visible: page.firstRun && !signInSheet.active
+        anchors.centerIn: parent
+        width: 1000
+        spacing: 40
+
+        Text {
+            width: parent.width
+            text: qsTr("Orvane plays the films and series of your own media server. Add a server to see its libraries here.")
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            color: Qt.rgba(1, 1, 1, 0.85)
+            font.family: ThemeFont.family
+            font.pixelSize: FontSize.title
+        }
+
+        TVButton {
+            id: addServerButton
+
+            objectName: "addServerButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("Add a server")
+            Accessible.name: text
+            Keys.onUpPressed: event => event.accepted = toolbar.enter()
+            onClicked: signInSheet.active = true
+            contentItem: Text {
+                text: addServerButton.text
+                textFormat: Text.PlainText
+                color: "white"
+                font.family: ThemeFont.family
+                font.pixelSize: FontSize.title
+                horizontalAlignment: Text.AlignHCenter
+                leftPadding: 24
+                rightPadding: 24
+            }
+        }
+    }
+
+    Loader {
+        id: signInSheet
+
+        objectName: "homeSignInSheet"
+        anchors.fill: parent
+        active: false
+        z: 10
+        sourceComponent: SignInSheet {
+            loginManager: LoginManager
+            onSignedIn: {
+                signInSheet.active = false
+                // The new site is current; its pages load now.
+                HomePageSupport.refreshAllPageData()
+                page.enterFirst()
+            }
+            onDismissed: {
+                signInSheet.active = false
+                page.enterFirst()
+            }
+        }
+        onLoaded: item.forceActiveFocus()
     }
 
     PageLoadingOverlay {

@@ -13,8 +13,11 @@ FocusScope {
     property AppTheme theme: null
     property QtObject navigator: null
 
-    readonly property var carouselItems: viewModel ? HomePageSupport.carouselItems(viewModel.recommendationMedias) : []
-    readonly property var columnItems: viewModel ? HomePageSupport.columnItems(viewModel.recommendationMedias) : []
+    // Counts the recommendations' changes: the lists below are copies, and a change made to
+    // the items after they arrived (the ratings, read later) must reach them too.
+    property int revision: 0
+    readonly property var carouselItems: viewModel ? (revision, HomePageSupport.carouselItems(viewModel.recommendationMedias)) : []
+    readonly property var columnItems: viewModel ? (revision, HomePageSupport.columnItems(viewModel.recommendationMedias)) : []
     readonly property real columnWidth: HomePageSupport.sideColumnWidth(theme ? theme.viewport.width : 0)
     readonly property bool hasContent: carouselItems.length > 0
     readonly property real carouselWidth: width - 160 - 16 - columnWidth
@@ -23,6 +26,14 @@ FocusScope {
     // The carousel's 16:9, or taller when the column needs more on a narrow page.
     implicitHeight: hasContent ? Math.max(carouselWidth * 9 / 16, topCard.height + bottomRow.height + 2 * sideColumn.spacing) : 0
     visible: hasContent
+
+    Connections {
+        target: layout.viewModel ? layout.viewModel.recommendationMedias : null
+        function onDataChanged() { ++layout.revision }
+        function onModelReset() { ++layout.revision }
+        function onRowsInserted() { ++layout.revision }
+        function onRowsRemoved() { ++layout.revision }
+    }
 
     function enter() {
         if (!hasContent)

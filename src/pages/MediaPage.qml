@@ -25,8 +25,10 @@ FocusScope {
     readonly property bool onScreen: visible && (StackView.view ? StackView.status === StackView.Active : true)
 
     objectName: "mediaPage"
-    width: 1920
-    height: 1080
+    // The tab's stack below the tab bar, not the whole stage: a page of the stage's height
+    // would reach below the screen.
+    width: parent ? parent.width : 1920
+    height: parent ? parent.height : 1080
 
     onOnScreenChanged: if (onScreen) pageState.appeared()
     Component.onCompleted: if (onScreen) pageState.appeared()
@@ -73,9 +75,10 @@ FocusScope {
 
         objectName: "scroll"
         anchors.fill: parent
+        // Below the toolbar row; the sides leave room for a focused card's ring and growth.
         anchors.topMargin: 150
-        anchors.leftMargin: 80
-        anchors.rightMargin: 80
+        anchors.leftMargin: 56
+        anchors.rightMargin: 56
         anchors.bottomMargin: 60
         contentWidth: width
         contentHeight: content.height + 60
@@ -99,9 +102,10 @@ FocusScope {
             Column {
                 id: content
 
-                x: 8
-                width: parent.width - 16
-                spacing: 8
+                x: 32
+                width: parent.width - 64
+                // Room for a focused card's growth below each section title.
+                spacing: 20
 
                 MediaDetailHeader {
                     id: header
@@ -156,9 +160,11 @@ FocusScope {
                     height: visible ? 332 + 3 * 8 + 40 : 0
                     orientation: ListView.Horizontal
                     spacing: 12
-                    clip: true
                     keyNavigationEnabled: true
-                    highlightFollowsCurrentItem: false
+                    highlightMoveDuration: 200
+                    highlightRangeMode: ListView.ApplyRange
+                    preferredHighlightBegin: 24
+                    preferredHighlightEnd: width - 24
                     model: pageState.seasons
                     onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
 
@@ -199,9 +205,11 @@ FocusScope {
                     height: visible ? 332 + 3 * 8 + 40 : 0
                     orientation: ListView.Horizontal
                     spacing: 12
-                    clip: true
                     keyNavigationEnabled: true
-                    highlightFollowsCurrentItem: false
+                    highlightMoveDuration: 200
+                    highlightRangeMode: ListView.ApplyRange
+                    preferredHighlightBegin: 24
+                    preferredHighlightEnd: width - 24
                     model: pageState.similarMedias
                     onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
 

@@ -175,7 +175,10 @@ FocusScope {
 
         objectName: "resultGrid"
         x: 80
-        y: searchRow.y + searchRow.height + 24
+        // The first row keeps its place; the margin inside the clip leaves a focused card
+        // room to grow.
+        y: searchRow.y + searchRow.height + 4
+        topMargin: 20
         width: page.width - 160
         height: page.height - y - 60
         cellWidth: width / columns
@@ -184,8 +187,8 @@ FocusScope {
         keyNavigationEnabled: true
         highlightMoveDuration: 200
         highlightRangeMode: GridView.ApplyRange
-        preferredHighlightBegin: 0
-        preferredHighlightEnd: height
+        preferredHighlightBegin: 24
+        preferredHighlightEnd: height - 24
         boundsBehavior: Flickable.StopAtBounds
         model: pageState.medias
         onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0

@@ -16,15 +16,23 @@ ListView {
     orientation: ListView.Horizontal
     spacing: 12
     implicitHeight: 180 + 3 * 8 + 40
-    clip: true
     keyNavigationEnabled: true
-    highlightFollowsCurrentItem: false
+    // The row follows the current card, clear of its ends.
+    highlightMoveDuration: 200
+    highlightRangeMode: ListView.ApplyRange
+    preferredHighlightBegin: 24
+    preferredHighlightEnd: width - 24
     cacheBuffer: 320
     model: medias
     // A list filled after it was made has no current card; the remote needs one.
     onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
 
     MediaItemTemplate.style: MediaItemCardStyle { size: Qt.size(320, 180) }
+
+    // Back from the player, the episode that played keeps the remote.
+    KeptCurrentItem {
+        view: row
+    }
 
     delegate: MediaItemTemplateView {
         required property var model

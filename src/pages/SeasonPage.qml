@@ -17,8 +17,10 @@ FocusScope {
     readonly property bool onScreen: visible && (StackView.view ? StackView.status === StackView.Active : true)
 
     objectName: "seasonPage"
-    width: 1920
-    height: 1080
+    // The tab's stack below the tab bar, not the whole stage: a page of the stage's height
+    // would reach below the screen.
+    width: parent ? parent.width : 1920
+    height: parent ? parent.height : 1080
 
     onOnScreenChanged: if (onScreen) pageState.appeared()
     Component.onCompleted: if (onScreen) pageState.appeared()
@@ -81,9 +83,8 @@ FocusScope {
         focus: true
         keyNavigationEnabled: true
         highlightMoveDuration: 200
-        highlightFollowsCurrentItem: false
-        preferredHighlightBegin: 0
-        preferredHighlightEnd: height - 230
+        preferredHighlightBegin: 24
+        preferredHighlightEnd: height - 24
         highlightRangeMode: ListView.ApplyRange
         model: pageState.episodes
         EpisodeInlineTemplate.style: EpisodeInlineCardStyle {}
@@ -107,8 +108,10 @@ FocusScope {
             required property int index
 
             objectName: "episodeRow"
-            // The card spans the list: the title and overview take what the picture leaves.
-            width: ListView.view.width
+            // The card spans the list but for the room its focus growth takes at either end:
+            // the title and overview take what the picture leaves.
+            width: ListView.view.width / 1.09
+            x: (ListView.view.width - width) / 2
             media: model.item
             onActivated: pageState.play(index)
         }

@@ -24,6 +24,8 @@ FocusScope {
     readonly property string ns: "star-" + Math.random().toString(36).slice(2)
     // The column the remote stands in; a shorter row shows its last card instead.
     property int column: 0
+    // Room at the list's sides for a focused card's growth.
+    readonly property int focusRoom: 24
     readonly property alias toolbar: toolbar
     readonly property alias list: list
     readonly property alias rows: rows
@@ -73,9 +75,12 @@ FocusScope {
 
         objectName: "starList"
         anchors.fill: parent
-        anchors.topMargin: toolbar.y + toolbar.height + 24
-        anchors.leftMargin: 80
-        anchors.rightMargin: 80
+        // The rows keep their place; the list's clip leaves a focused card room to grow.
+        anchors.topMargin: toolbar.y + toolbar.height + 24 - page.focusRoom
+        anchors.leftMargin: 80 - page.focusRoom
+        anchors.rightMargin: 80 - page.focusRoom
+        topMargin: page.focusRoom
+        bottomMargin: page.focusRoom
         anchors.bottomMargin: 60
         spacing: 8
         clip: true
@@ -83,8 +88,8 @@ FocusScope {
         keyNavigationEnabled: true
         highlightMoveDuration: 200
         highlightRangeMode: ListView.ApplyRange
-        preferredHighlightBegin: 0
-        preferredHighlightEnd: height
+        preferredHighlightBegin: 24
+        preferredHighlightEnd: height - 24
         boundsBehavior: Flickable.StopAtBounds
         model: rows
         onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
@@ -147,7 +152,8 @@ FocusScope {
             readonly property real topPadding: sectionStart && kind !== "movie" ? 24 : 0
 
             objectName: "starRow"
-            width: ListView.view.width
+            x: page.focusRoom
+            width: ListView.view.width - 2 * page.focusRoom
             height: topPadding + cardRow.height
             focus: ListView.isCurrentItem
 
@@ -206,6 +212,13 @@ FocusScope {
                 if (page.Window.activeFocusItem === list)
                     toolbar.enter()
             })
+    }
+
+    EmptyListHint {
+        objectName: "emptyHint"
+        y: list.y + 24
+        visible: list.count === 0 && !(page.starData && page.starData.isLoading)
+        emptyText: qsTr("No favourites yet: the heart on an item's page adds it here.")
     }
 
     PageLoadingOverlay {

@@ -1,7 +1,7 @@
 #include "server/LoginError.h"
 
-#include "core/platform/DomainError.h"
 #include "core/net/URLError.h"
+#include "core/platform/DomainError.h"
 #include "restiva/RestivaError.h"
 
 #include <QLocale>
@@ -42,6 +42,11 @@ LoginError LoginError::invalidServerURL()
     return LoginError(Kind::invalidServerURL, 0, {});
 }
 
+LoginError LoginError::serverUnreachable()
+{
+    return LoginError(Kind::serverUnreachable, 0, {});
+}
+
 QString LoginError::toString() const
 {
     switch (kind_) {
@@ -55,6 +60,8 @@ QString LoginError::toString() const
         return QStringLiteral("networkTimeout");
     case Kind::invalidServerURL:
         return QStringLiteral("invalidServerURL");
+    case Kind::serverUnreachable:
+        return QStringLiteral("serverUnreachable");
     }
     return {};
 }
@@ -78,9 +85,10 @@ std::optional<LoginError> byUrlCode(int code)
         return LoginError::networkTimeout();
     case URLError::Code::badURL:
     case URLError::Code::unsupportedURL:
+        return LoginError::invalidServerURL();
     case URLError::Code::cannotFindHost:
     case URLError::Code::cannotConnectToHost:
-        return LoginError::invalidServerURL();
+        return LoginError::serverUnreachable();
     default:
         return std::nullopt;
     }
@@ -170,6 +178,11 @@ QString message(const LoginError& error, const QString& localeIdentifier)
     case LoginError::Kind::invalidServerURL:
         return chinese ? QStringLiteral("服务器地址无效，请检查URL格式")
                        : QStringLiteral("Invalid server URL, please check the URL format");
+    case LoginError::Kind::serverUnreachable:
+        return chinese
+                   ? QStringLiteral("无法连接到服务器，请检查地址以及服务器是否在运行")
+                   : QStringLiteral(
+                         "The server cannot be reached: check the address and that the server is running");
     case LoginError::Kind::serverError:
         return (chinese ? QStringLiteral("服务器暂时不可用，请稍后重试 (错误代码: %1)")
                         : QStringLiteral(

@@ -7,7 +7,7 @@
 
 namespace orvane {
 
-// Why a sign-in failed, reduced to the five things the login form can tell the user. A
+// Why a sign-in failed, reduced to the six things the login form can tell the user. A
 // small value: it can be thrown, copied and compared.
 class LoginError : public std::exception
 {
@@ -22,8 +22,11 @@ public:
         invalidCredentials,
         // The request timed out or the connection was lost.
         networkTimeout,
-        // The address is malformed or unsupported, or its host cannot be found or reached.
+        // The address is malformed or unsupported.
         invalidServerURL,
+        // The address is well formed but its host cannot be found or refuses the connection:
+        // the viewer must hear that the server is not there, not that the address is wrong.
+        serverUnreachable,
     };
 
     static LoginError serverError(int statusCode);
@@ -31,6 +34,7 @@ public:
     static LoginError invalidCredentials();
     static LoginError networkTimeout();
     static LoginError invalidServerURL();
+    static LoginError serverUnreachable();
 
     Kind kind() const { return kind_; }
     // The status of serverError; 0 for the other kinds.

@@ -10,8 +10,11 @@
 #include <QCoro/QCoroTimer>
 #include <QFuture>
 #include <QPromise>
+#include <QTimer>
 
 #include <chrono>
+#include <mutex>
+#include <utility>
 
 namespace orvane {
 
@@ -63,6 +66,32 @@ struct Handoff
     std::function<void(T)> deliver;
 };
 
+// Hands on the first of several values that race (an answer, a give-up, a cancel); the later
+// ones find nothing left to deliver. Callable from any thread.
+template <typename T>
+class FirstOnly
+{
+public:
+    explicit FirstOnly(std::function<void(T)> deliver)
+        : deliver_(std::move(deliver))
+    {}
+
+    void operator()(T value)
+    {
+        std::function<void(T)> deliver;
+        {
+            const std::lock_guard lock(mutex_);
+            deliver = std::exchange(deliver_, nullptr);
+        }
+        if (deliver)
+            deliver(std::move(value));
+    }
+
+private:
+    std::mutex mutex_;
+    std::function<void(T)> deliver_;
+};
+
 } // namespace
 
 SiteModel::SiteType siteType(ServerType type)
@@ -95,6 +124,9 @@ LoginManager::LoginManager(SiteManager& siteManager, Dependencies dependencies, 
         dependencies_.titleFetcher = &fetchPageTitle;
     connect(&siteManager_, &SiteManager::currentSiteIdChanged, this, &LoginManager::currentUsernameChanged);
     connect(&siteManager_, &SiteManager::sitesChanged, this, &LoginManager::currentUsernameChanged);
+    // A site made current, switched to or deleted elsewhere (the account page) counts too.
+    connect(&siteManager_, &SiteManager::currentSiteIdChanged, this,
+            [this] { setIsLoggedIn(siteManager_.currentSite() != nullptr); });
     checkLoginStatus();
 }
 
@@ -131,6 +163,11 @@ QCoro::Task<LoginResult> LoginManager::login(QString server, QString username, Q
     }
 
     const SignInAnswer answer = co_await signIn(serverType, server, username, password);
+    if (answer.cancelled) {
+        ORV_LOG(loginFunction, QStringLiteral("Login cancelled"));
+        setIsLoggingIn(false);
+        co_return LoginResult::failure(LoginError::unknownError(QStringLiteral("Cancelled")));
+    }
     // The server's own refusal, not a generic failure: the form tells a wrong password from
     // an unreachable host.
     if (answer.error)
@@ -182,12 +219,18 @@ QCoro::Task<LoginManager::SignInAnswer> LoginManager::signIn(ServerType serverTy
         co_return SignInAnswer{};
 
     Handoff<SignInAnswer> answer;
+    // The server's answer, the give-up and the viewer's cancel race; the first one counts.
+    const auto first = std::make_shared<FirstOnly<SignInAnswer>>(std::move(answer.deliver));
     facade->signIn({{QStringLiteral("username"), username}, {QStringLiteral("password"), password}},
-                   [deliver = std::move(answer.deliver)](std::optional<ORVXSiteModel> session,
-                                                         std::exception_ptr error) {
-                       deliver(SignInAnswer{std::move(session), std::move(error)});
+                   [first](std::optional<ORVXSiteModel> session, std::exception_ptr error) {
+                       (*first)(SignInAnswer{std::move(session), std::move(error)});
                    });
+    QTimer::singleShot(signInTimeout, this, [first] {
+        (*first)(SignInAnswer{std::nullopt, std::make_exception_ptr(LoginError::networkTimeout())});
+    });
+    cancelSignIn_ = [first] { (*first)(SignInAnswer{std::nullopt, nullptr, true}); };
     const std::optional<SignInAnswer> received = co_await answer.received();
+    cancelSignIn_ = nullptr;
     co_return received.value_or(SignInAnswer{});
 }
 
@@ -250,6 +293,12 @@ void LoginManager::keepPassword(const QString& siteId, const QString& password)
 LoginResult LoginManager::fail(const std::exception& error)
 {
     return LoginResult::failure(handleLoginError(error));
+}
+
+void LoginManager::cancelLogin()
+{
+    if (cancelSignIn_)
+        std::exchange(cancelSignIn_, nullptr)();
 }
 
 void LoginManager::logout()

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -118,6 +119,13 @@ public:
     Q_INVOKABLE void startLogin(const QString& server, const QString& username, const QString& password,
                                 const QString& siteName, int serverType);
 
+    // How long an attempt waits for the server's answer: an address that never answers must
+    // not keep the form busy for the network's own minute.
+    static constexpr std::chrono::seconds signInTimeout{15};
+    // Abandons the running attempt at once (Back on the form): it ends without storing
+    // anything and without an error to show.
+    Q_INVOKABLE void cancelLogin();
+
     // Disables the current site and leaves no site current.
     Q_INVOKABLE void logout();
     Q_INVOKABLE void switchToSite(const QString& id);
@@ -147,6 +155,8 @@ private:
     {
         std::optional<ORVXSiteModel> session;
         std::exception_ptr error;
+        // The viewer gave the attempt up (cancelLogin).
+        bool cancelled = false;
     };
 
     QCoro::Task<SignInAnswer> signIn(ServerType serverType, QString server, QString username,
@@ -170,6 +180,8 @@ private:
     bool isLoggingIn_ = false;
     bool showError_ = false;
     std::optional<LoginError> loginError_;
+    // Ends the running attempt's wait for the server; empty while none waits.
+    std::function<void()> cancelSignIn_;
 };
 
 } // namespace orvane

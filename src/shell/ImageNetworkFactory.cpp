@@ -83,6 +83,11 @@ protected:
         // Artwork changes rarely: a stored copy is used before the network is asked.
         if (!request.attribute(QNetworkRequest::CacheLoadControlAttribute).isValid())
             request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+        // Qt Quick asks for pipelining, but a server (or a proxy before it) that reads only the
+        // first of several requests sent ahead on one connection answers the others late or
+        // never, and each answer then goes to the request before it: one item's picture shows
+        // on another item's card. Requests wait for the answer before them on their connection.
+        request.setAttribute(QNetworkRequest::HttpPipeliningAllowedAttribute, false);
         return QNetworkAccessManager::createRequest(op, request, body);
     }
 

@@ -12,8 +12,8 @@ namespace orvane {
 
 // The image loader's network: every manager it makes sends the configured User-Agent and
 // shares one disk cache, so artwork fetched once is served from disk afterwards, in QML
-// images and in C++ loads alike. Safe to use from any thread (Qt Quick makes managers on
-// its image-loading threads).
+// images and in C++ loads alike. Requests are never pipelined. Safe to use from any thread
+// (Qt Quick makes managers on its image-loading threads).
 class ImageNetworkFactory final : public QQmlNetworkAccessManagerFactory
 {
 public:

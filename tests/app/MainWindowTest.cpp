@@ -228,7 +228,15 @@ TEST(MainWindow, TheAppsOwnModulesGiveEveryTabAPage)
 {
     MainWindow main(appPageModules());
     ASSERT_TRUE(main.rootPage());
-    EXPECT_EQ(main.tabCount(), 9);
+    // The drive, live and download tabs wait for pages of their own: a tab that leads only to
+    // "coming soon" is not shown.
+    EXPECT_EQ(main.tabCount(), 6);
+    for (const QVariant& shown : RootTabs::shared().tabs(RootTabs::tv)) {
+        const QString tab = shown.toMap().value(QStringLiteral("tab")).toString();
+        EXPECT_NE(tab, u"drive");
+        EXPECT_NE(tab, u"live");
+        EXPECT_NE(tab, u"download");
+    }
     QQuickItem* home = main.top();
     ASSERT_TRUE(home);
     EXPECT_EQ(home->objectName(), u"homePage");
@@ -239,9 +247,9 @@ TEST(MainWindow, TheAppsOwnModulesGiveEveryTabAPage)
         EXPECT_EQ(row.value(QStringLiteral("page")).toUrl() == SettingPage::listPage(), settings)
             << row.value(QStringLiteral("tab")).toString().toStdString();
     }
-    // With nothing loaded the home page's toolbar row takes the remote.
+    // A first start, without a server: the home page's "Add a server" takes the remote.
     main.key(Qt::Key_Down);
-    EXPECT_TRUE(main.focused(QStringLiteral("refreshButton")));
+    EXPECT_TRUE(main.focused(QStringLiteral("addServerButton")));
     main.grab("home-tab");
 }
 
@@ -253,7 +261,7 @@ TEST(PageModules, ALaterModuleReplacesTheRowsOfAnEarlierOne)
     const std::vector<PageModule> modules{&registerPlaceholderPages, &registerStubPages};
     registerPageModules(modules, tabs, routes);
     const QVariantList shown = tabs.tabs(RootTabs::tv);
-    ASSERT_EQ(shown.size(), 9);
+    ASSERT_EQ(shown.size(), 9) << "the later module registers the tabs the placeholders left out too";
     for (const QVariant& row : shown)
         EXPECT_EQ(row.toMap().value(QStringLiteral("page")).toUrl(), stubPage);
     const auto player = routes.page(QStringLiteral("http://127.0.0.1/v.mkv"));

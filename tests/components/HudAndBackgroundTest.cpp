@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <QJSValue>
 
 #include <map>
@@ -56,22 +57,26 @@ TEST(ErrorHUD, EachShowingLastsItsFullDelay)
     root->setProperty("error", true);
     EXPECT_TRUE(read(hud, "presented").toBool());
     EXPECT_EQ(clock.pending(), 1u);
-    clock.advanceTo(3.9);
+    // 4 s and a second per 15 characters to read the 8 of the message.
+    const double delay = 4.0 + 8.0 / 15;
+    clock.advanceTo(delay - 0.05);
     EXPECT_TRUE(root->property("error").toBool());
-    clock.advanceTo(4.0);
-    EXPECT_FALSE(root->property("error").toBool()) << "gone at 4 s";
+    clock.advanceTo(delay);
+    EXPECT_FALSE(root->property("error").toBool()) << "gone after 4 s and the reading time";
 
     // Cleared and shown again before the first delay ran out: the second showing still
-    // lasts its 4 s.
-    root->setProperty("error", true); // at 4
+    // lasts its full delay.
+    root->setProperty("error", true); // at 4.5
     clock.advanceTo(5);
     root->setProperty("error", false); // the owner clears early
     EXPECT_EQ(clock.pending(), 0u);
     clock.advanceTo(6);
     root->setProperty("error", true);
-    clock.advanceTo(8.5);
+    clock.advanceTo(9);
     EXPECT_TRUE(root->property("error").toBool()) << "the first showing's delay does not cut this one";
-    clock.advanceTo(10);
+    clock.advanceTo(6 + delay - 0.05);
+    EXPECT_TRUE(root->property("error").toBool());
+    clock.advanceTo(6 + delay);
     EXPECT_FALSE(root->property("error").toBool());
 }
 
@@ -94,6 +99,8 @@ TEST(ErrorHUD, CardLooksAndWrapsWithinItsContainer)
     EXPECT_EQ(read(stage.child("hudIcon"), "name").toString(), "xmark.circle.fill");
     EXPECT_EQ(read(stage.child("hudMessage"), "textFormat").toInt(), Qt::PlainText);
     EXPECT_NEAR(card->y() + card->height() / 2, hud->height() / 2, 1) << "vertically centred";
+    EXPECT_GE(read(stage.child("hudMessage"), "font").value<QFont>().pixelSize(), 28)
+        << "read from across the room";
     ASSERT_TRUE(
         waitUntil([&] { return read(read(card, "item").value<QObject*>(), "opacity").toReal() == 1; }));
     stage.grab("error-hud");
@@ -108,6 +115,10 @@ TEST(ErrorHUD, CardLooksAndWrapsWithinItsContainer)
     stage.root()->setProperty("message", QString());
     EXPECT_TRUE(read(hud, "presented").toBool()) << "an empty message still shows the card";
     EXPECT_EQ(read(stage.child("hudIcon"), "visible").toBool(), true);
+
+    // A form's message goes low on the screen, off the fields it speaks of.
+    stage.child("form")->setProperty("low", true);
+    EXPECT_TRUE(waitUntil([&] { return qAbs(card->y() + card->height() - (hud->height() - 96)) <= 1; }));
 }
 
 TEST(PageBackgroundView, DrawsByTheBackgroundType)

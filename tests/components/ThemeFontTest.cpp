@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 using namespace orvane;
 
@@ -125,4 +128,33 @@ Rectangle {
     EXPECT_EQ(stage.child<QObject>("large")->property("font").value<QFont>().family(), "DejaVu Serif");
     stage.grab("theme-font-serif");
     AppearancesSettings::shared().setThemeFontName({});
+}
+
+// Library titles come in many scripts; a title drawn in the theme font, with the fallbacks the
+// font machinery picks for it, must have a glyph for every letter (no boxes).
+TEST(ThemeFont, EveryScriptOfTheLibraryTitlesHasItsGlyphs)
+{
+    const QStringList titles{
+        QStringLiteral("Nachtzug nach Süden"), QStringLiteral("Тихий берег"),
+        QStringLiteral("Η Θάλασσα του Νότου"), QStringLiteral("Yalı Çapkını"),
+        QStringLiteral("夏の終わり"),          QStringLiteral("月光下的城市"),
+        QStringLiteral("서울의 밤"),           QStringLiteral("ليالي القاهرة"),
+        QStringLiteral("אור ראשון"),           QStringLiteral("सपनों का शहर"),
+        QStringLiteral("เมืองแห่งแสง"),
+    };
+    const QFont font = ThemeFont::shared().themeFontOfSize(FontSize::callout);
+    for (const QString& title : titles) {
+        SCOPED_TRACE(title.toStdString());
+        QTextLayout layout(title, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        ASSERT_FALSE(runs.isEmpty());
+        for (const QGlyphRun& run : runs) {
+            const QString family = run.rawFont().familyName();
+            for (const quint32 glyph : run.glyphIndexes())
+                EXPECT_NE(glyph, 0u) << "no glyph in " << family.toStdString();
+        }
+    }
 }

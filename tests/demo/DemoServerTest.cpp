@@ -8,14 +8,19 @@
 #include "server/ORVXEmbyPlaybackData.h"
 #include "server/ORVXEmbyPlaybackModel.h"
 #include "server/ServerApiCompat.h"
+#include "shell/ImageNetworkFactory.h"
 
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 
 #include <mpv/client.h>
@@ -35,9 +40,9 @@ using Dictionary = IApiCompat::Dictionary;
 
 const QString password = demoServerPassword();
 
-std::unique_ptr<ProcessFixture> startServer(Kind kind, int seed = 1)
+std::unique_ptr<ProcessFixture> startServer(Kind kind, int seed = 1, int items = 60)
 {
-    return startDemoServer({.kind = kind == Kind::emby ? "emby" : "jellyfin", .items = 60, .seed = seed});
+    return startDemoServer({.kind = kind == Kind::emby ? "emby" : "jellyfin", .items = items, .seed = seed});
 }
 
 // Waits for a facade's answer, which arrives on the session's thread.
@@ -88,9 +93,12 @@ Fetched fetch(const QUrl& url, const QByteArray& range = {})
 class DemoServerTest : public testing::TestWithParam<Kind>
 {
 protected:
+    // Films and series in the library.
+    virtual int libraryItems() const { return 60; }
+
     void SetUp() override
     {
-        server = startServer(GetParam());
+        server = startServer(GetParam(), 1, libraryItems());
         address = server->url().toString().chopped(1);
         const auto type =
             GetParam() == Kind::emby ? SiteModel::SiteType::emby : SiteModel::SiteType::jellyfin;
@@ -99,11 +107,15 @@ protected:
             anonymous->login({{"username", "demo"}, {"password", password}}, done);
         });
         ASSERT_TRUE(session && session->accessToken && session->user && session->user->id);
-        Dictionary params{{"url", address}, {"uid", *session->user->id}, {"token", *session->accessToken}};
+        userId = *session->user->id;
+        token = *session->accessToken;
+        Dictionary params{{"url", address}, {"uid", userId}, {"token", token}};
         if (session->serverVersion)
             params.insert("version", *session->serverVersion);
         facade = makeServerApiCompat(type, params);
     }
+
+    QString prefix() const { return GetParam() == Kind::emby ? "/emby" : ""; }
 
     Items list(const std::function<void(IApiCompat::Completion<Items>)>& start)
     {
@@ -120,6 +132,8 @@ protected:
 
     std::unique_ptr<ProcessFixture> server;
     QString address;
+    QString userId;
+    QString token;
     std::shared_ptr<ServerApiCompat> facade;
 };
 
@@ -520,3 +534,134 @@ TEST(DemoLibrary, TheSeedDecidesTheLibrary)
 }
 
 } // namespace
+
+// A library page as the album grid shows it: 300 films and series and their episodes.
+class DemoLibraryPageTest : public DemoServerTest
+{
+protected:
+    int libraryItems() const override { return 300; }
+
+    // What the server says of every item, read apart from the client's own reading.
+    QHash<QString, QJsonObject> rawItems()
+    {
+        const Fetched answer =
+            fetch(QUrl(address + prefix() + "/Users/" + userId + "/Items?Recursive=true&api_key=" + token));
+        EXPECT_EQ(answer.status, 200);
+        QHash<QString, QJsonObject> items;
+        for (const QJsonValue& value : QJsonDocument::fromJson(answer.body).object().value("Items").toArray())
+            items.insert(value.toObject().value("Id").toString(), value.toObject());
+        return items;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, DemoLibraryPageTest, testing::Values(Kind::emby, Kind::jellyfin),
+                         [](const auto& info) { return info.param == Kind::emby ? "Emby" : "Jellyfin"; });
+
+// Every card's picture is its own item's: the address names the item (or the series or parent
+// the record lends the picture from) and the tag the server gave that picture.
+TEST_P(DemoLibraryPageTest, EveryPictureAddressNamesItsItemAndItsTag)
+{
+    const QHash<QString, QJsonObject> raw = rawItems();
+    Items page = all({});
+    ASSERT_GE(page.size(), 300);
+    page += all({{"type", "Episode"}});
+
+    struct Expected
+    {
+        QString owner;
+        QString tag;
+    };
+    // The record's own picture of the kind, else the first one it names another owner for
+    // (pairs of the owner's and the tag's member).
+    using Lenders = std::vector<std::pair<QString, QString>>;
+    const auto expected = [](const QJsonObject& record, const QString& kind, const Lenders& lenders) {
+        const QString own = record.value("ImageTags").toObject().value(kind).toString();
+        if (!own.isEmpty())
+            return Expected{record.value("Id").toString(), own};
+        for (const auto& [ownerMember, tagMember] : lenders) {
+            const QString owner = record.value(ownerMember).toString();
+            const QString tag = record.value(tagMember).toString();
+            if (!owner.isEmpty() && !tag.isEmpty())
+                return Expected{owner, tag};
+        }
+        return Expected{};
+    };
+    const auto check = [](const std::optional<QString>& address, const Expected& want, const QString& kind) {
+        SCOPED_TRACE(kind.toStdString());
+        if (want.owner.isEmpty()) {
+            EXPECT_FALSE(address && !address->isEmpty());
+            return;
+        }
+        ASSERT_TRUE(address.has_value());
+        const QUrl url(*address);
+        EXPECT_TRUE(url.path().endsWith("/Items/" + want.owner + "/Images/" + kind))
+            << address->toStdString();
+        EXPECT_EQ(QUrlQuery(url).queryItemValue("tag"), want.tag) << address->toStdString();
+    };
+    for (const ORVXMediaModel& item : page) {
+        const QString id = item.id.value_or(QString());
+        SCOPED_TRACE(id.toStdString());
+        ASSERT_TRUE(raw.contains(id));
+        ASSERT_TRUE(item.image);
+        const QJsonObject& record = raw[id];
+        check(item.image->primary,
+              expected(record, "Primary",
+                       {{"ParentPrimaryImageItemId", "ParentPrimaryImageTag"},
+                        {"SeriesId", "SeriesPrimaryImageTag"}}),
+              "Primary");
+        check(item.image->logo, expected(record, "Logo", {{"ParentLogoItemId", "ParentLogoImageTag"}}),
+              "Logo");
+    }
+}
+
+// The pictures of a page, asked for all at once through the image loader's network as Qt
+// Quick asks (pipelining allowed), arrive each at its own request, from the server and again
+// from the disk cache.
+TEST_P(DemoLibraryPageTest, PicturesAskedTogetherArriveAtTheirOwnRequests)
+{
+    const Items page = all({});
+    ASSERT_GE(page.size(), 300);
+    QStringList addresses;
+    for (const ORVXMediaModel& item : page.mid(0, 120)) {
+        for (const std::optional<QString>& address :
+             {item.image->primary, item.image->logo, item.image->backdrop}) {
+            if (address && !address->isEmpty())
+                addresses.append(*address);
+        }
+    }
+    ASSERT_GE(addresses.size(), 240);
+    // One at a time on the test's own network: what each address answers.
+    QHash<QString, QByteArray> answers;
+    for (const QString& address : addresses) {
+        const Fetched picture = fetch(QUrl(address));
+        ASSERT_EQ(picture.status, 200) << address.toStdString();
+        answers.insert(address, picture.body);
+    }
+
+    QTemporaryDir cacheFolder;
+    ImageNetworkFactory factory(cacheFolder.filePath("images"));
+    QObject owner;
+    QNetworkAccessManager* network = factory.create(&owner);
+    for (const char* pass : {"server", "disk cache"}) {
+        SCOPED_TRACE(pass);
+        std::vector<std::unique_ptr<QNetworkReply>> replies;
+        for (const QString& address : addresses) {
+            QNetworkRequest request{QUrl(address)};
+            request.setAttribute(QNetworkRequest::HttpPipeliningAllowedAttribute, true);
+            replies.emplace_back(network->get(request));
+        }
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return std::all_of(replies.cbegin(), replies.cend(),
+                                   [](const auto& reply) { return reply->isFinished(); });
+            },
+            120s));
+        for (const auto& reply : replies) {
+            const QString address = reply->request().url().toString();
+            SCOPED_TRACE(address.toStdString());
+            EXPECT_EQ(reply->error(), QNetworkReply::NoError);
+            EXPECT_FALSE(reply->attribute(QNetworkRequest::HttpPipeliningWasUsedAttribute).toBool());
+            EXPECT_TRUE(reply->readAll() == answers.value(address));
+        }
+    }
+}

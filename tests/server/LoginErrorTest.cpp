@@ -1,7 +1,7 @@
 #include "server/LoginError.h"
 
-#include "core/platform/DomainError.h"
 #include "core/net/URLError.h"
+#include "core/platform/DomainError.h"
 #include "restiva/RestivaError.h"
 
 #include <gtest/gtest.h>
@@ -62,9 +62,9 @@ TEST(LoginErrorClassifier, EveryFailureKindReducesToOneLoginError)
         {"transport remote closed", failure(transportFailure(QNetworkReply::RemoteHostClosedError)),
          LoginError::networkTimeout()},
         {"transport host not found", failure(transportFailure(QNetworkReply::HostNotFoundError)),
-         LoginError::invalidServerURL()},
+         LoginError::serverUnreachable()},
         {"transport connection refused", failure(transportFailure(QNetworkReply::ConnectionRefusedError)),
-         LoginError::invalidServerURL()},
+         LoginError::serverUnreachable()},
         {"transport TLS failure", failure(transportFailure(QNetworkReply::SslHandshakeFailedError)),
          LoginError::unknownError(QStringLiteral("网络错误"))},
         {"transport session failure", failure(transportFailure(QNetworkReply::NetworkSessionFailedError)),
@@ -85,9 +85,9 @@ TEST(LoginErrorClassifier, EveryFailureKindReducesToOneLoginError)
         {"URL unsupported", failure(URLError(URLError::Code::unsupportedURL)),
          LoginError::invalidServerURL()},
         {"URL host not found", failure(URLError(URLError::Code::cannotFindHost)),
-         LoginError::invalidServerURL()},
+         LoginError::serverUnreachable()},
         {"URL cannot connect", failure(URLError(URLError::Code::cannotConnectToHost)),
-         LoginError::invalidServerURL()},
+         LoginError::serverUnreachable()},
         {"URL not connected", failure(URLError(URLError::Code::notConnectedToInternet)),
          LoginError::unknownError(QStringLiteral("没有网络连接"))},
         {"URL cancelled", failure(URLError(URLError::Code::cancelled)),
@@ -99,9 +99,9 @@ TEST(LoginErrorClassifier, EveryFailureKindReducesToOneLoginError)
         {"-1005 in another domain", failure(DomainError(QStringLiteral("PlayerError"), -1005, "lost")),
          LoginError::networkTimeout()},
         {"-1003 in another domain", failure(DomainError(QStringLiteral("PlayerError"), -1003, "where")),
-         LoginError::invalidServerURL()},
+         LoginError::serverUnreachable()},
         {"-1004 in the URL domain", failure(DomainError(DomainError::urlErrorDomain, -1004, "refused")),
-         LoginError::invalidServerURL()},
+         LoginError::serverUnreachable()},
         {"other platform code", failure(DomainError(QStringLiteral("AuthenticationError"), 7, "Boom")),
          LoginError::unknownError(QStringLiteral("Boom"))},
 
@@ -147,6 +147,9 @@ TEST(LoginErrorMessages, TextsByKindInBothLanguages)
          "网络连接超时，请检查网络设置"},
         {LoginError::invalidServerURL(), "Invalid server URL, please check the URL format",
          "服务器地址无效，请检查URL格式"},
+        {LoginError::serverUnreachable(),
+         "The server cannot be reached: check the address and that the server is running",
+         "无法连接到服务器，请检查地址以及服务器是否在运行"},
         {LoginError::serverError(503),
          "Server temporarily unavailable, please try again later (Error code: 503)",
          "服务器暂时不可用，请稍后重试 (错误代码: 503)"},

@@ -95,7 +95,7 @@ struct Sandbox
     {
         std::optional<LoginResult> result;
         run(logins->login(address.value_or(serverUrl()), user, password, siteName, type), result);
-        EXPECT_TRUE(waitUntil([&] { return result.has_value(); }, 20s));
+        EXPECT_TRUE(waitUntil([&] { return result.has_value(); }, LoginManager::signInTimeout + 45s));
         return result.value_or(LoginResult::failure(LoginError::unknownError("the attempt never ended")));
     }
 
@@ -263,12 +263,14 @@ TEST(LoginManager, AFailedSignInPublishesWhatWentWrong)
     const Row rows[] = {
         {"wrong password", Response::make(401, "", "text/plain"), LoginError::invalidCredentials()},
         {"server error", Response::make(500, "boom", "text/plain"), LoginError::serverError(500)},
-        {"nobody listening", std::nullopt, LoginError::invalidServerURL(), /*closedPort=*/true},
+        {"nobody listening", std::nullopt, LoginError::serverUnreachable(), /*closedPort=*/true},
         {"no facade for the server", std::nullopt, LoginError::unknownError("Invalid response from server"),
          false,
          /*noFacade=*/true},
         {"the server never answers", Response::stalled(), LoginError::networkTimeout(), false, false,
          /*impatient=*/true},
+        // The network's own minute is not waited for: the attempt gives up by itself.
+        {"the server never answers within the give-up", Response::stalled(), LoginError::networkTimeout()},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -304,6 +306,27 @@ TEST(LoginManager, AFailedSignInPublishesWhatWentWrong)
         EXPECT_EQ(sandbox.logins->errorMessageText(), "");
         EXPECT_FALSE(sandbox.logins->showError());
     }
+}
+
+// Back on the form gives the attempt up at once, with nothing stored and no error to show.
+TEST(LoginManager, ACancelledSignInEndsAtOnceWithoutAnError)
+{
+    Sandbox sandbox;
+    sandbox.server.on("POST", embySignIn, Response::stalled());
+    std::optional<LoginResult> result;
+    const auto started = std::chrono::steady_clock::now();
+    Sandbox::run(sandbox.logins->login(sandbox.serverUrl(), "alice", "pw", "Living room", ServerType::emby),
+                 result);
+    ASSERT_TRUE(waitUntil([&] { return sandbox.server.requestCount() > 0; }, 20s));
+    EXPECT_TRUE(sandbox.logins->isLoggingIn());
+    sandbox.logins->cancelLogin();
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }, 20s));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, LoginManager::signInTimeout) << "not the give-up";
+    EXPECT_FALSE(result->succeeded());
+    EXPECT_FALSE(sandbox.logins->isLoggingIn());
+    EXPECT_FALSE(sandbox.logins->showError());
+    EXPECT_TRUE(sandbox.sites->sites().isEmpty());
+    sandbox.logins->cancelLogin(); // nothing left to cancel
 }
 
 TEST(LoginManager, EmptyServerOrUserEndsTheAttemptWithoutARequest)

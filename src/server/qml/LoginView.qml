@@ -25,6 +25,9 @@ FocusScope {
     property alias siteName: siteNameRow.text
     property bool showPassword: false
     property bool agreeToTerms: false
+    // Set when the viewer pressed the button with the agreement unticked; ticking clears it.
+    property bool termsNeeded: false
+    onAgreeToTermsChanged: if (agreeToTerms) termsNeeded = false
     property alias selectedServerType: selector.selectedType
     // Stage points per point of the form's design, so its texts read from the sofa.
     readonly property real unit: 2
@@ -41,6 +44,8 @@ FocusScope {
     height: 1080
 
     function logIn() {
+        // A press that does nothing must say why when the agreement is what is missing.
+        termsNeeded = !agreeToTerms
         if (!canLogIn)
             return
         awaitingResult = true
@@ -64,7 +69,12 @@ FocusScope {
     }
 
     Component.onCompleted: selector.forceActiveFocus()
-    Component.onDestruction: passwordRow.text = ""
+    Component.onDestruction: {
+        passwordRow.text = ""
+        // Leaving the form (Back) gives up its attempt at once.
+        if (awaitingResult && typeof loginManager.cancelLogin === "function")
+            loginManager.cancelLogin()
+    }
 
     Connections {
         target: form.loginManager
@@ -363,6 +373,18 @@ FocusScope {
                     Keys.onDownPressed: form.move(termsCheck, 1)
                 }
             }
+
+            Text {
+                objectName: "termsNeeded"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: form.termsNeeded
+                text: qsTr("Tick the agreement to continue")
+                textFormat: Text.PlainText
+                color: SystemColor.orange
+                font.family: ThemeFont.family
+                font.pixelSize: 14 * form.unit
+                font.weight: Font.DemiBold
+            }
         }
 
         LoginActionButton {
@@ -388,6 +410,8 @@ FocusScope {
 
         objectName: "errorToast"
         anchors.fill: parent
+        // Off the fields the message speaks of.
+        low: true
         isShowing: form.loginManager.showError
         message: form.loginManager.errorMessage
         onDismissRequested: form.loginManager.clearError()

@@ -4,7 +4,7 @@ import Orvane.Components
 import Orvane.Server
 
 // Chooses the server software: a previous arrow, the chosen server's logo over a row of dots
-// (one per type, the chosen one white), and a next arrow. Left and Right, or the arrows,
+// (one per type, the chosen one white) and its name, and a next arrow. Left and Right, or the arrows,
 // step through the types and wrap at both ends.
 FocusScope {
     id: selector
@@ -16,7 +16,9 @@ FocusScope {
     readonly property bool isJellyfin: selectedType === ServerType.Jellyfin
 
     width: parent ? parent.width : 400 * unit
-    height: 100 * unit + 12 * unit
+    height: 100 * unit + 12 * unit + nameHeight
+    // The chosen kind's name under its badge: the logo alone is not known to everyone.
+    readonly property real nameHeight: 18 * unit
 
     // A selection that is not in the list counts as before the first for "previous"…
     function previous() {
@@ -151,11 +153,23 @@ FocusScope {
         }
     }
 
+    Text {
+        objectName: "serverTypeName"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 112 * selector.unit
+        text: selector.isJellyfin ? "Jellyfin" : "Emby"
+        textFormat: Text.PlainText
+        color: "white"
+        font.family: ThemeFont.family
+        font.pixelSize: 14 * selector.unit
+        font.weight: Font.DemiBold
+    }
+
     FocusRing {
         anchors.horizontalCenter: parent.horizontalCenter
         y: -6
         width: 100 * selector.unit + 2 * (30 + 20) * selector.unit + 24
-        height: 100 * selector.unit + 12
+        height: selector.height + 12
         shown: selector.activeFocus
     }
 

@@ -132,6 +132,46 @@ TEST_F(AlbumPageViewTest, TheGridWalksWithTheRemoteAndEnterOpensTheItem)
     EXPECT_EQ(stage->child("albumGrid")->property("currentIndex").toInt(), 1);
 }
 
+// A whole library is walked with the remote: the grid keeps the card the remote is on in view,
+// clear of its edges, on the way down and on the way back up.
+TEST_F(AlbumPageViewTest, TheGridScrollsToKeepTheFocusedCardInView)
+{
+    cacheAlbum(site, "L1", films(70));
+    facade->lists.insert("allMedias:L1", films(70));
+    auto stage = open(albumArgs("L1"));
+    AlbumPageState* state = stateOf(*stage);
+    ASSERT_TRUE(waitUntil([&] { return !state->isLoading() && state->items()->count() == 70; }));
+    auto* grid = stage->child<QQuickItem>("albumGrid");
+    const int columns = grid->property("columns").toInt();
+    // The card the remote is on lies within the grid's height, a margin from either edge.
+    const auto inView = [&] {
+        auto* card = grid->property("currentItem").value<QQuickItem*>();
+        if (!card)
+            return false;
+        const qreal top = card->y() - grid->property("contentY").toReal();
+        return top >= 0 && top + card->height() <= grid->height();
+    };
+    const auto settled = [&] {
+        // The view follows the card with a short animation.
+        return waitUntil([&] { return !grid->property("moving").toBool() && inView(); });
+    };
+
+    for (int row = 1; row <= 8; ++row) {
+        stage->key(Qt::Key_Down);
+        EXPECT_EQ(grid->property("currentIndex").toInt(), row * columns);
+        EXPECT_TRUE(settled()) << "row " << row;
+        EXPECT_TRUE(stage->focusWithin("albumCard"));
+    }
+    EXPECT_GT(grid->property("contentY").toReal(), 0);
+    grab(*stage, "scrolled");
+    for (int row = 7; row >= 0; --row) {
+        stage->key(Qt::Key_Up);
+        EXPECT_EQ(grid->property("currentIndex").toInt(), row * columns);
+        EXPECT_TRUE(settled()) << "row " << row;
+    }
+    EXPECT_LE(grid->property("contentY").toReal(), 8) << "back at the top";
+}
+
 TEST_F(AlbumPageViewTest, TheSortMenuChoosesAnOrderAndTheFocusStaysOnItsItem)
 {
     cacheAlbum(site, "L1", films(12));

@@ -351,6 +351,64 @@ TEST(HomePageView, WithoutDataTheToolbarTakesTheRemote)
     EXPECT_EQ(stage.item("categorySections"), nullptr);
 }
 
+// Back from the player the resume list is read again, the item that played first: the remote
+// stays on that item, not on the row it was at.
+TEST(HomePageView, AReloadedResumeRowKeepsTheFocusedItem)
+{
+    HomeStage stage;
+    stage.data.setResumeMedias(homeItems({"r1", "r2", "r3", "r4"}, stage.posterUrl()));
+    ASSERT_TRUE(waitUntil([&] { return stage.items("continueWatchingCard").size() == 4; }));
+    stage.enterPage();
+    ASSERT_TRUE(stage.focusedIn("continueWatchingStrip"));
+    stage.key(Qt::Key_Right);
+    stage.key(Qt::Key_Right);
+    QQuickItem* strip = stage.item("continueWatchingStrip");
+    ASSERT_EQ(readProperty(strip, "currentIndex").toInt(), 2);
+
+    stage.data.setResumeMedias(homeItems({"r3", "r1", "r2", "r4"}, stage.posterUrl()));
+    EXPECT_TRUE(waitUntil([&] { return readProperty(strip, "currentIndex").toInt() == 0; }));
+    EXPECT_TRUE(stage.focusedIn("continueWatchingStrip"));
+    auto* current = readProperty(strip, "currentItem").value<QQuickItem*>();
+    ASSERT_TRUE(current);
+    EXPECT_TRUE(current->hasActiveFocus());
+
+    // An item that is gone leaves the remote at the same place.
+    stage.key(Qt::Key_Right);
+    stage.data.setResumeMedias(homeItems({"r3", "r2", "r4"}, stage.posterUrl()));
+    EXPECT_TRUE(waitUntil([&] { return readProperty(strip, "currentIndex").toInt() == 1; }));
+}
+
+// A first start, without a server: the page says what to do and one button leads to the
+// sign-in form, which Back closes again.
+TEST(HomePageView, WithoutAServerTheFirstRunOffersToAddOne)
+{
+    HomeStage stage;
+    stage.root->setProperty("stageSignedIn", false);
+    stage.enterPage();
+    EXPECT_TRUE(stage.focusedIn("addServerButton"));
+    EXPECT_TRUE(stage.item("firstRunPanel")->isVisible());
+    EXPECT_EQ(readProperty(stage.item("addServerButton"), "text").toString(), "Add a server");
+    stage.grab("first-run");
+
+    stage.key(Qt::Key_Up);
+    EXPECT_TRUE(stage.focusedIn("refreshButton"));
+    stage.key(Qt::Key_Down);
+    EXPECT_TRUE(stage.focusedIn("addServerButton"));
+
+    stage.key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return stage.item("addSiteForm") != nullptr; }));
+    EXPECT_TRUE(stage.focusedIn("homeSignInSheet"));
+    EXPECT_FALSE(stage.item("firstRunPanel")->isVisible());
+    stage.grab("first-run-sign-in");
+    stage.key(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return stage.item("addSiteForm") == nullptr; }));
+    EXPECT_TRUE(stage.focusedIn("addServerButton"));
+
+    // Signed in: the panel goes, the rows take its place.
+    stage.root->setProperty("stageSignedIn", true);
+    EXPECT_FALSE(stage.item("firstRunPanel")->isVisible());
+}
+
 } // namespace
 
 #include "moc_HomeStage.cpp"

@@ -94,9 +94,10 @@ public:
         component.setData("import QtQuick\nimport Orvane.Pages\n"
                           "FocusScope { width: 1920; height: 1080; focus: true\n"
                           "  property var stageData; property var stageCarousel; property var stageTheme\n"
-                          "  property QtObject stageNavigator\n"
+                          "  property QtObject stageNavigator; property bool stageSignedIn: true\n"
                           "  HomePage { objectName: 'page'; focus: true; homeData: stageData;\n"
-                          "    carouselModel: stageCarousel; theme: stageTheme; navigator: stageNavigator }\n"
+                          "    carouselModel: stageCarousel; theme: stageTheme; navigator: stageNavigator;\n"
+                          "    signedIn: stageSignedIn }\n"
                           "}\n",
                           QUrl(QStringLiteral("homeStage.qml")));
         root.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties({

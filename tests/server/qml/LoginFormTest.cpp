@@ -421,7 +421,8 @@ TEST(LoginForm, AFailureShowsTheClassifiedMessageAndKeepsWhatWasTyped)
     const Case cases[] = {
         {"wrong password", "en_GB", false, "Invalid username or password"},
         {"wrong password in Chinese", "zh_CN", false, "用户名或密码错误"},
-        {"nothing listening", "en_GB", true, "Invalid server URL, please check the URL format"},
+        {"nothing listening", "en_GB", true,
+         "The server cannot be reached: check the address and that the server is running"},
     };
     for (const Case& c : cases) {
         QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
