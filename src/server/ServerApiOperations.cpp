@@ -78,6 +78,9 @@ ServerApiOperations makeOperations(const QString& prefix, FavoriteRemoval remova
         .tracePlay = {QStringLiteral("tracePlay"),
                       {verb("POST", "/Sessions/Playing/{state}"), header("Content-Type", "application/json")},
                       {state, body}},
+        .stopActiveEncodings = {QStringLiteral("stopActiveEncodings"),
+                                {verb("DELETE", "/Videos/ActiveEncodings")},
+                                {params}},
     };
 }
 

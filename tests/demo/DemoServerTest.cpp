@@ -380,6 +380,35 @@ TEST_P(DemoServerTest, StreamsServeByteRanges)
     EXPECT_EQ(fetch(QUrl(address + prefix + "/Videos/no-such-item/stream.mp4")).status, 404);
 }
 
+// The client ends a transcoding session through the real facade; the test switch refuses
+// every stream, whatever address the client built.
+TEST_P(DemoServerTest, EncodingsStopAndTheFailingSwitchRefusesStreams)
+{
+    bool stopped = false;
+    facade->stopTranscoding(QStringLiteral("session-42"), [&stopped] { stopped = true; });
+    ASSERT_TRUE(waitUntil([&] { return stopped; }, 30s));
+    ASSERT_TRUE(waitUntil(
+        [&] { return server->output().contains("encodings stopped: device "); }, 30s));
+    const QString line = QString::fromUtf8(server->output()).section(QStringLiteral("encodings stopped: "), 1).section('\n', 0, 0);
+    EXPECT_TRUE(line.endsWith(QStringLiteral(", session session-42"))) << line.toStdString();
+    EXPECT_FALSE(line.startsWith(QStringLiteral("device ,"))) << "the device id is sent";
+
+    const Items films = all({{"type", "Movie"}});
+    ASSERT_FALSE(films.isEmpty());
+    const auto playback =
+        await<ORVXEmbyPlaybackModel>([&](auto done) { facade->playback(*films.first().id, done); });
+    ASSERT_TRUE(playback && playback->mediaSources && !playback->mediaSources->isEmpty());
+    const QUrl stream(*playback->mediaSources->first().directStreamUrl);
+    EXPECT_EQ(fetch(stream).status, 200);
+
+    const auto failing = startDemoServer(
+        {.kind = GetParam() == Kind::emby ? "emby" : "jellyfin", .items = 60, .seed = 1, .failStreams = true});
+    QUrl refused = stream;
+    refused.setPort(failing->url().port());
+    EXPECT_EQ(fetch(refused).status, 404);
+    EXPECT_TRUE(failing->output().contains(": refused"));
+}
+
 // libmpv without video or audio output opens the client's stream address, seeks and plays on.
 TEST_P(DemoServerTest, AClipPlaysAndSeeksInLibmpv)
 {

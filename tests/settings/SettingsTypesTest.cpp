@@ -53,7 +53,7 @@ TEST(SettingsTypes, JsonCodingIsTheRawValueText)
     nlohmann::ordered_json json = {{"player", VideoPlayerType::Vlc}, {"bar", ControlBarStyle::BilibiliStyle}};
     EXPECT_EQ(json.dump(), R"({"player":"vlc","bar":"bilibiliStyle"})");
     EXPECT_EQ(json["player"].get<VideoPlayerType>(), VideoPlayerType::Vlc);
-    EXPECT_EQ(nlohmann::json("videotoolbox-copy").get<HwdecType>(), HwdecType::VideotoolboxCopy);
+    EXPECT_EQ(nlohmann::json("vaapi").get<HwdecType>(), HwdecType::Vaapi);
     EXPECT_THROW(nlohmann::json("VLC").get<VideoPlayerType>(), nlohmann::json::exception);
     EXPECT_THROW(nlohmann::json(1).get<VideoPlayerType>(), nlohmann::json::exception);
 }

@@ -12,11 +12,14 @@ std::unique_ptr<ProcessFixture> startDemoServer(const DemoServerOptions& options
     ProcessFixture::Launch launch;
     launch.program = QStringLiteral(ORVANE_DEMO_SERVER);
     launch.arguments = [options](quint16 port) {
-        return QStringList{"--kind",      options.kind,
+        QStringList arguments{"--kind",      options.kind,
                            "--port",      QString::number(port),
                            "--items",     QString::number(options.items),
                            "--seed",      QString::number(options.seed),
                            "--media-dir", QStringLiteral(ORVANE_BINARY_DIR "/demo-media")};
+        if (options.failStreams)
+            arguments.append(QStringLiteral("--fail-streams"));
+        return arguments;
     };
     launch.environment.insert(QStringLiteral("ORVANE_DEMO_PASSWORD"), demoServerPassword());
     launch.startTimeout = std::chrono::minutes(5);

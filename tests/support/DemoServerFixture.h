@@ -17,6 +17,7 @@ struct DemoServerOptions
     QString kind = QStringLiteral("emby"); // or "jellyfin"
     int items = 60;                        // films and series
     int seed = 1;
+    bool failStreams = false; // every stream request answered 404
 };
 
 std::unique_ptr<ProcessFixture> startDemoServer(const DemoServerOptions& options = {});
