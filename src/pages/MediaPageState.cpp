@@ -185,13 +185,14 @@ void MediaPageState::takeStoredProgress(const QString& itemId)
     const std::optional<TVPlaybackPositionManager::Position> stored = positions.getPosition(itemId);
     if (!stored)
         return;
-    ORVXMediaUserData data = item_.userData.value_or(ORVXMediaUserData());
+    if (!item_.userData)
+        item_.userData.emplace();
+    ORVXMediaUserData& data = *item_.userData;
     const bool watched = positions.isWatched(itemId);
     data.playbackPositionTicks = watched ? 0 : qint64(stored->position);
     data.playedPercentage = watched || stored->duration <= 0 ? 0.0 : stored->position / stored->duration;
     if (watched)
         data.played = true;
-    item_.userData = data;
     Q_EMIT itemChanged();
 }
 

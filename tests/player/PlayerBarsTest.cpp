@@ -167,8 +167,14 @@ TEST(PlayerBars, TimesAndTheirText)
         state.setProgress(3725.9);
         state.setDuration(std::nan(""));
         EXPECT_EQ(bars.text("elapsed"), "01:02:05");
-        EXPECT_EQ(bars.text("total"), "--:--:--");
+        EXPECT_EQ(bars.text(style == classic ? "remaining" : "total"), "--:--:--");
     }
+    // The classic bar counts down what is left.
+    Bars bars(classic);
+    PlayerMediaPlaybackState& state = *bars.player.viewModel->mediaPlaybackState();
+    state.setDuration(3725.9);
+    state.setProgress(60.5);
+    EXPECT_EQ(bars.text("remaining"), "-01:01:05");
 }
 
 TEST(PlayerBars, AppleReadoutShowsNothingWhenTheBarIsNarrow)
@@ -204,8 +210,8 @@ TEST(PlayerBars, PanelsAndTheClassicOffset)
     Bars bars(classic);
     QQuickItem* bar = bars.bar();
     QQuickItem* panel = bars.item("barPanel");
-    EXPECT_EQ(panel->width(), 420);
-    const double centred = (bar->width() - 420) / 2;
+    EXPECT_EQ(panel->width(), std::min(1400.0, bar->width()));
+    const double centred = (bar->width() - panel->width()) / 2;
     EXPECT_DOUBLE_EQ(panel->x(), centred);
     EXPECT_DOUBLE_EQ(panel->y(), 0);
     bars.player.viewModel->uiState()->setControlOffset(QSizeF(30, -20));

@@ -250,7 +250,7 @@ struct Overlay : Player
     bool panelIn()
     {
         QQuickItem* column = item("panelColumn");
-        return column && waitUntil([&] { return column->x() == 1920 - 420; });
+        return column && waitUntil([&] { return column->x() == 1920 - 500; });
     }
 };
 
@@ -359,8 +359,11 @@ TEST(SidePanel, TracksShowTheirMarksAndAChoiceClosesThePanel)
     overlay.mediaState().setSelectedSubtitleIndex(1);
     overlay.showPanel("track");
     ASSERT_TRUE(overlay.panelIn());
-    ASSERT_TRUE(overlay.stage->focused(QStringLiteral("videoRow0")));
+    // It opens on the track in use (no sound tracks here: the subtitle), never on "Off".
+    ASSERT_TRUE(overlay.stage->focused(QStringLiteral("subtitleRow1")));
     overlay.stage->grab(QStringLiteral("track-panel"));
+    EXPECT_TRUE(test::itemNamed(overlay.item("subtitleRow1"), "trackMark")->isVisible());
+    EXPECT_FALSE(test::itemNamed(overlay.item("subtitleRow0"), "trackMark")->isVisible());
 
     // No audio tracks: no audio header; the other sections keep theirs.
     EXPECT_FALSE(test::itemNamed(overlay.item("audioSection"), "header")->isVisible());
@@ -385,9 +388,9 @@ TEST(SidePanel, TracksShowTheirMarksAndAChoiceClosesThePanel)
     EXPECT_EQ(test::itemNamed(overlay.item("videoRow1"), "trackSymbol")->property("name").toString(),
               QStringLiteral("film.fill"));
 
-    // The third video row: the choice, then the panel closes.
-    overlay.stage->press(Qt::Key_Down);
-    overlay.stage->press(Qt::Key_Down);
+    // Up past "Off" to the third video row: the choice, then the panel closes.
+    overlay.stage->press(Qt::Key_Up);
+    overlay.stage->press(Qt::Key_Up);
     ASSERT_TRUE(overlay.stage->focused(QStringLiteral("videoRow2")));
     overlay.stage->press(Qt::Key_Return);
     EXPECT_EQ(overlay.engine().commands, QStringList{"useVideo '3'"});
