@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QImage>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QString>
 
 namespace orvane::test {
@@ -17,7 +18,11 @@ inline bool saveScreen(const QImage& image, const QString& name)
     const QString folder = QStringLiteral(ORVANE_BINARY_DIR "/screens");
     QDir().mkpath(folder);
     constexpr int fastestPngQuality = 80; // Qt turns a PNG quality of 80 into zlib level 1
-    return image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"), "PNG", fastestPngQuality);
+    // A run on the OpenGL scene graph keeps its pictures beside the software ones.
+    const QString renderer =
+        QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL ? QStringLiteral("-opengl") : QString();
+    return image.save(folder + QLatin1Char('/') + name + renderer + QStringLiteral(".png"), "PNG",
+                      fastestPngQuality);
 }
 
 // Keeps a picture of what an interface test shows.
