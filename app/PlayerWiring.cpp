@@ -18,8 +18,9 @@ void wirePlayer()
     // again once it has taken a play's stop report.
     static QMetaObject::Connection refresh;
     if (!refresh)
-        refresh = QObject::connect(&MobileVideoPlayerHelper::shared(), &MobileVideoPlayerHelper::playbackReported,
-                                   &MobileVideoPlayerHelper::shared(), [] { refreshAllPageData(); });
+        refresh =
+            QObject::connect(&MobileVideoPlayerHelper::shared(), &MobileVideoPlayerHelper::playbackReported,
+                             &MobileVideoPlayerHelper::shared(), [] { refreshAllPageData(); });
 }
 
 } // namespace orvane

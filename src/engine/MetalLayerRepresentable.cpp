@@ -158,8 +158,9 @@ void MetalLayerRepresentable::makeViewWhenShown()
 void MetalLayerRepresentable::makeView()
 {
     made_ = true;
-    std::shared_ptr<QQuickItem> view =
-        libmpvIsDefault() ? makeMPVRenderView(renderType_, drawsWithOpenGL(window())) : makeQuickItem<VLCFrameView>();
+    std::shared_ptr<QQuickItem> view = libmpvIsDefault()
+                                           ? makeMPVRenderView(renderType_, drawsWithOpenGL(window()))
+                                           : makeQuickItem<VLCFrameView>();
     player_ = createPlayer(view);
     if (commander_)
         commander_->setValue(player_);

@@ -169,11 +169,12 @@ QString MediaPageState::resumeLabel() const
     if (seconds <= 0)
         return {};
     const qint64 minutes = seconds / 60;
-    const QString clock = minutes >= 60 ? QStringLiteral("%1:%2:%3")
-                                              .arg(minutes / 60)
-                                              .arg(minutes % 60, 2, 10, QLatin1Char('0'))
-                                              .arg(seconds % 60, 2, 10, QLatin1Char('0'))
-                                        : QStringLiteral("%1:%2").arg(minutes).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    const QString clock =
+        minutes >= 60 ? QStringLiteral("%1:%2:%3")
+                            .arg(minutes / 60)
+                            .arg(minutes % 60, 2, 10, QLatin1Char('0'))
+                            .arg(seconds % 60, 2, 10, QLatin1Char('0'))
+                      : QStringLiteral("%1:%2").arg(minutes).arg(seconds % 60, 2, 10, QLatin1Char('0'));
     return QStringLiteral("Resume from ") + clock;
 }
 

@@ -69,17 +69,17 @@ void MobileVideoPlayerHelper::launchMedia(const ORVXMediaModel& media, const QVa
 
     // The answer comes on the facade's thread: the source is chosen there, the rest happens
     // back on the GUI thread.
-    facade->playback(mediaId, [self = QPointer(this), media, ref,
-                               start](std::optional<ORVXEmbyPlaybackModel> answer) {
-        const std::optional<Chosen> chosen = choose(media, answer);
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, media, chosen, ref, start] {
-                if (self)
-                    self->finishMediaLaunch(media, chosen, ref, start);
-            },
-            Qt::QueuedConnection);
-    });
+    facade->playback(mediaId,
+                     [self = QPointer(this), media, ref, start](std::optional<ORVXEmbyPlaybackModel> answer) {
+                         const std::optional<Chosen> chosen = choose(media, answer);
+                         QMetaObject::invokeMethod(
+                             qApp,
+                             [self, media, chosen, ref, start] {
+                                 if (self)
+                                     self->finishMediaLaunch(media, chosen, ref, start);
+                             },
+                             Qt::QueuedConnection);
+                     });
 }
 
 void MobileVideoPlayerHelper::openVideo(const QVariant& media, const QVariant& player, const QVariant& ref)
@@ -138,8 +138,9 @@ MobileVideoPlayerHelper::choose(const ORVXMediaModel& media,
     return Chosen{*url, std::move(tracking)};
 }
 
-void MobileVideoPlayerHelper::finishMediaLaunch(const ORVXMediaModel& media, const std::optional<Chosen>& chosen,
-                                                const QVariant& ref, std::optional<double> start)
+void MobileVideoPlayerHelper::finishMediaLaunch(const ORVXMediaModel& media,
+                                                const std::optional<Chosen>& chosen, const QVariant& ref,
+                                                std::optional<double> start)
 {
     pending_.remove(media.id.value_or(QString()));
     if (!chosen || handOff(chosen->url))

@@ -85,8 +85,8 @@ private:
     static std::optional<Chosen> choose(const ORVXMediaModel& media,
                                         const std::optional<ORVXEmbyPlaybackModel>& answer);
     void launchMedia(const ORVXMediaModel& media, const QVariant& ref, std::optional<double> start);
-    void finishMediaLaunch(const ORVXMediaModel& media, const std::optional<Chosen>& chosen, const QVariant& ref,
-                           std::optional<double> start);
+    void finishMediaLaunch(const ORVXMediaModel& media, const std::optional<Chosen>& chosen,
+                           const QVariant& ref, std::optional<double> start);
     // Where a play of `media` starts unless told: the place stored here, else the server's.
     std::optional<double> resumePoint(const ORVXMediaModel& media) const;
     bool handOff(const QString& url);

@@ -34,8 +34,9 @@ protected:
         withPassword.insert("ORVANE_DEMO_PASSWORD", test::demoServerPassword());
         signIn.setProcessEnvironment(withPassword);
         signIn.setProcessChannelMode(QProcess::MergedChannels);
-        signIn.start(ORVANE_BINARY_DIR "/tools/demo-sign-in/orvane-demo-sign-in",
-                     {"--kind", GetParam(), "--server", server->url().toString().chopped(1), "--user", "demo"});
+        signIn.start(
+            ORVANE_BINARY_DIR "/tools/demo-sign-in/orvane-demo-sign-in",
+            {"--kind", GetParam(), "--server", server->url().toString().chopped(1), "--user", "demo"});
         ASSERT_TRUE(signIn.waitForFinished(120'000));
         ASSERT_EQ(signIn.exitCode(), 0) << signIn.readAll().toStdString();
     }
@@ -73,7 +74,8 @@ protected:
     QByteArray output;
 };
 
-INSTANTIATE_TEST_SUITE_P(BothKinds, AppQuitTest, testing::Values(QStringLiteral("emby"), QStringLiteral("jellyfin")),
+INSTANTIATE_TEST_SUITE_P(BothKinds, AppQuitTest,
+                         testing::Values(QStringLiteral("emby"), QStringLiteral("jellyfin")),
                          [](const auto& info) { return info.param.toStdString(); });
 
 } // namespace
@@ -110,8 +112,9 @@ echo "app exit status $?"
     QProcess app;
     environment.remove("QT_QPA_PLATFORM");
     environment.remove("QT_QUICK_BACKEND");
-    startApp(app, "xvfb-run",
-             {"-a", "-s", "-screen 0 1280x720x24", "sh", "-c", script, "sh", ORVANE_BINARY_DIR "/app/orvane"});
+    startApp(
+        app, "xvfb-run",
+        {"-a", "-s", "-screen 0 1280x720x24", "sh", "-c", script, "sh", ORVANE_BINARY_DIR "/app/orvane"});
     expectCleanExit(app);
     EXPECT_TRUE(output.contains("app exit status 0")) << output.toStdString();
 }

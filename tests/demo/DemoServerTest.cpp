@@ -387,9 +387,10 @@ TEST_P(DemoServerTest, EncodingsStopAndTheFailingSwitchRefusesStreams)
     bool stopped = false;
     facade->stopTranscoding(QStringLiteral("session-42"), [&stopped] { stopped = true; });
     ASSERT_TRUE(waitUntil([&] { return stopped; }, 30s));
-    ASSERT_TRUE(waitUntil(
-        [&] { return server->output().contains("encodings stopped: device "); }, 30s));
-    const QString line = QString::fromUtf8(server->output()).section(QStringLiteral("encodings stopped: "), 1).section('\n', 0, 0);
+    ASSERT_TRUE(waitUntil([&] { return server->output().contains("encodings stopped: device "); }, 30s));
+    const QString line = QString::fromUtf8(server->output())
+                             .section(QStringLiteral("encodings stopped: "), 1)
+                             .section('\n', 0, 0);
     EXPECT_TRUE(line.endsWith(QStringLiteral(", session session-42"))) << line.toStdString();
     EXPECT_FALSE(line.startsWith(QStringLiteral("device ,"))) << "the device id is sent";
 
@@ -401,8 +402,10 @@ TEST_P(DemoServerTest, EncodingsStopAndTheFailingSwitchRefusesStreams)
     const QUrl stream(*playback->mediaSources->first().directStreamUrl);
     EXPECT_EQ(fetch(stream).status, 200);
 
-    const auto failing = startDemoServer(
-        {.kind = GetParam() == Kind::emby ? "emby" : "jellyfin", .items = 60, .seed = 1, .failStreams = true});
+    const auto failing = startDemoServer({.kind = GetParam() == Kind::emby ? "emby" : "jellyfin",
+                                          .items = 60,
+                                          .seed = 1,
+                                          .failStreams = true});
     QUrl refused = stream;
     refused.setPort(failing->url().port());
     EXPECT_EQ(fetch(refused).status, 404);

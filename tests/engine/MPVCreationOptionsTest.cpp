@@ -114,7 +114,9 @@ TEST(MPVCreationOptionsTest, SettingsBecomeOptions)
          },
          {{"ytdl", std::nullopt}, {"script-opts", std::nullopt}, {"load-scripts", std::nullopt}}},
         // Another platform's stored names play with the default.
-        {"hwdec videotoolbox", [](MPVEngineConfig& c) { c.hwdec = "videotoolbox"; }, {{"hwdec", "auto-safe"}}},
+        {"hwdec videotoolbox",
+         [](MPVEngineConfig& c) { c.hwdec = "videotoolbox"; },
+         {{"hwdec", "auto-safe"}}},
         {"hwdec videotoolbox-copy",
          [](MPVEngineConfig& c) { c.hwdec = "videotoolbox-copy"; },
          {{"hwdec", "auto-safe"}}},

@@ -83,7 +83,10 @@ std::optional<T> awaitAnswer(const std::function<void(IApiCompat::Completion<T>)
 struct Line
 {
     QString text;
-    QString session() const { return text.section(QStringLiteral("session "), -1).section(')', 0, 0).trimmed(); }
+    QString session() const
+    {
+        return text.section(QStringLiteral("session "), -1).section(')', 0, 0).trimmed();
+    }
     // The seconds of a report line ("report Start    at 53.0 s: ...").
     double seconds() const
     {
@@ -113,7 +116,8 @@ protected:
 
     void startServer(bool failStreams = false)
     {
-        server = test::startDemoServer({.kind = GetParam(), .items = 60, .seed = 3, .failStreams = failStreams});
+        server =
+            test::startDemoServer({.kind = GetParam(), .items = 60, .seed = 3, .failStreams = failStreams});
         const QString address = server->url().toString().chopped(1);
         const auto type = GetParam() == "emby" ? SiteModel::SiteType::emby : SiteModel::SiteType::jellyfin;
         const auto anonymous = makeServerApiCompat(type, {{"url", address}});
@@ -196,7 +200,8 @@ protected:
     std::shared_ptr<IApiCompat> facade;
 };
 
-INSTANTIATE_TEST_SUITE_P(BothKinds, DemoPlayFlowTest, testing::Values(QStringLiteral("emby"), QStringLiteral("jellyfin")),
+INSTANTIATE_TEST_SUITE_P(BothKinds, DemoPlayFlowTest,
+                         testing::Values(QStringLiteral("emby"), QStringLiteral("jellyfin")),
                          [](const auto& info) { return info.param == "emby" ? "Emby" : "Jellyfin"; });
 
 } // namespace

@@ -334,7 +334,8 @@ TEST(PlayerBars, TheOpenOptionsMenuIsDrawn)
         ASSERT_NE(options, nullptr);
         QMetaObject::invokeMethod(options, "openMenu");
         QQuickItem* menu = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (menu = bars.item("menuEntries")) != nullptr && menu->height() > 0; }));
+        ASSERT_TRUE(
+            waitUntil([&] { return (menu = bars.item("menuEntries")) != nullptr && menu->height() > 0; }));
         QCoreApplication::processEvents();
         const QImage shot = bars.stage->window().grabWindow();
         bars.stage->grab(QStringLiteral("%1-options-open").arg(QString::fromLatin1(style)));
@@ -349,7 +350,8 @@ TEST(PlayerBars, TheOpenOptionsMenuIsDrawn)
             for (int x = area.left(); x <= area.right(); x += 4) {
                 const QColor pixel = shot.pixelColor(x, y);
                 ++samples;
-                drawn += std::abs(pixel.red() - background.red()) + std::abs(pixel.green() - background.green()) +
+                drawn += std::abs(pixel.red() - background.red()) +
+                             std::abs(pixel.green() - background.green()) +
                              std::abs(pixel.blue() - background.blue()) >
                          12;
             }

@@ -219,8 +219,9 @@ TEST_F(PlayerPageTest, AStreamThatCannotBeOpenedEndsInTheErrorCardAndKeepsThePla
     ASSERT_TRUE(shown.page);
     QQuickItem* card = shown.item(QStringLiteral("failureCard"));
     ASSERT_NE(card, nullptr);
-    ASSERT_TRUE(waitUntil(
-        [&] { return card->isVisible() && !shown.viewModel().playbackState()->isLoading(); }, pagePlayTimeout));
+    ASSERT_TRUE(
+        waitUntil([&] { return card->isVisible() && !shown.viewModel().playbackState()->isLoading(); },
+                  pagePlayTimeout));
     EXPECT_FALSE(shown.item(QStringLiteral("failureReason"))->property("text").toString().isEmpty());
     QQuickItem* back = shown.item(QStringLiteral("failureBack"));
     ASSERT_NE(back, nullptr);

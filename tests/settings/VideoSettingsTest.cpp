@@ -68,8 +68,11 @@ TEST_F(VideoSettingsTest, RawValueTextsFollowTheEnumerations)
     {
         HwdecType type;
         const char* text;
-    } hwdecs[] = {{HwdecType::AutoSafe, "auto-safe"}, {HwdecType::Vaapi, "vaapi"}, {HwdecType::Vdpau, "vdpau"},
-                  {HwdecType::Nvdec, "nvdec"},        {HwdecType::No, "no"}};
+    } hwdecs[] = {{HwdecType::AutoSafe, "auto-safe"},
+                  {HwdecType::Vaapi, "vaapi"},
+                  {HwdecType::Vdpau, "vdpau"},
+                  {HwdecType::Nvdec, "nvdec"},
+                  {HwdecType::No, "no"}};
     for (const auto& c : hwdecs) {
         settings.setDefaultHwdecType(c.type);
         EXPECT_EQ(settings.hwdec(), c.text);

@@ -13,10 +13,10 @@ std::unique_ptr<ProcessFixture> startDemoServer(const DemoServerOptions& options
     launch.program = QStringLiteral(ORVANE_DEMO_SERVER);
     launch.arguments = [options](quint16 port) {
         QStringList arguments{"--kind",      options.kind,
-                           "--port",      QString::number(port),
-                           "--items",     QString::number(options.items),
-                           "--seed",      QString::number(options.seed),
-                           "--media-dir", QStringLiteral(ORVANE_BINARY_DIR "/demo-media")};
+                              "--port",      QString::number(port),
+                              "--items",     QString::number(options.items),
+                              "--seed",      QString::number(options.seed),
+                              "--media-dir", QStringLiteral(ORVANE_BINARY_DIR "/demo-media")};
         if (options.failStreams)
             arguments.append(QStringLiteral("--fail-streams"));
         return arguments;
