@@ -299,7 +299,8 @@ TEST_P(DemoPlayFlowTest, AnEpisodeThatEndsOffersTheNextOrReturns)
         ASSERT_NE(card, nullptr);
         ASSERT_TRUE(waitUntil([&] { return card->isVisible(); }, flowTimeout));
         // Stopped at the end: the server counts it played.
-        ASSERT_FALSE(lines(mark, "report Stopped", *before.id).isEmpty());
+        ASSERT_TRUE(
+            waitUntil([&] { return !lines(mark, "report Stopped", *before.id).isEmpty(); }, flowTimeout));
         EXPECT_EQ(page().item(QStringLiteral("nextEpisodeTitle"))->property("text").toString(), last.title);
         EXPECT_TRUE(page().item(QStringLiteral("nextEpisodeCancel"))->hasActiveFocus());
         if (cancel) {
@@ -323,5 +324,5 @@ TEST_P(DemoPlayFlowTest, AnEpisodeThatEndsOffersTheNextOrReturns)
     const qsizetype mark = server->output().size();
     playToTheEnd(last);
     ASSERT_TRUE(waitUntil([&] { return !opener->isOpen(); }, flowTimeout));
-    EXPECT_FALSE(lines(mark, "report Stopped", *last.id).isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return !lines(mark, "report Stopped", *last.id).isEmpty(); }, flowTimeout));
 }
