@@ -99,7 +99,9 @@ void MobileVideoPlayerHelper::openVideoURL(const QString& url, const QVariant&, 
         return;
     if (handOff(url))
         return;
-    push(PlayerPageArgs(url, trackingSource(ref)));
+    // A media-server item resumes where it was left, whichever page launched it.
+    const PlayerPageArgs::Source source = trackingSource(ref);
+    push(PlayerPageArgs(url, source, source && source->media ? resumePoint(*source->media) : std::nullopt));
 }
 
 QString MobileVideoPlayerHelper::peerHandoffText(const QString& url)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -28,15 +30,21 @@ protected:
         environment.insert("XDG_CONFIG_HOME", profile.path() + "/config");
         environment.insert("XDG_DATA_HOME", profile.path() + "/data");
         environment.insert("XDG_CACHE_HOME", profile.path() + "/cache");
+        // The app's one-instance socket lives here: an app of another run must not take the
+        // start over.
+        QDir().mkpath(profile.path() + "/runtime");
+        QFile::setPermissions(profile.path() + "/runtime",
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        environment.insert("XDG_RUNTIME_DIR", profile.path() + "/runtime");
         // The profile holds the server as its signed-in, current site, as tools/demo leaves it.
         QProcess signIn;
         QProcessEnvironment withPassword = environment;
         withPassword.insert("ORVANE_DEMO_PASSWORD", test::demoServerPassword());
         signIn.setProcessEnvironment(withPassword);
         signIn.setProcessChannelMode(QProcess::MergedChannels);
-        signIn.start(
-            ORVANE_BINARY_DIR "/tools/demo-sign-in/orvane-demo-sign-in",
-            {"--kind", GetParam(), "--server", server->url().toString().chopped(1), "--user", "demo"});
+        signIn.start(ORVANE_BINARY_DIR "/tools/demo-sign-in/orvane-demo-sign-in",
+                     QStringList{"--kind", GetParam(), "--server", server->url().toString().chopped(1),
+                                 "--user", "demo"});
         ASSERT_TRUE(signIn.waitForFinished(120'000));
         ASSERT_EQ(signIn.exitCode(), 0) << signIn.readAll().toStdString();
     }
@@ -69,7 +77,7 @@ protected:
     }
 
     QTemporaryDir profile;
-    std::unique_ptr<ProcessFixture> server;
+    std::unique_ptr<test::ProcessFixture> server;
     QProcessEnvironment environment;
     QByteArray output;
 };
@@ -87,7 +95,7 @@ TEST_P(AppQuitTest, ASignalEndsTheAppWithASite)
         output.clear();
         QProcess app;
         environment.insert("QT_QPA_PLATFORM", "offscreen");
-        startApp(app, ORVANE_BINARY_DIR "/app/orvane", {});
+        startApp(app, QStringLiteral(ORVANE_BINARY_DIR "/app/orvane"), {});
         ASSERT_EQ(::kill(pid_t(app.processId()), signal), 0);
         expectCleanExit(app);
     }
@@ -112,9 +120,9 @@ echo "app exit status $?"
     QProcess app;
     environment.remove("QT_QPA_PLATFORM");
     environment.remove("QT_QUICK_BACKEND");
-    startApp(
-        app, "xvfb-run",
-        {"-a", "-s", "-screen 0 1280x720x24", "sh", "-c", script, "sh", ORVANE_BINARY_DIR "/app/orvane"});
+    startApp(app, "xvfb-run",
+             QStringList{"-a", "-s", "-screen 0 1280x720x24", "sh", "-c", script, "sh",
+                         ORVANE_BINARY_DIR "/app/orvane"});
     expectCleanExit(app);
     EXPECT_TRUE(output.contains("app exit status 0")) << output.toStdString();
 }

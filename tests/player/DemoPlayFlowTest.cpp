@@ -46,7 +46,7 @@ public:
     void navigate(const QVariant& route) override
     {
         ASSERT_EQ(route.metaType(), QMetaType::fromType<PlayerPageArgs>());
-        shown = std::make_unique<test::PageWindow>(route.value<PlayerPageArgs>());
+        shown = std::make_unique<test::PageWindow>(*static_cast<const PlayerPageArgs*>(route.constData()));
         ++opened;
     }
     void back() override {}
@@ -196,7 +196,7 @@ protected:
     }
 
     std::shared_ptr<WindowOpener> opener = std::make_shared<WindowOpener>();
-    std::unique_ptr<ProcessFixture> server;
+    std::unique_ptr<test::ProcessFixture> server;
     std::shared_ptr<IApiCompat> facade;
 };
 
