@@ -336,7 +336,15 @@ TEST(PlayerBars, TheOpenOptionsMenuIsDrawn)
         QQuickItem* menu = nullptr;
         ASSERT_TRUE(
             waitUntil([&] { return (menu = bars.item("menuEntries")) != nullptr && menu->height() > 0; }));
-        QCoreApplication::processEvents();
+        // Once the layer and the menu have faded in.
+        const auto shownInFull = [](QQuickItem* item) {
+            for (; item; item = item->parentItem()) {
+                if (item->opacity() < 1)
+                    return false;
+            }
+            return true;
+        };
+        ASSERT_TRUE(waitUntil([&] { return shownInFull(menu); }));
         const QImage shot = bars.stage->window().grabWindow();
         bars.stage->grab(QStringLiteral("%1-options-open").arg(QString::fromLatin1(style)));
         const QRect area = menu->mapRectToScene(QRectF(0, 0, menu->width(), menu->height())).toAlignedRect() &

@@ -352,7 +352,8 @@ TEST(PlayerPageController, TheEndOfAnItemOffersTheNextEpisodeOrCloses)
         page->delegate()->onPlayEvent(4, {{"state", 1}});
         ASSERT_TRUE(waitUntil([&] { return f.facade->reportStates().contains("Stopped"); }));
         EXPECT_EQ(f.facade->reports().last().second.PositionTicks, 1500 * ticksPerSecond);
-        EXPECT_EQ(f.positions.saved(c.id), std::optional(1500.0));
+        // Played to the end: watched here, no place kept.
+        EXPECT_TRUE(f.positions.positions.isWatched(QString::fromLatin1(c.id)));
         EXPECT_EQ(offered, c.offered);
         if (c.accept) {
             page->playNextEpisode();

@@ -246,6 +246,11 @@ TEST_F(PlayerPageTest, PlaylistPanelShowsTheSeason)
     PageWindow shown(launchArgs(emby, "ep-2", 0));
     ASSERT_TRUE(shown.page);
     ASSERT_TRUE(waitUntil([&] { return shown.viewModel().mediaState()->playlist().size() == 3; }));
+    // The clip lasts five seconds: paused, it does not end (and offer the next episode) while
+    // the keys below walk the bar.
+    ASSERT_TRUE(
+        waitUntil([&] { return shown.viewModel().mediaPlaybackState()->progress() > 0; }, pagePlayTimeout));
+    shown.page->callbacks()->pause();
     QTest::keyClick(&shown.window, Qt::Key_Right); // seek forward
     QTest::keyClick(&shown.window, Qt::Key_Right); // options
     QTest::keyClick(&shown.window, Qt::Key_Right); // playlist
@@ -263,7 +268,6 @@ TEST_F(PlayerPageTest, PlaylistPanelShowsTheSeason)
     for (QQuickItem* border : borders)
         framed += border->property("border").value<QObject*>()->property("color").value<QColor>() == Qt::red;
     EXPECT_EQ(framed, 1);
-    waitUntil([&] { return shown.viewModel().mediaPlaybackState()->progress() >= 1; }, pagePlayTimeout);
     test::grabScreen(shown.window, "player-page-playlist");
     QTest::keyClick(&shown.window, Qt::Key_Escape); // closes the panel, not the page
     EXPECT_TRUE(waitUntil([&] { return shown.item(QStringLiteral("playlist")) == nullptr; }));

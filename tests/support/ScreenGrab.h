@@ -18,11 +18,7 @@ inline bool saveScreen(const QImage& image, const QString& name)
     const QString folder = QStringLiteral(ORVANE_BINARY_DIR "/screens");
     QDir().mkpath(folder);
     constexpr int fastestPngQuality = 80; // Qt turns a PNG quality of 80 into zlib level 1
-    // A run on the OpenGL scene graph keeps its pictures beside the software ones.
-    const QString renderer =
-        QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL ? QStringLiteral("-opengl") : QString();
-    return image.save(folder + QLatin1Char('/') + name + renderer + QStringLiteral(".png"), "PNG",
-                      fastestPngQuality);
+    return image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"), "PNG", fastestPngQuality);
 }
 
 // Keeps a picture of what an interface test shows.
@@ -30,7 +26,10 @@ inline void grabScreen(QQuickWindow& window, const QString& name)
 {
     const QImage image = window.grabWindow();
     ASSERT_FALSE(image.isNull());
-    EXPECT_TRUE(saveScreen(image, name));
+    // A run on the OpenGL scene graph keeps its pictures beside the software ones.
+    const QSGRendererInterface* renderer = window.rendererInterface();
+    const bool openGL = renderer && renderer->graphicsApi() == QSGRendererInterface::OpenGL;
+    EXPECT_TRUE(saveScreen(image, openGL ? name + QStringLiteral("-opengl") : name));
 }
 
 } // namespace orvane::test
