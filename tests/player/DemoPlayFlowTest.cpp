@@ -216,9 +216,9 @@ TEST_P(DemoPlayFlowTest, EachPressIsOnePlaySessionThatStartsWhereTheViewerChose)
 
     SCOPED_TRACE("continue watching resumes");
     qsizetype mark = server->output().size();
-    MobileVideoPlayerHelper::shared().openVideo(QVariant::fromValue(MediaItem(item)));
-    expectOneSession(mark, id, resume);
-    closeAndExpectStop(mark, id);
+    MobileVideoPlayerHelper::shared().openVideo(QVariant::fromValue(item));
+    ASSERT_NO_FATAL_FAILURE(expectOneSession(mark, id, resume));
+    ASSERT_NO_FATAL_FAILURE(closeAndExpectStop(mark, id));
 
     // The detail page offers both: resume where the server says, or from the beginning.
     MediaPageState detail;
@@ -231,10 +231,10 @@ TEST_P(DemoPlayFlowTest, EachPressIsOnePlaySessionThatStartsWhereTheViewerChose)
         SCOPED_TRACE(fromStart ? "detail page, from the beginning" : "detail page, resume");
         mark = server->output().size();
         detail.playFrom(fromStart ? 0 : detail.resumeSeconds());
-        expectOneSession(mark, id, fromStart ? 0 : detail.resumeSeconds());
+        ASSERT_NO_FATAL_FAILURE(expectOneSession(mark, id, fromStart ? 0 : detail.resumeSeconds()));
         if (!fromStart)
             test::grabScreen(page().window, ("player-demo-resumed-" + GetParam()).toUtf8());
-        closeAndExpectStop(mark, id);
+        ASSERT_NO_FATAL_FAILURE(closeAndExpectStop(mark, id));
     }
     // Closing the player brought the place the viewer left back to the detail page.
     EXPECT_TRUE(waitUntil([&] { return detail.resumeSeconds() >= 2 && detail.resumeSeconds() < 10; }));
@@ -247,7 +247,7 @@ TEST_P(DemoPlayFlowTest, AStreamThatFailsShowsTheCardAndKeepsTheResumePoint)
     ASSERT_TRUE(item.id);
     const qint64 before = item.userData->PlaybackPositionTicks();
     const qsizetype mark = server->output().size();
-    MobileVideoPlayerHelper::shared().openVideo(QVariant::fromValue(MediaItem(item)));
+    MobileVideoPlayerHelper::shared().openVideo(QVariant::fromValue(item));
     ASSERT_TRUE(waitUntil([&] { return opener->isOpen(); }, flowTimeout));
     QQuickItem* card = page().item(QStringLiteral("failureCard"));
     ASSERT_NE(card, nullptr);
@@ -285,7 +285,7 @@ TEST_P(DemoPlayFlowTest, AnEpisodeThatEndsOffersTheNextOrReturns)
 
     // Plays `episode` from 3 s before its end.
     const auto playToTheEnd = [&](const ORVXMediaModel& episode) {
-        MobileVideoPlayerHelper::shared().openVideoAt(QVariant::fromValue(MediaItem(episode)), 0);
+        MobileVideoPlayerHelper::shared().openVideoAt(QVariant::fromValue(episode), 0);
         ASSERT_TRUE(waitUntil([&] { return opener->isOpen(); }, flowTimeout));
         ASSERT_TRUE(waitUntil([&] { return viewModel().mediaPlaybackState()->duration() > 5; }, flowTimeout));
         page().page->callbacks()->seek(viewModel().mediaPlaybackState()->duration() - 3);
@@ -294,7 +294,7 @@ TEST_P(DemoPlayFlowTest, AnEpisodeThatEndsOffersTheNextOrReturns)
     for (const bool cancel : {true, false}) {
         SCOPED_TRACE(cancel ? "the next episode turned down" : "the next episode taken");
         const qsizetype mark = server->output().size();
-        playToTheEnd(before);
+        ASSERT_NO_FATAL_FAILURE(playToTheEnd(before));
         QQuickItem* card = page().item(QStringLiteral("nextEpisodeCard"));
         ASSERT_NE(card, nullptr);
         ASSERT_TRUE(waitUntil([&] { return card->isVisible(); }, flowTimeout));
@@ -322,7 +322,7 @@ TEST_P(DemoPlayFlowTest, AnEpisodeThatEndsOffersTheNextOrReturns)
 
     // The last episode of the season ends the play and the page closes by itself.
     const qsizetype mark = server->output().size();
-    playToTheEnd(last);
+    ASSERT_NO_FATAL_FAILURE(playToTheEnd(last));
     ASSERT_TRUE(waitUntil([&] { return !opener->isOpen(); }, flowTimeout));
     EXPECT_TRUE(waitUntil([&] { return !lines(mark, "report Stopped", *last.id).isEmpty(); }, flowTimeout));
 }
