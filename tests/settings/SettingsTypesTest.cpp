@@ -36,7 +36,7 @@ TEST(SettingsTypes, RawValuesInDeclarationOrder)
     checkRawValues<VideoPlayerType>({"iina", "mpv", "vlc"});
     checkRawValues<PlayerRenderBackend>({"metal", "vulkan", "opengl"});
     checkRawValues<PlayerRenderProfile>({"none", "fast"});
-    checkRawValues<HwdecType>({"auto", "videotoolbox", "videotoolbox-copy", "no"});
+    checkRawValues<HwdecType>({"auto-safe", "vaapi", "vdpau", "nvdec", "no"});
     checkRawValues<AppThemeStyle>({"auto", "dark", "light"});
     checkRawValues<TagColorStyle>({"colorful", "pure"});
     checkRawValues<HomeTabPosition>({"left", "top"});
@@ -45,7 +45,7 @@ TEST(SettingsTypes, RawValuesInDeclarationOrder)
     checkRawValues<AnimationSourceType>({"builtin", "file", "url"});
     checkRawValues<PictureQuality>({"high", "normal", "low"});
     checkRawValues<SyncType>({"icloud", "webdav", "file"});
-    EXPECT_FALSE(fromRawValue<HwdecType>(u"videotoolbox_copy"));
+    EXPECT_FALSE(fromRawValue<HwdecType>(u"videotoolbox"));
 }
 
 TEST(SettingsTypes, JsonCodingIsTheRawValueText)
