@@ -113,7 +113,9 @@ for i in $(seq 600); do
   sleep 0.5
 done
 sleep 3
-xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+q
+# No window manager runs here to activate a window: the input focus is set directly.
+xdotool windowfocus "$window"
+xdotool key --clearmodifiers ctrl+q
 wait $app
 echo "app exit status $?"
 )");
