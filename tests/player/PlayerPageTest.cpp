@@ -177,16 +177,18 @@ TEST_F(PlayerPageTest, PlaysAServerItemFromItsPositionAndReportsStoppedWhenClose
                              if (!first)
                                  first = shown.viewModel().mediaPlaybackState()->progress();
                          });
-        ASSERT_TRUE(waitUntil([&] { return shown.viewModel().mediaPlaybackState()->progress() >= 2.5; },
-                              pagePlayTimeout));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return shown.viewModel().mediaPlaybackState()->progress() >= 2.5 &&
+                       !shown.viewModel().playbackState()->isLoading();
+            },
+            pagePlayTimeout));
         // The clip lasts five seconds: on a loaded machine the checks below could outlast it,
         // and a video played to its end keeps no position.
         shown.page->callbacks()->pause();
         ASSERT_TRUE(first);
         EXPECT_GE(*first, 1.9);
         ASSERT_TRUE(waitUntil([&] { return !shown.viewModel().playbackState()->isPlaying(); }));
-        ASSERT_TRUE(
-            waitUntil([&] { return !shown.viewModel().playbackState()->isLoading(); }, pagePlayTimeout));
         EXPECT_EQ(shown.viewModel().mediaState()->playlist().size(), 3);
         ASSERT_TRUE(waitUntil([&] { return !shown.danmakuSearches.isEmpty(); }));
         EXPECT_EQ(shown.danmakuSearches, (QList<std::pair<QString, int>>{{"Demo Series", 1}}));
