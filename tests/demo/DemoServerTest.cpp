@@ -2,6 +2,7 @@
 // server kinds, with data that holds together: ids resolve, pages add up to the total,
 // pictures decode at the asked size, streams honour byte ranges and a clip plays in libmpv.
 
+#include "support/AwaitAnswer.h"
 #include "support/DemoServerFixture.h"
 #include "support/Wait.h"
 
@@ -21,7 +22,6 @@
 #include <mpv/client.h>
 
 #include <memory>
-#include <mutex>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -44,26 +44,7 @@ std::unique_ptr<ProcessFixture> startServer(Kind kind, int seed = 1)
 template <typename T>
 std::optional<T> await(const std::function<void(IApiCompat::Completion<T>)>& start)
 {
-    struct State
-    {
-        std::mutex mutex;
-        bool done = false;
-        std::optional<T> value;
-    };
-    auto state = std::make_shared<State>();
-    start([state](std::optional<T> value) {
-        std::lock_guard lock(state->mutex);
-        state->value = std::move(value);
-        state->done = true;
-    });
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            std::lock_guard lock(state->mutex);
-            return state->done;
-        },
-        30s));
-    std::lock_guard lock(state->mutex);
-    return state->value;
+    return awaitAnswer<T>(start);
 }
 
 struct Fetched

@@ -17,6 +17,7 @@
 #include "player/PlayerPlaybackState.h"
 #include "server/ServerApiCompat.h"
 #include "shell/MediaItem.h"
+#include "support/AwaitAnswer.h"
 #include "support/DemoServerFixture.h"
 #include "support/ScreenGrab.h"
 #include "support/Wait.h"
@@ -26,10 +27,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include <mutex>
-
 using namespace orvane;
 using namespace std::chrono_literals;
+using test::awaitAnswer;
 using test::waitUntil;
 
 namespace {
@@ -53,31 +53,6 @@ public:
 
     bool isOpen() const { return shown && !shown->page.isNull(); }
 };
-
-template <typename T>
-std::optional<T> awaitAnswer(const std::function<void(IApiCompat::Completion<T>)>& start)
-{
-    struct State
-    {
-        std::mutex mutex;
-        bool done = false;
-        std::optional<T> value;
-    };
-    auto state = std::make_shared<State>();
-    start([state](std::optional<T> value) {
-        std::lock_guard lock(state->mutex);
-        state->value = std::move(value);
-        state->done = true;
-    });
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            std::lock_guard lock(state->mutex);
-            return state->done;
-        },
-        30s));
-    std::lock_guard lock(state->mutex);
-    return state->value;
-}
 
 // One printed line of the server, read back.
 struct Line
