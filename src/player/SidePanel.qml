@@ -13,6 +13,8 @@ FocusScope {
     required property string type
     required property var viewModel
     property bool isVisible: false
+    // The device class; this program always runs as the TV (16).
+    property int deviceType: 16
 
     // 420 for the rows and the television's overscan margin (80) at the right edge.
     readonly property real columnWidth: 500
@@ -212,6 +214,7 @@ FocusScope {
                 PanelSectionHeader { key: "画面设置" }
                 VideoDisplaySection {
                     width: rows.width
+                    television: panel.deviceType === 16
                     videoUIState: panel.viewModel.videoUIState
                     layoutState: layout
                 }

@@ -422,8 +422,15 @@ TEST(SidePanel, PictureSectionShowsRotationAndZoomAndResets)
                  {-0.5, 1.5, "-28°", "1.5x"},
                  {std::numbers::pi, 2.0, "180°", "2.0x"}};
     Overlay overlay;
+    // On the television the picture neither turns nor changes orientation: no such rows.
     overlay.showPanel("track");
     ASSERT_TRUE(overlay.panelIn());
+    ASSERT_NE(overlay.item("zoomRow"), nullptr);
+    EXPECT_FALSE(overlay.item("rotationRow")->isVisible());
+    EXPECT_FALSE(overlay.item("orientationRow")->isVisible());
+    overlay.item("sidePanel")->setProperty("deviceType", 1);
+    EXPECT_TRUE(overlay.item("rotationRow")->isVisible());
+    EXPECT_TRUE(overlay.item("orientationRow")->isVisible());
     PlayerViewTransformState& transform = *overlay.model().videoUIState();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.degrees);
