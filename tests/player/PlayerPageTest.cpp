@@ -253,6 +253,10 @@ TEST_F(PlayerPageTest, PlaylistPanelShowsTheSeason)
     ASSERT_TRUE(
         waitUntil([&] { return shown.viewModel().mediaPlaybackState()->progress() > 0; }, pagePlayTimeout));
     shown.page->callbacks()->pause();
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* play = shown.item("playPauseButton");
+        return play && play->hasActiveFocus();
+    }));
     QTest::keyClick(&shown.window, Qt::Key_Right); // seek forward
     QTest::keyClick(&shown.window, Qt::Key_Right); // options
     QTest::keyClick(&shown.window, Qt::Key_Right); // playlist
