@@ -208,8 +208,9 @@ TEST(ControlLayer, PaddingFollowsTheOrientation)
         double vertical;
         double horizontal;
     } cases[] = {{VideoOrientation::portrait, 20, 8},
-                 {VideoOrientation::landscapeLeft, 16, 10},
-                 {VideoOrientation::landscapeRight, 16, 10}};
+                 // A television's overscan margins, as the root page keeps.
+                 {VideoOrientation::landscapeLeft, 60, 80},
+                 {VideoOrientation::landscapeRight, 60, 80}};
     for (const auto& c : cases) {
         SCOPED_TRACE(rawValue(c.orientation).toStdString());
         ControlLayer controls(QStringLiteral("bilibiliStyle"), 20);
@@ -690,6 +691,8 @@ TEST(ContextMenu, TheCommentEntryFollowsTheSetting)
 TEST(BilibiliBar, ImagesFollowTheStateAndControlsAct)
 {
     ControlLayer controls(QStringLiteral("bilibiliStyle"));
+    // A playlist, so that its icon is there to walk to.
+    controls.mediaState().setPlaylist({media("a", "One")});
     QQuickItem* bar = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (bar = controls.stage->item("bilibiliStyleBar")) != nullptr; }));
     const auto icon = [&](const char* name) {
