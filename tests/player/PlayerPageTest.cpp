@@ -245,6 +245,8 @@ TEST_F(PlayerPageTest, AStreamThatCannotBeOpenedEndsInTheErrorCardAndKeepsThePla
 
 TEST_F(PlayerPageTest, PlaylistPanelShowsTheSeason)
 {
+    // The key walk below is the classic bar's.
+    AppearancesSettings::shared().setControlBarStyle(ControlBarStyle::OrvaneStyle);
     PageWindow shown(launchArgs(emby, "ep-2", 0));
     ASSERT_TRUE(shown.page);
     ASSERT_TRUE(waitUntil([&] { return shown.viewModel().mediaState()->playlist().size() == 3; }));
