@@ -245,6 +245,8 @@ void PlayerPageController::onEnded()
 {
     if (disappeared_ || itemFinished_)
         return;
+    // An engine idling at the end of its file is not loading anything.
+    viewModel_->playbackState()->setIsLoading(false);
     const double duration = viewModel_->mediaPlaybackState()->duration();
     // At the end: the server marks the item played.
     finishItem(duration > 0 ? duration : viewModel_->mediaPlaybackState()->progress());

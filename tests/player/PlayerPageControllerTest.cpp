@@ -349,8 +349,10 @@ TEST(PlayerPageController, TheEndOfAnItemOffersTheNextEpisodeOrCloses)
         }));
         page->viewModel()->mediaPlaybackState()->setDuration(1500);
         PageFixture::enginePlaysAt(*page, 1499.5);
+        page->viewModel()->playbackState()->setIsLoading(true); // the engine idles at the end
         page->delegate()->onPlayEvent(4, {{"state", 1}});
         ASSERT_TRUE(waitUntil([&] { return f.facade->reportStates().contains("Stopped"); }));
+        EXPECT_FALSE(page->viewModel()->playbackState()->isLoading());
         EXPECT_EQ(f.facade->reports().last().second.PositionTicks, 1500 * ticksPerSecond);
         // Played to the end: watched here, no place kept.
         EXPECT_TRUE(f.positions.positions.isWatched(QString::fromLatin1(c.id)));
