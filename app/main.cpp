@@ -4,6 +4,7 @@
 #include "OrvaneApp.h"
 #include "PageModules.h"
 #include "PlayerWiring.h"
+#include "SharedInstanceRelease.h"
 #include "SignalQuitter.h"
 #include "WindowColorScheme.h"
 
@@ -25,6 +26,8 @@ int main(int argc, char* argv[])
     // Before any thread starts: decoded artwork must not leave freed megabytes resident.
     orvane::keepLargeBuffersOffTheHeap();
     QGuiApplication app(argc, argv);
+    // Destroyed right before the application, after the window and every service below.
+    const orvane::SharedInstanceRelease sharedInstances;
     QGuiApplication::setApplicationName(QStringLiteral("orvane"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane"));
     // libmpv needs the C numeric locale; Qt has just set the user's.

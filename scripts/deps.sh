@@ -29,6 +29,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev ffmpeg xvfb xauth libgl1-mesa-dri
   aria2 rclone dbus-daemon
+  # presses a key in the app's window on the virtual display (the quit test's Ctrl+Q)
+  xdotool
 )
 
 # One query for all of them: one per package took about three seconds.

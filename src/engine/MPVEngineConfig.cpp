@@ -50,12 +50,11 @@ QString ytdlProgramPath(const QString& storedPath)
 
 QByteArray mpvHwdec(const QString& stored)
 {
-    if (stored == QStringLiteral("auto"))
-        return "auto";
-    if (stored == QStringLiteral("no"))
-        return "no";
-    if (stored == QStringLiteral("videotoolbox-copy"))
-        return "auto-copy-safe";
+    for (const char* known : {"auto-safe", "vaapi", "vdpau", "nvdec", "no"}) {
+        if (stored == QLatin1String(known))
+            return known;
+    }
+    // Anything else, a name stored by another platform among them, is the default.
     return "auto-safe";
 }
 

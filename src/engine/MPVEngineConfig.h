@@ -21,7 +21,7 @@ struct MPVEngineConfig
     QString ytdlpPath = QStringLiteral("/usr/bin");
     bool audioDisable = false;
     QString renderProfile = QStringLiteral("none");
-    QString hwdec = QStringLiteral("videotoolbox"); // the stored text
+    QString hwdec = QStringLiteral("auto-safe"); // the stored text
     bool enableCache = true;
     qint64 maxCacheSize = 300; // megabytes
     qint64 maxCacheTime = 600; // seconds

@@ -13,6 +13,9 @@
 #include "engine/VLCFrameView.h"
 #include "settings/VideoSettings.h"
 
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
 namespace orvane {
 
 namespace {
@@ -22,8 +25,21 @@ bool libmpvIsDefault()
     return VideoSettings::shared().defaultPlayer() == VideoPlayerType::Mpv;
 }
 
-std::shared_ptr<QQuickItem> makeMPVRenderView(PlayerRenderBackend backend)
+// Whether the window's scene graph draws with OpenGL: the libmpv views that draw into a
+// framebuffer stay black (and never load) under any other.
+bool drawsWithOpenGL(const QQuickWindow* window)
 {
+    const QSGRendererInterface* renderer = window ? window->rendererInterface() : nullptr;
+    const QSGRendererInterface::GraphicsApi api =
+        renderer ? renderer->graphicsApi() : QQuickWindow::graphicsApi();
+    return api == QSGRendererInterface::OpenGL;
+}
+
+std::shared_ptr<QQuickItem> makeMPVRenderView(PlayerRenderBackend backend, bool openGL)
+{
+    // The software view draws under any scene graph.
+    if (!openGL)
+        return makeQuickItem<ORVXMetalRenderView>();
     switch (backend) {
     case PlayerRenderBackend::Metal:
         return makeQuickItem<ORVXMetalRenderView>();
@@ -142,8 +158,9 @@ void MetalLayerRepresentable::makeViewWhenShown()
 void MetalLayerRepresentable::makeView()
 {
     made_ = true;
-    std::shared_ptr<QQuickItem> view =
-        libmpvIsDefault() ? makeMPVRenderView(renderType_) : makeQuickItem<VLCFrameView>();
+    std::shared_ptr<QQuickItem> view = libmpvIsDefault()
+                                           ? makeMPVRenderView(renderType_, drawsWithOpenGL(window()))
+                                           : makeQuickItem<VLCFrameView>();
     player_ = createPlayer(view);
     if (commander_)
         commander_->setValue(player_);

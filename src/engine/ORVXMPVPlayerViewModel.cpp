@@ -614,9 +614,9 @@ void ORVXMPVPlayerViewModel::loadVideo(const QString& url)
     loadVideo(url, quint64(0));
 }
 
-void ORVXMPVPlayerViewModel::loadVideo(const QString& url, const PlayerOption&)
+void ORVXMPVPlayerViewModel::loadVideo(const QString& url, const PlayerOption& option)
 {
-    loadVideo(url, quint64(0));
+    loadVideo(url, wholeStartSeconds(option));
 }
 
 void ORVXMPVPlayerViewModel::loadVideo(const QString& url, quint64 startTime)

@@ -346,8 +346,10 @@ void ORVXVLCPlayerViewModel::loadVideo(const QString& url, const PlayerOption& o
     if (!location)
         return;
     const QString userAgent = VLCPlayOptions::userAgent(OtherSettings::shared().httpUserAgent());
-    startMedia(*location, VLCPlayOptions::forOption(*location, userAgent, option),
-               VLCPlayOptions::audioSlaves(option));
+    QStringList options = VLCPlayOptions::forOption(*location, userAgent, option);
+    if (const quint64 start = wholeStartSeconds(option); start > 0)
+        options.append(QStringLiteral(":start-time=%1").arg(start));
+    startMedia(*location, options, VLCPlayOptions::audioSlaves(option));
 }
 
 void ORVXVLCPlayerViewModel::loadVideo(const QString& url, quint64 startTime)

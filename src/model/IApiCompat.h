@@ -58,6 +58,15 @@ public:
     virtual void tracePlay(const ORVXEmbyPlaybackData& data, const QString& state,
                            std::function<void()> completion) = 0;
     virtual void mark(const QString& id, bool favorite, Completion<ORVXEmbyUserData> completion) = 0;
+    // Ends the server's transcoding job of a play session of this device. The completion
+    // takes no value and runs once either way. A facade whose server never transcodes has
+    // nothing to end.
+    virtual void stopTranscoding(const QString& playSessionId, std::function<void()> completion)
+    {
+        Q_UNUSED(playSessionId);
+        if (completion)
+            completion();
+    }
 
 protected:
     IApiCompat() = default;
@@ -127,6 +136,10 @@ public:
     void mark(const QString& id, bool favorite, Completion<ORVXEmbyUserData> completion) override
     {
         forward(&IApiCompat::mark, id, favorite, completion);
+    }
+    void stopTranscoding(const QString& playSessionId, std::function<void()> completion) override
+    {
+        forward(&IApiCompat::stopTranscoding, playSessionId, completion);
     }
 };
 ORV_BEAN_PROXY(IApiCompat, IApiCompatProxy)

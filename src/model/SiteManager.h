@@ -88,6 +88,11 @@ public:
     // Makes the site current when it exists and is enabled; otherwise logs and changes nothing.
     void setCurrentSite(const QString& id);
 
+    // Lets go of the current site's facade and takes it out of the registry, leaving the
+    // current id as it is. For the end of the process: the facade's network objects must go
+    // while the application object and its threads are still there.
+    void releaseFacade() { installFacade(nullptr); }
+
     // The current enabled site. When the current id names no enabled site, the first enabled
     // site becomes current; nothing when no site is enabled or there is no current id.
     std::shared_ptr<SiteModel> currentSite();

@@ -5,7 +5,8 @@ import Orvane.Shell
 // The detail page's side-by-side header: the large backdrop and its picker in a column of
 // 0.6 of the width, the info column (backdrop, overview, play button, genres) in 0.35.
 // Left and Right move between the picker and the play button; the play button starts
-// with the focus.
+// with the focus. An item left part-way offers "Resume from …" there and "Play from the
+// beginning" below it (Down and Up move between the two).
 FocusScope {
     id: header
 
@@ -22,7 +23,7 @@ FocusScope {
             playButton.forceActiveFocus()
     }
     Keys.onLeftPressed: event => {
-        event.accepted = playButton.activeFocus && picker.count > 0
+        event.accepted = (playButton.activeFocus || restartButton.activeFocus) && picker.count > 0
         if (event.accepted)
             picker.forceActiveFocus()
     }
@@ -92,7 +93,17 @@ FocusScope {
                 focus: true
                 padding: 0
                 Accessible.name: label.text
-                onClicked: header.pageState.play()
+                onClicked: {
+                    if (header.pageState.resumeSeconds > 0)
+                        header.pageState.playFrom(header.pageState.resumeSeconds)
+                    else
+                        header.pageState.play()
+                }
+                Keys.onDownPressed: event => {
+                    event.accepted = restartButton.visible
+                    if (event.accepted)
+                        restartButton.forceActiveFocus()
+                }
 
                 contentItem: Item {
                     implicitHeight: labelRow.implicitHeight + 20
@@ -114,7 +125,8 @@ FocusScope {
 
                             objectName: "playLabel"
                             anchors.verticalCenter: parent.verticalCenter
-                            text: StringTable.text(header.pageState.playLabel)
+                            text: header.pageState.resumeLabel.length > 0 ? header.pageState.resumeLabel
+                                                                           : StringTable.text(header.pageState.playLabel)
                             textFormat: Text.PlainText
                             font.pixelSize: FontSize.title
                             color: "white"
@@ -143,6 +155,44 @@ FocusScope {
                         anchors.fill: parent
                         anchors.margins: -6
                         shown: playButton.activeFocus
+                    }
+                }
+            }
+
+            TVButton {
+                id: restartButton
+
+                objectName: "restartButton"
+                width: parent.width
+                visible: header.pageState.resumeSeconds > 0
+                padding: 0
+                Accessible.name: restartLabel.text
+                onClicked: header.pageState.playFrom(0)
+                Keys.onUpPressed: playButton.forceActiveFocus()
+
+                contentItem: Item {
+                    implicitHeight: restartLabel.implicitHeight + 20
+
+                    Text {
+                        id: restartLabel
+
+                        anchors.centerIn: parent
+                        text: "Play from the beginning"
+                        textFormat: Text.PlainText
+                        font.pixelSize: FontSize.title
+                        color: "white"
+                    }
+                }
+
+                background: Rectangle {
+                    implicitHeight: 68
+                    radius: 8
+                    color: Qt.rgba(0, 0, 0, 0.3)
+
+                    FocusRing {
+                        anchors.fill: parent
+                        anchors.margins: -6
+                        shown: restartButton.activeFocus
                     }
                 }
             }

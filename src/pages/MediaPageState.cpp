@@ -2,7 +2,9 @@
 
 #include "components/AverageColor.h"
 #include "components/BackdropColor.h"
+#include "core/storage/TVPlaybackPositionManager.h"
 #include "pages/DetailRequests.h"
+#include "player/MobileVideoPlayerHelper.h"
 #include "settings/AppearancesSettings.h"
 #include "shell/ImageNetworkFactory.h"
 #include "shell/RouteArg.h"
@@ -72,7 +74,10 @@ QFuture<std::optional<QColor>> backdropColorOffThread(QByteArray bytes)
 MediaPageState::MediaPageState(QObject* parent)
     : QObject(parent)
     , ns_(QUuid::createUuid().toString(QUuid::WithoutBraces))
-{}
+{
+    connect(&MobileVideoPlayerHelper::shared(), &MobileVideoPlayerHelper::playbackReported, this,
+            &MediaPageState::takeStoredProgress);
+}
 
 void MediaPageState::setItem(const MediaItem& item)
 {
@@ -148,6 +153,48 @@ double MediaPageState::playedFraction() const
 QString MediaPageState::playLabel() const
 {
     return playedFraction() > 0 ? QStringLiteral("continue_watching") : QStringLiteral("立即播放");
+}
+
+double MediaPageState::resumeSeconds() const
+{
+    // A series plays its first episode, never a place of its own.
+    if (item_.isSeries() || !item_.userData)
+        return 0;
+    return double(std::max<qint64>(0, item_.userData->playbackPositionTicks.value_or(0)));
+}
+
+QString MediaPageState::resumeLabel() const
+{
+    const qint64 seconds = qint64(resumeSeconds());
+    if (seconds <= 0)
+        return {};
+    const qint64 minutes = seconds / 60;
+    const QString clock =
+        minutes >= 60 ? QStringLiteral("%1:%2:%3")
+                            .arg(minutes / 60)
+                            .arg(minutes % 60, 2, 10, QLatin1Char('0'))
+                            .arg(seconds % 60, 2, 10, QLatin1Char('0'))
+                      : QStringLiteral("%1:%2").arg(minutes).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("Resume from ") + clock;
+}
+
+void MediaPageState::takeStoredProgress(const QString& itemId)
+{
+    if (itemId.isEmpty() || item_.id != itemId)
+        return;
+    const TVPlaybackPositionManager& positions = TVPlaybackPositionManager::shared();
+    const std::optional<TVPlaybackPositionManager::Position> stored = positions.getPosition(itemId);
+    if (!stored)
+        return;
+    if (!item_.userData)
+        item_.userData.emplace();
+    ORVXMediaUserData& data = *item_.userData;
+    const bool watched = positions.isWatched(itemId);
+    data.playbackPositionTicks = watched ? 0 : qint64(stored->position);
+    data.playedPercentage = watched || stored->duration <= 0 ? 0.0 : stored->position / stored->duration;
+    if (watched)
+        data.played = true;
+    Q_EMIT itemChanged();
 }
 
 QCoro::Task<> MediaPageState::loadIfNeeded()
@@ -266,6 +313,18 @@ void MediaPageState::play()
     if (item_.isSeries() && !seriesEpisodes_.isEmpty() && !seriesEpisodes_.first().isEmpty())
         chosen = &seriesEpisodes_.first().first();
     launchVideo(launcher_, *chosen);
+}
+
+void MediaPageState::playFrom(double seconds)
+{
+    if (item_.isSeries()) {
+        play();
+        return;
+    }
+    if (launcher_)
+        launcher_(item_);
+    else
+        MobileVideoPlayerHelper::shared().openVideoAt(QVariant::fromValue(item_), seconds);
 }
 
 void MediaPageState::openSeason(int position)

@@ -53,6 +53,10 @@ class MediaPageState : public QObject
     Q_PROPERTY(QString infoBackdrop READ infoBackdrop NOTIFY itemChanged)
     Q_PROPERTY(double playedFraction READ playedFraction NOTIFY itemChanged)
     Q_PROPERTY(QString playLabel READ playLabel NOTIFY itemChanged)
+    // Where the item was left, seconds; 0 when it has no place to resume from.
+    Q_PROPERTY(double resumeSeconds READ resumeSeconds NOTIFY itemChanged)
+    // "Resume from 0:53"; empty without a place to resume from.
+    Q_PROPERTY(QString resumeLabel READ resumeLabel NOTIFY itemChanged)
     Q_PROPERTY(bool hasActors READ hasActors NOTIFY itemChanged)
     Q_PROPERTY(bool hasGenres READ hasGenres NOTIFY itemChanged)
     Q_PROPERTY(QStringList genres READ genres NOTIFY itemChanged)
@@ -96,6 +100,8 @@ public:
     double playedFraction() const;
     // The string-table key of the play button.
     QString playLabel() const;
+    double resumeSeconds() const;
+    QString resumeLabel() const;
     bool hasActors() const { return item_.actors.has_value(); }
     bool hasGenres() const { return item_.genres.has_value(); }
     QStringList genres() const { return item_.genres.value_or(QStringList()); }
@@ -113,6 +119,10 @@ public:
     QCoro::Task<> updateBackground(QUrl source);
 
     Q_INVOKABLE void play();
+    // Plays the item at `seconds` (0: from the beginning) rather than where it was left.
+    Q_INVOKABLE void playFrom(double seconds);
+    // A play of the item has ended: its progress is now the place this device stored.
+    void takeStoredProgress(const QString& itemId);
     // The season card at that position of `seasons`, with the episodes loaded for it.
     Q_INVOKABLE void openSeason(int position);
     Q_INVOKABLE void openMedia(const orvane::MediaItem& media);

@@ -31,9 +31,13 @@ PlayerControlBarScope {
         width: bar.width
         height: row.height + 12
 
-        // Black at a third, radius 8, no offset; the software scene graph draws no shadow.
-        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-        layer.effect: DropShadow {
+        // Black at a third, radius 8, no offset; the software scene graph draws no shadow. It
+        // is drawn beneath the controls from a copy of them, never as a layer in their place:
+        // a layer would clip the options menu that opens above the bar.
+        DropShadow {
+            anchors.fill: row
+            visible: GraphicsInfo.api !== GraphicsInfo.Software
+            source: row
             radius: 8
             samples: 17
             color: Qt.rgba(0, 0, 0, 0.33)

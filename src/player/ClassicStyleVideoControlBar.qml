@@ -1,9 +1,10 @@
 import QtQuick
 
-// The classic control bar, the default one: a panel at most 420 wide with the volume, the
-// transport buttons and the options above the time row, moved by the interface state's
-// control offset. The volume icon shows the level as it was when the bar appeared; the
-// muted state is read live.
+// The classic control bar, the default one: a panel across the bar (at most 1400 wide) with
+// the item's title, the volume, the transport buttons and the options, and the seek row
+// (elapsed time, played part, time left), moved by the interface state's control offset.
+// Its text is sized to be read from across a room. The volume icon shows the level as it
+// was when the bar appeared; the muted state is read live.
 PlayerControlBarScope {
     id: bar
 
@@ -16,6 +17,8 @@ PlayerControlBarScope {
 
     // The volume level copied each time the bar appears.
     property real tempVolume: 0
+    // Read from a sofa: at least 28 px of text.
+    readonly property real textSize: 28
 
     readonly property alias panel: panel
     readonly property alias volumeButton: volume
@@ -46,7 +49,7 @@ PlayerControlBarScope {
         id: panel
 
         objectName: "barPanel"
-        width: Math.min(420, bar.width)
+        width: Math.min(1400, bar.width)
         height: column.height + 32
         x: (bar.width - width) / 2 + bar.uiState.controlOffset.width
         y: bar.uiState.controlOffset.height
@@ -57,7 +60,19 @@ PlayerControlBarScope {
             x: 16
             y: 16
             width: panel.width - 32
-            spacing: 8
+            spacing: 12
+
+            Text {
+                objectName: "barTitle"
+                width: parent.width
+                visible: text.length > 0
+                text: bar.mediaState.title
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: "white"
+                font.pixelSize: 32
+                font.bold: true
+            }
 
             Item {
                 id: controlsRow
@@ -99,7 +114,7 @@ PlayerControlBarScope {
                 objectName: "timeRow"
                 width: parent.width
                 mediaPlaybackState: bar.mediaPlaybackState
-                textSize: bar.callbacks.controlTextSize
+                textSize: bar.textSize
             }
         }
     }

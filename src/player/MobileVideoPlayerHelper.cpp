@@ -16,6 +16,8 @@
 #include <QQmlEngine>
 #include <QUrl>
 
+#include <cmath>
+
 namespace orvane {
 
 MobileVideoPlayerHelper::MobileVideoPlayerHelper(VideoSettings& settings,
@@ -41,6 +43,19 @@ MobileVideoPlayerHelper* MobileVideoPlayerHelper::create(QQmlEngine*, QJSEngine*
 
 void MobileVideoPlayerHelper::openVideo(const ORVXMediaModel& media, const QVariant&, const QVariant& ref)
 {
+    launchMedia(media, ref, std::nullopt);
+}
+
+void MobileVideoPlayerHelper::openVideoAt(const QVariant& media, double seconds)
+{
+    if (!media.canConvert<ORVXMediaModel>() || !std::isfinite(seconds))
+        return;
+    launchMedia(media.value<ORVXMediaModel>(), {}, std::max(0.0, seconds));
+}
+
+void MobileVideoPlayerHelper::launchMedia(const ORVXMediaModel& media, const QVariant& ref,
+                                          std::optional<double> start)
+{
     if (!media.id)
         return;
     const QString mediaId = *media.id;
@@ -54,17 +69,17 @@ void MobileVideoPlayerHelper::openVideo(const ORVXMediaModel& media, const QVari
 
     // The answer comes on the facade's thread: the source is chosen there, the rest happens
     // back on the GUI thread.
-    facade->playback(
-        mediaId, [self = QPointer(this), media, mediaId, ref](std::optional<ORVXEmbyPlaybackModel> answer) {
-            const std::optional<Chosen> chosen = choose(media, answer);
-            QMetaObject::invokeMethod(
-                qApp,
-                [self, mediaId, chosen, ref] {
-                    if (self)
-                        self->finishMediaLaunch(mediaId, chosen, ref);
-                },
-                Qt::QueuedConnection);
-        });
+    facade->playback(mediaId,
+                     [self = QPointer(this), media, ref, start](std::optional<ORVXEmbyPlaybackModel> answer) {
+                         const std::optional<Chosen> chosen = choose(media, answer);
+                         QMetaObject::invokeMethod(
+                             qApp,
+                             [self, media, chosen, ref, start] {
+                                 if (self)
+                                     self->finishMediaLaunch(media, chosen, ref, start);
+                             },
+                             Qt::QueuedConnection);
+                     });
 }
 
 void MobileVideoPlayerHelper::openVideo(const QVariant& media, const QVariant& player, const QVariant& ref)
@@ -84,7 +99,9 @@ void MobileVideoPlayerHelper::openVideoURL(const QString& url, const QVariant&, 
         return;
     if (handOff(url))
         return;
-    push(PlayerPageArgs(url, trackingSource(ref)));
+    // A media-server item resumes where it was left, whichever page launched it.
+    const PlayerPageArgs::Source source = trackingSource(ref);
+    push(PlayerPageArgs(url, source, source && source->media ? resumePoint(*source->media) : std::nullopt));
 }
 
 QString MobileVideoPlayerHelper::peerHandoffText(const QString& url)
@@ -123,15 +140,23 @@ MobileVideoPlayerHelper::choose(const ORVXMediaModel& media,
     return Chosen{*url, std::move(tracking)};
 }
 
-void MobileVideoPlayerHelper::finishMediaLaunch(const QString& mediaId, const std::optional<Chosen>& chosen,
-                                                const QVariant& ref)
+void MobileVideoPlayerHelper::finishMediaLaunch(const ORVXMediaModel& media,
+                                                const std::optional<Chosen>& chosen, const QVariant& ref,
+                                                std::optional<double> start)
 {
-    pending_.remove(mediaId);
+    pending_.remove(media.id.value_or(QString()));
     if (!chosen || handOff(chosen->url))
         return;
-    const std::optional<double> start = positions_.resumePosition(mediaId);
     const PlayerPageArgs::Source source = ref.isNull() ? chosen->tracking : trackingSource(ref);
-    push(PlayerPageArgs(chosen->url, source, start));
+    push(PlayerPageArgs(chosen->url, source, start ? start : resumePoint(media)));
+}
+
+std::optional<double> MobileVideoPlayerHelper::resumePoint(const ORVXMediaModel& media) const
+{
+    if (const std::optional<double> stored = positions_.resumePosition(media.id.value_or(QString())))
+        return stored;
+    const qint64 server = media.userData ? media.userData->playbackPositionTicks.value_or(0) : 0;
+    return server > 0 ? std::optional<double>(double(server)) : std::nullopt;
 }
 
 bool MobileVideoPlayerHelper::handOff(const QString& url)

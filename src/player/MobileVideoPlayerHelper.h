@@ -54,6 +54,14 @@ public:
     Q_INVOKABLE void openVideoURL(const QString& url, const QVariant& player = {}, const QString& title = {},
                                   const QVariant& ref = {});
 
+    // openVideo() at `seconds` into the item (0: from the beginning) instead of its resume
+    // point.
+    Q_INVOKABLE void openVideoAt(const QVariant& media, double seconds);
+
+    // The player page tells when the server has taken an item's stop report: the pages that
+    // show the item's progress read it again.
+    void announcePlaybackReported(const QString& itemId) { Q_EMIT playbackReported(itemId); }
+
     // True while the playback information of the item is awaited.
     bool isLaunching(const QString& mediaId) const { return pending_.contains(mediaId); }
 
@@ -64,6 +72,9 @@ public:
     // PlayerPageArgs::Source), or nothing.
     static PlayerPageArgs::Source trackingSource(const QVariant& ref);
 
+Q_SIGNALS:
+    void playbackReported(const QString& itemId);
+
 private:
     struct Chosen
     {
@@ -73,7 +84,11 @@ private:
 
     static std::optional<Chosen> choose(const ORVXMediaModel& media,
                                         const std::optional<ORVXEmbyPlaybackModel>& answer);
-    void finishMediaLaunch(const QString& mediaId, const std::optional<Chosen>& chosen, const QVariant& ref);
+    void launchMedia(const ORVXMediaModel& media, const QVariant& ref, std::optional<double> start);
+    void finishMediaLaunch(const ORVXMediaModel& media, const std::optional<Chosen>& chosen,
+                           const QVariant& ref, std::optional<double> start);
+    // Where a play of `media` starts unless told: the place stored here, else the server's.
+    std::optional<double> resumePoint(const ORVXMediaModel& media) const;
     bool handOff(const QString& url);
     static void push(PlayerPageArgs args);
 

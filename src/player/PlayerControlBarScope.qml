@@ -1,7 +1,7 @@
 import QtQuick
 
-// The keys of a control bar: Left and Right move the focus along `controls`, in order, and
-// stop at either end; the play/pause control (`initial`) has the focus first.
+// The keys of a control bar: Left and Right move the focus along the shown `controls`, in
+// order, and stop at either end; the play/pause control (`initial`) has the focus first.
 FocusScope {
     id: scope
 
@@ -9,11 +9,12 @@ FocusScope {
     property Item initial
 
     function move(step) {
-        const at = controls.findIndex(control => control.activeFocus)
+        const shown = controls.filter(control => control.visible)
+        const at = shown.findIndex(control => control.activeFocus)
         const next = at + step
-        if (at < 0 || next < 0 || next >= controls.length)
+        if (at < 0 || next < 0 || next >= shown.length)
             return false
-        controls[next].forceActiveFocus()
+        shown[next].forceActiveFocus()
         return true
     }
 

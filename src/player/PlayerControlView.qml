@@ -22,8 +22,10 @@ FocusScope {
 
     readonly property real hideDelay: 15
     readonly property bool timerPending: hideTicket !== 0
-    readonly property real verticalPadding: orientation === "portrait" ? statusBarHeight : 16
-    readonly property real horizontalPadding: orientation === "portrait" ? 8 : statusBarHeight / 2
+    // A television may crop the picture's edges: in landscape the bar keeps out of the same
+    // overscan margins as the root page (80 at the sides, 60 at the bottom).
+    readonly property real verticalPadding: orientation === "portrait" ? statusBarHeight : 60
+    readonly property real horizontalPadding: orientation === "portrait" ? 8 : 80
     readonly property var bar: barLoader.item
     readonly property PlayerControlAutoHide controlAutoHide: PlayerControlAutoHide {}
 

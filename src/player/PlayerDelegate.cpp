@@ -82,7 +82,8 @@ PlayerDelegate::~PlayerDelegate()
     const QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() != app->thread()) {
         GuiThreadQueue::async([viewModel = std::move(viewModel_), tracking = std::move(tracking_),
-                               danmaku = std::move(danmakuViewModel_), failure = std::move(onFailure_)] {});
+                               danmaku = std::move(danmakuViewModel_), failure = std::move(onFailure_),
+                               end = std::move(onEnd_)] {});
     }
 }
 
@@ -128,8 +129,14 @@ void PlayerDelegate::onProgress(const QVariantMap& data)
         return;
     if (viewModel_)
         viewModel_->mediaPlaybackState()->setProgress(*time);
-    if (tracking_)
+    if (!playbackConfirmed_) {
+        // The first position is where the play really starts, the resume point included.
+        playbackConfirmed_ = true;
+        if (tracking_)
+            tracking_->start(*time);
+    } else if (tracking_) {
         tracking_->progress(false, *time);
+    }
 
     // Another item starts its own count.
     const std::optional<QString> item = trackedItemId();
@@ -152,6 +159,8 @@ void PlayerDelegate::onPauseChanged(const QVariantMap& data)
     const std::optional<bool> paused = flagAt(data, stateKey);
     if (viewModel_ && paused)
         viewModel_->playbackState()->setIsPlaying(!*paused);
+    if (!playbackConfirmed_)
+        return;
     if (tracking_) {
         // An event that does not say reports a pause, as the server expects on a change.
         if (paused.value_or(true))
@@ -189,8 +198,11 @@ void PlayerDelegate::onEnded(const QVariantMap& data)
 {
     // A medium that could not be opened ends without ever playing: stop waiting for it.
     const auto error = data.constFind(errorKey);
-    if (error == data.constEnd())
+    if (error == data.constEnd()) {
+        if (playbackConfirmed_ && onEnd_)
+            onEnd_();
         return;
+    }
     if (viewModel_)
         viewModel_->playbackState()->proxy().setIsLoading(false);
     if (onFailure_)
@@ -207,7 +219,7 @@ std::optional<QString> PlayerDelegate::trackedItemId() const
 void PlayerDelegate::savePosition(double position)
 {
     const std::optional<QString> item = trackedItemId();
-    if (!item || !viewModel_)
+    if (!item || !viewModel_ || !playbackConfirmed_)
         return;
     positions_.savePosition(*item, position, viewModel_->mediaPlaybackState()->duration());
 }

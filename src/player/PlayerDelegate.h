@@ -62,6 +62,16 @@ public:
         onFailure_ = std::move(handler);
     }
 
+    // Called on the GUI thread when a medium that played comes to its end.
+    void setEndHandler(std::function<void()> handler) { onEnd_ = std::move(handler); }
+
+    // Whether the engine has confirmed playback of the current item with a position. Until
+    // then nothing is reported and no position is saved: an open that fails must leave the
+    // viewer's place on the server and here as it was.
+    bool playbackConfirmed() const { return playbackConfirmed_; }
+    // A new item is being opened: its reports start at its own first position.
+    void resetPlayback() { playbackConfirmed_ = false; }
+
     // From the engine's thread.
     void onPlayEvent(quint64 type, const QVariantMap& data) override;
 
@@ -84,6 +94,8 @@ private:
     std::shared_ptr<PlayerTrackingService> tracking_;
     std::shared_ptr<DanmakuViewModel> danmakuViewModel_;
     std::function<void(const QString&)> onFailure_;
+    std::function<void()> onEnd_;
+    bool playbackConfirmed_ = false;
     double lastSavedPosition_ = 0;
     // The item the periodic-save mark belongs to.
     std::optional<QString> markedItemId_;

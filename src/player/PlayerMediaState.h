@@ -18,7 +18,10 @@ class PlayerMediaState : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(std::optional<orvane::ORVXMediaModel> media READ media WRITE setMedia NOTIFY mediaChanged)
+    // The current item's title; empty without one.
+    Q_PROPERTY(QString title READ title NOTIFY mediaChanged)
     Q_PROPERTY(QList<orvane::ORVXMediaModel> playlist READ playlist WRITE setPlaylist NOTIFY playlistChanged)
+    Q_PROPERTY(bool hasPlaylist READ hasPlaylist NOTIFY playlistChanged)
     Q_PROPERTY(orvane::PlayerTrackList audios READ audios WRITE setAudios NOTIFY audiosChanged)
     Q_PROPERTY(orvane::PlayerTrackList videos READ videos WRITE setVideos NOTIFY videosChanged)
     Q_PROPERTY(orvane::PlayerTrackList subtitles READ subtitles WRITE setSubtitles NOTIFY subtitlesChanged)
@@ -36,6 +39,8 @@ public:
     explicit PlayerMediaState(QObject* parent = nullptr);
 
     const std::optional<ORVXMediaModel>& media() const { return media_; }
+    QString title() const { return media_ ? media_->title.value_or(QString()) : QString(); }
+    bool hasPlaylist() const { return !playlist_.isEmpty(); }
     void setMedia(std::optional<ORVXMediaModel> media);
     const QList<ORVXMediaModel>& playlist() const { return playlist_; }
     void setPlaylist(QList<ORVXMediaModel> playlist);

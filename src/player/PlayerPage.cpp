@@ -16,6 +16,11 @@ PlayerPage::PlayerPage(QQuickItem* parent)
 {
     setFlag(ItemIsFocusScope);
     connect(controller_.get(), &PlayerPageController::failed, this, &PlayerPage::onFailure);
+    connect(controller_.get(), &PlayerPageController::finished, this, &PlayerPage::finished);
+    connect(controller_.get(), &PlayerPageController::nextEpisodeOffered, this, [this](const QString& title) {
+        nextEpisodeTitle_ = title;
+        Q_EMIT nextEpisodeTitleChanged();
+    });
 }
 
 PlayerPage::~PlayerPage()
@@ -39,6 +44,12 @@ void PlayerPage::setRoute(const QVariant& route)
         const auto* args = static_cast<const PlayerPageArgs*>(route.constData());
         videoURL_ = args->videoURL();
         source_ = args->source();
+        // The place the launcher chose (a resume point, or 0 for "from the beginning").
+        if (const std::optional<double> start = args->startPosition()) {
+            PlayerOption option = option_.value_or(PlayerOption());
+            option.startPosition = *start;
+            option_ = std::move(option);
+        }
     } else {
         videoURL_ = route.toString();
         source_.reset();
@@ -93,6 +104,26 @@ void PlayerPage::setShowingFailure(bool showing)
         return;
     showingFailure_ = showing;
     Q_EMIT showingFailureChanged();
+}
+
+void PlayerPage::playNextEpisode()
+{
+    clearNextEpisode();
+    controller_->playNextEpisode();
+}
+
+void PlayerPage::cancelNextEpisode()
+{
+    clearNextEpisode();
+    controller_->cancelNextEpisode();
+}
+
+void PlayerPage::clearNextEpisode()
+{
+    if (nextEpisodeTitle_.isEmpty())
+        return;
+    nextEpisodeTitle_.clear();
+    Q_EMIT nextEpisodeTitleChanged();
 }
 
 void PlayerPage::componentComplete()

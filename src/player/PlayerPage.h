@@ -42,6 +42,8 @@ class PlayerPage : public QQuickItem
     Q_PROPERTY(orvane::WeakPlayerRef* commander READ commander CONSTANT)
     Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY failureMessageChanged)
     Q_PROPERTY(bool showingFailure READ showingFailure WRITE setShowingFailure NOTIFY showingFailureChanged)
+    // The title of the episode offered after the one that ended; empty while none is.
+    Q_PROPERTY(QString nextEpisodeTitle READ nextEpisodeTitle NOTIFY nextEpisodeTitleChanged)
     // The control bar style's stored name, read anew each time it is asked for.
     Q_PROPERTY(QString controlBarStyle READ controlBarStyle CONSTANT)
 
@@ -68,11 +70,19 @@ public:
     bool showingFailure() const { return showingFailure_; }
     void setShowingFailure(bool showing);
 
+    QString nextEpisodeTitle() const { return nextEpisodeTitle_; }
+    Q_INVOKABLE void playNextEpisode();
+    // The viewer turned the next episode down: the page closes.
+    Q_INVOKABLE void cancelNextEpisode();
+
 Q_SIGNALS:
     void routeChanged();
     void videoURLChanged();
     void failureMessageChanged();
     void showingFailureChanged();
+    void nextEpisodeTitleChanged();
+    // The item ended and nothing follows it, or the viewer turned the next one down.
+    void finished();
 
 protected:
     void componentComplete() override;
@@ -82,6 +92,7 @@ private:
     void makeVideoView();
     void appearWhenShown();
     void onFailure(const QString& message);
+    void clearNextEpisode();
 
     QVariant route_;
     QString videoURL_;
@@ -90,6 +101,7 @@ private:
     std::unique_ptr<PlayerPageController> controller_;
     PlayerVideoView* videoView_ = nullptr; // a child item
     QString failureMessage_;
+    QString nextEpisodeTitle_;
     bool showingFailure_ = false;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/WeakPlayerRef.h"
 #include "model/IApiCompat.h"
 #include "model/ORVXMediaPlaybackTrackingData.h"
+#include "player/MobileVideoPlayerHelper.h"
 #include "player/PlayerControlCallbacks.h"
 #include "player/PlayerDelegate.h"
 #include "player/PlayerMediaPlaybackState.h"
@@ -23,6 +24,7 @@
 #include "player/ServerStreamIndex.h"
 #include "player/StreamChoice.h"
 #include "player/TabBarVisibility.h"
+#include "server/ORVXEmbyPlaybackData.h"
 #include "server/ORVXEmbyPlaybackModel.h"
 #include "server/PlayerTrackingService.h"
 #include "settings/AppearancesSettings.h"
@@ -164,12 +166,23 @@ void PlayerPageController::appear()
             guard->onFailure(message);
     });
 
+    delegate_->setEndHandler([guard = QPointer(this)] {
+        if (guard)
+            guard->onEnded();
+    });
+
     if (source_) {
         auto tracking = std::make_shared<PlayerTrackingService>();
         delegate_->setTracking(tracking);
+        // The start is reported at the first position the engine confirms, not here: an
+        // open that fails must not tell the server the item was played from 0.
         tracking->prepare(*source_);
-        tracking->start();
+        current_ = source_;
         connectTrackingFeed();
+        // The launcher has asked the server already and the view host opens its address:
+        // asking again would open a second play session for the same press.
+        if (videoURL_ && source_->ref)
+            lastMedia_ = source_->media;
         viewModel_->mediaState()->setMedia(source_->media);
         if (source_->media)
             loadEpisodes();
@@ -188,16 +201,10 @@ void PlayerPageController::disappear()
     disappeared_ = true;
     ORVScreen::keepScreenOff();
 
-    const std::shared_ptr<PlayerTrackingService> tracking = delegate_->tracking();
-    if (tracking && tracking->playbackData() && tracking->playbackData()->ItemId) {
-        const auto& state = viewModel_->mediaPlaybackState();
-        positions_.savePosition(*tracking->playbackData()->ItemId, state->progress(), state->duration());
-    }
+    finishItem(viewModel_->mediaPlaybackState()->progress());
     // Only this page's own entry: a page shown since keeps receiving the remote.
     DI::Bean::shared().unregisterBean<RemoteControlAction>(viewModel_.get(), std::nullopt,
                                                            DI::Scope::global());
-    if (tracking)
-        tracking->stop();
 
     if (const std::shared_ptr<ORVXVideoPlayer> player = viewModel_->player()) {
         player->stop();
@@ -207,6 +214,78 @@ void PlayerPageController::disappear()
     // Also without an engine (one that never came up): the viewer must not be left
     // without tabs or with a stale picture on the external screen.
     showTabBarAndReleaseExternalScreen();
+}
+
+void PlayerPageController::finishItem(double position)
+{
+    if (itemFinished_)
+        return;
+    itemFinished_ = true;
+    const std::shared_ptr<PlayerTrackingService> tracking = delegate_->tracking();
+    const std::optional<ORVXEmbyPlaybackData> data =
+        tracking ? tracking->playbackData() : std::optional<ORVXEmbyPlaybackData>();
+    // A play that never started leaves the stored place and the server's as they were.
+    if (tracking && data && delegate_->playbackConfirmed()) {
+        if (data->ItemId)
+            positions_.savePosition(*data->ItemId, position, viewModel_->mediaPlaybackState()->duration());
+        tracking->setPosition(position);
+        // The pages show the server's progress: they read it again once the stop is in.
+        tracking->stop([item = data->ItemId.value_or(QString())] {
+            MobileVideoPlayerHelper::shared().announcePlaybackReported(item);
+        });
+    }
+    // A server job transcoding for this session would otherwise run on after the play.
+    if (data && data->PlayMethod == playmethod::transcode && data->PlaySessionId) {
+        if (const std::shared_ptr<IApiCompat> facade = BeanContainer::shared().getBean<IApiCompat>())
+            facade->stopTranscoding(*data->PlaySessionId, {});
+    }
+}
+
+void PlayerPageController::onEnded()
+{
+    if (disappeared_ || itemFinished_)
+        return;
+    // An engine idling at the end of its file is not loading anything.
+    viewModel_->playbackState()->setIsLoading(false);
+    const double duration = viewModel_->mediaPlaybackState()->duration();
+    // At the end: the server marks the item played.
+    finishItem(duration > 0 ? duration : viewModel_->mediaPlaybackState()->progress());
+    const std::optional<ORVXMediaModel> next = nextEpisode();
+    if (next) {
+        nextEpisode_ = next;
+        Q_EMIT nextEpisodeOffered(next->title.value_or(QString()));
+    } else {
+        Q_EMIT finished();
+    }
+}
+
+std::optional<ORVXMediaModel> PlayerPageController::nextEpisode() const
+{
+    const std::optional<ORVXMediaModel>& media = viewModel_->mediaState()->media();
+    if (!media || !media->id)
+        return std::nullopt;
+    const QList<ORVXMediaModel>& playlist = viewModel_->mediaState()->playlist();
+    for (qsizetype i = 0; i + 1 < playlist.size(); ++i) {
+        if (playlist[i].id == media->id)
+            return playlist[i + 1];
+    }
+    return std::nullopt;
+}
+
+void PlayerPageController::playNextEpisode()
+{
+    if (!nextEpisode_ || disappeared_)
+        return;
+    const ORVXMediaModel next = *std::exchange(nextEpisode_, std::nullopt);
+    viewModel_->mediaState()->setMedia(next);
+}
+
+void PlayerPageController::cancelNextEpisode()
+{
+    if (!nextEpisode_)
+        return;
+    nextEpisode_.reset();
+    Q_EMIT finished();
 }
 
 void PlayerPageController::showTabBarAndReleaseExternalScreen()
@@ -287,13 +366,22 @@ void PlayerPageController::playAnswer(const ORVXMediaModel& media,
     trackingData.media = media;
     trackingData.ref = playback;
 
+    // The item played before ends here: its stop report, position and server job.
+    finishItem(viewModel_->mediaPlaybackState()->progress());
+    itemFinished_ = false;
+    nextEpisode_.reset();
+    delegate_->resetPlayback();
+    failureMessage_.clear();
+    auto shared = std::make_shared<const ORVXMediaPlaybackTrackingData>(trackingData);
+    current_ = shared;
+    if (const std::shared_ptr<PlayerTrackingService> tracking = delegate_->tracking())
+        tracking->prepare(*shared);
+
     viewModel_->playbackState()->setIsLoading(true);
     const quint64 start = resumeSeconds(viewModel_->mediaState()->media());
     if (const std::shared_ptr<ORVXVideoPlayer> player = viewModel_->player())
         player->loadVideo(*url, start);
     delegate_->setPlayer(viewModel_->player());
-    if (const std::shared_ptr<PlayerTrackingService> tracking = delegate_->tracking())
-        tracking->prepare(trackingData);
 }
 
 void PlayerPageController::loadEpisodes()
@@ -364,7 +452,7 @@ void PlayerPageController::connectTrackingFeed()
 void PlayerPageController::reportStreams()
 {
     const std::shared_ptr<PlayerTrackingService> tracking = delegate_->tracking();
-    const ORVXMediaPlaybackTrackingData* data = source_.get();
+    const ORVXMediaPlaybackTrackingData* data = current_.get();
     if (!tracking || !data)
         return;
     const ORVXEmbyMediaSource* source = reportedSource(*tracking, *data);

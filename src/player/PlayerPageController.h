@@ -88,8 +88,16 @@ public:
     // A new URL for the page: the engine loads it.
     void changeVideoURL(std::optional<QString> url);
 
+    // After nextEpisodeOffered(): plays the offered episode, or lets the page close.
+    void playNextEpisode();
+    void cancelNextEpisode();
+
 Q_SIGNALS:
     void failed(const QString& message);
+    // The item played to its end and the season goes on with `title`.
+    void nextEpisodeOffered(const QString& title);
+    // The item played to its end and nothing follows it: the page closes.
+    void finished();
 
 private:
     void onMediaChanged();
@@ -101,6 +109,11 @@ private:
     void reportStreams();
     void showTabBarAndReleaseExternalScreen();
     void onFailure(const QString& message);
+    void onEnded();
+    // Ends the current item's play at `position` (seconds): the position saved and the stop
+    // reported when it ever played, the server's transcoding job ended. Once per item.
+    void finishItem(double position);
+    std::optional<ORVXMediaModel> nextEpisode() const;
 
     std::optional<QString> videoURL_;
     PlayerPageArgs::Source source_;
@@ -113,7 +126,12 @@ private:
     std::unique_ptr<PlayerControlCallbacks> callbacks_;
     // The last item the media subscription passed on; its first value is not passed on.
     std::optional<ORVXMediaModel> lastMedia_;
+    // The item the reports are about: the one the page was opened with, then each item
+    // the page moved on to.
+    PlayerPageArgs::Source current_;
+    std::optional<ORVXMediaModel> nextEpisode_;
     QString failureMessage_;
+    bool itemFinished_ = false;
     bool appeared_ = false;
     bool disappeared_ = false;
 };

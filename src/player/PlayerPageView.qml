@@ -4,9 +4,10 @@ import Orvane.Player
 
 // The player page as the router opens it: the video at the back (the page's own), the
 // comment overlay and the control layer above it, the overlay with the loading animation
-// and the side panel in front, and the error card when the video cannot be opened. Escape
-// closes the innermost open layer (menu, side panel), then leaves the page through its
-// navigator.
+// and the side panel in front, the error card when the video cannot be opened and the next
+// episode's card when an episode ends. Escape closes the innermost open layer (menu, side
+// panel), then leaves the page through its navigator; an item that ends with nothing after
+// it leaves it too.
 PlayerPage {
     id: page
 
@@ -16,6 +17,8 @@ PlayerPage {
     property var navigator: null
     // The control bar style by name, as the appearance setting held it when the page opened.
     property string barStyle: page.controlBarStyle
+    // A card over the video (failure, next episode) holds the remote until it goes.
+    readonly property bool showingCard: page.showingFailure || page.nextEpisodeTitle.length > 0
 
     function close() {
         if (navigator)
@@ -45,7 +48,8 @@ PlayerPage {
 
             objectName: "controlLayer"
             anchors.fill: parent
-            focus: page.viewModel.uiState.controlsVisible && !page.viewModel.uiState.showingSidePanel
+            focus: !page.showingCard && page.viewModel.uiState.controlsVisible
+                   && !page.viewModel.uiState.showingSidePanel
             viewModel: page.viewModel
             callbacks: page.callbacks
             barStyle: page.barStyle
@@ -55,18 +59,30 @@ PlayerPage {
     PlayerEventView {
         objectName: "eventLayer"
         anchors.fill: parent
-        focus: !page.viewModel.uiState.controlsVisible || page.viewModel.uiState.showingSidePanel
+        focus: !page.showingCard
+               && (!page.viewModel.uiState.controlsVisible || page.viewModel.uiState.showingSidePanel)
         viewModel: page.viewModel
         callbacks: page.callbacks
     }
 
-    ErrorHUD {
-        objectName: "errorHUD"
+    PlayerFailureCard {
+        objectName: "failureCard"
         anchors.fill: parent
-        isShowing: page.showingFailure
+        visible: page.showingFailure
+        focus: page.showingFailure
         message: page.failureMessage
-        onDismissRequested: page.showingFailure = false
+        onBackRequested: page.close()
     }
 
+    NextEpisodeCard {
+        objectName: "nextEpisodeCard"
+        anchors.fill: parent
+        focus: title.length > 0 && !page.showingFailure
+        title: page.nextEpisodeTitle
+        onAccepted: page.playNextEpisode()
+        onCancelled: page.cancelNextEpisode()
+    }
+
+    onFinished: page.close()
     Keys.onEscapePressed: page.close()
 }

@@ -1,7 +1,8 @@
 import QtQuick
 
 // The options menu and the two icons that open the side panel on its playlist and track
-// pages. The icons take the focus too, so that a remote reaches them.
+// pages. The icons take the focus too, so that a remote reaches them; the playlist icon
+// shows only while there is a playlist to open.
 Row {
     id: group
 
@@ -33,6 +34,7 @@ Row {
         id: playlist
         objectName: "playlistButton"
         anchors.verticalCenter: parent.verticalCenter
+        visible: group.mediaState.hasPlaylist
         iconName: "ic_fluent_news_24_filled"
         iconSize: group.callbacks.controlIconSize
         onActivated: group.callbacks.showPanel("playlist")

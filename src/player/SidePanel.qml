@@ -13,8 +13,12 @@ FocusScope {
     required property string type
     required property var viewModel
     property bool isVisible: false
+    // The device class; this program always runs as the TV (16).
+    property int deviceType: 16
 
-    readonly property real columnWidth: 420
+    // 420 for the rows and the television's overscan margin (80) at the right edge.
+    readonly property real columnWidth: 500
+    readonly property real overscanMargin: 80
     readonly property real titleBarHeight: 60
     readonly property alias column: column
     readonly property var playlist: playlistLoader.item
@@ -56,6 +60,7 @@ FocusScope {
 
             objectName: "trackPanel"
             anchors.fill: parent
+            anchors.rightMargin: panel.overscanMargin
             active: panel.type === "track" && column.visible
             focus: active
             sourceComponent: trackPanel
@@ -66,6 +71,7 @@ FocusScope {
 
             objectName: "playlistPanel"
             anchors.fill: parent
+            anchors.rightMargin: panel.overscanMargin
             active: panel.type === "playlist" && column.visible
             focus: active
             sourceComponent: playlistPanel
@@ -131,7 +137,24 @@ FocusScope {
                     contentY = Math.min(contentHeight - height, bottom - height + panel.titleBarHeight)
             }
 
-            Component.onCompleted: Qt.callLater(() => moveFocus(1, false))
+            // The panel opens on the track that plays, the sound before the subtitles; never on
+            // a list's first row, which turns the kind off.
+            function focusCurrentTrack() {
+                const list = focusables()
+                const chosen = kind => list.find(item => item.isSelected === true && item.index > 0
+                                                 && item.objectName.startsWith(kind + "Row"))
+                const start = chosen("audio") || chosen("subtitle") || chosen("video")
+                    || list.find(item => item.index > 0 && item.objectName.indexOf("Row") > 0)
+                if (!start) {
+                    moveFocus(1, false)
+                    return
+                }
+                start.forceActiveFocus()
+                const top = start.mapToItem(rows, 0, 0).y
+                contentY = Math.max(0, Math.min(contentHeight - height, top - panel.titleBarHeight))
+            }
+
+            Component.onCompleted: Qt.callLater(focusCurrentTrack)
 
             Keys.onUpPressed: moveFocus(-1, false)
             Keys.onDownPressed: moveFocus(1, false)
@@ -191,6 +214,7 @@ FocusScope {
                 PanelSectionHeader { key: "画面设置" }
                 VideoDisplaySection {
                     width: rows.width
+                    television: panel.deviceType === 16
                     videoUIState: panel.viewModel.videoUIState
                     layoutState: layout
                 }

@@ -3,7 +3,8 @@ import Orvane.Components
 import Orvane.Shell
 
 // One track of the side panel: the kind's symbol, the language flag when the track names a
-// language, and the title ("unknown" when it has none); a green frame round the chosen one.
+// language, and the title ("unknown" when it has none); a green frame and a check mark on
+// the chosen one.
 PanelRow {
     id: cell
 
@@ -37,7 +38,7 @@ PanelRow {
         Text {
             objectName: "trackTitle"
             anchors.verticalCenter: parent.verticalCenter
-            width: cell.width - 110
+            width: cell.width - 140
             text: cell.title !== "" ? cell.title : StringTable.text("unknown")
             textFormat: Text.PlainText
             elide: Text.ElideRight
@@ -46,5 +47,18 @@ PanelRow {
             font.family: ThemeFont.family
             font.pixelSize: 14
         }
+    }
+
+    Text {
+        objectName: "trackMark"
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        visible: cell.isSelected
+        text: "✓"
+        textFormat: Text.PlainText
+        color: "#30d158"
+        font.pixelSize: 22
+        font.bold: true
     }
 }

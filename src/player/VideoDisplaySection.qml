@@ -3,12 +3,15 @@ import Orvane.Components
 import Orvane.Shell
 
 // The picture section of the side panel: the rotation and zoom as they are, a reset, and
-// the three screen orientations (which only store the choice for the control layer).
+// the three screen orientations (which only store the choice for the control layer). A
+// television turns neither its picture nor its screen: there the rotation and the
+// orientations are not shown.
 Column {
     id: section
 
     required property var videoUIState
     required property var layoutState
+    property bool television: true
 
     // Whole degrees, cut toward zero, and the zoom with one decimal.
     readonly property string rotationText: StringTable.text(
@@ -19,6 +22,7 @@ Column {
 
     PanelRow {
         objectName: "rotationRow"
+        visible: !section.television
         width: section.width - 10
         x: 5
         PanelRowLabel { symbol: "rotate.3d"; title: "旋转角度"; value: section.rotationText }
@@ -43,8 +47,10 @@ Column {
         key: "屏幕方向"
     }
     Row {
+        objectName: "orientationRow"
         x: 5
         spacing: 12
+        visible: !section.television
 
         Repeater {
             model: [

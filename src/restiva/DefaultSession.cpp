@@ -52,6 +52,9 @@ void stopSessionThread()
     if (thread) {
         thread->quit();
         thread->wait();
+        // A holder that lets go of the session later asks its thread whether it still runs:
+        // the finished thread object stays for that answer, for the rest of the process.
+        (void)thread.release();
     }
 }
 

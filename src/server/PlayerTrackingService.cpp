@@ -82,9 +82,10 @@ void onGuiThread(std::function<void()> work)
 class PlayerTrackingService::ReportQueue : public std::enable_shared_from_this<ReportQueue>
 {
 public:
-    void enqueue(std::shared_ptr<IApiCompat> facade, ORVXEmbyPlaybackData data, QString state)
+    void enqueue(std::shared_ptr<IApiCompat> facade, ORVXEmbyPlaybackData data, QString state,
+                 std::function<void()> done)
     {
-        pending_.push_back(Report{std::move(facade), std::move(data), std::move(state)});
+        pending_.push_back(Report{std::move(facade), std::move(data), std::move(state), std::move(done)});
         if (!inFlight_)
             sendNext();
     }
@@ -95,6 +96,7 @@ private:
         std::shared_ptr<IApiCompat> facade;
         ORVXEmbyPlaybackData data;
         QString state;
+        std::function<void()> done;
     };
 
     void sendNext()
@@ -105,8 +107,12 @@ private:
         pending_.pop_front();
         inFlight_ = true;
         const quint64 ticket = ++lastTicket_;
-        next.facade->tracePlay(next.data, next.state, [self = shared_from_this(), ticket] {
-            onGuiThread([self, ticket] { self->completed(ticket); });
+        next.facade->tracePlay(next.data, next.state, [self = shared_from_this(), ticket, done = next.done] {
+            onGuiThread([self, ticket, done] {
+                if (done)
+                    done();
+                self->completed(ticket);
+            });
         });
     }
 
@@ -196,16 +202,24 @@ void PlayerTrackingService::applyPlayerState()
     data.CanSeek = data.CanSeek || player_.durationKnown;
 }
 
-void PlayerTrackingService::start()
+void PlayerTrackingService::start(double position)
 {
     if (!playbackData_)
         return;
     ORVXEmbyPlaybackData& data = *playbackData_;
     // The start is no event: an empty name would be taken for one.
     data.EventName.reset();
-    data.PositionTicks = 0;
-    data.SeekableRanges = QList<ORVXSeekableRange>{{0, 0}};
+    data.PositionTicks = ticksAt(position).value_or(0);
+    data.SeekableRanges = QList<ORVXSeekableRange>{{0, static_cast<qint64>(data.PositionTicks)}};
     report(QString());
+}
+
+void PlayerTrackingService::setPosition(double position)
+{
+    if (!playbackData_)
+        return;
+    if (const std::optional<quint64> ticks = ticksAt(position))
+        playbackData_->PositionTicks = *ticks;
 }
 
 void PlayerTrackingService::progress(bool isPaused, double position)
@@ -237,10 +251,10 @@ void PlayerTrackingService::progress(bool isPaused, double position)
     report(QStringLiteral("Progress"));
 }
 
-void PlayerTrackingService::stop()
+void PlayerTrackingService::stop(std::function<void()> done)
 {
     if (playbackData_)
-        report(QStringLiteral("Stopped"));
+        report(QStringLiteral("Stopped"), std::move(done));
 }
 
 void PlayerTrackingService::onEvent(const QVariantMap& payload)
@@ -267,12 +281,12 @@ void PlayerTrackingService::onEvent(const QVariantMap& payload)
     }
 }
 
-void PlayerTrackingService::report(const QString& state)
+void PlayerTrackingService::report(const QString& state, std::function<void()> done)
 {
     std::shared_ptr<IApiCompat> facade = BeanContainer::shared().getBean<IApiCompat>();
     if (!facade)
         return;
-    queue_->enqueue(std::move(facade), *playbackData_, state);
+    queue_->enqueue(std::move(facade), *playbackData_, state, std::move(done));
 }
 
 } // namespace orvane

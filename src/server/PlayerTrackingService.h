@@ -55,14 +55,17 @@ public:
     void setPlaybackRate(double rate);
     void setVolumeLevel(double level);
     void setDuration(double seconds);
-    // Reports state "" at position 0.
-    void start();
+    // Reports state "" at `position` (seconds; 0 when it has no tick value).
+    void start(double position = 0);
     // Stores the playing position in whole seconds and, when due, reports state "Progress".
     // `position` is not used for a paused call. A playing position that is not finite, is
     // negative or has no tick value in 64 bits is ignored.
     void progress(bool isPaused, double position);
-    // Reports state "Stopped" with the record as it stands.
-    void stop();
+    // Reports state "Stopped" with the record as it stands; `done` runs on the GUI thread
+    // once the server has answered it (or the report failed).
+    void stop(std::function<void()> done = {});
+    // Stores a playing position for the next report without reporting it.
+    void setPosition(double position);
     // "type" (an integer): 0 progress at the integer "position", 1 pause, 3 start, 4 stop;
     // anything else does nothing.
     void onEvent(const QVariantMap& payload);
@@ -80,7 +83,7 @@ private:
         bool durationKnown = false;
     };
 
-    void report(const QString& state);
+    void report(const QString& state, std::function<void()> done = {});
     // Copies the player state into the record, when there is one.
     void applyPlayerState();
 

@@ -118,4 +118,9 @@ QCoro::Task<std::optional<std::string>> ServerApiClient::tracePlay(QString state
     return call<std::optional<std::string>>(executor, m_operations->tracePlay, state, body);
 }
 
+QCoro::Task<std::optional<std::string>> ServerApiClient::stopActiveEncodings(AnyValue::Map query)
+{
+    return call<std::optional<std::string>>(executor, m_operations->stopActiveEncodings, query);
+}
+
 } // namespace orvane

@@ -74,6 +74,8 @@ public:
     // `state` is empty for the start report (sent to "/Sessions/Playing"), then "Progress"
     // and "Stopped" (sent below it).
     virtual QCoro::Task<std::optional<std::string>> tracePlay(QString state, AnyValue::Map body) = 0;
+    // `query` names the device and the play session ("DeviceId", "PlaySessionId").
+    virtual QCoro::Task<std::optional<std::string>> stopActiveEncodings(AnyValue::Map query) = 0;
 
 protected:
     IServerApi() = default;
@@ -113,6 +115,7 @@ public:
     QCoro::Task<ORVXEmbyPlaybackModel>
     getMediaPlayback(QString itemId, EmbyApiDef::GetMediaPlaybackParams params, QString body) override;
     QCoro::Task<std::optional<std::string>> tracePlay(QString state, AnyValue::Map body) override;
+    QCoro::Task<std::optional<std::string>> stopActiveEncodings(AnyValue::Map query) override;
 
 protected:
     ServerApiClient(std::shared_ptr<ApiExecutor> executor, const ServerApiOperations& operations)

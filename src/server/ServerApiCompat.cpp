@@ -528,6 +528,24 @@ void ServerApiCompat::tracePlay(const ORVXEmbyPlaybackData& data, const QString&
                 });
 }
 
+QCoro::Task<std::optional<bool>> ServerApiCompat::fetchStopTranscoding(QString playSessionId)
+{
+    AnyValue::Map query;
+    query.insert_or_assign(QStringLiteral("DeviceId"), AnyValue(deviceId()));
+    query.insert_or_assign(QStringLiteral("PlaySessionId"), AnyValue(playSessionId));
+    co_await service_->stopActiveEncodings(std::move(query));
+    co_return true;
+}
+
+void ServerApiCompat::stopTranscoding(const QString& playSessionId, std::function<void()> completion)
+{
+    start<bool>([playSessionId](ServerApiCompat& self) { return self.fetchStopTranscoding(playSessionId); },
+                [completion = std::move(completion)](std::optional<bool>) {
+                    if (completion)
+                        completion();
+                });
+}
+
 void ServerApiCompat::mark(const QString& id, bool favorite, Completion<ORVXEmbyUserData> completion)
 {
     start<ORVXEmbyUserData>(

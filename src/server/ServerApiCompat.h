@@ -78,6 +78,7 @@ public:
     void tracePlay(const ORVXEmbyPlaybackData& data, const QString& state,
                    std::function<void()> completion) override;
     void mark(const QString& id, bool favorite, Completion<ORVXEmbyUserData> completion) override;
+    void stopTranscoding(const QString& playSessionId, std::function<void()> completion) override;
 
     // login() that says why it failed, for the sign-in form; otherwise the same.
     void signIn(const Dictionary& credentials, SignInCompletion completion);
@@ -117,6 +118,7 @@ private:
     QCoro::Task<> fetchPages(std::shared_ptr<Paging> paging, EmbyApiDef::GetMediasParams pageTemplate);
     QCoro::Task<std::optional<ORVXEmbyPlaybackModel>> fetchPlayback(QString id);
     QCoro::Task<std::optional<bool>> fetchTrace(ORVXEmbyPlaybackData data, QString state);
+    QCoro::Task<std::optional<bool>> fetchStopTranscoding(QString playSessionId);
 
     QList<ORVXMediaModel> convert(QList<ORVXEmbyMediaModel> items) const;
     // Whose picture addresses the items of this server's pages get.

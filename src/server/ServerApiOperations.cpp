@@ -94,6 +94,9 @@ ServerApiOperations makeOperations(Routes routes)
         .tracePlay = {QStringLiteral("tracePlay"),
                       {verb("POST", "/Sessions/Playing/{state}"), header("Content-Type", "application/json")},
                       {state, body}},
+        .stopActiveEncodings = {QStringLiteral("stopActiveEncodings"),
+                                {verb("DELETE", "/Videos/ActiveEncodings")},
+                                {params}},
     };
 }
 

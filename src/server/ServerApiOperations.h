@@ -32,6 +32,8 @@ struct ServerApiOperations
     // The start report goes to "/Sessions/Playing" itself; progress and stop below it.
     ApiOperation<1> reportStart;
     ApiOperation<2> tracePlay;
+    // Ends the server's transcoding job of a play session ("DeviceId" and "PlaySessionId").
+    ApiOperation<1> stopActiveEncodings;
 
     // Emby: a favourite is removed by POST to ".../Delete".
     static const ServerApiOperations& emby();

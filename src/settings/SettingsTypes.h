@@ -35,13 +35,14 @@ enum class PlayerRenderProfile
 };
 Q_ENUM_NS(PlayerRenderProfile)
 
-// Hardware decoding. The stored texts are kept as they are; the libmpv engine maps them to
-// what libmpv on Linux understands.
+// Hardware decoding: the choices libmpv has on Linux, stored as libmpv's own names. A stored
+// name that is none of them (one of another platform's) reads as the default, "auto-safe".
 enum class HwdecType
 {
-    Auto,
-    Videotoolbox,
-    VideotoolboxCopy,
+    AutoSafe,
+    Vaapi,
+    Vdpau,
+    Nvdec,
     No
 };
 Q_ENUM_NS(HwdecType)
@@ -183,10 +184,11 @@ struct RawValues<PlayerRenderProfile>
 template <>
 struct RawValues<HwdecType>
 {
-    static constexpr std::array<std::pair<HwdecType, std::string_view>, 4> cases{{
-        {HwdecType::Auto, "auto"},
-        {HwdecType::Videotoolbox, "videotoolbox"},
-        {HwdecType::VideotoolboxCopy, "videotoolbox-copy"},
+    static constexpr std::array<std::pair<HwdecType, std::string_view>, 5> cases{{
+        {HwdecType::AutoSafe, "auto-safe"},
+        {HwdecType::Vaapi, "vaapi"},
+        {HwdecType::Vdpau, "vdpau"},
+        {HwdecType::Nvdec, "nvdec"},
         {HwdecType::No, "no"},
     }};
 };

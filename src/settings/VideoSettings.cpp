@@ -89,7 +89,7 @@ void VideoSettings::setDefaultRenderProfile(PlayerRenderProfile value)
 
 HwdecType VideoSettings::defaultHwdecType() const
 {
-    return readEnum(kHwdecType, HwdecType::Videotoolbox);
+    return readEnum(kHwdecType, HwdecType::AutoSafe);
 }
 
 void VideoSettings::setDefaultHwdecType(HwdecType value)

@@ -177,9 +177,9 @@ FocusScope {
             onVisibleChanged: if (visible) router.shown()
 
             // A page that does not take Up (or Left in the sidebar style) at its edge hands the
-            // remote back to the bar.
+            // remote back to the bar; a bar hidden (by the player) takes nothing.
             Keys.onPressed: event => {
-                if (event.key === (root.sidebar ? Qt.Key_Left : Qt.Key_Up)) {
+                if (bar.visible && event.key === (root.sidebar ? Qt.Key_Left : Qt.Key_Up)) {
                     bar.forceActiveFocus()
                     event.accepted = true
                 }

@@ -2,6 +2,7 @@
 // server kinds, with data that holds together: ids resolve, pages add up to the total,
 // pictures decode at the asked size, streams honour byte ranges and a clip plays in libmpv.
 
+#include "support/AwaitAnswer.h"
 #include "support/DemoServerFixture.h"
 #include "support/Wait.h"
 
@@ -26,7 +27,6 @@
 #include <mpv/client.h>
 
 #include <memory>
-#include <mutex>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -49,26 +49,7 @@ std::unique_ptr<ProcessFixture> startServer(Kind kind, int seed = 1, int items =
 template <typename T>
 std::optional<T> await(const std::function<void(IApiCompat::Completion<T>)>& start)
 {
-    struct State
-    {
-        std::mutex mutex;
-        bool done = false;
-        std::optional<T> value;
-    };
-    auto state = std::make_shared<State>();
-    start([state](std::optional<T> value) {
-        std::lock_guard lock(state->mutex);
-        state->value = std::move(value);
-        state->done = true;
-    });
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            std::lock_guard lock(state->mutex);
-            return state->done;
-        },
-        30s));
-    std::lock_guard lock(state->mutex);
-    return state->value;
+    return awaitAnswer<T>(start);
 }
 
 struct Fetched
@@ -394,6 +375,38 @@ TEST_P(DemoServerTest, StreamsServeByteRanges)
         EXPECT_EQ(part.contentRange, "bytes 100-199/" + QByteArray::number(whole.size()));
     }
     EXPECT_EQ(fetch(QUrl(address + prefix + "/Videos/no-such-item/stream.mp4")).status, 404);
+}
+
+// The client ends a transcoding session through the real facade; the test switch refuses
+// every stream, whatever address the client built.
+TEST_P(DemoServerTest, EncodingsStopAndTheFailingSwitchRefusesStreams)
+{
+    bool stopped = false;
+    facade->stopTranscoding(QStringLiteral("session-42"), [&stopped] { stopped = true; });
+    ASSERT_TRUE(waitUntil([&] { return stopped; }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return server->output().contains("encodings stopped: device "); }, 30s));
+    const QString line = QString::fromUtf8(server->output())
+                             .section(QStringLiteral("encodings stopped: "), 1)
+                             .section('\n', 0, 0);
+    EXPECT_TRUE(line.endsWith(QStringLiteral(", session session-42"))) << line.toStdString();
+    EXPECT_FALSE(line.startsWith(QStringLiteral("device ,"))) << "the device id is sent";
+
+    const Items films = all({{"type", "Movie"}});
+    ASSERT_FALSE(films.isEmpty());
+    const auto playback =
+        await<ORVXEmbyPlaybackModel>([&](auto done) { facade->playback(*films.first().id, done); });
+    ASSERT_TRUE(playback && playback->mediaSources && !playback->mediaSources->isEmpty());
+    const QUrl stream(*playback->mediaSources->first().directStreamUrl);
+    EXPECT_EQ(fetch(stream).status, 200);
+
+    const auto failing = startDemoServer({.kind = GetParam() == Kind::emby ? "emby" : "jellyfin",
+                                          .items = 60,
+                                          .seed = 1,
+                                          .failStreams = true});
+    QUrl refused = stream;
+    refused.setPort(failing->url().port());
+    EXPECT_EQ(fetch(refused).status, 404);
+    EXPECT_TRUE(failing->output().contains(": refused"));
 }
 
 // libmpv without video or audio output opens the client's stream address, seeks and plays on.

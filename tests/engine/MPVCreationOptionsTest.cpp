@@ -113,13 +113,17 @@ TEST(MPVCreationOptionsTest, SettingsBecomeOptions)
              c.enableYTDLP = false;
          },
          {{"ytdl", std::nullopt}, {"script-opts", std::nullopt}, {"load-scripts", std::nullopt}}},
+        // Another platform's stored names play with the default.
         {"hwdec videotoolbox",
          [](MPVEngineConfig& c) { c.hwdec = "videotoolbox"; },
          {{"hwdec", "auto-safe"}}},
         {"hwdec videotoolbox-copy",
          [](MPVEngineConfig& c) { c.hwdec = "videotoolbox-copy"; },
-         {{"hwdec", "auto-copy-safe"}}},
-        {"hwdec auto", [](MPVEngineConfig& c) { c.hwdec = "auto"; }, {{"hwdec", "auto"}}},
+         {{"hwdec", "auto-safe"}}},
+        {"hwdec auto", [](MPVEngineConfig& c) { c.hwdec = "auto"; }, {{"hwdec", "auto-safe"}}},
+        {"hwdec vaapi", [](MPVEngineConfig& c) { c.hwdec = "vaapi"; }, {{"hwdec", "vaapi"}}},
+        {"hwdec vdpau", [](MPVEngineConfig& c) { c.hwdec = "vdpau"; }, {{"hwdec", "vdpau"}}},
+        {"hwdec nvdec", [](MPVEngineConfig& c) { c.hwdec = "nvdec"; }, {{"hwdec", "nvdec"}}},
         {"hwdec no", [](MPVEngineConfig& c) { c.hwdec = "no"; }, {{"hwdec", "no"}}},
     };
     for (const Case& test : cases) {
@@ -182,7 +186,7 @@ TEST(MPVCreationOptionsTest, RealLibmpvKeepsTheOptionsOfTheSettings)
     VideoSettings& video = VideoSettings::shared();
     video.setMaxCacheSize(301);
     video.setMaxCacheTime(120);
-    video.setDefaultHwdecType(HwdecType::VideotoolboxCopy);
+    video.setDefaultHwdecType(HwdecType::Vaapi);
     video.setEnableLuaJIT(true);
     video.setYtdlpPath("/opt/yt/");
     AudioSettings::shared().setAudioDisable(true);
@@ -207,7 +211,7 @@ TEST(MPVCreationOptionsTest, RealLibmpvKeepsTheOptionsOfTheSettings)
         {"options/demuxer-readahead-secs", "120.000000"},
         {"options/cache-secs", "120.000000"},
         {"options/cache", "yes"},
-        {"options/hwdec", "auto-copy-safe"},
+        {"options/hwdec", "vaapi"},
         {"options/aid", "no"},
         {"options/sub-font", "DejaVu Sans"},
         {"options/ytdl", "yes"},

@@ -79,6 +79,17 @@ public:
         }
         answers_.send([completion] { completion(); });
     }
+    void stopTranscoding(const QString& playSessionId, std::function<void()> completion) override
+    {
+        {
+            QMutexLocker lock(&mutex_);
+            calls_ << "stopTranscoding:" + playSessionId;
+        }
+        answers_.send([completion] {
+            if (completion)
+                completion();
+        });
+    }
 
 private:
     mutable QMutex mutex_;

@@ -6,6 +6,7 @@
 #include "core/platform/Log.h"
 #include "core/registry/BeanContainer.h"
 #include "model/ORVXMediaPlaybackTrackingData.h"
+#include "model/ORVXMediaUserData.h"
 #include "player/MobileVideoPlayerHelper.h"
 #include "server/ORVXEmbyPlaybackModel.h"
 #include "server/ServerApiCompat.h"
@@ -368,6 +369,20 @@ TEST(PlayLauncher, TheURLLauncherPlaysOnlyNetworkStreams)
     fixture.helper.openVideoURL("http://cdn.example/a.mkv", {}, {}, QVariant(42));
     ASSERT_EQ(fixture.navigator->playerPages().size(), 1);
     EXPECT_EQ(fixture.navigator->playerPages()[0].source(), nullptr);
+
+    // A media-server item launched by its address (continue watching) resumes where the
+    // server has it.
+    ORVXMediaPlaybackTrackingData resumable;
+    ORVXMediaModel media;
+    media.id = QStringLiteral("m9");
+    ORVXMediaUserData userData;
+    userData.playbackPositionTicks = 53;
+    media.userData = userData;
+    resumable.mediaId = media.id;
+    resumable.media = media;
+    fixture.helper.openVideoURL("http://cdn.example/b.mkv", {}, {}, QVariant::fromValue(resumable));
+    ASSERT_EQ(fixture.navigator->playerPages().size(), 2);
+    EXPECT_EQ(fixture.navigator->playerPages()[1].startPosition(), std::optional(53.0));
 }
 
 TEST(PlayLauncher, PagesReachTheSharedLauncherFromQml)

@@ -6,12 +6,16 @@
 #include "player/FormatDuration.h"
 #include "player/PlayerControlCallbacks.h"
 #include "player/PlayerMediaPlaybackState.h"
+#include "player/PlayerMediaState.h"
 #include "player/PlayerPlaybackState.h"
 #include "player/PlayerSettingsState.h"
 #include "player/PlayerUIState.h"
 #include "player/PlayerViewModel.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
 
 #include <cmath>
 #include <limits>
@@ -24,6 +28,7 @@ namespace {
 
 const char* const apple = "appleStyle";
 const char* const classic = "orvaneStyle";
+const char* const bilibili = "bilibiliStyle";
 
 // The control layer of a player page with one bar, as wide as `width`.
 struct Bars
@@ -67,8 +72,11 @@ struct Bars
     }
     QQuickItem* bar() const
     {
-        QQuickItem* found = item("appleStyleBar");
-        return found ? found : item("classicStyleBar");
+        for (const char* name : {"appleStyleBar", "classicStyleBar", "bilibiliStyleBar"}) {
+            if (QQuickItem* found = item(name))
+                return found;
+        }
+        return nullptr;
     }
     // Hides and shows the controls again, as the control layer does.
     void showAgain()
@@ -167,8 +175,14 @@ TEST(PlayerBars, TimesAndTheirText)
         state.setProgress(3725.9);
         state.setDuration(std::nan(""));
         EXPECT_EQ(bars.text("elapsed"), "01:02:05");
-        EXPECT_EQ(bars.text("total"), "--:--:--");
+        EXPECT_EQ(bars.text(style == classic ? "remaining" : "total"), "--:--:--");
     }
+    // The classic bar counts down what is left.
+    Bars bars(classic);
+    PlayerMediaPlaybackState& state = *bars.player.viewModel->mediaPlaybackState();
+    state.setDuration(3725.9);
+    state.setProgress(60.5);
+    EXPECT_EQ(bars.text("remaining"), "-01:01:05");
 }
 
 TEST(PlayerBars, AppleReadoutShowsNothingWhenTheBarIsNarrow)
@@ -204,8 +218,8 @@ TEST(PlayerBars, PanelsAndTheClassicOffset)
     Bars bars(classic);
     QQuickItem* bar = bars.bar();
     QQuickItem* panel = bars.item("barPanel");
-    EXPECT_EQ(panel->width(), 420);
-    const double centred = (bar->width() - 420) / 2;
+    EXPECT_EQ(panel->width(), std::min(1400.0, bar->width()));
+    const double centred = (bar->width() - panel->width()) / 2;
     EXPECT_DOUBLE_EQ(panel->x(), centred);
     EXPECT_DOUBLE_EQ(panel->y(), 0);
     bars.player.viewModel->uiState()->setControlOffset(QSizeF(30, -20));
@@ -237,6 +251,12 @@ TEST(PlayerBars, KeyboardWalkAndActions)
         Bars bars(c.style);
         PlayerStage& stage = *bars.stage;
         auto& engine = *bars.player.engine;
+        // Without a playlist its icon is not there to open an empty panel.
+        EXPECT_FALSE(stage.item("playlistButton")->isVisible());
+        ORVXMediaModel one;
+        one.id = QStringLiteral("one");
+        bars.player.viewModel->mediaState()->setPlaylist({one});
+        EXPECT_TRUE(stage.item("playlistButton")->isVisible());
         ASSERT_TRUE(stage.focused("playPauseButton"));
         stage.press(Qt::Key_Return);
         EXPECT_EQ(engine.commands, QStringList{"pause"});
@@ -299,5 +319,51 @@ TEST(PlayerBars, OnlyTheAppleMenuChoosesAVideoTrack)
         QMetaObject::invokeMethod(menu, "choose", Q_ARG(QVariant, "audio"),
                                   Q_ARG(QVariant, 5)); // out of range
         EXPECT_FALSE(bars.player.engine->commands.join(' ').contains("useAudio"));
+    }
+}
+
+// The open options menu is drawn in full over the video, also where it reaches beyond its
+// bar: under OpenGL a layer for the bar's shadow used to clip it away. This test runs under
+// both scene graphs (see the OpenGL run in this folder's CMakeLists.txt).
+TEST(PlayerBars, TheOpenOptionsMenuIsDrawn)
+{
+    for (const char* style : {apple, classic, bilibili}) {
+        SCOPED_TRACE(style);
+        Bars bars(style);
+        QQuickItem* options = bars.item("optionsMenu");
+        ASSERT_NE(options, nullptr);
+        QMetaObject::invokeMethod(options, "openMenu");
+        QQuickItem* menu = nullptr;
+        ASSERT_TRUE(
+            waitUntil([&] { return (menu = bars.item("menuEntries")) != nullptr && menu->height() > 0; }));
+        // Once the layer and the menu have faded in.
+        const auto shownInFull = [](QQuickItem* item) {
+            for (; item; item = item->parentItem()) {
+                if (item->opacity() < 1)
+                    return false;
+            }
+            return true;
+        };
+        ASSERT_TRUE(waitUntil([&] { return shownInFull(menu); }));
+        const QImage shot = bars.stage->window().grabWindow();
+        bars.stage->grab(QStringLiteral("%1-options-open").arg(QString::fromLatin1(style)));
+        const QRect area = menu->mapRectToScene(QRectF(0, 0, menu->width(), menu->height())).toAlignedRect() &
+                           shot.rect().adjusted(0, 0, -1, -1);
+        ASSERT_FALSE(area.isEmpty());
+        // Where the menu lies, the stage's background must not show through.
+        const QColor background(0x18, 0x22, 0x30);
+        int samples = 0;
+        int drawn = 0;
+        for (int y = area.top(); y <= area.bottom(); y += 4) {
+            for (int x = area.left(); x <= area.right(); x += 4) {
+                const QColor pixel = shot.pixelColor(x, y);
+                ++samples;
+                drawn += std::abs(pixel.red() - background.red()) +
+                             std::abs(pixel.green() - background.green()) +
+                             std::abs(pixel.blue() - background.blue()) >
+                         12;
+            }
+        }
+        EXPECT_GT(drawn, samples * 9 / 10) << drawn << " of " << samples << " samples show the menu";
     }
 }

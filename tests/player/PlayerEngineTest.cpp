@@ -199,7 +199,9 @@ TEST_P(PlayerOnRealEngine, EventsDriveThePlayerState)
     EXPECT_EQ(languages(page.media().subtitles()), QStringList{"eng"});
     ASSERT_TRUE(waitUntil([&] { return !page.playback().isLoading(); }, playTimeout));
 
-    // The engine's pause flag both ways, as the delegate reports it.
+    // The engine's pause flag both ways, as the delegate reports it once the engine has told
+    // a position (nothing is reported before).
+    ASSERT_TRUE(waitUntil([&] { return page.mediaPlayback().progress() > 0; }, playTimeout));
     const std::unique_ptr<PlayerControlCallbacks> controls = page.viewModel->callbacks();
     controls->pause();
     ASSERT_TRUE(waitUntil([&] { return !page.playback().isPlaying(); }, playTimeout));

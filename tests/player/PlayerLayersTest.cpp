@@ -208,8 +208,9 @@ TEST(ControlLayer, PaddingFollowsTheOrientation)
         double vertical;
         double horizontal;
     } cases[] = {{VideoOrientation::portrait, 20, 8},
-                 {VideoOrientation::landscapeLeft, 16, 10},
-                 {VideoOrientation::landscapeRight, 16, 10}};
+                 // A television's overscan margins, as the root page keeps.
+                 {VideoOrientation::landscapeLeft, 60, 80},
+                 {VideoOrientation::landscapeRight, 60, 80}};
     for (const auto& c : cases) {
         SCOPED_TRACE(rawValue(c.orientation).toStdString());
         ControlLayer controls(QStringLiteral("bilibiliStyle"), 20);
@@ -250,7 +251,7 @@ struct Overlay : Player
     bool panelIn()
     {
         QQuickItem* column = item("panelColumn");
-        return column && waitUntil([&] { return column->x() == 1920 - 420; });
+        return column && waitUntil([&] { return column->x() == 1920 - 500; });
     }
 };
 
@@ -359,8 +360,11 @@ TEST(SidePanel, TracksShowTheirMarksAndAChoiceClosesThePanel)
     overlay.mediaState().setSelectedSubtitleIndex(1);
     overlay.showPanel("track");
     ASSERT_TRUE(overlay.panelIn());
-    ASSERT_TRUE(overlay.stage->focused(QStringLiteral("videoRow0")));
+    // It opens on the track in use (no sound tracks here: the subtitle), never on "Off".
+    ASSERT_TRUE(overlay.stage->focused(QStringLiteral("subtitleRow1")));
     overlay.stage->grab(QStringLiteral("track-panel"));
+    EXPECT_TRUE(test::itemNamed(overlay.item("subtitleRow1"), "trackMark")->isVisible());
+    EXPECT_FALSE(test::itemNamed(overlay.item("subtitleRow0"), "trackMark")->isVisible());
 
     // No audio tracks: no audio header; the other sections keep theirs.
     EXPECT_FALSE(test::itemNamed(overlay.item("audioSection"), "header")->isVisible());
@@ -385,9 +389,9 @@ TEST(SidePanel, TracksShowTheirMarksAndAChoiceClosesThePanel)
     EXPECT_EQ(test::itemNamed(overlay.item("videoRow1"), "trackSymbol")->property("name").toString(),
               QStringLiteral("film.fill"));
 
-    // The third video row: the choice, then the panel closes.
-    overlay.stage->press(Qt::Key_Down);
-    overlay.stage->press(Qt::Key_Down);
+    // Up past "Off" to the third video row: the choice, then the panel closes.
+    overlay.stage->press(Qt::Key_Up);
+    overlay.stage->press(Qt::Key_Up);
     ASSERT_TRUE(overlay.stage->focused(QStringLiteral("videoRow2")));
     overlay.stage->press(Qt::Key_Return);
     EXPECT_EQ(overlay.engine().commands, QStringList{"useVideo '3'"});
@@ -419,8 +423,15 @@ TEST(SidePanel, PictureSectionShowsRotationAndZoomAndResets)
                  {-0.5, 1.5, "-28°", "1.5x"},
                  {std::numbers::pi, 2.0, "180°", "2.0x"}};
     Overlay overlay;
+    // On the television the picture neither turns nor changes orientation: no such rows.
     overlay.showPanel("track");
     ASSERT_TRUE(overlay.panelIn());
+    ASSERT_NE(overlay.item("zoomRow"), nullptr);
+    EXPECT_FALSE(overlay.item("rotationRow")->isVisible());
+    EXPECT_FALSE(overlay.item("orientationRow")->isVisible());
+    overlay.item("sidePanel")->setProperty("deviceType", 1);
+    EXPECT_TRUE(overlay.item("rotationRow")->isVisible());
+    EXPECT_TRUE(overlay.item("orientationRow")->isVisible());
     PlayerViewTransformState& transform = *overlay.model().videoUIState();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.degrees);
@@ -680,6 +691,8 @@ TEST(ContextMenu, TheCommentEntryFollowsTheSetting)
 TEST(BilibiliBar, ImagesFollowTheStateAndControlsAct)
 {
     ControlLayer controls(QStringLiteral("bilibiliStyle"));
+    // A playlist, so that its icon is there to walk to.
+    controls.mediaState().setPlaylist({media("a", "One")});
     QQuickItem* bar = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (bar = controls.stage->item("bilibiliStyleBar")) != nullptr; }));
     const auto icon = [&](const char* name) {

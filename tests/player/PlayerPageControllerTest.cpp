@@ -162,12 +162,23 @@ struct PageFixture
                                                       services);
     }
 
-    // A page for `media` whose engine is up before the server answers.
+    // A page for `media` opened without a playback answer (a deep link): it asks the server
+    // itself. Its engine is up before the server answers.
     std::unique_ptr<PlayerPageController> playing(const ORVXMediaModel& media)
     {
-        auto controller = page(streamOf(*media.id), trackingOf(media));
+        auto data = std::make_shared<ORVXMediaPlaybackTrackingData>();
+        data->mediaId = media.id;
+        data->media = media;
+        auto controller = page(std::nullopt, data);
         controller->viewModel()->setPlayer(engine);
         return controller;
+    }
+
+    // The engine tells the page where it plays, as it does from its first frame on.
+    static void enginePlaysAt(PlayerPageController& page, double seconds)
+    {
+        page.delegate()->onPlayEvent(0, {{"time", seconds}});
+        ASSERT_TRUE(waitUntil([&] { return page.viewModel()->mediaPlaybackState()->progress() == seconds; }));
     }
 
     QStringList loads() const { return engine->commands.filter(QStringLiteral("loadVideo")); }
@@ -217,10 +228,14 @@ TEST(PlayerPageController, ServerItemPlaysAtTheServersResumePosition)
     EXPECT_EQ(page->viewModel()->mediaState()->playlist().size(), 3);
     EXPECT_EQ(f.danmakuSearches, (QList<std::pair<QString, int>>{{"Series", 1}}));
     EXPECT_EQ(f.facade->calls(), (QStringList{"playback:ep-2", "episodes:series-1/season-1"}));
-    // One start report; the answer prepares the record again without a second start.
+    // Nothing is reported before the engine plays; then one start, at the resume point.
+    settle(*f.facade);
+    EXPECT_TRUE(f.facade->reports().isEmpty());
+    PageFixture::enginePlaysAt(*page, 125);
     ASSERT_TRUE(waitUntil([&] { return !f.facade->reports().isEmpty(); }));
     EXPECT_EQ(f.facade->reportStates(), QStringList{""});
-    EXPECT_EQ(page->tracking()->playbackData()->PlaySessionId, QStringLiteral("session-1"));
+    EXPECT_EQ(f.facade->reports().first().second.PositionTicks, 125 * ticksPerSecond);
+    EXPECT_EQ(f.facade->reports().first().second.PlaySessionId, QStringLiteral("session-1"));
     // The stream address carries the server's key: the log line does not.
     EXPECT_TRUE(log.contains("url http://127.0.0.1:9/Videos/ep-2/stream.mp4"));
     EXPECT_FALSE(log.contains("secret-key"));
@@ -230,7 +245,137 @@ TEST(PlayerPageController, ServerItemPlaysAtTheServersResumePosition)
     page->disappear();
     ASSERT_TRUE(waitUntil([&] { return f.facade->reports().size() == 2; }));
     EXPECT_EQ(f.facade->reportStates(), (QStringList{"", "Stopped"}));
+    EXPECT_EQ(f.facade->reports().last().second.PositionTicks, 130 * ticksPerSecond);
     EXPECT_EQ(f.positions.saved("ep-2"), std::optional(130.5));
+    // A direct play has no server job to end.
+    EXPECT_TRUE(f.facade->calls().filter("stopTranscoding").isEmpty());
+}
+
+// The launcher has asked the server and the view host opens the address it chose: the page
+// uses that answer and asks again only when it was handed none.
+TEST(PlayerPageController, AHandedAnswerIsPlayedWithoutAskingAgain)
+{
+    PageFixture f;
+    const ORVXMediaModel media = withResume(item("m", "M"), 40);
+    f.facade->playbackAnswers.insert("m", playbackOf({sourceWith(streamOf("m"))}));
+    auto page = f.page(streamOf("m"), trackingOf(media));
+    page->viewModel()->setPlayer(f.engine);
+    page->appear();
+    ASSERT_TRUE(waitUntil([&] { return f.facade->calls().contains("episodes:series-1/season-1"); }));
+    settle(*f.facade);
+    EXPECT_TRUE(f.facade->calls().filter("playback:").isEmpty());
+    EXPECT_TRUE(f.loads().isEmpty());
+    EXPECT_EQ(page->tracking()->playbackData()->PlaySessionId, QStringLiteral("session-1"));
+}
+
+// An open that fails must leave the viewer's place where it was, here and on the server.
+TEST(PlayerPageController, NothingIsReportedOrSavedBeforeTheEnginePlays)
+{
+    PageFixture f;
+    f.positions.positions.savePosition(QStringLiteral("m"), 53, 600);
+    auto page = f.page(streamOf("m"), trackingOf(withResume(item("m"), 53)));
+    page->viewModel()->setPlayer(f.engine);
+    page->appear();
+    // An engine announces it is not paused before it has opened anything.
+    page->delegate()->onPlayEvent(1, {{"state", 0}, {"time", 0.0}});
+    page->delegate()->onPlayEvent(4, {{"state", 1}, {"error", "loading failed"}});
+    ASSERT_TRUE(waitUntil([&] { return !page->failureMessage().isEmpty(); }));
+    page->disappear();
+    settle(*f.facade);
+    EXPECT_TRUE(f.facade->reports().isEmpty());
+    EXPECT_EQ(f.positions.saved("m"), std::optional(53.0));
+}
+
+TEST(PlayerPageController, ATranscodedPlayEndsItsServerJob)
+{
+    const auto transcoded = [](const QString& id, const QString& session) {
+        ORVXEmbyMediaSource source = sourceWith(streamOf(id));
+        source.playMethod = playmethod::transcode;
+        ORVXEmbyPlaybackModel model = playbackOf({source});
+        model.sessionId = session;
+        return model;
+    };
+    PageFixture f;
+    f.facade->playbackAnswers.insert("a", transcoded("a", "session-a"));
+    f.facade->playbackAnswers.insert("b", transcoded("b", "session-b"));
+    auto page = f.playing(item("a"));
+    page->appear();
+    ASSERT_TRUE(waitUntil([&] { return f.loads().size() == 1; }));
+    // Moving on to another item ends the first one's job, even though it never played.
+    page->viewModel()->mediaState()->setMedia(item("b"));
+    ASSERT_TRUE(waitUntil([&] { return f.loads().size() == 2; }));
+    EXPECT_EQ(f.facade->calls().filter("stopTranscoding"), QStringList{"stopTranscoding:session-a"});
+    PageFixture::enginePlaysAt(*page, 5);
+    page->disappear();
+    ASSERT_TRUE(waitUntil([&] { return f.facade->calls().filter("stopTranscoding").size() == 2; }));
+    EXPECT_EQ(f.facade->calls().filter("stopTranscoding").last(), "stopTranscoding:session-b");
+    ASSERT_TRUE(waitUntil([&] { return f.facade->reportStates().contains("Stopped"); }));
+    EXPECT_EQ(f.facade->reports().last().second.PlaySessionId, QStringLiteral("session-b"));
+}
+
+// At the end of an episode the server hears a stop at the end; the next episode of the season
+// is offered, the last one closes the page.
+TEST(PlayerPageController, TheEndOfAnItemOffersTheNextEpisodeOrCloses)
+{
+    const QList<ORVXMediaModel> season{item("ep-1", "One"), item("ep-2", "Two"), item("ep-3", "Three")};
+    struct Case
+    {
+        const char* name;
+        const char* id;
+        bool accept;
+        QString offered;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"the next episode, taken", "ep-2", true, "Three", false},
+        {"the next episode, turned down", "ep-2", false, "Three", true},
+        {"the last episode", "ep-3", false, QString(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageFixture f;
+        for (const ORVXMediaModel& episode : season)
+            f.facade->playbackAnswers.insert(*episode.id, playbackOf({sourceWith(streamOf(*episode.id))}));
+        f.facade->episodesAnswer = season;
+        auto page = f.playing(item(c.id, c.id == QLatin1String("ep-2") ? "Two" : "Three", "Series"));
+        QString offered;
+        bool closed = false;
+        QObject::connect(page.get(), &PlayerPageController::nextEpisodeOffered,
+                         [&](const QString& title) { offered = title; });
+        QObject::connect(page.get(), &PlayerPageController::finished, [&] { closed = true; });
+        page->appear();
+        ASSERT_TRUE(waitUntil([&] {
+            return f.loads().size() == 1 && page->viewModel()->mediaState()->playlist().size() == 3;
+        }));
+        page->viewModel()->mediaPlaybackState()->setDuration(1500);
+        PageFixture::enginePlaysAt(*page, 1499.5);
+        page->viewModel()->playbackState()->setIsLoading(true); // the engine idles at the end
+        page->delegate()->onPlayEvent(4, {{"state", 1}});
+        ASSERT_TRUE(waitUntil([&] { return f.facade->reportStates().contains("Stopped"); }));
+        EXPECT_FALSE(page->viewModel()->playbackState()->isLoading());
+        EXPECT_EQ(f.facade->reports().last().second.PositionTicks, 1500 * ticksPerSecond);
+        // Played to the end: watched here, no place kept.
+        EXPECT_TRUE(f.positions.positions.isWatched(QString::fromLatin1(c.id)));
+        EXPECT_EQ(offered, c.offered);
+        if (c.accept) {
+            page->playNextEpisode();
+            ASSERT_TRUE(waitUntil([&] { return f.loads().size() == 2; }));
+            EXPECT_EQ(f.loads().last(), "loadVideo " + streamOf("ep-3") + " 0");
+            // The new item reports from its own first position, with its own session.
+            PageFixture::enginePlaysAt(*page, 0.5);
+            ASSERT_TRUE(waitUntil([&] { return f.facade->reportStates().size() == 3; }));
+            EXPECT_EQ(f.facade->reportStates().last(), "");
+            EXPECT_EQ(f.facade->reports().last().second.ItemId, "ep-3");
+        } else if (!c.offered.isEmpty()) {
+            page->cancelNextEpisode();
+        }
+        EXPECT_EQ(closed, c.closes);
+        // The page closing after the end reports nothing twice.
+        const qsizetype stops = f.facade->reportStates().count("Stopped");
+        page->disappear();
+        settle(*f.facade);
+        EXPECT_EQ(f.facade->reportStates().count("Stopped"), stops + (c.accept ? 1 : 0));
+    }
 }
 
 TEST(PlayerPageController, OnlyADifferentItemStartsALoad)
@@ -339,7 +484,7 @@ TEST(PlayerPageController, ClosingGivesBackTheTabBarAndTheExternalScreen)
         if (c.engine)
             page->viewModel()->setPlayer(f.engine);
         page->appear();
-        page->viewModel()->mediaPlaybackState()->setProgress(33);
+        PageFixture::enginePlaysAt(*page, 33);
         page->disappear();
         EXPECT_EQ(f.tabBar.visible, c.tabBarAfter);
         EXPECT_TRUE(screen.content.childItems().isEmpty());

@@ -3,6 +3,7 @@
 // server that answers playback information, episodes and playback reports and streams an
 // ffmpeg clip.
 #include "ClosingNavigator.h"
+#include "PageWindow.h"
 #include "PlayerFixture.h"
 #include "PlayerStage.h"
 
@@ -127,51 +128,10 @@ PlayerPageArgs launchArgs(const EmbyServer& emby, const char* id, qint64 resume)
     tracking->mediaId = media.id;
     tracking->media = media;
     tracking->ref = playback;
-    return PlayerPageArgs(emby.stream(id), tracking);
+    return PlayerPageArgs(emby.stream(id), tracking, double(resume));
 }
 
-// The page in a 1920×1080 window, made as the router makes it, with the comment search of
-// the test.
-struct PageWindow
-{
-    QQuickWindow window;
-    QQmlEngine engine;
-    test::ClosingNavigator navigator;
-    QPointer<PlayerPage> page;
-    QList<std::pair<QString, int>> danmakuSearches;
-
-    explicit PageWindow(const PlayerPageArgs& args)
-    {
-        window.resize(1920, 1080);
-        window.setColor(Qt::black);
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine,
-                                QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Player/PlayerPageView.qml")));
-        QObject* made = component.beginCreate(engine.rootContext());
-        page = qobject_cast<PlayerPage*>(made);
-        if (!page) {
-            ADD_FAILURE() << component.errorString().toStdString();
-            delete made;
-            return;
-        }
-        page->setProperty("route", QVariant::fromValue(args));
-        page->setProperty("navigator", QVariant::fromValue<QObject*>(&navigator));
-        page->controller()->setDanmakuSearch([this](const QString& keyword, int index) {
-            danmakuSearches.append({keyword, index});
-        });
-        component.completeCreate();
-        navigator.page = page;
-        page->setSize(QSizeF(1920, 1080));
-        page->setParentItem(window.contentItem());
-        window.show();
-        window.requestActivate();
-        EXPECT_TRUE(waitUntil([&] { return window.isActive(); }));
-    }
-    ~PageWindow() { delete page; }
-
-    PlayerViewModel& viewModel() const { return *page->viewModel(); }
-    QQuickItem* item(const QString& name) const { return test::itemNamed(page.data(), name); }
-};
+using test::PageWindow;
 
 class PlayerPageTest : public testing::Test
 {
@@ -206,33 +166,35 @@ TEST_F(PlayerPageTest, PlaysAServerItemFromItsPositionAndReportsStoppedWhenClose
         SCOPED_TRACE(apple ? "Apple-style bar" : "classic bar");
         AppearancesSettings::shared().setControlBarStyle(style);
         emby.server.clearRequests();
-        emby.answerPlayback = false;
         PageWindow shown(launchArgs(emby, "ep-2", 2));
         ASSERT_TRUE(shown.page);
         EXPECT_EQ(tabBar.visible, std::optional(false));
-        // The view host starts the URL from the beginning; once that has played past the
-        // server's position, the server's answer arrives and the page loads the item again
-        // there: playback goes back to it.
-        double furthest = 0;
-        bool resumed = false;
+        // The page plays the address the launcher handed it from the resume point: the first
+        // position the engine tells is there, not at the beginning.
+        std::optional<double> first;
         QObject::connect(shown.viewModel().mediaPlaybackState().get(),
                          &PlayerMediaPlaybackState::progressChanged, [&] {
-                             const double now = shown.viewModel().mediaPlaybackState()->progress();
-                             resumed = resumed || (furthest >= 2.9 && now >= 1.9 && now < 2.6);
-                             furthest = std::max(furthest, now);
+                             if (!first)
+                                 first = shown.viewModel().mediaPlaybackState()->progress();
                          });
-        ASSERT_TRUE(waitUntil([&] { return furthest >= 3; }, pagePlayTimeout));
-        emby.answerPlayback = true;
-        ASSERT_TRUE(waitUntil([&] { return resumed; }, pagePlayTimeout));
-        ASSERT_TRUE(
-            waitUntil([&] { return !shown.viewModel().playbackState()->isLoading(); }, pagePlayTimeout));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return shown.viewModel().mediaPlaybackState()->progress() >= 2.5 &&
+                       !shown.viewModel().playbackState()->isLoading();
+            },
+            pagePlayTimeout));
         // The clip lasts five seconds: on a loaded machine the checks below could outlast it,
         // and a video played to its end keeps no position.
         shown.page->callbacks()->pause();
+        ASSERT_TRUE(first);
+        EXPECT_GE(*first, 1.9);
         ASSERT_TRUE(waitUntil([&] { return !shown.viewModel().playbackState()->isPlaying(); }));
         EXPECT_EQ(shown.viewModel().mediaState()->playlist().size(), 3);
         ASSERT_TRUE(waitUntil([&] { return !shown.danmakuSearches.isEmpty(); }));
         EXPECT_EQ(shown.danmakuSearches, (QList<std::pair<QString, int>>{{"Demo Series", 1}}));
+        // One press, one play session: the answer the launcher had is not asked for again,
+        // and the stream is opened once.
+        EXPECT_TRUE(emby.server.requestsTo("/emby/Items/ep-2/PlaybackInfo").isEmpty());
         EXPECT_EQ(emby.reports("/Sessions/Playing"), 1);
         EXPECT_NE(shown.item(apple ? "appleStyleBar" : "classicStyleBar"), nullptr);
         ASSERT_TRUE(waitUntil([&] {
@@ -252,34 +214,51 @@ TEST_F(PlayerPageTest, PlaysAServerItemFromItsPositionAndReportsStoppedWhenClose
     }
 }
 
-TEST_F(PlayerPageTest, AStreamThatCannotBeOpenedEndsInTheErrorCard)
+TEST_F(PlayerPageTest, AStreamThatCannotBeOpenedEndsInTheErrorCardAndKeepsThePlace)
 {
-    PageWindow shown(launchArgs(emby, "ep-404", 0));
+    TVPlaybackPositionManager::shared().savePosition(QStringLiteral("ep-404"), 53, 300);
+    PageWindow shown(launchArgs(emby, "ep-404", 53));
     ASSERT_TRUE(shown.page);
-    QQuickItem* hud = shown.item(QStringLiteral("errorHUD"));
-    ASSERT_NE(hud, nullptr);
-    // Both loads fail: the view host's from the beginning and the page's once the server
-    // answered.
+    QQuickItem* card = shown.item(QStringLiteral("failureCard"));
+    ASSERT_NE(card, nullptr);
     ASSERT_TRUE(
-        waitUntil([&] { return emby.server.requestsTo("/stream/ep-404.mkv").size() >= 2; }, pagePlayTimeout));
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return hud->property("isShowing").toBool() && !shown.viewModel().playbackState()->isLoading();
-        },
-        pagePlayTimeout));
-    EXPECT_FALSE(shown.item(QStringLiteral("hudMessage"))->property("text").toString().isEmpty());
-    // The card slides in; the grab shows it once it has arrived.
-    QQuickItem* panel = shown.item(QStringLiteral("hudPanel"));
-    ASSERT_NE(panel, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return panel->parentItem()->opacity() == 1.0; }));
+        waitUntil([&] { return card->isVisible() && !shown.viewModel().playbackState()->isLoading(); },
+                  pagePlayTimeout));
+    EXPECT_FALSE(shown.item(QStringLiteral("failureReason"))->property("text").toString().isEmpty());
+    QQuickItem* back = shown.item(QStringLiteral("failureBack"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return back->hasActiveFocus(); }));
+    EXPECT_EQ(emby.server.requestsTo("/stream/ep-404.mkv").size(), 1);
     test::grabScreen(shown.window, "player-page-error");
+
+    QTest::keyClick(&shown.window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return shown.page.isNull(); }));
+    // Nothing played: the server hears nothing and the stored place stays.
+    waitUntil([] { return false; }, std::chrono::seconds(1)); // lets late reports arrive
+    EXPECT_EQ(emby.reports("/Sessions/Playing"), 0);
+    EXPECT_EQ(emby.reports("/Sessions/Playing/Progress"), 0);
+    EXPECT_EQ(emby.reports("/Sessions/Playing/Stopped"), 0);
+    const auto saved = TVPlaybackPositionManager::shared().getPosition(QStringLiteral("ep-404"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->position, 53);
 }
 
 TEST_F(PlayerPageTest, PlaylistPanelShowsTheSeason)
 {
+    // The key walk below is the classic bar's.
+    AppearancesSettings::shared().setControlBarStyle(ControlBarStyle::OrvaneStyle);
     PageWindow shown(launchArgs(emby, "ep-2", 0));
     ASSERT_TRUE(shown.page);
     ASSERT_TRUE(waitUntil([&] { return shown.viewModel().mediaState()->playlist().size() == 3; }));
+    // The clip lasts five seconds: paused, it does not end (and offer the next episode) while
+    // the keys below walk the bar.
+    ASSERT_TRUE(
+        waitUntil([&] { return shown.viewModel().mediaPlaybackState()->progress() > 0; }, pagePlayTimeout));
+    shown.page->callbacks()->pause();
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* play = shown.item("playPauseButton");
+        return play && play->hasActiveFocus();
+    }));
     QTest::keyClick(&shown.window, Qt::Key_Right); // seek forward
     QTest::keyClick(&shown.window, Qt::Key_Right); // options
     QTest::keyClick(&shown.window, Qt::Key_Right); // playlist
@@ -297,7 +276,6 @@ TEST_F(PlayerPageTest, PlaylistPanelShowsTheSeason)
     for (QQuickItem* border : borders)
         framed += border->property("border").value<QObject*>()->property("color").value<QColor>() == Qt::red;
     EXPECT_EQ(framed, 1);
-    waitUntil([&] { return shown.viewModel().mediaPlaybackState()->progress() >= 1; }, pagePlayTimeout);
     test::grabScreen(shown.window, "player-page-playlist");
     QTest::keyClick(&shown.window, Qt::Key_Escape); // closes the panel, not the page
     EXPECT_TRUE(waitUntil([&] { return shown.item(QStringLiteral("playlist")) == nullptr; }));

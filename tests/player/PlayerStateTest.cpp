@@ -82,6 +82,9 @@ TEST(PlayerState, EveryFieldAnnouncesAnEqualWrite)
         const QMetaObject* meta = object->metaObject();
         for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
             const QMetaProperty property = meta->property(i);
+            // Values worked out from a field (a title, whether a list is empty) are no fields.
+            if (!property.isWritable())
+                continue;
             SCOPED_TRACE(std::string(meta->className()) + "::" + property.name());
             ASSERT_TRUE(property.hasNotifySignal());
             QSignalSpy spy(object, property.notifySignal());

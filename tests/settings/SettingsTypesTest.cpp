@@ -36,7 +36,7 @@ TEST(SettingsTypes, RawValuesInDeclarationOrder)
     checkRawValues<VideoPlayerType>({"iina", "mpv", "vlc"});
     checkRawValues<PlayerRenderBackend>({"metal", "vulkan", "opengl"});
     checkRawValues<PlayerRenderProfile>({"none", "fast"});
-    checkRawValues<HwdecType>({"auto", "videotoolbox", "videotoolbox-copy", "no"});
+    checkRawValues<HwdecType>({"auto-safe", "vaapi", "vdpau", "nvdec", "no"});
     checkRawValues<AppThemeStyle>({"auto", "dark", "light"});
     checkRawValues<TagColorStyle>({"colorful", "pure"});
     checkRawValues<HomeTabPosition>({"left", "top"});
@@ -45,7 +45,7 @@ TEST(SettingsTypes, RawValuesInDeclarationOrder)
     checkRawValues<AnimationSourceType>({"builtin", "file", "url"});
     checkRawValues<PictureQuality>({"high", "normal", "low"});
     checkRawValues<SyncType>({"icloud", "webdav", "file"});
-    EXPECT_FALSE(fromRawValue<HwdecType>(u"videotoolbox_copy"));
+    EXPECT_FALSE(fromRawValue<HwdecType>(u"videotoolbox"));
 }
 
 TEST(SettingsTypes, JsonCodingIsTheRawValueText)
@@ -53,7 +53,7 @@ TEST(SettingsTypes, JsonCodingIsTheRawValueText)
     nlohmann::ordered_json json = {{"player", VideoPlayerType::Vlc}, {"bar", ControlBarStyle::BilibiliStyle}};
     EXPECT_EQ(json.dump(), R"({"player":"vlc","bar":"bilibiliStyle"})");
     EXPECT_EQ(json["player"].get<VideoPlayerType>(), VideoPlayerType::Vlc);
-    EXPECT_EQ(nlohmann::json("videotoolbox-copy").get<HwdecType>(), HwdecType::VideotoolboxCopy);
+    EXPECT_EQ(nlohmann::json("vaapi").get<HwdecType>(), HwdecType::Vaapi);
     EXPECT_THROW(nlohmann::json("VLC").get<VideoPlayerType>(), nlohmann::json::exception);
     EXPECT_THROW(nlohmann::json(1).get<VideoPlayerType>(), nlohmann::json::exception);
 }

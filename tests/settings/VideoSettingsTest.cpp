@@ -43,8 +43,8 @@ TEST_F(VideoSettingsTest, EveryValueHasItsKeyDefaultAndStoredForm)
          {"fast", true}, v(PlayerRenderBackend::OpenGL), "opengl"},
         {"defaultRenderProfile", "setting.video.render-profile", v(PlayerRenderProfile::None),
          {"Fast", 1}, v(PlayerRenderProfile::Fast), "fast"},
-        {"defaultHwdecType", "setting.video.hwdec-type", v(HwdecType::Videotoolbox),
-         {"videotoolbox_copy", "auto-safe", 2}, v(HwdecType::VideotoolboxCopy), "videotoolbox-copy"},
+        {"defaultHwdecType", "setting.video.hwdec-type", v(HwdecType::AutoSafe),
+         {"videotoolbox", "videotoolbox-copy", "auto", 2}, v(HwdecType::Vaapi), "vaapi"},
         {"enableCache", "setting.video.enable-cache", true, {"false", 0}, false, false},
         {"maxCacheTime", "setting.video.max-cache-time", qint64(600), {"900", 1.5, true}, qint64(30), qint64(30)},
         {"maxCacheSize", "setting.video.max-cache-size", qint64(300), {"1024"}, qint64(2048), qint64(2048)},
@@ -61,16 +61,17 @@ TEST_F(VideoSettingsTest, EveryValueHasItsKeyDefaultAndStoredForm)
 
 TEST_F(VideoSettingsTest, RawValueTextsFollowTheEnumerations)
 {
-    EXPECT_EQ(settings.hwdec(), "videotoolbox");
+    EXPECT_EQ(settings.hwdec(), "auto-safe");
     EXPECT_EQ(settings.profile(), "none");
 
     const struct
     {
         HwdecType type;
         const char* text;
-    } hwdecs[] = {{HwdecType::Auto, "auto"},
-                  {HwdecType::Videotoolbox, "videotoolbox"},
-                  {HwdecType::VideotoolboxCopy, "videotoolbox-copy"},
+    } hwdecs[] = {{HwdecType::AutoSafe, "auto-safe"},
+                  {HwdecType::Vaapi, "vaapi"},
+                  {HwdecType::Vdpau, "vdpau"},
+                  {HwdecType::Nvdec, "nvdec"},
                   {HwdecType::No, "no"}};
     for (const auto& c : hwdecs) {
         settings.setDefaultHwdecType(c.type);

@@ -2,6 +2,7 @@
 // following its router, and a walk with the remote's keys over tabs, into a page and back.
 
 #include "player/INavigator.h"
+#include "player/TabBarVisibility.h"
 #include "shell/AppTheme.h"
 #include "shell/Navigator.h"
 #include "shell/PageBackground.h"
@@ -225,6 +226,14 @@ TEST(RootPageView, ARemoteWalkOverTabsIntoAPageAndBack)
     ASSERT_TRUE(player);
     EXPECT_EQ(read(player, "videoURL").toString(), u"http://127.0.0.1/v1.mkv");
     ASSERT_TRUE(stage.focused(QStringLiteral("player_row0")));
+    // The player hides the bar: Up stays with the page, so no Left or Right switches tabs
+    // unseen.
+    TabBarVisibility::shared()->setVisible(false);
+    stage.key(Qt::Key_Up);
+    EXPECT_TRUE(stage.focused(QStringLiteral("player_row0")));
+    EXPECT_FALSE(stage.child(QStringLiteral("tabBar"))->hasActiveFocus());
+    EXPECT_EQ(read(stage.page(), "currentIndex").toInt(), 0);
+    TabBarVisibility::shared()->setVisible(true);
     stage.key(Qt::Key_Escape);
     ASSERT_TRUE(stage.top(QStringLiteral("home")));
     EXPECT_EQ(stage.router(QStringLiteral("home"))->depth(), 0);

@@ -19,6 +19,8 @@ std::unique_ptr<ProcessFixture> startDemoServer(const DemoServerOptions& options
                               "--media-dir", QStringLiteral(ORVANE_BINARY_DIR "/demo-media")};
         if (!options.serverVersion.isEmpty())
             arguments << QStringLiteral("--server-version") << options.serverVersion;
+        if (options.failStreams)
+            arguments.append(QStringLiteral("--fail-streams"));
         return arguments;
     };
     launch.environment.insert(QStringLiteral("ORVANE_DEMO_PASSWORD"), demoServerPassword());

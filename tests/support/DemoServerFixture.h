@@ -18,6 +18,7 @@ struct DemoServerOptions
     int items = 60;                        // films and series
     int seed = 1;
     QString serverVersion; // the server's own default when empty
+    bool failStreams = false; // every stream request answered 404
 };
 
 std::unique_ptr<ProcessFixture> startDemoServer(const DemoServerOptions& options = {});

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QImage>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QString>
 
 namespace orvane::test {
@@ -25,7 +26,10 @@ inline void grabScreen(QQuickWindow& window, const QString& name)
 {
     const QImage image = window.grabWindow();
     ASSERT_FALSE(image.isNull());
-    EXPECT_TRUE(saveScreen(image, name));
+    // A run on the OpenGL scene graph keeps its pictures beside the software ones.
+    const QSGRendererInterface* renderer = window.rendererInterface();
+    const bool openGL = renderer && renderer->graphicsApi() == QSGRendererInterface::OpenGL;
+    EXPECT_TRUE(saveScreen(image, openGL ? name + QStringLiteral("-opengl") : name));
 }
 
 } // namespace orvane::test

@@ -243,6 +243,8 @@ void DemoServer::route()
            [this](const Request& q, Response& r) { report(q, r, match(q, 1)); });
     s.Get(p + "/[Vv]ideos/([^/]+)/(?:stream|original)(?:\\.\\w+)?",
           [this](const Request& q, Response& r) { stream(q, r, match(q, 1)); });
+    s.Delete(p + "/[Vv]ideos/[Aa]ctive[Ee]ncodings",
+             [this](const Request& q, Response& r, const httplib::ContentReader&) { stopEncodings(q, r); });
     s.Get(p + "/Items/([^/]+)/Images/(\\w+)(?:/\\d+)?",
           [this](const Request& q, Response& r) { itemImage(q, r, match(q, 1), match(q, 2)); });
     s.Get(p + "/Users/([^/]+)/Images/Primary",
@@ -424,7 +426,8 @@ void DemoServer::playbackInfo(const Request& request, Response& response, const 
         return;
     }
     const DemoClip& clip = clips_.at(item->clip);
-    print(QStringLiteral("playback info: \"%1\" (%2) plays %3").arg(item->name, itemId, clip.fileName));
+    print(QStringLiteral("playback info: \"%1\" (%2) plays %3, session %4")
+              .arg(item->name, itemId, clip.fileName, session));
     sendJson(response, json_.playbackInfo(*item, clip, session));
 }
 
@@ -449,19 +452,24 @@ void DemoServer::report(const Request& request, Response& response, const QStrin
     const bool stopped = state.compare(QLatin1String("Stopped"), Qt::CaseInsensitive) == 0;
     const std::optional<DemoItem> item = library_.report(itemId, ticks, stopped);
     const QString name = state.isEmpty() ? QStringLiteral("Start") : state;
-    print(QStringLiteral("report %1 at %2 s%3: %4")
+    print(QStringLiteral("report %1 at %2 s%3: %4, session %5")
               .arg(name, -8)
               .arg(double(ticks) / 1e7, 0, 'f', 1)
               .arg(paused ? QStringLiteral(" (paused)") : QString())
               .arg(item ? QStringLiteral("\"%1\" (%2)").arg(item->name, itemId)
-                        : QStringLiteral("unknown item \"%1\"").arg(itemId)));
+                        : QStringLiteral("unknown item \"%1\"").arg(itemId))
+              .arg(textMember(*body, "PlaySessionId")));
     response.status = 204;
 }
 
-void DemoServer::stream(const Request& /*request*/, Response& response, const QString& id)
+void DemoServer::stream(const Request& request, Response& response, const QString& id)
 {
     const std::optional<DemoItem> item = library_.playable(id);
-    if (!item) {
+    // One line per request: a client that opens an item twice shows as two sessions.
+    print(QStringLiteral("stream %1 (session %2)%3")
+              .arg(id, parameter(request, "PlaySessionId"),
+                   options_.failStreams ? QStringLiteral(": refused") : QString()));
+    if (!item || options_.failStreams) {
         refuse(response, 404, "Media not found");
         return;
     }
@@ -474,6 +482,15 @@ void DemoServer::stream(const Request& /*request*/, Response& response, const QS
                                       const size_t chunk = std::min<size_t>(length, 256 * 1024);
                                       return sink.write(bytes->constData() + offset, chunk);
                                   });
+}
+
+void DemoServer::stopEncodings(const Request& request, Response& response)
+{
+    if (!admit(request, response, QString()))
+        return;
+    print(QStringLiteral("encodings stopped: device %1, session %2")
+              .arg(parameter(request, "DeviceId"), parameter(request, "PlaySessionId")));
+    response.status = 204;
 }
 
 void DemoServer::sendPicture(const Request& request, Response& response, DemoPictures::Request picture)

@@ -32,6 +32,8 @@ public:
         QString password;
         // What "/System/Info/Public" gives as "Version"; the kind's own default when empty.
         QString serverVersion;
+        // Every stream request is answered 404, to try how a client takes a failed open.
+        bool failStreams = false;
     };
 
     DemoServer(DemoLibrary& library, QList<DemoClip> clips, Options options);
@@ -87,6 +89,7 @@ private:
     void playbackInfo(const Request& request, Response& response, const QString& itemId);
     void report(const Request& request, Response& response, const QString& state);
     void stream(const Request& request, Response& response, const QString& id);
+    void stopEncodings(const Request& request, Response& response);
     void itemImage(const Request& request, Response& response, const QString& id, const QString& type);
     void userImage(const Request& request, Response& response, const QString& userId);
     void sendPicture(const Request& request, Response& response, DemoPictures::Request picture);

@@ -2,7 +2,7 @@
 // generated library answered the way an Emby or a Jellyfin server answers.
 //
 //     orvane-demo-server [--kind emby|jellyfin] [--port 8096] [--items 300] [--seed 1]
-//                        [--user demo] [--media-dir DIR] [--port-file FILE]
+//                        [--user demo] [--media-dir DIR] [--port-file FILE] [--fail-streams]
 //
 // The password is ORVANE_DEMO_PASSWORD's (the environment, unlike the command line, is not
 // readable by other users); without it a random one is made and printed. Stops on SIGINT or
@@ -85,8 +85,10 @@ int main(int argc, char* argv[])
                                            "version");
     const QCommandLineOption clipsOnlyOption("make-clips",
                                              "Make the missing clips, then exit without serving.");
+    const QCommandLineOption failStreamsOption("fail-streams",
+                                               "Answer every stream request with 404 (for tests).");
     parser.addOptions({kindOption, portOption, itemsOption, seedOption, userOption, mediaOption,
-                       portFileOption, versionOption, clipsOnlyOption});
+                       portFileOption, versionOption, clipsOnlyOption, failStreamsOption});
     parser.process(app);
 
     const QString kindName = parser.value(kindOption);
@@ -134,7 +136,9 @@ int main(int argc, char* argv[])
         libraryOptions.clipTicks.append(clip.runTimeTicks());
     DemoLibrary library(libraryOptions);
 
-    DemoServer server(library, clips, {parser.value(userOption), password, parser.value(versionOption)});
+    DemoServer server(library, clips,
+                      {parser.value(userOption), password, parser.value(versionOption),
+                       parser.isSet(failStreamsOption)});
     const std::optional<int> bound = server.bind(QStringLiteral("127.0.0.1"), port);
     if (!bound) {
         fail(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port));

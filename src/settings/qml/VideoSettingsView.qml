@@ -20,7 +20,7 @@ SettingsForm {
     // The stores' enumerations reach QML as their case numbers, in declaration order.
     readonly property var engine: ({ iina: 0, mpv: 1, vlc: 2 })
     readonly property var backend: ({ metal: 0, vulkan: 1, opengl: 2 })
-    readonly property var hwdec: ({ auto: 0, videotoolbox: 1, videotoolboxCopy: 2, no: 3 })
+    readonly property var hwdec: ({ autoSafe: 0, vaapi: 1, vdpau: 2, nvdec: 3, no: 4 })
     readonly property var renderProfile: ({ none: 0, fast: 1 })
 
     readonly property int player: VideoSettings.defaultPlayer
@@ -154,8 +154,9 @@ SettingsForm {
             objectName: "hwdecPicker"
             visible: page.isMpv
             title: StringTable.text("硬件解码")
-            items: [{ text: "Auto", value: page.hwdec.auto }, { text: "Videotoolbox", value: page.hwdec.videotoolbox },
-                    { text: "Videotoolbox-Copy", value: page.hwdec.videotoolboxCopy }, { text: "No", value: page.hwdec.no }]
+            items: [{ text: "Auto (safe)", value: page.hwdec.autoSafe }, { text: "VA-API", value: page.hwdec.vaapi },
+                    { text: "VDPAU", value: page.hwdec.vdpau }, { text: "NVDEC", value: page.hwdec.nvdec },
+                    { text: "No", value: page.hwdec.no }]
             currentValue: VideoSettings.defaultHwdecType
             onChosen: value => VideoSettings.defaultHwdecType = value
         }

@@ -446,4 +446,30 @@ TEST(MediaPageState, WhatTheLayoutShowsOfTheItem)
     EXPECT_EQ(page.backdrops(), QStringList{"/relative.jpg"});
 }
 
+// An item left part-way offers its place; a series (which plays its first episode) never does.
+TEST(MediaPageState, TheResumeOfferNamesThePlaceLeft)
+{
+    const struct
+    {
+        const char* type;
+        qint64 seconds;
+        const char* label;
+    } cases[] = {
+        {"Movie", 0, ""},
+        {"Movie", 53, "Resume from 0:53"},
+        {"Episode", 725, "Resume from 12:05"},
+        {"Movie", 3725, "Resume from 1:02:05"},
+        {"Series", 53, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        MediaPageState page;
+        ORVXMediaModel item = detailItem("m1", QString::fromLatin1(c.type));
+        item.userData = ORVXMediaUserData{.playbackPositionTicks = c.seconds};
+        page.setItem(MediaItem(item));
+        EXPECT_EQ(page.resumeLabel(), QString::fromUtf8(c.label));
+        EXPECT_EQ(page.resumeSeconds(), QString::fromUtf8(c.label).isEmpty() ? 0.0 : double(c.seconds));
+    }
+}
+
 } // namespace

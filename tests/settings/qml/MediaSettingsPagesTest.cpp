@@ -80,7 +80,7 @@ TEST(VideoSettingsPage, AFreshInstallShowsMpvWithItsRowsAndVersion)
         << readProperty(stage->item("engineVersion"), "text").toString().toStdString();
     EXPECT_EQ(pickerText(*stage, "renderBackendPicker"), "Vulkan");
     EXPECT_EQ(readProperty(stage->item("backendNote"), "firstLine").toString(), "Vulkan: 简单、快速、强大");
-    EXPECT_EQ(pickerText(*stage, "hwdecPicker"), "Videotoolbox");
+    EXPECT_EQ(pickerText(*stage, "hwdecPicker"), "Auto (safe)");
     EXPECT_EQ(pickerText(*stage, "renderProfilePicker"), "none");
     EXPECT_TRUE(checked(*stage, "cacheSwitch"));
     EXPECT_FALSE(checked(*stage, "strmSwitch"));

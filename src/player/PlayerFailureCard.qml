@@ -1,0 +1,81 @@
+import QtQuick
+import Orvane.Components
+
+// Shown when the video cannot be opened: what went wrong and a "Back" button that holds the
+// focus, so that the remote's Enter (or Escape) leaves the player.
+FocusScope {
+    id: card
+
+    property string message
+    signal backRequested()
+
+    visible: false
+
+    Keys.onEscapePressed: card.backRequested()
+
+    Rectangle {
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, 0.6)
+    }
+
+    Rectangle {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 160, 900)
+        height: content.implicitHeight + 96
+        radius: 16
+        color: Qt.rgba(0.12, 0.12, 0.14, 0.96)
+
+        Column {
+            id: content
+
+            anchors.centerIn: parent
+            width: parent.width - 96
+            spacing: 24
+
+            Text {
+                width: parent.width
+                text: "This video cannot be played"
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                font.pixelSize: 40
+                font.bold: true
+                color: "white"
+            }
+
+            Text {
+                objectName: "failureReason"
+                width: parent.width
+                visible: card.message.length > 0
+                text: card.message
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                maximumLineCount: 4
+                elide: Text.ElideRight
+                font.pixelSize: 30
+                color: Qt.rgba(1, 1, 1, 0.75)
+            }
+
+            TVButton {
+                id: backButton
+
+                objectName: "failureBack"
+                anchors.horizontalCenter: parent.horizontalCenter
+                focus: true
+                padding: 20
+                onClicked: card.backRequested()
+
+                contentItem: Text {
+                    text: "Back"
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    font.pixelSize: 32
+                    color: "white"
+                    leftPadding: 40
+                    rightPadding: 40
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,130 @@
+// The real app, signed in to the demo server, quits cleanly however it is asked to: a
+// signal (SIGTERM, SIGINT) offscreen, and Ctrl+Q in its window on a virtual display. Its
+// exit must run after the facade and its network thread are gone, not crash on them.
+
+#include "support/DemoServerFixture.h"
+#include "support/Wait.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+using namespace orvane;
+using namespace std::chrono_literals;
+
+namespace {
+
+class AppQuitTest : public testing::TestWithParam<QString>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(profile.isValid());
+        server = test::startDemoServer({.kind = GetParam(), .items = 40});
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", profile.path() + "/config");
+        environment.insert("XDG_DATA_HOME", profile.path() + "/data");
+        environment.insert("XDG_CACHE_HOME", profile.path() + "/cache");
+        // The app's one-instance socket lives here: an app of another run must not take the
+        // start over.
+        QDir().mkpath(profile.path() + "/runtime");
+        QFile::setPermissions(profile.path() + "/runtime",
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        environment.insert("XDG_RUNTIME_DIR", profile.path() + "/runtime");
+        // The profile holds the server as its signed-in, current site, as tools/demo leaves it.
+        QProcess signIn;
+        QProcessEnvironment withPassword = environment;
+        withPassword.insert("ORVANE_DEMO_PASSWORD", test::demoServerPassword());
+        signIn.setProcessEnvironment(withPassword);
+        signIn.setProcessChannelMode(QProcess::MergedChannels);
+        signIn.start(ORVANE_BINARY_DIR "/tools/demo-sign-in/orvane-demo-sign-in",
+                     QStringList{"--kind", GetParam(), "--server", server->url().toString().chopped(1),
+                                 "--user", "demo"});
+        ASSERT_TRUE(signIn.waitForFinished(120'000));
+        ASSERT_EQ(signIn.exitCode(), 0) << signIn.readAll().toStdString();
+    }
+
+    // Starts the app and waits for its first screen and its site's first answers.
+    void startApp(QProcess& app, const QString& program, const QStringList& arguments)
+    {
+        app.setProcessEnvironment(environment);
+        app.setProcessChannelMode(QProcess::MergedChannels);
+        app.start(program, arguments);
+        ASSERT_TRUE(app.waitForStarted());
+        ASSERT_TRUE(test::waitUntil(
+            [&] {
+                output += app.readAll();
+                return output.contains("root page shown") || app.state() == QProcess::NotRunning;
+            },
+            300s))
+            << output.toStdString();
+        ASSERT_TRUE(output.contains("root page shown")) << output.toStdString();
+        // A moment for the home page to ask the site: the facade's network thread is in use.
+        test::waitUntil([] { return false; }, 2s);
+    }
+
+    void expectCleanExit(QProcess& app)
+    {
+        ASSERT_TRUE(app.waitForFinished(120'000)) << output.toStdString();
+        output += app.readAll();
+        EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << output.toStdString();
+        EXPECT_EQ(app.exitCode(), 0) << output.toStdString();
+    }
+
+    QTemporaryDir profile;
+    std::unique_ptr<test::ProcessFixture> server;
+    QProcessEnvironment environment;
+    QByteArray output;
+};
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, AppQuitTest,
+                         testing::Values(QStringLiteral("emby"), QStringLiteral("jellyfin")),
+                         [](const auto& info) { return info.param.toStdString(); });
+
+} // namespace
+
+TEST_P(AppQuitTest, ASignalEndsTheAppWithASite)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        output.clear();
+        QProcess app;
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        startApp(app, QStringLiteral(ORVANE_BINARY_DIR "/app/orvane"), {});
+        ASSERT_EQ(::kill(pid_t(app.processId()), signal), 0);
+        expectCleanExit(app);
+    }
+}
+
+TEST_P(AppQuitTest, CtrlQEndsTheAppWithASite)
+{
+    // The key goes to the app's window on a virtual display; the script reports the app's exit
+    // status, as a signal ending it would show as one above 128.
+    const QString script = QStringLiteral(R"(
+"$1" & app=$!
+for i in $(seq 600); do
+  window=$(xdotool search --onlyvisible --name '^Orvane' 2>/dev/null | head -n 1)
+  [ -n "$window" ] && break
+  sleep 0.5
+done
+sleep 3
+# No window manager runs here to activate a window: the input focus is set directly.
+xdotool windowfocus "$window"
+xdotool key --clearmodifiers ctrl+q
+wait $app
+echo "app exit status $?"
+)");
+    QProcess app;
+    environment.remove("QT_QPA_PLATFORM");
+    environment.remove("QT_QUICK_BACKEND");
+    startApp(app, "xvfb-run",
+             QStringList{"-a", "-s", "-screen 0 1280x720x24", "sh", "-c", script, "sh",
+                         ORVANE_BINARY_DIR "/app/orvane"});
+    expectCleanExit(app);
+    EXPECT_TRUE(output.contains("app exit status 0")) << output.toStdString();
+}

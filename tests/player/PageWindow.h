@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ClosingNavigator.h"
+#include "PlayerStage.h"
+
+#include "player/PlayerPage.h"
+#include "player/PlayerPageArgs.h"
+#include "player/PlayerPageController.h"
+#include "player/PlayerViewModel.h"
+#include "support/Wait.h"
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+
+namespace orvane::test {
+
+// The page in a 1920×1080 window, made as the router makes it, with the comment search of
+// the test.
+struct PageWindow
+{
+    QQuickWindow window;
+    QQmlEngine engine;
+    test::ClosingNavigator navigator;
+    QPointer<PlayerPage> page;
+    QList<std::pair<QString, int>> danmakuSearches;
+
+    explicit PageWindow(const PlayerPageArgs& args)
+    {
+        window.resize(1920, 1080);
+        window.setColor(Qt::black);
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine,
+                                QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Player/PlayerPageView.qml")));
+        QObject* made = component.beginCreate(engine.rootContext());
+        page = qobject_cast<PlayerPage*>(made);
+        if (!page) {
+            ADD_FAILURE() << component.errorString().toStdString();
+            delete made;
+            return;
+        }
+        page->setProperty("route", QVariant::fromValue(args));
+        page->setProperty("navigator", QVariant::fromValue<QObject*>(&navigator));
+        page->controller()->setDanmakuSearch([this](const QString& keyword, int index) {
+            danmakuSearches.append({keyword, index});
+        });
+        component.completeCreate();
+        navigator.page = page;
+        page->setSize(QSizeF(1920, 1080));
+        page->setParentItem(window.contentItem());
+        window.show();
+        window.requestActivate();
+        EXPECT_TRUE(test::waitUntil([&] { return window.isActive(); }));
+    }
+    ~PageWindow() { delete page; }
+
+    PlayerViewModel& viewModel() const { return *page->viewModel(); }
+    QQuickItem* item(const QString& name) const { return itemNamed(page.data(), name); }
+};
+
+} // namespace orvane::test
