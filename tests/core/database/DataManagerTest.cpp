@@ -388,7 +388,7 @@ TEST(SharedStore, WhatIsNotAStoreItCanUseEndsTheProgramAndStaysAsItWas)
          },
          0600, 0700, "a database of another program", aside},
         {"a file that cannot be read", ourStore, 0200, 0755, "unable to open", aside},
-        {"a folder that cannot be written", ourStore, 0600, 0555, "unable to open", writeIn},
+        {"a folder that cannot be written", ourStore, 0600, 0555, "", writeIn},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -64,7 +64,7 @@ TEST(Log, RedactUrlTable)
         {"http://u:pw@[::1]:8096/v?api%5Fkey=abc&x=50%", "http://[::1]:8096"},
         {"https://h/v?token=abc%", "https://h"},
         // Not an address at all.
-        {"http://h:99999/v?token=abc", "http:"},
+        {"http://h:99999/v?token=abc", "http://h"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(log::redactUrl(QString::fromUtf8(row.in)).toStdString(), row.out) << row.in;

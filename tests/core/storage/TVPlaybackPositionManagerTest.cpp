@@ -466,8 +466,9 @@ TEST(PositionSave, ASaveThatMarksWatchedSurvivesAKillAtAnyStepOfItsWrite)
         EXPECT_EQ(positions.contains(Side::Cloud, "watched_m"), marked);
         EXPECT_EQ(positions.contains(Side::Local, "playback_position_m"), !marked);
         EXPECT_EQ(positions.contains(Side::Cloud, "playback_position_m"), !marked);
-        if (!marked)
+        if (!marked) {
             EXPECT_EQ(positions.doubleValue(Side::Cloud, "playback_position_m"), 50.0);
+        }
         if (!killed) {
             EXPECT_TRUE(marked);
             break;
