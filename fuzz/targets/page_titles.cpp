@@ -30,7 +30,12 @@ qsizetype visibleCharacters(const QString& text)
 
 void checkTitle(const QString& title)
 {
-    fuzz::check(title.trimmed() == title, "a title is trimmed", title);
+    // As a browser's title: the HTML white space (not a no-break space) is trimmed and collapsed.
+    const auto isHTMLSpace = [](QChar c) {
+        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+    };
+    fuzz::check(title.isEmpty() || (!isHTMLSpace(title.front()) && !isHTMLSpace(title.back())), "a title is trimmed",
+                title);
     fuzz::check(!title.contains(QLatin1String("  ")), "a title has no runs of spaces", title);
     fuzz::check(std::none_of(title.cbegin(), title.cend(),
                              [](QChar c) { return c.category() == QChar::Other_Control; }),

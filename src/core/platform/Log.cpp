@@ -55,9 +55,13 @@ bool hasStrayPercent(const QString& text)
     return false;
 }
 
-// Only where an address leads, for one that cannot be shown safely in full.
+// Only where an address leads, for one that cannot be shown safely in full. Of an address
+// that does not parse, only the scheme: what the parser took for its host may be part of
+// its user-info.
 QString schemeHostAndPort(const QUrl& url)
 {
+    if (!url.isValid())
+        return url.scheme().isEmpty() ? QString() : url.scheme() + QLatin1Char(':');
     QUrl bare;
     bare.setScheme(url.scheme());
     bare.setHost(url.host());

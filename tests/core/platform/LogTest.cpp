@@ -63,8 +63,9 @@ TEST(Log, RedactUrlTable)
         {"http://h:8096/v%zz?api%5Fkey=abc", "http://h:8096"},
         {"http://u:pw@[::1]:8096/v?api%5Fkey=abc&x=50%", "http://[::1]:8096"},
         {"https://h/v?token=abc%", "https://h"},
-        // Not an address at all.
-        {"http://h:99999/v?token=abc", "http://h"},
+        // Not an address at all: what it names as host may be part of its user-info.
+        {"http://h:99999/v?token=abc", "http:"},
+        {"http://u:secret@t\x01/v?token=abc", "http:"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(log::redactUrl(QString::fromUtf8(row.in)).toStdString(), row.out) << row.in;
