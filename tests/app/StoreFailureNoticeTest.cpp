@@ -19,7 +19,7 @@ TEST(StoreFailureNotice, ShowsTheTextWithOneQuitButton)
     EXPECT_TRUE(shown.window->isVisible());
 
     // Shown as it is, markup and all.
-    const QList<QQuickItem*> items = shown.window->contentItem()->findChildren<QQuickItem*>();
+    const QList<QQuickItem*> items = shown.window->findChildren<QQuickItem*>();
     const auto label = std::find_if(items.begin(), items.end(), [&](QQuickItem* item) {
         return item->property("text").toString() == text;
     });
