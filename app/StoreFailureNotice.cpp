@@ -13,7 +13,8 @@ namespace orvane {
 bool StoreFailureNotice::hasDisplay()
 {
     const QString platform = QGuiApplication::platformName();
-    return !platform.isEmpty() && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+    return !platform.isEmpty() && platform != QLatin1String("offscreen") &&
+           platform != QLatin1String("minimal");
 }
 
 void StoreFailureNotice::show(const QString& text)
@@ -33,12 +34,14 @@ StoreFailureNotice::Window StoreFailureNotice::create(const QString& text)
     Window shown;
     shown.engine = std::make_unique<QQmlEngine>();
     shown.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(shown.engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Orvane/App/StoreFailureWindow.qml")));
+    QQmlComponent component(shown.engine.get(),
+                            QUrl(QStringLiteral("qrc:/qt/qml/Orvane/App/StoreFailureWindow.qml")));
     QObject* made = component.createWithInitialProperties({{QStringLiteral("text"), text}});
     shown.window.reset(qobject_cast<QQuickWindow*>(made));
     if (!shown.window) {
         delete made;
-        ORV_LOG(QStringLiteral("show(_:)"), QStringLiteral("cannot show the window: ") + component.errorString());
+        ORV_LOG(QStringLiteral("show(_:)"),
+                QStringLiteral("cannot show the window: ") + component.errorString());
     }
     return shown;
 }

@@ -25,7 +25,8 @@ ORVANE_FUZZ_TARGET(animation_documents)
     fuzz::check(root.value(QLatin1String("v")).isString() && root.value(QLatin1String("layers")).isArray(),
                 "an accepted document has a version and layers");
     for (const char* key : {"fr", "ip", "op", "w", "h"})
-        fuzz::check(root.value(QLatin1String(key)).isDouble(), "an accepted document has its numbers", QString::fromLatin1(key));
+        fuzz::check(root.value(QLatin1String(key)).isDouble(), "an accepted document has its numbers",
+                    QString::fromLatin1(key));
     fuzz::check(root.value(QLatin1String("op")).toDouble() > root.value(QLatin1String("ip")).toDouble(),
                 "an accepted document ends after it starts");
     fuzz::check(AnimationLoader::isAnimationDocument(document.toJson(QJsonDocument::Compact)),

@@ -45,7 +45,8 @@ ORVANE_FUZZ_TARGET(backup_files)
     const QString picked = backupFolder().filePath(QStringLiteral("picked.json"));
     {
         QFile file(picked);
-        fuzz::check(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(), "the input is written");
+        fuzz::check(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(),
+                    "the input is written");
     }
     fuzz::capturedLog([&] {
         const std::optional<AppBackupData> read = SiteBackupFile::read(picked);
@@ -53,7 +54,8 @@ ORVANE_FUZZ_TARGET(backup_files)
             return;
         // A record read from JSON text has a JSON form: writing it cannot fail.
         const QByteArray first = writtenBytes(*read, "a backup that reads is written");
-        const QString path = backupFolder().filePath(SiteBackupFile::fileName(QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC)));
+        const QString path = backupFolder().filePath(
+            SiteBackupFile::fileName(QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC)));
         const std::optional<AppBackupData> again = SiteBackupFile::read(path);
         fuzz::check(again.has_value(), "a written backup reads", QString::fromUtf8(first.left(400)));
         fuzz::check(writtenBytes(*again, "a backup read again is written") == first,

@@ -34,13 +34,14 @@ void checkTitle(const QString& title)
     const auto isHTMLSpace = [](QChar c) {
         return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
     };
-    fuzz::check(title.isEmpty() || (!isHTMLSpace(title.front()) && !isHTMLSpace(title.back())), "a title is trimmed",
-                title);
+    fuzz::check(title.isEmpty() || (!isHTMLSpace(title.front()) && !isHTMLSpace(title.back())),
+                "a title is trimmed", title);
     fuzz::check(!title.contains(QLatin1String("  ")), "a title has no runs of spaces", title);
     fuzz::check(std::none_of(title.cbegin(), title.cend(),
                              [](QChar c) { return c.category() == QChar::Other_Control; }),
                 "a title has no control characters", title);
-    fuzz::check(visibleCharacters(title) <= WebService::maxTitleLength, "a title is cut to its length", title);
+    fuzz::check(visibleCharacters(title) <= WebService::maxTitleLength, "a title is cut to its length",
+                title);
 }
 
 // What is left of the page's markup is read as markup again: nothing more may go.
@@ -66,13 +67,15 @@ ORVANE_FUZZ_TARGET(page_titles)
         const QByteArray contentType = input.takeText(128);
         const QString page = decodeHTMLPage(input.rest(), contentType);
         checkTitle(WebService::titleOf(page));
-        checkNoMarkupLeft(WebService::titleOf(withPlainAmpersands(page)), "no markup of the page in its title");
+        checkNoMarkupLeft(WebService::titleOf(withPlainAmpersands(page)),
+                          "no markup of the page in its title");
         break;
     }
     case 1: {
         const QString page = QString::fromUtf8(input.rest());
         checkTitle(WebService::titleOf(page));
-        checkNoMarkupLeft(WebService::titleOf(withPlainAmpersands(page)), "no markup of the page in its title");
+        checkNoMarkupLeft(WebService::titleOf(withPlainAmpersands(page)),
+                          "no markup of the page in its title");
         break;
     }
     case 2: {

@@ -116,12 +116,13 @@ void checkConvertedReader(const QByteArray& body, const Server& server)
     const std::optional<ORVXEmbyPageable<ORVXEmbyMediaModel>> page =
         decodeAnswer<ORVXEmbyPageable<ORVXEmbyMediaModel>>(body, Answer::itemPage, nullptr);
     if (!page) {
-        fuzz::fail("the converting reader reads only what the tree reader reads", QString::fromUtf8(body.left(200)));
+        fuzz::fail("the converting reader reads only what the tree reader reads",
+                   QString::fromUtf8(body.left(200)));
     }
     serverimage::ItemAddresses addresses(server.address, server.imageType());
     const Json slow = convertedPage(convertPage(*page, addresses));
-    fuzz::check(convertedPage(*fast) == slow, "reading and converting in one pass equals reading, then converting",
-                fuzz::dumped(slow));
+    fuzz::check(convertedPage(*fast) == slow,
+                "reading and converting in one pass equals reading, then converting", fuzz::dumped(slow));
 }
 
 template <typename T>

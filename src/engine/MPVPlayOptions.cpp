@@ -3,8 +3,8 @@
 #include "core/platform/Log.h"
 #include "engine/NetworkStreamURL.h"
 
-#include <algorithm>
 #include <QStringList>
+#include <algorithm>
 
 namespace orvane {
 
@@ -34,7 +34,8 @@ bool fitsListOption(const QString& value)
 bool MPVPlayOptions::holdsControlCharacter(const QString& text)
 {
     // C0, DEL and the C1 controls, among them U+0085, a line break to some readers.
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 QString MPVPlayOptions::describe(const QVariantMap& options)

@@ -284,7 +284,8 @@ QString ORVXMPVPlayerViewModel::makeEdl(const QVariantMap& sources)
             .filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".edl"));
     QSaveFile file(path);
     // In the shared temporary folder, naming addresses that may carry a token: owner-only.
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+    if (!file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
         file.write(text) != text.size() || !file.commit())
         return QString();
     return QStringLiteral("edl://") + path;

@@ -74,7 +74,8 @@ void SingleInstance::accept()
         // Called once, when the reader has decided.
         const auto decided = [this, socket, reader](InstanceMessageReader::State state) {
             if (state == InstanceMessageReader::State::Dropped) {
-                ORV_LOG(QStringLiteral("accept()"), QStringLiteral("message dropped: ") + reader->dropReason());
+                ORV_LOG(QStringLiteral("accept()"),
+                        QStringLiteral("message dropped: ") + reader->dropReason());
                 socket->abort();
                 return;
             }
@@ -101,7 +102,8 @@ void SingleInstance::accept()
             });
         });
         // A sender that neither finishes nor leaves is cut off.
-        QTimer::singleShot(readTimeout_, socket, [reader, update] { update([&] { return reader->giveUp(); }); });
+        QTimer::singleShot(readTimeout_, socket,
+                           [reader, update] { update([&] { return reader->giveUp(); }); });
     }
 }
 

@@ -90,7 +90,8 @@ TEST(DesktopEntry, LaterStartsHandTheirLinkToTheRunningApp)
     App tooLong({"orvane://route/media/" + QString(16 * 1024, 'm')});
     ASSERT_TRUE(tooLong.finishes());
     EXPECT_EQ(tooLong.process.exitCode(), 1);
-    EXPECT_TRUE(tooLong.waitForLine("the running Orvane did not take this start's link")) << tooLong.output.toStdString();
+    EXPECT_TRUE(tooLong.waitForLine("the running Orvane did not take this start's link"))
+        << tooLong.output.toStdString();
     ASSERT_TRUE(first.waitForLine("message dropped: longer than 8192 bytes")) << first.output.toStdString();
 
     ::kill(pid_t(first.process.processId()), SIGTERM);
@@ -112,8 +113,8 @@ TEST(DesktopEntry, AStoreThatCannotBeOpenedEndsTheStartWithItsReason)
     start.output += start.process.readAll();
     EXPECT_TRUE(start.output.contains("Failed to initialize SwiftData container: file is not a database"))
         << start.output.toStdString();
-    EXPECT_TRUE(start.output.contains(
-        DataManager::openFailureText(path, "file is not a database (26)").toUtf8()))
+    EXPECT_TRUE(
+        start.output.contains(DataManager::openFailureText(path, "file is not a database (26)").toUtf8()))
         << start.output.toStdString();
     EXPECT_FALSE(start.output.contains("root page shown"));
 }

@@ -26,9 +26,8 @@ TEST(StoreFailureNotice, ShowsTheTextWithOneQuitButton)
     ASSERT_NE(label, items.end());
     EXPECT_EQ((*label)->property("textFormat").toInt(), int(Qt::PlainText));
 
-    const auto buttons = std::count_if(items.begin(), items.end(), [](QQuickItem* item) {
-        return item->inherits("QQuickAbstractButton");
-    });
+    const auto buttons = std::count_if(
+        items.begin(), items.end(), [](QQuickItem* item) { return item->inherits("QQuickAbstractButton"); });
     EXPECT_EQ(buttons, 1);
     auto* quit = shown.window->findChild<QQuickItem*>("quitButton");
     ASSERT_NE(quit, nullptr);

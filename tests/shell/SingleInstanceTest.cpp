@@ -112,8 +112,8 @@ TEST(SingleInstance, BytesThatAreNotUtf8AndSendersThatStall)
     ASSERT_TRUE(twice.waitForConnected(5000));
     twice.write(QByteArray("orvane://a.example/1\0orvane://a.example/2\0", 42));
     twice.flush();
-    ASSERT_TRUE(waitUntil([&] { return twice.state() == QLocalSocket::UnconnectedState; },
-                          std::chrono::seconds(30)));
+    ASSERT_TRUE(
+        waitUntil([&] { return twice.state() == QLocalSocket::UnconnectedState; }, std::chrono::seconds(30)));
     EXPECT_EQ(received, QStringList{"orvane://a.example/1"});
     received.clear();
 

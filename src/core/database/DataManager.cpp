@@ -166,7 +166,8 @@ Outcome checkOwner(SqliteDatabase& database, QString* error)
         found.append(tables->column(0).toString());
     if (step != SqliteStatement::Step::Done)
         return failure(database, error);
-    const bool onlyOurs = std::all_of(found.begin(), found.end(), [](const QString& t) { return ours.contains(t); });
+    const bool onlyOurs =
+        std::all_of(found.begin(), found.end(), [](const QString& t) { return ours.contains(t); });
     if (found.isEmpty() || (onlyOurs && found.contains(ours.first())))
         return Outcome::Done;
     *error = QStringLiteral("the file is a database of another program");
@@ -240,8 +241,8 @@ DataManager::~DataManager()
 QString DataManager::defaultPath()
 {
     // Folders that exist keep their modes until the store has opened (shared()).
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                         QStringLiteral("/orvane");
+    const QString data =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/orvane");
     const QString shared = data + QStringLiteral("/shared");
     for (const QString& folder : {data, shared}) {
         if (!QFileInfo::exists(folder))
@@ -260,7 +261,8 @@ DataManager& DataManager::shared()
             // An abort would only add a core dump to a problem the user can solve: say what
             // to do and end with a failure status.
             const QString text = openFailureText(defaultPath(), error);
-            std::fprintf(stderr, "Could not initialize SwiftData container\n%s\n", text.toLocal8Bit().constData());
+            std::fprintf(stderr, "Could not initialize SwiftData container\n%s\n",
+                         text.toLocal8Bit().constData());
             std::fflush(stderr);
             // Started from the desktop nobody reads standard error.
             if (openFailureHandler())

@@ -52,8 +52,8 @@ public:
 
     // Nothing, with the reason in `error`, when the file cannot be opened, is not our store
     // (another program's database is refused unchanged) or holds another schema. A store of
-    // ours is marked as such in its header; one from before the mark gets it. While the other program holds the lock it waits, logging each timeout, for
-    // Options::lockWait at most.
+    // ours is marked as such in its header; one from before the mark gets it. While the other program holds
+    // the lock it waits, logging each timeout, for Options::lockWait at most.
     static std::unique_ptr<DataManager> open(const QString& path, QString* error = nullptr);
     static std::unique_ptr<DataManager> open(const QString& path, QString* error, const Options& options);
 

@@ -1,7 +1,7 @@
 #include "core/storage/LocalCloudRecordStore.h"
 
-#include "core/storage/AppPaths.h"
 #include "core/platform/NotificationCenter.h"
+#include "core/storage/AppPaths.h"
 #include "core/storage/TypedValueFile.h"
 
 #include <QCryptographicHash>

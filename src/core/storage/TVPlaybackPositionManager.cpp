@@ -139,7 +139,8 @@ void TVPlaybackPositionManager::savePosition(const QString& mediaId, double posi
         changes.append({Side::Cloud, key, position});
     // A position that is no number says nothing about how far the viewer got: an infinite
     // one would otherwise mark the item watched and throw its resume point away.
-    const bool watched = std::isfinite(position) && std::isfinite(percentage) && percentage >= watchedThreshold;
+    const bool watched =
+        std::isfinite(position) && std::isfinite(percentage) && percentage >= watchedThreshold;
     // The mark joins the position in one change, written in one transaction: a crash in
     // between would keep the position and lose the mark, offering to resume a finished item.
     if (watched)

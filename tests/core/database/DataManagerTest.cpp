@@ -63,7 +63,8 @@ void actAsAPlainOwner()
 void writeUnmarkedStore(const QString& path)
 {
     auto older = SqliteDatabase::open(path);
-    older->execute(R"(CREATE TABLE "StoreMetadata" ("key" TEXT PRIMARY KEY NOT NULL, "value" TEXT NOT NULL))");
+    older->execute(
+        R"(CREATE TABLE "StoreMetadata" ("key" TEXT PRIMARY KEY NOT NULL, "value" TEXT NOT NULL))");
     older->execute(R"(INSERT INTO "StoreMetadata" VALUES ('schemaVersion', '1.0.0'))");
     older->execute(R"(CREATE TABLE "CacheModel" (pk INTEGER PRIMARY KEY, "key" TEXT NOT NULL, "data" TEXT))");
     older->execute(R"(INSERT INTO "CacheModel" ("key", "data") VALUES ('@home/resume', 'kept'))");

@@ -20,8 +20,8 @@
 #include <limits>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <tuple>
+#include <unistd.h>
 #include <vector>
 
 using namespace orvane;
