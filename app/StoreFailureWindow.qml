@@ -16,6 +16,8 @@ Window {
     height: column.implicitHeight + 48
     visible: true
     onClosing: root.quitRequested()
+    // Enter quits at once: the window takes the keyboard when it appears.
+    Component.onCompleted: root.requestActivate()
 
     ColumnLayout {
         id: column
