@@ -257,13 +257,15 @@ QString WebService::decodeHTMLEntities(QStringView text)
     decoded.reserve(text.size());
     NextOccurrence tagClose(text, u">");
     NextOccurrence commentClose(text, u"-->");
-    // A "<" or a "<!--" that starts no markup stays; markup removed after it must not join
-    // it to what follows into new markup ("<<b>i>" is not "<i>", "<!-- -<b>->" no comment).
+    // A "<", "</" or "<!--" that starts no markup stays; markup removed after it must not join
+    // it to what follows into new markup ("<<b>i>" is not "<i>", "</<b>i>" not "</i>",
+    // "<!-- -<b>->" no comment).
     bool markupRemoved = false;
     bool commentLeftOpen = false;
     const auto append = [&](QStringView piece) {
         if (markupRemoved && !piece.isEmpty() &&
             ((decoded.endsWith(u'<') && startsMarkup(piece.front())) ||
+             (decoded.endsWith(u"</") && isASCIILetter(piece.front())) ||
              (commentLeftOpen && decoded.endsWith(u'-') && (piece.front() == u'-' || piece.front() == u'>'))))
             decoded.append(u' ');
         markupRemoved = false;
