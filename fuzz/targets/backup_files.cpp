@@ -8,7 +8,6 @@
 
 #include "shell/SiteBackupFile.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,14 +24,20 @@ const QDir& backupFolder()
     return dir;
 }
 
+// What writing the backup puts in its file (write() saves these bytes, synced to disk, which
+// would make every run wait for the disk).
 QByteArray writtenBytes(const AppBackupData& backup, const char* property)
 {
-    const QDateTime time = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
-    const SiteBackupFile::Written written = SiteBackupFile::write(backup, backupFolder().path(), time);
-    fuzz::check(written.path.has_value(), property, written.error);
-    QFile file(*written.path);
-    fuzz::check(file.open(QIODevice::ReadOnly), property, *written.path);
-    return file.readAll();
+    QString error;
+    const std::optional<QByteArray> bytes = SiteBackupFile::encode(backup, &error);
+    fuzz::check(bytes.has_value(), property, error);
+    return *bytes;
+}
+
+void writeBackupInput(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    fuzz::check(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(), "the input is written");
 }
 
 } // namespace
@@ -43,20 +48,16 @@ ORVANE_FUZZ_TARGET(backup_files)
     using namespace orvane;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const QString picked = backupFolder().filePath(QStringLiteral("picked.json"));
-    {
-        QFile file(picked);
-        fuzz::check(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(),
-                    "the input is written");
-    }
+    writeBackupInput(picked, bytes);
     fuzz::capturedLog([&] {
         const std::optional<AppBackupData> read = SiteBackupFile::read(picked);
         if (!read)
             return;
         // A record read from JSON text has a JSON form: writing it cannot fail.
         const QByteArray first = writtenBytes(*read, "a backup that reads is written");
-        const QString path = backupFolder().filePath(
-            SiteBackupFile::fileName(QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC)));
-        const std::optional<AppBackupData> again = SiteBackupFile::read(path);
+        const QString written = backupFolder().filePath(QStringLiteral("written.json"));
+        writeBackupInput(written, first);
+        const std::optional<AppBackupData> again = SiteBackupFile::read(written);
         fuzz::check(again.has_value(), "a written backup reads", QString::fromUtf8(first.left(400)));
         fuzz::check(writtenBytes(*again, "a backup read again is written") == first,
                     "read, write, read gives the same backup", QString::fromUtf8(first.left(400)));
