@@ -55,6 +55,12 @@ QString withPlainAmpersands(QString text)
     return text.replace(u'&', u'+');
 }
 
+void checkPageTitle(const QString& page)
+{
+    checkTitle(WebService::titleOf(page));
+    checkNoMarkupLeft(WebService::titleOf(withPlainAmpersands(page)), "no markup of the page in its title");
+}
+
 } // namespace
 } // namespace orvane
 
@@ -65,19 +71,12 @@ ORVANE_FUZZ_TARGET(page_titles)
     switch (input.takeByte() % 3) {
     case 0: {
         const QByteArray contentType = input.takeText(128);
-        const QString page = decodeHTMLPage(input.rest(), contentType);
-        checkTitle(WebService::titleOf(page));
-        checkNoMarkupLeft(WebService::titleOf(withPlainAmpersands(page)),
-                          "no markup of the page in its title");
+        checkPageTitle(decodeHTMLPage(input.rest(), contentType));
         break;
     }
-    case 1: {
-        const QString page = QString::fromUtf8(input.rest());
-        checkTitle(WebService::titleOf(page));
-        checkNoMarkupLeft(WebService::titleOf(withPlainAmpersands(page)),
-                          "no markup of the page in its title");
+    case 1:
+        checkPageTitle(QString::fromUtf8(input.rest()));
         break;
-    }
     case 2: {
         const QString text = QString::fromUtf8(input.rest());
         WebService::decodeHTMLEntities(text);
