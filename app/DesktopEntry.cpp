@@ -23,9 +23,13 @@ QString DesktopEntry::linkArgument(const QStringList& arguments)
     return {};
 }
 
-bool DesktopEntry::claim()
+SingleInstance::Delivery DesktopEntry::claim()
 {
-    return instance_.claim(link_);
+    const SingleInstance::Delivery delivery = instance_.claim(link_);
+    if (delivery == SingleInstance::Delivery::NotTaken)
+        ORV_LOG(QStringLiteral("claim()"),
+                QStringLiteral("the running Orvane did not take this start's link; nothing was opened"));
+    return delivery;
 }
 
 void DesktopEntry::start(QQuickWindow* mainWindow)

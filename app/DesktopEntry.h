@@ -23,9 +23,10 @@ public:
     // The link given on the command line, or the empty text.
     static QString linkArgument(const QStringList& arguments);
 
-    // True when this start is the running app. False when another instance runs and took
-    // this start's request: the process should end with status 0.
-    bool claim();
+    // NoneRunning when this start is the running app. Otherwise another instance runs and the
+    // process should end: with status 0 when it took this start's request (Taken), with 1
+    // when it closed without taking it (NotTaken; a line says so).
+    SingleInstance::Delivery claim();
 
     // Once the main window shows: lifecycle, external screens, links from later starts, and
     // this start's own link.

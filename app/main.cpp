@@ -6,8 +6,10 @@
 #include "PlayerWiring.h"
 #include "SharedInstanceRelease.h"
 #include "SignalQuitter.h"
+#include "StoreFailureNotice.h"
 #include "WindowColorScheme.h"
 
+#include "core/database/DataManager.h"
 #include "engine/MPVLibrary.h"
 #include "model/SiteManager.h"
 #include "server/ServerApiCompat.h"
@@ -33,10 +35,20 @@ int main(int argc, char* argv[])
     // libmpv needs the C numeric locale; Qt has just set the user's.
     std::setlocale(LC_NUMERIC, "C");
 
-    // One app per user: a second start hands its link to the running one and ends.
+    // One app per user: a second start hands its link to the running one and ends, with a
+    // failure status when the running one did not take it.
     orvane::DesktopEntry desktop(QGuiApplication::arguments());
-    if (!desktop.claim())
+    switch (desktop.claim()) {
+    case orvane::SingleInstance::Delivery::Taken:
         return 0;
+    case orvane::SingleInstance::Delivery::NotTaken:
+        return 1;
+    case orvane::SingleInstance::Delivery::NoneRunning:
+        break;
+    }
+
+    // Without its store the app ends; started from the desktop, the user sees why in a window.
+    orvane::DataManager::setOpenFailureHandler(&orvane::StoreFailureNotice::show);
 
     // The current site's server facade is made by the media-server client.
     orvane::SiteManager::setFacadeFactory(

@@ -3,7 +3,8 @@
 //
 // Input: one selector byte (answer kind, server kind, server address), then the body.
 // Properties: no crash; the fast reader answers only what the tree reader answers, and the
-// same record; a decoded answer encodes, decodes and encodes to the same JSON; every
+// same record; reading and converting a page of items in one pass gives what reading it and
+// then converting it gives; a decoded answer encodes, decodes and encodes to the same JSON; every
 // address the client builds stays on the server it talks to; building stream addresses a
 // second time changes nothing; no character of a token or password in the body reaches a
 // log line or an error text.
@@ -18,6 +19,7 @@
 #include "model/ORVXEmbyPageable.h"
 #include "model/ORVXEmbySiteModel.h"
 #include "model/ORVXEmbyUserData.h"
+#include "model/ServerImageAddress.h"
 #include "restiva/ResultDecoder.h"
 #include "server/LoginError.h"
 #include "server/ORVXEmbyPlaybackModel.h"
@@ -93,6 +95,34 @@ void checkFastReader(const QByteArray& body)
     }
     fuzz::check(encoded(*fast, "a fast-read answer encodes") == tree,
                 "the fast reader reads the record the tree reader reads", fuzz::dumped(tree));
+}
+
+Json convertedPage(const ConvertedMediaPage& page)
+{
+    Json json = Json::object();
+    json["items"] = page.items ? Json(*page.items) : Json();
+    json["total"] = page.totalCount ? Json(*page.totalCount) : Json();
+    return json;
+}
+
+// The page calls read and convert in one pass where they can: what that answers must be
+// what reading the page and then converting it gives.
+void checkConvertedReader(const QByteArray& body, const Server& server)
+{
+    serverimage::ItemAddresses fastAddresses(server.address, server.imageType());
+    const std::optional<ConvertedMediaPage> fast = readConvertedAnswer(body, fastAddresses);
+    if (!fast)
+        return;
+    const std::optional<ORVXEmbyPageable<ORVXEmbyMediaModel>> page =
+        decodeAnswer<ORVXEmbyPageable<ORVXEmbyMediaModel>>(body, Answer::itemPage, nullptr);
+    if (!page) {
+        fuzz::fail("the converting reader reads only what the tree reader reads",
+                   QString::fromUtf8(body.left(200)));
+    }
+    serverimage::ItemAddresses addresses(server.address, server.imageType());
+    const Json slow = convertedPage(convertPage(*page, addresses));
+    fuzz::check(convertedPage(*fast) == slow,
+                "reading and converting in one pass equals reading, then converting", fuzz::dumped(slow));
 }
 
 template <typename T>
@@ -205,6 +235,8 @@ void checkAnswer(const QByteArray& body, Answer answer, const Server& server)
                              "no credential of an answer reaches a log line or an error text");
 
     checkFastReader<T>(body);
+    if constexpr (std::is_same_v<T, ORVXEmbyPageable<ORVXEmbyMediaModel>>)
+        checkConvertedReader(body, server);
     const std::optional<T> decoded = decodeAnswer<T>(body, answer, nullptr);
     if (!decoded)
         return;

@@ -4,6 +4,7 @@
 #include "engine/NetworkStreamURL.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace orvane {
 
@@ -32,11 +33,9 @@ bool fitsListOption(const QString& value)
 
 bool MPVPlayOptions::holdsControlCharacter(const QString& text)
 {
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return true;
-    }
-    return false;
+    // C0, DEL and the C1 controls, among them U+0085, a line break to some readers.
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 QString MPVPlayOptions::describe(const QVariantMap& options)

@@ -283,7 +283,10 @@ QString ORVXMPVPlayerViewModel::makeEdl(const QVariantMap& sources)
         QDir(QDir::tempPath())
             .filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".edl"));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    // In the shared temporary folder, naming addresses that may carry a token: owner-only.
+    if (!file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(text) != text.size() || !file.commit())
         return QString();
     return QStringLiteral("edl://") + path;
 }

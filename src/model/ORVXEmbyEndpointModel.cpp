@@ -36,7 +36,10 @@ ORVXEndpointModel ORVXEmbyEndpointModel::endpoint() const
 ORVXEmbyEndpointModel ORVXEmbyEndpointModel::modelWithUrl(const QUrl& url)
 {
     ORVXEmbyEndpointModel model;
-    model.protocol = url.scheme();
+    // An address typed as "//host" has a host but no scheme; without one the composed
+    // address ("://host:443/") would name no host at all. Plain http, as for a typed address
+    // without "://".
+    model.protocol = url.scheme().isEmpty() ? QStringLiteral("http") : url.scheme();
     if (url.port() >= 0)
         model.port = static_cast<quint64>(url.port());
     else

@@ -169,7 +169,8 @@ QCoro::Task<AnimationLoader::Result> AnimationLoader::url(QString text, QPointer
     const QString name =
         QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex());
     QSaveFile cached(self->cacheFolder_ + QLatin1Char('/') + name + QStringLiteral(".json"));
-    if (!cached.open(QIODevice::WriteOnly) || cached.write(body) != body.size() || !cached.commit())
+    if (!cached.open(QIODevice::WriteOnly) || !cached.setPermissions(QFile::ReadOwner | QFile::WriteOwner) ||
+        cached.write(body) != body.size() || !cached.commit())
         co_return Result{{}, AnimationError::NetworkError};
     const QUrl source = QUrl::fromLocalFile(cached.fileName());
     self->checked_.insert(key, source);

@@ -48,7 +48,7 @@ void copyFile(const QString& source, const QString& destination)
     // The copy is written beside the target and renamed over it only when complete, so a
     // failed import keeps the earlier copy.
     QSaveFile output(destination);
-    if (!output.open(QIODevice::WriteOnly))
+    if (!output.open(QIODevice::WriteOnly) || !output.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
         throw AnimationImportError(Reason::WriteFailed, output.errorString());
     QByteArray chunk;
     while (!(chunk = input.read(64 * 1024)).isEmpty()) {

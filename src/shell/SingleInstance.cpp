@@ -2,16 +2,22 @@
 
 #include "core/platform/Log.h"
 #include "core/storage/AppPaths.h"
+#include "shell/InstanceMessageReader.h"
 
 #include <QLocalSocket>
-#include <QStringDecoder>
 #include <QTimer>
+
+#include <functional>
+#include <memory>
 
 namespace orvane {
 
 namespace {
 
 constexpr int connectTimeoutMs = 2000;
+// The running app may be busy starting up before it reads.
+constexpr int answerTimeoutMs = 30000;
+const QByteArray takenAnswer("\x01", 1);
 
 } // namespace
 
@@ -29,65 +35,75 @@ QString SingleInstance::defaultSocketPath()
     return paths::ensureDir(paths::runtimeDir()) + QStringLiteral("/instance");
 }
 
-bool SingleInstance::claim(const QString& message)
+SingleInstance::Delivery SingleInstance::claim(const QString& message)
 {
     // Asked first: listening would take the name over from a running instance.
-    if (sendToRunning(socketPath_, message))
-        return false;
+    const Delivery delivery = sendToRunning(socketPath_, message);
+    if (delivery != Delivery::NoneRunning)
+        return delivery;
     QLocalServer::removeServer(socketPath_);
     if (!server_.listen(socketPath_))
         ORV_LOG(QStringLiteral("claim(_:)"), QStringLiteral("cannot listen: ") + server_.errorString());
-    return true;
+    return Delivery::NoneRunning;
 }
 
-bool SingleInstance::sendToRunning(const QString& socketPath, const QString& message)
+SingleInstance::Delivery SingleInstance::sendToRunning(const QString& socketPath, const QString& message)
 {
     QLocalSocket socket;
     socket.connectToServer(socketPath);
     if (!socket.waitForConnected(connectTimeoutMs))
-        return false;
-    socket.write(message.toUtf8());
+        return Delivery::NoneRunning;
+    socket.write(message.toUtf8() + '\0');
     socket.flush();
     while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(connectTimeoutMs)) {
     }
+    // The running app answers once it has the whole message; one that closes the connection
+    // instead dropped it.
+    bool taken = socket.bytesAvailable() > 0 || socket.waitForReadyRead(answerTimeoutMs);
+    taken = taken && socket.read(1) == takenAnswer;
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState)
         socket.waitForDisconnected(connectTimeoutMs);
-    return true;
+    return taken ? Delivery::Taken : Delivery::NotTaken;
 }
 
 void SingleInstance::accept()
 {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
-        // The socket's own state: what arrived so far, and whether it is still wanted.
-        auto message = std::make_shared<QByteArray>();
-        auto dropped = std::make_shared<bool>(false);
-        const auto drop = [socket, dropped] {
-            *dropped = true;
-            socket->abort();
-        };
-        connect(socket, &QLocalSocket::readyRead, this, [socket, message, drop] {
-            message->append(socket->readAll());
-            if (message->size() > maxMessageBytes)
-                drop();
-        });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket, message, dropped] {
-            socket->deleteLater();
-            if (*dropped)
-                return;
-            message->append(socket->readAll());
-            if (message->size() > maxMessageBytes)
-                return;
-            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            const QString text = decoder.decode(*message);
-            if (decoder.hasError()) {
-                ORV_LOG(QStringLiteral("accept()"), QStringLiteral("message dropped: not UTF-8"));
+        auto reader = std::make_shared<InstanceMessageReader>();
+        // Called once, when the reader has decided.
+        const auto decided = [this, socket, reader](InstanceMessageReader::State state) {
+            if (state == InstanceMessageReader::State::Dropped) {
+                ORV_LOG(QStringLiteral("accept()"),
+                        QStringLiteral("message dropped: ") + reader->dropReason());
+                socket->abort();
                 return;
             }
-            Q_EMIT messageReceived(text);
+            if (socket->state() == QLocalSocket::ConnectedState) {
+                socket->write(takenAnswer);
+                socket->disconnectFromServer();
+            }
+            Q_EMIT messageReceived(reader->message());
+        };
+        const auto update = [reader, decided](const std::function<InstanceMessageReader::State()>& step) {
+            if (reader->state() != InstanceMessageReader::State::Reading)
+                return;
+            const InstanceMessageReader::State state = step();
+            if (state != InstanceMessageReader::State::Reading)
+                decided(state);
+        };
+        connect(socket, &QLocalSocket::readyRead, this,
+                [socket, reader, update] { update([&] { return reader->read(socket->readAll()); }); });
+        connect(socket, &QLocalSocket::disconnected, this, [socket, reader, update] {
+            socket->deleteLater();
+            update([&] {
+                reader->read(socket->readAll());
+                return reader->finish();
+            });
         });
         // A sender that neither finishes nor leaves is cut off.
-        QTimer::singleShot(readTimeout_, socket, drop);
+        QTimer::singleShot(readTimeout_, socket,
+                           [reader, update] { update([&] { return reader->giveUp(); }); });
     }
 }
 

@@ -4,8 +4,11 @@
 #include "DesktopEntry.h"
 #include "support/Wait.h"
 
+#include "core/database/DataManager.h"
+
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 
 #include <csignal>
@@ -83,9 +86,37 @@ TEST(DesktopEntry, LaterStartsHandTheirLinkToTheRunningApp)
     ASSERT_TRUE(first.waitForLine("window raised")) << first.output.toStdString();
     EXPECT_EQ(first.count("route to path: /media/m1"), 1);
 
+    // A link longer than the running app takes: it says so, and so does this start.
+    App tooLong({"orvane://route/media/" + QString(16 * 1024, 'm')});
+    ASSERT_TRUE(tooLong.finishes());
+    EXPECT_EQ(tooLong.process.exitCode(), 1);
+    EXPECT_TRUE(tooLong.waitForLine("the running Orvane did not take this start's link"))
+        << tooLong.output.toStdString();
+    ASSERT_TRUE(first.waitForLine("message dropped: longer than 8192 bytes")) << first.output.toStdString();
+
     ::kill(pid_t(first.process.processId()), SIGTERM);
     ASSERT_TRUE(first.finishes());
     EXPECT_EQ(first.process.exitCode(), 0) << first.output.toStdString();
+}
+
+TEST(DesktopEntry, AStoreThatCannotBeOpenedEndsTheStartWithItsReason)
+{
+    const QString path = DataManager::defaultPath();
+    {
+        QFile junk(path);
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'x'));
+    }
+    App start;
+    ASSERT_TRUE(start.finishes());
+    EXPECT_EQ(start.process.exitCode(), 1);
+    start.output += start.process.readAll();
+    EXPECT_TRUE(start.output.contains("Failed to initialize SwiftData container: file is not a database"))
+        << start.output.toStdString();
+    EXPECT_TRUE(
+        start.output.contains(DataManager::openFailureText(path, "file is not a database (26)").toUtf8()))
+        << start.output.toStdString();
+    EXPECT_FALSE(start.output.contains("root page shown"));
 }
 
 TEST(DesktopEntry, TheFirstStartResolvesItsOwnLinkOnceShown)

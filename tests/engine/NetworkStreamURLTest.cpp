@@ -46,6 +46,9 @@ TEST(NetworkStreamURL, OnlyNetworkStreamsArePlayable)
         {"udp://", nullptr},
         {" http://media.example/a.mkv", nullptr},
         {"http://media.example/a.mkv\nfile:///etc/passwd", nullptr},
+        // The C1 controls too: U+0085 breaks a line for some readers.
+        {"http://media.example/a.mkv\xc2\x85" "file:///etc/passwd", nullptr},
+        {"http://media.example/\xc2\x8a.mkv", nullptr},
         {"", nullptr},
     };
     for (const Row& row : rows) {

@@ -52,7 +52,10 @@ TEST(ServerAddress, ParsesTheTypedAddress)
         {"https://[2001:db8::5]/emby/Users/authenticatebyname", "https", "[2001:db8::5]", 443, "/",
          "https://[2001:db8::5]:443/"},
         {"http://h/my%20media/", "http", "h", 80, "/my media/", "http://h:80/my media/"},
-        {"", "", "", 443, "/", "://:443/"},
+        // No scheme: plain http, so the composed address still names the typed host.
+        {"//viewl", "http", "viewl", 80, "/", "http://viewl:80/"},
+        {"//viewl:8096/emby", "http", "viewl", 8096, "/emby/", "http://viewl:8096/emby/"},
+        {"", "http", "", 80, "/", "http://:80/"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.typed);

@@ -1,5 +1,6 @@
 // One running app per user: messages of later starts over the user's local socket.
 #include "shell/SingleInstance.h"
+#include "core/platform/Log.h"
 #include "core/storage/AppPaths.h"
 #include "support/Wait.h"
 
@@ -27,9 +28,9 @@ QString freshSocketPath()
 
 // Sends from a thread of its own, as another process would, while the test's event loop
 // lets the running instance answer.
-bool sendFromElsewhere(const QString& path, const QString& message)
+SingleInstance::Delivery sendFromElsewhere(const QString& path, const QString& message)
 {
-    bool sent = false;
+    auto sent = SingleInstance::Delivery::NoneRunning;
     std::unique_ptr<QThread> thread(
         QThread::create([&] { sent = SingleInstance::sendToRunning(path, message); }));
     thread->start();
@@ -41,7 +42,7 @@ TEST(SingleInstance, MessagesOfLaterStarts)
 {
     const QString path = freshSocketPath();
     SingleInstance running(path);
-    ASSERT_TRUE(running.claim(QString()));
+    ASSERT_EQ(running.claim(QString()), SingleInstance::Delivery::NoneRunning);
     QStringList received;
     QObject::connect(&running, &SingleInstance::messageReceived,
                      [&](const QString& m) { received.append(m); });
@@ -62,14 +63,19 @@ TEST(SingleInstance, MessagesOfLaterStarts)
         {"a request to show the window", "", true},
         {"non-Latin text", QString::fromUtf8("orvane://cdn.example/\xe5\xbd\xb1\xe7\x89\x87.mkv"), true},
         {"the largest message", QString(SingleInstance::maxMessageBytes, 'a'), true},
+        // Dropped with a line, and the sender learns that it was.
         {"one byte more", QString(SingleInstance::maxMessageBytes + 1, 'a'), false},
+        {"a long link", "orvane://cdn.example/" + QString(64 * 1024, 'a'), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         received.clear();
-        ASSERT_TRUE(sendFromElsewhere(path, c.message));
+        log::CaptureSink logs;
+        EXPECT_EQ(sendFromElsewhere(path, c.message),
+                  c.delivered ? SingleInstance::Delivery::Taken : SingleInstance::Delivery::NotTaken);
+        EXPECT_EQ(logs.contains("message dropped: longer than 8192 bytes"), !c.delivered);
         // The next message shows that this one was dealt with.
-        ASSERT_TRUE(sendFromElsewhere(path, "next"));
+        ASSERT_EQ(sendFromElsewhere(path, "next"), SingleInstance::Delivery::Taken);
         ASSERT_TRUE(waitUntil([&] { return received.contains("next"); }));
         EXPECT_EQ(received, c.delivered ? (QStringList{c.message, "next"}) : QStringList{"next"});
     }
@@ -77,7 +83,7 @@ TEST(SingleInstance, MessagesOfLaterStarts)
     // A later instance on the same socket hands its message over and does not take over.
     received.clear();
     std::unique_ptr<SingleInstance> second;
-    bool claimed = true;
+    auto claimed = SingleInstance::Delivery::NoneRunning;
     std::unique_ptr<QThread> thread(QThread::create([&] {
         second = std::make_unique<SingleInstance>(path);
         claimed = second->claim("from the second");
@@ -85,9 +91,9 @@ TEST(SingleInstance, MessagesOfLaterStarts)
     }));
     thread->start();
     ASSERT_TRUE(waitUntil([&] { return thread->isFinished(); }, std::chrono::seconds(30)));
-    EXPECT_FALSE(claimed);
+    EXPECT_EQ(claimed, SingleInstance::Delivery::Taken);
     EXPECT_TRUE(waitUntil([&] { return received == QStringList{"from the second"}; }));
-    ASSERT_TRUE(sendFromElsewhere(path, "still the first"));
+    ASSERT_EQ(sendFromElsewhere(path, "still the first"), SingleInstance::Delivery::Taken);
     EXPECT_TRUE(waitUntil([&] { return received.contains("still the first"); }));
 }
 
@@ -95,10 +101,21 @@ TEST(SingleInstance, BytesThatAreNotUtf8AndSendersThatStall)
 {
     const QString path = freshSocketPath();
     SingleInstance running(path, std::chrono::milliseconds(200));
-    ASSERT_TRUE(running.claim(QString()));
+    ASSERT_EQ(running.claim(QString()), SingleInstance::Delivery::NoneRunning);
     QStringList received;
     QObject::connect(&running, &SingleInstance::messageReceived,
                      [&](const QString& m) { received.append(m); });
+
+    // Whatever follows the end of a message is not a second one.
+    QLocalSocket twice;
+    twice.connectToServer(path);
+    ASSERT_TRUE(twice.waitForConnected(5000));
+    twice.write(QByteArray("orvane://a.example/1\0orvane://a.example/2\0", 42));
+    twice.flush();
+    ASSERT_TRUE(
+        waitUntil([&] { return twice.state() == QLocalSocket::UnconnectedState; }, std::chrono::seconds(30)));
+    EXPECT_EQ(received, QStringList{"orvane://a.example/1"});
+    received.clear();
 
     QLocalSocket invalid;
     invalid.connectToServer(path);
@@ -131,14 +148,14 @@ TEST(SingleInstance, ASocketLeftByADeadInstanceIsReplaced)
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
     ::close(fd);
     ASSERT_TRUE(QFileInfo::exists(path));
-    EXPECT_FALSE(SingleInstance::sendToRunning(path, "lost"));
+    EXPECT_EQ(SingleInstance::sendToRunning(path, "lost"), SingleInstance::Delivery::NoneRunning);
 
     SingleInstance running(path);
-    ASSERT_TRUE(running.claim(QString()));
+    ASSERT_EQ(running.claim(QString()), SingleInstance::Delivery::NoneRunning);
     QStringList received;
     QObject::connect(&running, &SingleInstance::messageReceived,
                      [&](const QString& m) { received.append(m); });
-    EXPECT_TRUE(sendFromElsewhere(path, "orvane://a.example/x"));
+    EXPECT_EQ(sendFromElsewhere(path, "orvane://a.example/x"), SingleInstance::Delivery::Taken);
     EXPECT_TRUE(waitUntil([&] { return received == QStringList{"orvane://a.example/x"}; }));
 }
 

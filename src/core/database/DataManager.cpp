@@ -5,10 +5,17 @@
 #include "core/storage/AppPaths.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvane {
 
@@ -59,6 +66,16 @@ const char* const schemaStatements[] = {
 };
 
 const char* const tablesNewestFirst[] = {"IPTVChannel", "IPTVDataSource", "CacheModel", "SiteModel"};
+
+// Owner-only once the store is known to be ours; a file of another user is left alone.
+void makeOwnerOnly(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status
+    {};
+    if (::stat(name.constData(), &status) == 0 && status.st_uid == ::geteuid() && (status.st_mode & 077) != 0)
+        ::chmod(name.constData(), status.st_mode & 0700);
+}
 
 enum class Outcome
 {
@@ -132,8 +149,58 @@ Outcome checkSchema(SqliteDatabase& database, QString* error)
     return isOwnVersion(*version, error) ? Outcome::Done : Outcome::Failed;
 }
 
+// The mark SQLite keeps in the file's header for the program that owns it ("ORVN").
+constexpr qint64 applicationId = 0x4F52564E;
+// The schema's number in the header, next to the version text of the metadata table.
+constexpr qint64 schemaNumber = 1;
+
+std::optional<qint64> pragmaNumber(SqliteDatabase& database, const char* name)
+{
+    const auto statement = database.prepare(QStringLiteral("PRAGMA %1").arg(QLatin1String(name)));
+    if (!statement || statement->step() != SqliteStatement::Step::Row)
+        return std::nullopt;
+    return statement->column(0).toLongLong();
+}
+
+// Whether the file is ours to write: marked as ours, empty, or a store of ours from before
+// the mark (the metadata table and no table of anyone else). Asked before anything is
+// written, so that another program's database is left exactly as it was.
+Outcome checkOwner(SqliteDatabase& database, QString* error)
+{
+    const std::optional<qint64> owner = pragmaNumber(database, "application_id");
+    if (!owner)
+        return failure(database, error);
+    if (*owner == applicationId)
+        return Outcome::Done;
+    if (*owner != 0) {
+        *error = QStringLiteral("the file is a database of another program");
+        return Outcome::Failed;
+    }
+    const auto tables = database.prepare(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    if (!tables)
+        return failure(database, error);
+    static const QStringList ours{QStringLiteral("StoreMetadata"), QStringLiteral("SiteModel"),
+                                  QStringLiteral("CacheModel"), QStringLiteral("IPTVDataSource"),
+                                  QStringLiteral("IPTVChannel")};
+    QStringList found;
+    SqliteStatement::Step step = tables->step();
+    for (; step == SqliteStatement::Step::Row; step = tables->step())
+        found.append(tables->column(0).toString());
+    if (step != SqliteStatement::Step::Done)
+        return failure(database, error);
+    const bool onlyOurs =
+        std::all_of(found.begin(), found.end(), [](const QString& t) { return ours.contains(t); });
+    if (found.isEmpty() || (onlyOurs && found.contains(ours.first())))
+        return Outcome::Done;
+    *error = QStringLiteral("the file is a database of another program");
+    return Outcome::Failed;
+}
+
 Outcome prepareSchema(SqliteDatabase& database, QString* error)
 {
+    if (const Outcome owner = checkOwner(database, error); owner != Outcome::Done)
+        return owner;
     if (const Outcome wal = useWal(database, error); wal != Outcome::Done)
         return wal;
     if (!database.execute(QStringLiteral("PRAGMA foreign_keys=ON")) ||
@@ -157,6 +224,11 @@ Outcome prepareSchema(SqliteDatabase& database, QString* error)
         if (!database.execute(QString::fromUtf8(statement)))
             return failure(database, error);
     }
+    // Set on a new store and once on a store of ours from before the mark.
+    if (pragmaNumber(database, "application_id") != applicationId &&
+        (!database.execute(QStringLiteral("PRAGMA application_id=%1").arg(applicationId)) ||
+         !database.execute(QStringLiteral("PRAGMA user_version=%1").arg(schemaNumber))))
+        return failure(database, error);
     if (!version) {
         const auto insert =
             database.prepare(QStringLiteral(R"(INSERT INTO "StoreMetadata" ("key", "value") VALUES (?, ?))"));
@@ -188,7 +260,15 @@ DataManager::~DataManager()
 
 QString DataManager::defaultPath()
 {
-    return paths::sharedDir() + QStringLiteral("/orvane.sqlite");
+    // Folders that exist keep their modes until the store has opened (shared()).
+    const QString data =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/orvane");
+    const QString shared = data + QStringLiteral("/shared");
+    for (const QString& folder : {data, shared}) {
+        if (!QFileInfo::exists(folder))
+            paths::ensureDir(folder);
+    }
+    return shared + QStringLiteral("/orvane.sqlite");
 }
 
 DataManager& DataManager::shared()
@@ -200,22 +280,44 @@ DataManager& DataManager::shared()
             log::write(QStringLiteral("❌ Failed to initialize SwiftData container: ") + error);
             // An abort would only add a core dump to a problem the user can solve: say what
             // to do and end with a failure status.
+            const QString text = openFailureText(defaultPath(), error);
             std::fprintf(stderr, "Could not initialize SwiftData container\n%s\n",
-                         openFailureText(defaultPath(), error).toLocal8Bit().constData());
+                         text.toLocal8Bit().constData());
             std::fflush(stderr);
+            // Started from the desktop nobody reads standard error.
+            if (openFailureHandler())
+                openFailureHandler()(text);
             std::exit(EXIT_FAILURE);
         }
         log::write(QStringLiteral("✅ SwiftData container initialized successfully"));
+        paths::sharedDir();
         return manager;
     }();
     return *instance;
 }
 
+std::function<void(const QString&)>& DataManager::openFailureHandler()
+{
+    static std::function<void(const QString&)> handler;
+    return handler;
+}
+
+void DataManager::setOpenFailureHandler(std::function<void(const QString&)> handler)
+{
+    openFailureHandler() = std::move(handler);
+}
+
 QString DataManager::openFailureText(const QString& path, const QString& reason)
 {
-    return QStringLiteral("Orvane cannot open its store %1: %2.\n"
-                          "Nothing was changed; move the file aside to start with an empty store.")
-        .arg(path, reason);
+    const QString opening = QStringLiteral("Orvane cannot open its store %1: %2.\n").arg(path, reason);
+    // A folder the store cannot write its journal in is no fault of the file: moving the
+    // file aside would only lose it.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return opening + QStringLiteral("Nothing was changed; Orvane must be able to write in the folder %1: "
+                                        "make it writable and start Orvane again.")
+                             .arg(folder);
+    return opening + QStringLiteral("Nothing was changed; move the file aside to start with an empty store.");
 }
 
 std::unique_ptr<DataManager> DataManager::open(const QString& path, QString* error)
@@ -232,9 +334,10 @@ std::unique_ptr<DataManager> DataManager::open(const QString& path, QString* err
         return nullptr;
     };
 
-    // The file is made owner-only before SQLite opens it: it holds access tokens. SQLite
-    // gives its WAL and shared-memory files the same mode.
-    if (!options.readOnly && !paths::createOwnerOnlyFile(path, &message))
+    // A new file is made owner-only before SQLite writes to it: it will hold access tokens.
+    // SQLite gives its WAL and shared-memory files the same mode. An existing one keeps its
+    // mode until it has opened as our store.
+    if (!options.readOnly && !QFileInfo::exists(path) && !paths::createOwnerOnlyFile(path, &message))
         return fail();
     SqliteDatabase::Error openError;
     std::unique_ptr<SqliteDatabase> database = options.readOnly
@@ -259,6 +362,12 @@ std::unique_ptr<DataManager> DataManager::open(const QString& path, QString* err
             return fail();
         }
         ORV_LOG("init()", QStringLiteral("the store is locked by another program; waiting"));
+    }
+    // SQLite gives its WAL and shared-memory files the mode the store had. A reader changes
+    // nothing of the writer's files.
+    if (!options.readOnly) {
+        for (const QString& file : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")})
+            makeOwnerOnly(file);
     }
     return std::unique_ptr<DataManager>(new DataManager(path, std::move(database)));
 }

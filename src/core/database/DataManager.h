@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace orvane {
@@ -37,18 +38,26 @@ public:
     static constexpr const char* schemaVersion = "1.0.0";
 
     // Opened on first use, at paths::sharedDir() + "/orvane.sqlite". Without its store the
-    // program cannot run: a file that cannot be opened, holds another schema or stays locked
-    // by the other program ends it with a failure status, after telling the user on standard
-    // error what happened and what to do (openFailureText()). The file is left as it is.
+    // program cannot run: a file that cannot be opened, is not our store, holds another
+    // schema or stays locked by the other program ends it with a failure status, after
+    // telling the user on standard error, and through the open-failure handler, what happened
+    // and what to do (openFailureText()). The file, its folder and their modes are left as
+    // they are.
     static DataManager& shared();
     static QString defaultPath();
 
-    // What the user reads when the store at `path` cannot be opened for `reason`.
+    // What the user reads when the store at `path` cannot be opened for `reason`: what to do
+    // about the file, or about its folder when that is what cannot be written.
     static QString openFailureText(const QString& path, const QString& reason);
 
-    // Nothing, with the reason in `error`, when the file cannot be opened or holds another
-    // schema. While the other program holds the lock it waits, logging each timeout, for
-    // Options::lockWait at most.
+    // Called with that text before shared() ends the program, so a program started from the
+    // desktop can show it. Set once at start-up, before shared() is first used.
+    static void setOpenFailureHandler(std::function<void(const QString&)> handler);
+
+    // Nothing, with the reason in `error`, when the file cannot be opened, is not our store
+    // (another program's database is refused unchanged) or holds another schema. A store of
+    // ours is marked as such in its header; one from before the mark gets it. While the other program holds
+    // the lock it waits, logging each timeout, for Options::lockWait at most.
     static std::unique_ptr<DataManager> open(const QString& path, QString* error = nullptr);
     static std::unique_ptr<DataManager> open(const QString& path, QString* error, const Options& options);
 
@@ -73,6 +82,8 @@ public:
     const QString& path() const { return path_; }
 
 private:
+    static std::function<void(const QString&)>& openFailureHandler();
+
     DataManager(QString path, std::unique_ptr<SqliteDatabase> database);
 
     QString path_;

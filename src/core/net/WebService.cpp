@@ -103,6 +103,17 @@ private:
     qsizetype found_ = -2;
 };
 
+bool isASCIILetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// Whether "<" followed by `c` may begin markup.
+bool startsMarkup(QChar c)
+{
+    return isASCIILetter(c) || c == u'/' || c == u'!' || c == u'?';
+}
+
 // Where the markup that starts at text[at] ("<b>", "</span>", "<!-- … -->", "<!DOCTYPE …>")
 // ends, just past its close; nothing when no markup starts there, as in "a < b", or it never
 // ends.
@@ -114,9 +125,8 @@ std::optional<qsizetype> markupEnd(QStringView text, qsizetype at, NextOccurrenc
         const qsizetype close = commentClose.from(at + 4);
         return close < 0 ? std::nullopt : std::optional(close + 3);
     }
-    const auto isLetter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
-    const bool tag = rest.size() > 1 && (isLetter(rest[1]) || rest[1] == u'!' || rest[1] == u'?' ||
-                                         (rest[1] == u'/' && rest.size() > 2 && isLetter(rest[2])));
+    const bool tag = rest.size() > 1 && (isASCIILetter(rest[1]) || rest[1] == u'!' || rest[1] == u'?' ||
+                                         (rest[1] == u'/' && rest.size() > 2 && isASCIILetter(rest[2])));
     if (!tag)
         return std::nullopt;
     const qsizetype close = tagClose.from(at + 1);
@@ -212,7 +222,15 @@ QString WebService::titleOf(QStringView page)
 
     // As a browser shows it: line breaks and indentation of the markup are not part of it, and
     // control characters would only garble a site name.
-    const QString decoded = decodeHTMLEntities(page.sliced(textStart, end - textStart));
+    // Control characters go before the markup is read: dropped afterwards, one could join a
+    // "<" to a letter into a tag.
+    QString written;
+    written.reserve(end - textStart);
+    for (const QChar c : page.sliced(textStart, end - textStart)) {
+        if (isHTMLSpace(c) || c.category() != QChar::Other_Control)
+            written.append(c);
+    }
+    const QString decoded = decodeHTMLEntities(written);
     QString title;
     title.reserve(decoded.size());
     bool pendingSpace = false;
@@ -239,26 +257,42 @@ QString WebService::decodeHTMLEntities(QStringView text)
     decoded.reserve(text.size());
     NextOccurrence tagClose(text, u">");
     NextOccurrence commentClose(text, u"-->");
+    // A "<", "</" or "<!--" that starts no markup stays; markup removed after it must not join
+    // it to what follows into new markup ("<<b>i>" is not "<i>", "</<b>i>" not "</i>",
+    // "<!-- -<b>->" no comment).
+    bool markupRemoved = false;
+    bool commentLeftOpen = false;
+    const auto append = [&](QStringView piece) {
+        if (markupRemoved && !piece.isEmpty() &&
+            ((decoded.endsWith(u'<') && startsMarkup(piece.front())) ||
+             (decoded.endsWith(u"</") && isASCIILetter(piece.front())) ||
+             (commentLeftOpen && decoded.endsWith(u'-') && (piece.front() == u'-' || piece.front() == u'>'))))
+            decoded.append(u' ');
+        markupRemoved = false;
+        decoded.append(piece);
+    };
     qsizetype i = 0;
     while (i < text.size()) {
         if (text[i] == u'<') {
             if (const std::optional<qsizetype> after = markupEnd(text, i, tagClose, commentClose)) {
                 i = *after;
+                markupRemoved = true;
                 continue;
             }
+            commentLeftOpen = commentLeftOpen || text.sliced(i).startsWith(u"<!--");
         } else if (text[i] == u'&') {
             // Only as far as the longest name: a run of "&" without ";" must not cost quadratic time.
             const QStringView name = text.sliced(i + 1).left(longestName + 1);
             const qsizetype length = name.indexOf(u';');
             if (length > 0) {
                 if (const auto character = referencedCharacter(name.left(length))) {
-                    decoded.append(QString::fromUcs4(&*character, 1));
+                    append(QString::fromUcs4(&*character, 1));
                     i += length + 2;
                     continue;
                 }
             }
         }
-        decoded.append(text[i++]);
+        append(text.sliced(i++, 1));
     }
     return decoded;
 }

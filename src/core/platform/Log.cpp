@@ -31,6 +31,46 @@ const QStringList& secretQueryKeys()
     return keys;
 }
 
+// A query key names a secret when it does once its escapes are decoded ("api%5Fkey" is
+// "api_key" to the server). A key a tolerant parse escaped again ("%255F") is decoded twice.
+bool isSecretKey(const QString& encodedKey)
+{
+    const QString once = QUrl::fromPercentEncoding(encodedKey.toUtf8());
+    if (secretQueryKeys().contains(once))
+        return true;
+    return once != encodedKey && secretQueryKeys().contains(QUrl::fromPercentEncoding(once.toUtf8()));
+}
+
+bool isHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+bool hasStrayPercent(const QString& text)
+{
+    for (qsizetype at = text.indexOf(u'%'); at >= 0; at = text.indexOf(u'%', at + 1)) {
+        if (at + 2 >= text.size() || !isHexDigit(text.at(at + 1)) || !isHexDigit(text.at(at + 2)))
+            return true;
+    }
+    return false;
+}
+
+// Only where an address leads, for one that cannot be shown safely in full. Of an address
+// that does not parse, only the scheme: what the parser took for its host may be part of
+// its user-info.
+QString schemeHostAndPort(const QUrl& url)
+{
+    if (!url.isValid())
+        return url.scheme().isEmpty() ? QString() : url.scheme() + QLatin1Char(':');
+    QUrl bare;
+    bare.setScheme(url.scheme());
+    bare.setHost(url.host());
+    bare.setPort(url.port());
+    if (!bare.isValid())
+        return bare.scheme().isEmpty() ? QString() : bare.scheme() + QLatin1Char(':');
+    return bare.toString(QUrl::FullyEncoded);
+}
+
 } // namespace
 
 QString formatLine(const char* file, const QString& function, int line, const QString& message)
@@ -58,14 +98,13 @@ void write(const QString& entry)
 QString redactUrl(const QUrl& url)
 {
     if (!url.isValid())
-        return url.toString(QUrl::RemoveUserInfo);
+        return schemeHostAndPort(url);
     QUrl clean = url.adjusted(QUrl::RemoveUserInfo);
     if (clean.hasQuery()) {
         QUrlQuery query(clean);
         auto items = query.queryItems(QUrl::FullyEncoded);
         for (auto& [key, value] : items) {
-            const QString decodedKey = QUrl::fromPercentEncoding(key.toUtf8());
-            if (secretQueryKeys().contains(decodedKey))
+            if (isSecretKey(key))
                 value = QStringLiteral("<redacted>");
         }
         QUrlQuery redacted;
@@ -77,7 +116,13 @@ QString redactUrl(const QUrl& url)
 
 QString redactUrl(const QString& url)
 {
-    return redactUrl(QUrl(url));
+    // A "%" that starts no escape makes tolerant parsing write every "%" of the text as
+    // "%25", so an escaped key name would no longer read as itself: such a text, like one
+    // that does not parse, shows no more than where it leads.
+    const QUrl parsed(url, QUrl::TolerantMode);
+    if (hasStrayPercent(url))
+        return schemeHostAndPort(parsed);
+    return redactUrl(parsed);
 }
 
 QString urlOrigin(const QUrl& url)

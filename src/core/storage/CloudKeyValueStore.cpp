@@ -7,7 +7,7 @@
 namespace orvane {
 
 CloudKeyValueStore::CloudKeyValueStore(const QString& filePath, QString containerPath, QObject* parent)
-    : UserDefaults(filePath, true, parent)
+    : UserDefaults(filePath, parent)
     , containerPath_(std::move(containerPath))
 {}
 

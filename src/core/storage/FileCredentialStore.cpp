@@ -5,7 +5,7 @@
 namespace orvane {
 
 FileCredentialStore::FileCredentialStore(const QString& filePath)
-    : file_(filePath, true)
+    : file_(filePath)
     , secrets_(file_.load())
 {}
 

@@ -1,7 +1,7 @@
 #include "core/storage/LocalCloudRecordStore.h"
 
-#include "core/storage/AppPaths.h"
 #include "core/platform/NotificationCenter.h"
+#include "core/storage/AppPaths.h"
 #include "core/storage/TypedValueFile.h"
 
 #include <QCryptographicHash>
@@ -83,7 +83,7 @@ QCoro::Task<CloudRecord> LocalCloudRecordStore::save(CloudRecord record)
     promise->start();
     QThreadPool::globalInstance()->start([promise, path, folder, contents] {
         paths::ensureDir(folder);
-        promise->addResult(TypedValueFile(path, true).save(contents));
+        promise->addResult(TypedValueFile(path).save(contents));
         promise->finish();
     });
     if (!co_await written)
@@ -98,7 +98,7 @@ std::optional<CloudRecord> LocalCloudRecordStore::fetch(const QString& recordTyp
     const QString path = filePathFor(recordType, recordName);
     if (!QFileInfo::exists(path))
         return std::nullopt;
-    const QVariantMap contents = TypedValueFile(path, true).load();
+    const QVariantMap contents = TypedValueFile(path).load();
     if (contents.value(recordTypeKey).toString() != recordType ||
         contents.value(recordNameKey).toString() != recordName)
         return std::nullopt;
@@ -110,7 +110,7 @@ QStringList LocalCloudRecordStore::recordNames(const QString& recordType) const
     QStringList names;
     const QStringList files = QDir(folder_).entryList({QLatin1Char('*') + recordSuffix}, QDir::Files);
     for (const QString& file : files) {
-        const QVariantMap contents = TypedValueFile(QDir(folder_).filePath(file), true).load();
+        const QVariantMap contents = TypedValueFile(QDir(folder_).filePath(file)).load();
         if (contents.value(recordTypeKey).toString() == recordType)
             names.append(contents.value(recordNameKey).toString());
     }

@@ -276,6 +276,7 @@ bool PlaybackPositionStore::write(const Pending& pending)
     SqliteDatabase::Transaction transaction(*database_);
     if (!transaction.isActive())
         return false;
+    writeStep();
     for (std::size_t side = 0; side < pending.changes.size(); ++side) {
         for (auto it = pending.changes[side].begin(); it != pending.changes[side].end(); ++it) {
             SqliteStatement& statement = it.value().isValid() ? *upsert_ : *erase_;
@@ -286,14 +287,33 @@ bool PlaybackPositionStore::write(const Pending& pending)
                 return false;
             if (statement.step() != SqliteStatement::Step::Done)
                 return false;
+            writeStep();
         }
     }
     if (pending.imported) {
         markImported_->reset();
         if (!markImported_->bind(1, importedKey) || markImported_->step() != SqliteStatement::Step::Done)
             return false;
+        writeStep();
     }
-    return transaction.commit();
+    writeStep();
+    if (!transaction.commit())
+        return false;
+    writeStep();
+    return true;
+}
+
+void PlaybackPositionStore::setWriteStepHook(std::function<void()> hook)
+{
+    std::lock_guard lock(mutex_);
+    writeStepHook_ = std::move(hook);
+}
+
+void PlaybackPositionStore::writeStep() const
+{
+    // Set only while the writer is idle, in tests; read on the writer thread.
+    if (writeStepHook_)
+        writeStepHook_();
 }
 
 void PlaybackPositionStore::keepPending(const Pending& failed)

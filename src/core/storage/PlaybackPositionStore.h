@@ -10,6 +10,7 @@
 #include <array>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -81,6 +82,10 @@ public:
     bool synchronize();
     bool hasPendingChanges() const;
 
+    // For tests that stop the process in the middle of a write: called on the writer thread
+    // at each step of a write transaction (begun, each row, before and after the commit).
+    void setWriteStepHook(std::function<void()> hook);
+
 private:
     using Values = std::array<QMap<QString, QVariant>, 2>;
 
@@ -99,6 +104,7 @@ private:
     void run();
     bool write(const Pending& pending);
     void keepPending(const Pending& failed);
+    void writeStep() const;
 
     std::unique_ptr<SqliteDatabase> database_;
     std::unique_ptr<SqliteStatement> upsert_;
@@ -118,6 +124,7 @@ private:
     bool stopping_ = false;
     bool lastWriteOk_ = true;
     std::uint64_t attempts_ = 0;
+    std::function<void()> writeStepHook_;
     std::thread writer_;
 };
 

@@ -137,17 +137,22 @@ void TVPlaybackPositionManager::savePosition(const QString& mediaId, double posi
     // Neither can the cloud side keep a non-finite position.
     if (std::isfinite(position))
         changes.append({Side::Cloud, key, position});
+    // A position that is no number says nothing about how far the viewer got: an infinite
+    // one would otherwise mark the item watched and throw its resume point away.
+    const bool watched =
+        std::isfinite(position) && std::isfinite(percentage) && percentage >= watchedThreshold;
+    // The mark joins the position in one change, written in one transaction: a crash in
+    // between would keep the position and lose the mark, offering to resume a finished item.
+    if (watched)
+        changes.append(watchedChanges(mediaId));
     positions_.apply(changes);
     iCloudStore_.synchronize();
 
     ORV_LOG(QStringLiteral("savePosition(mediaId:position:duration:)"),
             QStringLiteral("Saved playback position for %1: %2s / %3s (%4%)")
                 .arg(mediaId, number(position), number(duration), percentText(percentage)));
-
-    // A position that is no number says nothing about how far the viewer got: an infinite
-    // one would otherwise mark the item watched and throw its resume point away.
-    if (std::isfinite(position) && std::isfinite(percentage) && percentage >= watchedThreshold)
-        markAsWatched(mediaId);
+    if (watched)
+        announceWatched(mediaId);
 }
 
 std::optional<TVPlaybackPositionManager::Position>
@@ -196,17 +201,26 @@ void TVPlaybackPositionManager::logCleared(const QString& mediaId) const
 
 void TVPlaybackPositionManager::markAsWatched(const QString& mediaId)
 {
+    positions_.apply(watchedChanges(mediaId));
+    iCloudStore_.synchronize();
+    announceWatched(mediaId);
+}
+
+QList<PlaybackPositionStore::Change> TVPlaybackPositionManager::watchedChanges(const QString& mediaId) const
+{
     const QString watchedKey = watchedPrefix + mediaId;
     const QString positionKey = positionPrefix + mediaId;
     const double now = now_();
-    // The mark and the cleared position go to the store as one change.
-    positions_.apply({
+    return {
         {Side::Local, watchedKey, now},
         {Side::Cloud, watchedKey, now},
         {Side::Local, positionKey, {}},
         {Side::Cloud, positionKey, {}},
-    });
-    iCloudStore_.synchronize();
+    };
+}
+
+void TVPlaybackPositionManager::announceWatched(const QString& mediaId)
+{
     logCleared(mediaId);
     ORV_LOG(QStringLiteral("markAsWatched(mediaId:)"), QStringLiteral("Marked %1 as watched").arg(mediaId));
     NotificationCenter::defaultCenter().post(mediaMarkedAsWatchedNotification, {{mediaIdKey, mediaId}});

@@ -59,7 +59,9 @@ public:
     static TVPlaybackPositionManager& shared();
 
     // A duration that is not a finite number above 0 stores the percentage 0. A position that
-    // is not a finite number is not stored and never marks the item watched.
+    // is not a finite number is not stored and never marks the item watched. A save that
+    // marks the item watched is one change of the store: a crash never keeps the position
+    // without the mark.
     void savePosition(const QString& mediaId, double position, double duration);
     std::optional<Position> getPosition(const QString& mediaId) const;
     void clearPosition(const QString& mediaId);
@@ -84,6 +86,10 @@ public:
 private:
     void importLegacyValues();
     void logCleared(const QString& mediaId) const;
+    // The mark and the cleared position of an item watched to the end.
+    QList<PlaybackPositionStore::Change> watchedChanges(const QString& mediaId) const;
+    // What marking an item watched says once its changes are applied.
+    void announceWatched(const QString& mediaId);
 
     UserDefaults& userDefaults_;
     CloudKeyValueStore& iCloudStore_;

@@ -129,9 +129,8 @@ std::optional<QVariant> decode(const QJsonValue& json)
 
 } // namespace
 
-TypedValueFile::TypedValueFile(QString path, bool ownerOnly)
+TypedValueFile::TypedValueFile(QString path)
     : path_(std::move(path))
-    , ownerOnly_(ownerOnly)
 {}
 
 bool TypedValueFile::isStorable(const QVariant& value)
@@ -181,12 +180,12 @@ bool TypedValueFile::save(const QVariantMap& values) const
     }
     QDir().mkpath(QFileInfo(path_).absolutePath());
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // The mode goes on the temporary file before the first byte, so no content is ever
+    // readable by others.
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
         ORV_LOG("save()", QStringLiteral("cannot write %1: %2").arg(path_, file.errorString()));
         return false;
     }
-    if (ownerOnly_)
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     file.write(QJsonDocument(encoded->toObject().value("m").toObject()).toJson(QJsonDocument::Compact));
     if (interruptBeforeRename) {
         file.cancelWriting();

@@ -10,11 +10,12 @@ namespace orvane {
 // A map of typed values (bool, integer, double, text, bytes, date, array, dictionary)
 // kept in one JSON file. Each value carries its type so that it reads back exactly as
 // written. Saving writes a temporary file and renames it over the old one, so a write
-// that is interrupted leaves the previous file intact.
+// that is interrupted leaves the previous file intact. The file is owner-only: preferences
+// and cloud records can say more about the user than anyone else should read.
 class TypedValueFile
 {
 public:
-    explicit TypedValueFile(QString path, bool ownerOnly = false);
+    explicit TypedValueFile(QString path);
 
     const QString& path() const { return path_; }
 
@@ -33,7 +34,6 @@ public:
 
 private:
     QString path_;
-    bool ownerOnly_;
 };
 
 } // namespace orvane

@@ -20,12 +20,8 @@ std::optional<T> typed(const QVariant& value, std::initializer_list<int> types)
 } // namespace
 
 UserDefaults::UserDefaults(const QString& filePath, QObject* parent)
-    : UserDefaults(filePath, false, parent)
-{}
-
-UserDefaults::UserDefaults(const QString& filePath, bool ownerOnly, QObject* parent)
     : QObject(parent)
-    , file_(filePath, ownerOnly)
+    , file_(filePath)
     , values_(file_.load())
 {}
 

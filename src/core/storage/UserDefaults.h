@@ -59,8 +59,6 @@ Q_SIGNALS:
     void changed(const QString& key);
 
 protected:
-    UserDefaults(const QString& filePath, bool ownerOnly, QObject* parent);
-
     // Writes what is in memory to the file when a change is still waiting for it (an applied
     // change whose write failed); false when that write fails.
     bool persistPending();

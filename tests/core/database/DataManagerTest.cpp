@@ -12,9 +12,17 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <QDir>
+
+#include <cstring>
 #include <future>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -33,6 +41,51 @@ protected:
 std::shared_ptr<CacheModel> row(const QString& key, const QString& data)
 {
     return std::make_shared<CacheModel>(key, data);
+}
+
+// Tests run as root, whom no mode stops: in a death test's child, the rights of a plain
+// owner instead.
+void actAsAPlainOwner()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return;
+    const unsigned overrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+    data[0].effective &= ~overrides;
+    data[0].permitted &= ~overrides;
+    data[0].inheritable &= ~overrides;
+    ::syscall(SYS_capset, &header, data);
+}
+
+// A store written by an older Orvane, before stores carried their mark: the metadata table
+// and the cache table, with one row.
+void writeUnmarkedStore(const QString& path)
+{
+    auto older = SqliteDatabase::open(path);
+    older->execute(
+        R"(CREATE TABLE "StoreMetadata" ("key" TEXT PRIMARY KEY NOT NULL, "value" TEXT NOT NULL))");
+    older->execute(R"(INSERT INTO "StoreMetadata" VALUES ('schemaVersion', '1.0.0'))");
+    older->execute(R"(CREATE TABLE "CacheModel" (pk INTEGER PRIMARY KEY, "key" TEXT NOT NULL, "data" TEXT))");
+    older->execute(R"(INSERT INTO "CacheModel" ("key", "data") VALUES ('@home/resume', 'kept'))");
+}
+
+// The text as a POSIX extended expression that matches it alone.
+std::string literally(const QString& text)
+{
+    std::string pattern;
+    for (const char c : text.toStdString()) {
+        if (std::strchr(".[]()*+?{}|^$\\", c))
+            pattern += '\\';
+        pattern += c;
+    }
+    return pattern;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -111,6 +164,27 @@ TEST_F(StoreFile, RefusesAFileItCannotReadWithoutStoppingTheProgram)
         EXPECT_FALSE(DataManager::open(c.prepare(folder.path()), &error));
         EXPECT_TRUE(error.contains(c.reason)) << error.toStdString();
     }
+}
+
+TEST_F(StoreFile, AStoreFromBeforeTheMarkIsMarkedOnceAndKeepsItsRows)
+{
+    writeUnmarkedStore(path());
+    {
+        QString error;
+        auto store = DataManager::open(path(), &error);
+        ASSERT_TRUE(store) << error.toStdString();
+    }
+    StoreProbe marked(path());
+    const QVariant owner = marked.value("PRAGMA application_id");
+    EXPECT_NE(owner.toLongLong(), 0);
+    EXPECT_EQ(marked.value("PRAGMA user_version").toLongLong(), 1);
+    EXPECT_EQ(marked.value(R"(SELECT "data" FROM "CacheModel" WHERE "key" = ?)", {"@home/resume"}), "kept");
+
+    // Opened again it is recognised by its mark and left as it is.
+    auto again = DataManager::open(path());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(marked.value("PRAGMA application_id"), owner);
+    EXPECT_EQ(marked.count("CacheModel"), 1);
 }
 
 TEST_F(StoreFile, WaitsForALockHeldByTheOtherProgramInsteadOfFailing)
@@ -316,4 +390,82 @@ TEST_F(StoreFile, AReadOnlyOpeningWritesNothing)
     EXPECT_EQ(cache.getSync("k"), QStringLiteral("[1]"));
     reader.reset();
     EXPECT_EQ(bytes(), storeBytes);
+}
+
+TEST(SharedStore, WhatIsNotAStoreItCanUseEndsTheProgramAndStaysAsItWas)
+{
+    const QString path = DataManager::defaultPath();
+    const QString folder = QFileInfo(path).absolutePath();
+    const auto ourStore = [&] { ASSERT_TRUE(DataManager::open(path)); };
+    const QString aside = "Nothing was changed; move the file aside to start with an empty store.";
+    const QString writeIn = "Nothing was changed; Orvane must be able to write in the folder " + folder +
+                            ": make it writable and start Orvane again.";
+    struct Case
+    {
+        const char* name;
+        std::function<void()> prepare;
+        unsigned fileMode;
+        unsigned folderMode;
+        const char* reason;
+        QString advice;
+    };
+    const Case cases[] = {
+        {"not a database",
+         [&] {
+             QFile junk(path);
+             ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+             junk.write(QByteArray(4096, 'x'));
+         },
+         0644, 0755, "not a database", aside},
+        {"another program's database",
+         [&] {
+             auto other = SqliteDatabase::open(path);
+             other->execute(R"(CREATE TABLE "notes" ("text" TEXT))");
+             other->execute(R"(INSERT INTO "notes" VALUES ('mine'))");
+         },
+         0644, 0755, "a database of another program", aside},
+        {"our tables beside another program's",
+         [&] {
+             writeUnmarkedStore(path);
+             SqliteDatabase::open(path)->execute(R"(CREATE TABLE "notes" ("text" TEXT))");
+         },
+         0600, 0700, "a database of another program", aside},
+        {"another program's mark",
+         [&] {
+             writeUnmarkedStore(path);
+             SqliteDatabase::open(path)->execute("PRAGMA application_id=1234");
+         },
+         0600, 0700, "a database of another program", aside},
+        {"a file that cannot be read", ourStore, 0200, 0755, "unable to open", aside},
+        {"a folder that cannot be written", ourStore, 0600, 0555, "", writeIn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+        c.prepare();
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.fileMode), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folderMode), 0);
+        const QByteArray bytes = bytesOf(path);
+        const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        // A failure status, not an abort, with the log line and a text that says where the
+        // store is, what is wrong and what to do.
+        EXPECT_EXIT(
+            {
+                actAsAPlainOwner();
+                DataManager::shared();
+            },
+            testing::ExitedWithCode(EXIT_FAILURE),
+            literally("Failed to initialize SwiftData container: ") + ".*" +
+                literally("cannot open its store " + path + ": ") + ".*" + c.reason + ".*" +
+                literally(c.advice));
+
+        EXPECT_EQ(fileMode(folder), c.folderMode);
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+        EXPECT_EQ(fileMode(path), c.fileMode);
+        ::chmod(QFile::encodeName(path).constData(), 0600);
+        EXPECT_EQ(bytesOf(path), bytes);
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), entries);
+    }
 }

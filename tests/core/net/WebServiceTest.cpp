@@ -112,6 +112,8 @@ TEST(WebService, MarkupAndControlCharactersLeaveTheTitleAndLongTitlesAreCut)
          "My Media Server"},
         {"a less-than that starts no tag, and escaped markup, stay text",
          page("<title>1 < 2 &lt;i&gt;</title>"), "1 < 2 <i>"},
+        {"removed markup never joins a less-than into new markup",
+         page("<title>a <<b>i>x</i><<!---->/b></<a>i><!-- -<b>-></title>"), "a < i>x< /b></ i><!-- - ->"},
         {"control characters dropped, written or as references",
          page("<title>Bad\x01\x7f Name&#27;s&#x85;\tTab</title>"), "Bad Names Tab"},
         {"a 5,000-character title", page("<title>" + longText.toUtf8() + "</title>"), longText.left(200)},

@@ -56,6 +56,19 @@ TEST(Log, RedactUrlTable)
         {"http://h/p?Token=kept-because-case-differs", "http://h/p?Token=kept-because-case-differs"},
         {"http://h/d/movie.mp4?sign=abc%3D%3D:0", "http://h/d/movie.mp4?sign=%3Credacted%3E"},
         {"http://u@h/", "http://h/"},
+        // Key names count once their escapes are decoded (the escapes of letters and "_"
+        // are not needed and go).
+        {"http://h/v?api%5Fkey=abc&k=1", "http://h/v?api_key=%3Credacted%3E&k=1"},
+        {"http://h/v?%61ccess_token=abc", "http://h/v?access_token=%3Credacted%3E"},
+        // Written twice escaped, as a tolerant parse writes a typed escape: still redacted.
+        {"http://h/v?api%255Fkey=abc", "http://h/v?api%255Fkey=%3Credacted%3E"},
+        // A stray "%" would make every escape read as another key: where it leads, no more.
+        {"http://h:8096/v%zz?api%5Fkey=abc", "http://h:8096"},
+        {"http://u:pw@[::1]:8096/v?api%5Fkey=abc&x=50%", "http://[::1]:8096"},
+        {"https://h/v?token=abc%", "https://h"},
+        // Not an address at all: what it names as host may be part of its user-info.
+        {"http://h:99999/v?token=abc", "http:"},
+        {"http://u:secret@t\x01/v?token=abc", "http:"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(log::redactUrl(QString::fromUtf8(row.in)).toStdString(), row.out) << row.in;

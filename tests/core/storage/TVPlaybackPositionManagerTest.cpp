@@ -9,15 +9,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QObject>
 
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <limits>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <tuple>
+#include <unistd.h>
 #include <vector>
 
 using namespace orvane;
@@ -417,5 +421,57 @@ TEST(PlaybackPositionStore, ItsFilesAreOwnerOnly)
         {};
         ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0) << file.toStdString();
         EXPECT_EQ(info.st_mode & 0777, 0600u) << file.toStdString();
+    }
+}
+
+TEST(PositionSave, ASaveThatMarksWatchedSurvivesAKillAtAnyStepOfItsWrite)
+{
+    // A child process saves 50 %, then 96 % and is killed at the n-th step of the writes of
+    // that second save; the store must then hold the 50 % alone or the mark alone.
+    const QString folder = paths::dataDir() + "/kill-anywhere";
+    const auto saveUntilKilledAt = [&](int killAtStep) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            UserDefaults defaults(folder + "/preferences.json");
+            CloudKeyValueStore cloud(folder + "/cloud.json", folder + "/container");
+            PlaybackPositionStore positions(folder + "/positions.sqlite");
+            TVPlaybackPositionManager manager(defaults, cloud, positions, [] { return savedAt; });
+            manager.savePosition("m", 50, 100);
+            if (!positions.synchronize())
+                ::_exit(3);
+            int steps = 0;
+            positions.setWriteStepHook([&] {
+                if (++steps == killAtStep)
+                    ::raise(SIGKILL);
+            });
+            manager.savePosition("m", 96, 100);
+            ::_exit(positions.synchronize() ? 0 : 4);
+        }
+        int status = 0;
+        EXPECT_EQ(::waitpid(child, &status, 0), child);
+        return status;
+    };
+
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE(testing::Message() << "killed at step " << step);
+        ASSERT_LT(step, 50) << "the save never finished";
+        QDir(folder).removeRecursively();
+        paths::ensureDir(folder);
+        const int status = saveUntilKilledAt(step);
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+
+        PlaybackPositionStore positions(folder + "/positions.sqlite");
+        const bool marked = positions.contains(Side::Local, "watched_m");
+        EXPECT_EQ(positions.contains(Side::Cloud, "watched_m"), marked);
+        EXPECT_EQ(positions.contains(Side::Local, "playback_position_m"), !marked);
+        EXPECT_EQ(positions.contains(Side::Cloud, "playback_position_m"), !marked);
+        if (!marked) {
+            EXPECT_EQ(positions.doubleValue(Side::Cloud, "playback_position_m"), 50.0);
+        }
+        if (!killed) {
+            EXPECT_TRUE(marked);
+            break;
+        }
     }
 }

@@ -111,12 +111,19 @@ TEST(UserDefaults, UnreadableFileIsMovedAsideNotOverwritten)
 
 TEST(TypedValueFile, OwnerOnlyFileMode)
 {
-    TypedValueFile file(paths::dataDir() + "/secret.json", true);
+    TypedValueFile file(paths::dataDir() + "/secret.json");
     ASSERT_TRUE(file.save({{"k", "v"}}));
-    struct stat info
-    {};
-    ASSERT_EQ(::stat(QFile::encodeName(file.path()).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    // The preferences as well, however wide the process's umask.
+    const mode_t umask = ::umask(0);
+    UserDefaults prefs(prefsPath());
+    EXPECT_TRUE(prefs.setValue("k", "v"));
+    ::umask(umask);
+    for (const QString& path : {file.path(), prefsPath()}) {
+        struct stat info
+        {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << path.toStdString();
+    }
 }
 
 TEST(UserDefaults, AWriteThatFailsIsReportedAndChangesNothing)
