@@ -143,7 +143,7 @@ int main(int argc, char** argv)
     DanmakuViewModel model(LanguageSettings::shared(), std::move(clock));
     bool loaded = false;
     [](DanmakuViewModel& model, bool& loaded) -> QCoro::Task<> {
-        QCoro::Task<> loading = model.loadDanmaku(DanDanAnime{}, DanDanEpisode{1});
+        QCoro::Task<> loading = model.loadDanmaku(DanDanAnime{}, DanDanEpisode{.episodeId = 1});
         co_await std::move(loading);
         loaded = true;
     }(model, loaded);

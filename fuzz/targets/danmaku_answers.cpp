@@ -19,7 +19,8 @@
 #include <charconv>
 #include <cmath>
 
-namespace orvane {
+// Named: in the replay build every target shares one unit.
+namespace orvane::danmakuanswers {
 namespace {
 
 using Json = nlohmann::json;
@@ -32,7 +33,16 @@ std::string utf8(const QString& text)
 template <typename Value, typename Write>
 Json optionalJson(const std::optional<Value>& value, Write write)
 {
-    return value ? write(*value) : Json(nullptr);
+    return value ? Json(write(*value)) : Json(nullptr);
+}
+
+template <typename Record, typename Write>
+Json jsonList(const QList<Record>& records, Write write)
+{
+    Json list = Json::array();
+    for (const Record& record : records)
+        list.push_back(write(record));
+    return list;
 }
 
 Json episodeJson(const DanDanEpisode& episode)
@@ -47,10 +57,7 @@ Json animeJson(const DanDanAnime& anime)
             {"type", optionalJson(anime.type, utf8)},
             {"typeDescription", optionalJson(anime.typeDescription, utf8)},
             {"episodes", optionalJson(anime.episodes, [](const QList<DanDanEpisode>& episodes) {
-                 Json list = Json::array();
-                 for (const DanDanEpisode& episode : episodes)
-                     list.push_back(episodeJson(episode));
-                 return list;
+                 return jsonList(episodes, episodeJson);
              })}};
 }
 
@@ -65,12 +72,8 @@ void searchAnswer(const QByteArray& body)
     if (!result)
         return;
     Json json = {{"hasMore", result->hasMore}};
-    json["animes"] = optionalJson(result->animes, [](const QList<DanDanAnime>& animes) {
-        Json list = Json::array();
-        for (const DanDanAnime& anime : animes)
-            list.push_back(animeJson(anime));
-        return list;
-    });
+    json["animes"] = optionalJson(
+        result->animes, [](const QList<DanDanAnime>& animes) { return jsonList(animes, animeJson); });
     const QByteArray written = dump(json);
     fuzz::check(DanDanSearchResult::decode(written) == result,
                 "a search answer written back decodes the same", QString::fromUtf8(written));
@@ -128,10 +131,9 @@ void commentAnswer(const QByteArray& body)
         return;
     Json json = {{"count", result->count}};
     json["comments"] = optionalJson(result->comments, [](const QList<DanDanComment>& comments) {
-        Json list = Json::array();
-        for (const DanDanComment& comment : comments)
-            list.push_back({{"cid", comment.cid}, {"p", utf8(comment.p)}, {"m", utf8(comment.m)}});
-        return list;
+        return jsonList(comments, [](const DanDanComment& comment) {
+            return Json{{"cid", comment.cid}, {"p", utf8(comment.p)}, {"m", utf8(comment.m)}};
+        });
     });
     const QByteArray written = dump(json);
     fuzz::check(DanDanCommentsResult::decode(written) == result,
@@ -141,11 +143,12 @@ void commentAnswer(const QByteArray& body)
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::danmakuanswers
 
 ORVANE_FUZZ_TARGET(danmaku_answers)
 {
     using namespace orvane;
+    using namespace orvane::danmakuanswers;
     fuzz::FuzzInput input(data, size);
     const std::uint8_t selector = input.takeByte() % 3;
     const QByteArray body = input.rest();
