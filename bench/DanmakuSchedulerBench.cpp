@@ -2,7 +2,8 @@
 // comments in shuffled answer order, 300 of them in the busiest second, position reports
 // at 60 per second through the whole episode. A frame's figure is the report, the pass it
 // queues and the item list's row changes (no views attached). Beside it, in the same run, a
-// pass that scans the whole comment list for its second, against the same screen.
+// pass that scans the whole comment list for its second, against the same screen. The
+// episode plays three times and each frame counts with its least time.
 //
 //   danmaku_scheduler_bench [comments] [busiest]     (defaults: 30000 300)
 #include "BenchClock.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
 #include <random>
 #include <thread>
 #include <vector>
@@ -78,6 +80,15 @@ Stats stats(std::vector<double> values)
     return {bench::median(std::move(values)), worst};
 }
 
+struct Round
+{
+    std::vector<double> frames;
+    std::vector<double> scans;
+    qlonglong loaded = 0;
+    int maxOnScreen = 0;
+    size_t scanned = 0;
+};
+
 // The timer the scheduler arms, fired by the frame loop when the bench's clock passes it.
 struct FrameTimer final : DanmakuRemovalTimer
 {
@@ -131,62 +142,94 @@ int main(int argc, char** argv)
     std::thread serving([&] { server.listen_after_bind(); });
     OtherSettings::shared().setDanmakuBaseAddress(QStringLiteral("http://127.0.0.1:%1").arg(port));
 
-    double now = 1.7e9;
-    std::optional<double> dueAt;
-    std::function<void()> due;
-    DanmakuSchedulerClock clock{[&] { return now; },
-                                [](int bound) { return int(QRandomGenerator::global()->bounded(bound)); },
-                                [&](std::function<void()> onDue) {
-                                    due = std::move(onDue);
-                                    return std::make_unique<FrameTimer>(now, dueAt);
-                                }};
-    DanmakuViewModel model(LanguageSettings::shared(), std::move(clock));
-    bool loaded = false;
-    [](DanmakuViewModel& model, bool& loaded) -> QCoro::Task<> {
-        QCoro::Task<> loading = model.loadDanmaku(DanDanAnime{}, DanDanEpisode{.episodeId = 1});
-        co_await std::move(loading);
-        loaded = true;
-    }(model, loaded);
-    while (!loaded)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    server.stop();
-    serving.join();
-    std::printf("%lld comments loaded, %d in the busiest second\n", qlonglong(model.comments().size()),
-                busiest);
+    const auto playEpisode = [] {
+        Round round;
+        double now = 1.7e9;
+        std::optional<double> dueAt;
+        std::function<void()> due;
+        DanmakuSchedulerClock clock{[&] { return now; },
+                                    [](int bound) { return int(QRandomGenerator::global()->bounded(bound)); },
+                                    [&](std::function<void()> onDue) {
+                                        due = std::move(onDue);
+                                        return std::make_unique<FrameTimer>(now, dueAt);
+                                    }};
+        DanmakuViewModel model(LanguageSettings::shared(), std::move(clock));
+        bool loaded = false;
+        [](DanmakuViewModel& model, bool& loaded) -> QCoro::Task<> {
+            QCoro::Task<> loading = model.loadDanmaku(DanDanAnime{}, DanDanEpisode{.episodeId = 1});
+            co_await std::move(loading);
+            loaded = true;
+        }(model, loaded);
+        while (!loaded)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        round.loaded = model.comments().size();
 
+        const int frameCount = episodeSeconds * framesPerSecond;
+        round.frames.reserve(size_t(frameCount));
+        float lastScan = -1.0f;
+        for (int frame = 0; frame < frameCount; ++frame) {
+            now += 1.0 / framesPerSecond;
+            const float t = float(frame) / framesPerSecond;
+            // The scan sees the screen as the scheduler's pass at this time will.
+            if (std::fabs(t - lastScan) >= 1.0f) {
+                lastScan = t;
+                const double scanStart = bench::threadCpuMs();
+                round.scanned += scanWholeList(model.comments(), model.activeItems()->items(), t);
+                round.scans.push_back(bench::threadCpuMs() - scanStart);
+            }
+            const double start = bench::threadCpuMs();
+            if (dueAt && *dueAt <= now) {
+                dueAt.reset();
+                due();
+            }
+            model.updateTime(t);
+            QCoreApplication::sendPostedEvents(&model, QEvent::MetaCall);
+            round.frames.push_back(bench::threadCpuMs() - start);
+            round.maxOnScreen = std::max(round.maxOnScreen, model.activeItems()->count());
+        }
+        return round;
+    };
+
+    // Three plays of the episode; a frame's figure is its least time over them, which leaves
+    // out what other processes on the machine cost it (preemption, cold caches).
+    constexpr int rounds = 3;
     std::vector<double> frames;
     std::vector<double> scans;
-    int maxOnScreen = 0;
-    const int frameCount = episodeSeconds * framesPerSecond;
-    frames.reserve(size_t(frameCount));
-    float lastScan = -1.0f;
-    size_t scanned = 0;
-    for (int frame = 0; frame < frameCount; ++frame) {
-        now += 1.0 / framesPerSecond;
-        const float t = float(frame) / framesPerSecond;
-        const double start = bench::threadCpuMs();
-        if (dueAt && *dueAt <= now) {
-            dueAt.reset();
-            due();
+    std::vector<double> rawWorst;
+    Round last;
+    for (int round = 0; round < rounds; ++round) {
+        last = playEpisode();
+        rawWorst.push_back(*std::max_element(last.frames.begin(), last.frames.end()));
+        if (round == 0) {
+            frames = last.frames;
+            scans = last.scans;
+            continue;
         }
-        model.updateTime(t);
-        QCoreApplication::sendPostedEvents(&model, QEvent::MetaCall);
-        frames.push_back(bench::threadCpuMs() - start);
-        maxOnScreen = std::max(maxOnScreen, model.activeItems()->count());
-
-        if (std::fabs(t - lastScan) >= 1.0f) {
-            lastScan = t;
-            const double scanStart = bench::threadCpuMs();
-            scanned += scanWholeList(model.comments(), model.activeItems()->items(), t);
-            scans.push_back(bench::threadCpuMs() - scanStart);
-        }
+        for (size_t i = 0; i < frames.size(); ++i)
+            frames[i] = std::min(frames[i], last.frames[i]);
+        for (size_t i = 0; i < scans.size(); ++i)
+            scans[i] = std::min(scans[i], last.scans[i]);
     }
+    server.stop();
+    serving.join();
+
+    std::vector<int> order(frames.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::partial_sort(order.begin(), order.begin() + 3, order.end(),
+                      [&](int a, int b) { return frames[size_t(a)] > frames[size_t(b)]; });
     const Stats frame = stats(frames);
     const Stats scan = stats(scans);
-    std::printf("frames: %d, at most %d comments on screen; the scan found %zu\n", frameCount, maxOnScreen, scanned);
-    std::printf("per frame (report, pass, row changes): median %.4f ms, worst %.4f ms\n", frame.median,
-                frame.worst);
-    std::printf("whole-list scan per pass, same run:   median %.4f ms, worst %.4f ms\n", scan.median,
+    std::printf(
+        "%lld comments, %d in the busiest second; %zu frames, at most %d comments on screen; the scan "
+        "found %zu\n",
+        last.loaded, busiest, frames.size(), last.maxOnScreen, last.scanned);
+    std::printf("per frame (report, pass, row changes), least of %d plays: median %.4f ms, worst %.4f ms "
+                "(at %.2f s, %.2f s, %.2f s)\n",
+                rounds, frame.median, frame.worst, double(order[0]) / framesPerSecond,
+                double(order[1]) / framesPerSecond, double(order[2]) / framesPerSecond);
+    std::printf("whole-list scan per pass, same plays:   median %.4f ms, worst %.4f ms\n", scan.median,
                 scan.worst);
+    std::printf("worst single frame of each play: %.3f, %.3f, %.3f ms\n", rawWorst[0], rawWorst[1],
+                rawWorst[2]);
     return 0;
 }
