@@ -109,6 +109,7 @@ TEST(OtherSettingsPage, PictureQualityAndUserAgentByKeys)
     ASSERT_TRUE(stage->focused(QStringLiteral("danmakuBaseAddressRow")));
     EXPECT_EQ(settings.danmakuBaseAddress(), "");
     stage->type(QStringLiteral("https://comments.test"));
+    stage->grab("other-danmaku-address");
     stage->key(Qt::Key_Return);
     EXPECT_EQ(settings.danmakuBaseAddress(), "https://comments.test");
     stage->key(Qt::Key_Up);
