@@ -109,11 +109,11 @@ QString shortest(float time)
 void attributeString(const DanDanComment& raw)
 {
     const std::optional<DanmakuComment> comment = DanmakuComment::parse(raw);
-    const QStringList pieces = raw.p.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    fuzz::check(comment.has_value() == (pieces.size() == 4), "kept exactly with four fields", raw.p);
+    const QStringList fields = raw.p.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    fuzz::check(comment.has_value() == (fields.size() == 4), "kept exactly with four fields", raw.p);
     if (!comment)
         return;
-    fuzz::check(comment->sender == pieces[3] && comment->content == raw.m, "sender and text kept", raw.p);
+    fuzz::check(comment->sender == fields[3] && comment->content == raw.m, "sender and text kept", raw.p);
     fuzz::check(commentPositionFromValue(int(comment->type)) == comment->type, "a position is 0, 1 or 2",
                 raw.p);
 
