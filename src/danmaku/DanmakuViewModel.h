@@ -1,9 +1,20 @@
 #pragma once
 
+#include "danmaku/DanDanAnime.h"
+#include "danmaku/DanDanEpisode.h"
+#include "danmaku/DanmakuComment.h"
+#include "danmaku/DanmakuItemModel.h"
+#include "danmaku/DanmakuSchedulerClock.h"
+
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 
+#include <bitset>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include <QCoro/QCoroTask>
 
@@ -11,35 +22,31 @@ namespace orvane {
 
 class LanguageSettings;
 
-// An anime the comment search found, as far as the player uses it.
-struct DanDanAnime
-{
-    std::optional<QString> animeTitle;
-};
-
-// One episode of such an anime.
-struct DanDanEpisode
-{
-    qint64 episodeId = 0;
-};
-
-// The comment scheduler of one player page. The player's event delegate moves its clock on
-// every position event; the control layer sets the font and whether comments show. Until
-// the comment service arrives, a search finds no episode and nothing is scheduled.
+// The comment scheduler of one player page. The player's event delegate reports the media
+// time on every position event; the scheduler then puts the comments due in the next second
+// on the lowest free of fifteen lanes, where each stays ten seconds. The control layer sets
+// the font and whether comments show.
 class DanmakuViewModel : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(float currentTime READ currentTime WRITE updateTime NOTIFY currentTimeChanged)
     Q_PROPERTY(QString font READ font WRITE setFont NOTIFY fontChanged)
     Q_PROPERTY(bool isVisible READ isVisible WRITE setIsVisible NOTIFY isVisibleChanged)
+    Q_PROPERTY(orvane::DanmakuItemModel* activeItems READ activeItems CONSTANT)
 
 public:
+    static constexpr double animationDuration = 10.0;
+    static constexpr int maxLanes = 15;
+
     // The font starts as the last one the viewer used for comments.
     explicit DanmakuViewModel(QObject* parent = nullptr);
     explicit DanmakuViewModel(const LanguageSettings& language, QObject* parent = nullptr);
+    DanmakuViewModel(const LanguageSettings& language, DanmakuSchedulerClock clock,
+                     QObject* parent = nullptr);
+    ~DanmakuViewModel() override;
 
     float currentTime() const { return currentTime_; }
-    // Seconds into the video.
+    // Seconds into the video. Each call queues one scheduling pass at that time.
     void updateTime(float time);
 
     QString font() const { return font_; }
@@ -47,11 +54,16 @@ public:
 
     bool isVisible() const { return isVisible_; }
     void setIsVisible(bool visible);
+    Q_INVOKABLE void toggleVisibility();
+
+    DanmakuItemModel* activeItems() const { return activeItems_; }
+    // The loaded episode's comments, in the service's order.
+    const QList<DanmakuComment>& comments() const;
 
     // Looks for `keyword` (a series name) and loads the comments of the episode at
-    // `episodeIndex` when there is one.
+    // `episodeIndex` of its first series. Stops without a change when any step finds nothing.
     QCoro::Task<void> loadDanmaku(QString keyword, int episodeIndex);
-    // Loads the comments of `episode` of `anime`.
+    // Loads the comments of `episode` of `anime`; a failed download leaves none.
     QCoro::Task<void> loadDanmaku(DanDanAnime anime, DanDanEpisode episode);
 
 Q_SIGNALS:
@@ -60,9 +72,44 @@ Q_SIGNALS:
     void isVisibleChanged();
 
 private:
+    struct Loaded;
+
+    void update(float time);
+    int assignLane(bool& marked);
+    void place(const std::vector<qsizetype>& taken, double now);
+    // Takes off the oldest items once older than animationDuration (or, from the removal
+    // timer, as old as that).
+    void expire(double now, bool includeDue);
+    void removeFront(qsizetype count);
+    void clearScreen();
+    void armRemoval();
+    bool repeatsOnScreen(const QString& key, float time) const;
+    QCoro::Task<void> download(quint64 load, QString episodeId, QString function, QString logTail);
+
+    DanmakuSchedulerClock clock_;
+    std::unique_ptr<DanmakuRemovalTimer> removalTimer_;
     float currentTime_ = 0;
     QString font_;
     bool isVisible_ = true;
+    DanmakuItemModel* activeItems_;
+    std::shared_ptr<const Loaded> loaded_;
+
+    std::bitset<maxLanes> usedLanes_;
+    float lastUpdateTime_ = -1.0f;
+    // Where the last pass's window ended, while passes follow each other in forward play.
+    std::optional<float> windowEnd_;
+    // Per item on screen, in the order of activeItems: whether it marked its lane busy and
+    // the text it is compared by.
+    struct OnScreen
+    {
+        bool marksLane = false;
+        QString key;
+    };
+    QList<OnScreen> onScreen_;
+    // The comment times on screen per text, for spotting a repeat.
+    QHash<QString, QList<float>> timesOnScreen_;
+    // The number of the load started last; only its answer is applied.
+    quint64 lastLoad_ = 0;
 };
 
 } // namespace orvane

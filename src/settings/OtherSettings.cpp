@@ -12,6 +12,7 @@ const QString kUserAgent = QStringLiteral("app.http.user-agent");
 const QString kCheckUpdateStartup = QStringLiteral("app.check-update-startup");
 const QString kCheckUpdateUrl = QStringLiteral("app.check-update-url");
 const QString kEnableAD = QStringLiteral("app.ad.enable");
+const QString kDanmakuBaseAddress = QStringLiteral("app.danmaku.base-url");
 
 // Nothing reads the update feed yet; the address only has to be a stable default.
 const QString kDefaultUpdateUrl = QStringLiteral("https://updates.orvane.example/appcast.xml");
@@ -27,6 +28,7 @@ OtherSettings::OtherSettings(UserDefaults& defaults, const QString& appVersion, 
     watch(kCheckUpdateStartup, &OtherSettings::checkUpdateStartupChanged);
     watch(kCheckUpdateUrl, &OtherSettings::checkUpdateUrlChanged);
     watch(kEnableAD, &OtherSettings::enableADChanged);
+    watch(kDanmakuBaseAddress, &OtherSettings::danmakuBaseAddressChanged);
 }
 
 OtherSettings& OtherSettings::shared()
@@ -87,6 +89,16 @@ bool OtherSettings::enableAD() const
 void OtherSettings::setEnableAD(bool value)
 {
     write(kEnableAD, value);
+}
+
+QString OtherSettings::danmakuBaseAddress() const
+{
+    return readString(kDanmakuBaseAddress, QString());
+}
+
+void OtherSettings::setDanmakuBaseAddress(const QString& value)
+{
+    write(kDanmakuBaseAddress, value);
 }
 
 QString formatFileSize(qint64 bytes)

@@ -6,7 +6,8 @@
 namespace orvane {
 
 // The settings that fit no other category: artwork quality, the HTTP user agent that the
-// engines and the image loader send, and the stored update-check and advertising values.
+// engines and the image loader send, the stored update-check and advertising values and the
+// comment service's address.
 class OtherSettings : public SettingsStore
 {
     Q_OBJECT
@@ -18,6 +19,8 @@ class OtherSettings : public SettingsStore
     Q_PROPERTY(
         QString checkUpdateUrl READ checkUpdateUrl WRITE setCheckUpdateUrl NOTIFY checkUpdateUrlChanged)
     Q_PROPERTY(bool enableAD READ enableAD WRITE setEnableAD NOTIFY enableADChanged)
+    Q_PROPERTY(QString danmakuBaseAddress READ danmakuBaseAddress WRITE setDanmakuBaseAddress NOTIFY
+                   danmakuBaseAddressChanged)
 
 public:
     // `appVersion` is the application's short version; the default user agent carries it.
@@ -38,6 +41,9 @@ public:
     void setCheckUpdateUrl(const QString& value);
     bool enableAD() const;
     void setEnableAD(bool value);
+    // The comment service the player fetches danmaku from; empty (no service) until set.
+    QString danmakuBaseAddress() const;
+    void setDanmakuBaseAddress(const QString& value);
 
 Q_SIGNALS:
     void pictureQualityChanged();
@@ -45,6 +51,7 @@ Q_SIGNALS:
     void checkUpdateStartupChanged();
     void checkUpdateUrlChanged();
     void enableADChanged();
+    void danmakuBaseAddressChanged();
 
 private:
     QString defaultUserAgent_;

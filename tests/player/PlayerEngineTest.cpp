@@ -17,7 +17,9 @@
 #include "player/PlayerPlaybackState.h"
 #include "server/ORVXEmbyPlaybackModel.h"
 #include "server/PlayerTrackingService.h"
+#include "settings/OtherSettings.h"
 #include "support/FixtureHttpServer.h"
+#include "support/StartTask.h"
 #include "support/TestMedia.h"
 #include "support/Wait.h"
 
@@ -227,6 +229,43 @@ TEST_P(PlayerOnRealEngine, AMissingFileEndsTheLoadingState)
     ASSERT_TRUE(waitUntil([&] { return !page.failures.isEmpty(); }, playTimeout));
     EXPECT_FALSE(page.playback().isLoading());
     EXPECT_FALSE(page.positions.getPosition("item-1").has_value());
+}
+
+// The comments of the playing episode enter the screen when playback reaches them, as libmpv
+// reports the time through the delegate.
+TEST(DanmakuOnRealEngine, CommentsEnterAtTheirMediaTimes)
+{
+    FixtureHttpServer server;
+    ASSERT_TRUE(server.serveFile("/clip.mkv", twelveSecondClip(), "video/x-matroska"));
+    server.on("GET", "/api/v2/comment/1", test::HttpResponse{.body = R"({"count":3,"comments":[
+                  {"cid":1,"p":"1.2,1,16777215,u","m":"one"},
+                  {"cid":2,"p":"2.1,1,16777215,u","m":"two"},
+                  {"cid":3,"p":"3.0,1,16777215,u","m":"three"}]})"});
+    OtherSettings::shared().setDanmakuBaseAddress(server.url().toString());
+
+    Page page(makeMPV());
+    DanmakuViewModel& danmaku = *page.viewModel->danmakuViewModel();
+    ASSERT_TRUE(test::finish(danmaku.loadDanmaku(DanDanAnime{}, DanDanEpisode{1})));
+    ASSERT_EQ(danmaku.comments().size(), 3);
+    // The media time last reported when each comment entered.
+    QMap<QString, float> enteredAt;
+    QObject::connect(danmaku.activeItems(), &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int first, int last) {
+                         for (int row = first; row <= last; ++row)
+                             enteredAt.insert(danmaku.activeItems()->at(row).comment.content,
+                                              danmaku.currentTime());
+                     });
+
+    page.real.engine->loadVideo(server.url("/clip.mkv").toString());
+    ASSERT_TRUE(waitUntil([&] { return enteredAt.size() == 3; }, playTimeout));
+    // A comment enters with the pass whose second holds it; the report that ran the pass
+    // may have been overtaken by a newer one by then.
+    for (const DanmakuComment& comment : danmaku.comments()) {
+        SCOPED_TRACE(comment.content.toStdString());
+        EXPECT_GT(enteredAt.value(comment.content), comment.time - 1.0f);
+        EXPECT_LE(enteredAt.value(comment.content), comment.time + 0.5f);
+    }
+    EXPECT_TRUE(page.failures.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PlayerOnRealEngine, testing::Values(&makeMPV, &makeVLC),

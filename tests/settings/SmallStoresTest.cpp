@@ -68,6 +68,7 @@ TEST(OtherSettings, ValuesKeysAndDefaults)
         {"checkUpdateUrl", "app.check-update-url", settings.checkUpdateUrl(),
          {false}, "https://feed.test/a.xml", "https://feed.test/a.xml"},
         {"enableAD", "app.ad.enable", false, {1}, true, true},
+        {"danmakuBaseAddress", "app.danmaku.base-url", "", {7}, "https://comments.test", "https://comments.test"},
     });
     // clang-format on
     EXPECT_TRUE(QUrl(OtherSettings(prefs).checkUpdateUrl()).isValid());

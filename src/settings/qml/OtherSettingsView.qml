@@ -2,8 +2,8 @@ import QtQuick
 import Orvane.Shell
 import Orvane.Settings
 
-// The settings that fit no other category: the artwork quality and the user agent the
-// engines and the image loader send.
+// The settings that fit no other category: the artwork quality, the user agent the
+// engines and the image loader send, and the danmaku comment service.
 SettingsForm {
     id: page
 
@@ -36,6 +36,13 @@ SettingsForm {
             placeholderText: "User-Agent:"
             text: OtherSettings.httpUserAgent
             onCommitted: text => OtherSettings.httpUserAgent = text
+        }
+
+        SettingsTextFieldRow {
+            objectName: "danmakuBaseAddressRow"
+            placeholderText: StringTable.text("danmaku_base_address")
+            text: OtherSettings.danmakuBaseAddress
+            onCommitted: text => OtherSettings.danmakuBaseAddress = text
         }
     }
 }

@@ -103,6 +103,16 @@ TEST(OtherSettingsPage, PictureQualityAndUserAgentByKeys)
     EXPECT_EQ(settings.httpUserAgent(), before);
     stage->key(Qt::Key_Return);
     EXPECT_EQ(settings.httpUserAgent(), "Orvane-Test/2");
+
+    // The comment service has no address until one is typed.
+    stage->key(Qt::Key_Down);
+    ASSERT_TRUE(stage->focused(QStringLiteral("danmakuBaseAddressRow")));
+    EXPECT_EQ(settings.danmakuBaseAddress(), "");
+    stage->type(QStringLiteral("https://comments.test"));
+    stage->grab("other-danmaku-address");
+    stage->key(Qt::Key_Return);
+    EXPECT_EQ(settings.danmakuBaseAddress(), "https://comments.test");
+    stage->key(Qt::Key_Up);
     stage->key(Qt::Key_Up);
     EXPECT_TRUE(stage->focused(QStringLiteral("pictureQualityPicker")));
 }

@@ -1,0 +1,276 @@
+#include "DanmakuService.h"
+
+#include "core/platform/Log.h"
+#include "danmaku/DanmakuViewModel.h"
+#include "danmaku/ORVXDanDanPlayApi.h"
+#include "settings/LanguageSettings.h"
+#include "support/StartTask.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace orvane {
+namespace {
+
+template <typename Record>
+std::optional<Record> await(QCoro::Task<std::optional<Record>> task)
+{
+    auto result = std::make_shared<std::optional<Record>>();
+    EXPECT_TRUE(test::finish([](QCoro::Task<std::optional<Record>> running,
+                                std::shared_ptr<std::optional<Record>> into) -> QCoro::Task<> {
+        *into = co_await std::move(running);
+    }(std::move(task), result)));
+    return *result;
+}
+
+// Header fields any request of the platform's HTTP client carries.
+const QSet<QByteArray> clientDefaults{"host", "connection", "accept-encoding", "accept-language",
+                                      "user-agent"};
+
+QSet<QByteArray> addedHeaders(const test::HttpRequest& request)
+{
+    QSet<QByteArray> added;
+    for (const auto& [name, value] : request.headers) {
+        if (!clientDefaults.contains(name.toLower()))
+            added.insert(name.toLower());
+    }
+    return added;
+}
+
+class DanDanPlayApi : public ::testing::Test
+{
+protected:
+    void SetUp() override { test::useAsCommentService(server); }
+    test::FixtureHttpServer server;
+};
+
+TEST_F(DanDanPlayApi, TheKeywordIsSentWhole)
+{
+    const std::pair<QString, QByteArray> cases[] = {
+        {QStringLiteral("  进击 "), "anime=%20%20%E8%BF%9B%E5%87%BB%20"},
+        {QStringLiteral("a&b=c"), "anime=a%26b%3Dc"},
+        {QStringLiteral("1+1"), "anime=1%2B1"},
+        {QStringLiteral("x#y"), "anime=x%23y"},
+        {QStringLiteral("100%"), "anime=100%25"},
+        {QStringLiteral("A-Z_a.z~0"), "anime=A-Z_a.z~0"},
+    };
+    server.on("GET", "/api/v2/search/episodes", test::jsonAnswer(R"({"hasMore":false,"animes":[]})"));
+    for (const auto& [keyword, query] : cases) {
+        SCOPED_TRACE(keyword.toStdString());
+        server.clearRequests();
+        const auto result = await(ORVXDanDanPlayApi::searchEpisodes(keyword));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->animes, QList<DanDanAnime>{});
+        ASSERT_EQ(server.requestCount(), 1);
+        const test::HttpRequest request = server.requests().first();
+        EXPECT_EQ(request.method, "GET");
+        EXPECT_EQ(request.path, "/api/v2/search/episodes");
+        EXPECT_EQ(request.query, query);
+        EXPECT_EQ(request.urlQuery().queryItemValue("anime", QUrl::FullyDecoded), keyword);
+        EXPECT_EQ(addedHeaders(request), QSet<QByteArray>{});
+    }
+}
+
+TEST_F(DanDanPlayApi, TheEpisodeIdIsOnePathSegmentAndTheAnswerIsJson)
+{
+    const std::pair<QString, QByteArray> cases[] = {
+        {QStringLiteral("123"), "/api/v2/comment/123"},
+        {QStringLiteral("../x"), "/api/v2/comment/..%2Fx"},
+        {QStringLiteral("1?a"), "/api/v2/comment/1%3Fa"},
+        {QStringLiteral("1#a"), "/api/v2/comment/1%23a"},
+    };
+    server.setFallback([](const test::HttpRequest&) { return test::jsonAnswer(R"({"count":0})"); });
+    for (const auto& [id, target] : cases) {
+        SCOPED_TRACE(id.toStdString());
+        server.clearRequests();
+        const auto result = await(ORVXDanDanPlayApi::fetchComments(id));
+        ASSERT_TRUE(result);
+        EXPECT_FALSE(result->comments);
+        ASSERT_EQ(server.requestCount(), 1);
+        const test::HttpRequest request = server.requests().first();
+        EXPECT_EQ(request.target, target);
+        EXPECT_EQ(request.header("Accept"), "application/json");
+        EXPECT_EQ(addedHeaders(request), QSet<QByteArray>{"accept"});
+    }
+    server.clearRequests();
+    for (const char* refused : {".", ".."}) {
+        EXPECT_FALSE(await(ORVXDanDanPlayApi::fetchComments(QString::fromLatin1(refused))));
+    }
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST_F(DanDanPlayApi, OnlyTheOriginOfTheSettingIsUsed)
+{
+    const QString port = QString::number(server.port());
+    OtherSettings::shared().setDanmakuBaseAddress(
+        QStringLiteral(" http://user:secret@127.0.0.1:%1/base/path?token=1#f ").arg(port));
+    server.on("GET", "/api/v2/search/episodes", test::jsonAnswer(R"({"hasMore":true})"));
+    const auto result = await(ORVXDanDanPlayApi::searchEpisodes(QStringLiteral("k")));
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->hasMore);
+    const test::HttpRequest request = server.requests().first();
+    EXPECT_EQ(request.target, "/api/v2/search/episodes?anime=k");
+    EXPECT_FALSE(request.hasHeader("Authorization"));
+
+    EXPECT_EQ(
+        ORVXDanDanPlayApi::searchURL(QStringLiteral("https://Comments.Example:8443/x"), QStringLiteral("k")),
+        QUrl(QStringLiteral("https://comments.example:8443/api/v2/search/episodes?anime=k")));
+    EXPECT_EQ(ORVXDanDanPlayApi::commentsURL(QStringLiteral("http://[::1]"), QStringLiteral("5")),
+              QUrl(QStringLiteral("http://[::1]/api/v2/comment/5")));
+    EXPECT_TRUE(ORVXDanDanPlayApi::commentsURL(QStringLiteral("http://localhost:1"), QStringLiteral("5")));
+}
+
+TEST_F(DanDanPlayApi, NoRequestWithoutASafeServiceAddress)
+{
+    server.setFallback(
+        [](const test::HttpRequest&) { return test::jsonAnswer(R"({"hasMore":false,"count":0})"); });
+    const QString port = QString::number(server.port());
+    for (const QString& base :
+         {QString(), QStringLiteral("ftp://127.0.0.1:%1").arg(port), QStringLiteral("file:///tmp"),
+          QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("http://comments.example"),
+          QStringLiteral("http://192.0.2.1"), QStringLiteral("https://"),
+          QStringLiteral("http://127.0.0.1:%1 x").arg(port)}) {
+        SCOPED_TRACE(base.toStdString());
+        OtherSettings::shared().setDanmakuBaseAddress(base);
+        EXPECT_FALSE(await(ORVXDanDanPlayApi::searchEpisodes(QStringLiteral("k"))));
+        EXPECT_FALSE(await(ORVXDanDanPlayApi::fetchComments(QStringLiteral("1"))));
+    }
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST_F(DanDanPlayApi, TheStatusDoesNotMatterButTheBodyMust)
+{
+    server.on("GET", "/api/v2/comment/1", test::jsonAnswer(R"({"count":0,"comments":[]})", 404));
+    server.on("GET", "/api/v2/comment/2", test::jsonAnswer("", 200));
+    server.on("GET", "/api/v2/comment/3", test::jsonAnswer("<html>busy</html>", 503));
+    test::HttpResponse cut = test::jsonAnswer(R"({"count":0,"comments":[]})");
+    cut.withHeader("Content-Length", "100");
+    server.on("GET", "/api/v2/comment/4", cut);
+    test::HttpResponse dropped;
+    dropped.drop = true;
+    server.on("GET", "/api/v2/comment/5", dropped);
+
+    const auto notFound = await(ORVXDanDanPlayApi::fetchComments(QStringLiteral("1")));
+    ASSERT_TRUE(notFound);
+    EXPECT_EQ(notFound->comments, QList<DanDanComment>{});
+    for (const char* id : {"2", "3", "4", "5"}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(await(ORVXDanDanPlayApi::fetchComments(QString::fromLatin1(id))));
+    }
+}
+
+class DanmakuLoaders : public DanDanPlayApi
+{
+protected:
+    DanmakuViewModel model{LanguageSettings::shared()};
+    log::CaptureSink log;
+
+    const QString animeLoaded = QStringLiteral("[loadDanmaku(anime:episode:)]");
+    const QString keywordLoaded = QStringLiteral("[loadDanmaku(keyword:episodeIndex:)]");
+};
+
+TEST_F(DanmakuLoaders, AChosenEpisodeReplacesTheCommentsAndSaysHowMany)
+{
+    server.on("GET", "/api/v2/comment/123", test::jsonAnswer(R"({"count":3,"comments":[
+                  {"cid":1,"p":"1.5,1,255,u","m":"one"},
+                  {"cid":2,"p":"broken","m":"dropped"},
+                  {"cid":3,"p":"0.5,4,0,v","m":"two"}]})"));
+    DanDanAnime anime;
+    anime.animeTitle = QStringLiteral("標題");
+    ASSERT_TRUE(test::finish(model.loadDanmaku(anime, DanDanEpisode{123})));
+    ASSERT_EQ(model.comments().size(), 2);
+    EXPECT_EQ(model.comments()[0].content, "one");
+    EXPECT_EQ(model.comments()[1].content, "two");
+    ASSERT_EQ(log.entries().size(), 1);
+    EXPECT_TRUE(log.entries().first().contains(animeLoaded));
+    EXPECT_TRUE(log.entries().first().endsWith(" Loaded 2 danmaku comments for 標題 - Episode 123"));
+
+    // A failed download of the same episode leaves nothing.
+    server.on("GET", "/api/v2/comment/123", test::jsonAnswer("Bad gateway", 502));
+    log.clear();
+    ASSERT_TRUE(test::finish(model.loadDanmaku(anime, DanDanEpisode{123})));
+    EXPECT_TRUE(model.comments().isEmpty());
+    ASSERT_EQ(log.entries().size(), 1);
+    EXPECT_TRUE(log.entries().first().endsWith(" Loaded 0 danmaku comments for 標題 - Episode 123"));
+}
+
+TEST_F(DanmakuLoaders, TheSeriesEpisodeOfAKeywordIsLoaded)
+{
+    server.on("GET", "/api/v2/search/episodes", test::jsonAnswer(R"({"hasMore":false,"animes":[
+                  {"animeId":1,"type":"movie","episodes":[{"episodeId":10},{"episodeId":11}]},
+                  {"animeId":2,"type":"tvseries","episodes":[{"episodeId":20},{"episodeId":21}]},
+                  {"animeId":3,"type":"tvseries","episodes":[{"episodeId":30},{"episodeId":31}]}]})"));
+    server.on("GET", "/api/v2/comment/21", test::jsonAnswer(test::commentsAnswer({{"3", "hello"}})));
+    ASSERT_TRUE(test::finish(model.loadDanmaku(QStringLiteral("Name"), 1)));
+    ASSERT_EQ(model.comments().size(), 1);
+    EXPECT_EQ(model.comments().first().content, "hello");
+    ASSERT_EQ(log.entries().size(), 1);
+    EXPECT_TRUE(log.entries().first().contains(keywordLoaded));
+    EXPECT_TRUE(log.entries().first().endsWith(" Loaded 1 danmaku comments"));
+}
+
+TEST_F(DanmakuLoaders, AKeywordThatFindsNoEpisodeChangesNothing)
+{
+    server.on("GET", "/api/v2/comment/7", test::jsonAnswer(test::commentsAnswer({{"3", "kept"}})));
+    ASSERT_TRUE(test::finish(model.loadDanmaku(DanDanAnime{}, DanDanEpisode{7})));
+    ASSERT_EQ(model.comments().size(), 1);
+
+    const std::pair<const char*, int> cases[] = {
+        {"not json", 0},
+        {R"({"hasMore":false})", 0},
+        {R"({"hasMore":false,"animes":[{"animeId":1,"type":"movie","episodes":[{"episodeId":7}]}]})", 0},
+        {R"({"hasMore":false,"animes":[{"animeId":1,"type":"tvseries"},
+                                       {"animeId":2,"type":"tvseries","episodes":[{"episodeId":7}]}]})",
+         0},
+        {R"({"hasMore":false,"animes":[{"animeId":1,"type":"tvseries","episodes":[{"episodeId":7}]}]})", 1},
+        {R"({"hasMore":false,"animes":[{"animeId":1,"type":"tvseries","episodes":[{"episodeId":7}]}]})", -1},
+    };
+    for (const auto& [answer, index] : cases) {
+        SCOPED_TRACE(answer);
+        server.on("GET", "/api/v2/search/episodes", test::jsonAnswer(answer));
+        server.clearRequests();
+        log.clear();
+        ASSERT_TRUE(test::finish(model.loadDanmaku(QStringLiteral("Name"), index)));
+        EXPECT_EQ(server.requestCount(), 1);
+        EXPECT_TRUE(log.entries().isEmpty());
+        ASSERT_EQ(model.comments().size(), 1);
+        EXPECT_EQ(model.comments().first().content, "kept");
+    }
+}
+
+TEST_F(DanmakuLoaders, TheLoadStartedLastWins)
+{
+    test::HeldAnswer older(test::jsonAnswer(test::commentsAnswer({{"1", "older"}})));
+    server.on("GET", "/api/v2/comment/1", older.handler());
+    server.on("GET", "/api/v2/comment/2", test::jsonAnswer(test::commentsAnswer({{"1", "newer"}})));
+
+    const std::shared_ptr<bool> first = test::start(model.loadDanmaku(DanDanAnime{}, DanDanEpisode{1}));
+    ASSERT_TRUE(server.waitForRequests(1));
+    ASSERT_TRUE(test::finish(model.loadDanmaku(DanDanAnime{}, DanDanEpisode{2})));
+    older.release();
+    ASSERT_TRUE(test::waitUntil([&] { return *first; }));
+
+    ASSERT_EQ(model.comments().size(), 1);
+    EXPECT_EQ(model.comments().first().content, "newer");
+    ASSERT_EQ(log.entries().size(), 1);
+    EXPECT_TRUE(log.entries().first().endsWith("Episode 2"));
+}
+
+TEST_F(DanmakuLoaders, AKeywordSearchStillOutDoesNotDropAnEarlierLoad)
+{
+    test::HeldAnswer search(test::jsonAnswer(R"({"hasMore":false})"));
+    server.on("GET", "/api/v2/search/episodes", search.handler());
+    server.on("GET", "/api/v2/comment/3", test::jsonAnswer(test::commentsAnswer({{"1", "chosen"}})));
+
+    const std::shared_ptr<bool> byName = test::start(model.loadDanmaku(QStringLiteral("Name"), 0));
+    ASSERT_TRUE(server.waitForRequests(1));
+    ASSERT_TRUE(test::finish(model.loadDanmaku(DanDanAnime{}, DanDanEpisode{3})));
+    search.release();
+    ASSERT_TRUE(test::waitUntil([&] { return *byName; }));
+    ASSERT_EQ(model.comments().size(), 1);
+    EXPECT_EQ(model.comments().first().content, "chosen");
+}
+
+} // namespace
+} // namespace orvane
