@@ -228,15 +228,17 @@ TEST(MainWindow, TheAppsOwnModulesGiveEveryTabAPage)
 {
     MainWindow main(appPageModules());
     ASSERT_TRUE(main.rootPage());
-    // The drive, live and download tabs wait for pages of their own: a tab that leads only to
-    // "coming soon" is not shown.
-    EXPECT_EQ(main.tabCount(), 6);
+    // The drive and live tabs wait for pages of their own: a tab that leads only to "coming
+    // soon" is not shown. The download tab has its page.
+    EXPECT_EQ(main.tabCount(), 7);
+    bool downloads = false;
     for (const QVariant& shown : RootTabs::shared().tabs(RootTabs::tv)) {
         const QString tab = shown.toMap().value(QStringLiteral("tab")).toString();
         EXPECT_NE(tab, u"drive");
         EXPECT_NE(tab, u"live");
-        EXPECT_NE(tab, u"download");
+        downloads = downloads || tab == u"download";
     }
+    EXPECT_TRUE(downloads);
     QQuickItem* home = main.top();
     ASSERT_TRUE(home);
     EXPECT_EQ(home->objectName(), u"homePage");
