@@ -147,20 +147,10 @@ QVariantMap dictionaryOf(const QJsonObject& object)
     return dictionary;
 }
 
-// A Graph answer read as one record, or why it could not be.
 template <typename Record>
-struct GraphReading
+OneDriveGraphReading<Record> readGraph(const QByteArray& body)
 {
-    std::optional<Record> record;
-    // The "code" of a Graph error object.
-    std::optional<QString> graphError;
-    QString failure;
-};
-
-template <typename Record>
-GraphReading<Record> readGraph(const QByteArray& body)
-{
-    GraphReading<Record> reading;
+    OneDriveGraphReading<Record> reading;
     try {
         const auto json = nlohmann::ordered_json::parse(body.toStdString());
         if (json.is_object() && json.contains("error") && json["error"].is_object()) {
@@ -180,7 +170,7 @@ GraphReading<Record> readGraph(const QByteArray& body)
 }
 
 template <typename Record>
-QFuture<GraphReading<Record>> readOnPool(const QByteArray& body)
+QFuture<OneDriveGraphReading<Record>> readOnPool(const QByteArray& body)
 {
     return QtConcurrent::run(&readGraph<Record>, body);
 }
@@ -312,10 +302,8 @@ QCoro::Task<QString> ORVXOneDriveApi::redeem(QString code, OneDrivePendingSignIn
                     .arg(textMember(*reply.object, QStringLiteral("error")).value_or(QString()).left(80)));
         co_return QString();
     }
-    QVariantMap dictionary = dictionaryOf(*reply.object);
-    dictionary.insert(QStringLiteral("expires_at"), OneDriveAuth::expiresAt(*expiresIn, endpoints.now));
     if (signIn.listener)
-        signIn.listener->onedriveReadyUpdate(dictionary);
+        signIn.listener->onedriveReadyUpdate(*signInReply(*reply.object, endpoints.now));
     co_return QString();
 }
 
@@ -394,6 +382,42 @@ QCoro::Task<QString> ORVXOneDriveApi::authorization()
     co_return record->auth.token_type + QLatin1Char(' ') + record->auth.access_token;
 }
 
+std::optional<QVariantMap> ORVXOneDriveApi::signInReply(const QJsonObject& reply,
+                                                        const OneDriveAuth::Clock& now)
+{
+    const std::optional<qint64> expiresIn = integerMember(reply, QStringLiteral("expires_in"));
+    if (!expiresIn)
+        return std::nullopt;
+    QVariantMap dictionary = dictionaryOf(reply);
+    dictionary.insert(QStringLiteral("expires_at"), OneDriveAuth::expiresAt(*expiresIn, now));
+    return dictionary;
+}
+
+bool ORVXOneDriveApi::takeRenewal(OneDriveAuth& auth, const QJsonObject& reply,
+                                  const OneDriveAuth::Clock& now)
+{
+    const std::optional<qint64> expiresIn = integerMember(reply, QStringLiteral("expires_in"));
+    const std::optional<QString> accessToken = textMember(reply, QStringLiteral("access_token"));
+    // Expiry and token change together, or the record would claim a fresh token it lacks.
+    if (!expiresIn || !accessToken)
+        return false;
+    auth.expires_at = OneDriveAuth::expiresAt(*expiresIn, now);
+    auth.access_token = *accessToken;
+    // The service may rotate the refresh token; the old one then stops working.
+    if (const auto refreshToken = textMember(reply, QStringLiteral("refresh_token")))
+        auth.refresh_token = *refreshToken;
+    if (const auto tokenType = textMember(reply, QStringLiteral("token_type")))
+        auth.token_type = *tokenType;
+    if (const auto granted = textMember(reply, QStringLiteral("scope")))
+        auth.scope = *granted;
+    return true;
+}
+
+OneDriveGraphReading<OneDriveListChildrenResponse> ORVXOneDriveApi::readListing(const QByteArray& body)
+{
+    return readGraph<OneDriveListChildrenResponse>(body);
+}
+
 QUrl ORVXOneDriveApi::itemUrl(const QString& path, const QString& suffix) const
 {
     if (path == QLatin1String("/") && suffix == QLatin1String(":/children"))
@@ -434,8 +458,8 @@ QCoro::Task<std::optional<QList<OneDriveFileItem>>> ORVXOneDriveApi::listFiles(Q
         const DriveHttpAnswer answer = co_await std::move(sending);
         if (!answer.transferred)
             co_return std::nullopt;
-        auto reading = readOnPool<OneDriveListChildrenResponse>(answer.body);
-        const GraphReading<OneDriveListChildrenResponse> listed = co_await reading;
+        auto reading = QtConcurrent::run(&ORVXOneDriveApi::readListing, answer.body);
+        const OneDriveGraphReading<OneDriveListChildrenResponse> listed = co_await reading;
         if (listed.graphError) {
             ORV_LOG(function, QStringLiteral("Graph answered error %1").arg(*listed.graphError));
             co_return std::nullopt;
@@ -467,7 +491,7 @@ QCoro::Task<std::optional<QByteArray>> ORVXOneDriveApi::read(QString path)
     if (!answer.transferred)
         co_return std::nullopt;
     auto reading = readOnPool<OneDriveFileResponse>(answer.body);
-    const GraphReading<OneDriveFileResponse> item = co_await reading;
+    const OneDriveGraphReading<OneDriveFileResponse> item = co_await reading;
     if (!item.record) {
         ORV_LOG(function, item.graphError ? QStringLiteral("Graph answered error %1").arg(*item.graphError)
                                           : item.failure);
@@ -499,7 +523,7 @@ QCoro::Task<bool> ORVXOneDriveApi::write(QString path, QByteArray data)
     if (!session.transferred)
         co_return false;
     auto reading = readOnPool<OneDriveUploadResponse>(session.body);
-    const GraphReading<OneDriveUploadResponse> upload = co_await reading;
+    const OneDriveGraphReading<OneDriveUploadResponse> upload = co_await reading;
     if (!upload.record) {
         ORV_LOG(function, upload.graphError
                               ? QStringLiteral("Graph answered error %1").arg(*upload.graphError)

@@ -5,11 +5,13 @@
 #include "drives/OneDriveFileItem.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QNetworkAccessManager>
 #include <QString>
 #include <QUrl>
+#include <QVariantMap>
 
 #include <QCoro/QCoroTask>
 
@@ -47,6 +49,17 @@ struct OneDriveEndpoints
     bool accepts(const QUrl& url) const;
     // The same scheme, host and port as the Graph address.
     bool isGraph(const QUrl& url) const;
+};
+
+// A Graph answer read as one record, or why it could not be.
+template <typename Record>
+struct OneDriveGraphReading
+{
+    std::optional<Record> record;
+    // The "code" of a Graph error object.
+    std::optional<QString> graphError;
+    // Why the answer did not read; quotes nothing of it.
+    QString failure;
 };
 
 // A sign-in address handed out and not yet redeemed. The verifier is the PKCE secret whose
@@ -107,8 +120,17 @@ public:
     // "/v1.0/me/drive/root/children" for the listing of "/".
     QUrl itemUrl(const QString& path, const QString& suffix) const;
 
-    // The form of a token request, its values encoded as a query's are.
+    // The form of a token request, each value percent-encoded whole.
     static QByteArray formBody(const QMap<QString, QString>& pairs);
+
+    // The token reply of a sign-in as its listener takes it, "expires_at" added and whole
+    // numbers kept as integers; nothing without an integer "expires_in".
+    static std::optional<QVariantMap> signInReply(const QJsonObject& reply, const OneDriveAuth::Clock& now);
+    // Takes a refresh reply into the record: the expiry and the access token together, and a
+    // returned refresh token, token type and scope. False, and the record unchanged, for a
+    // reply without an integer "expires_in" and a text "access_token".
+    static bool takeRenewal(OneDriveAuth& auth, const QJsonObject& reply, const OneDriveAuth::Clock& now);
+    static OneDriveGraphReading<OneDriveListChildrenResponse> readListing(const QByteArray& body);
 
 private:
     QCoro::Task<> runRefresh();
