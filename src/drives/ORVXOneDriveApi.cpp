@@ -374,7 +374,8 @@ QCoro::Task<QString> ORVXOneDriveApi::authorization()
     const std::shared_ptr<OneDrive> record = drive;
     if (!record)
         co_return QString();
-    co_await record->secretsLoaded();
+    auto loading = record->secretsLoaded();
+    co_await std::move(loading);
     if (endpoints_.now().toMSecsSinceEpoch() > record->auth.expires_at * 1000) {
         auto refreshing = refresh();
         co_await std::move(refreshing);

@@ -101,7 +101,8 @@ TEST(DesktopEntry, DriveSignInRedirectsReachTheDriveHelper)
     App other({"orvane://drive/elsewhere?code=x"});
     ASSERT_TRUE(other.finishes());
     ASSERT_TRUE(first.waitForLine("unknown drive")) << first.output.toStdString();
-    EXPECT_TRUE(first.output.contains("ORVXDriveHelper[resolve(url:)]")) << first.output.toStdString();
+    EXPECT_TRUE(first.output.contains("ORVXDriveHelper.cpp[resolve(url:)]")) << first.output.toStdString();
+    EXPECT_TRUE(first.output.contains(" onedrive\n")) << "logged by its last path component";
     EXPECT_FALSE(first.output.contains("drive link ignored"));
     EXPECT_FALSE(first.output.contains("secret"));
     EXPECT_FALSE(first.output.contains("refused, not a network stream"));
