@@ -116,6 +116,12 @@ QCoro::Task<TokenReply> tokenRequest(QUrl endpoint, QByteArray form)
     co_return future.result();
 }
 
+// An error code of a remote answer as a log line may carry it: one short line.
+QString logWord(const QString& text)
+{
+    return text.simplified().left(80);
+}
+
 // The reply's "expires_in" when it is an integer.
 std::optional<qint64> integerMember(const QJsonObject& object, const QString& key)
 {
@@ -155,7 +161,7 @@ OneDriveGraphReading<Record> readGraph(const QByteArray& body)
         const auto json = nlohmann::ordered_json::parse(body.toStdString());
         if (json.is_object() && json.contains("error") && json["error"].is_object()) {
             const auto& code = json["error"]["code"];
-            reading.graphError = code.is_string() ? QString::fromStdString(code.get<std::string>()).left(80)
+            reading.graphError = code.is_string() ? logWord(QString::fromStdString(code.get<std::string>()))
                                                   : QStringLiteral("(none)");
             return reading;
         }
@@ -299,7 +305,7 @@ QCoro::Task<QString> ORVXOneDriveApi::redeem(QString code, OneDrivePendingSignIn
     if (!expiresIn) {
         ORV_LOG(function,
                 QStringLiteral("the reply holds no tokens (error: %1)")
-                    .arg(textMember(*reply.object, QStringLiteral("error")).value_or(QString()).left(80)));
+                    .arg(logWord(textMember(*reply.object, QStringLiteral("error")).value_or(QString()))));
         co_return QString();
     }
     if (signIn.listener)
@@ -352,7 +358,7 @@ QCoro::Task<> ORVXOneDriveApi::runRefresh()
     if (!expiresIn || !accessToken) {
         ORV_LOG(function,
                 QStringLiteral("the reply holds no access token (error: %1)")
-                    .arg(textMember(*reply.object, QStringLiteral("error")).value_or(QString()).left(80)));
+                    .arg(logWord(textMember(*reply.object, QStringLiteral("error")).value_or(QString()))));
         co_return;
     }
     OneDriveAuth& auth = record->auth;

@@ -311,6 +311,8 @@ TEST_F(OneDriveClient, ListingFailuresGiveNothing)
          QString()},
         {"Graph error object", Response::json(oneDriveFixture("graph-error.json"), 401), std::nullopt,
          "InvalidAuthenticationToken"},
+        {"error code over two lines", Response::json(R"({"error":{"code":"Bad\nLine"}})", 400), std::nullopt,
+         "error Bad Line"},
         {"not JSON", Response::make(502, "<html>Bad Gateway</html>", "text/html"), std::nullopt, "not JSON"},
         {"item without a name", Response::json(R"({"value":[{"id":"1","size":1}]})"), std::nullopt,
          "listFiles(path:)"},
