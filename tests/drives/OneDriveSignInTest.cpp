@@ -2,6 +2,7 @@
 #include "DriveListFixture.h"
 #include "OneDriveFixture.h"
 
+#include "core/storage/CredentialStore.h"
 #include "drives/AddDriveViewModel.h"
 #include "drives/DriveProviders.h"
 #include "drives/ORVXDriveHelper.h"
@@ -188,6 +189,12 @@ TEST_F(OneDriveSignIn, TheRedirectWithThePendingStateMakesOneDrive)
     EXPECT_EQ(onedrive->auth.refresh_token, "M.C107_BAY.fixture-refresh-token");
     EXPECT_TRUE(std::dynamic_pointer_cast<ORVXOneDriveFileProvider>(list.provider()));
     // Tokens go to the credential store, never into the stored list.
+    ASSERT_TRUE(
+        waitUntil([&] { return CredentialStore::shared().get(onedrive->credentialKey()).has_value(); }));
+    const auto item = nlohmann::ordered_json::parse(
+        CredentialStore::shared().get(onedrive->credentialKey())->toStdString());
+    EXPECT_EQ(item["access_token"], "EwBwA8l6BAAUfixture-access-token");
+    EXPECT_EQ(item["refresh_token"], "M.C107_BAY.fixture-refresh-token");
     EXPECT_FALSE(stored().contains("fixture-access-token"));
     EXPECT_FALSE(stored().contains("fixture-refresh-token"));
 
