@@ -10,9 +10,11 @@
 #include "WindowColorScheme.h"
 
 #include "core/database/DataManager.h"
+#include "drives/ORVXDriveHelper.h"
 #include "engine/MPVLibrary.h"
 #include "model/SiteManager.h"
 #include "server/ServerApiCompat.h"
+#include "shell/DriveLinkHandler.h"
 #include "shell/LargeBufferHeap.h"
 #include "shell/RootTabs.h"
 #include "shell/RouteDestinations.h"
@@ -69,6 +71,8 @@ int main(int argc, char* argv[])
         return 1;
     const orvane::WindowColorScheme colorScheme(orvaneApp.theme(), *window.window());
     orvane::OrvaneApp::startMainWindowTask();
+    // Drive sign-in redirects, from the command line or a second start, go to the drive helper.
+    orvane::DriveLinkHandler::installShared(orvane::ORVXDriveHelper::shared());
     desktop.start(window.window());
     // The player's library loads while the viewer looks at the first screen, not at start-up
     // and not when the first video is chosen.

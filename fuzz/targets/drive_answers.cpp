@@ -1,10 +1,14 @@
-// Drive answers: WebDAV multistatus listings and the Alist API's sign-in and listing answers.
+// Drive answers: WebDAV multistatus listings, the Alist API's sign-in and listing answers,
+// and OneDrive's Graph listings and token replies.
 //
-// Input: one selector byte (0 multistatus, 1 Alist listing, 2 Alist sign-in), then the body.
+// Input: one selector byte (0 multistatus, 1 Alist listing, 2 Alist sign-in, 3 Graph
+// listing, 4 token reply), then the body.
 // Properties: no crash or hang; reading is repeatable; listed entries never name ".", ".."
 // or nothing and stay inside the listed folder; Alist answers read back equal after writing;
 // play links stay on the server's scheme, host and port; no address credential of the body
-// reaches a log line.
+// reaches a log line; a Graph listing reads the same twice and its entries stay in the listed
+// folder, and no failure text quotes it; a token reply renews the expiry and the access token
+// together or changes nothing, and keeps whole numbers whole.
 
 #include "FuzzTarget.h"
 #include "SecretCheck.h"
@@ -13,7 +17,11 @@
 #include "drives/ORVXAlistDriveApi.h"
 #include "drives/ORVXAlistFileProvider.h"
 #include "drives/ORVXAlistResponse.h"
+#include "drives/ORVXOneDriveApi.h"
+#include "drives/ORVXOneDriveFileProvider.h"
 #include "drives/ORVXWebDavFileApi.h"
+
+#include <QJsonDocument>
 
 #include <QUrl>
 
@@ -97,7 +105,67 @@ void checkAlistSignIn(const QByteArray& body)
     roundTrip<ORVXAlistAuthData>(body);
 }
 
-const std::array driveAnswerRunners{&checkMultistatusAnswer, &checkAlistListing, &checkAlistSignIn};
+void checkGraphListing(const QByteArray& body)
+{
+    const auto first = ORVXOneDriveApi::readListing(body);
+    const auto second = ORVXOneDriveApi::readListing(body);
+    fuzz::check(first.record == second.record && first.graphError == second.graphError &&
+                    first.failure == second.failure,
+                "a Graph listing reads the same twice");
+    fuzz::check(first.record.has_value() != (first.graphError.has_value() || !first.failure.isEmpty()),
+                "a Graph listing reads as a page or as one reason");
+    fuzz::checkSecretsHidden(
+        body, fuzz::urlSecretPositions(body) + fuzz::jsonSecretPositions(body),
+        [](const QByteArray& input) {
+            const auto reading = ORVXOneDriveApi::readListing(input);
+            return QStringList{reading.failure, reading.graphError.value_or(QString())};
+        },
+        "no failure text quotes a listing's credentials");
+    if (!first.record || !first.record->value)
+        return;
+    const QList<OneDriveFileItem>& items = *first.record->value;
+    const QList<ORVXFile> entries = ORVXOneDriveFileProvider::entries(driveListedFolder, items);
+    fuzz::check(entries.size() == items.size(), "one entry per item");
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        fuzz::check(entries[i].path == driveListedFolder + QLatin1Char('/') + items[i].name,
+                    "an entry's path is its folder's", entries[i].path);
+        fuzz::check(ORVXOneDriveFileProvider::playLink(entries[i]) == items[i].downloadUrl,
+                    "a play link is the listed download address");
+    }
+}
+
+void checkTokenReply(const QByteArray& body)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    if (!document.isObject())
+        return;
+    const QJsonObject reply = document.object();
+    const OneDriveAuth::Clock now = [] { return QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC); };
+    OneDriveAuth auth{.refresh_token = QStringLiteral("r"),
+                      .token_type = QStringLiteral("Bearer"),
+                      .access_token = QStringLiteral("a"),
+                      .expires_at = 5};
+    const OneDriveAuth before = auth;
+    const bool renewed = ORVXOneDriveApi::takeRenewal(auth, reply, now);
+    fuzz::check(renewed || auth == before, "a refused renewal changes nothing");
+    if (renewed) {
+        fuzz::check(auth.access_token == reply.value(QStringLiteral("access_token")).toString(),
+                    "a renewal takes the reply's access token");
+        fuzz::check(auth.refresh_token ==
+                        reply.value(QStringLiteral("refresh_token")).toString(before.refresh_token),
+                    "a renewal keeps the refresh token unless the reply brings one");
+    }
+    const std::optional<QVariantMap> signedIn = ORVXOneDriveApi::signInReply(reply, now);
+    fuzz::check(!signedIn || reply.value(QStringLiteral("expires_in")).isDouble(),
+                "a sign-in reply needs a number \"expires_in\"");
+    if (signedIn)
+        fuzz::check(signedIn->value(QStringLiteral("expires_at")).typeId() == QMetaType::LongLong &&
+                        signedIn->value(QStringLiteral("expires_in")).typeId() == QMetaType::LongLong,
+                    "a sign-in reply keeps its lifetimes whole");
+}
+
+const std::array driveAnswerRunners{&checkMultistatusAnswer, &checkAlistListing, &checkAlistSignIn,
+                                    &checkGraphListing, &checkTokenReply};
 
 } // namespace
 } // namespace orvane

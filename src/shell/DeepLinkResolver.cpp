@@ -7,6 +7,7 @@
 #include "player/MobileVideoPlayerHelper.h"
 #include "player/StreamChoice.h"
 #include "settings/VideoSettings.h"
+#include "shell/DriveLinkHandler.h"
 #include "shell/HomePageData.h"
 #include "shell/MediaItem.h"
 #include "shell/ViewStore.h"
@@ -140,8 +141,13 @@ bool DeepLinkResolver::resolve(const QString& link) const
         return true;
     }
     if (host == QLatin1String("drive")) {
-        // Sign-in answers for drives; nothing takes them until the drive pages exist.
-        ORV_LOG(QStringLiteral("resolve(url:)"), QStringLiteral("drive link ignored"));
+        // Sign-in answers for drives: never played. The query may carry a sign-in code, so
+        // only the last path component is logged.
+        if (const std::shared_ptr<DriveLinkHandler> handler = DriveLinkHandler::shared())
+            handler->handle(link);
+        else
+            ORV_LOG(QStringLiteral("resolve(url:)"),
+                    QStringLiteral("drive link ignored: ") + QUrl(link).fileName().left(64));
         return true;
     }
     resolveWebLink(QStringLiteral("http") + link.mid(schemeWord.size()));

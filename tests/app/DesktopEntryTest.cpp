@@ -119,6 +119,26 @@ TEST(DesktopEntry, AStoreThatCannotBeOpenedEndsTheStartWithItsReason)
     EXPECT_FALSE(start.output.contains("root page shown"));
 }
 
+TEST(DesktopEntry, DriveSignInRedirectsReachTheDriveHelper)
+{
+    App first;
+    ASSERT_TRUE(first.waitForLine("root page shown")) << first.output.toStdString();
+
+    // Nothing is pending in this run, so the redirect redeems nothing; a drive of another kind
+    // is named unknown. Neither is played, and the query is never logged.
+    App redirect({"orvane://drive/onedrive?code=M.C107-secret-code&state=st-secret-state"});
+    ASSERT_TRUE(redirect.finishes());
+    EXPECT_EQ(redirect.process.exitCode(), 0);
+    App other({"orvane://drive/elsewhere?code=x"});
+    ASSERT_TRUE(other.finishes());
+    ASSERT_TRUE(first.waitForLine("unknown drive")) << first.output.toStdString();
+    EXPECT_TRUE(first.output.contains("ORVXDriveHelper.cpp[resolve(url:)]")) << first.output.toStdString();
+    EXPECT_TRUE(first.output.contains(" onedrive\n")) << "logged by its last path component";
+    EXPECT_FALSE(first.output.contains("drive link ignored"));
+    EXPECT_FALSE(first.output.contains("secret"));
+    EXPECT_FALSE(first.output.contains("refused, not a network stream"));
+}
+
 TEST(DesktopEntry, TheFirstStartResolvesItsOwnLinkOnceShown)
 {
     App first({"orvane://route/media/m7"});

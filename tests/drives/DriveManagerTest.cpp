@@ -3,6 +3,7 @@
 #include "core/storage/CredentialStore.h"
 #include "drives/ORVXAlistDrive.h"
 #include "drives/ORVXFileProvider.h"
+#include "drives/ORVXOneDriveFileProvider.h"
 #include "drives/OneDrive.h"
 #include "drives/WebDAV.h"
 #include "support/KeyringLikeStore.h"
@@ -298,6 +299,13 @@ TEST_F(DriveList, ProviderOfTheCurrentDrive)
     auto plain = std::make_shared<Drive>(QStringLiteral("dropbox"));
     list.select(plain);
     EXPECT_EQ(list.provider(), nullptr) << "a plain Drive";
+
+    auto onedrive = std::make_shared<OneDrive>(OneDriveAuth{});
+    list.add(onedrive);
+    list.select(onedrive);
+    const auto provider = std::dynamic_pointer_cast<ORVXOneDriveFileProvider>(list.provider());
+    ASSERT_TRUE(provider);
+    EXPECT_EQ(provider->drive, onedrive);
 }
 
 TEST_F(DriveList, SignalsTellThePagesOfChanges)

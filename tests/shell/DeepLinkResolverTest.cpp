@@ -4,6 +4,7 @@
 
 #include "core/platform/Log.h"
 #include "shell/DeepLinkResolver.h"
+#include "shell/DriveLinkHandler.h"
 #include "shell/MediaItem.h"
 #include "support/FixtureHttpServer.h"
 #include "support/Wait.h"
@@ -133,7 +134,7 @@ TEST(DeepLinkResolver, LinkForms)
         {"a route without navigator", "orvane://route/media/m1", true, {}, {}, false},
         {"a bare media path", "orvane://route/media/", true, {}, {}},
         {"another route", "orvane://route/album/m1", true, {}, {}},
-        {"a drive link waits for the drive pages", "orvane://drive/onedrive?code=abc", true, {}},
+        {"a drive link without a handler is dropped", "orvane://drive/onedrive?code=abc", true, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,6 +158,30 @@ TEST(DeepLinkResolver, LogLines)
     EXPECT_TRUE(sink.contains("refused, not a network stream: http"));
     EXPECT_TRUE(sink.contains("refused, not a network stream: file"));
     EXPECT_FALSE(sink.contains("passwd"));
+}
+
+TEST(DeepLinkResolver, DriveLinksGoToTheInstalledHandlerOnly)
+{
+    struct Recorder : DriveLinkHandler
+    {
+        void handle(const QString& link) override { links.append(link); }
+        QStringList links;
+    };
+    log::CaptureSink sink;
+    Links links;
+    links.resolver.resolve("orvane://drive/onedrive?code=dropped-code&state=s");
+    EXPECT_TRUE(sink.contains("drive link ignored: onedrive"));
+    EXPECT_FALSE(sink.contains("dropped-code"));
+
+    auto recorder = std::make_shared<Recorder>();
+    DriveLinkHandler::installShared(recorder);
+    EXPECT_TRUE(links.resolver.resolve("orvane://drive/onedrive?code=c&state=s"));
+    EXPECT_EQ(recorder->links, QStringList{"orvane://drive/onedrive?code=c&state=s"});
+    EXPECT_TRUE(links.played.isEmpty());
+
+    recorder.reset();
+    EXPECT_EQ(DriveLinkHandler::shared(), nullptr) << "a handler that is gone is forgotten";
+    EXPECT_TRUE(links.resolver.resolve("orvane://drive/onedrive?code=c&state=s"));
 }
 
 TEST(DeepLinkResolver, DefaultPlayerDecidesWhetherToFetchFirst)
