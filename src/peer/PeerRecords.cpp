@@ -17,7 +17,7 @@ constexpr std::array<PlatformNames, 6> platformNames{{
     {ServicePlatform::macOS, "macos", "desktopcomputer"},
     {ServicePlatform::iOS, "ios", "iphone"},
     {ServicePlatform::windows, "windows", "pc"},
-    {ServicePlatform::linux, "linux", "server.rack"},
+    {ServicePlatform::linux_, "linux", "server.rack"},
     {ServicePlatform::android, "android", "smartphone"},
     {ServicePlatform::unknown, "unknown", "questionmark.circle"},
 }};

@@ -19,14 +19,15 @@ enum class ServicePlatform
     macOS,
     iOS,
     windows,
-    linux,
+    // "linux" alone is a macro GCC predefines.
+    linux_,
     android,
     unknown,
 };
 
 inline constexpr std::array<ServicePlatform, 6> allServicePlatforms{
-    ServicePlatform::macOS, ServicePlatform::iOS,     ServicePlatform::windows,
-    ServicePlatform::linux, ServicePlatform::android, ServicePlatform::unknown,
+    ServicePlatform::macOS,  ServicePlatform::iOS,     ServicePlatform::windows,
+    ServicePlatform::linux_, ServicePlatform::android, ServicePlatform::unknown,
 };
 
 QString rawValue(ServicePlatform platform);

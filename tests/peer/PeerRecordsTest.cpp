@@ -42,7 +42,7 @@ TEST(PeerRecords, TxtRecordFieldsTable)
     };
     const Case cases[] = {
         {"empty record", {}, std::nullopt, std::nullopt, ServicePlatform::unknown},
-        {"linux", {"platform=linux"}, std::nullopt, std::nullopt, ServicePlatform::linux},
+        {"linux", {"platform=linux"}, std::nullopt, std::nullopt, ServicePlatform::linux_},
         {"capital Linux", {"platform=Linux"}, std::nullopt, std::nullopt, ServicePlatform::unknown},
         {"capital macOS", {"platform=macOS"}, std::nullopt, std::nullopt, ServicePlatform::unknown},
         {"empty platform", {"platform="}, std::nullopt, std::nullopt, ServicePlatform::unknown},
@@ -73,7 +73,7 @@ TEST(PeerRecords, TxtRecordFieldsTable)
         EXPECT_EQ(record.note, c.note);
         EXPECT_EQ(record.platform, c.platform);
     }
-    EXPECT_EQ(iconName(ServicePlatform::linux), QStringLiteral("server.rack"));
+    EXPECT_EQ(iconName(ServicePlatform::linux_), QStringLiteral("server.rack"));
 }
 
 TEST(PeerRecords, TxtWireFormRoundTripsAndSurvivesTruncation)
