@@ -27,6 +27,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev ffmpeg xvfb xauth libgl1-mesa-dri
   aria2 rclone dbus-daemon
+  # mDNS peers: a real avahi-daemon in a test network namespace, and avahi-publish/avahi-browse
+  avahi-daemon avahi-utils dbus-bin iproute2
 )
 
 # One query for all of them: one per package took about three seconds.
