@@ -8,6 +8,8 @@
 
 #include "engine/MPVLibrary.h"
 #include "model/SiteManager.h"
+#include "peer/NetworkClientService.h"
+#include "player/IPeerClient.h"
 #include "server/ServerApiCompat.h"
 #include "shell/LargeBufferHeap.h"
 #include "shell/RootTabs.h"
@@ -44,6 +46,8 @@ int main(int argc, char* argv[])
     // Services are wired before the window exists, in their fixed order.
     orvane::OrvaneApp orvaneApp;
     orvane::wirePlayer();
+    // The play launchers hand URLs to a connected peer through the one peer client.
+    orvane::setPeerClient(orvane::NetworkClientService::shared());
     orvane::SignalQuitter quitter;
     orvane::registerPageModules(orvane::appPageModules(), orvane::RootTabs::shared(),
                                 orvane::RouteDestinations::shared());

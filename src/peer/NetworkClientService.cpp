@@ -1,6 +1,7 @@
 #include "peer/NetworkClientService.h"
 
 #include "core/platform/Log.h"
+#include "peer/DnsSdServiceDiscovery.h"
 
 #include <QCoro/QCoroSignal>
 #include <QPointer>
@@ -56,6 +57,13 @@ NetworkClientService::NetworkClientService(std::shared_ptr<ServiceDiscovery> dis
     , timer_(std::move(timer))
     , options_(std::move(options))
 {}
+
+std::shared_ptr<NetworkClientService> NetworkClientService::shared()
+{
+    static const auto client =
+        std::make_shared<NetworkClientService>(std::make_shared<DnsSdServiceDiscovery>());
+    return client;
+}
 
 NetworkClientService::~NetworkClientService()
 {

@@ -38,6 +38,9 @@ public:
                                   Options options = {});
     ~NetworkClientService() override;
 
+    // The one client of the process, over Avahi, made on first use. GUI thread only.
+    static std::shared_ptr<NetworkClientService> shared();
+
     // True only while the held connection is ready.
     bool isConnected() const;
     bool isReady() const override { return isConnected(); }
