@@ -2,7 +2,6 @@
 
 #include <QCoro/QCoroSignal>
 #include <QPointer>
-#include <QStringDecoder>
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -14,21 +13,6 @@ namespace {
 
 const QString connectFunction = QStringLiteral("connect(to:serviceName:)");
 const QString receiveFunction = QStringLiteral("startReceiving()");
-
-// A reply as a log shows it: control characters escaped, so a peer cannot forge log lines.
-QString escapedForLog(const QString& text)
-{
-    QString shown;
-    shown.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0x2028 || u == 0x2029)
-            shown += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
-        else
-            shown += c;
-    }
-    return shown;
-}
 
 } // namespace
 
@@ -158,30 +142,15 @@ void PeerConnection::onConnected()
 
 void PeerConnection::onReadyRead()
 {
-    pending_ += socket_.readAll();
-    qsizetype from = 0;
-    for (qsizetype end = 0; (end = pending_.indexOf('\n', from)) >= 0; from = end + 1) {
-        if (end - from > maxLineLength)
-            return closeForLongLine();
-        const QByteArray line = pending_.mid(from, end - from);
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = decoder.decode(line);
-        log_(receiveFunction,
-             QStringLiteral("📨 收到回复: ") +
-                 (decoder.hasError() ? QStringLiteral("无法解码的消息") : escapedForLog(text)));
+    for (const QString& text : replies_.feed(socket_.readAll()))
+        log_(receiveFunction, QStringLiteral("📨 收到回复: ") + text);
+    if (replies_.isOverlong()) {
+        // A peer that never ends its line would make us hold all it sends.
+        brokenBecause_ =
+            QStringLiteral("reply line longer than %1 bytes").arg(ReplyLineReader::maxLineLength);
+        socket_.abort();
+        end();
     }
-    pending_.remove(0, from);
-    if (pending_.size() > maxLineLength)
-        closeForLongLine();
-}
-
-void PeerConnection::closeForLongLine()
-{
-    // A peer that never ends its line would make us hold all it sends.
-    pending_.clear();
-    brokenBecause_ = QStringLiteral("reply line longer than %1 bytes").arg(maxLineLength);
-    socket_.abort();
-    end();
 }
 
 void PeerConnection::onSocketError()

@@ -3,6 +3,7 @@
 #include "peer/LaterPtr.h"
 #include "peer/PeerRecords.h"
 #include "peer/PeerTimer.h"
+#include "peer/ReplyLineReader.h"
 #include "peer/ServiceDiscovery.h"
 
 #include <QCoro/QCoroTask>
@@ -30,9 +31,6 @@ class PeerConnection : public QObject
 
 public:
     using Options = PeerConnectionOptions;
-    // The longest reply line; a longer one closes the connection.
-    static constexpr qsizetype maxLineLength = 64 * 1024;
-
     using Log = std::function<void(const QString& function, const QString& message)>;
 
     PeerConnection(QString serviceName, ServiceDiscovery& discovery, PeerTimer& timer, Options options,
@@ -61,7 +59,6 @@ private:
     void settle(std::exception_ptr failure);
     void onConnected();
     void onReadyRead();
-    void closeForLongLine();
     void onSocketError();
     void end();
 
@@ -77,7 +74,7 @@ private:
     bool ready_ = false;
     std::exception_ptr failure_;
     QString brokenBecause_;
-    QByteArray pending_;
+    ReplyLineReader replies_;
     qint64 queued_ = 0;
     qint64 written_ = 0;
 };
