@@ -13,6 +13,9 @@
 #include "drives/ORVXDriveHelper.h"
 #include "engine/MPVLibrary.h"
 #include "model/SiteManager.h"
+#include "peer/DnsSdServiceDiscovery.h"
+#include "peer/NetworkClientService.h"
+#include "player/IPeerClient.h"
 #include "server/ServerApiCompat.h"
 #include "shell/DriveLinkHandler.h"
 #include "shell/LargeBufferHeap.h"
@@ -63,6 +66,11 @@ int main(int argc, char* argv[])
     orvane::OrvaneApp orvaneApp;
     orvane::wirePlayer();
     orvane::wireIptv();
+    // The play launchers hand URLs to a connected peer through the one peer client, which
+    // holds sockets: it is owned here, so it goes before the application does.
+    const auto peerClient =
+        std::make_shared<orvane::NetworkClientService>(std::make_shared<orvane::DnsSdServiceDiscovery>());
+    orvane::setPeerClient(peerClient);
     orvane::SignalQuitter quitter;
     orvane::registerPageModules(orvane::appPageModules(), orvane::RootTabs::shared(),
                                 orvane::RouteDestinations::shared());

@@ -31,6 +31,8 @@ packages=(
   aria2 rclone dbus-daemon
   # presses a key in the app's window on the virtual display (the quit test's Ctrl+Q)
   xdotool
+  # mDNS peers: a real avahi-daemon in a test network namespace, and avahi-publish/avahi-browse
+  avahi-daemon avahi-utils dbus-bin iproute2
 )
 
 # One query for all of them: one per package took about three seconds.

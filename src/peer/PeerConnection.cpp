@@ -1,0 +1,195 @@
+#include "peer/PeerConnection.h"
+
+#include <QCoro/QCoroSignal>
+#include <QPointer>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+namespace orvane {
+
+namespace {
+
+const QString connectFunction = QStringLiteral("connect(to:serviceName:)");
+const QString receiveFunction = QStringLiteral("startReceiving()");
+
+} // namespace
+
+PeerConnection::PeerConnection(QString serviceName, ServiceDiscovery& discovery, PeerTimer& timer,
+                               Options options, Log log)
+    : serviceName_(std::move(serviceName))
+    , discovery_(discovery)
+    , timer_(timer)
+    , options_(options)
+    , log_(std::move(log))
+{
+    QObject::connect(&socket_, &QTcpSocket::connected, this, &PeerConnection::onConnected);
+    QObject::connect(&socket_, &QTcpSocket::readyRead, this, &PeerConnection::onReadyRead);
+    QObject::connect(&socket_, &QTcpSocket::errorOccurred, this, &PeerConnection::onSocketError);
+    QObject::connect(&socket_, &QTcpSocket::disconnected, this, &PeerConnection::end);
+    QObject::connect(&socket_, &QTcpSocket::bytesWritten, this, [this](qint64 count) {
+        written_ += count;
+        Q_EMIT progressed();
+    });
+}
+
+PeerConnection::~PeerConnection()
+{
+    if (timeoutTicket_)
+        timer_.cancel(timeoutTicket_);
+    socket_.disconnect(this);
+}
+
+void PeerConnection::start(const ServiceEndpoint& endpoint)
+{
+    timeoutTicket_ = timer_.schedule(options_.connectTimeout, [this] {
+        timeoutTicket_ = 0;
+        if (settled_)
+            return;
+        lookup_.reset();
+        socket_.abort();
+        settle(std::make_exception_ptr(NetworkError(NetworkError::timeout)));
+    });
+    resolveThenConnect(endpoint);
+}
+
+void PeerConnection::resolveThenConnect(ServiceEndpoint endpoint)
+{
+    if (endpoint.isResolved()) {
+        connectTo(endpoint.address, endpoint.port);
+        return;
+    }
+    const auto lookupFailed = [this](const QString& error) {
+        lookup_.reset();
+        settle(std::make_exception_ptr(PeerLinkError(error)));
+    };
+    if (endpoint.port == 0) {
+        lookup_ = later(discovery_.resolve(endpoint));
+        QObject::connect(lookup_.get(), &DiscoveryOperation::failed, this, lookupFailed);
+        QObject::connect(lookup_.get(), &DiscoveryOperation::resolved, this,
+                         [this, endpoint](const ResolvedService& service) mutable {
+                             endpoint.host = service.host;
+                             endpoint.port = service.port;
+                             resolveThenConnect(endpoint);
+                         });
+        return;
+    }
+    lookup_ = later(discovery_.queryAddress(endpoint.host, endpoint.interfaceIndex));
+    QObject::connect(lookup_.get(), &DiscoveryOperation::failed, this, lookupFailed);
+    QObject::connect(lookup_.get(), &DiscoveryOperation::addressFound, this,
+                     [this, endpoint](const QHostAddress& address) mutable {
+                         lookup_.reset();
+                         endpoint.address = address;
+                         connectTo(endpoint.address, endpoint.port);
+                     });
+}
+
+void PeerConnection::connectTo(const QHostAddress& address, quint16 port)
+{
+    if (settled_)
+        return;
+    socket_.connectToHost(address, port);
+}
+
+void PeerConnection::cancel()
+{
+    lookup_.reset();
+    if (!settled_)
+        settle(std::make_exception_ptr(NetworkError(NetworkError::cancelled)));
+    socket_.abort();
+    ready_ = false;
+    Q_EMIT progressed();
+}
+
+void PeerConnection::settle(std::exception_ptr failure)
+{
+    if (settled_)
+        return;
+    settled_ = true;
+    if (timeoutTicket_) {
+        timer_.cancel(timeoutTicket_);
+        timeoutTicket_ = 0;
+    }
+    failure_ = failure;
+    if (!failure) {
+        ready_ = true;
+        log_(connectFunction, QStringLiteral("✅ 连接到服务成功: ") + serviceName_);
+    } else {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const NetworkError& error) {
+            if (error.code() != NetworkError::cancelled)
+                log_(connectFunction, QStringLiteral("❌ 连接失败: ") + error.errorDescription());
+        } catch (const PeerLinkError& error) {
+            log_(connectFunction, QStringLiteral("❌ 连接失败: ") + error.errorDescription());
+        }
+    }
+    Q_EMIT settledChanged();
+}
+
+void PeerConnection::onConnected()
+{
+    // A vanished peer should fail the next send within the response time, not after the
+    // system's default of many minutes.
+    const int fd = static_cast<int>(socket_.socketDescriptor());
+    const int on = 1;
+    const unsigned int userTimeout = static_cast<unsigned int>(options_.responseTimeout.count());
+    ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &userTimeout, sizeof userTimeout);
+    settle(nullptr);
+}
+
+void PeerConnection::onReadyRead()
+{
+    for (const QString& text : replies_.feed(socket_.readAll()))
+        log_(receiveFunction, QStringLiteral("📨 收到回复: ") + text);
+    if (replies_.isOverlong()) {
+        // A peer that never ends its line would make us hold all it sends.
+        brokenBecause_ =
+            QStringLiteral("reply line longer than %1 bytes").arg(ReplyLineReader::maxLineLength);
+        socket_.abort();
+        end();
+    }
+}
+
+void PeerConnection::onSocketError()
+{
+    if (!settled_) {
+        settle(std::make_exception_ptr(PeerLinkError(socket_.errorString())));
+        return;
+    }
+    if (brokenBecause_.isEmpty())
+        brokenBecause_ = socket_.errorString();
+    end();
+}
+
+void PeerConnection::end()
+{
+    if (!settled_) {
+        settle(std::make_exception_ptr(PeerLinkError(socket_.errorString())));
+        return;
+    }
+    ready_ = false;
+    Q_EMIT progressed();
+}
+
+QCoro::Task<void> PeerConnection::send(QByteArray bytes)
+{
+    if (!isReady())
+        throw NetworkError(NetworkError::notConnected);
+    QPointer<PeerConnection> self(this);
+    queued_ += bytes.size();
+    const qint64 mine = queued_;
+    if (socket_.write(bytes) != bytes.size())
+        throw PeerLinkError(socket_.errorString());
+    while (self && self->ready_ && self->written_ < mine)
+        co_await qCoro(self.data(), &PeerConnection::progressed);
+    if (self && self->written_ >= mine)
+        co_return;
+    if (self && !self->brokenBecause_.isEmpty())
+        throw PeerLinkError(self->brokenBecause_);
+    throw NetworkError(NetworkError::notConnected);
+}
+
+} // namespace orvane

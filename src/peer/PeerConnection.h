@@ -1,0 +1,82 @@
+#pragma once
+
+#include "peer/LaterPtr.h"
+#include "peer/PeerRecords.h"
+#include "peer/PeerTimer.h"
+#include "peer/ReplyLineReader.h"
+#include "peer/ServiceDiscovery.h"
+
+#include <QCoro/QCoroTask>
+#include <QTcpSocket>
+
+#include <chrono>
+#include <exception>
+#include <functional>
+
+namespace orvane {
+
+struct PeerConnectionOptions
+{
+    std::chrono::milliseconds connectTimeout{std::chrono::seconds(10)};
+    // How long sent data may stay unacknowledged before the system gives the connection up.
+    std::chrono::milliseconds responseTimeout{std::chrono::seconds(10)};
+};
+
+// One TCP connection to a peer: resolves the service when the endpoint is not resolved yet,
+// connects within a time limit, carries LF-terminated messages both ways, and settles once
+// (ready, failed, timed out or cancelled).
+class PeerConnection : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Options = PeerConnectionOptions;
+    using Log = std::function<void(const QString& function, const QString& message)>;
+
+    PeerConnection(QString serviceName, ServiceDiscovery& discovery, PeerTimer& timer, Options options,
+                   Log log);
+    ~PeerConnection() override;
+
+    void start(const ServiceEndpoint& endpoint);
+    // Settles a pending connect with `cancelled` and closes the socket.
+    void cancel();
+
+    bool isSettled() const { return settled_; }
+    bool isReady() const { return ready_ && socket_.state() == QAbstractSocket::ConnectedState; }
+    // Why the connect did not become ready, once settled that way.
+    std::exception_ptr failure() const { return failure_; }
+
+    // Writes the bytes and returns once the system has taken them all.
+    QCoro::Task<void> send(QByteArray bytes);
+
+Q_SIGNALS:
+    void settledChanged();
+    void progressed();
+
+private:
+    void resolveThenConnect(ServiceEndpoint endpoint);
+    void connectTo(const QHostAddress& address, quint16 port);
+    void settle(std::exception_ptr failure);
+    void onConnected();
+    void onReadyRead();
+    void onSocketError();
+    void end();
+
+    QString serviceName_;
+    ServiceDiscovery& discovery_;
+    PeerTimer& timer_;
+    Options options_;
+    Log log_;
+    QTcpSocket socket_;
+    LaterPtr<DiscoveryOperation> lookup_;
+    int timeoutTicket_ = 0;
+    bool settled_ = false;
+    bool ready_ = false;
+    std::exception_ptr failure_;
+    QString brokenBecause_;
+    ReplyLineReader replies_;
+    qint64 queued_ = 0;
+    qint64 written_ = 0;
+};
+
+} // namespace orvane

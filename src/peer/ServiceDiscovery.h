@@ -1,0 +1,67 @@
+#pragma once
+
+#include "peer/PeerRecords.h"
+
+#include <QHostAddress>
+#include <QObject>
+
+#include <memory>
+
+namespace orvane {
+
+// One change a DNS-SD browse reported. `moreComing` says another change follows at once.
+struct BrowseEvent
+{
+    bool added = false;
+    QString name;
+    QString type;
+    QString domain;
+    quint32 interfaceIndex = 0;
+    bool moreComing = false;
+};
+
+struct ResolvedService
+{
+    QString host;
+    quint16 port = 0;
+    TxtRecord txtRecord;
+};
+
+// One running DNS-SD operation; destroying it stops the operation. Only the signal that
+// belongs to the call that made it fires. The receivers must not delete it while it emits
+// (use deleteLater).
+class DiscoveryOperation : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+Q_SIGNALS:
+    void browsed(const orvane::BrowseEvent& event);
+    void resolved(const orvane::ResolvedService& service);
+    void addressFound(const QHostAddress& address);
+    void registered(const QString& name);
+    void failed(const QString& error);
+};
+
+// DNS-SD as the peer link uses it. All calls and signals on the GUI thread.
+class ServiceDiscovery
+{
+public:
+    virtual ~ServiceDiscovery() = default;
+
+    virtual std::unique_ptr<DiscoveryOperation> browse(const QString& type, const QString& domain) = 0;
+    virtual std::unique_ptr<DiscoveryOperation> resolve(const ServiceEndpoint& service) = 0;
+    // The IPv4 address of a host name (a resolved service's host).
+    virtual std::unique_ptr<DiscoveryOperation> queryAddress(const QString& host, quint32 interfaceIndex) = 0;
+    virtual std::unique_ptr<DiscoveryOperation> registerService(const QString& name, const QString& type,
+                                                                quint16 port, const TxtRecord& txtRecord) = 0;
+
+protected:
+    ServiceDiscovery() = default;
+    ServiceDiscovery(const ServiceDiscovery&) = default;
+    ServiceDiscovery& operator=(const ServiceDiscovery&) = default;
+};
+
+} // namespace orvane

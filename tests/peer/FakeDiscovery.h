@@ -1,0 +1,98 @@
+#pragma once
+
+#include "peer/PeerTimer.h"
+#include "peer/ServiceDiscovery.h"
+#include "support/StartTask.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace orvane::test {
+
+// DNS-SD without a daemon: browses are driven by the test; a service it knows resolves (to
+// 127.0.0.1) on the next turn of the event loop, one it does not know never does.
+class FakeDiscovery : public ServiceDiscovery
+{
+public:
+    std::unique_ptr<DiscoveryOperation> browse(const QString&, const QString&) override
+    {
+        auto op = std::make_unique<DiscoveryOperation>();
+        browsers.append(op.get());
+        return op;
+    }
+    std::unique_ptr<DiscoveryOperation> resolve(const ServiceEndpoint& service) override
+    {
+        auto op = std::make_unique<DiscoveryOperation>();
+        ++resolveCount;
+        if (const auto found = services.find(service.name); found != services.end()) {
+            QTimer::singleShot(0, op.get(),
+                               [op = op.get(), answer = found->second] { Q_EMIT op->resolved(answer); });
+        }
+        return op;
+    }
+    std::unique_ptr<DiscoveryOperation> queryAddress(const QString&, quint32) override
+    {
+        auto op = std::make_unique<DiscoveryOperation>();
+        QTimer::singleShot(0, op.get(),
+                           [op = op.get()] { Q_EMIT op->addressFound(QHostAddress::LocalHost); });
+        return op;
+    }
+    std::unique_ptr<DiscoveryOperation> registerService(const QString&, const QString&, quint16,
+                                                        const TxtRecord&) override
+    {
+        return std::make_unique<DiscoveryOperation>();
+    }
+
+    void announce(bool added, const QString& name, quint32 interfaceIndex, bool moreComing)
+    {
+        Q_EMIT browsers.last()->browsed({added, name, QStringLiteral("_orvane._tcp."),
+                                         QStringLiteral("local."), interfaceIndex, moreComing});
+    }
+
+    std::map<QString, ResolvedService> services;
+    QList<QPointer<DiscoveryOperation>> browsers;
+    int resolveCount = 0;
+};
+
+// Time-outs that fire only when the test says so.
+class ManualPeerTimer : public PeerTimer
+{
+public:
+    int schedule(std::chrono::milliseconds, std::function<void()> callback) override
+    {
+        pending.emplace(next, std::move(callback));
+        return next++;
+    }
+    void cancel(int ticket) override { pending.erase(ticket); }
+    void fireAll()
+    {
+        auto due = std::move(pending);
+        pending.clear();
+        for (auto& [ticket, callback] : due)
+            callback();
+    }
+
+    std::map<int, std::function<void()>> pending;
+    int next = 1;
+};
+
+// Runs the task to its end; what it threw, or nothing.
+inline std::exception_ptr failureOf(QCoro::Task<> task)
+{
+    std::exception_ptr failure;
+    const bool ended = finish([](QCoro::Task<> running, std::exception_ptr* out) -> QCoro::Task<> {
+        try {
+            co_await std::move(running);
+        } catch (...) {
+            *out = std::current_exception();
+        }
+    }(std::move(task), &failure));
+    EXPECT_TRUE(ended) << "the task never ended";
+    return failure;
+}
+
+} // namespace orvane::test
