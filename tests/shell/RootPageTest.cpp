@@ -22,6 +22,7 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -83,6 +84,7 @@ public:
 
     QQuickItem* page() const { return child("root"); }
     QQmlEngine& engine() { return engine_; }
+    QQuickWindow& window() { return window_; }
 
     QQuickItem* child(const QString& name) const { return test::findItem(root_.get(), name); }
     QList<QQuickItem*> all(const QString& name) const { return test::findItems(root_.get(), name); }
@@ -108,6 +110,11 @@ public:
     }
 
     void key(int key) { QTest::keyClick(&window_, static_cast<Qt::Key>(key)); }
+    // Lets slides and fades end.
+    void settle()
+    {
+        test::waitUntil([] { return false; }, std::chrono::milliseconds(700));
+    }
 
     bool focused(const QString& name) const
     {
@@ -233,6 +240,66 @@ TEST(RootPageView, ARemoteWalkOverTabsIntoAPageAndBack)
     // Up from the page's top row returns to the bar.
     stage.key(Qt::Key_Up);
     EXPECT_TRUE(stage.focused(QStringLiteral("tabBar")));
+}
+
+// Back with nothing left to pop: a window goes to the desktop and the app keeps running; full
+// screen, where nothing might bring a minimised window back, the viewer is asked first.
+TEST(RootPageView, BackAtTheRootMinimisesAWindowAndAsksBeforeQuittingFullScreen)
+{
+    RootPage stage;
+    ASSERT_TRUE(stage.page());
+    ASSERT_TRUE(stage.focused(QStringLiteral("tabBar")));
+    QSignalSpy quits(&stage.engine(), &QQmlEngine::quit);
+
+    stage.key(Qt::Key_Escape);
+    EXPECT_TRUE(test::waitUntil([&] { return stage.window().visibility() == QWindow::Minimized; }));
+    EXPECT_FALSE(stage.child(QStringLiteral("quitConfirmDialog")));
+
+    stage.window().showFullScreen();
+    stage.window().requestActivate();
+    ASSERT_TRUE(test::waitUntil([&] { return stage.window().visibility() == QWindow::FullScreen; }));
+    ASSERT_TRUE(stage.focused(QStringLiteral("tabBar")));
+
+    // From the bar: the question holds the remote with "Stay" first; Back closes it and gives
+    // the remote back to the bar.
+    stage.key(Qt::Key_Escape);
+    ASSERT_TRUE(stage.focused(QStringLiteral("stayButton")));
+    stage.key(Qt::Key_Down);
+    EXPECT_TRUE(stage.focused(QStringLiteral("stayButton")));
+    stage.key(Qt::Key_Escape);
+    EXPECT_TRUE(test::waitUntil([&] { return !stage.child(QStringLiteral("quitConfirmDialog")); }));
+    EXPECT_TRUE(stage.focused(QStringLiteral("tabBar")));
+
+    // From a tab's root page: Enter on "Stay" returns to the same row.
+    stage.key(Qt::Key_Down);
+    stage.key(Qt::Key_Right);
+    ASSERT_TRUE(stage.focused(QStringLiteral("page_row1")));
+    stage.key(Qt::Key_Escape);
+    ASSERT_TRUE(stage.focused(QStringLiteral("stayButton")));
+    stage.key(Qt::Key_Return);
+    EXPECT_TRUE(stage.focused(QStringLiteral("page_row1")));
+    EXPECT_EQ(quits.count(), 0);
+    EXPECT_EQ(stage.window().visibility(), QWindow::FullScreen);
+
+    // Right, then Enter on "Quit" quits.
+    stage.key(Qt::Key_Escape);
+    ASSERT_TRUE(stage.focused(QStringLiteral("stayButton")));
+    stage.key(Qt::Key_Right);
+    ASSERT_TRUE(stage.focused(QStringLiteral("quitButton")));
+    stage.key(Qt::Key_Return);
+    EXPECT_TRUE(test::waitUntil([&] { return quits.count() == 1; }));
+
+    // The question as a 1920×1080 window shows it (a full-screen window here is the test
+    // screen's size).
+    RouterHolder* home = stage.router(QStringLiteral("home"));
+    ASSERT_TRUE(home);
+    if (!stage.child(QStringLiteral("quitConfirmDialog")))
+        Q_EMIT home->quitAsked();
+    stage.window().showNormal();
+    stage.window().resize(1920, 1080);
+    ASSERT_TRUE(stage.focused(QStringLiteral("quitButton")) || stage.focused(QStringLiteral("stayButton")));
+    stage.settle();
+    stage.grab("quit-confirm");
 }
 
 TEST(RootPageView, TheSidebarStyleMovesWithUpAndDown)
