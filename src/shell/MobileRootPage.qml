@@ -221,6 +221,17 @@ FocusScope {
         }
     }
 
+    // Told once each time the media server stops answering, whatever was asking it (a load,
+    // a refresh, a play).
+    ErrorHUD {
+        objectName: "serverNotice"
+        anchors.fill: parent
+        z: 9
+        isShowing: ServerReachability.noticeShowing
+        message: StringTable.text("server_not_reachable")
+        onDismissRequested: ServerReachability.clearNotice()
+    }
+
     // Back at a tab's root in full screen asks first; Stay (or Back) hands the remote back to
     // where it was.
     Loader {

@@ -2,6 +2,7 @@
 // following its router, and a walk with the remote's keys over tabs, into a page and back.
 
 #include "player/INavigator.h"
+#include "server/ServerReachability.h"
 #include "shell/AppTheme.h"
 #include "shell/Navigator.h"
 #include "shell/PageBackground.h"
@@ -300,6 +301,26 @@ TEST(RootPageView, BackAtTheRootMinimisesAWindowAndAsksBeforeQuittingFullScreen)
     ASSERT_TRUE(stage.focused(QStringLiteral("quitButton")) || stage.focused(QStringLiteral("stayButton")));
     stage.settle();
     stage.grab("quit-confirm");
+}
+
+// The server stopping is told over whatever page is shown, once, and goes when dismissed.
+TEST(RootPageView, AServerGoneIsToldOverThePage)
+{
+    RootPage stage;
+    ASSERT_TRUE(stage.page());
+    QQuickItem* notice = stage.child(QStringLiteral("serverNotice"));
+    ASSERT_TRUE(notice);
+    EXPECT_FALSE(read(notice, "isShowing").toBool());
+    ServerReachability& reachability = ServerReachability::shared();
+    reachability.report(false);
+    reachability.report(false);
+    EXPECT_TRUE(read(notice, "isShowing").toBool());
+    EXPECT_EQ(read(notice, "message").toString(), u"The server is not reachable");
+    stage.settle();
+    stage.grab("server-not-reachable");
+    reachability.clearNotice();
+    EXPECT_FALSE(read(notice, "isShowing").toBool());
+    reachability.report(true);
 }
 
 TEST(RootPageView, TheSidebarStyleMovesWithUpAndDown)
