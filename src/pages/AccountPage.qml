@@ -258,6 +258,31 @@ FocusScope {
                 grid.currentIndex = card.index
                 pageState.selectSite(card.siteId)
             }
+
+            // The current site's server stopped answering: a badge on the card's lower edge,
+            // over its focus ring.
+            Rectangle {
+                objectName: "siteStatus"
+                z: 2
+                visible: card.isCurrent && !ServerReachability.reachable
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.verticalCenter: parent.bottom
+                width: statusText.implicitWidth + 32
+                height: statusText.implicitHeight + 12
+                radius: height / 2
+                color: SystemColor.red
+
+                Text {
+                    id: statusText
+
+                    anchors.centerIn: parent
+                    text: StringTable.text("site_not_reachable")
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font.pixelSize: FontSize.body
+                    font.weight: Font.DemiBold
+                }
+            }
         }
 
         ScrollIndicator.vertical: ScrollIndicator {

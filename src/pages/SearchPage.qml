@@ -5,7 +5,8 @@ import Orvane.Pages
 import Orvane.Shell
 
 // The search tab's page: a keyword field whose Return (or the button beside it) searches
-// the current server, or plays the text when it is a link. While nothing is typed or shown
+// the current server, or plays the text when it is a link that would play (the application's
+// own links that would not are refused with a notice). While nothing is typed or shown
 // the server's suggested titles are offered as chips; Enter on a chip searches its title.
 // Results come as a grid of cards; Enter on one opens the item.
 FocusScope {
@@ -223,6 +224,16 @@ FocusScope {
                 Keys.onEnterPressed: page.openResult(cell.model.item)
             }
         }
+    }
+
+    ErrorHUD {
+        objectName: "searchNotice"
+        anchors.fill: parent
+        // Off the field the message speaks of.
+        low: true
+        isShowing: pageState.notice !== ""
+        message: pageState.notice
+        onDismissRequested: pageState.clearNotice()
     }
 
     function openResult(item) {

@@ -1,9 +1,12 @@
 #include "pages/SearchPageState.h"
 
 #include "core/registry/BeanContainer.h"
+#include "engine/NetworkStreamURL.h"
 #include "model/IApiCompat.h"
 #include "player/MobileVideoPlayerHelper.h"
+#include "shell/DeepLinkResolver.h"
 #include "shell/FacadeAnswer.h"
+#include "shell/StringTable.h"
 
 #include <QPointer>
 
@@ -21,9 +24,16 @@ SearchPageState::SearchPageState(QObject* parent)
     connect(&medias_, &MediaListModel::countChanged, this, &SearchPageState::updateShowsChips);
 }
 
+bool SearchPageState::isOwnLink(const QString& text)
+{
+    return text.startsWith(QLatin1String("orvane"));
+}
+
 bool SearchPageState::isUrlText(const QString& text)
 {
-    return text.startsWith(QLatin1String("http")) || text.startsWith(QLatin1String("orvane"));
+    if (isOwnLink(text))
+        return DeepLinkResolver::plays(text);
+    return text.startsWith(QLatin1String("http")) && NetworkStreamURL::parse(text);
 }
 
 void SearchPageState::setSearchText(const QString& text)
@@ -50,15 +60,37 @@ void SearchPageState::updateShowsChips()
 
 void SearchPageState::submit()
 {
+    UrlLauncher play = urlLauncher_ ? urlLauncher_ : [](const QString& url) {
+        MobileVideoPlayerHelper::shared().openVideoURL(url);
+    };
+    if (isOwnLink(searchText_)) {
+        if (!DeepLinkResolver::plays(searchText_)) {
+            setNotice(StringTable::shared().text(QStringLiteral("link_cannot_be_opened")));
+            return;
+        }
+        DeepLinkResolver::Services services = DeepLinkResolver::sharedServices();
+        services.play = std::move(play);
+        DeepLinkResolver(std::move(services)).resolve(searchText_);
+        return;
+    }
     if (isUrlText(searchText_)) {
-        // As typed: the launcher refuses whatever is no network stream.
-        if (urlLauncher_)
-            urlLauncher_(searchText_);
-        else
-            MobileVideoPlayerHelper::shared().openVideoURL(searchText_);
+        play(searchText_);
         return;
     }
     search(searchText_);
+}
+
+void SearchPageState::clearNotice()
+{
+    setNotice({});
+}
+
+void SearchPageState::setNotice(const QString& notice)
+{
+    if (notice == notice_)
+        return;
+    notice_ = notice;
+    Q_EMIT noticeChanged();
 }
 
 void SearchPageState::selectChip(const QString& title)

@@ -12,6 +12,7 @@
 #include "server/EmbyService.h"
 #include "server/JellyfinService.h"
 #include "server/ORVXEmbyPlaybackData.h"
+#include "server/ServerReachability.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -127,6 +128,21 @@ std::optional<QString> refusedMember(const QString& detail)
 // How many items a listing is taken to have: a server's count is not trusted beyond this.
 constexpr qint64 maxListedItems = 1'000'000;
 
+// A call that failed: any answer of the server shows it is there; a transport failure that
+// means no connection shows it is not. A cancelled call says neither.
+void reportReachability(const RestivaError& error)
+{
+    if (error.code() == RestivaError::Code::Cancelled)
+        return;
+    if (error.code() == RestivaError::Code::TransportFailed ||
+        error.code() == RestivaError::Code::InvalidUrl) {
+        if (ServerReachability::isUnreachable(error.networkError()))
+            ServerReachability::shared().report(false);
+        return;
+    }
+    ServerReachability::shared().report(true);
+}
+
 template <typename T>
 QCoro::Task<std::optional<T>> optionalOf(QCoro::Task<T> request)
 {
@@ -179,10 +195,13 @@ QCoro::Task<> ServerApiCompat::run(std::shared_ptr<ServerApiCompat> self, Fetch<
     std::optional<T> result;
     try {
         result = co_await fetch(*self);
+        ServerReachability::shared().report(true);
     } catch (const RestivaError& error) {
         // The facade answers nothing; the executor's console lines are the trace, and an
-        // answer that could not be read names the member it failed on.
+        // answer that could not be read names the member it failed on. Whether the server
+        // was there at all is told once, to the viewer, by the reachability state.
         result.reset();
+        reportReachability(error);
         if (error.code() == RestivaError::Code::DecodingFailed) {
             const std::optional<QString> member = refusedMember(error.detail());
             ORV_LOG(QStringLiteral("ServerApiCompat"),

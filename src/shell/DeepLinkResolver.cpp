@@ -74,6 +74,32 @@ std::optional<QString> decodeUtf8(const QByteArray& bytes)
     return text;
 }
 
+// A play link's "url" payload. `valid` is false when the payload is no Base64 or no UTF-8;
+// `url` is empty when the link names no URL (another "type", no "url").
+struct PlayPayload
+{
+    bool valid = true;
+    std::optional<QString> url;
+};
+
+PlayPayload playPayload(const QString& link)
+{
+    const QMap<QString, QString> query = queryParameters(QUrl(link));
+    if (query.value(QStringLiteral("type")) != QLatin1String("url") || !query.contains(QStringLiteral("url")))
+        return {};
+    const std::optional<QByteArray> bytes = decodeBase64(query.value(QStringLiteral("url")));
+    const std::optional<QString> url = bytes ? decodeUtf8(*bytes) : std::nullopt;
+    if (!url)
+        return {.valid = false};
+    return {.url = url};
+}
+
+// Any other link stands for the http(s) URL with the scheme word in place of "http".
+QString webPlayURL(const QString& link)
+{
+    return QStringLiteral("http") + link.mid(schemeWord.size());
+}
+
 bool isWebURL(const QString& text)
 {
     const std::optional<QUrl> url = NetworkStreamURL::parse(text);
@@ -150,22 +176,32 @@ bool DeepLinkResolver::resolve(const QString& link) const
                     QStringLiteral("drive link ignored: ") + QUrl(link).fileName().left(64));
         return true;
     }
-    resolveWebLink(QStringLiteral("http") + link.mid(schemeWord.size()));
+    resolveWebLink(webPlayURL(link));
     return true;
+}
+
+bool DeepLinkResolver::plays(const QString& link)
+{
+    const std::optional<QString> scheme = rawScheme(link);
+    if (!scheme || !scheme->startsWith(schemeWord))
+        return false;
+    const std::optional<QString> host = rawHost(link, *scheme);
+    if (host == QLatin1String("play")) {
+        const PlayPayload payload = playPayload(link);
+        return payload.url && NetworkStreamURL::parse(*payload.url);
+    }
+    if (host == QLatin1String("route") || host == QLatin1String("drive"))
+        return false;
+    return NetworkStreamURL::parse(webPlayURL(link)).has_value();
 }
 
 bool DeepLinkResolver::resolvePlay(const QString& link) const
 {
-    const QMap<QString, QString> query = queryParameters(QUrl(link));
-    if (query.value(QStringLiteral("type")) != QLatin1String("url") || !query.contains(QStringLiteral("url")))
-        return true;
-    const std::optional<QByteArray> bytes = decodeBase64(query.value(QStringLiteral("url")));
-    if (!bytes)
+    const PlayPayload payload = playPayload(link);
+    if (!payload.valid)
         return false;
-    const std::optional<QString> url = decodeUtf8(*bytes);
-    if (!url)
-        return false;
-    playIfStream(services_.play, *url);
+    if (payload.url)
+        playIfStream(services_.play, *payload.url);
     return true;
 }
 

@@ -36,6 +36,11 @@ public:
     // first are played when the fetch ends.
     bool resolve(const QString& link) const;
 
+    // Whether `resolve` would play something for `link`: a play link whose payload is a
+    // network stream, or any other link of this application that is no route or drive link
+    // and whose http form is one. Known without a fetch; what a fetch then finds may differ.
+    static bool plays(const QString& link);
+
 private:
     bool resolvePlay(const QString& link) const;
     void resolveRoute(const QString& link) const;

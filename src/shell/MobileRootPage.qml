@@ -203,6 +203,7 @@ FocusScope {
                     if (stack.currentItem)
                         stack.currentItem.forceActiveFocus()
                 }
+                function onQuitAsked() { quitConfirm.ask() }
             }
 
             pushEnter: Transition {
@@ -217,6 +218,49 @@ FocusScope {
             popExit: Transition {
                 NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 500; easing.type: Easing.InOutQuad }
             }
+        }
+    }
+
+    // Told once each time the media server stops answering, whatever was asking it (a load,
+    // a refresh, a play).
+    ErrorHUD {
+        objectName: "serverNotice"
+        anchors.fill: parent
+        z: 9
+        isShowing: ServerReachability.noticeShowing
+        message: StringTable.text("server_not_reachable")
+        onDismissRequested: ServerReachability.clearNotice()
+    }
+
+    // Back at a tab's root in full screen asks first; Stay (or Back) hands the remote back to
+    // where it was.
+    Loader {
+        id: quitConfirm
+
+        property Item returnFocus: null
+
+        function ask() {
+            if (active)
+                return
+            returnFocus = root.Window.activeFocusItem
+            active = true
+        }
+
+        function close() {
+            const target = returnFocus && returnFocus.visible ? returnFocus : bar
+            returnFocus = null
+            target.forceActiveFocus()
+            active = false
+        }
+
+        objectName: "quitConfirm"
+        anchors.fill: parent
+        z: 10
+        active: false
+
+        sourceComponent: QuitConfirmDialog {
+            onStay: quitConfirm.close()
+            onQuit: Qt.quit()
         }
     }
 }

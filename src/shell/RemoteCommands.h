@@ -16,7 +16,7 @@ class RemoteCommands : public QObject
 public:
     using QObject::QObject;
 
-    // The current navigator goes back: one page, or out of the app from a root page.
+    // The current navigator goes back: one page, or out to the desktop from a root page.
     Q_INVOKABLE static void exitCommand();
     // Play/pause to the registered remote-control receiver (the player page on show).
     Q_INVOKABLE static void playPauseCommand();

@@ -12,7 +12,10 @@ namespace orvane {
 RouterHolder::RouterHolder(QObject* parent)
     : QObject(parent)
     , navigator_(std::make_shared<Navigator>())
-    , exitAction_([] { Application::shared().exitToHome(); })
+    , exitAction_([this] {
+        if (!Application::shared().exitToHome())
+            Q_EMIT quitAsked();
+    })
 {
     // currentNavigator may keep the navigator after the stack is gone; QML must not own it.
     QQmlEngine::setObjectOwnership(navigator_.get(), QQmlEngine::CppOwnership);

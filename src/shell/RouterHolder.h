@@ -18,7 +18,7 @@ class Navigator;
 
 // One tab's navigation stack: the path of route values above the tab's root page. The
 // tab's StackView follows it through `pushed` and `popped`; pages move through the stack's
-// `navigator`. Going back from the root page leaves the application.
+// `navigator`. Going back from the root page leaves for the desktop.
 class RouterHolder : public QObject, public INavigator
 {
     Q_OBJECT
@@ -39,7 +39,8 @@ public:
     AppTheme* theme() const { return theme_.data(); }
     void setTheme(AppTheme* theme);
 
-    // What going back from the root page does; by default Application::exitToHome().
+    // What going back from the root page does; by default Application::exitToHome(), and
+    // `quitAsked` where that leaves nothing (full screen).
     void setExitAction(std::function<void()> action) { exitAction_ = std::move(action); }
     // The table of pages; by default the shared one.
     void setDestinations(const RouteDestinations* destinations) { destinations_ = destinations; }
@@ -56,6 +57,8 @@ Q_SIGNALS:
     void themeChanged();
     void pushed(const QUrl& component, const QVariantMap& properties, bool material);
     void popped();
+    // Back at the root page of a full-screen app: the viewer is to be asked before it quits.
+    void quitAsked();
 
 private:
     void emptinessChanged();

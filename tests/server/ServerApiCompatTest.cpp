@@ -18,6 +18,7 @@
 #include "server/JellyfinService.h"
 #include "server/PlayerTrackingService.h"
 #include "server/ServerApiCompat.h"
+#include "server/ServerReachability.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
@@ -533,6 +535,46 @@ TEST_P(ServerApiCompatTest, FailuresAnswerNothingOnce)
                                                                      : SiteModel::SiteType::jellyfin,
                                           {{"url", closedPortAddress()}, {"uid", "u1"}});
     EXPECT_FALSE(answerOf<QList<ORVXAlbumModel>>([&](auto done) { gone->albums(done); }).value);
+}
+
+// With the server gone, a refresh's calls and a play's all fail, and the viewer is to be told
+// once, not per call; any answer, an error status too, shows the server is back.
+TEST_P(ServerApiCompatTest, AServerGoneIsToldOnceAndAnAnswerClearsIt)
+{
+    KindServer fixture(GetParam());
+    ServerReachability& reachability = ServerReachability::shared();
+    reachability.report(true);
+    reachability.clearNotice();
+    QSignalSpy notices(&reachability, &ServerReachability::noticeShowingChanged);
+
+    const auto gone = makeServerApiCompat(fixture.kind == Kind::emby ? SiteModel::SiteType::emby
+                                                                     : SiteModel::SiteType::jellyfin,
+                                          {{"url", closedPortAddress()}, {"uid", "u1"}, {"token", "t0k"}});
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        EXPECT_FALSE(answerOf<QList<ORVXAlbumModel>>([&](auto done) { gone->albums(done); }).value);
+        EXPECT_FALSE(answerOf<QList<ORVXMediaModel>>([&](auto done) { gone->resume(done); }).value);
+    }
+    EXPECT_FALSE(answerOf<ORVXEmbyPlaybackModel>([&](auto done) { gone->playback("i9", done); }).value);
+    ASSERT_TRUE(waitUntil([&] { return !reachability.reachable(); }));
+    EXPECT_TRUE(reachability.noticeShowing());
+    EXPECT_EQ(notices.count(), 1);
+
+    // Dismissed, the notice stays away while the server stays gone.
+    reachability.clearNotice();
+    EXPECT_FALSE(answerOf<QList<ORVXMediaModel>>([&](auto done) { gone->resume(done); }).value);
+    waitUntil([] { return false; }, 100ms);
+    EXPECT_FALSE(reachability.noticeShowing());
+
+    const QByteArray resume = fixture.own("/Users/u1/Items/Resume", "/UserItems/Resume");
+    fixture.server.on("GET", resume, FixtureHttpServer::Response::make(500, "busy"));
+    EXPECT_FALSE(answerOf<QList<ORVXMediaModel>>([&](auto done) { fixture.signedIn()->resume(done); }).value);
+    EXPECT_TRUE(waitUntil([&] { return reachability.reachable(); }));
+
+    // Gone again: told again.
+    EXPECT_FALSE(answerOf<QList<ORVXMediaModel>>([&](auto done) { gone->resume(done); }).value);
+    EXPECT_TRUE(waitUntil([&] { return reachability.noticeShowing(); }));
+    reachability.report(true);
+    reachability.clearNotice();
 }
 
 // signIn() hands the real failure on, so that the sign-in form can say what went wrong.

@@ -144,6 +144,8 @@ TEST(DeepLinkResolver, LinkForms)
         EXPECT_EQ(links.resolver.resolve(c.link), c.answer);
         EXPECT_EQ(links.played, c.played);
         EXPECT_EQ(links.openedItems(), c.opened);
+        // Known beforehand: whether the link plays.
+        EXPECT_EQ(DeepLinkResolver::plays(c.link), !c.played.isEmpty());
     }
 }
 

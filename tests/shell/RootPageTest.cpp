@@ -3,6 +3,7 @@
 
 #include "player/INavigator.h"
 #include "player/TabBarVisibility.h"
+#include "server/ServerReachability.h"
 #include "shell/AppTheme.h"
 #include "shell/Navigator.h"
 #include "shell/PageBackground.h"
@@ -23,6 +24,7 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -84,6 +86,7 @@ public:
 
     QQuickItem* page() const { return child("root"); }
     QQmlEngine& engine() { return engine_; }
+    QQuickWindow& window() { return window_; }
 
     QQuickItem* child(const QString& name) const { return test::findItem(root_.get(), name); }
     QList<QQuickItem*> all(const QString& name) const { return test::findItems(root_.get(), name); }
@@ -109,6 +112,11 @@ public:
     }
 
     void key(int key) { QTest::keyClick(&window_, static_cast<Qt::Key>(key)); }
+    // Lets slides and fades end.
+    void settle()
+    {
+        test::waitUntil([] { return false; }, std::chrono::milliseconds(700));
+    }
 
     bool focused(const QString& name) const
     {
@@ -242,6 +250,86 @@ TEST(RootPageView, ARemoteWalkOverTabsIntoAPageAndBack)
     // Up from the page's top row returns to the bar.
     stage.key(Qt::Key_Up);
     EXPECT_TRUE(stage.focused(QStringLiteral("tabBar")));
+}
+
+// Back with nothing left to pop: a window goes to the desktop and the app keeps running; full
+// screen, where nothing might bring a minimised window back, the viewer is asked first.
+TEST(RootPageView, BackAtTheRootMinimisesAWindowAndAsksBeforeQuittingFullScreen)
+{
+    RootPage stage;
+    ASSERT_TRUE(stage.page());
+    ASSERT_TRUE(stage.focused(QStringLiteral("tabBar")));
+    QSignalSpy quits(&stage.engine(), &QQmlEngine::quit);
+
+    stage.key(Qt::Key_Escape);
+    EXPECT_TRUE(test::waitUntil([&] { return stage.window().visibility() == QWindow::Minimized; }));
+    EXPECT_FALSE(stage.child(QStringLiteral("quitConfirmDialog")));
+
+    stage.window().showFullScreen();
+    stage.window().requestActivate();
+    ASSERT_TRUE(test::waitUntil([&] { return stage.window().visibility() == QWindow::FullScreen; }));
+    ASSERT_TRUE(stage.focused(QStringLiteral("tabBar")));
+
+    // From the bar: the question holds the remote with "Stay" first; Back closes it and gives
+    // the remote back to the bar.
+    stage.key(Qt::Key_Escape);
+    ASSERT_TRUE(stage.focused(QStringLiteral("stayButton")));
+    stage.key(Qt::Key_Down);
+    EXPECT_TRUE(stage.focused(QStringLiteral("stayButton")));
+    stage.key(Qt::Key_Escape);
+    EXPECT_TRUE(test::waitUntil([&] { return !stage.child(QStringLiteral("quitConfirmDialog")); }));
+    EXPECT_TRUE(stage.focused(QStringLiteral("tabBar")));
+
+    // From a tab's root page: Enter on "Stay" returns to the same row.
+    stage.key(Qt::Key_Down);
+    stage.key(Qt::Key_Right);
+    ASSERT_TRUE(stage.focused(QStringLiteral("page_row1")));
+    stage.key(Qt::Key_Escape);
+    ASSERT_TRUE(stage.focused(QStringLiteral("stayButton")));
+    stage.key(Qt::Key_Return);
+    EXPECT_TRUE(stage.focused(QStringLiteral("page_row1")));
+    EXPECT_EQ(quits.count(), 0);
+    EXPECT_EQ(stage.window().visibility(), QWindow::FullScreen);
+
+    // Right, then Enter on "Quit" quits.
+    stage.key(Qt::Key_Escape);
+    ASSERT_TRUE(stage.focused(QStringLiteral("stayButton")));
+    stage.key(Qt::Key_Right);
+    ASSERT_TRUE(stage.focused(QStringLiteral("quitButton")));
+    stage.key(Qt::Key_Return);
+    EXPECT_TRUE(test::waitUntil([&] { return quits.count() == 1; }));
+
+    // The question as a 1920×1080 window shows it (a full-screen window here is the test
+    // screen's size).
+    RouterHolder* home = stage.router(QStringLiteral("home"));
+    ASSERT_TRUE(home);
+    if (!stage.child(QStringLiteral("quitConfirmDialog")))
+        Q_EMIT home->quitAsked();
+    stage.window().showNormal();
+    stage.window().resize(1920, 1080);
+    ASSERT_TRUE(stage.focused(QStringLiteral("quitButton")) || stage.focused(QStringLiteral("stayButton")));
+    stage.settle();
+    stage.grab("quit-confirm");
+}
+
+// The server stopping is told over whatever page is shown, once, and goes when dismissed.
+TEST(RootPageView, AServerGoneIsToldOverThePage)
+{
+    RootPage stage;
+    ASSERT_TRUE(stage.page());
+    QQuickItem* notice = stage.child(QStringLiteral("serverNotice"));
+    ASSERT_TRUE(notice);
+    EXPECT_FALSE(read(notice, "isShowing").toBool());
+    ServerReachability& reachability = ServerReachability::shared();
+    reachability.report(false);
+    reachability.report(false);
+    EXPECT_TRUE(read(notice, "isShowing").toBool());
+    EXPECT_EQ(read(notice, "message").toString(), u"The server is not reachable");
+    stage.settle();
+    stage.grab("server-not-reachable");
+    reachability.clearNotice();
+    EXPECT_FALSE(read(notice, "isShowing").toBool());
+    reachability.report(true);
 }
 
 TEST(RootPageView, TheSidebarStyleMovesWithUpAndDown)

@@ -31,7 +31,7 @@ void Application::open(const QString& url) const
     QDesktopServices::openUrl(target);
 }
 
-void Application::exitToHome() const
+bool Application::exitToHome() const
 {
     QWindow* window = QGuiApplication::focusWindow();
     if (!window) {
@@ -40,11 +40,14 @@ void Application::exitToHome() const
                                         [](QWindow* candidate) { return candidate->isVisible(); });
         window = shown == windows.end() ? nullptr : *shown;
     }
-    if (!window || window->visibility() == QWindow::FullScreen) {
+    if (!window) {
         QCoreApplication::quit();
-        return;
+        return true;
     }
+    if (window->visibility() == QWindow::FullScreen)
+        return false;
     window->showMinimized();
+    return true;
 }
 
 } // namespace orvane

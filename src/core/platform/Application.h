@@ -16,10 +16,11 @@ public:
     // desktop's answer is not awaited.
     void open(const QString& url) const;
 
-    // Leaves for the desktop: a window is minimised and the process keeps running. Full
-    // screen (a TV box, where often nothing could bring a minimised window back) the
-    // application quits; what it must keep is already stored.
-    void exitToHome() const;
+    // Leaves for the desktop: a window is minimised and the process keeps running; with no
+    // window shown the application quits. Full screen (a TV box, where often nothing could
+    // bring a minimised window back) nothing happens and false is answered: the caller asks
+    // the viewer before quitting.
+    bool exitToHome() const;
 
 private:
     Application() = default;

@@ -10,7 +10,7 @@ import Orvane.Settings
 // The root tab bar is hidden while this page and the category pages it opens hold the
 // remote; it shows again when the page leaves by any other way. Up from the first row (or
 // Left, in the sidebar style) and Back hand the remote to the tab bar and show it; coming
-// back down into the list hides it again.
+// back down into the list hides it again. Opened over another page, Back returns to it.
 FocusScope {
     id: page
 
@@ -173,6 +173,10 @@ FocusScope {
                     list.currentIndex = next
             } else if (event.key === Qt.Key_Up && page.step(false) >= 0) {
                 list.currentIndex = page.step(false)
+            } else if ((event.key === Qt.Key_Escape || event.key === Qt.Key_Back) && page.StackView.index > 0
+                       && page.navigator) {
+                // Opened from another page (the account page's gear): Back returns there.
+                page.navigator.back()
             } else if (event.key === Qt.Key_Up || event.key === Qt.Key_Left || event.key === Qt.Key_Escape
                        || event.key === Qt.Key_Back) {
                 if (!page.leaveToTabBar())

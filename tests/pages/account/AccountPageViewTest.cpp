@@ -7,6 +7,7 @@
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
 
+#include "server/ServerReachability.h"
 #include "settings/SettingPageArgs.h"
 #include "shell/AppTheme.h"
 
@@ -212,6 +213,27 @@ TEST_F(AccountPageView, EnterOnACardMakesItCurrent)
     settle();
     EXPECT_TRUE(focusIn(card(second))) << "the reload keeps the focus on the same site";
     EXPECT_EQ(pageReloads, 0);
+}
+
+// The current site's card says when its server stopped answering; the others never do.
+TEST_F(AccountPageView, TheCurrentSiteShowsItsServerIsNotReachable)
+{
+    const QString first = addAccountSite(QStringLiteral("http://a:8096"), QStringLiteral("Living room"));
+    const QString second = addAccountSite(QStringLiteral("http://b:8096"), QStringLiteral("Bedroom"));
+    show();
+    ASSERT_TRUE(waitUntil([&] { return cards().size() == 2; }));
+    const auto statusOf = [&](const QString& siteId) {
+        QQuickItem* status = findItem(card(siteId), QStringLiteral("siteStatus"));
+        return status && status->isVisible();
+    };
+    EXPECT_FALSE(statusOf(first));
+    ServerReachability::shared().report(false);
+    EXPECT_TRUE(statusOf(first));
+    EXPECT_FALSE(statusOf(second));
+    grab("site-not-reachable");
+    ServerReachability::shared().report(true);
+    EXPECT_FALSE(statusOf(first));
+    ServerReachability::shared().clearNotice();
 }
 
 TEST_F(AccountPageView, DeleteAsksFirstAndShowsTheNameAsTyped)

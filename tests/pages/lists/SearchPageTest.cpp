@@ -38,36 +38,50 @@ public:
     QStringList played;
 };
 
-TEST(SearchPage, ButtonSymbolFollowsTheLinkRule)
+// The application's play link carrying `url` in its payload.
+QString playLink(const char* url)
+{
+    return QStringLiteral("orvane://play?type=url&url=") + QString::fromLatin1(QByteArray(url).toBase64());
+}
+
+TEST(SearchPage, ButtonSymbolShowsPlayOnlyForTextThatWouldPlay)
 {
     SearchStage stage;
     ASSERT_TRUE(stage.state);
     ASSERT_TRUE(stage.focusedIn(QStringLiteral("searchField")));
     EXPECT_EQ(stage.symbol(), "magnifyingglass");
-    const std::pair<const char*, bool> cases[] = {
-        {"http", true},
+    const std::pair<QString, bool> cases[] = {
         {"https://example.org/a.m3u8", true},
-        {"orvane://play?x", true},
-        {"httpx", true},
-        {"Http", false},
-        {" http", false},
-        {"htt", false},
-        {"ORVANE://x", false},
+        {"http://media.example/v.mkv", true},
+        {playLink("https://media.example/a.m3u8"), true},
+        {"orvanes://media.example/a.mkv", true},
+        // A word that merely begins like an address, or an address of another kind.
+        {"http", false},
+        {"httpx", false},
+        {"Http://media.example/v.mkv", false},
+        {" http://media.example/v.mkv", false},
+        // The application's links that would not play.
+        {"orvane://play?x", false},
+        {playLink("file:///etc/passwd"), false},
+        {"orvane://route/media/7", false},
+        {"orvane://drive/callback", false},
+        {"ORVANE://media.example/a.mkv", false},
         {"film", false},
     };
-    for (const auto& [text, url] : cases) {
+    for (const auto& [text, plays] : cases) {
         stage.clearField();
-        stage.type(QString::fromUtf8(text));
-        EXPECT_EQ(stage.state->searchText(), QString::fromUtf8(text));
-        EXPECT_EQ(stage.symbol(), url ? "play" : "magnifyingglass") << text;
+        stage.type(text);
+        EXPECT_EQ(stage.state->searchText(), text);
+        EXPECT_EQ(stage.symbol(), plays ? "play" : "magnifyingglass") << text.toStdString();
     }
     stage.clearField();
     EXPECT_EQ(stage.symbol(), "magnifyingglass");
 
-    // Typing "http" letter by letter turns the symbol with the fourth; deleting it turns it back.
-    stage.type(QStringLiteral("htt"));
+    // Typing an address letter by letter turns the symbol once it names a host; deleting the
+    // host turns it back.
+    stage.type(QStringLiteral("http://"));
     EXPECT_EQ(stage.symbol(), "magnifyingglass");
-    stage.type(QStringLiteral("p"));
+    stage.type(QStringLiteral("a"));
     EXPECT_EQ(stage.symbol(), "play");
     stage.key(Qt::Key_Backspace);
     EXPECT_EQ(stage.symbol(), "magnifyingglass");
@@ -102,6 +116,16 @@ TEST(SearchPage, ReturnSearchesTextOrPlaysATypedLink)
     stage.settle();
     EXPECT_EQ(facade->searches.size(), 2);
     EXPECT_EQ(stage.state->medias()->count(), 0);
+
+    // A word that only begins like an address is searched, as its symbol says.
+    stage.key(Qt::Key_Left);
+    ASSERT_TRUE(stage.focusedIn(QStringLiteral("searchField")));
+    stage.clearField();
+    stage.type(QStringLiteral("httpd"));
+    stage.key(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return facade->searches.size() == 3; }));
+    EXPECT_EQ(facade->searches.last(), "httpd");
+    EXPECT_EQ(stage.played.size(), 2);
 }
 
 TEST(SearchPage, NewerSearchWinsWhateverOrderTheAnswersCome)
@@ -193,10 +217,43 @@ TEST(SearchPage, WithoutServerNoChipsNoSearchButLinksPlay)
     stage.key(Qt::Key_Return);
     stage.settle();
     EXPECT_EQ(stage.state->medias()->count(), 0);
+    // The application's own link goes through the deep-link resolver: its payload plays.
     stage.clearField();
-    stage.type(QStringLiteral("orvane://open?url=x"));
+    stage.type(playLink("https://media.example/a.m3u8"));
     stage.key(Qt::Key_Return);
-    EXPECT_EQ(stage.played, QStringList{"orvane://open?url=x"});
+    EXPECT_TRUE(waitUntil([&] { return stage.played == QStringList{"https://media.example/a.m3u8"}; }));
+    EXPECT_TRUE(stage.state->notice().isEmpty());
+}
+
+// The application's links that would not play are neither played nor searched: the viewer is
+// told they cannot be opened, once per submission, and the notice goes when dismissed.
+TEST(SearchPage, AnOwnLinkThatWouldNotPlaySaysItCannotBeOpened)
+{
+    ListsRegisteredFacade facade;
+    SearchStage stage;
+    ASSERT_TRUE(stage.state);
+    ASSERT_TRUE(stage.focusedIn(QStringLiteral("searchField")));
+    QQuickItem* hud = stage.item(QStringLiteral("searchNotice"));
+    ASSERT_TRUE(hud);
+    for (const QString& link : {QStringLiteral("orvane://route/media/7"), playLink("file:///etc/passwd"),
+                                QStringLiteral("orvane://play?x"), QStringLiteral("orvane")}) {
+        SCOPED_TRACE(link.toStdString());
+        stage.clearField();
+        stage.type(link);
+        stage.key(Qt::Key_Return);
+        EXPECT_EQ(stage.state->notice(), "This link cannot be opened");
+        EXPECT_TRUE(readProperty(hud, "isShowing").toBool());
+        if (link.startsWith(u"orvane://route")) {
+            // Once the notice has slid in.
+            waitUntil([] { return false; }, std::chrono::milliseconds(600));
+            stage.grab(QStringLiteral("search-link-refused"));
+        }
+        stage.state->clearNotice();
+        EXPECT_FALSE(readProperty(hud, "isShowing").toBool());
+    }
+    stage.settle();
+    EXPECT_TRUE(stage.played.isEmpty());
+    EXPECT_TRUE(facade->searches.isEmpty());
 }
 
 TEST(SearchPage, EnterOnAResultPushesTheItem)

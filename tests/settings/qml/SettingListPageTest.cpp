@@ -172,6 +172,37 @@ TEST(SettingListPage, TabBarFollowsThePageAndTakesTheRemoteAtItsEdge)
     EXPECT_TRUE(stage->focused(QStringLiteral("tabBar")));
 }
 
+// The account page's gear pushes the list onto its own tab's stack (here another tab's page
+// stands in for it): Back returns to that page rather than to the tab bar, and the bar shows
+// again.
+TEST(SettingListPage, OpenedOverAnotherPageBackReturnsThere)
+{
+    auto stage = SettingsStage::rootPage();
+    TabViewModel::shared().tab()->setSelectedTabIndex(RootTab::home);
+    ASSERT_TRUE(stage->focused(QStringLiteral("tabBar")));
+    stage->key(Qt::Key_Down);
+    ASSERT_TRUE(stage->focused(QStringLiteral("page_row0")));
+    QQuickItem* stack = stage->waitForItem(QStringLiteral("stack_home"));
+    ASSERT_TRUE(stack);
+    auto* router = qobject_cast<RouterHolder*>(readProperty(stack, "router").value<QObject*>());
+    ASSERT_TRUE(router);
+
+    router->navigate(QVariant::fromValue(SettingPageArgs(QStringLiteral("setting"))));
+    QQuickItem* list = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        list = qvariant_cast<QQuickItem*>(readProperty(stack, "currentItem"));
+        return list && list->objectName() == u"mobileSettingPage" && list->hasActiveFocus() &&
+               !readProperty(stack, "busy").toBool();
+    }));
+    EXPECT_FALSE(tabBarShown());
+    stage->keys(Qt::Key_Down, 2);
+    stage->key(Qt::Key_Escape);
+    EXPECT_TRUE(test::waitUntil([&] { return router->depth() == 0; }));
+    EXPECT_TRUE(stage->focused(QStringLiteral("page_row0")));
+    EXPECT_TRUE(tabBarShown());
+    EXPECT_EQ(TabViewModel::shared().tab()->selectedTabIndex(), RootTab::home);
+}
+
 TEST(SettingListPage, EnterPushesTheRowsPathAndAGoneNavigatorPushesNothing)
 {
     test::QmlWarnings warnings;

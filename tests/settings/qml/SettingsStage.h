@@ -53,8 +53,7 @@ public:
     {
         RootTabs& tabs = RootTabs::shared();
         tabs.clearPages();
-        tabs.registerPage(RootTab::home, QUrl::fromLocalFile(QStringLiteral(
-                                             ORVANE_SOURCE_DIR "/tests/shell/stubs/StubPage.qml")));
+        tabs.registerPage(RootTab::home, stubPage());
         RouteDestinations& routes = RouteDestinations::shared();
         routes.clear();
         registerSettingsPages(tabs, routes);
