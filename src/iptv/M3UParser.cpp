@@ -270,10 +270,61 @@ Attributes readAttributes(Bytes line)
     return attributes;
 }
 
-std::optional<QString> text(const std::optional<Bytes>& bytes)
+// The texts of one playlist's channels, converted into one allocation. Each text handed
+// out is a QString whose data starts inside the block and holds a reference to it, so a
+// playlist of 100,000 channels costs a handful of allocations instead of half a million;
+// the block is freed with the last of its texts. Qt strings may start anywhere inside
+// their block (a string with its front removed does too); each text ends with the NUL that
+// every QString keeps after its last character.
+class SharedTexts
 {
-    return bytes ? std::optional<QString>(QString::fromUtf8(*bytes)) : std::nullopt;
-}
+public:
+    // A first block with room for `units` UTF-16 code units.
+    explicit SharedTexts(qsizetype units) { startBlock(units); }
+
+    QString text(Bytes utf8)
+    {
+        // Read as QString::fromUtf8 reads, which drops one byte-order mark at the start.
+        if (utf8.startsWith("\xEF\xBB\xBF"))
+            utf8 = utf8.sliced(3);
+        // An empty text needs no room; fromUtf8 gives the same empty (not null) string.
+        if (utf8.isEmpty())
+            return QString::fromUtf8(utf8);
+        // No UTF-8 byte makes more than one UTF-16 code unit. Texts may overlap in the
+        // playlist (an attribute inside the name), so the first block may run out.
+        if (end_ - next_ < utf8.size() + 1)
+            startBlock(std::max(utf8.size() + 1, block_.size() / 4));
+        QString::DataPointer shared = block_.data_ptr(); // one more reference to the block
+        QChar* const textEnd = decoder_.appendToBuffer(next_, utf8);
+        *textEnd = QChar(u'\0');
+        shared.ptr = reinterpret_cast<char16_t*>(next_);
+        shared.size = textEnd - next_;
+        next_ = textEnd + 1;
+        return QString(std::move(shared));
+    }
+
+    std::optional<QString> text(const std::optional<Bytes>& utf8)
+    {
+        return utf8 ? std::optional<QString>(text(*utf8)) : std::nullopt;
+    }
+
+private:
+    // The texts of the block before keep it alive.
+    void startBlock(qsizetype units)
+    {
+        block_ = QString(units, Qt::Uninitialized);
+        // Written through these only: block_.data() would copy the block once it is shared.
+        next_ = block_.data();
+        end_ = next_ + units;
+    }
+
+    QString block_;
+    QChar* next_ = nullptr;
+    QChar* end_ = nullptr;
+    // Never drops a byte-order mark itself: text() drops the first one, as fromUtf8 does.
+    QStringDecoder decoder_{QStringDecoder::Utf8,
+                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
+};
 
 // Group titles repeat from channel to channel: each distinct one is converted once and its
 // text shared by every channel that has it.
@@ -298,26 +349,26 @@ private:
     QString lastText_;
 };
 
-M3UChannel channelFrom(Bytes extinf, Bytes address, GroupTexts& groups)
+// Fills a channel made in place in the list: moving records into it costs more than
+// making them.
+void fillChannel(M3UChannel& channel, Bytes extinf, Bytes address, SharedTexts& texts, GroupTexts& groups)
 {
-    M3UChannel channel;
     const Attributes attributes = readAttributes(extinf);
     const qsizetype comma = extinf.lastIndexOf(',');
     const std::optional<Bytes> name =
         comma < 0 ? std::nullopt : std::optional(trimmed(extinf.sliced(comma + 1)));
-    channel.name = name ? QString::fromUtf8(*name) : unknownChannel;
-    channel.streamUrl = QString::fromUtf8(address);
-    channel.logoUrl = text(attributes.logo);
+    channel.name = name ? texts.text(*name) : unknownChannel;
+    channel.streamUrl = texts.text(address);
+    channel.logoUrl = texts.text(attributes.logo);
     if (attributes.group)
         channel.groupTitle = groups.text(*attributes.group);
     channel.category = channel.groupTitle;
-    channel.tvgId = text(attributes.id);
+    channel.tvgId = texts.text(attributes.id);
     // The guide name is often the shown name again; then both share one text.
     if (attributes.guideName && name && *attributes.guideName == *name)
         channel.tvgName = channel.name;
     else
-        channel.tvgName = text(attributes.guideName);
-    return channel;
+        channel.tvgName = texts.text(attributes.guideName);
 }
 
 // An address without an "#EXTINF" line is named after the last part of its path, or else
@@ -339,9 +390,9 @@ M3UChannel channelFrom(Bytes address)
     return channel;
 }
 
-// About one channel in two lines: room made at once spares moving every record each time
-// the list grows.
-qsizetype expectedChannels(Bytes text)
+// The number of lines: about one channel in two. Room made at once spares moving every
+// record each time the list grows.
+qsizetype lineCount(Bytes text)
 {
     qsizetype lines = 1;
     const char* p = text.data();
@@ -350,13 +401,17 @@ qsizetype expectedChannels(Bytes text)
         ++lines;
         p = static_cast<const char*>(found) + 1;
     }
-    return lines / 2 + 1;
+    return lines;
 }
 
 QList<M3UChannel> parseUtf8(Bytes text)
 {
+    const qsizetype lines = lineCount(text);
     QList<M3UChannel> channels;
-    channels.reserve(expectedChannels(text));
+    channels.reserve(lines / 2 + 1);
+    // The texts are pieces of the playlist, with a NUL after each: at most five of them per
+    // channel, and there are fewer channels than lines.
+    SharedTexts texts(text.size() + 5 * lines);
     std::optional<Bytes> pending;
     GroupTexts groups;
     bool firstLine = true;
@@ -380,9 +435,11 @@ QList<M3UChannel> parseUtf8(Bytes text)
         } else if (line.startsWith('#')) {
             if (firstLine && line.startsWith("#EXTM3U"))
                 accepted = true;
-        } else {
-            channels.append(pending ? channelFrom(*pending, line, groups) : channelFrom(line));
+        } else if (pending) {
+            fillChannel(channels.emplaceBack(), *pending, line, texts, groups);
             pending.reset();
+        } else {
+            channels.append(channelFrom(line));
         }
         firstLine = false;
     }
