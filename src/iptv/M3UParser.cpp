@@ -10,6 +10,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <optional>
 #include <variant>
@@ -270,36 +271,32 @@ Attributes readAttributes(Bytes line)
     return attributes;
 }
 
-// The texts of one playlist's channels, converted into one allocation. Each text handed
-// out is a QString whose data starts inside the block and holds a reference to it, so a
-// playlist of 100,000 channels costs a handful of allocations instead of half a million;
-// the block is freed with the last of its texts. Qt strings may start anywhere inside
-// their block (a string with its front removed does too); each text ends with the NUL that
-// every QString keeps after its last character.
+// The texts of a playlist's channels, converted into a few large blocks. Each text handed
+// out is a QString whose data starts inside a block and holds a reference to it, so a
+// playlist of 100,000 channels costs some hundred allocations instead of half a million;
+// a block is freed with the last of its texts. Qt strings may start anywhere inside their
+// block (a string with its front removed does too); each text ends with the NUL that
+// every QString keeps after its last character. Blocks are small enough for the allocator
+// to reuse freed ones rather than map fresh memory every time.
 class SharedTexts
 {
 public:
-    // A first block with room for `units` UTF-16 code units.
-    explicit SharedTexts(qsizetype units) { startBlock(units); }
+    static constexpr qsizetype blockUnits = 256 * 1024;
 
     QString text(Bytes utf8)
     {
-        // Read as QString::fromUtf8 reads, which drops one byte-order mark at the start.
-        if (utf8.startsWith("\xEF\xBB\xBF"))
-            utf8 = utf8.sliced(3);
         // An empty text needs no room; fromUtf8 gives the same empty (not null) string.
         if (utf8.isEmpty())
             return QString::fromUtf8(utf8);
-        // No UTF-8 byte makes more than one UTF-16 code unit. Texts may overlap in the
-        // playlist (an attribute inside the name), so the first block may run out.
+        // No UTF-8 byte makes more than one UTF-16 code unit.
         if (end_ - next_ < utf8.size() + 1)
-            startBlock(std::max(utf8.size() + 1, block_.size() / 4));
+            startBlock(std::max(utf8.size() + 1, blockUnits));
         QString::DataPointer shared = block_.data_ptr(); // one more reference to the block
-        QChar* const textEnd = decoder_.appendToBuffer(next_, utf8);
-        *textEnd = QChar(u'\0');
-        shared.ptr = reinterpret_cast<char16_t*>(next_);
-        shared.size = textEnd - next_;
-        next_ = textEnd + 1;
+        const qsizetype length = isAscii(utf8) ? widenAscii(utf8, next_) : copyConverted(utf8, next_);
+        next_[length] = u'\0';
+        shared.ptr = next_;
+        shared.size = length;
+        next_ += length + 1;
         return QString(std::move(shared));
     }
 
@@ -309,21 +306,61 @@ public:
     }
 
 private:
-    // The texts of the block before keep it alive.
+    static bool isAscii(Bytes bytes)
+    {
+        const char* p = bytes.data();
+        const char* const end = p + bytes.size();
+        quint64 high = 0;
+        for (; end - p >= 8; p += 8) {
+            quint64 word;
+            std::memcpy(&word, p, sizeof word);
+            high |= word;
+        }
+        for (; p < end; ++p)
+            high |= static_cast<unsigned char>(*p);
+        return (high & 0x8080808080808080ULL) == 0;
+    }
+
+    static qsizetype widenAscii(Bytes ascii, char16_t* out)
+    {
+        const char* in = ascii.data();
+        const qsizetype size = ascii.size();
+        qsizetype i = 0;
+        // Four bytes at a time: each moves to the low half of its own 16-bit unit.
+        for (; std::endian::native == std::endian::little && size - i >= 4; i += 4) {
+            quint32 four;
+            std::memcpy(&four, in + i, sizeof four);
+            quint64 units = four;
+            units = (units | (units << 16)) & 0x0000FFFF0000FFFFULL;
+            units = (units | (units << 8)) & 0x00FF00FF00FF00FFULL;
+            std::memcpy(out + i, &units, sizeof units);
+        }
+        for (; i < size; ++i)
+            out[i] = static_cast<unsigned char>(in[i]);
+        return size;
+    }
+
+    // Other texts are read by QString::fromUtf8 itself (byte-order marks and broken
+    // sequences as it reads them); they are the fewer.
+    static qsizetype copyConverted(Bytes utf8, char16_t* out)
+    {
+        const QString converted = QString::fromUtf8(utf8);
+        std::memcpy(out, converted.utf16(), size_t(converted.size()) * sizeof(char16_t));
+        return converted.size();
+    }
+
+    // The texts of the blocks before keep them alive.
     void startBlock(qsizetype units)
     {
         block_ = QString(units, Qt::Uninitialized);
         // Written through these only: block_.data() would copy the block once it is shared.
-        next_ = block_.data();
+        next_ = reinterpret_cast<char16_t*>(block_.data());
         end_ = next_ + units;
     }
 
     QString block_;
-    QChar* next_ = nullptr;
-    QChar* end_ = nullptr;
-    // Never drops a byte-order mark itself: text() drops the first one, as fromUtf8 does.
-    QStringDecoder decoder_{QStringDecoder::Utf8,
-                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
+    char16_t* next_ = nullptr;
+    char16_t* end_ = nullptr;
 };
 
 // Group titles repeat from channel to channel: each distinct one is converted once and its
@@ -409,9 +446,7 @@ QList<M3UChannel> parseUtf8(Bytes text)
     const qsizetype lines = lineCount(text);
     QList<M3UChannel> channels;
     channels.reserve(lines / 2 + 1);
-    // The texts are pieces of the playlist, with a NUL after each: at most five of them per
-    // channel, and there are fewer channels than lines.
-    SharedTexts texts(text.size() + 5 * lines);
+    SharedTexts texts;
     std::optional<Bytes> pending;
     GroupTexts groups;
     bool firstLine = true;
