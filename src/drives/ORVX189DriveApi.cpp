@@ -119,12 +119,22 @@ QCoro::Task<DriveHttpAnswer> ORVX189DriveApi::send(QUrl url, QByteArray verb,
     co_return answer;
 }
 
-QCoro::Task<DriveHttpAnswer> ORVX189DriveApi::get(const QString& pathAndQuery)
+template <typename Record>
+QCoro::Task<std::optional<Record>> ORVX189DriveApi::getRecord(QString pathAndQuery, QString function)
 {
+    const auto self = weak_from_this().lock();
     auto sending = send(webAddress(pathAndQuery), "GET",
                         {{"Accept", "application/json;charset=UTF-8"}, {"User-Agent", userAgent}});
-    DriveHttpAnswer answer = co_await std::move(sending);
-    co_return answer;
+    const DriveHttpAnswer answer = co_await std::move(sending);
+    if (!answer.transferred) {
+        ORV_LOG(function, answer.error);
+        co_return std::nullopt;
+    }
+    auto reading = read189OnPool<Record>(answer.body);
+    const ORVX189Reading<Record> read = co_await reading;
+    if (!read.record)
+        ORV_LOG(function, read.failure);
+    co_return read.record;
 }
 
 QCoro::Task<std::optional<ORVX189Response<QString>>> ORVX189DriveApi::auth(QString username, QString password)
@@ -216,62 +226,40 @@ QCoro::Task<std::optional<ORVX189ListChildrenResponse>> ORVX189DriveApi::listFil
 {
     const auto self = weak_from_this().lock();
     const QString function = QStringLiteral("listFiles(id:)");
-    auto sending = get(QStringLiteral("/api/open/file/listFiles.action?") + listingQuery.arg(id));
-    const DriveHttpAnswer answer = co_await std::move(sending);
-    if (!answer.transferred) {
-        ORV_LOG(function, answer.error);
-        co_return std::nullopt;
-    }
-    auto reading = read189OnPool<ORVX189ListChildrenResponse>(answer.body);
-    const ORVX189Reading<ORVX189ListChildrenResponse> listing = co_await reading;
-    if (!listing.record) {
-        ORV_LOG(function, listing.failure);
-        co_return std::nullopt;
-    }
-    ORV_LOG(function, describe189(*listing.record));
-    co_return listing.record;
+    auto reading = getRecord<ORVX189ListChildrenResponse>(
+        QStringLiteral("/api/open/file/listFiles.action?") + listingQuery.arg(id), function);
+    const std::optional<ORVX189ListChildrenResponse> listing = co_await std::move(reading);
+    if (listing)
+        ORV_LOG(function, describe189(*listing));
+    co_return listing;
 }
 
 QCoro::Task<std::optional<QString>> ORVX189DriveApi::link(qint64 id)
 {
     const auto self = weak_from_this().lock();
     const QString function = QStringLiteral("link(id:)");
-    auto sending = get(QStringLiteral("/api/portal/getNewVlcVideoPlayUrl.action?fileId=%1&type=2").arg(id));
-    const DriveHttpAnswer answer = co_await std::move(sending);
-    if (!answer.transferred) {
-        ORV_LOG(function, answer.error);
+    auto reading = getRecord<ORVX189VideoPlayInfo>(
+        QStringLiteral("/api/portal/getNewVlcVideoPlayUrl.action?fileId=%1&type=2").arg(id), function);
+    const std::optional<ORVX189VideoPlayInfo> play = co_await std::move(reading);
+    if (!play)
         co_return std::nullopt;
-    }
-    auto reading = read189OnPool<ORVX189VideoPlayInfo>(answer.body);
-    const ORVX189Reading<ORVX189VideoPlayInfo> play = co_await reading;
-    if (!play.record) {
-        ORV_LOG(function, play.failure);
-        co_return std::nullopt;
-    }
     // The address grants access by itself: only that one came is logged.
     ORV_LOG(function, QStringLiteral("a play address arrived"));
-    co_return withScheme(play.record->normal.url);
+    co_return withScheme(play->normal.url);
 }
 
 QCoro::Task<std::optional<QString>> ORVX189DriveApi::info(qint64 id)
 {
     const auto self = weak_from_this().lock();
     const QString function = QStringLiteral("info(id:)");
-    auto sending = get(QStringLiteral("/api/portal/getFileInfo.action?fileId=%1").arg(id));
-    const DriveHttpAnswer answer = co_await std::move(sending);
-    if (!answer.transferred) {
-        ORV_LOG(function, answer.error);
+    auto reading = getRecord<ORVX189FileInfo>(
+        QStringLiteral("/api/portal/getFileInfo.action?fileId=%1").arg(id), function);
+    const std::optional<ORVX189FileInfo> file = co_await std::move(reading);
+    if (!file)
         co_return std::nullopt;
-    }
-    auto reading = read189OnPool<ORVX189FileInfo>(answer.body);
-    const ORVX189Reading<ORVX189FileInfo> file = co_await reading;
-    if (!file.record) {
-        ORV_LOG(function, file.failure);
-        co_return std::nullopt;
-    }
-    ORV_LOG(function, file.record->videoUrl ? QStringLiteral("a stream address arrived")
-                                            : QStringLiteral("a download address arrived"));
-    co_return withScheme(file.record->videoUrl.value_or(file.record->downloadUrl));
+    ORV_LOG(function, file->videoUrl ? QStringLiteral("a stream address arrived")
+                                     : QStringLiteral("a download address arrived"));
+    co_return withScheme(file->videoUrl.value_or(file->downloadUrl));
 }
 
 QString ORVX189DriveApi::withScheme(const QString& address)

@@ -94,7 +94,9 @@ public:
 private:
     QCoro::Task<DriveHttpAnswer> send(QUrl url, QByteArray verb, QMap<QByteArray, QByteArray> headers,
                                       QByteArray body = {});
-    QCoro::Task<DriveHttpAnswer> get(const QString& pathAndQuery);
+    // A GET on the web host read as one record; failures are logged under `function`.
+    template <typename Record>
+    QCoro::Task<std::optional<Record>> getRecord(QString pathAndQuery, QString function);
     QUrl webAddress(const QString& pathAndQuery) const;
     QUrl loginAddress(const QString& path) const;
 
