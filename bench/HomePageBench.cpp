@@ -275,10 +275,13 @@ void pause(int milliseconds)
     loop.exec();
 }
 
+// The CPU time of the GUI thread, which with the basic render loop also draws: the page's
+// own cost at rest. The process's total also holds the picture server's threads, which poll
+// their kept-alive connections.
 double cpuSeconds()
 {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(RUSAGE_THREAD, &usage);
     const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
@@ -601,7 +604,7 @@ int main(int argc, char* argv[])
                         "+%lld KiB\n",
                         round + 1, largeRun ? "large" : "card-size", figures.cards, figures.frames,
                         figures.rows, static_cast<long long>(figures.growth / 1024));
-            std::printf("  %d offscreen layers; at rest %d frames in %d s, %.1f %% of a core\n",
+            std::printf("  %d offscreen layers; at rest %d frames in %d s, GUI thread %.1f %% of a core\n",
                         figures.layers, figures.idleFrames, restMilliseconds / 1000, figures.idleCore * 100);
             std::fflush(stdout);
             frames.push_back(figures.frames);

@@ -2,7 +2,10 @@
 // from 127.0.0.1, measured until every visible poster shows, with the growth of resident
 // memory; against QImageReader decoding the same files at the card's size, in the same run.
 //
-//   media_grid_bench [rounds]
+// On OpenGL (the default; run under `xvfb-run -a -s "-screen 0 1920x1080x24"`) or with
+// `software`, Qt's software scene graph offscreen.
+//
+//   media_grid_bench [rounds] [opengl|software]
 
 #include "core/platform/ProcessMemory.h"
 #include "shell/ImageNetworkFactory.h"
@@ -26,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <numeric>
 #include <thread>
 #include <vector>
@@ -209,10 +213,21 @@ GridView {
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
+    const bool software = argc > 2 && std::strcmp(argv[2], "software") == 0;
+    if (software) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QUICK_BACKEND", "software");
+    } else {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+            std::fprintf(stderr, "OpenGL needs a display: run under xvfb-run, or pass software\n");
+            return 1;
+        }
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("QSG_RHI_BACKEND", "opengl");
+    }
     QGuiApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    std::printf("renderer: %s\n", software ? "software" : "OpenGL");
 
     std::vector<QByteArray> posters;
     for (int i = 0; i < distinctPosters; ++i)
