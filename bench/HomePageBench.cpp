@@ -22,6 +22,8 @@
 //
 //   home_page_bench [rounds] [opengl|software]
 
+#include "BenchClock.h"
+#include "BenchRenderer.h"
 #include "SyntheticPicture.h"
 
 #include "components/CarouselController.h"
@@ -52,11 +54,9 @@
 #include <QTimer>
 
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -275,17 +275,6 @@ void pause(int milliseconds)
     loop.exec();
 }
 
-// The CPU time of the GUI thread, which with the basic render loop also draws: the page's
-// own cost at rest. The process's total also holds the picture server's threads, which poll
-// their kept-alive connections.
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 // Items the renderer draws into a texture of their own before drawing the frame.
 int offscreenLayers(QQuickItem* root)
 {
@@ -470,10 +459,12 @@ Run showHome(int port, int run, const QString& cacheFolder, Response& right)
     {
         FrameLog log(window);
         const qint64 start = log.now();
-        const double cpu = cpuSeconds();
+        // The GUI thread, which with the basic render loop also draws, is the page's own cost;
+        // the process's total also holds the picture server's threads polling their connections.
+        const double cpu = bench::threadCpuMs();
         pause(restMilliseconds);
         figures.idleFrames = log.since(start);
-        figures.idleCore = (cpuSeconds() - cpu) / (restMilliseconds / 1000.0);
+        figures.idleCore = (bench::threadCpuMs() - cpu) / restMilliseconds;
     }
     // A picture that failed was never decoded: the memory figure would be too low.
     if (const int failed = failedPictures(root.get()); failed > 0) {
@@ -542,23 +533,12 @@ int main(int argc, char* argv[])
 {
     // As the app does at start.
     keepLargeBuffersOffTheHeap();
-    const bool software = argc > 2 && std::strcmp(argv[2], "software") == 0;
-    if (software) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qputenv("QT_QUICK_BACKEND", "software");
-    } else {
-        if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-            std::fprintf(stderr, "OpenGL needs a display: run under xvfb-run, or pass software\n");
-            return 1;
-        }
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        qputenv("QSG_RHI_BACKEND", "opengl");
-    }
+    if (!bench::chooseRenderer(argc > 2 ? argv[2] : nullptr))
+        return 1;
     // Frames are counted on the GUI thread, between layout and drawing.
     qputenv("QSG_RENDER_LOOP", "basic");
     QGuiApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    std::printf("renderer: %s\n", software ? "software" : "OpenGL");
 
     std::vector<QByteArray> large;
     std::vector<QByteArray> small;

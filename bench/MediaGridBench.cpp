@@ -7,6 +7,7 @@
 //
 //   media_grid_bench [rounds] [opengl|software]
 
+#include "BenchRenderer.h"
 #include "core/platform/ProcessMemory.h"
 #include "shell/ImageNetworkFactory.h"
 #include "shell/MediaItem.h"
@@ -29,7 +30,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <numeric>
 #include <thread>
 #include <vector>
@@ -213,21 +213,10 @@ GridView {
 
 int main(int argc, char* argv[])
 {
-    const bool software = argc > 2 && std::strcmp(argv[2], "software") == 0;
-    if (software) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qputenv("QT_QUICK_BACKEND", "software");
-    } else {
-        if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-            std::fprintf(stderr, "OpenGL needs a display: run under xvfb-run, or pass software\n");
-            return 1;
-        }
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        qputenv("QSG_RHI_BACKEND", "opengl");
-    }
+    if (!bench::chooseRenderer(argc > 2 ? argv[2] : nullptr))
+        return 1;
     QGuiApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
-    std::printf("renderer: %s\n", software ? "software" : "OpenGL");
 
     std::vector<QByteArray> posters;
     for (int i = 0; i < distinctPosters; ++i)
