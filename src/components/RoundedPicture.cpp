@@ -2,6 +2,7 @@
 
 #include "RoundedCorner.h"
 
+#include <QPointer>
 #include <QSGGeometryNode>
 #include <QSGTextureMaterial>
 #include <QSGTextureProvider>
@@ -16,6 +17,9 @@ namespace {
 // Enough for a 12–16 pixel corner to look round on a 1080p screen.
 constexpr int cornerSegments = 8;
 
+// The picture's node. It reads the texture from the provider before every frame it draws:
+// the provider's texture can change, and the old one go, in a frame in which the item is not
+// synchronised.
 class PictureNode : public QSGGeometryNode
 {
 public:
@@ -26,23 +30,77 @@ public:
         setGeometry(&geometry_);
         setMaterial(&material_);
         setOpaqueMaterial(&opaqueMaterial_);
-    }
-
-    void setTexture(QSGTexture* texture)
-    {
-        material_.setTexture(texture);
-        opaqueMaterial_.setTexture(texture);
+        setFlag(UsePreprocess);
         for (QSGOpaqueTextureMaterial* material :
              {static_cast<QSGOpaqueTextureMaterial*>(&material_), &opaqueMaterial_}) {
             material->setFiltering(QSGTexture::Linear);
             material->setMipmapFiltering(QSGTexture::None);
         }
+    }
+
+    void update(QSGTextureProvider* provider, QSizeF size, qreal radius, int corners)
+    {
+        if (provider_ == provider && size_ == size && radius_ == radius && corners_ == corners)
+            return;
+        provider_ = provider;
+        size_ = size;
+        radius_ = radius;
+        corners_ = corners;
+        rebuild(provider ? provider->texture() : nullptr);
+    }
+
+    void preprocess() override
+    {
+        QSGTexture* texture = provider_ ? provider_->texture() : nullptr;
+        if (texture != material_.texture())
+            rebuild(texture);
+    }
+
+private:
+    void rebuild(QSGTexture* texture)
+    {
+        material_.setTexture(texture);
+        opaqueMaterial_.setTexture(texture);
         markDirty(DirtyMaterial);
+        if (!texture || size_.isEmpty()) {
+            geometry_.allocate(0, 0);
+            markDirty(DirtyGeometry);
+            return;
+        }
+        const QList<RoundedPicture::Row> rows =
+            RoundedPicture::outline(size_, radius_, corners_, cornerSegments);
+        const QRectF crop = RoundedPicture::cropped(texture->textureSize(), size_);
+        const QRectF atlas = texture->normalizedTextureSubRect();
+        const QSizeF pixels = texture->textureSize();
+        const auto u = [&](qreal x) {
+            return atlas.x() + (crop.x() + x / size_.width() * crop.width()) / pixels.width() * atlas.width();
+        };
+        const auto v = [&](qreal y) {
+            return atlas.y() +
+                   (crop.y() + y / size_.height() * crop.height()) / pixels.height() * atlas.height();
+        };
+        geometry_.allocate(int(rows.size()) * 2, int(rows.size() - 1) * 6);
+        auto* points = geometry_.vertexDataAsTexturedPoint2D();
+        for (const RoundedPicture::Row& row : rows) {
+            points++->set(float(row.left), float(row.y), float(u(row.left)), float(v(row.y)));
+            points++->set(float(row.right), float(row.y), float(u(row.right)), float(v(row.y)));
+        }
+        quint16* indices = geometry_.indexDataAsUShort();
+        for (int i = 0; i + 1 < rows.size(); ++i) {
+            const auto top = quint16(2 * i);
+            for (const int offset : {0, 1, 2, 1, 3, 2})
+                *indices++ = quint16(top + offset);
+        }
+        markDirty(DirtyGeometry);
     }
 
     QSGGeometry geometry_;
     QSGTextureMaterial material_;
     QSGOpaqueTextureMaterial opaqueMaterial_;
+    QPointer<QSGTextureProvider> provider_;
+    QSizeF size_;
+    qreal radius_ = 0;
+    int corners_ = 0;
 };
 
 // x of the outline at height `dy` into a corner of `radius` (0 at the corner's outer row).
@@ -64,9 +122,7 @@ void RoundedPicture::setSource(QQuickItem* source)
 {
     if (source_ == source)
         return;
-    disconnect(textureConnection_);
     source_ = source;
-    // The texture provider lives on the render thread; it is connected when first drawn.
     Q_EMIT sourceChanged();
     update();
 }
@@ -76,7 +132,6 @@ void RoundedPicture::setRadius(qreal radius)
     if (qFuzzyCompare(radius_, radius))
         return;
     radius_ = radius;
-    geometryDirty_ = true;
     Q_EMIT radiusChanged();
     update();
 }
@@ -86,7 +141,6 @@ void RoundedPicture::setCorners(int corners)
     if (corners_ == corners)
         return;
     corners_ = corners;
-    geometryDirty_ = true;
     Q_EMIT cornersChanged();
     update();
 }
@@ -95,7 +149,6 @@ void RoundedPicture::geometryChange(const QRectF& newGeometry, const QRectF& old
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size()) {
-        geometryDirty_ = true;
         update();
     }
 }
@@ -156,51 +209,13 @@ QSGNode* RoundedPicture::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     auto* node = static_cast<PictureNode*>(old);
     QSGTextureProvider* provider =
         source_ && source_->isTextureProvider() ? source_->textureProvider() : nullptr;
-    QSGTexture* texture = provider ? provider->texture() : nullptr;
-    if (provider && !textureConnection_) {
-        textureConnection_ = connect(provider, &QSGTextureProvider::textureChanged, this, &QQuickItem::update,
-                                     Qt::QueuedConnection);
-    }
-    if (!texture || width() <= 0 || height() <= 0) {
+    if (!provider || width() <= 0 || height() <= 0) {
         delete node;
-        geometryDirty_ = true;
         return nullptr;
     }
-    if (!node) {
+    if (!node)
         node = new PictureNode;
-        geometryDirty_ = true;
-    }
-    if (node->material_.texture() != texture) {
-        node->setTexture(texture);
-        geometryDirty_ = true;
-    }
-    if (geometryDirty_) {
-        geometryDirty_ = false;
-        const QList<Row> rows = outline(size(), radius_, corners_, cornerSegments);
-        const QRectF crop = cropped(texture->textureSize(), size());
-        const QRectF atlas = texture->normalizedTextureSubRect();
-        const QSizeF pixels = texture->textureSize();
-        const auto u = [&](qreal x) {
-            return atlas.x() + (crop.x() + x / width() * crop.width()) / pixels.width() * atlas.width();
-        };
-        const auto v = [&](qreal y) {
-            return atlas.y() + (crop.y() + y / height() * crop.height()) / pixels.height() * atlas.height();
-        };
-        QSGGeometry& geometry = node->geometry_;
-        geometry.allocate(int(rows.size()) * 2, int(rows.size() - 1) * 6);
-        auto* points = geometry.vertexDataAsTexturedPoint2D();
-        for (const Row& row : rows) {
-            points++->set(float(row.left), float(row.y), float(u(row.left)), float(v(row.y)));
-            points++->set(float(row.right), float(row.y), float(u(row.right)), float(v(row.y)));
-        }
-        quint16* indices = geometry.indexDataAsUShort();
-        for (int i = 0; i + 1 < rows.size(); ++i) {
-            const auto top = quint16(2 * i);
-            for (const int offset : {0, 1, 2, 1, 3, 2})
-                *indices++ = quint16(top + offset);
-        }
-        node->markDirty(QSGNode::DirtyGeometry);
-    }
+    node->update(provider, size(), radius_, corners_);
     return node;
 }
 

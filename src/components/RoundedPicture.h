@@ -55,10 +55,8 @@ protected:
 
 private:
     QPointer<QQuickItem> source_;
-    QMetaObject::Connection textureConnection_;
     qreal radius_ = 0;
     int corners_ = 0xf;
-    bool geometryDirty_ = true;
 };
 
 } // namespace orvane
