@@ -109,8 +109,8 @@ FocusScope {
 
     // The page itself or the empty loader of a row that went holds the remote.
     function stranded(item) {
-        return item === page || (item === continueLoader && !continueLoader.item)
-            || (item === sectionsLoader && !sectionsLoader.item)
+        return item === page || (continueLoader.activeFocus && !continueLoader.item)
+            || (sectionsLoader.activeFocus && !sectionsLoader.item)
     }
 
     function regainFocus() {
@@ -226,6 +226,7 @@ FocusScope {
 
                 objectName: "continueWatchingLoader"
                 width: content.width
+                onItemChanged: if (!item) Qt.callLater(page.regainFocus)
                 active: page.homeData !== null && page.homeData.resumeMedias.count > 0
                 sourceComponent: ContinueWatchingView {
                     objectName: "continueWatching"
@@ -239,6 +240,7 @@ FocusScope {
 
                 objectName: "categorySectionsLoader"
                 width: content.width
+                onItemChanged: if (!item) Qt.callLater(page.regainFocus)
                 active: page.homeData !== null && page.homeData.albumMedias.length > 0
                 sourceComponent: CategorySectionsView {
                     objectName: "categorySections"

@@ -202,6 +202,9 @@ TEST_F(PlayerPageTest, PlaysAServerItemFromItsPositionAndReportsStoppedWhenClose
         // One press, one play session: the answer the launcher had is not asked for again,
         // and the stream is opened once.
         EXPECT_TRUE(emby.server.requestsTo("/emby/Items/ep-2/PlaybackInfo").isEmpty());
+        // The start report leaves at the first position the engine confirms; on a loaded
+        // machine it may still be on its way.
+        EXPECT_TRUE(waitUntil([&] { return emby.reports("/Sessions/Playing") >= 1; }));
         EXPECT_EQ(emby.reports("/Sessions/Playing"), 1);
         EXPECT_NE(shown.item(apple ? "appleStyleBar" : "classicStyleBar"), nullptr);
         ASSERT_TRUE(waitUntil([&] {
