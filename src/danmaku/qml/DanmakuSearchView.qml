@@ -22,7 +22,10 @@ FocusScope {
     signal selectEpisode(var anime, var episode)
     signal close()
 
+    // A blank keyword searches nothing and the focus stays in the field, where it is seen.
     function runSearch() {
+        if (!sheet.searchable)
+            return
         sheet.viewModel.startSearch()
         sheet.focusContent()
     }
@@ -32,6 +35,11 @@ FocusScope {
             episodePage.enter()
         else
             resultArea.forceActiveFocus()
+    }
+
+    function keepFocusSeen() {
+        if (!sheet.viewModel.isLoading && resultArea.activeFocus && results.count === 0)
+            field.forceActiveFocus()
     }
 
     function backToResults() {
@@ -157,7 +165,6 @@ FocusScope {
                     font.pixelSize: FontSize.body + 4
                     text: sheet.viewModel.searchText
                     onTextEdited: sheet.viewModel.searchText = text
-                    // A blank keyword only leaves the field.
                     onAccepted: sheet.runSearch()
                     Keys.onUpPressed: toolbarRow.enter()
                     Keys.onDownPressed: sheet.focusContent()
@@ -265,11 +272,12 @@ FocusScope {
 
                     delegate: AnimeSearchResultCell {
                         required property int index
-                        required property var animeTitle
-                        required property var typeDescription
-                        required property int episodeCount
+                        required property var model
 
                         objectName: "animeCell" + index
+                        animeTitle: model.animeTitle
+                        typeDescription: model.typeDescription
+                        episodeCount: model.episodeCount
                         width: results.width - 24
                         x: 4
                         focused: results.activeFocus && results.currentIndex === index
@@ -287,6 +295,8 @@ FocusScope {
                         else
                             field.forceActiveFocus()
                     }
+                    // A new list starts at its first row, which shows the focus.
+                    onCountChanged: if (count > 0 && currentIndex < 0) currentIndex = 0
                     Keys.onReturnPressed: currentItem && currentItem.tap()
                     Keys.onEnterPressed: currentItem && currentItem.tap()
                 }
@@ -454,15 +464,15 @@ FocusScope {
 
                     delegate: EpisodeCell {
                         required property int index
-                        required property var episodeId
-                        required property var episodeTitle
-                        required property var episode
+                        required property var model
 
                         objectName: "episodeCell" + index
+                        episodeId: model.episodeId
+                        episodeTitle: model.episodeTitle
                         width: episodes.width - 24
                         x: 4
                         focus: ListView.isCurrentItem
-                        onTap: sheet.selectEpisode(episodePage.anime, episode)
+                        onTap: sheet.selectEpisode(episodePage.anime, model.episode)
                     }
 
                     Keys.onUpPressed: event => {
@@ -481,8 +491,9 @@ FocusScope {
     Connections {
         target: sheet.viewModel
         function onIsLoadingChanged() {
-            if (!sheet.viewModel.isLoading && resultArea.activeFocus && results.count === 0)
-                field.forceActiveFocus()
+            // The results come in just after the loading state ends.
+            if (!sheet.viewModel.isLoading)
+                Qt.callLater(sheet.keepFocusSeen)
         }
     }
 }
