@@ -15,6 +15,8 @@ Column {
 
     signal selectDanmaku(var anime, var episode)
 
+    onShowingDanmakuSearchChanged: sheet.parent = showingDanmakuSearch ? stageItem() : section
+
     function closeSearch() {
         showingDanmakuSearch = false
         searchRow.forceActiveFocus()
@@ -88,9 +90,10 @@ Column {
         id: sheet
 
         objectName: "danmakuSearchSheet"
-        active: section.showingDanmakuSearch
+        // Made only once it hangs from the stage: moved there afterwards, it would lose the
+        // focus it took.
+        active: section.showingDanmakuSearch && parent !== section
         z: 1000
-        onActiveChanged: if (active) parent = section.stageItem()
         onLoaded: item.forceActiveFocus()
 
         sourceComponent: FocusScope {

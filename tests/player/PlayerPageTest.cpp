@@ -346,12 +346,17 @@ TEST_F(PlayerPageTest, CommentsOfAnEpisodeChosenInTheSidePanelScrollOverTheVideo
         },
         pagePlayTimeout));
     shown.page->callbacks()->pause();
+    // Each starts beyond the right edge and scrolls on.
+    EXPECT_TRUE(waitUntil([&] {
+        return std::all_of(labels.begin(), labels.end(), [](QQuickItem* label) {
+            return label->parentItem()->x() < 1800;
+        });
+    }));
     QStringList texts;
     for (QQuickItem* label : labels) {
         QQuickItem* view = label->parentItem();
         const int lane = view->property("lane").toInt();
         EXPECT_DOUBLE_EQ(view->y(), lane * 35 + 50);
-        EXPECT_LT(view->x(), 2020) << "it scrolls";
         texts.append(view->property("text").toString());
     }
     texts.sort();

@@ -268,7 +268,9 @@ FocusScope {
                     keyNavigationEnabled: true
                     highlightMoveDuration: 150
                     model: sheet.viewModel.searchResults
-                    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+                    ScrollBar.vertical: ScrollBar {
+                        policy: results.count > 0 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                    }
 
                     delegate: AnimeSearchResultCell {
                         required property int index
