@@ -71,11 +71,12 @@ std::optional<DemoComments::Json> DemoComments::comments(qint64 episodeId) const
     }
     if (!episode)
         return std::nullopt;
-    // About three a second over the clip, a little off the beat so they spread over the lanes.
+    // A little over one a second, off the beat: with ten seconds on screen each, fifteen lanes
+    // hold them all and none has to share.
     const double seconds = double(episode->runTimeTicks) / 10'000'000.0;
     Json list = Json::array();
     int n = 0;
-    for (double time = 0.4; time < seconds; time += 0.3 + 0.05 * ((n * 7 + episodeId) % 5), ++n) {
+    for (double time = 0.4; time < seconds; time += 0.6 + 0.05 * ((n * 7 + episodeId) % 5), ++n) {
         const size_t pick = size_t(n + episodeId);
         const QString attributes = QStringLiteral("%1,%2,%3,demo%4")
                                        .arg(time, 0, 'f', 2)
