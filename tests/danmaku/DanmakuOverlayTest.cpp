@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QImage>
+#include <QPointer>
 
 #include <memory>
 
@@ -180,7 +181,14 @@ TEST_F(DanmakuOverlay, HiddenCommentsHaveNoViewsAndStartAgainFromTheRight)
     load({{"1.0,1,16777215,u", "one"}, {"1.2,1,16777215,u", "two"}});
     report(1.0f);
     driver.run(4000);
+    const QList<QPointer<QQuickItem>> before = {views().at(0), views().at(1)};
+    ASSERT_EQ(before.size(), 2);
+    // Shown again while shown: the views stay where they are.
+    model->setIsVisible(true);
+    QCoreApplication::processEvents();
     ASSERT_EQ(views().size(), 2);
+    EXPECT_EQ(views().at(0), before.at(0).data());
+    EXPECT_LT(views().at(0)->x(), 2020);
 
     model->setIsVisible(false);
     QCoreApplication::processEvents();

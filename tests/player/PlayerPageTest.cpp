@@ -362,6 +362,14 @@ TEST_F(PlayerPageTest, CommentsOfAnEpisodeChosenInTheSidePanelScrollOverTheVideo
     texts.sort();
     EXPECT_EQ(texts, QStringList({"green, marked top", "red", "white"}));
     test::grabScreen(shown.window, "player-page-danmaku");
+
+    // Paused, with the side panel open, they scroll on to their end.
+    shown.page->callbacks()->showPanel(QStringLiteral("track"));
+    waitUntil([] { return false; }, std::chrono::milliseconds(500));
+    const QList<QQuickItem*> still =
+        test::itemsNamed(shown.item(QStringLiteral("danmakuLayer")), QStringLiteral("danmakuLabel"));
+    EXPECT_EQ(still, labels);
+    test::grabScreen(shown.window, "player-page-danmaku-panel");
 }
 
 #include "moc_ClosingNavigator.cpp"
