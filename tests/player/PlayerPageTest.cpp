@@ -307,12 +307,19 @@ TEST_F(PlayerPageTest, CommentsOfAnEpisodeChosenInTheSidePanelScrollOverTheVideo
     shown.page->callbacks()->showPanel(QStringLiteral("track"));
 
     // Down the panel's rows to the search row, and from it into the sheet.
-    QQuickItem* row = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (row = shown.item(QStringLiteral("danmakuSearchRow"))) != nullptr; }));
-    ASSERT_TRUE(waitUntil([&] { return shown.item(QStringLiteral("trackFlick"))->hasActiveFocus(); }));
-    for (int i = 0; i < 40 && !row->hasActiveFocus(); ++i)
-        QTest::keyClick(&shown.window, Qt::Key_Down);
-    ASSERT_TRUE(row->hasActiveFocus());
+    QPointer<QQuickItem> row;
+    const auto downToSearchRow = [&] {
+        if (!waitUntil([&] {
+                row = shown.item(QStringLiteral("danmakuSearchRow"));
+                QQuickItem* flick = shown.item(QStringLiteral("trackFlick"));
+                return row && flick && flick->hasActiveFocus();
+            }))
+            return false;
+        for (int i = 0; i < 40 && !row->hasActiveFocus(); ++i)
+            QTest::keyClick(&shown.window, Qt::Key_Down);
+        return row->hasActiveFocus();
+    };
+    ASSERT_TRUE(downToSearchRow());
     QTest::keyClick(&shown.window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] {
         QQuickItem* input = shown.item(QStringLiteral("searchInput"));
@@ -330,7 +337,7 @@ TEST_F(PlayerPageTest, CommentsOfAnEpisodeChosenInTheSidePanelScrollOverTheVideo
 
     // The sheet closes on the choice, the focus is back on the row and the comments load.
     EXPECT_TRUE(waitUntil([&] { return shown.item(QStringLiteral("danmakuSearchView")) == nullptr; }));
-    EXPECT_TRUE(waitUntil([&] { return row->hasActiveFocus(); }));
+    EXPECT_TRUE(waitUntil([&] { return row && row->hasActiveFocus(); }));
     ASSERT_TRUE(waitUntil([&] { return log.contains(QStringLiteral("已加载弹幕: Demo Series - 第502集")); }));
     EXPECT_EQ(comments.requestsTo("/api/v2/comment/502").size(), 1);
 
@@ -341,16 +348,16 @@ TEST_F(PlayerPageTest, CommentsOfAnEpisodeChosenInTheSidePanelScrollOverTheVideo
     QList<QQuickItem*> labels;
     ASSERT_TRUE(waitUntil(
         [&] {
-            labels = test::itemsNamed(shown.item(QStringLiteral("danmakuLayer")), QStringLiteral("danmakuLabel"));
+            labels =
+                test::itemsNamed(shown.item(QStringLiteral("danmakuLayer")), QStringLiteral("danmakuLabel"));
             return labels.size() == 3;
         },
         pagePlayTimeout));
     shown.page->callbacks()->pause();
     // Each starts beyond the right edge and scrolls on.
     EXPECT_TRUE(waitUntil([&] {
-        return std::all_of(labels.begin(), labels.end(), [](QQuickItem* label) {
-            return label->parentItem()->x() < 1800;
-        });
+        return std::all_of(labels.begin(), labels.end(),
+                           [](QQuickItem* label) { return label->parentItem()->x() < 1800; });
     }));
     QStringList texts;
     for (QQuickItem* label : labels) {
@@ -370,6 +377,15 @@ TEST_F(PlayerPageTest, CommentsOfAnEpisodeChosenInTheSidePanelScrollOverTheVideo
         test::itemsNamed(shown.item(QStringLiteral("danmakuLayer")), QStringLiteral("danmakuLabel"));
     EXPECT_EQ(still, labels);
     test::grabScreen(shown.window, "player-page-danmaku-panel");
+
+    // The page may go with the sheet open (the video ended): the sheet goes with it.
+    ASSERT_TRUE(waitUntil([&] { return (row = shown.item(QStringLiteral("danmakuSearchRow"))) != nullptr; }));
+    row->parentItem()->setProperty("showingDanmakuSearch", true);
+    QPointer<QQuickItem> sheet;
+    ASSERT_TRUE(
+        waitUntil([&] { return (sheet = shown.item(QStringLiteral("danmakuSearchView"))) != nullptr; }));
+    delete shown.page;
+    EXPECT_TRUE(waitUntil([&] { return sheet.isNull(); }));
 }
 
 #include "moc_ClosingNavigator.cpp"
