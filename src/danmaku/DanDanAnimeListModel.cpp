@@ -15,22 +15,12 @@ QVariant optionalText(const std::optional<QString>& text)
 
 void DanDanAnimeListModel::setAnimes(QList<DanDanAnime> animes)
 {
-    if (animes.isEmpty() && animes_.isEmpty())
-        return;
-    beginResetModel();
-    animes_ = std::move(animes);
-    endResetModel();
-    Q_EMIT countChanged();
-}
-
-int DanDanAnimeListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : count();
+    replace(animes_, std::move(animes));
 }
 
 QVariant DanDanAnimeListModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!isRow(index))
         return {};
     const DanDanAnime& anime = animes_.at(index.row());
     switch (role) {

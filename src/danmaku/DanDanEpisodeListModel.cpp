@@ -6,22 +6,12 @@ namespace orvane {
 
 void DanDanEpisodeListModel::setEpisodes(QList<DanDanEpisode> episodes)
 {
-    if (episodes.isEmpty() && episodes_.isEmpty())
-        return;
-    beginResetModel();
-    episodes_ = std::move(episodes);
-    endResetModel();
-    Q_EMIT countChanged();
-}
-
-int DanDanEpisodeListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : count();
+    replace(episodes_, std::move(episodes));
 }
 
 QVariant DanDanEpisodeListModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!isRow(index))
         return {};
     const DanDanEpisode& episode = episodes_.at(index.row());
     switch (role) {
