@@ -1,6 +1,7 @@
 #include "danmaku/DanmakuViewModel.h"
 
 #include "core/platform/Log.h"
+#include "danmaku/DanDanVariant.h"
 #include "danmaku/ORVXDanDanPlayApi.h"
 #include "settings/LanguageSettings.h"
 
@@ -275,6 +276,16 @@ QCoro::Task<void> DanmakuViewModel::loadDanmaku(DanDanAnime anime, DanDanEpisode
     return download(++lastLoad_, id, QStringLiteral("loadDanmaku(anime:episode:)"),
                     QStringLiteral(" danmaku comments for ") + anime.animeTitle.value_or(QString()) +
                         QStringLiteral(" - Episode ") + id);
+}
+
+void DanmakuViewModel::startLoadDanmaku(const QString& keyword, int episodeIndex)
+{
+    QCoro::connect(loadDanmaku(keyword, episodeIndex), this, [] {});
+}
+
+void DanmakuViewModel::startLoadDanmakuEpisode(const QVariantMap& anime, const QVariantMap& episode)
+{
+    QCoro::connect(loadDanmaku(animeFromVariantMap(anime), episodeFromVariantMap(episode)), this, [] {});
 }
 
 QCoro::Task<void> DanmakuViewModel::download(quint64 load, QString episodeId, QString function,

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 #include <bitset>
 #include <memory>
@@ -65,6 +66,10 @@ public:
     QCoro::Task<void> loadDanmaku(QString keyword, int episodeIndex);
     // Loads the comments of `episode` of `anime`; a failed download leaves none.
     QCoro::Task<void> loadDanmaku(DanDanAnime anime, DanDanEpisode episode);
+    // The two loads for QML, which cannot wait for a task: each starts and returns at once.
+    // The anime and episode are maps as DanDanVariant.h gives them.
+    Q_INVOKABLE void startLoadDanmaku(const QString& keyword, int episodeIndex);
+    Q_INVOKABLE void startLoadDanmakuEpisode(const QVariantMap& anime, const QVariantMap& episode);
 
 Q_SIGNALS:
     void currentTimeChanged();

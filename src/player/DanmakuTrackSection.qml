@@ -1,10 +1,34 @@
 import QtQuick
+import Orvane.Components
+import Orvane.Danmaku
+import Orvane.Shell
 
-// The comment section of the side panel: a switch that shows or hides the comments.
+// The comment section of the side panel: a switch that shows or hides the comments, and the
+// row that opens the episode search. The search sheet covers the bottom 600 pixels of the
+// stage over everything else; a chosen episode goes out through `selectDanmaku` and closes
+// the sheet, and the focus comes back to the row.
 Column {
     id: section
 
     required property var settingsState
+    property bool showingDanmakuSearch: false
+
+    signal selectDanmaku(var anime, var episode)
+
+    onShowingDanmakuSearchChanged: sheet.parent = showingDanmakuSearch ? stageItem() : section
+
+    function closeSearch() {
+        showingDanmakuSearch = false
+        searchRow.forceActiveFocus()
+    }
+
+    // The item the whole stage hangs from: the sheet must not be clipped by the panel.
+    function stageItem() {
+        let item = section
+        while (item.parent && item.parent !== section.Window.contentItem)
+            item = item.parent
+        return item
+    }
 
     spacing: 8
 
@@ -38,6 +62,66 @@ Column {
                         NumberAnimation { duration: 150 }
                     }
                 }
+            }
+        }
+    }
+
+    PanelRow {
+        id: searchRow
+
+        objectName: "danmakuSearchRow"
+        width: section.width - 10
+        x: 5
+        onActivated: section.showingDanmakuSearch = true
+
+        PanelRowLabel {
+            symbol: "magnifyingglass"
+            title: "搜索弹幕"
+
+            SymbolImage {
+                name: "chevron.right"
+                size: 20
+                color: Qt.rgba(1, 1, 1, 0.6)
+            }
+        }
+    }
+
+    Loader {
+        id: sheet
+
+        objectName: "danmakuSearchSheet"
+        // Made only once it hangs from the stage: moved there afterwards, it would lose the
+        // focus it took.
+        active: section.showingDanmakuSearch && parent !== section
+        z: 1000
+        onLoaded: item.forceActiveFocus()
+
+        sourceComponent: FocusScope {
+            width: sheet.parent ? sheet.parent.width : 0
+            height: sheet.parent ? sheet.parent.height : 0
+
+            // Behind the sheet everything is dimmed; a tap there closes it.
+            Rectangle {
+                anchors.fill: parent
+                color: Qt.rgba(0, 0, 0, 0.4)
+
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: section.closeSearch()
+                }
+            }
+
+            DanmakuSearchView {
+                objectName: "danmakuSearchView"
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 600
+                focus: true
+                onSelectEpisode: (anime, episode) => {
+                    section.selectDanmaku(anime, episode)
+                    section.closeSearch()
+                }
+                onClose: section.closeSearch()
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "player/PlayerEventActions.h"
 
 #include "core/platform/Log.h"
+#include "danmaku/DanDanVariant.h"
 #include "danmaku/DanmakuViewModel.h"
 #include "player/PlayerControlCallbacks.h"
 #include "player/PlayerMediaState.h"
@@ -83,12 +84,10 @@ void PlayerEventActions::selectDanmaku(const QVariantMap& anime, const QVariantM
 {
     if (!viewModel_)
         return;
-    DanDanAnime chosen;
-    if (anime.contains(QStringLiteral("animeTitle")))
-        chosen.animeTitle = anime.value(QStringLiteral("animeTitle")).toString();
-    const DanDanEpisode part{episode.value(QStringLiteral("episodeId")).toLongLong()};
-    // Runs on by itself; the panel stays open and nothing waits for the comments.
-    QCoro::connect(loadAndLog(viewModel_->danmakuViewModel(), std::move(chosen), part), this, [] {});
+    // Runs on by itself; nothing waits for the comments.
+    QCoro::connect(loadAndLog(viewModel_->danmakuViewModel(), animeFromVariantMap(anime),
+                              episodeFromVariantMap(episode)),
+                   this, [] {});
 }
 
 } // namespace orvane

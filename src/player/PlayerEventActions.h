@@ -36,7 +36,7 @@ public:
 
     // `type` is a panel kind's name; empty means the panel's current kind.
     Q_INVOKABLE void select(int index, const QString& type = {});
-    // `anime` holds "animeTitle", `episode` "episodeId".
+    // `anime` and `episode` are maps as DanDanVariant.h gives them.
     Q_INVOKABLE void selectDanmaku(const QVariantMap& anime, const QVariantMap& episode);
 
 Q_SIGNALS:

@@ -68,6 +68,7 @@ FocusScope {
         viewModel: overlay.viewModel
         isVisible: overlay.panelShowing
         onSelect: (index, type) => actions.select(index, type)
+        onSelectDanmaku: (anime, episode) => actions.selectDanmaku(anime, episode)
         onClose: overlay.close()
     }
 

@@ -8,6 +8,8 @@
 #include "player/PlayerViewModel.h"
 #include "settings/AppearancesSettings.h"
 
+#include <QPointer>
+
 namespace orvane {
 
 PlayerPage::PlayerPage(QQuickItem* parent)
@@ -26,11 +28,16 @@ PlayerPage::PlayerPage(QQuickItem* parent)
 PlayerPage::~PlayerPage()
 {
     controller_->disappear();
-    // The layers bind to the state objects the controller owns: they go first.
-    const QList<QQuickItem*> layers = childItems();
-    for (QQuickItem* layer : layers) {
+    // The layers bind to the state objects the controller owns: they go first. A layer may
+    // take another along (the side panel's sheet hangs from the page when the page is the
+    // top item), so each is looked at again before it goes.
+    const QList<QQuickItem*> children = childItems();
+    const QList<QPointer<QQuickItem>> layers(children.cbegin(), children.cend());
+    for (const QPointer<QQuickItem>& layer : layers) {
+        if (!layer)
+            continue;
         layer->setParentItem(nullptr);
-        delete layer;
+        delete layer.data();
     }
 }
 

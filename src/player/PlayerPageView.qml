@@ -1,5 +1,6 @@
 import QtQuick
 import Orvane.Components
+import Orvane.Danmaku
 import Orvane.Player
 
 // The player page as the router opens it: the video at the back (the page's own), the
@@ -38,9 +39,10 @@ PlayerPage {
 
         anchors.fill: parent
 
-        DanmakuViewStandIn {
+        DanmakuView {
+            objectName: "danmakuLayer"
             anchors.fill: parent
-            danmakuViewModel: page.viewModel.danmakuViewModel
+            viewModel: page.viewModel.danmakuViewModel
         }
 
         PlayerControlView {

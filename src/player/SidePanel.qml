@@ -24,6 +24,7 @@ FocusScope {
     readonly property var playlist: playlistLoader.item
 
     signal select(int index, string type)
+    signal selectDanmaku(var anime, var episode)
     signal close()
 
     function chooseTrack(index, kind) {
@@ -210,6 +211,7 @@ FocusScope {
                 DanmakuTrackSection {
                     width: rows.width
                     settingsState: panel.viewModel.settingsState
+                    onSelectDanmaku: (anime, episode) => panel.selectDanmaku(anime, episode)
                 }
                 PanelSectionHeader { key: "画面设置" }
                 VideoDisplaySection {

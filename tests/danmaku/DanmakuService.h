@@ -11,6 +11,9 @@
 
 namespace orvane::test {
 
+// Where the comment service answers an episode search.
+inline const QByteArray episodeSearchPath = "/api/v2/search/episodes";
+
 // A comment answer holding one scrolling white comment per (time, text), cids from 1.
 inline QByteArray commentsAnswer(const QList<std::pair<QString, QString>>& comments)
 {

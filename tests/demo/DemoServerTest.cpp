@@ -4,11 +4,15 @@
 
 #include "support/AwaitAnswer.h"
 #include "support/DemoServerFixture.h"
+#include "support/StartTask.h"
 #include "support/Wait.h"
 
+#include "danmaku/DanmakuComment.h"
+#include "danmaku/ORVXDanDanPlayApi.h"
 #include "server/ORVXEmbyPlaybackData.h"
 #include "server/ORVXEmbyPlaybackModel.h"
 #include "server/ServerApiCompat.h"
+#include "settings/OtherSettings.h"
 #include "shell/ImageNetworkFactory.h"
 
 #include <gtest/gtest.h>
@@ -455,6 +459,56 @@ TEST_P(DemoServerTest, AClipPlaysAndSeeksInLibmpv)
 // routes that name the user in the query (and still the older ones), an older one only the
 // routes below the user; it prints the set a client changes to. The client follows the version
 // it reads at sign-in, and its avatar address is one the server answers.
+// The app's own comment client finds the library's series at the demo server and gets comments
+// over each episode's clip.
+TEST_P(DemoServerTest, AnswersAsTheCommentServiceForItsSeries)
+{
+    const Fetched listing = fetch(QUrl(address + prefix() + "/Users/" + userId +
+                                       "/Items?IncludeItemTypes=Series&Recursive=true&api_key=" + token));
+    ASSERT_EQ(listing.status, 200);
+    const QJsonArray series = QJsonDocument::fromJson(listing.body).object().value("Items").toArray();
+    ASSERT_FALSE(series.isEmpty());
+    const QString name = series.at(0).toObject().value("Name").toString();
+
+    OtherSettings::shared().setDanmakuBaseAddress(address);
+    std::optional<DanDanSearchResult> found;
+    ASSERT_TRUE(finish([](QString keyword, std::optional<DanDanSearchResult>& into) -> QCoro::Task<> {
+        // Made before it is awaited: GCC 12 destroys temporaries of an awaited expression twice.
+        QCoro::Task<std::optional<DanDanSearchResult>> searching = ORVXDanDanPlayApi::searchEpisodes(keyword);
+        into = co_await std::move(searching);
+    }(name, found)));
+    ASSERT_TRUE(found && found->animes);
+    const auto anime = std::find_if(found->animes->begin(), found->animes->end(),
+                                    [&](const DanDanAnime& a) { return a.animeTitle == name; });
+    ASSERT_NE(anime, found->animes->end());
+    EXPECT_EQ(anime->type, QStringLiteral("tvseries"));
+    ASSERT_TRUE(anime->episodes && !anime->episodes->isEmpty());
+
+    const struct
+    {
+        QString id;
+        bool answers;
+    } episodes[] = {{QString::number(anime->episodes->first().episodeId), true}, {"999999", false}};
+    for (const auto& [id, answers] : episodes) {
+        SCOPED_TRACE(id.toStdString());
+        std::optional<DanDanCommentsResult> comments;
+        ASSERT_TRUE(finish([](QString episode, std::optional<DanDanCommentsResult>& into) -> QCoro::Task<> {
+            QCoro::Task<std::optional<DanDanCommentsResult>> fetching = ORVXDanDanPlayApi::fetchComments(episode);
+            into = co_await std::move(fetching);
+        }(id, comments)));
+        ASSERT_EQ(comments.has_value(), answers);
+        if (!answers)
+            continue;
+        ASSERT_TRUE(comments->comments && !comments->comments->isEmpty());
+        for (const DanDanComment& raw : *comments->comments) {
+            const std::optional<DanmakuComment> comment = DanmakuComment::parse(raw);
+            ASSERT_TRUE(comment) << raw.p.toStdString();
+            EXPECT_GT(comment->time, 0);
+            EXPECT_LT(comment->time, 60) << "within the longest clip";
+        }
+    }
+}
+
 TEST(DemoServerRoutes, JellyfinBeforeAndFromTenNine)
 {
     const struct

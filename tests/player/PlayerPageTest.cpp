@@ -9,6 +9,9 @@
 
 #include "RenderTestSupport.h"
 
+#include "core/platform/Log.h"
+#include "danmaku/DanmakuService.h"
+
 #include "core/registry/BeanContainer.h"
 #include "core/storage/TVPlaybackPositionManager.h"
 #include "model/IApiCompat.h"
@@ -296,6 +299,109 @@ TEST_F(PlayerPageTest, PlaylistPanelShowsTheSeason)
     QTest::keyClick(&shown.window, Qt::Key_Escape); // closes the panel, not the page
     EXPECT_TRUE(waitUntil([&] { return shown.item(QStringLiteral("playlist")) == nullptr; }));
     EXPECT_FALSE(shown.page.isNull());
+}
+
+TEST_F(PlayerPageTest, CommentsOfAnEpisodeChosenInTheSidePanelScrollOverTheVideo)
+{
+    // The key walk below is the classic bar's.
+    AppearancesSettings::shared().setControlBarStyle(ControlBarStyle::OrvaneStyle);
+    FixtureHttpServer comments;
+    comments.on("GET", test::episodeSearchPath,
+                test::jsonAnswer(R"({"hasMore":false,"animes":[{"animeId":5,"animeTitle":"Demo Series",
+                    "type":"tvseries","typeDescription":"TV","episodes":[{"episodeId":501,"episodeTitle":"One"},
+                    {"episodeId":502,"episodeTitle":"Two"}]}]})"));
+    comments.on("GET", "/api/v2/comment/502",
+                test::jsonAnswer(R"({"count":3,"comments":[{"cid":1,"p":"1.0,1,16711680,a","m":"red"},
+                    {"cid":2,"p":"1.5,5,65280,b","m":"green, marked top"},{"cid":3,"p":"2.5,1,16777215,c","m":"white"}]})"));
+    test::useAsCommentService(comments);
+    log::CaptureSink log;
+    PageWindow shown(launchArgs(emby, "ep-2", 0));
+    ASSERT_TRUE(shown.page);
+    ASSERT_TRUE(
+        waitUntil([&] { return shown.viewModel().mediaPlaybackState()->progress() > 0; }, pagePlayTimeout));
+    shown.page->callbacks()->pause();
+    shown.page->callbacks()->showPanel(QStringLiteral("track"));
+
+    // Down the panel's rows to the search row, and from it into the sheet.
+    QPointer<QQuickItem> row;
+    const auto downToSearchRow = [&] {
+        if (!waitUntil([&] {
+                row = shown.item(QStringLiteral("danmakuSearchRow"));
+                QQuickItem* flick = shown.item(QStringLiteral("trackFlick"));
+                return row && flick && flick->hasActiveFocus();
+            }))
+            return false;
+        for (int i = 0; i < 40 && !row->hasActiveFocus(); ++i)
+            QTest::keyClick(&shown.window, Qt::Key_Down);
+        return row->hasActiveFocus();
+    };
+    ASSERT_TRUE(downToSearchRow());
+    QTest::keyClick(&shown.window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* input = shown.item(QStringLiteral("searchInput"));
+        return input && input->hasActiveFocus();
+    }));
+    test::grabScreen(shown.window, "player-page-danmaku-sheet");
+    for (const QChar c : QStringLiteral("Demo"))
+        QTest::sendKeyEvent(QTest::Click, &shown.window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QTest::keyClick(&shown.window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return shown.item(QStringLiteral("animeCell0")) != nullptr; }));
+    QTest::keyClick(&shown.window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return shown.item(QStringLiteral("episodeCell1")) != nullptr; }));
+    QTest::keyClick(&shown.window, Qt::Key_Down);
+    QTest::keyClick(&shown.window, Qt::Key_Return);
+
+    // The sheet closes on the choice, the focus is back on the row and the comments load.
+    EXPECT_TRUE(waitUntil([&] { return shown.item(QStringLiteral("danmakuSearchView")) == nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return row && row->hasActiveFocus(); }));
+    ASSERT_TRUE(waitUntil([&] { return log.contains(QStringLiteral("已加载弹幕: Demo Series - 第502集")); }));
+    EXPECT_EQ(comments.requestsTo("/api/v2/comment/502").size(), 1);
+
+    // Played from the start, the three comments enter in their second, each on its lane.
+    QTest::keyClick(&shown.window, Qt::Key_Escape);
+    shown.page->callbacks()->seek(0);
+    shown.page->callbacks()->resume();
+    QList<QQuickItem*> labels;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            labels =
+                test::itemsNamed(shown.item(QStringLiteral("danmakuLayer")), QStringLiteral("danmakuLabel"));
+            return labels.size() == 3;
+        },
+        pagePlayTimeout));
+    shown.page->callbacks()->pause();
+    // Each starts beyond the right edge and scrolls on.
+    EXPECT_TRUE(waitUntil([&] {
+        return std::all_of(labels.begin(), labels.end(),
+                           [](QQuickItem* label) { return label->parentItem()->x() < 1800; });
+    }));
+    QStringList texts;
+    for (QQuickItem* label : labels) {
+        QQuickItem* view = label->parentItem();
+        const int lane = view->property("lane").toInt();
+        EXPECT_DOUBLE_EQ(view->y(), lane * 35 + 50);
+        texts.append(view->property("text").toString());
+    }
+    texts.sort();
+    EXPECT_EQ(texts, QStringList({"green, marked top", "red", "white"}));
+    test::grabScreen(shown.window, "player-page-danmaku");
+
+    // Paused, with the side panel open, they scroll on to their end.
+    shown.page->callbacks()->showPanel(QStringLiteral("track"));
+    waitUntil([] { return false; }, std::chrono::milliseconds(500));
+    const QList<QQuickItem*> still =
+        test::itemsNamed(shown.item(QStringLiteral("danmakuLayer")), QStringLiteral("danmakuLabel"));
+    EXPECT_EQ(still, labels);
+    test::grabScreen(shown.window, "player-page-danmaku-panel");
+
+    // The page may go with the sheet open (the video ended): the sheet goes with it.
+    ASSERT_TRUE(waitUntil([&] { return (row = shown.item(QStringLiteral("danmakuSearchRow"))) != nullptr; }));
+    row->parentItem()->setProperty("showingDanmakuSearch", true);
+    QPointer<QQuickItem> sheet;
+    ASSERT_TRUE(
+        waitUntil([&] { return (sheet = shown.item(QStringLiteral("danmakuSearchView"))) != nullptr; }));
+    delete shown.page;
+    EXPECT_TRUE(waitUntil([&] { return sheet.isNull(); }));
 }
 
 #include "moc_ClosingNavigator.cpp"

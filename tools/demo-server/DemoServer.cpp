@@ -81,6 +81,7 @@ DemoServer::DemoServer(DemoLibrary& library, QList<DemoClip> clips, Options opti
     , options_(std::move(options))
     , token_(QUuid::createUuid().toString(QUuid::Id128))
     , json_(library_, clips_)
+    , comments_(library_)
     , server_(std::make_unique<httplib::Server>())
 {
     // The app keeps several connections open and the player streams on another: one thread
@@ -249,6 +250,16 @@ void DemoServer::route()
           [this](const Request& q, Response& r) { itemImage(q, r, match(q, 1), match(q, 2)); });
     s.Get(p + "/Users/([^/]+)/Images/Primary",
           [this](const Request& q, Response& r) { userImage(q, r, match(q, 1)); });
+    // The comment service, open to all like the one it stands for.
+    s.Get("/api/v2/search/episodes", [this](const Request& q, Response& r) {
+        sendJson(r, comments_.search(QString::fromStdString(q.get_param_value("anime"))));
+    });
+    s.Get("/api/v2/comment/(\\d{1,18})", [this](const Request& q, Response& r) {
+        if (const std::optional<Json> found = comments_.comments(match(q, 1).toLongLong()))
+            sendJson(r, *found);
+        else
+            refuse(r, 404, "No such episode");
+    });
 }
 
 QString DemoServer::version() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DemoClips.h"
+#include "DemoComments.h"
 #include "DemoJson.h"
 #include "DemoLibrary.h"
 #include "DemoPictures.h"
@@ -21,7 +22,8 @@ namespace orvane::demo {
 
 // Answers the requests of the media-server client about one generated library, as a server
 // of the library's kind would: sign-in, libraries, listings, favourites, playback
-// information and reports, pictures and streams with byte ranges. Each playback report and
+// information and reports, pictures and streams with byte ranges, and the comment service's
+// episode search and comments for its series. Each playback report and
 // favourite change is printed as one line.
 class DemoServer
 {
@@ -99,6 +101,7 @@ private:
     const Options options_;
     const QString token_;
     DemoJson json_;
+    DemoComments comments_;
     DemoPictures pictures_;
     std::unique_ptr<httplib::Server> server_;
     std::mutex printMutex_;

@@ -4,7 +4,10 @@
 //     ORVANE_DEMO_PASSWORD=... orvane-demo-sign-in --kind emby|jellyfin --server URL
 //                                                  [--user demo] [--name "Demo library"]
 //     ORVANE_DEMO_ARIA2_SECRET=... orvane-demo-sign-in --aria2 URL
+//     orvane-demo-sign-in --danmaku URL
 //
+// --danmaku stores the address of a comment service (the demo server answers as one), so the
+// player's comments come from it.
 // --aria2 stores an aria2 daemon's address for the download page, with auto-connect on and
 // the secret in the profile's credential store. The password and the secret come from the
 // environment, which other users cannot read, rather than from the command line, which they can.
@@ -15,6 +18,7 @@
 #include "model/SiteManager.h"
 #include "server/LoginManager.h"
 #include "server/ServerApiCompat.h"
+#include "settings/OtherSettings.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -62,13 +66,21 @@ int main(int argc, char* argv[])
     const QCommandLineOption userOption("user", "The user name.", "name", "demo");
     const QCommandLineOption nameOption("name", "The site's name.", "name", "Demo library");
     const QCommandLineOption aria2Option("aria2", "An aria2 daemon's JSON-RPC address to store.", "url");
-    parser.addOptions({kindOption, serverOption, userOption, nameOption, aria2Option});
+    const QCommandLineOption danmakuOption("danmaku", "A comment service's address to store.", "url");
+    parser.addOptions({kindOption, serverOption, userOption, nameOption, aria2Option, danmakuOption});
     parser.process(app);
 
     // The password stays in this profile's own file, out of the desktop's keyring, and goes
     // with the profile.
     CredentialStore::installShared(
         std::make_unique<FileCredentialStore>(paths::dataDir() + "/credentials.json"));
+
+    if (parser.isSet(danmakuOption)) {
+        OtherSettings::shared().setDanmakuBaseAddress(parser.value(danmakuOption));
+        std::printf("Stored the comment service %s\n", qPrintable(parser.value(danmakuOption)));
+        if (!parser.isSet(serverOption) && !parser.isSet(aria2Option))
+            return 0;
+    }
 
     if (parser.isSet(aria2Option)) {
         UserDefaults& defaults = UserDefaults::standard();

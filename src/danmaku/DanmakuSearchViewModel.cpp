@@ -1,0 +1,97 @@
+#include "danmaku/DanmakuSearchViewModel.h"
+
+#include "danmaku/DanDanVariant.h"
+#include "danmaku/ORVXDanDanPlayApi.h"
+
+#include <QPointer>
+
+namespace orvane {
+
+DanmakuSearchViewModel::DanmakuSearchViewModel(QObject* parent)
+    : QObject(parent)
+    , searchResults_(new DanDanAnimeListModel(this))
+    , episodes_(new DanDanEpisodeListModel(this))
+{}
+
+void DanmakuSearchViewModel::setSearchText(const QString& text)
+{
+    if (text == searchText_)
+        return;
+    searchText_ = text;
+    Q_EMIT searchTextChanged();
+}
+
+QCoro::Task<void> DanmakuSearchViewModel::search()
+{
+    // QString::trimmed() drops Unicode white space, line breaks included.
+    if (searchText_.trimmed().isEmpty())
+        co_return;
+    const quint64 number = ++lastSearch_;
+    setIsLoading(true);
+    searchResults_->setAnimes({});
+    QPointer<DanmakuSearchViewModel> self(this);
+    QCoro::Task<std::optional<DanDanSearchResult>> searching = ORVXDanDanPlayApi::searchEpisodes(searchText_);
+    std::optional<DanDanSearchResult> answer = co_await std::move(searching);
+    // A closed sheet, or a newer keyword under way: this answer no longer matters. Applying
+    // it would show an older keyword's results or end the newer search's spinner early.
+    if (!self || lastSearch_ != number)
+        co_return;
+    setIsLoading(false);
+    searchResults_->setAnimes(answer && answer->animes ? std::move(*answer->animes) : QList<DanDanAnime>{});
+}
+
+void DanmakuSearchViewModel::startSearch()
+{
+    QCoro::connect(search(), this, [] {});
+}
+
+void DanmakuSearchViewModel::selectAnime(const DanDanAnime& anime)
+{
+    setSelectedAnime(anime);
+    episodes_->setEpisodes(anime.episodes.value_or(QList<DanDanEpisode>{}));
+}
+
+void DanmakuSearchViewModel::selectAnimeAt(int row)
+{
+    if (row < 0 || row >= searchResults_->count())
+        return;
+    selectAnime(searchResults_->animes().at(row));
+}
+
+void DanmakuSearchViewModel::deselectAnime()
+{
+    setSelectedAnime(std::nullopt);
+    episodes_->setEpisodes({});
+}
+
+void DanmakuSearchViewModel::reset()
+{
+    deselectAnime();
+    searchResults_->setAnimes({});
+    setSearchText({});
+}
+
+QVariant DanmakuSearchViewModel::selectedAnimeValue() const
+{
+    return selectedAnime_ ? QVariant(toVariantMap(*selectedAnime_)) : QVariant();
+}
+
+void DanmakuSearchViewModel::setIsLoading(bool loading)
+{
+    if (loading == isLoading_)
+        return;
+    isLoading_ = loading;
+    Q_EMIT isLoadingChanged();
+}
+
+void DanmakuSearchViewModel::setSelectedAnime(std::optional<DanDanAnime> anime)
+{
+    if (anime == selectedAnime_)
+        return;
+    selectedAnime_ = std::move(anime);
+    Q_EMIT selectedAnimeChanged();
+}
+
+} // namespace orvane
+
+#include "moc_DanmakuSearchViewModel.cpp"

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "danmaku/DanDanAnime.h"
+#include "danmaku/DanDanAnimeListModel.h"
+#include "danmaku/DanDanEpisodeListModel.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+namespace orvane {
+
+// The state behind the danmaku search sheet: the keyword as typed, the anime the last search
+// found, the anime the viewer opened and its episodes. It loads no comments; the sheet hands
+// the chosen episode to its opener. One lives per presentation of the sheet. GUI thread only.
+class DanmakuSearchViewModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(orvane::DanDanAnimeListModel* searchResults READ searchResults CONSTANT)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    // The opened anime as a map (see DanDanVariant.h); undefined while the results show.
+    Q_PROPERTY(QVariant selectedAnime READ selectedAnimeValue NOTIFY selectedAnimeChanged)
+    Q_PROPERTY(orvane::DanDanEpisodeListModel* episodes READ episodes CONSTANT)
+
+public:
+    explicit DanmakuSearchViewModel(QObject* parent = nullptr);
+
+    QString searchText() const { return searchText_; }
+    void setSearchText(const QString& text);
+    DanDanAnimeListModel* searchResults() const { return searchResults_; }
+    bool isLoading() const { return isLoading_; }
+    const std::optional<DanDanAnime>& selectedAnime() const { return selectedAnime_; }
+    DanDanEpisodeListModel* episodes() const { return episodes_; }
+
+    // Searches for the keyword as typed, blanks included; a blank keyword does nothing. Only
+    // the answer to the search started last is applied, and the model stays loading until it
+    // arrives. An anime that is open stays open.
+    QCoro::Task<void> search();
+    // Starts search() without waiting for it.
+    Q_INVOKABLE void startSearch();
+
+    void selectAnime(const DanDanAnime& anime);
+    // Opens the search result at `row`; nothing for a row that is not there.
+    Q_INVOKABLE void selectAnimeAt(int row);
+    // Closes the opened anime, showing the results as they were.
+    Q_INVOKABLE void deselectAnime();
+    // Empties everything but the loading state.
+    Q_INVOKABLE void reset();
+
+Q_SIGNALS:
+    void searchTextChanged();
+    void isLoadingChanged();
+    void selectedAnimeChanged();
+
+private:
+    QVariant selectedAnimeValue() const;
+    void setIsLoading(bool loading);
+    void setSelectedAnime(std::optional<DanDanAnime> anime);
+
+    QString searchText_;
+    DanDanAnimeListModel* searchResults_;
+    bool isLoading_ = false;
+    std::optional<DanDanAnime> selectedAnime_;
+    DanDanEpisodeListModel* episodes_;
+    // The number of the search started last; only its answer is applied.
+    quint64 lastSearch_ = 0;
+};
+
+} // namespace orvane

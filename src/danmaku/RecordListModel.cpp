@@ -1,0 +1,3 @@
+#include "danmaku/RecordListModel.h"
+
+#include "moc_RecordListModel.cpp"

@@ -1,0 +1,3 @@
+#include "danmaku/qml/DanmakuQmlTypes.h"
+
+#include "moc_DanmakuQmlTypes.cpp"
