@@ -95,13 +95,23 @@ FocusScope {
                 height: tiles.implicitHeight
                 focus: true
 
+                // The tiles in order (the Repeater sits among the Row's children too).
+                function tileList() {
+                    const list = []
+                    for (let i = 0; i < tiles.children.length; ++i)
+                        if (tiles.children[i].type !== undefined)
+                            list.push(tiles.children[i])
+                    return list
+                }
+
                 function enter() {
-                    const chosen = tiles.children.find(tile => tile.isSelected)
-                    ;(chosen ?? tiles.children[0]).forceActiveFocus()
+                    const list = tileList()
+                    const chosen = list.find(tile => tile.isSelected)
+                    ;(chosen ?? list[0]).forceActiveFocus()
                 }
 
                 function moveAlong(step) {
-                    const list = tiles.children.filter(child => child.type !== undefined)
+                    const list = tileList()
                     const at = list.findIndex(tile => tile.activeFocus)
                     const next = list[at + step]
                     if (at < 0 || !next)

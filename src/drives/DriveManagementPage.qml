@@ -152,7 +152,7 @@ FocusScope {
 
                 ScrollIndicator.vertical: ScrollIndicator {}
 
-                delegate: Item {
+                delegate: FocusScope {
                     id: cell
 
                     required property int index

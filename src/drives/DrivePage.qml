@@ -297,16 +297,19 @@ FocusScope {
             }
 
             delegate: FileInlineView {
+                id: row
+
                 required property int index
-                required property string name
-                required property string sizeText
+                required property var model
 
                 objectName: "fileRow"
                 width: ListView.view.width
                 focus: ListView.isCurrentItem
+                name: model.name
+                sizeText: model.sizeText
                 onActivated: {
-                    list.currentIndex = index
-                    page.browser.openRow(index)
+                    list.currentIndex = row.index
+                    page.browser.openRow(row.index)
                 }
             }
         }
@@ -393,6 +396,7 @@ FocusScope {
                 onLoaded: {
                     item.width = Qt.binding(() => dialogLoader.width)
                     item.dismissed.connect(page.closeSheets)
+                    item.focus = true
                 }
             }
         }
@@ -418,7 +422,10 @@ FocusScope {
                 anchors.bottomMargin: 30
                 focus: true
                 sourceComponent: page.managementMaker
-                onLoaded: item.dismissed.connect(page.closeSheets)
+                onLoaded: {
+                    item.dismissed.connect(page.closeSheets)
+                    item.focus = true
+                }
             }
         }
     }

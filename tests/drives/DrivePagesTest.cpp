@@ -66,8 +66,11 @@ protected:
         window.requestActivate();
         ASSERT_TRUE(waitUntil([&] { return window.isActive(); }));
         page->forceActiveFocus();
-        waitUntil([&] { return !browser->isLoading(); });
+        // The page hands the focus on to its rows or its header once it has it.
+        ASSERT_TRUE(waitUntil([&] { return window.activeFocusItem() && window.activeFocusItem() != page.get(); }));
     }
+
+    QObject* menu() const { return page->property("driveMenu").value<QObject*>(); }
 
     QQuickItem* item(const char* name) const { return findItem(page.get(), QString::fromLatin1(name)); }
     QList<QQuickItem*> items(const char* name) const
@@ -75,6 +78,11 @@ protected:
         return findItems(page.get(), QString::fromLatin1(name));
     }
     void key(int key) { QTest::keyClick(&window, Qt::Key(key)); }
+    void type(const char* text)
+    {
+        for (const char* at = text; *at; ++at)
+            QTest::keyClick(&window, *at);
+    }
 
     // Whether the named item, or something inside it, holds the focus; on failure the test's
     // output names where the focus is instead.
@@ -197,7 +205,7 @@ TEST_F(DrivePageStage, KeysWalkTheRowsHeaderToolbarAndDriveMenu)
 
     // The drive menu: Down to the second drive, Enter switches; the focus comes back.
     key(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return readProperty(item("driveMenu"), "opened").toBool(); }));
+    ASSERT_TRUE(waitUntil([&] { return menu()->property("opened").toBool(); }));
     grab("menu");
     key(Qt::Key_Down);
     key(Qt::Key_Return);
@@ -207,7 +215,7 @@ TEST_F(DrivePageStage, KeysWalkTheRowsHeaderToolbarAndDriveMenu)
 
     // Back to the first drive with Escape closing the menu once on the way.
     key(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return readProperty(item("driveMenu"), "opened").toBool(); }));
+    ASSERT_TRUE(waitUntil([&] { return menu()->property("opened").toBool(); }));
     key(Qt::Key_Escape);
     ASSERT_TRUE(focusedIn("driveMenuButton"));
     browser->switchDriveAt(0);
@@ -252,13 +260,13 @@ TEST_F(DrivePageStage, TheAddSheetInItsThreeKinds)
     EXPECT_TRUE(readProperty(item("serverField"), "placeholder").toString().endsWith("/webdav"));
     key(Qt::Key_Down);
     ASSERT_TRUE(focusedIn("remarkField"));
-    QTest::keyClicks(&window, "Nas");
+    type("Nas");
     key(Qt::Key_Down);
     ASSERT_TRUE(focusedIn("serverField"));
     key(Qt::Key_Down);
     key(Qt::Key_Down);
     ASSERT_TRUE(focusedIn("passwordField"));
-    QTest::keyClicks(&window, "secret");
+    type("secret");
     // Typed, and masked.
     EXPECT_EQ(readProperty(item("passwordField"), "text").toString(), "secret");
     EXPECT_NE(readProperty(findItem(item("passwordField"), "input"), "displayText").toString(), "secret");
@@ -310,7 +318,8 @@ TEST_F(DrivePageStage, ManagementRowsAndBothAlerts)
     addDrive("");
     addDrive("Office");
     show();
-    key(Qt::Key_Up);
+    // Nothing listed: the remote starts on "add".
+    ASSERT_TRUE(focusedIn("addDriveButton"));
     key(Qt::Key_Right);
     ASSERT_TRUE(focusedIn("manageButton"));
     key(Qt::Key_Return);
@@ -352,7 +361,7 @@ TEST_F(DrivePageStage, ManagementRowsAndBothAlerts)
     // Saved: typed onto the remark, Down to save.
     key(Qt::Key_Return);
     ASSERT_TRUE(focusedIn("editRemarkField"));
-    QTest::keyClicks(&window, " 2");
+    type(" 2");
     key(Qt::Key_Down);
     ASSERT_TRUE(focusedIn("saveButton"));
     key(Qt::Key_Return);
