@@ -61,14 +61,14 @@ FocusScope {
         id: column
 
         width: parent.width
-        spacing: 28
+        spacing: 20
 
         Text {
             objectName: "dialogTitle"
             text: StringTable.text("add_cloud_drive")
             textFormat: Text.PlainText
             font.family: ThemeFont.family
-            font.pixelSize: 40
+            font.pixelSize: 36
             font.weight: Font.DemiBold
             color: "white"
         }
@@ -147,7 +147,7 @@ FocusScope {
 
         Column {
             width: parent.width
-            spacing: 22
+            spacing: 16
 
             FormField {
                 id: remarkField

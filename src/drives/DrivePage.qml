@@ -383,13 +383,14 @@ FocusScope {
         onLoaded: item.forceActiveFocus()
 
         sourceComponent: Sheet {
-            contentHeight: dialogLoader.implicitHeight + 120
+            // Clear of the stage's lower edge by the overscan margin.
+            contentHeight: dialogLoader.implicitHeight + 48 + 60
 
             Loader {
                 id: dialogLoader
 
                 x: 100
-                y: 60
+                y: 48
                 width: parent.width - 200
                 focus: true
                 sourceComponent: page.addDialogMaker

@@ -24,7 +24,7 @@ TVButton {
             SymbolImage {
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: tile.symbol
-                size: 44
+                size: 40
                 color: "white"
             }
 
@@ -42,7 +42,7 @@ TVButton {
 
     background: Item {
         implicitWidth: 200
-        implicitHeight: 130
+        implicitHeight: 110
 
         Rectangle {
             anchors.fill: parent

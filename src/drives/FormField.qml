@@ -23,9 +23,10 @@ FocusScope {
         id: column
 
         width: parent.width
-        spacing: 10
+        spacing: 8
 
         Text {
+            visible: field.title !== ""
             text: field.title
             textFormat: Text.PlainText
             font.family: ThemeFont.family
@@ -36,7 +37,7 @@ FocusScope {
 
         Rectangle {
             width: parent.width
-            height: 72
+            height: 64
             radius: 12
             color: Qt.rgba(1, 1, 1, field.activeFocus ? 0.16 : 0.07)
             border.width: 1
