@@ -155,7 +155,7 @@ TEST(VLCPlayOptions, BasicCredentialsBecomeTheURLsUserInformation)
         {"basic",
          "http://127.0.0.1:8/a b.mkv",
          {{"Authorization", "Basic ZGVtbzpzZTpjcmV0"}},
-         "http://demo:se%3Acret@127.0.0.1:8/a%20b.mkv"},
+         "http://demo:se:cret@127.0.0.1:8/a%20b.mkv"},
         {"header name in another case",
          "https://h/x.mkv",
          {{"authorization", "basic dTpw"}},

@@ -180,7 +180,7 @@ TEST(PlayerPageArgs, LaunchOptionsReachThePagesEngineOption)
     EXPECT_EQ(PlayerPageArgs("http://127.0.0.1:9/a.mkv").options(), PlayLaunchOptions());
 
     PlayerPage page;
-    page.classBegin();
+    static_cast<QQmlParserStatus&>(page).classBegin();
     page.setRoute(QVariant::fromValue(args));
     const std::optional<PlayerOption>& option = page.controller()->option();
     ASSERT_TRUE(option);
@@ -189,7 +189,7 @@ TEST(PlayerPageArgs, LaunchOptionsReachThePagesEngineOption)
 
     // A plain request leaves the engine without headers.
     PlayerPage plain;
-    plain.classBegin();
+    static_cast<QQmlParserStatus&>(plain).classBegin();
     plain.setRoute(QVariant::fromValue(PlayerPageArgs("http://127.0.0.1:9/b.mkv")));
     EXPECT_FALSE(plain.controller()->option().has_value());
 }
