@@ -21,6 +21,8 @@ QVariant DriveFileListModel::data(const QModelIndex& index, int role) const
         return formatFileSize(file.size);
     case KindRole:
         return rawValue(file.type);
+    case PathRole:
+        return file.path;
     default:
         return {};
     }
@@ -28,7 +30,16 @@ QVariant DriveFileListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> DriveFileListModel::roleNames() const
 {
-    return {{NameRole, "name"}, {SizeTextRole, "sizeText"}, {KindRole, "kind"}};
+    return {{NameRole, "name"}, {SizeTextRole, "sizeText"}, {KindRole, "kind"}, {PathRole, "path"}};
+}
+
+int DriveFileListModel::rowOfPath(const QString& path) const
+{
+    for (qsizetype row = 0; row < files_.size(); ++row) {
+        if (files_.at(row).path == path)
+            return int(row);
+    }
+    return -1;
 }
 
 void DriveFileListModel::setFiles(QList<ORVXFile> files)

@@ -20,6 +20,7 @@ public:
         NameRole = Qt::UserRole + 1,
         SizeTextRole,
         KindRole,
+        PathRole,
     };
 
     using QAbstractListModel::QAbstractListModel;
@@ -31,6 +32,8 @@ public:
     const QList<ORVXFile>& files() const { return files_; }
     // Replaces every row.
     void setFiles(QList<ORVXFile> files);
+    // The row of the entry at `path`, or -1.
+    Q_INVOKABLE int rowOfPath(const QString& path) const;
 
 private:
     QList<ORVXFile> files_;

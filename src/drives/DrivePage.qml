@@ -270,14 +270,33 @@ FocusScope {
                     header.enter()
             }
 
+            // The entry the remote was on, kept across a reload of the same folder (the page
+            // shown again after the player): a new folder starts at its first row.
+            property string keptPath: ""
+            property string keptFolder: ""
+
             Connections {
                 target: page.browser.files
 
+                function onModelAboutToBeReset() {
+                    list.keptPath = list.currentItem ? list.currentItem.path : ""
+                    list.keptFolder = list.keptPath !== "" ? list.shownFolder : ""
+                }
+
                 function onModelReset() {
-                    list.currentIndex = list.count > 0 ? 0 : -1
-                    list.positionViewAtBeginning()
+                    const kept = list.keptFolder === page.browser.path
+                               ? page.browser.files.rowOfPath(list.keptPath) : -1
+                    list.shownFolder = page.browser.path
+                    list.currentIndex = kept >= 0 ? kept : (list.count > 0 ? 0 : -1)
+                    if (kept >= 0)
+                        list.positionViewAtIndex(kept, ListView.Contain)
+                    else
+                        list.positionViewAtBeginning()
                 }
             }
+
+            // The folder whose rows are shown.
+            property string shownFolder: ""
 
             Keys.onUpPressed: event => {
                 if (currentIndex > 0)
@@ -301,6 +320,7 @@ FocusScope {
 
                 required property int index
                 required property var model
+                readonly property string path: model.path
 
                 objectName: "fileRow"
                 width: ListView.view.width

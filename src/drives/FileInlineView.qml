@@ -19,10 +19,13 @@ FocusScope {
     Keys.onReturnPressed: row.activated()
     Keys.onEnterPressed: row.activated()
 
+    // Inset so that the grown row and its ring stay inside the list's rounded clip.
     Rectangle {
         anchors.fill: parent
-        anchors.topMargin: 4
-        anchors.bottomMargin: 4
+        anchors.topMargin: 6
+        anchors.bottomMargin: 6
+        anchors.leftMargin: 24
+        anchors.rightMargin: 24
         radius: 14
         color: Qt.rgba(1, 1, 1, row.activeFocus ? 0.18 : 0.06)
         scale: row.activeFocus ? 1.02 : 1

@@ -67,7 +67,8 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return window.isActive(); }));
         page->forceActiveFocus();
         // The page hands the focus on to its rows or its header once it has it.
-        ASSERT_TRUE(waitUntil([&] { return window.activeFocusItem() && window.activeFocusItem() != page.get(); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return window.activeFocusItem() && window.activeFocusItem() != page.get(); }));
     }
 
     QObject* menu() const { return page->property("driveMenu").value<QObject*>(); }
@@ -436,4 +437,31 @@ TEST_F(DrivePageStage, ALargeFolderCreatesOnlyTheRowsInView)
     ASSERT_TRUE(current);
     EXPECT_EQ(readProperty(current, "name").toString(), "clip 9999.mkv");
     EXPECT_LT(items("fileRow").size(), 60);
+}
+
+TEST_F(DrivePageStage, AReloadKeepsTheRowTheRemoteWasOn)
+{
+    const std::shared_ptr<FakeProvider> provider = addDrive(
+        "Home", {entry("a.mkv", "/a.mkv", ORVXFileType::File), entry("b.mkv", "/b.mkv", ORVXFileType::File),
+                 entry("Films", "/Films", ORVXFileType::Directory)});
+    provider->folders["/Films"] = {entry("..", "/", ORVXFileType::Link, -1),
+                                   entry("c.mkv", "/Films/c.mkv", ORVXFileType::File)};
+    show();
+    ASSERT_TRUE(focusedIn("fileRow"));
+    key(Qt::Key_Down);
+    ASSERT_EQ(currentRow(), 1);
+
+    // As when the page comes back from the player: the same folder listed again.
+    const qsizetype listings = provider->listed.size();
+    browser->appeared();
+    ASSERT_TRUE(waitUntil([&] { return provider->listed.size() > listings && !browser->isLoading(); }));
+    EXPECT_EQ(currentRow(), 1);
+    ASSERT_TRUE(focusedIn("fileRow"));
+
+    // A folder of its own starts at its first row.
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return browser->path() == "/Films" && !browser->isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] { return readProperty(item("fileList"), "count").toInt() == 2; }));
+    EXPECT_EQ(currentRow(), 0);
 }
