@@ -110,4 +110,22 @@ QVariantMap MPVPlayOptions::allowedForInternalURL(const QVariantMap& generic)
     return result;
 }
 
+QVariantMap MPVPlayOptions::forRequestHeaders(const QMap<QString, QString>& headers)
+{
+    static const QMap<QString, QString> generic{{QStringLiteral("authorization"), authHeaderKey},
+                                                {QStringLiteral("user-agent"), QStringLiteral("user-agent")},
+                                                {QStringLiteral("referer"), QStringLiteral("referrer")}};
+    QVariantMap named;
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+        const QString key = generic.value(it.key().toLower());
+        if (key.isEmpty()) {
+            ORVX_LOG(QStringLiteral("MPVPlayOptions::forRequestHeaders()"),
+                     QStringLiteral("dropped request header %1").arg(it.key()));
+            continue;
+        }
+        named.insert(key, it.value());
+    }
+    return named.isEmpty() ? QVariantMap() : allowedForInternalURL(named);
+}
+
 } // namespace orvane

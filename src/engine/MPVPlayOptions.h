@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QVariantMap>
 
@@ -21,6 +22,11 @@ public:
     // "start", "audio-file" (a network stream URL) and the two header entries made from a
     // valid "http-auth-header". Values holding control characters are refused.
     static QVariantMap allowedForInternalURL(const QVariantMap& generic);
+
+    // A play request's request headers as per-file options, through the same allow-list:
+    // "Authorization" (the two header entries), "User-Agent" and "Referer". Other headers are
+    // dropped with a log line naming them, never their values.
+    static QVariantMap forRequestHeaders(const QMap<QString, QString>& headers);
 
     // "{key = value; ...}" for a log line, credential values replaced.
     static QString describe(const QVariantMap& options);

@@ -619,10 +619,17 @@ void ORVXMPVPlayerViewModel::loadVideo(const QString& url)
 
 void ORVXMPVPlayerViewModel::loadVideo(const QString& url, const PlayerOption& option)
 {
-    loadVideo(url, wholeStartSeconds(option));
+    // Per-file options: the headers end with this file, so a drive's credentials never reach
+    // the next server.
+    load(url, wholeStartSeconds(option), MPVPlayOptions::forRequestHeaders(option.http));
 }
 
 void ORVXMPVPlayerViewModel::loadVideo(const QString& url, quint64 startTime)
+{
+    load(url, startTime, {});
+}
+
+void ORVXMPVPlayerViewModel::load(const QString& url, quint64 startTime, const QVariantMap& fileOptions)
 {
     if (!hasHandle())
         return;
@@ -630,14 +637,14 @@ void ORVXMPVPlayerViewModel::loadVideo(const QString& url, quint64 startTime)
     if (!view)
         return;
     const quint64 generation = ++loadGeneration_;
-    view->whenRenderable([weak = weak_from_this(), generation, url, startTime] {
+    view->whenRenderable([weak = weak_from_this(), generation, url, startTime, fileOptions] {
         const std::shared_ptr<ORVXMPVPlayerViewModel> self = weak.lock();
         if (self && self->loadGeneration_ == generation)
-            self->loadNow(url, startTime);
+            self->loadNow(url, startTime, fileOptions);
     });
 }
 
-void ORVXMPVPlayerViewModel::loadNow(const QString& url, quint64 startTime)
+void ORVXMPVPlayerViewModel::loadNow(const QString& url, quint64 startTime, const QVariantMap& fileOptions)
 {
     std::shared_lock lock(locker_);
     if (!mpv_)
@@ -649,7 +656,7 @@ void ORVXMPVPlayerViewModel::loadNow(const QString& url, quint64 startTime)
     if (InternalPlayURL::isInternal(url))
         loadInternal(url);
     else
-        loadFile(url, {});
+        loadFile(url, fileOptions);
 }
 
 void ORVXMPVPlayerViewModel::refuse(const QString& text)

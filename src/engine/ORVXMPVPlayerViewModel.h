@@ -143,7 +143,8 @@ private:
     void drainEvents();
     void translate(const mpv_event& event, std::vector<Event>& out);
     void deliver(const std::vector<Event>& events) const;
-    void loadNow(const QString& url, quint64 startTime);
+    void load(const QString& url, quint64 startTime, const QVariantMap& fileOptions);
+    void loadNow(const QString& url, quint64 startTime, const QVariantMap& fileOptions);
     void loadFile(const QString& url, const QVariantMap& fileOptions);
     void loadInternal(const QString& text);
     void refuse(const QString& text);

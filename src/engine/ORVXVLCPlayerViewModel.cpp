@@ -349,7 +349,8 @@ void ORVXVLCPlayerViewModel::loadVideo(const QString& url, const PlayerOption& o
     QStringList options = VLCPlayOptions::forOption(*location, userAgent, option);
     if (const quint64 start = wholeStartSeconds(option); start > 0)
         options.append(QStringLiteral(":start-time=%1").arg(start));
-    startMedia(*location, options, VLCPlayOptions::audioSlaves(option));
+    startMedia(VLCPlayOptions::withCredentials(*location, option), options,
+               VLCPlayOptions::audioSlaves(option));
 }
 
 void ORVXVLCPlayerViewModel::loadVideo(const QString& url, quint64 startTime)

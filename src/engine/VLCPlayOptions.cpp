@@ -77,15 +77,43 @@ QStringList VLCPlayOptions::forLoad(const QUrl& url, const QString& userAgent)
 QStringList VLCPlayOptions::forOption(const QUrl& url, const QString& userAgent,
                                       const PlayerOption& playOption)
 {
-    if (playOption.http.isEmpty())
-        return forLoad(url, userAgent);
     QStringList options;
+    bool anyHeader = false;
     for (auto entry = playOption.http.cbegin(); entry != playOption.http.cend(); ++entry) {
+        // Credentials travel as the URL's user information (withCredentials()).
+        if (entry.key().compare(QLatin1String("authorization"), Qt::CaseInsensitive) == 0)
+            continue;
+        anyHeader = true;
         if (const std::optional<QString> text = httpOption(entry.key(), entry.value()))
             options.append(*text);
     }
+    if (!anyHeader)
+        return forLoad(url, userAgent);
     options.append(networkCaching);
     return options;
+}
+
+QUrl VLCPlayOptions::withCredentials(const QUrl& url, const PlayerOption& playOption)
+{
+    if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
+        return url;
+    for (auto entry = playOption.http.cbegin(); entry != playOption.http.cend(); ++entry) {
+        if (entry.key().compare(QLatin1String("authorization"), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString value = entry.value().trimmed();
+        if (!value.startsWith(QLatin1String("Basic "), Qt::CaseInsensitive))
+            return url;
+        const QByteArray pair = QByteArray::fromBase64(value.mid(6).trimmed().toLatin1(),
+                                                       QByteArray::AbortOnBase64DecodingErrors);
+        const qsizetype colon = pair.indexOf(':');
+        if (colon < 0)
+            return url;
+        QUrl signedIn = url;
+        signedIn.setUserName(QString::fromUtf8(pair.left(colon)), QUrl::DecodedMode);
+        signedIn.setPassword(QString::fromUtf8(pair.mid(colon + 1)), QUrl::DecodedMode);
+        return signedIn;
+    }
+    return url;
 }
 
 QStringList VLCPlayOptions::forStartTime(const QUrl& url, const QString& userAgent, quint64 startTime)

@@ -51,6 +51,12 @@ public:
     // The network stream URLs of the option's audio sources (type 2), in order.
     static QList<QUrl> audioSlaves(const PlayerOption& option);
 
+    // `url` with the user and password of the option's Basic "Authorization" entry as its
+    // user information, which libvlc's HTTP access sends as that header (libvlc takes no
+    // Authorization option). Unchanged for another scheme or entry. The result carries a
+    // secret: it stays in this process and is never logged.
+    static QUrl withCredentials(const QUrl& url, const PlayerOption& option);
+
     // One HTTP entry of a play option as a media option; nothing for a name that is not
     // "user-agent", "referrer" (or "referer") or "origin", in any case, or for a refused value.
     static std::optional<QString> httpOption(const QString& name, const QString& value);

@@ -95,13 +95,21 @@ void MobileVideoPlayerHelper::openVideo(const QVariant& media, const QVariant& p
 void MobileVideoPlayerHelper::openVideoURL(const QString& url, const QVariant&, const QString&,
                                            const QVariant& ref)
 {
+    openVideoURL(url, PlayLaunchOptions(), ref);
+}
+
+void MobileVideoPlayerHelper::openVideoURL(const QString& url, const PlayLaunchOptions& options,
+                                           const QVariant& ref)
+{
     if (!isPlayableStream(url))
         return;
-    if (handOff(url))
+    // Headers carry a drive's credentials, which must never leave for another box.
+    if (options.headers.isEmpty() && !options.fromPeer && handOff(url))
         return;
     // A media-server item resumes where it was left, whichever page launched it.
     const PlayerPageArgs::Source source = trackingSource(ref);
-    push(PlayerPageArgs(url, source, source && source->media ? resumePoint(*source->media) : std::nullopt));
+    push(PlayerPageArgs(url, source, source && source->media ? resumePoint(*source->media) : std::nullopt,
+                        options));
 }
 
 QString MobileVideoPlayerHelper::peerHandoffText(const QString& url)

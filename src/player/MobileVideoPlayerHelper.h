@@ -53,6 +53,9 @@ public:
     // tracking data only when it holds one.
     Q_INVOKABLE void openVideoURL(const QString& url, const QVariant& player = {}, const QString& title = {},
                                   const QVariant& ref = {});
+    // The same with launch options. A request with headers (a drive's credentials) or from a
+    // peer always plays here: it is never handed to a peer.
+    void openVideoURL(const QString& url, const PlayLaunchOptions& options, const QVariant& ref = {});
 
     // openVideo() at `seconds` into the item (0: from the beginning) instead of its resume
     // point.

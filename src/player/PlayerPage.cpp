@@ -57,6 +57,12 @@ void PlayerPage::setRoute(const QVariant& route)
             option.startPosition = *start;
             option_ = std::move(option);
         }
+        // The media's request headers (a drive's credentials) go to the engine alone.
+        if (const QMap<QString, QString>& headers = args->options().headers; !headers.isEmpty()) {
+            PlayerOption option = option_.value_or(PlayerOption());
+            option.http.insert(headers);
+            option_ = std::move(option);
+        }
     } else {
         videoURL_ = route.toString();
         source_.reset();

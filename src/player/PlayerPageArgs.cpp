@@ -4,11 +4,13 @@
 
 namespace orvane {
 
-PlayerPageArgs::PlayerPageArgs(QString videoURL, Source source, std::optional<double> startPosition)
+PlayerPageArgs::PlayerPageArgs(QString videoURL, Source source, std::optional<double> startPosition,
+                               PlayLaunchOptions options)
     : id_(QUuid::createUuid())
     , videoURL_(std::move(videoURL))
     , source_(std::move(source))
     , startPosition_(startPosition)
+    , options_(std::move(options))
 {}
 
 size_t qHash(const PlayerPageArgs& args, size_t seed) noexcept

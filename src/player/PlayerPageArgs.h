@@ -1,5 +1,7 @@
 #pragma once
 
+#include "player/PlayLaunchOptions.h"
+
 #include <QHashFunctions>
 #include <QString>
 #include <QUuid>
@@ -23,12 +25,15 @@ public:
 
     // `source`: what a media-server item needs to report playback; nothing for plain URLs.
     // `startPosition`: seconds, when the launcher knew where to resume.
-    explicit PlayerPageArgs(QString videoURL, Source source = {}, std::optional<double> startPosition = {});
+    // `options`: what the launcher was asked besides the URL (the media's request headers).
+    explicit PlayerPageArgs(QString videoURL, Source source = {}, std::optional<double> startPosition = {},
+                            PlayLaunchOptions options = {});
 
     const QUuid& id() const { return id_; }
     const QString& videoURL() const { return videoURL_; }
     const Source& source() const { return source_; }
     std::optional<double> startPosition() const { return startPosition_; }
+    const PlayLaunchOptions& options() const { return options_; }
 
     bool operator==(const PlayerPageArgs&) const = default;
 
@@ -37,6 +42,7 @@ private:
     QString videoURL_;
     Source source_;
     std::optional<double> startPosition_;
+    PlayLaunchOptions options_;
 };
 
 size_t qHash(const PlayerPageArgs& args, size_t seed = 0) noexcept;

@@ -228,17 +228,24 @@ TEST(MainWindow, TheAppsOwnModulesGiveEveryTabAPage)
 {
     MainWindow main(appPageModules());
     ASSERT_TRUE(main.rootPage());
-    // The drive and live tabs wait for pages of their own: a tab that leads only to "coming
-    // soon" is not shown. The download tab has its page.
-    EXPECT_EQ(main.tabCount(), 7);
+    // The live tab waits for a page of its own: a tab that leads only to "coming soon" is not
+    // shown. The download and drive tabs have theirs.
+    EXPECT_EQ(main.tabCount(), 8);
     bool downloads = false;
+    bool drives = false;
     for (const QVariant& shown : RootTabs::shared().tabs(RootTabs::tv)) {
-        const QString tab = shown.toMap().value(QStringLiteral("tab")).toString();
-        EXPECT_NE(tab, u"drive");
+        const QVariantMap row = shown.toMap();
+        const QString tab = row.value(QStringLiteral("tab")).toString();
         EXPECT_NE(tab, u"live");
         downloads = downloads || tab == u"download";
+        if (tab == u"drive") {
+            drives = true;
+            EXPECT_EQ(row.value(QStringLiteral("page")).toUrl(),
+                      QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Drives/DrivePage.qml")));
+        }
     }
     EXPECT_TRUE(downloads);
+    EXPECT_TRUE(drives);
     QQuickItem* home = main.top();
     ASSERT_TRUE(home);
     EXPECT_EQ(home->objectName(), u"homePage");

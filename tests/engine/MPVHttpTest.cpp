@@ -127,6 +127,27 @@ TEST(MPVHttpTest, InternalURLHeadersGoOnlyToItsFile)
     }
 }
 
+TEST(MPVHttpTest, RequestHeadersOfAPlayOptionGoOnlyToItsFile)
+{
+    HttpPlayer player;
+    PlayerOption option;
+    option.http = {{"Authorization", "Basic ZGVtbzpzZWNyZXQ="}, {"Cookie", "session=1"}};
+    player.delegate->clear();
+    player.engine->loadVideo(player.server.url("/clip.mp4").toString(), option);
+    ASSERT_TRUE(waitUntil([&] { return player.delegate->has(PlayEventType::duration); }, timeout));
+    const auto requests = player.server.requestsTo("/clip.mp4");
+    ASSERT_FALSE(requests.isEmpty());
+    for (const auto& request : requests) {
+        EXPECT_EQ(request.header("Authorization"), "Basic ZGVtbzpzZWNyZXQ=");
+        // Only the allow-listed headers are sent.
+        EXPECT_FALSE(request.hasHeader("Cookie"));
+    }
+
+    ASSERT_TRUE(player.playUntilDuration(player.server.url("/other.mp4").toString()));
+    for (const auto& request : player.server.requestsTo("/other.mp4"))
+        EXPECT_FALSE(request.hasHeader("Authorization"));
+}
+
 TEST(MPVHttpTest, NoInjectedHeaderReachesTheWire)
 {
     // An authorization header that is refused must not open the door for raw header

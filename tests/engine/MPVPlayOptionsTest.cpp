@@ -154,3 +154,28 @@ TEST(MPVPlayOptionsTest, EdlKeepsEachURLOneValue)
                                          "!new_stream\n!track_meta,title=audio\n%14%http://h/a.m4a"));
     file.remove();
 }
+
+TEST(MPVPlayOptionsTest, RequestHeadersPassTheSameAllowList)
+{
+    struct Case
+    {
+        const char* name;
+        QMap<QString, QString> headers;
+        QVariantMap expected;
+    };
+    const QList<Case> cases = {
+        {"none", {}, {}},
+        {"a drive's authorization, in any case",
+         {{"authorization", "Basic dTpw"}},
+         {{"http-header-fields", "Authorization: Basic dTpw"},
+          {"demuxer-lavf-o", "headers=Authorization: Basic dTpw"}}},
+        {"agent and referrer",
+         {{"User-Agent", "UA"}, {"Referer", "http://r/"}},
+         {{"user-agent", "UA"}, {"referrer", "http://r/"}}},
+        {"other headers are dropped", {{"Cookie", "a=b"}, {"X-Forwarded-For", "1.2.3.4"}}, {}},
+        {"a header that would split the list", {{"Authorization", "a,b"}}, {}},
+        {"a line break", {{"Authorization", "t\r\nCookie: x"}, {"User-Agent", "UA"}}, {{"user-agent", "UA"}}},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(MPVPlayOptions::forRequestHeaders(test.headers), test.expected) << test.name;
+}

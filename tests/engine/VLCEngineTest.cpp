@@ -125,6 +125,10 @@ TEST(VLCPlayOptions, MediaOptionsOfEachLoad)
                                                {"proxy", "http://elsewhere.example:3128"},
                                                {"user-agent", "Bad\r\nX-Injected: 1"}})),
          {":http-origin=https://site.example", ":http-referrer=https://site.example/page", caching}},
+        // Credentials go into the URL instead (withCredentials()); the load is a plain one.
+        {"option with only an authorization",
+         VLCPlayOptions::forOption(url, agent, optionWith({{"Authorization", "Basic dTpw"}})),
+         {":http-user-agent=Agent/1", referrer, origin, caching}},
         {"start at 0",
          VLCPlayOptions::forStartTime(url, agent, 0),
          {":http-user-agent=Agent/1", referrer, caching}},
@@ -135,6 +139,41 @@ TEST(VLCPlayOptions, MediaOptionsOfEachLoad)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.options, c.expected);
+    }
+}
+
+TEST(VLCPlayOptions, BasicCredentialsBecomeTheURLsUserInformation)
+{
+    struct Case
+    {
+        const char* name;
+        QString url;
+        QMap<QString, QString> http;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"basic",
+         "http://127.0.0.1:8/a b.mkv",
+         {{"Authorization", "Basic ZGVtbzpzZTpjcmV0"}},
+         "http://demo:se:cret@127.0.0.1:8/a%20b.mkv"},
+        {"header name in another case",
+         "https://h/x.mkv",
+         {{"authorization", "basic dTpw"}},
+         "https://u:p@h/x.mkv"},
+        {"a bearer token cannot travel so",
+         "http://h/x.mkv",
+         {{"Authorization", "Bearer t"}},
+         "http://h/x.mkv"},
+        {"not base64", "http://h/x.mkv", {{"Authorization", "Basic !!!"}}, "http://h/x.mkv"},
+        {"no colon", "http://h/x.mkv", {{"Authorization", "Basic dXNlcg=="}}, "http://h/x.mkv"},
+        {"another scheme", "rtsp://h/live", {{"Authorization", "Basic dTpw"}}, "rtsp://h/live"},
+        {"no header", "http://h/x.mkv", {{"User-Agent", "UA"}}, "http://h/x.mkv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(
+            VLCPlayOptions::withCredentials(QUrl(c.url), optionWith(c.http)).toString(QUrl::FullyEncoded),
+            c.expected);
     }
 }
 

@@ -322,6 +322,39 @@ TEST(PlayLauncher, HandsOffToAReadyPairedPeer)
     }
 }
 
+TEST(PlayLauncher, LaunchOptionsKeepCredentialsAndPeerURLsHere)
+{
+    struct Case
+    {
+        const char* name;
+        PlayLaunchOptions options;
+        bool handedOff;
+    };
+    const Case cases[] = {
+        {"no options", {}, true},
+        {"a drive's header", {{{"Authorization", "Basic ZGVtbzpzZWNyZXQ="}}, false}, false},
+        {"from a peer", {{}, true}, false},
+        {"both", {{{"Authorization", "Bearer t"}}, true}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LaunchFixture fixture;
+        // A ready peer and the setting on: only a plain request goes to it.
+        fixture.settings.setPlayNearbyFirst(true);
+        log::CaptureSink sink;
+        fixture.helper.openVideoURL("http://127.0.0.1:8/drive/a.mkv", c.options);
+        EXPECT_EQ(fixture.peer->sent.size(), c.handedOff ? 1 : 0);
+        const QList<PlayerPageArgs> pages = fixture.navigator->playerPages();
+        ASSERT_EQ(pages.size(), c.handedOff ? 0 : 1);
+        if (!c.handedOff) {
+            EXPECT_EQ(pages[0].videoURL(), "http://127.0.0.1:8/drive/a.mkv");
+            EXPECT_EQ(pages[0].options(), c.options);
+        }
+        for (const QString& value : c.options.headers)
+            EXPECT_FALSE(sink.contains(value));
+    }
+}
+
 TEST(PlayLauncher, TheURLLauncherPlaysOnlyNetworkStreams)
 {
     auto tracking = std::make_shared<const ORVXMediaPlaybackTrackingData>();

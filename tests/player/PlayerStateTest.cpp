@@ -6,6 +6,7 @@
 #include "model/ORVXMediaPlaybackTrackingData.h"
 #include "player/PlayerMediaPlaybackState.h"
 #include "player/PlayerMediaState.h"
+#include "player/PlayerPage.h"
 #include "player/PlayerPageArgs.h"
 #include "player/PlayerPlaybackState.h"
 #include "player/PlayerSettingsState.h"
@@ -177,6 +178,28 @@ TEST(PlayerPageArgs, CopiesAreEqualAndSeparateRequestsAreNot)
     const PlayerPageArgs plain("http://media.example/2.mkv");
     EXPECT_EQ(plain.source(), nullptr);
     EXPECT_EQ(plain.startPosition(), std::nullopt);
+}
+
+TEST(PlayerPageArgs, LaunchOptionsReachThePagesEngineOption)
+{
+    const PlayLaunchOptions options{{{"Authorization", "Basic dTpw"}}, false};
+    const PlayerPageArgs args("http://127.0.0.1:9/a.mkv", {}, 12.0, options);
+    EXPECT_EQ(args.options(), options);
+    EXPECT_EQ(PlayerPageArgs("http://127.0.0.1:9/a.mkv").options(), PlayLaunchOptions());
+
+    PlayerPage page;
+    static_cast<QQmlParserStatus&>(page).classBegin();
+    page.setRoute(QVariant::fromValue(args));
+    const std::optional<PlayerOption>& option = page.controller()->option();
+    ASSERT_TRUE(option);
+    EXPECT_EQ(option->http.value("Authorization"), "Basic dTpw");
+    EXPECT_EQ(option->startPosition, 12.0);
+
+    // A plain request leaves the engine without headers.
+    PlayerPage plain;
+    static_cast<QQmlParserStatus&>(plain).classBegin();
+    plain.setRoute(QVariant::fromValue(PlayerPageArgs("http://127.0.0.1:9/b.mkv")));
+    EXPECT_FALSE(plain.controller()->option().has_value());
 }
 
 TEST(PlayerOption, StartsEmpty)

@@ -5,16 +5,22 @@
 //                                                  [--user demo] [--name "Demo library"]
 //     ORVANE_DEMO_ARIA2_SECRET=... orvane-demo-sign-in --aria2 URL
 //     orvane-demo-sign-in --danmaku URL
+//     ORVANE_DEMO_PASSWORD=... orvane-demo-sign-in --webdav URL [--user demo]
 //
 // --danmaku stores the address of a comment service (the demo server answers as one), so the
 // player's comments come from it.
 // --aria2 stores an aria2 daemon's address for the download page, with auto-connect on and
-// the secret in the profile's credential store. The password and the secret come from the
-// environment, which other users cannot read, rather than from the command line, which they can.
+// the secret in the profile's credential store. --webdav stores a WebDAV share as the current
+// drive of the drive tab, its password in the profile's credential store. The password and the secret come
+// from the environment, which other users cannot read, rather than from the command line, which they can.
 #include "core/database/DataManager.h"
+#include "core/registry/BeanContainer.h"
 #include "core/storage/AppPaths.h"
 #include "core/storage/FileCredentialStore.h"
 #include "core/storage/UserDefaults.h"
+#include "drives/DriveManager.h"
+#include "drives/WebDAV.h"
+#include "model/CacheStorage.h"
 #include "model/SiteManager.h"
 #include "server/LoginManager.h"
 #include "server/ServerApiCompat.h"
@@ -51,6 +57,33 @@ QCoro::Task<> signIn(LoginManager& login, QString server, QString user, QString 
     }
 }
 
+// Adds the share as the current drive and returns once the list and the password are stored.
+int storeWebdav(QCoreApplication& app, const QString& url, const QString& user)
+{
+    auto storage = std::make_shared<CacheStorage>();
+    BeanContainer::shared().setBean<KVStorage>(storage);
+    auto drive = std::make_shared<WebDAV>(url, user, qEnvironmentVariable("ORVANE_DEMO_PASSWORD"));
+    drive->remark = QStringLiteral("Demo clips");
+    DriveManager::shared().add(drive);
+    int status = 1;
+    // The credential store answers on the event loop.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        if (drive->storingSecrets)
+            return;
+        status = drive->storedSecrets ? 0 : 1;
+        QCoreApplication::exit(status);
+    });
+    poll.start(20);
+    QCoreApplication::exec();
+    storage->waitForWrites();
+    if (status == 0)
+        std::printf("Stored the WebDAV share %s as the current drive\n", qPrintable(url));
+    else
+        std::fprintf(stderr, "orvane-demo-sign-in: could not store the WebDAV share\n");
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -67,7 +100,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption nameOption("name", "The site's name.", "name", "Demo library");
     const QCommandLineOption aria2Option("aria2", "An aria2 daemon's JSON-RPC address to store.", "url");
     const QCommandLineOption danmakuOption("danmaku", "A comment service's address to store.", "url");
-    parser.addOptions({kindOption, serverOption, userOption, nameOption, aria2Option, danmakuOption});
+    const QCommandLineOption webdavOption("webdav", "A WebDAV share to store as the current drive.", "url");
+    parser.addOptions({kindOption, serverOption, userOption, nameOption, aria2Option, danmakuOption, webdavOption});
     parser.process(app);
 
     // The password stays in this profile's own file, out of the desktop's keyring, and goes
@@ -92,6 +126,14 @@ int main(int argc, char* argv[])
             return 1;
         }
         std::printf("Stored the aria2 daemon %s\n", qPrintable(parser.value(aria2Option)));
+        if (!parser.isSet(serverOption))
+            return 0;
+    }
+
+    if (parser.isSet(webdavOption)) {
+        if (const int status = storeWebdav(app, parser.value(webdavOption), parser.value(userOption));
+            status != 0)
+            return status;
         if (!parser.isSet(serverOption))
             return 0;
     }

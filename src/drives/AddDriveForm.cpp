@@ -1,0 +1,173 @@
+#include "drives/AddDriveForm.h"
+
+#include "core/platform/Application.h"
+#include "core/registry/BeanContainer.h"
+#include "drives/AddDriveViewModel.h"
+#include "drives/ORVXAlistDriveApi.h"
+#include "drives/ORVXOneDriveApi.h"
+#include "drives/ORVXWebDavFileApi.h"
+
+#include <QPointer>
+#include <QVariantMap>
+
+namespace orvane {
+
+AddDriveForm::Services AddDriveForm::standardServices()
+{
+    Services services;
+    services.webdavLogin = [](QString server, QString username, QString password) {
+        return ORVXWebDavFileApi::login(std::move(server), std::move(username), std::move(password));
+    };
+    services.alistLogin = [](QString server, QString username, QString password) {
+        return ORVXAlistDriveApi::login(std::move(server), std::move(username), std::move(password));
+    };
+    services.oneDriveAuth = [](std::shared_ptr<ORVXOneDriveAction> listener) {
+        // The pending sign-in keeps the listener until the redirect reaches ORVXDriveHelper,
+        // long after the dialog is gone.
+        return ORVXOneDriveApi::auth(OneDriveEndpoints::standard(), std::move(listener));
+    };
+    services.openUrl = [](const QString& url) { Application::shared().open(url); };
+    return services;
+}
+
+AddDriveForm::AddDriveForm(QObject* parent)
+    : AddDriveForm(standardServices(), parent)
+{}
+
+AddDriveForm::AddDriveForm(Services services, QObject* parent)
+    : QObject(parent)
+    , services_(std::move(services))
+    , viewModel_(std::make_shared<AddDriveViewModel>())
+{}
+
+AddDriveForm::~AddDriveForm() = default;
+
+void AddDriveForm::setSelectedType(const QString& type)
+{
+    const std::optional<DriveType> chosen = driveTypeFromRawValue(type);
+    if (!chosen || *chosen == type_)
+        return;
+    type_ = *chosen;
+    setFailure({});
+    Q_EMIT selectedTypeChanged();
+}
+
+QStringList AddDriveForm::types() const
+{
+    QStringList names;
+    for (DriveType type : allDriveTypes())
+        names.append(rawValue(type));
+    return names;
+}
+
+QString AddDriveForm::symbolFor(const QString& type) const
+{
+    const std::optional<DriveType> kind = driveTypeFromRawValue(type);
+    return kind ? symbolName(*kind) : QString();
+}
+
+void AddDriveForm::setFields(const QString& remark, const QString& serverUrl, const QString& username,
+                             const QString& password)
+{
+    remark_ = remark;
+    serverUrl_ = serverUrl;
+    username_ = username;
+    password_ = password;
+    Q_EMIT fieldsChanged();
+}
+
+void AddDriveForm::setOngoing(bool ongoing)
+{
+    if (ongoing == ongoing_)
+        return;
+    ongoing_ = ongoing;
+    Q_EMIT ongoingChanged();
+}
+
+void AddDriveForm::setFailure(const QString& key)
+{
+    if (key == failure_)
+        return;
+    failure_ = key;
+    Q_EMIT failureChanged();
+}
+
+void AddDriveForm::startConfirm()
+{
+    (void)confirm();
+}
+
+QCoro::Task<> AddDriveForm::confirm()
+{
+    if (ongoing_)
+        co_return;
+    viewModel_->remark = remark_.isEmpty() ? rawValue(type_) : remark_;
+    if (type_ == DriveType::oneDrive) {
+        confirmOneDrive();
+        co_return;
+    }
+    auto check = checkAndAdd();
+    co_await std::move(check);
+}
+
+void AddDriveForm::confirmOneDrive()
+{
+    setOngoing(true);
+    setFailure({});
+    BeanContainer::shared().setBean<ORVXOneDriveAction>(viewModel_);
+    const QString address = services_.oneDriveAuth(viewModel_);
+    if (address.isEmpty()) {
+        // No application id in this build: there is no sign-in to open.
+        setOngoing(false);
+        setFailure(oneDriveMissingKey);
+        return;
+    }
+    services_.openUrl(address);
+    Q_EMIT dismissRequested();
+}
+
+QCoro::Task<> AddDriveForm::checkAndAdd()
+{
+    const QPointer<AddDriveForm> self(this);
+    setOngoing(true);
+    setFailure({});
+    const DriveType type = type_;
+    const QString server = serverUrl_;
+    const QString username = username_;
+    const QString password = password_;
+    // Kept by the task: the dialog may close while the server is asked.
+    const std::shared_ptr<AddDriveViewModel> viewModel = viewModel_;
+
+    QVariantMap dictionary{{QStringLiteral("remark"), viewModel->remark},
+                           {QStringLiteral("username"), username},
+                           {QStringLiteral("password"), password}};
+    bool signedIn = false;
+    if (type == DriveType::webdav) {
+        auto login = services_.webdavLogin(server, username, password);
+        signedIn = co_await std::move(login);
+        dictionary.insert(QStringLiteral("url"), server);
+    } else {
+        auto login = services_.alistLogin(server, username, password);
+        const std::optional<QString> token = co_await std::move(login);
+        signedIn = token.has_value();
+        dictionary.insert(QStringLiteral("server"), server);
+        dictionary.insert(QStringLiteral("token"), token.value_or(QString()));
+    }
+    // A drive the server accepted is added even when the dialog was closed meanwhile.
+    if (signedIn && type == DriveType::webdav) {
+        BeanContainer::shared().setBean<ORVXWebDavAction>(viewModel);
+        viewModel->webdavCreated(dictionary);
+    } else if (signedIn) {
+        BeanContainer::shared().setBean<ORVXAlistAction>(viewModel);
+        viewModel->alistCreated(dictionary);
+    }
+    if (!self)
+        co_return;
+    setOngoing(false);
+    if (signedIn)
+        Q_EMIT dismissRequested();
+    else
+        setFailure(checkFailedKey);
+}
+
+} // namespace orvane

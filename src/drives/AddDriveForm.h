@@ -1,0 +1,117 @@
+#pragma once
+
+#include "drives/DriveType.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orvane {
+
+class AddDriveViewModel;
+class ORVXOneDriveAction;
+
+// What the add-drive dialog holds and does: the kind chosen, the typed fields, and the
+// confirm that checks WebDAV and Alist credentials against the server before the drive is
+// added, or starts a OneDrive sign-in in the browser. The drive itself is made by its
+// AddDriveViewModel, created with the form.
+//
+// Confirm does nothing while a check runs: a second press would add a second drive. A
+// refused check keeps the dialog open with everything typed and says so in `failure`.
+// GUI thread only.
+class AddDriveForm : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    // The raw value of the kind chosen ("OneDrive" first).
+    Q_PROPERTY(QString selectedType READ selectedType WRITE setSelectedType NOTIFY selectedTypeChanged)
+    Q_PROPERTY(QStringList types READ types CONSTANT)
+    Q_PROPERTY(bool showsServerFields READ showsServerFields NOTIFY selectedTypeChanged)
+    Q_PROPERTY(QString serverPlaceholder READ serverPlaceholder NOTIFY selectedTypeChanged)
+    Q_PROPERTY(QString remark MEMBER remark_ NOTIFY fieldsChanged)
+    Q_PROPERTY(QString serverUrl MEMBER serverUrl_ NOTIFY fieldsChanged)
+    Q_PROPERTY(QString username MEMBER username_ NOTIFY fieldsChanged)
+    Q_PROPERTY(QString password MEMBER password_ NOTIFY fieldsChanged)
+    Q_PROPERTY(bool ongoing READ ongoing NOTIFY ongoingChanged)
+    // The string-table key of the line under the confirm button, "" when there is none.
+    Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
+
+public:
+    static inline const QString checkFailedKey = QStringLiteral("drive_check_failed");
+    static inline const QString oneDriveMissingKey = QStringLiteral("onedrive_not_configured");
+
+    struct Services
+    {
+        // True when a WebDAV server answers with these credentials.
+        std::function<QCoro::Task<bool>(QString server, QString username, QString password)> webdavLogin;
+        // The token of an Alist sign-in, or nothing.
+        std::function<QCoro::Task<std::optional<QString>>(QString server, QString username, QString password)>
+            alistLogin;
+        // The OneDrive sign-in address for a sign-in that reports to `listener`, "" when
+        // OneDrive sign-in is not configured.
+        std::function<QString(std::shared_ptr<ORVXOneDriveAction> listener)> oneDriveAuth;
+        // Hands an address to the desktop's browser.
+        std::function<void(const QString& url)> openUrl;
+    };
+
+    // Over the drive clients and the desktop.
+    static Services standardServices();
+
+    explicit AddDriveForm(QObject* parent = nullptr);
+    explicit AddDriveForm(Services services, QObject* parent = nullptr);
+    ~AddDriveForm() override;
+
+    QString selectedType() const { return rawValue(type_); }
+    void setSelectedType(const QString& type);
+    DriveType type() const { return type_; }
+    QStringList types() const;
+    bool showsServerFields() const { return needsServerFields(type_); }
+    QString serverPlaceholder() const { return orvane::serverPlaceholder(type_); }
+    bool ongoing() const { return ongoing_; }
+    QString failure() const { return failure_; }
+
+    // The tile symbol of a kind's raw value.
+    Q_INVOKABLE QString symbolFor(const QString& type) const;
+
+    void setFields(const QString& remark, const QString& serverUrl, const QString& username,
+                   const QString& password);
+
+    const std::shared_ptr<AddDriveViewModel>& viewModel() const { return viewModel_; }
+
+    // Confirm; a WebDAV or Alist check is awaited by the task.
+    QCoro::Task<> confirm();
+    Q_INVOKABLE void startConfirm();
+
+Q_SIGNALS:
+    void selectedTypeChanged();
+    void fieldsChanged();
+    void ongoingChanged();
+    void failureChanged();
+    // The dialog closes.
+    void dismissRequested();
+
+private:
+    QCoro::Task<> checkAndAdd();
+    void confirmOneDrive();
+    void setOngoing(bool ongoing);
+    void setFailure(const QString& key);
+
+    Services services_;
+    std::shared_ptr<AddDriveViewModel> viewModel_;
+    DriveType type_ = DriveType::oneDrive;
+    QString remark_;
+    QString serverUrl_;
+    QString username_;
+    QString password_;
+    bool ongoing_ = false;
+    QString failure_;
+};
+
+} // namespace orvane

@@ -1,0 +1,453 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane.Components
+import Orvane.Drives
+import Orvane.Pages
+import Orvane.Shell
+
+// The drive tab's page: one folder of the current drive as rows of names and sizes. Enter on
+// a folder or ".." opens it, on a file plays it. The header adds a drive, manages the drives
+// and switches between them; the add-drive dialog and the management page open as sheets.
+//
+// Keys: Up from the first row reaches the header, then the toolbar; Left and Right move along
+// the header. A sheet or the drive menu takes the focus, closes with Back and gives the focus
+// back to its button.
+FocusScope {
+    id: page
+
+    objectName: "drivePage"
+
+    property QtObject navigator: null
+    property AppTheme theme: ViewStore.theme
+    property DriveBrowser browser: DriveBrowser {}
+    // Made for a sheet when it opens; a host (a test) may give its own.
+    property Component addDialogMaker: Component {
+        AddDriveDialog {}
+    }
+    property Component managementMaker: Component {
+        DriveManagementPage {}
+    }
+    readonly property alias toolbar: toolbar
+    readonly property alias header: header
+    readonly property alias addButton: addButton
+    readonly property alias manageButton: manageButton
+    readonly property alias driveButton: driveButton
+    readonly property alias placeholderButton: placeholderButton
+    readonly property alias driveMenu: driveMenu
+    readonly property alias list: list
+    readonly property alias addSheet: addSheet
+    readonly property alias managementSheet: managementSheet
+    readonly property bool onScreen: visible && (StackView.view ? StackView.status === StackView.Active : true)
+    // The header button a sheet goes back to.
+    property Item sheetOpener: null
+
+    width: parent ? parent.width : 1920
+    height: parent ? parent.height : 1080
+
+    onOnScreenChanged: if (onScreen) browser.appeared()
+    Component.onCompleted: if (onScreen) browser.appeared()
+
+    // Where the remote lands: the rows when there are any, else "add".
+    function enterFirst() {
+        if (list.count > 0) {
+            if (list.currentIndex < 0)
+                list.currentIndex = 0
+            list.forceActiveFocus()
+        } else {
+            header.enter()
+        }
+    }
+
+    function openSheet(opener, which) {
+        page.sheetOpener = opener
+        if (which === "add")
+            browser.showingAddSiteSheet = true
+        else
+            browser.showingDriveManagement = true
+    }
+
+    function closeSheets() {
+        browser.showingAddSiteSheet = false
+        browser.showingDriveManagement = false
+        const opener = page.sheetOpener
+        page.sheetOpener = null
+        Qt.callLater(() => {
+            if (opener && opener.visible)
+                opener.forceActiveFocus()
+            else
+                header.enter()
+        })
+    }
+
+    onActiveFocusChanged: {
+        if (activeFocus)
+            Qt.callLater(() => {
+                if (page.Window.activeFocusItem === page)
+                    page.enterFirst()
+            })
+    }
+
+    PageBackgroundView {
+        anchors.fill: parent
+        background: page.theme ? page.theme.style : null
+    }
+
+    Text {
+        objectName: "title"
+        x: 80
+        y: 64
+        text: StringTable.text("cloud_drive")
+        textFormat: Text.PlainText
+        font.family: ThemeFont.family
+        font.pixelSize: 44
+        font.weight: Font.Bold
+        color: "white"
+    }
+
+    TVToolbarRow {
+        id: toolbar
+
+        objectName: "driveToolbar"
+        anchors.right: parent.right
+        anchors.rightMargin: 80
+        y: 56
+        downTarget: header
+
+        RefreshButton {
+            objectName: "refreshButton"
+            loading: page.browser.isLoading
+            task: () => page.browser.refresh()
+        }
+    }
+
+    // Add, manage, then the drive menu (or the inert "切换网盘" when no drive is stored).
+    FocusScope {
+        id: header
+
+        objectName: "driveHeader"
+        x: 80
+        y: 164
+        width: headerRow.implicitWidth
+        height: headerRow.implicitHeight
+
+        function focusable() {
+            return [addButton, manageButton, driveButton, placeholderButton].filter(item => item.visible)
+        }
+
+        // On the button it had last.
+        function enter() {
+            const list = focusable()
+            const remembered = list.find(item => item.focus)
+            ;(remembered ?? list[0]).forceActiveFocus()
+            return true
+        }
+
+        function moveAlong(step) {
+            const list = focusable()
+            const at = list.findIndex(item => item.activeFocus)
+            const next = list[at + step]
+            if (at < 0 || !next)
+                return false
+            next.forceActiveFocus()
+            return true
+        }
+
+        Keys.onLeftPressed: event => event.accepted = moveAlong(-1)
+        Keys.onRightPressed: event => event.accepted = moveAlong(1)
+        Keys.onUpPressed: event => event.accepted = toolbar.enter()
+        Keys.onDownPressed: event => {
+            event.accepted = list.count > 0
+            if (event.accepted)
+                page.enterFirst()
+        }
+
+        Row {
+            id: headerRow
+
+            spacing: 28
+
+            DriveButton {
+                id: addButton
+
+                objectName: "addDriveButton"
+                focus: true
+                symbol: "plus"
+                text: StringTable.text("add_cloud_drive")
+                onClicked: page.openSheet(addButton, "add")
+            }
+
+            DriveButton {
+                id: manageButton
+
+                objectName: "manageButton"
+                symbol: "gearshape"
+                text: StringTable.text("manage")
+                onClicked: page.openSheet(manageButton, "manage")
+            }
+
+            DriveButton {
+                id: driveButton
+
+                objectName: "driveMenuButton"
+                visible: page.browser.hasValidDrive
+                symbol: "chevron.down"
+                text: page.browser.currentRemark
+                Accessible.name: page.browser.currentRemark
+                onClicked: {
+                    driveMenu.currentIndex = page.browser.currentDriveIndex
+                    driveMenu.open()
+                }
+            }
+
+            // Stands where the drive menu will be; pressing it does nothing.
+            DriveButton {
+                id: placeholderButton
+
+                objectName: "switchDrivePlaceholder"
+                visible: !page.browser.hasValidDrive
+                symbol: "list.bullet"
+                text: StringTable.text("切换网盘")
+            }
+        }
+
+        Menu {
+            id: driveMenu
+
+            objectName: "driveMenu"
+            y: driveButton.y + driveButton.height + 12
+            x: driveButton.x
+            // Closing, by a choice or by Back, hands the remote back to the button.
+            onClosed: driveButton.forceActiveFocus()
+            background: Rectangle {
+                implicitWidth: 560
+                radius: 14
+                color: "#1f2633"
+            }
+
+            Repeater {
+                model: page.browser.driveRemarks
+
+                DriveItemCell {
+                    required property string modelData
+
+                    remark: modelData
+                    switchDrive: position => page.browser.switchDriveAt(position)
+                }
+            }
+        }
+    }
+
+    CornerRadius {
+        objectName: "fileListClip"
+        x: 80
+        y: header.y + header.height + 36
+        width: page.width - 160
+        height: page.height - y - 60
+        radius: 12
+
+        ListView {
+            id: list
+
+            objectName: "fileList"
+            anchors.fill: parent
+            clip: true
+            model: page.browser.files
+            reuseItems: true
+            keyNavigationEnabled: false
+            highlightMoveDuration: 200
+            highlightRangeMode: ListView.ApplyRange
+            preferredHighlightBegin: 24
+            preferredHighlightEnd: height - 24
+            boundsBehavior: Flickable.StopAtBounds
+            topMargin: 8
+            bottomMargin: 8
+
+            // A new listing starts at its first row; the remote stays in the list.
+            onCountChanged: {
+                if (count > 0 && (currentIndex < 0 || currentIndex >= count))
+                    currentIndex = 0
+                if (count === 0 && activeFocus)
+                    header.enter()
+            }
+
+            // The entry the remote was on, kept across a reload of the same folder (the page
+            // shown again after the player): a new folder starts at its first row.
+            property string keptPath: ""
+            property string keptFolder: ""
+
+            Connections {
+                target: page.browser.files
+
+                function onModelAboutToBeReset() {
+                    list.keptPath = list.currentItem ? list.currentItem.path : ""
+                    list.keptFolder = list.keptPath !== "" ? list.shownFolder : ""
+                }
+
+                function onModelReset() {
+                    const kept = list.keptFolder === page.browser.path
+                               ? page.browser.files.rowOfPath(list.keptPath) : -1
+                    list.shownFolder = page.browser.path
+                    list.currentIndex = kept >= 0 ? kept : (list.count > 0 ? 0 : -1)
+                    if (kept >= 0)
+                        list.positionViewAtIndex(kept, ListView.Contain)
+                    else
+                        list.positionViewAtBeginning()
+                }
+            }
+
+            // The folder whose rows are shown.
+            property string shownFolder: ""
+
+            Keys.onUpPressed: event => {
+                if (currentIndex > 0)
+                    decrementCurrentIndex()
+                else
+                    header.enter()
+                event.accepted = true
+            }
+            Keys.onDownPressed: event => {
+                if (currentIndex < count - 1)
+                    incrementCurrentIndex()
+                event.accepted = true
+            }
+
+            ScrollIndicator.vertical: ScrollIndicator {
+                visible: !AppearancesSettings.hideListScrollBar
+            }
+
+            delegate: FileInlineView {
+                id: row
+
+                required property int index
+                required property var model
+                readonly property string path: model.path
+
+                objectName: "fileRow"
+                width: ListView.view.width
+                focus: ListView.isCurrentItem
+                name: model.name
+                sizeText: model.sizeText
+                onActivated: {
+                    list.currentIndex = row.index
+                    page.browser.openRow(row.index)
+                }
+            }
+        }
+    }
+
+    PageLoadingOverlay {
+        loading: page.browser.isLoading
+    }
+
+    // A sheet over the page: 500 px high when its content fits, higher when it needs to.
+    component Sheet: FocusScope {
+        id: sheet
+
+        default property alias content: panel.data
+        property real contentHeight: 500
+
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back) {
+                page.closeSheets()
+                event.accepted = true
+            } else if (event.key >= Qt.Key_Left && event.key <= Qt.Key_Down) {
+                // The sheet keeps the focus: arrows past its edge must not reach the page.
+                event.accepted = true
+            }
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            color: Qt.rgba(0, 0, 0, 0.55)
+
+            MouseArea {
+                anchors.fill: parent
+                onClicked: page.closeSheets()
+            }
+        }
+
+        Rectangle {
+            id: panel
+
+            objectName: "sheetPanel"
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            width: 1280
+            height: Math.min(parent.height - 60, Math.max(500, sheet.contentHeight))
+            radius: 28
+            color: "#161b24"
+
+            // The grabber.
+            Rectangle {
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 14
+                width: 72
+                height: 8
+                radius: 4
+                color: Qt.rgba(1, 1, 1, 0.3)
+            }
+
+            MouseArea {
+                anchors.fill: parent
+            }
+        }
+    }
+
+    Loader {
+        id: addSheet
+
+        objectName: "addDriveSheet"
+        anchors.fill: parent
+        z: 10
+        active: page.browser.showingAddSiteSheet
+        onLoaded: item.forceActiveFocus()
+
+        sourceComponent: Sheet {
+            // Clear of the stage's lower edge by the overscan margin.
+            contentHeight: dialogLoader.implicitHeight + 48 + 60
+
+            Loader {
+                id: dialogLoader
+
+                x: 100
+                y: 48
+                width: parent.width - 200
+                focus: true
+                sourceComponent: page.addDialogMaker
+                onLoaded: {
+                    item.width = Qt.binding(() => dialogLoader.width)
+                    item.dismissed.connect(page.closeSheets)
+                    item.focus = true
+                }
+            }
+        }
+    }
+
+    Loader {
+        id: managementSheet
+
+        objectName: "driveManagementSheet"
+        anchors.fill: parent
+        z: 10
+        active: page.browser.showingDriveManagement
+        onLoaded: item.forceActiveFocus()
+
+        sourceComponent: Sheet {
+            contentHeight: 760
+
+            Loader {
+                id: managementLoader
+
+                anchors.fill: parent
+                anchors.topMargin: 30
+                anchors.bottomMargin: 30
+                focus: true
+                sourceComponent: page.managementMaker
+                onLoaded: {
+                    item.dismissed.connect(page.closeSheets)
+                    item.focus = true
+                }
+            }
+        }
+    }
+}

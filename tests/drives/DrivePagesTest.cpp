@@ -1,0 +1,467 @@
+// The drive pages offscreen, driven by keys: the browser with its header, rows and drive
+// menu, the add-drive sheet in its three kinds, the management sheet and its two alerts. The
+// browser's object lists through fake providers; the management sheet works on the shared
+// drive list as in the app.
+#include "DriveListFixture.h"
+#include "DrivePageFakes.h"
+
+#include "core/storage/UserDefaults.h"
+#include "drives/DriveBrowser.h"
+#include "drives/DriveManagementList.h"
+#include "drives/WebDAV.h"
+#include "settings/AppearancesSettings.h"
+#include "shell/StringTable.h"
+#include "support/QuickItems.h"
+#include "support/ScreenGrab.h"
+#include "support/Wait.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orvane;
+using namespace orvane::test;
+
+class DrivePageStage : public DriveListFixture
+{
+protected:
+    void TearDown() override { page.reset(); }
+
+    std::shared_ptr<FakeProvider> addDrive(const QString& remark, QList<ORVXFile> root = {})
+    {
+        auto drive = std::make_shared<WebDAV>(QStringLiteral("http://127.0.0.1:9/"), "u", "p");
+        drive->remark = remark;
+        DriveManager::shared().add(drive);
+        auto provider = std::make_shared<FakeProvider>();
+        provider->folders["/"] = std::move(root);
+        providers.insert(drive.get(), provider);
+        return provider;
+    }
+
+    void show()
+    {
+        DriveBrowser::Services services;
+        services.preferences = &prefs;
+        services.launch = [this](const QString& url, const PlayLaunchOptions& options) {
+            launched.append(url);
+            launchedHeaders = options.headers;
+        };
+        services.providerFor = [this](const std::shared_ptr<Drive>& drive) {
+            return drive ? std::shared_ptr<ORVXFileProvider>(providers.value(drive.get())) : nullptr;
+        };
+        browser = std::make_unique<DriveBrowser>(services);
+
+        window.resize(1920, 1080);
+        window.setColor(QColor(0x10, 0x14, 0x1c));
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Drives/DrivePage.qml")));
+        page.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+            {{QStringLiteral("browser"), QVariant::fromValue(browser.get())}})));
+        ASSERT_TRUE(page) << component.errorString().toStdString();
+        page->setParentItem(window.contentItem());
+        window.show();
+        window.requestActivate();
+        ASSERT_TRUE(waitUntil([&] { return window.isActive(); }));
+        page->forceActiveFocus();
+        // The page hands the focus on to its rows or its header once it has it.
+        ASSERT_TRUE(
+            waitUntil([&] { return window.activeFocusItem() && window.activeFocusItem() != page.get(); }));
+    }
+
+    QObject* menu() const { return page->property("driveMenu").value<QObject*>(); }
+
+    QQuickItem* item(const char* name) const { return findItem(page.get(), QString::fromLatin1(name)); }
+    QList<QQuickItem*> items(const char* name) const
+    {
+        return findItems(page.get(), QString::fromLatin1(name));
+    }
+    void key(int key) { QTest::keyClick(&window, Qt::Key(key)); }
+    void type(const char* text)
+    {
+        for (const char* at = text; *at; ++at)
+            QTest::keyClick(&window, *at);
+    }
+
+    // Whether the named item, or something inside it, holds the focus; on failure the test's
+    // output names where the focus is instead.
+    bool focusedIn(const char* name) const
+    {
+        const bool found = waitUntil([&] {
+            for (QQuickItem* at = window.activeFocusItem(); at; at = at->parentItem())
+                if (at->objectName() == QLatin1String(name))
+                    return true;
+            return false;
+        });
+        if (!found) {
+            QStringList chain;
+            for (QQuickItem* at = window.activeFocusItem(); at; at = at->parentItem())
+                chain.append(QString::fromLatin1(at->metaObject()->className()) + ':' + at->objectName());
+            ADD_FAILURE() << "focus is in " << chain.join(" < ").toStdString();
+        }
+        return found;
+    }
+
+    // The focused item shows it: the ring drawn and the item grown a little.
+    void expectFocusShown() const
+    {
+        QQuickItem* focused = window.activeFocusItem();
+        ASSERT_TRUE(focused);
+        QQuickItem* ring = nullptr;
+        for (QQuickItem* at = focused; at && !ring; at = at->parentItem())
+            ring = findItem(at, "focusRing");
+        ASSERT_TRUE(ring) << focused->objectName().toStdString();
+        EXPECT_TRUE(readProperty(ring, "shown").toBool() || readProperty(ring, "visible").toBool());
+    }
+
+    int currentRow() const { return readProperty(item("fileList"), "currentIndex").toInt(); }
+
+    void grab(const char* name) { grabScreen(window, QStringLiteral("drive-") + QLatin1String(name)); }
+
+    QTemporaryDir folder;
+    UserDefaults prefs{folder.filePath(QStringLiteral("preferences.json"))};
+    QHash<const Drive*, std::shared_ptr<FakeProvider>> providers;
+    QStringList launched;
+    QMap<QString, QString> launchedHeaders;
+    std::unique_ptr<DriveBrowser> browser;
+    QQuickWindow window;
+    QQmlEngine engine;
+    std::unique_ptr<QQuickItem> page;
+};
+
+TEST_F(DrivePageStage, WithoutADriveTheHeaderOffersAddAndManage)
+{
+    show();
+    EXPECT_FALSE(item("driveMenuButton")->isVisible());
+    ASSERT_TRUE(item("switchDrivePlaceholder")->isVisible());
+    EXPECT_EQ(readProperty(item("switchDrivePlaceholder"), "text").toString(),
+              StringTable::shared().text("切换网盘"));
+    EXPECT_EQ(readProperty(item("fileList"), "count").toInt(), 0);
+    // With nothing to list the remote lands on "add".
+    ASSERT_TRUE(focusedIn("addDriveButton"));
+    expectFocusShown();
+    grab("none");
+
+    // The placeholder does nothing; Down has nowhere to go; Up reaches the toolbar.
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    ASSERT_TRUE(focusedIn("switchDrivePlaceholder"));
+    key(Qt::Key_Return);
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("switchDrivePlaceholder"));
+    EXPECT_FALSE(browser->showingAddSiteSheet() || browser->showingDriveManagement());
+    key(Qt::Key_Up);
+    ASSERT_TRUE(focusedIn("refreshButton"));
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("switchDrivePlaceholder"));
+
+    // The management sheet's empty state.
+    key(Qt::Key_Left);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusedIn("driveManagementPage"));
+    EXPECT_TRUE(item("emptyState")->isVisible());
+    grab("management-empty");
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !browser->showingDriveManagement(); }));
+    ASSERT_TRUE(focusedIn("manageButton"));
+}
+
+TEST_F(DrivePageStage, KeysWalkTheRowsHeaderToolbarAndDriveMenu)
+{
+    const std::shared_ptr<FakeProvider> first =
+        addDrive("Home share", {entry("Films", "/Films", ORVXFileType::Directory),
+                                entry("clip.mkv", "/clip.mkv", ORVXFileType::File, 734003200)});
+    first->folders["/Films"] = {entry("..", "/", ORVXFileType::Link, -1),
+                                entry("film.mp4", "/Films/film.mp4", ORVXFileType::File, 2048)};
+    first->linkAnswer = "http://127.0.0.1:9/Films/film.mp4";
+    first->headers = {{"Authorization", "Basic dTpw"}};
+    const std::shared_ptr<FakeProvider> second =
+        addDrive("Office", {entry("Report.mkv", "/Report.mkv", ORVXFileType::File, 10)});
+    DriveManager::shared().select(DriveManager::shared().drives().first());
+    show();
+
+    ASSERT_TRUE(focusedIn("fileRow"));
+    EXPECT_EQ(readProperty(item("driveMenuButton"), "text").toString(), "Home share");
+    EXPECT_EQ(readProperty(item("fileSize"), "text").toString(), "0 B");
+    expectFocusShown();
+    grab("listing");
+
+    key(Qt::Key_Down);
+    EXPECT_EQ(currentRow(), 1);
+    key(Qt::Key_Down); // the last row: nowhere further
+    EXPECT_EQ(currentRow(), 1);
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    ASSERT_TRUE(focusedIn("addDriveButton"));
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    ASSERT_TRUE(focusedIn("driveMenuButton"));
+    key(Qt::Key_Up);
+    ASSERT_TRUE(focusedIn("refreshButton"));
+    // The header remembers where the remote was.
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("driveMenuButton"));
+
+    // The drive menu: Down to the second drive, Enter switches; the focus comes back.
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return menu()->property("opened").toBool(); }));
+    grab("menu");
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return browser->currentRemark() == "Office"; }));
+    ASSERT_TRUE(focusedIn("driveMenuButton"));
+    ASSERT_TRUE(waitUntil([&] { return readProperty(item("fileList"), "count").toInt() == 1; }));
+
+    // Back to the first drive with Escape closing the menu once on the way.
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return menu()->property("opened").toBool(); }));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(focusedIn("driveMenuButton"));
+    browser->switchDriveAt(0);
+    ASSERT_TRUE(waitUntil([&] { return readProperty(item("fileList"), "count").toInt() == 2; }));
+
+    // Into a folder, a file played, and back by "..".
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("fileRow"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return browser->path() == "/Films"; }));
+    ASSERT_TRUE(waitUntil([&] { return readProperty(item("fileName"), "text").toString() == ".."; }));
+    ASSERT_TRUE(focusedIn("fileRow"));
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !launched.isEmpty(); }));
+    EXPECT_EQ(launched, QStringList{"http://127.0.0.1:9/Films/film.mp4"});
+    EXPECT_EQ(launchedHeaders.value("Authorization"), "Basic dTpw");
+    key(Qt::Key_Up);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return browser->path() == "/"; }));
+    ASSERT_TRUE(focusedIn("fileRow"));
+}
+
+TEST_F(DrivePageStage, TheAddSheetInItsThreeKinds)
+{
+    addDrive("Home", {entry("Films", "/Films", ORVXFileType::Directory)});
+    show();
+    key(Qt::Key_Up);
+    ASSERT_TRUE(focusedIn("addDriveButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusedIn("addDriveDialog"));
+    ASSERT_TRUE(focusedIn("typeButtonOneDrive"));
+    EXPECT_FALSE(item("serverField")->isVisible());
+    expectFocusShown();
+    grab("add-onedrive");
+
+    // Left and Right move along the kinds, Enter chooses one; the fields come and go.
+    key(Qt::Key_Right);
+    ASSERT_TRUE(focusedIn("typeButtonWebDAV"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(item("serverField")->isVisible());
+    EXPECT_TRUE(readProperty(item("serverField"), "placeholder").toString().endsWith("/webdav"));
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("remarkField"));
+    type("Nas");
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("serverField"));
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("passwordField"));
+    type("secret");
+    // Typed, and masked.
+    EXPECT_EQ(readProperty(item("passwordField"), "text").toString(), "secret");
+    EXPECT_NE(readProperty(findItem(item("passwordField"), "input"), "displayText").toString(), "secret");
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("confirmButton"));
+    expectFocusShown();
+    grab("add-webdav");
+
+    // Up to the kinds lands on the one chosen; Alist keeps what was typed.
+    for (int i = 0; i < 5; ++i)
+        key(Qt::Key_Up);
+    ASSERT_TRUE(focusedIn("typeButtonWebDAV"));
+    key(Qt::Key_Right);
+    key(Qt::Key_Return);
+    EXPECT_EQ(readProperty(item("remarkField"), "text").toString(), "Nas");
+    EXPECT_EQ(QUrl(readProperty(item("serverField"), "placeholder").toString()).path(), "");
+    grab("add-alist");
+
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !browser->showingAddSiteSheet(); }));
+    ASSERT_TRUE(focusedIn("addDriveButton"));
+    EXPECT_FALSE(item("addDriveDialog"));
+}
+
+TEST_F(DrivePageStage, ARefusedCheckShowsOneLineAndKeepsTheFields)
+{
+    show();
+    ASSERT_TRUE(focusedIn("addDriveButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusedIn("typeButtonOneDrive"));
+    key(Qt::Key_Right);
+    key(Qt::Key_Return);
+    // An empty address: the real client refuses it without asking anyone.
+    for (int i = 0; i < 5; ++i)
+        key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("confirmButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return item("failureLine")->isVisible(); }));
+    EXPECT_EQ(readProperty(item("failureLine"), "text").toString(),
+              StringTable::shared().text("drive_check_failed"));
+    ASSERT_TRUE(focusedIn("confirmButton"));
+    EXPECT_TRUE(browser->showingAddSiteSheet());
+    grab("add-refused");
+}
+
+TEST_F(DrivePageStage, ManagementRowsAndBothAlerts)
+{
+    addDrive("Nas");
+    addDrive("");
+    addDrive("Office");
+    show();
+    // Nothing listed: the remote starts on "add".
+    ASSERT_TRUE(focusedIn("addDriveButton"));
+    key(Qt::Key_Right);
+    ASSERT_TRUE(focusedIn("manageButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusedIn("editButton"));
+    const QList<QQuickItem*> rows = items("managementRow");
+    ASSERT_EQ(rows.size(), 3);
+    int dividers = 0;
+    for (QQuickItem* divider : items("rowDivider"))
+        dividers += divider->isVisible() ? 1 : 0;
+    EXPECT_EQ(dividers, 2);
+    int badges = 0;
+    for (QQuickItem* badge : items("currentBadge"))
+        badges += badge->isVisible() ? 1 : 0;
+    EXPECT_EQ(badges, 1);
+    EXPECT_EQ(readProperty(findItem(rows[1], "driveName"), "text").toString(),
+              StringTable::shared().text("未命名云盘"));
+    expectFocusShown();
+    grab("management");
+
+    // Up from the first row reaches the header; Down comes back.
+    key(Qt::Key_Up);
+    ASSERT_TRUE(focusedIn("doneButton"));
+    key(Qt::Key_Left);
+    ASSERT_TRUE(focusedIn("cancelButton"));
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("editButton"));
+
+    // The edit alert: its field starts with the remark; Escape leaves it unchanged.
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusedIn("editRemarkField"));
+    EXPECT_EQ(readProperty(item("editRemarkField"), "text").toString(), "Nas");
+    grab("edit-alert");
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(
+        waitUntil([&] { return !item("editAlert") || !readProperty(item("editAlert"), "active").toBool(); }));
+    ASSERT_TRUE(focusedIn("editButton"));
+    EXPECT_EQ(DriveManager::shared().drives().at(0)->remark, "Nas");
+
+    // Saved: typed onto the remark, Down to save.
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusedIn("editRemarkField"));
+    type(" 2");
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("saveButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return DriveManager::shared().drives().at(0)->remark == "Nas 2"; }));
+    ASSERT_TRUE(focusedIn("managementRow"));
+
+    // The delete alert on the current (last) drive: cancel first, then delete.
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("editButton"));
+    key(Qt::Key_Right);
+    ASSERT_TRUE(focusedIn("deleteButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusedIn("cancelDeleteButton"));
+    EXPECT_EQ(readProperty(findItem(item("deleteAlert"), "alertMessage"), "text").toString(),
+              StringTable::shared().text("确定要删除云盘 \"%1\" 吗？此操作无法撤销。").arg("Office"));
+    grab("delete-alert");
+    key(Qt::Key_Right);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return DriveManager::shared().drives().size() == 2; }));
+    EXPECT_FALSE(DriveManager::shared().drive());
+    ASSERT_TRUE(focusedIn("managementRow"));
+
+    // Done closes the sheet; the list is emptied since the current drive is gone.
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    ASSERT_TRUE(focusedIn("doneButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !browser->showingDriveManagement(); }));
+    ASSERT_TRUE(focusedIn("manageButton"));
+    EXPECT_EQ(readProperty(item("fileList"), "count").toInt(), 0);
+    EXPECT_EQ(readProperty(item("driveMenuButton"), "text").toString(), "");
+}
+
+TEST_F(DrivePageStage, LoadingShowsTheAnimationWhenTheViewerKeepsIt)
+{
+    const std::shared_ptr<FakeProvider> provider =
+        addDrive("Home", {entry("Films", "/Films", ORVXFileType::Directory)});
+    auto gate = std::make_shared<HeldGate>();
+    gate->held = true;
+    provider->gates["/"] = gate;
+    show();
+    ASSERT_TRUE(browser->isLoading());
+    EXPECT_TRUE(readProperty(item("pageLoadingOverlay"), "active").toBool());
+    EXPECT_TRUE(readProperty(findItem(item("refreshButton"), "spinner"), "active").toBool());
+    grab("loading");
+
+    AppearancesSettings::shared().setShowPageLoading(false);
+    EXPECT_FALSE(readProperty(item("pageLoadingOverlay"), "active").toBool());
+    EXPECT_TRUE(readProperty(findItem(item("refreshButton"), "spinner"), "active").toBool());
+    gate->open();
+    ASSERT_TRUE(waitUntil([&] { return !browser->isLoading(); }));
+    AppearancesSettings::shared().setShowPageLoading(true);
+}
+
+TEST_F(DrivePageStage, ALargeFolderCreatesOnlyTheRowsInView)
+{
+    QList<ORVXFile> many;
+    for (int i = 0; i < 10000; ++i)
+        many.append(entry(QStringLiteral("clip %1.mkv").arg(i), QStringLiteral("/clip %1.mkv").arg(i),
+                          ORVXFileType::File, i));
+    addDrive("Big", many);
+    show();
+    ASSERT_TRUE(waitUntil([&] { return readProperty(item("fileList"), "count").toInt() == 10000; }));
+    EXPECT_LT(items("fileRow").size(), 60);
+    // Far down the list, the remote's row is made and in view.
+    QQuickItem* list = item("fileList");
+    list->setProperty("currentIndex", 9998);
+    key(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return currentRow() == 9999; }));
+    QQuickItem* current = qvariant_cast<QQuickItem*>(list->property("currentItem"));
+    ASSERT_TRUE(current);
+    EXPECT_EQ(readProperty(current, "name").toString(), "clip 9999.mkv");
+    EXPECT_LT(items("fileRow").size(), 60);
+}
+
+TEST_F(DrivePageStage, AReloadKeepsTheRowTheRemoteWasOn)
+{
+    const std::shared_ptr<FakeProvider> provider = addDrive(
+        "Home", {entry("a.mkv", "/a.mkv", ORVXFileType::File), entry("b.mkv", "/b.mkv", ORVXFileType::File),
+                 entry("Films", "/Films", ORVXFileType::Directory)});
+    provider->folders["/Films"] = {entry("..", "/", ORVXFileType::Link, -1),
+                                   entry("c.mkv", "/Films/c.mkv", ORVXFileType::File)};
+    show();
+    ASSERT_TRUE(focusedIn("fileRow"));
+    key(Qt::Key_Down);
+    ASSERT_EQ(currentRow(), 1);
+
+    // As when the page comes back from the player: the same folder listed again.
+    const qsizetype listings = provider->listed.size();
+    browser->appeared();
+    ASSERT_TRUE(waitUntil([&] { return provider->listed.size() > listings && !browser->isLoading(); }));
+    EXPECT_EQ(currentRow(), 1);
+    ASSERT_TRUE(focusedIn("fileRow"));
+
+    // A folder of its own starts at its first row.
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return browser->path() == "/Films" && !browser->isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] { return readProperty(item("fileList"), "count").toInt() == 2; }));
+    EXPECT_EQ(currentRow(), 0);
+}
