@@ -1,6 +1,7 @@
 #include "PageModules.h"
 
 #include "downloads/DownloadPages.h"
+#include "iptv/LiveTVPages.h"
 #include "pages/ContentPages.h"
 #include "player/PlayerPageArgs.h"
 #include "settings/qml/SettingsPages.h"
@@ -14,9 +15,9 @@ namespace orvane {
 std::span<const PageModule> appPageModules()
 {
     // The placeholders come first so that every page module after them replaces theirs.
-    static constexpr std::array<PageModule, 5> modules{&registerPlaceholderPages, &registerPlayerPage,
+    static constexpr std::array<PageModule, 6> modules{&registerPlaceholderPages, &registerPlayerPage,
                                                        &registerSettingsPages, &registerContentPages,
-                                                       &registerDownloadPages};
+                                                       &registerDownloadPages, &registerLiveTVPages};
     return modules;
 }
 

@@ -1,6 +1,7 @@
 #include "iptv/IPTVService.h"
 
 #include "core/database/ModelContext.h"
+#include "core/net/CancellationError.h"
 #include "core/platform/Log.h"
 #include "iptv/IPTVManager.h"
 #include "iptv/M3UParser.h"
@@ -73,9 +74,12 @@ IPTVService::IPTVService()
     : IPTVService(IPTVManager::shared())
 {}
 
-QCoro::Task<QList<M3UChannel>> IPTVService::downloadPlaylist(QString url)
+QCoro::Task<QList<M3UChannel>> IPTVService::downloadPlaylist(QString url, std::stop_token stop)
 {
-    co_return co_await M3UParser::parsePlaylist(std::move(url), fetchOptions_);
+    NetworkUtility::FetchOptions options = fetchOptions_;
+    if (stop.stop_possible())
+        options.stopToken = std::move(stop);
+    co_return co_await M3UParser::parsePlaylist(std::move(url), std::move(options));
 }
 
 QCoro::Task<IPTVServiceProtocol::Sources> IPTVService::getAllDataSources()
@@ -231,13 +235,20 @@ QCoro::Task<IPTVServiceProtocol::Channels> IPTVService::searchChannels(QString q
 
 QCoro::Task<bool> IPTVService::validateDataSourceUrl(QString url)
 {
+    co_return co_await validateDataSourceUrl(std::move(url), std::stop_token());
+}
+
+QCoro::Task<bool> IPTVService::validateDataSourceUrl(QString url, std::stop_token stop)
+{
     if (!NetworkUtility::isValidURL(url))
         co_return false;
     std::optional<M3UParserError> failure;
     try {
-        co_return !(co_await downloadPlaylist(url)).isEmpty();
+        co_return !(co_await downloadPlaylist(url, stop)).isEmpty();
     } catch (const M3UParserError& error) {
         failure = error;
+    } catch (const CancellationError&) {
+        co_return false;
     }
     // The address may carry an account in its path or query: only its origin is logged.
     ORV_LOG("validateDataSourceUrl(_:)", QStringLiteral("URL validation failed for %1: %2")

@@ -39,6 +39,7 @@ public:
     QCoro::Task<QStringList> getAllCategories() override;
     QCoro::Task<Channels> searchChannels(QString query) override;
     QCoro::Task<bool> validateDataSourceUrl(QString url) override;
+    QCoro::Task<bool> validateDataSourceUrl(QString url, std::stop_token stop) override;
     QCoro::Task<void> cleanupOrphanedChannels() override;
     QCoro::Task<IPTVDataSourceStats> getDataSourceStats() override;
     QCoro::Task<void> backgroundRefresh() override;
@@ -53,7 +54,7 @@ public:
     QCoro::Task<void> validateAllDataSources();
 
 private:
-    QCoro::Task<QList<M3UChannel>> downloadPlaylist(QString url);
+    QCoro::Task<QList<M3UChannel>> downloadPlaylist(QString url, std::stop_token stop = {});
 
     IPTVManager& manager_;
     ModelContext& context_;
