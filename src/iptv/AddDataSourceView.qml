@@ -141,6 +141,7 @@ FocusScope {
                 property alias input: input
                 property string label
                 property string placeholder
+                property int hints: Qt.ImhNone
 
                 signal edited()
                 signal finished()
@@ -166,6 +167,7 @@ FocusScope {
                     font.pixelSize: 30
                     color: "white"
                     placeholderText: field.placeholder
+                    inputMethodHints: field.hints
                     placeholderTextColor: Qt.rgba(1, 1, 1, 0.4)
                     onTextEdited: field.edited()
                     onEditingFinished: field.finished()
@@ -199,7 +201,7 @@ FocusScope {
                 objectName: "urlField"
                 label: StringTable.text("playlist_url")
                 placeholder: StringTable.text("http://example.com/playlist.m3u")
-                input.inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+                hints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
                 onEdited: sheet.model.url = text
                 onFinished: sheet.finishUrl()
             }

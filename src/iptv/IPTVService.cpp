@@ -1,10 +1,14 @@
 #include "iptv/IPTVService.h"
 
+#include "core/database/DataManager.h"
 #include "core/database/ModelContext.h"
 #include "core/net/CancellationError.h"
 #include "core/platform/Log.h"
 #include "iptv/IPTVManager.h"
+#include "iptv/IPTVStoreSnapshot.h"
 #include "iptv/M3UParser.h"
+
+#include <QCoro/QCoroFuture>
 
 #include <QMultiHash>
 
@@ -72,7 +76,9 @@ IPTVService::IPTVService(IPTVManager& manager, NetworkUtility::FetchOptions fetc
 
 IPTVService::IPTVService()
     : IPTVService(IPTVManager::shared())
-{}
+{
+    readOffThreadFrom(DataManager::shared().path());
+}
 
 QCoro::Task<QList<M3UChannel>> IPTVService::downloadPlaylist(QString url, std::stop_token stop)
 {
@@ -215,6 +221,8 @@ QCoro::Task<void> IPTVService::refreshAllDataSources()
 
 QCoro::Task<IPTVServiceProtocol::Channels> IPTVService::getAllChannels()
 {
+    if (const auto read = co_await snapshot())
+        co_return read->channels;
     co_return manager_.channels();
 }
 
@@ -225,6 +233,8 @@ QCoro::Task<IPTVServiceProtocol::Channels> IPTVService::getChannels(QString cate
 
 QCoro::Task<QStringList> IPTVService::getAllCategories()
 {
+    if (const auto read = co_await snapshot())
+        co_return read->categories;
     co_return manager_.allCategories();
 }
 
@@ -276,15 +286,29 @@ QCoro::Task<void> IPTVService::cleanupOrphanedChannels()
 
 QCoro::Task<IPTVDataSourceStats> IPTVService::getDataSourceStats()
 {
-    IPTVDataSourceStats stats;
-    for (const auto& source : manager_.dataSources()) {
-        ++stats.total;
-        if (source->isEnabled)
-            ++stats.enabled;
-        if (!stats.lastUpdate || source->updatedAt > *stats.lastUpdate)
-            stats.lastUpdate = source->updatedAt;
-    }
-    co_return stats;
+    if (const auto read = co_await snapshot())
+        co_return read->stats;
+    co_return IPTVStoreSnapshot::statsOf(manager_.dataSources());
+}
+
+void IPTVService::readOffThreadFrom(QString storePath)
+{
+    snapshotPath_ = std::move(storePath);
+}
+
+QCoro::Task<std::shared_ptr<const IPTVStoreSnapshot>> IPTVService::snapshot()
+{
+    if (!snapshotPath_ || manager_.isLoaded())
+        co_return std::shared_ptr<const IPTVStoreSnapshot>();
+    // Reads that overlap share one.
+    if (!reading_)
+        reading_ = IPTVStoreSnapshot::read(*snapshotPath_);
+    const QFuture<std::shared_ptr<const IPTVStoreSnapshot>> reading = *reading_;
+    const std::shared_ptr<const IPTVStoreSnapshot> read = co_await reading;
+    // Those that shared it see it finished; a read started since has not.
+    if (reading_ && reading_->isFinished())
+        reading_.reset();
+    co_return read;
 }
 
 QCoro::Task<void> IPTVService::backgroundRefresh()

@@ -17,11 +17,18 @@ MenuItem {
     Keys.onReturnPressed: entry.triggered()
     Keys.onEnterPressed: entry.triggered()
 
-    contentItem: MenuEntryLabel {
+    contentItem: Item {
         implicitWidth: 460
-        symbol: entry.symbol
-        text: entry.text
-        opacity: entry.enabled ? 1 : 0.4
+        implicitHeight: label.implicitHeight
+
+        MenuEntryLabel {
+            id: label
+
+            anchors.verticalCenter: parent.verticalCenter
+            symbol: entry.symbol
+            text: entry.text
+            opacity: entry.enabled ? 1 : 0.4
+        }
     }
 
     background: Item {

@@ -20,7 +20,7 @@ FocusScope {
     property QtObject navigator: null
     property AppTheme theme: ViewStore.theme
     // Made with the page unless a host hands one in.
-    property LiveTVViewModel viewModel: LiveTVViewModel {}
+    property LiveTVViewModel viewModel: null
     readonly property string contentState: !viewModel ? "loading"
                                            : (viewModel.isLoading || viewModel.isReading) ? "loading"
                                            : viewModel.showsEmptyState ? "empty"
@@ -32,6 +32,14 @@ FocusScope {
 
     width: parent ? parent.width : 1920
     height: parent ? parent.height : 1080
+
+    Component {
+        id: modelMaker
+
+        LiveTVViewModel {}
+    }
+
+    Component.onCompleted: if (!viewModel) viewModel = modelMaker.createObject(page)
 
     // The columns of 176-pixel cells (a card and its gap) that fit, never fewer than one.
     function columnsFor(width) {
@@ -155,7 +163,11 @@ FocusScope {
             objectName: "moreButton"
             symbol: "ellipsis.circle"
             Accessible.name: StringTable.text("more")
-            onClicked: pageMenu.popup(menuButton, 0, menuButton.height + 8)
+            onClicked: {
+                pageMenu.popup(menuButton, 0, menuButton.height + 8)
+                // The remote starts on the first entry.
+                pageMenu.currentIndex = 0
+            }
         }
     }
 
@@ -188,7 +200,7 @@ FocusScope {
             objectName: "refreshEntry"
             symbol: "arrow.clockwise"
             text: StringTable.text("refresh")
-            enabled: page.viewModel.canRefresh
+            enabled: page.viewModel ? page.viewModel.canRefresh : false
             onTriggered: page.viewModel.startRefresh()
         }
     }
@@ -307,7 +319,11 @@ FocusScope {
                     objectName: "categoryButton"
                     height: 72
                     Accessible.name: page.viewModel ? page.viewModel.selectedCategory : ""
-                    onClicked: categoryMenu.popup(categoryButton, 0, categoryButton.height + 8)
+                    onClicked: {
+                        categoryMenu.popup(categoryButton, 0, categoryButton.height + 8)
+                        // Down from the chip in force reaches the next one.
+                        categoryMenu.currentIndex = page.viewModel.selectedCategoryIndex
+                    }
                     contentItem: Row {
                         spacing: 12
 

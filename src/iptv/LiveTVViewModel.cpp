@@ -134,6 +134,9 @@ QString LiveTVViewModel::lastUpdateText() const
 
 QCoro::Task<void> LiveTVViewModel::loadData()
 {
+    // Without the app's service (nothing installed it) there is nothing stored to show.
+    if (!service_)
+        co_return;
     setReads(+1);
     QPointer<LiveTVViewModel> self(this);
     // The three run side by side, each applying its answer when it comes.
@@ -151,8 +154,10 @@ QCoro::Task<void> LiveTVViewModel::loadChannels()
 {
     const auto service = service_;
     QPointer<LiveTVViewModel> self(this);
+    const quint64 mine = ++channelReads_;
     Channels loaded = co_await service->getAllChannels();
-    if (!self)
+    // An older read that answers late (after a newer one) is dropped.
+    if (!self || self->channelReads_ != mine)
         co_return;
     channels_ = std::move(loaded);
     channelCategories_.clear();
@@ -169,8 +174,10 @@ QCoro::Task<void> LiveTVViewModel::loadCategories()
 {
     const auto service = service_;
     QPointer<LiveTVViewModel> self(this);
+    const quint64 mine = ++categoryReads_;
     QStringList loaded = co_await service->getAllCategories();
-    if (!self)
+    // An older read that answers late (after a newer one) is dropped.
+    if (!self || self->categoryReads_ != mine)
         co_return;
     std::sort(loaded.begin(), loaded.end());
     categories_ = std::move(loaded);
@@ -186,8 +193,10 @@ QCoro::Task<void> LiveTVViewModel::loadDataSourceInfo()
 {
     const auto service = service_;
     QPointer<LiveTVViewModel> self(this);
+    const quint64 mine = ++infoReads_;
     const IPTVDataSourceStats stats = co_await service->getDataSourceStats();
-    if (!self)
+    // An older read that answers late (after a newer one) is dropped.
+    if (!self || self->infoReads_ != mine)
         co_return;
     dataSourceCount_ = stats.total;
     enabledDataSourceCount_ = stats.enabled;

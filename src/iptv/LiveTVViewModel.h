@@ -178,6 +178,10 @@ private:
     std::optional<QDateTime> lastUpdateDate_;
     // A refresh is cancelled by starting another: each knows its number.
     quint64 refreshesStarted_ = 0;
+    // The reads started of each list: only the newest one's answer is applied.
+    quint64 channelReads_ = 0;
+    quint64 categoryReads_ = 0;
+    quint64 infoReads_ = 0;
 };
 
 } // namespace orvane

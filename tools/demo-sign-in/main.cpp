@@ -4,7 +4,9 @@
 //     ORVANE_DEMO_PASSWORD=... orvane-demo-sign-in --kind emby|jellyfin --server URL
 //                                                  [--user demo] [--name "Demo library"]
 //     ORVANE_DEMO_ARIA2_SECRET=... orvane-demo-sign-in --aria2 URL
+//     orvane-demo-sign-in --playlist URL
 //
+// --playlist adds an IPTV playlist source ("Demo live TV") through the app's IPTV service.
 // --aria2 stores an aria2 daemon's address for the download page, with auto-connect on and
 // the secret in the profile's credential store. The password and the secret come from the
 // environment, which other users cannot read, rather than from the command line, which they can.
@@ -12,6 +14,8 @@
 #include "core/storage/AppPaths.h"
 #include "core/storage/FileCredentialStore.h"
 #include "core/storage/UserDefaults.h"
+#include "iptv/IPTVErrorHandler.h"
+#include "iptv/IPTVService.h"
 #include "model/SiteManager.h"
 #include "server/LoginManager.h"
 #include "server/ServerApiCompat.h"
@@ -47,6 +51,21 @@ QCoro::Task<> signIn(LoginManager& login, QString server, QString user, QString 
     }
 }
 
+QCoro::Task<> addPlaylist(IPTVService& service, QString url, bool thenExit)
+{
+    try {
+        co_await service.addDataSource(QStringLiteral("Demo live TV"), url);
+        std::printf("Added the playlist %s\n", qPrintable(url));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "orvane-demo-sign-in: the playlist was not added: %s\n",
+                     qPrintable(IPTVErrorHandler::describe(error)));
+        QCoreApplication::exit(1);
+        co_return;
+    }
+    if (thenExit)
+        QCoreApplication::exit(0);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -62,7 +81,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption userOption("user", "The user name.", "name", "demo");
     const QCommandLineOption nameOption("name", "The site's name.", "name", "Demo library");
     const QCommandLineOption aria2Option("aria2", "An aria2 daemon's JSON-RPC address to store.", "url");
-    parser.addOptions({kindOption, serverOption, userOption, nameOption, aria2Option});
+    const QCommandLineOption playlistOption("playlist", "An IPTV playlist address to add.", "url");
+    parser.addOptions({kindOption, serverOption, userOption, nameOption, aria2Option, playlistOption});
     parser.process(app);
 
     // The password stays in this profile's own file, out of the desktop's keyring, and goes
@@ -82,6 +102,13 @@ int main(int argc, char* argv[])
         std::printf("Stored the aria2 daemon %s\n", qPrintable(parser.value(aria2Option)));
         if (!parser.isSet(serverOption))
             return 0;
+    }
+
+    if (parser.isSet(playlistOption)) {
+        IPTVService service;
+        QTimer::singleShot(0, &app, [&] { addPlaylist(service, parser.value(playlistOption), true); });
+        if (const int code = QCoreApplication::exec(); code != 0 || !parser.isSet(serverOption))
+            return code;
     }
 
     const QString kind = parser.value(kindOption);
