@@ -134,13 +134,7 @@ QCoro::Task<void> AddDataSourceViewModel::addDataSource()
     if (!self)
         co_return;
     if (failure) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const std::exception& error) {
-            IPTVErrorHandler::logError(QStringLiteral("Add data source"), error, name);
-        } catch (...) {
-        }
-        showAlert(IPTVErrorHandler::alertInfo(failure));
+        showAlert(IPTVErrorHandler::logFailure(QStringLiteral("Add data source"), failure, name));
         setAdding(false);
         co_return;
     }

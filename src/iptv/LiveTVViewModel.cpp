@@ -265,13 +265,7 @@ QCoro::Task<void> LiveTVViewModel::addDataSource(QString name, QString url)
     if (!self)
         co_return;
     if (failure) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const std::exception& error) {
-            IPTVErrorHandler::logError(QStringLiteral("Add data source"), error, name);
-        } catch (...) {
-        }
-        showAlert(IPTVErrorHandler::alertInfo(failure));
+        showAlert(IPTVErrorHandler::logFailure(QStringLiteral("Add data source"), failure, name));
         setLoading(false);
         co_return;
     }
@@ -302,13 +296,7 @@ QCoro::Task<void> LiveTVViewModel::refreshDataSources()
     if (cancelled())
         co_return;
     if (failure) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const std::exception& error) {
-            IPTVErrorHandler::logError(QStringLiteral("Refresh data sources"), error);
-        } catch (...) {
-        }
-        showAlert(IPTVErrorHandler::alertInfo(failure));
+        showAlert(IPTVErrorHandler::logFailure(QStringLiteral("Refresh data sources"), failure));
     } else {
         co_await loadData();
         if (cancelled())

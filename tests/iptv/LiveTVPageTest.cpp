@@ -4,6 +4,7 @@
 
 #include "iptv/LiveTVViewModel.h"
 #include "iptv/TVChannelSwitchManager.h"
+#include "support/FocusProbe.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
 #include "support/Wait.h"
@@ -61,23 +62,7 @@ protected:
         for (const char* at = text; *at; ++at)
             QTest::keyClick(&window, *at);
     }
-    // On failure the test's output names where the focus is instead.
-    bool focusedIn(const char* name) const
-    {
-        const bool found = waitUntil([&] {
-            for (QQuickItem* at = window.activeFocusItem(); at; at = at->parentItem())
-                if (at->objectName() == QLatin1String(name))
-                    return true;
-            return false;
-        });
-        if (!found) {
-            QStringList chain;
-            for (QQuickItem* at = window.activeFocusItem(); at; at = at->parentItem())
-                chain.append(QString::fromLatin1(at->metaObject()->className()) + ':' + at->objectName());
-            ADD_FAILURE() << "focus is in " << chain.join(" < ").toStdString();
-        }
-        return found;
-    }
+    bool focusedIn(const char* name) const { return test::focusedIn(window, name); }
     void grab(const char* name) { test::grabScreen(window, QStringLiteral("live-") + QLatin1String(name)); }
 
     std::shared_ptr<test::FakeIPTVService> service = std::make_shared<test::FakeIPTVService>();

@@ -268,8 +268,8 @@ TEST_F(LiveTVViewModelTest, FooterTextsInAFixedLocale)
     const QDateTime noon(QDate(2026, 12, 16), QTime(12, 5), QTimeZone::systemTimeZone());
     const Case cases[] = {
         {{0, 0, std::nullopt}, "", "4 channels", "No sources", false},
-        {{3, 3, noon}, "", "4 channels", "3 sources", true},
-        {{3, 2, noon}, "cnn", "Showing 1 of 4 channels", "2 of 3 sources enabled", true},
+        {{3, 3, noon}, "", "4 channels", "Sources: 3", true},
+        {{3, 2, noon}, "cnn", "Showing 1 of 4 channels", "Sources enabled: 2 of 3", true},
     };
     for (const Case& each : cases) {
         service->stats = each.stats;
@@ -328,6 +328,17 @@ TEST_F(LiveTVOverRealServiceTest, ReadsWhatAnAddedPlaylistStored)
     EXPECT_EQ(model.categoryTitles(), (QStringList{LiveTVViewModel::allText(), "Kids", "News"}));
     EXPECT_EQ(model.dataSourceCount(), 1);
     EXPECT_TRUE(model.lastUpdateDate().has_value());
+
+    // The next start: the facade has loaded nothing, so the lists come from the thread pool.
+    IPTVManager fresh(store->context(), QLocale(QLocale::English, QLocale::UnitedStates));
+    auto offThread = std::make_shared<IPTVService>(fresh);
+    offThread->readOffThreadFrom(path());
+    LiveTVViewModel again(offThread, [](const std::shared_ptr<IPTVChannel>&) {});
+    ASSERT_TRUE(waitUntil([&] { return !again.isReading(); }));
+    EXPECT_FALSE(fresh.isLoaded());
+    EXPECT_EQ(namesOf(again.filteredChannels()), (QStringList{"Alpha", "Zeta"}));
+    EXPECT_EQ(again.categoryTitles(), model.categoryTitles());
+    EXPECT_EQ(again.dataSourceCount(), 1);
 }
 
 } // namespace
