@@ -228,17 +228,19 @@ TEST(MainWindow, TheAppsOwnModulesGiveEveryTabAPage)
 {
     MainWindow main(appPageModules());
     ASSERT_TRUE(main.rootPage());
-    // The drive and live tabs wait for pages of their own: a tab that leads only to "coming
-    // soon" is not shown. The download tab has its page.
-    EXPECT_EQ(main.tabCount(), 7);
+    // The drive tab waits for a page of its own: a tab that leads only to "coming soon" is
+    // not shown. The download and live tabs have their pages.
+    EXPECT_EQ(main.tabCount(), 8);
     bool downloads = false;
+    bool live = false;
     for (const QVariant& shown : RootTabs::shared().tabs(RootTabs::tv)) {
         const QString tab = shown.toMap().value(QStringLiteral("tab")).toString();
         EXPECT_NE(tab, u"drive");
-        EXPECT_NE(tab, u"live");
         downloads = downloads || tab == u"download";
+        live = live || tab == u"live";
     }
     EXPECT_TRUE(downloads);
+    EXPECT_TRUE(live);
     QQuickItem* home = main.top();
     ASSERT_TRUE(home);
     EXPECT_EQ(home->objectName(), u"homePage");
