@@ -2,6 +2,7 @@
 
 #include "downloads/DownloadPages.h"
 #include "drives/DrivePages.h"
+#include "iptv/LiveTVPages.h"
 #include "pages/ContentPages.h"
 #include "player/PlayerPageArgs.h"
 #include "settings-pages/SettingsPages.h"
@@ -15,9 +16,9 @@ namespace orvane {
 std::span<const PageModule> appPageModules()
 {
     // The placeholders come first so that every page module after them replaces theirs.
-    static constexpr std::array<PageModule, 6> modules{&registerPlaceholderPages, &registerPlayerPage,
-                                                       &registerSettingsPages,    &registerContentPages,
-                                                       &registerDownloadPages,    &registerDrivePages};
+    static constexpr std::array<PageModule, 7> modules{
+        &registerPlaceholderPages, &registerPlayerPage,    &registerSettingsPages, &registerContentPages,
+        &registerDownloadPages,    &registerDrivePages,    &registerLiveTVPages};
     return modules;
 }
 

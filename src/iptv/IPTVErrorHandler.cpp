@@ -114,6 +114,18 @@ AlertInfo IPTVErrorHandler::successAlert(QString title, std::optional<QString> m
     return {std::move(title), message.value_or(QStringLiteral("操作完成")), Severity::success};
 }
 
+IPTVErrorHandler::AlertInfo IPTVErrorHandler::logFailure(const QString& operation, std::exception_ptr failure,
+                                                         const std::optional<QString>& context)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        logError(operation, error, context);
+    } catch (...) {
+    }
+    return alertInfo(failure);
+}
+
 QString IPTVErrorHandler::describe(const std::exception& error)
 {
     if (const auto* service = dynamic_cast<const IPTVServiceError*>(&error))

@@ -41,6 +41,9 @@ public:
     // "❌ IPTV Error - <operation>[ [<context>]]: <the error's case and payload>"
     static void logError(const QString& operation, const std::exception& error,
                          const std::optional<QString>& context = std::nullopt);
+    // Logs the failure as logError() does and answers its alert.
+    static AlertInfo logFailure(const QString& operation, std::exception_ptr failure,
+                                const std::optional<QString>& context = std::nullopt);
     // "✅ IPTV Success - <operation>[ - <details>]"
     static void logSuccess(const QString& operation, const std::optional<QString>& details = std::nullopt);
     // "🔄 IPTV Operation - <operation>[ [<context>]]"

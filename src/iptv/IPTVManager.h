@@ -65,6 +65,8 @@ public:
 
     void loadDataSources();
     void loadChannels();
+    // Both lists have been loaded.
+    bool isLoaded() const { return sourcesLoaded_ && channelsLoaded_; }
 
     // A new enabled source with exactly these texts; saved, then the sources reload.
     std::shared_ptr<IPTVDataSource> addDataSource(const QString& name, const QString& url);

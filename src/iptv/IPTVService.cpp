@@ -1,9 +1,14 @@
 #include "iptv/IPTVService.h"
 
+#include "core/database/DataManager.h"
 #include "core/database/ModelContext.h"
+#include "core/net/CancellationError.h"
 #include "core/platform/Log.h"
 #include "iptv/IPTVManager.h"
+#include "iptv/IPTVStoreSnapshot.h"
 #include "iptv/M3UParser.h"
+
+#include <QCoro/QCoroFuture>
 
 #include <QMultiHash>
 
@@ -71,11 +76,16 @@ IPTVService::IPTVService(IPTVManager& manager, NetworkUtility::FetchOptions fetc
 
 IPTVService::IPTVService()
     : IPTVService(IPTVManager::shared())
-{}
-
-QCoro::Task<QList<M3UChannel>> IPTVService::downloadPlaylist(QString url)
 {
-    co_return co_await M3UParser::parsePlaylist(std::move(url), fetchOptions_);
+    readOffThreadFrom(DataManager::shared().path());
+}
+
+QCoro::Task<QList<M3UChannel>> IPTVService::downloadPlaylist(QString url, std::stop_token stop)
+{
+    NetworkUtility::FetchOptions options = fetchOptions_;
+    if (stop.stop_possible())
+        options.stopToken = std::move(stop);
+    co_return co_await M3UParser::parsePlaylist(std::move(url), std::move(options));
 }
 
 QCoro::Task<IPTVServiceProtocol::Sources> IPTVService::getAllDataSources()
@@ -211,6 +221,8 @@ QCoro::Task<void> IPTVService::refreshAllDataSources()
 
 QCoro::Task<IPTVServiceProtocol::Channels> IPTVService::getAllChannels()
 {
+    if (const auto read = co_await snapshot())
+        co_return read->channels;
     co_return manager_.channels();
 }
 
@@ -221,6 +233,8 @@ QCoro::Task<IPTVServiceProtocol::Channels> IPTVService::getChannels(QString cate
 
 QCoro::Task<QStringList> IPTVService::getAllCategories()
 {
+    if (const auto read = co_await snapshot())
+        co_return read->categories;
     co_return manager_.allCategories();
 }
 
@@ -231,13 +245,20 @@ QCoro::Task<IPTVServiceProtocol::Channels> IPTVService::searchChannels(QString q
 
 QCoro::Task<bool> IPTVService::validateDataSourceUrl(QString url)
 {
+    co_return co_await validateDataSourceUrl(std::move(url), std::stop_token());
+}
+
+QCoro::Task<bool> IPTVService::validateDataSourceUrl(QString url, std::stop_token stop)
+{
     if (!NetworkUtility::isValidURL(url))
         co_return false;
     std::optional<M3UParserError> failure;
     try {
-        co_return !(co_await downloadPlaylist(url)).isEmpty();
+        co_return !(co_await downloadPlaylist(url, stop)).isEmpty();
     } catch (const M3UParserError& error) {
         failure = error;
+    } catch (const CancellationError&) {
+        co_return false;
     }
     // The address may carry an account in its path or query: only its origin is logged.
     ORV_LOG("validateDataSourceUrl(_:)", QStringLiteral("URL validation failed for %1: %2")
@@ -265,15 +286,29 @@ QCoro::Task<void> IPTVService::cleanupOrphanedChannels()
 
 QCoro::Task<IPTVDataSourceStats> IPTVService::getDataSourceStats()
 {
-    IPTVDataSourceStats stats;
-    for (const auto& source : manager_.dataSources()) {
-        ++stats.total;
-        if (source->isEnabled)
-            ++stats.enabled;
-        if (!stats.lastUpdate || source->updatedAt > *stats.lastUpdate)
-            stats.lastUpdate = source->updatedAt;
-    }
-    co_return stats;
+    if (const auto read = co_await snapshot())
+        co_return read->stats;
+    co_return IPTVStoreSnapshot::statsOf(manager_.dataSources());
+}
+
+void IPTVService::readOffThreadFrom(QString storePath)
+{
+    snapshotPath_ = std::move(storePath);
+}
+
+QCoro::Task<std::shared_ptr<const IPTVStoreSnapshot>> IPTVService::snapshot()
+{
+    if (!snapshotPath_ || manager_.isLoaded())
+        co_return std::shared_ptr<const IPTVStoreSnapshot>();
+    // Reads that overlap share one.
+    if (!reading_)
+        reading_ = IPTVStoreSnapshot::read(*snapshotPath_);
+    const QFuture<std::shared_ptr<const IPTVStoreSnapshot>> reading = *reading_;
+    const std::shared_ptr<const IPTVStoreSnapshot> read = co_await reading;
+    // Those that shared it see it finished; a read started since has not.
+    if (reading_ && reading_->isFinished())
+        reading_.reset();
+    co_return read;
 }
 
 QCoro::Task<void> IPTVService::backgroundRefresh()

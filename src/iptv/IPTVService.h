@@ -4,15 +4,18 @@
 #include "iptv/M3UChannel.h"
 #include "model/IPTVServiceProtocol.h"
 
+#include <QFuture>
 #include <QList>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace orvane {
 
 class IPTVManager;
+struct IPTVStoreSnapshot;
 class ModelContext;
 
 // The IPTV service: playlists become stored sources with their channels through the IPTV
@@ -39,6 +42,7 @@ public:
     QCoro::Task<QStringList> getAllCategories() override;
     QCoro::Task<Channels> searchChannels(QString query) override;
     QCoro::Task<bool> validateDataSourceUrl(QString url) override;
+    QCoro::Task<bool> validateDataSourceUrl(QString url, std::stop_token stop) override;
     QCoro::Task<void> cleanupOrphanedChannels() override;
     QCoro::Task<IPTVDataSourceStats> getDataSourceStats() override;
     QCoro::Task<void> backgroundRefresh() override;
@@ -52,12 +56,21 @@ public:
     // Disables, one after another, the enabled sources whose playlist gives no channel.
     QCoro::Task<void> validateAllDataSources();
 
+    // Until the facade has loaded its lists, the channels, categories and counts are read
+    // from this store file on the thread pool. The service made over the shared facade does.
+    void readOffThreadFrom(QString storePath);
+
 private:
-    QCoro::Task<QList<M3UChannel>> downloadPlaylist(QString url);
+    QCoro::Task<QList<M3UChannel>> downloadPlaylist(QString url, std::stop_token stop = {});
+
+    // A read of the store on the thread pool, or nothing when the facade answers itself.
+    QCoro::Task<std::shared_ptr<const IPTVStoreSnapshot>> snapshot();
 
     IPTVManager& manager_;
     ModelContext& context_;
     NetworkUtility::FetchOptions fetchOptions_;
+    std::optional<QString> snapshotPath_;
+    std::optional<QFuture<std::shared_ptr<const IPTVStoreSnapshot>>> reading_;
 };
 
 } // namespace orvane

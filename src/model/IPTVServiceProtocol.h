@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 namespace orvane {
 
@@ -63,6 +64,12 @@ public:
     virtual QCoro::Task<Channels> searchChannels(QString query) = 0;
     // Whether the address downloads and parses as a playlist with at least one channel.
     virtual QCoro::Task<bool> validateDataSourceUrl(QString url) = 0;
+    // The same; a stop request abandons the download and answers false.
+    virtual QCoro::Task<bool> validateDataSourceUrl(QString url, std::stop_token stop)
+    {
+        (void)stop;
+        co_return co_await validateDataSourceUrl(std::move(url));
+    }
     // Throws. Deletes the stored channels that belong to no source.
     virtual QCoro::Task<void> cleanupOrphanedChannels() = 0;
     virtual QCoro::Task<IPTVDataSourceStats> getDataSourceStats() = 0;

@@ -1,6 +1,7 @@
 #include "player/PlayerPageController.h"
 
 #include "core/platform/Log.h"
+#include "core/platform/NotificationCenter.h"
 #include "core/platform/ORVScreen.h"
 #include "core/registry/BeanContainer.h"
 #include "core/registry/DI.h"
@@ -214,6 +215,9 @@ void PlayerPageController::disappear()
     // Also without an engine (one that never came up): the viewer must not be left
     // without tabs or with a stale picture on the external screen.
     showTabBarAndReleaseExternalScreen();
+    // Whoever timed the viewing of this stream (the live-TV history) closes its session.
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(playerPageClosedNotification),
+                                             {{QStringLiteral("url"), videoURL_.value_or(QString())}});
 }
 
 void PlayerPageController::finishItem(double position)

@@ -39,6 +39,9 @@ class PlayerPageController : public QObject
     Q_OBJECT
 
 public:
+    // Posted when a page has closed, with its address under "url".
+    static constexpr const char* playerPageClosedNotification = "PlayerPageDidClose";
+
     struct Services
     {
         // The shared ones when null; both must outlive the controller.

@@ -228,16 +228,17 @@ TEST(MainWindow, TheAppsOwnModulesGiveEveryTabAPage)
 {
     MainWindow main(appPageModules());
     ASSERT_TRUE(main.rootPage());
-    // The live tab waits for a page of its own: a tab that leads only to "coming soon" is not
-    // shown. The download and drive tabs have theirs.
-    EXPECT_EQ(main.tabCount(), 8);
+    // Every tab of the TV bar now has a page of its own; a tab that led only to "coming soon"
+    // would not be shown.
+    EXPECT_EQ(main.tabCount(), 9);
     bool downloads = false;
     bool drives = false;
+    bool live = false;
     for (const QVariant& shown : RootTabs::shared().tabs(RootTabs::tv)) {
         const QVariantMap row = shown.toMap();
         const QString tab = row.value(QStringLiteral("tab")).toString();
-        EXPECT_NE(tab, u"live");
         downloads = downloads || tab == u"download";
+        live = live || tab == u"live";
         if (tab == u"drive") {
             drives = true;
             EXPECT_EQ(row.value(QStringLiteral("page")).toUrl(),
@@ -246,6 +247,7 @@ TEST(MainWindow, TheAppsOwnModulesGiveEveryTabAPage)
     }
     EXPECT_TRUE(downloads);
     EXPECT_TRUE(drives);
+    EXPECT_TRUE(live);
     QQuickItem* home = main.top();
     ASSERT_TRUE(home);
     EXPECT_EQ(home->objectName(), u"homePage");

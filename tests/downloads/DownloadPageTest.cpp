@@ -11,6 +11,7 @@
 #include "shell/RootTabs.h"
 #include "shell/RouteDestinations.h"
 #include "shell/StringTable.h"
+#include "support/FocusProbe.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
 #include "support/Wait.h"
@@ -82,24 +83,7 @@ protected:
     }
     void key(int key) { QTest::keyClick(&window, Qt::Key(key)); }
 
-    // Whether the named item, or something inside it, holds the focus; on failure the test's
-    // output names where the focus is instead.
-    bool focusedIn(const char* name) const
-    {
-        const bool found = waitUntil([&] {
-            for (QQuickItem* at = window.activeFocusItem(); at; at = at->parentItem())
-                if (at->objectName() == QLatin1String(name))
-                    return true;
-            return false;
-        });
-        if (!found) {
-            QStringList chain;
-            for (QQuickItem* at = window.activeFocusItem(); at; at = at->parentItem())
-                chain.append(QString::fromLatin1(at->metaObject()->className()) + ':' + at->objectName());
-            ADD_FAILURE() << "focus is in " << chain.join(" < ").toStdString();
-        }
-        return found;
-    }
+    bool focusedIn(const char* name) const { return test::focusedIn(window, name); }
 
     QQuickItem* row(const QString& gid) const
     {

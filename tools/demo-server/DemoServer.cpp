@@ -260,6 +260,10 @@ void DemoServer::route()
         else
             refuse(r, 404, "No such episode");
     });
+    // The live-TV playlist and its channels, beside the media server (either kind).
+    s.Get("/demo/live.m3u", [this](const Request& q, Response& r) { livePlaylist(q, r); });
+    s.Get("/demo/live/(\\d+)\\.\\w+", [this](const Request& q, Response& r) { liveStream(r, match(q, 1)); });
+    s.Get("/demo/logo/(\\d+)\\.png", [this](const Request& q, Response& r) { liveLogo(q, r, match(q, 1)); });
 }
 
 QString DemoServer::version() const
@@ -484,7 +488,11 @@ void DemoServer::stream(const Request& request, Response& response, const QStrin
         refuse(response, 404, "Media not found");
         return;
     }
-    const DemoClip& clip = clips_.at(item->clip);
+    sendClip(response, clips_.at(item->clip));
+}
+
+void DemoServer::sendClip(Response& response, const DemoClip& clip)
+{
     std::shared_ptr<const QByteArray> bytes = clip.bytes;
     response.set_header("Accept-Ranges", "bytes");
     // The library answers Range requests of a sized provider with 206 and Content-Range.
@@ -493,6 +501,80 @@ void DemoServer::stream(const Request& request, Response& response, const QStrin
                                       const size_t chunk = std::min<size_t>(length, 256 * 1024);
                                       return sink.write(bytes->constData() + offset, chunk);
                                   });
+}
+
+namespace {
+
+// The live channels: a name, a group and whether the playlist names a logo for it (one
+// logo the server does not have, to show the placeholder).
+struct LiveChannel
+{
+    const char* name;
+    const char* group;
+    enum class Logo
+    {
+        shown,
+        none,
+        missing,
+    } logo;
+};
+
+constexpr LiveChannel liveChannels[] = {
+    {"Orvane News", "News", LiveChannel::Logo::shown},
+    {"World Report", "News", LiveChannel::Logo::shown},
+    {"Morning Weather", "News", LiveChannel::Logo::none},
+    {"Cartoon Hour", "Kids", LiveChannel::Logo::shown},
+    {"Storytime", "Kids", LiveChannel::Logo::missing},
+    {"Nature 4K", "Documentary", LiveChannel::Logo::shown},
+    {"Ocean Life", "Documentary", LiveChannel::Logo::shown},
+    {"Movie Classics", "Films", LiveChannel::Logo::shown},
+    {"频道 九", "Films", LiveChannel::Logo::none},
+};
+
+} // namespace
+
+void DemoServer::livePlaylist(const Request& request, Response& response)
+{
+    const std::string origin = "http://" + request.get_header_value("Host");
+    std::string text = "#EXTM3U\n";
+    int number = 0;
+    for (const LiveChannel& channel : liveChannels) {
+        const DemoClip& clip = clips_.at(number % clips_.size());
+        text += "#EXTINF:-1 tvg-id=\"demo" + std::to_string(number) + "\" tvg-name=\"" + channel.name + "\"";
+        if (channel.logo != LiveChannel::Logo::none)
+            text += " tvg-logo=\"" + origin + "/demo/logo/" +
+                    std::to_string(channel.logo == LiveChannel::Logo::shown ? number : 999) + ".png\"";
+        text += std::string(" group-title=\"") + channel.group + "\"," + channel.name + "\n";
+        text += origin + "/demo/live/" + std::to_string(number) + "." + clip.container.toStdString() + "\n";
+        ++number;
+    }
+    print(QStringLiteral("live playlist"));
+    response.set_content(text, "audio/x-mpegurl; charset=utf-8");
+}
+
+void DemoServer::liveStream(Response& response, const QString& number)
+{
+    const int index = number.toInt();
+    if (index < 0 || index >= int(std::size(liveChannels))) {
+        refuse(response, 404, "No such channel");
+        return;
+    }
+    print(QStringLiteral("live channel %1").arg(index));
+    sendClip(response, clips_.at(index % clips_.size()));
+}
+
+void DemoServer::liveLogo(const Request& request, Response& response, const QString& number)
+{
+    const int index = number.toInt();
+    if (index < 0 || index >= int(std::size(liveChannels))) {
+        refuse(response, 404, "No such logo");
+        return;
+    }
+    DemoPictures::Request picture;
+    picture.kind = DemoPictures::Kind::logo;
+    picture.title = QString::fromUtf8(liveChannels[index].name);
+    picture.key = QStringLiteral("live") + number;
+    sendPicture(request, response, picture);
 }
 
 void DemoServer::stopEncodings(const Request& request, Response& response)

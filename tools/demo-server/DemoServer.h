@@ -91,6 +91,11 @@ private:
     void playbackInfo(const Request& request, Response& response, const QString& itemId);
     void report(const Request& request, Response& response, const QString& state);
     void stream(const Request& request, Response& response, const QString& id);
+    void sendClip(Response& response, const DemoClip& clip);
+    // The live-TV playlist of the demo: its channels play the clips.
+    void livePlaylist(const Request& request, Response& response);
+    void liveStream(Response& response, const QString& number);
+    void liveLogo(const Request& request, Response& response, const QString& number);
     void stopEncodings(const Request& request, Response& response);
     void itemImage(const Request& request, Response& response, const QString& id, const QString& type);
     void userImage(const Request& request, Response& response, const QString& userId);

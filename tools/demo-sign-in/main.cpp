@@ -6,9 +6,11 @@
 //     ORVANE_DEMO_ARIA2_SECRET=... orvane-demo-sign-in --aria2 URL
 //     orvane-demo-sign-in --danmaku URL
 //     ORVANE_DEMO_PASSWORD=... orvane-demo-sign-in --webdav URL [--user demo]
+//     orvane-demo-sign-in --playlist URL
 //
 // --danmaku stores the address of a comment service (the demo server answers as one), so the
 // player's comments come from it.
+// --playlist adds an IPTV playlist source ("Demo live TV") through the app's IPTV service.
 // --aria2 stores an aria2 daemon's address for the download page, with auto-connect on and
 // the secret in the profile's credential store. --webdav stores a WebDAV share as the current
 // drive of the drive tab, its password in the profile's credential store. The password and the secret come
@@ -21,6 +23,8 @@
 #include "drives/DriveManager.h"
 #include "drives/WebDAV.h"
 #include "model/CacheStorage.h"
+#include "iptv/IPTVErrorHandler.h"
+#include "iptv/IPTVService.h"
 #include "model/SiteManager.h"
 #include "server/LoginManager.h"
 #include "server/ServerApiCompat.h"
@@ -84,6 +88,21 @@ int storeWebdav(QCoreApplication& app, const QString& url, const QString& user)
     return status;
 }
 
+QCoro::Task<> addPlaylist(IPTVService& service, QString url, bool thenExit)
+{
+    try {
+        co_await service.addDataSource(QStringLiteral("Demo live TV"), url);
+        std::printf("Added the playlist %s\n", qPrintable(url));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "orvane-demo-sign-in: the playlist was not added: %s\n",
+                     qPrintable(IPTVErrorHandler::describe(error)));
+        QCoreApplication::exit(1);
+        co_return;
+    }
+    if (thenExit)
+        QCoreApplication::exit(0);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -101,7 +120,9 @@ int main(int argc, char* argv[])
     const QCommandLineOption aria2Option("aria2", "An aria2 daemon's JSON-RPC address to store.", "url");
     const QCommandLineOption danmakuOption("danmaku", "A comment service's address to store.", "url");
     const QCommandLineOption webdavOption("webdav", "A WebDAV share to store as the current drive.", "url");
-    parser.addOptions({kindOption, serverOption, userOption, nameOption, aria2Option, danmakuOption, webdavOption});
+    const QCommandLineOption playlistOption("playlist", "An IPTV playlist address to add.", "url");
+    parser.addOptions({kindOption, serverOption, userOption, nameOption, aria2Option, danmakuOption, webdavOption,
+                       playlistOption});
     parser.process(app);
 
     // The password stays in this profile's own file, out of the desktop's keyring, and goes
@@ -136,6 +157,13 @@ int main(int argc, char* argv[])
             return status;
         if (!parser.isSet(serverOption))
             return 0;
+    }
+
+    if (parser.isSet(playlistOption)) {
+        IPTVService service;
+        QTimer::singleShot(0, &app, [&] { addPlaylist(service, parser.value(playlistOption), true); });
+        if (const int code = QCoreApplication::exec(); code != 0 || !parser.isSet(serverOption))
+            return code;
     }
 
     const QString kind = parser.value(kindOption);

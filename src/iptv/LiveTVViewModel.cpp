@@ -1,0 +1,411 @@
+#include "iptv/LiveTVViewModel.h"
+
+#include "iptv/IPTVPlayerIntegration.h"
+#include "iptv/IPTVText.h"
+#include "iptv/LiveTVNavigationHelper.h"
+#include "model/IPTVServiceError.h"
+#include "shell/ViewStore.h"
+
+#include <QLocale>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace orvane {
+
+LiveTVViewModel::LiveTVViewModel(QObject* parent)
+    : LiveTVViewModel(ViewStore::shared().iptvService(), {}, parent)
+{}
+
+LiveTVViewModel::LiveTVViewModel(std::shared_ptr<IPTVServiceProtocol> service, Player play, QObject* parent)
+    : QObject(parent)
+    , service_(std::move(service))
+    , play_(std::move(play))
+{
+    if (!play_)
+        play_ = [](const std::shared_ptr<IPTVChannel>& channel) {
+            IPTVPlayerIntegration::shared().playChannel(channel);
+        };
+    LiveTVNavigationHelper::setupNotificationObservers(*this);
+    // Once the page that made the model has been drawn: it shows the loading state meanwhile.
+    setReads(+1);
+    QTimer::singleShot(0, this, [this] {
+        setReads(-1);
+        startLoadData();
+    });
+}
+
+LiveTVViewModel::~LiveTVViewModel() = default;
+
+QString LiveTVViewModel::allText()
+{
+    return iptvText("all");
+}
+
+QStringList LiveTVViewModel::categoryTitles() const
+{
+    return QStringList{allText()} + categories_;
+}
+
+int LiveTVViewModel::selectedCategoryIndex() const
+{
+    if (!selectedCategory_)
+        return 0;
+    const qsizetype at = categories_.indexOf(*selectedCategory_);
+    return at < 0 ? -1 : int(at) + 1;
+}
+
+QString LiveTVViewModel::selectedCategoryTitle() const
+{
+    return selectedCategory_ ? *selectedCategory_ : allText();
+}
+
+void LiveTVViewModel::setSearchText(const QString& text)
+{
+    const bool changed = text != searchText_;
+    searchText_ = text;
+    if (changed)
+        Q_EMIT searchTextChanged();
+    filterChannels();
+}
+
+void LiveTVViewModel::setShowingAddDataSource(bool showing)
+{
+    if (showing == showingAddDataSource_)
+        return;
+    showingAddDataSource_ = showing;
+    Q_EMIT showingAddDataSourceChanged();
+}
+
+void LiveTVViewModel::setShowingManageDataSources(bool showing)
+{
+    if (showing == showingManageDataSources_)
+        return;
+    showingManageDataSources_ = showing;
+    Q_EMIT showingManageDataSourcesChanged();
+}
+
+void LiveTVViewModel::setShowingAlert(bool showing)
+{
+    if (showing == showingAlert_)
+        return;
+    showingAlert_ = showing;
+    Q_EMIT showingAlertChanged();
+}
+
+QString LiveTVViewModel::alertTitle() const
+{
+    return alert_ ? alert_->title : QString();
+}
+
+QString LiveTVViewModel::alertMessage() const
+{
+    return alert_ ? alert_->message : QString();
+}
+
+QString LiveTVViewModel::channelCountText() const
+{
+    if (isLoading_)
+        return statusMessage_;
+    const qsizetype shown = filtered_.channels().size();
+    const qsizetype total = channels_.size();
+    if (shown == total)
+        return iptvText("共 %1 个频道").arg(total);
+    return iptvText("显示 %1 个频道，共 %2 个").arg(shown).arg(total);
+}
+
+QString LiveTVViewModel::dataSourceText() const
+{
+    if (dataSourceCount_ == 0)
+        return iptvText("no_datasources");
+    if (enabledDataSourceCount_ == dataSourceCount_)
+        return iptvText("%1 个数据源").arg(dataSourceCount_);
+    return iptvText("%1/%2 个数据源已启用").arg(enabledDataSourceCount_).arg(dataSourceCount_);
+}
+
+QString LiveTVViewModel::lastUpdateText() const
+{
+    if (!lastUpdateDate_)
+        return {};
+    return iptvText("最后更新: %1")
+        .arg(QLocale().toString(lastUpdateDate_->toLocalTime().time(), QLocale::ShortFormat));
+}
+
+QCoro::Task<void> LiveTVViewModel::loadData()
+{
+    // Without the app's service (nothing installed it) there is nothing stored to show.
+    if (!service_)
+        co_return;
+    setReads(+1);
+    QPointer<LiveTVViewModel> self(this);
+    // The three run side by side, each applying its answer when it comes.
+    QCoro::Task<void> channels = loadChannels();
+    QCoro::Task<void> categories = loadCategories();
+    QCoro::Task<void> info = loadDataSourceInfo();
+    co_await std::move(channels);
+    co_await std::move(categories);
+    co_await std::move(info);
+    if (self)
+        setReads(-1);
+}
+
+QCoro::Task<void> LiveTVViewModel::loadChannels()
+{
+    const auto service = service_;
+    QPointer<LiveTVViewModel> self(this);
+    const quint64 mine = ++channelReads_;
+    Channels loaded = co_await service->getAllChannels();
+    // An older read that answers late (after a newer one) is dropped.
+    if (!self || self->channelReads_ != mine)
+        co_return;
+    channels_ = std::move(loaded);
+    channelCategories_.clear();
+    channelCategories_.reserve(channels_.size());
+    for (const auto& channel : channels_)
+        channelCategories_.append(channel->effectiveCategory());
+    searchIndex_ = ChannelSearchIndex(channels_);
+    filterChannels();
+    IPTVErrorHandler::logSuccess(QStringLiteral("Load channels"),
+                                 QString::number(channels_.size()) + QStringLiteral(" channels loaded"));
+}
+
+QCoro::Task<void> LiveTVViewModel::loadCategories()
+{
+    const auto service = service_;
+    QPointer<LiveTVViewModel> self(this);
+    const quint64 mine = ++categoryReads_;
+    QStringList loaded = co_await service->getAllCategories();
+    // An older read that answers late (after a newer one) is dropped.
+    if (!self || self->categoryReads_ != mine)
+        co_return;
+    std::sort(loaded.begin(), loaded.end());
+    categories_ = std::move(loaded);
+    Q_EMIT categoriesChanged();
+    if (selectedCategory_ && !categories_.contains(*selectedCategory_)) {
+        selectedCategory_.reset();
+        filterChannels();
+    }
+    Q_EMIT selectedCategoryChanged();
+}
+
+QCoro::Task<void> LiveTVViewModel::loadDataSourceInfo()
+{
+    const auto service = service_;
+    QPointer<LiveTVViewModel> self(this);
+    const quint64 mine = ++infoReads_;
+    const IPTVDataSourceStats stats = co_await service->getDataSourceStats();
+    // An older read that answers late (after a newer one) is dropped.
+    if (!self || self->infoReads_ != mine)
+        co_return;
+    dataSourceCount_ = stats.total;
+    enabledDataSourceCount_ = stats.enabled;
+    lastUpdateDate_ = stats.lastUpdate;
+    Q_EMIT dataSourceInfoChanged();
+    Q_EMIT textsChanged();
+}
+
+void LiveTVViewModel::filterChannels()
+{
+    const QString query = searchText_.trimmed().isEmpty() ? QString() : searchText_;
+    const QStringMatcher matcher = ChannelSearchIndex::matcher(query);
+    // The index belongs to the loaded list; a list set some other way is matched directly.
+    const bool indexed =
+        searchIndex_.size() == channels_.size() && channelCategories_.size() == channels_.size();
+    Channels kept;
+    for (qsizetype at = 0; at < channels_.size(); ++at) {
+        const auto& channel = channels_[at];
+        if (selectedCategory_ &&
+            (indexed ? channelCategories_[at] : channel->effectiveCategory()) != *selectedCategory_)
+            continue;
+        if (!query.isEmpty() && !(indexed ? searchIndex_.matches(at, matcher) : channel->matches(query)))
+            continue;
+        kept.append(channel);
+    }
+    filtered_.setChannels(std::move(kept));
+    Q_EMIT textsChanged();
+}
+
+void LiveTVViewModel::selectCategory(std::optional<QString> category)
+{
+    selectedCategory_ = std::move(category);
+    Q_EMIT selectedCategoryChanged();
+    filterChannels();
+}
+
+void LiveTVViewModel::selectCategoryAt(int index)
+{
+    if (index == 0)
+        selectCategory(std::nullopt);
+    else if (index > 0 && index <= categories_.size())
+        selectCategory(categories_[index - 1]);
+}
+
+void LiveTVViewModel::clearSearch()
+{
+    setSearchText(QString());
+}
+
+QCoro::Task<void> LiveTVViewModel::addDataSource(QString name, QString url)
+{
+    if (name.trimmed().isEmpty() || url.trimmed().isEmpty()) {
+        showAlert(IPTVErrorHandler::alertInfo(IPTVServiceError::invalidUrl()));
+        co_return;
+    }
+    setLoading(true);
+    setStatusMessage(iptvText("正在添加数据源..."));
+    const auto service = service_;
+    QPointer<LiveTVViewModel> self(this);
+    std::exception_ptr failure;
+    try {
+        co_await service->addDataSource(name, url);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        showAlert(IPTVErrorHandler::logFailure(QStringLiteral("Add data source"), failure, name));
+        setLoading(false);
+        co_return;
+    }
+    co_await loadData();
+    if (!self)
+        co_return;
+    showAlert(IPTVErrorHandler::successAlert(iptvText("add_successful"),
+                                             iptvText("数据源 %1 已成功添加").arg(name)));
+    setShowingAddDataSource(false);
+    setLoading(false);
+}
+
+QCoro::Task<void> LiveTVViewModel::refreshDataSources()
+{
+    setLoading(true);
+    setStatusMessage(iptvText("正在刷新数据源..."));
+    // Starting this one cancels the one still running: it sees a newer number and stops.
+    const quint64 mine = ++refreshesStarted_;
+    const auto service = service_;
+    QPointer<LiveTVViewModel> self(this);
+    const auto cancelled = [&] { return !self || self->refreshesStarted_ != mine; };
+    std::exception_ptr failure;
+    try {
+        co_await service->refreshAllDataSources();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (cancelled())
+        co_return;
+    if (failure) {
+        showAlert(IPTVErrorHandler::logFailure(QStringLiteral("Refresh data sources"), failure));
+    } else {
+        co_await loadData();
+        if (cancelled())
+            co_return;
+        showAlert(IPTVErrorHandler::successAlert(iptvText("refresh_complete"), iptvText("所有数据源已更新")));
+    }
+    setLoading(false);
+}
+
+QCoro::Task<bool> LiveTVViewModel::validateDataSourceUrl(QString url)
+{
+    const auto service = service_;
+    co_return co_await service->validateDataSourceUrl(std::move(url));
+}
+
+void LiveTVViewModel::playChannel(const std::shared_ptr<IPTVChannel>& channel)
+{
+    if (!channel || !channel->isValid()) {
+        showAlert(IPTVErrorHandler::alertInfo(IPTVServiceError::invalidUrl()));
+        return;
+    }
+    try {
+        play_(channel);
+    } catch (const std::exception& error) {
+        IPTVErrorHandler::logError(QStringLiteral("Play channel"), error, channel->displayName());
+        showAlert(IPTVErrorHandler::alertInfo(error));
+    }
+}
+
+void LiveTVViewModel::playChannelAt(int row)
+{
+    if (const std::shared_ptr<IPTVChannel> channel = filtered_.channel(row))
+        playChannel(channel);
+}
+
+void LiveTVViewModel::dismissAlert()
+{
+    setShowingAlert(false);
+    alert_.reset();
+    Q_EMIT alertChanged();
+}
+
+QCoro::Task<void> LiveTVViewModel::performBackgroundRefresh()
+{
+    if (isLoading_)
+        co_return;
+    const auto service = service_;
+    QPointer<LiveTVViewModel> self(this);
+    co_await service->backgroundRefresh();
+    if (self)
+        co_await loadData();
+}
+
+QCoro::Task<void> LiveTVViewModel::cleanupData()
+{
+    const auto service = service_;
+    QPointer<LiveTVViewModel> self(this);
+    bool cleaned = false;
+    try {
+        co_await service->cleanupOrphanedChannels();
+        cleaned = true;
+    } catch (const std::exception& error) {
+        IPTVErrorHandler::logError(QStringLiteral("Cleanup data"), error);
+    }
+    if (cleaned && self)
+        co_await loadData();
+}
+
+void LiveTVViewModel::startLoadData()
+{
+    (void)loadData();
+}
+
+void LiveTVViewModel::startRefresh()
+{
+    (void)refreshDataSources();
+}
+
+void LiveTVViewModel::setLoading(bool loading)
+{
+    if (loading == isLoading_)
+        return;
+    isLoading_ = loading;
+    Q_EMIT isLoadingChanged();
+    Q_EMIT textsChanged();
+}
+
+void LiveTVViewModel::setStatusMessage(const QString& message)
+{
+    if (message == statusMessage_)
+        return;
+    statusMessage_ = message;
+    Q_EMIT statusMessageChanged();
+    Q_EMIT textsChanged();
+}
+
+void LiveTVViewModel::showAlert(IPTVErrorHandler::AlertInfo alert)
+{
+    alert_ = std::move(alert);
+    Q_EMIT alertChanged();
+    setShowingAlert(true);
+}
+
+void LiveTVViewModel::setReads(int delta)
+{
+    const bool before = isReading();
+    readsRunning_ += delta;
+    if (before != isReading())
+        Q_EMIT isReadingChanged();
+}
+
+} // namespace orvane

@@ -1,0 +1,221 @@
+// The live-TV page offscreen, driven by keys, over a model whose service the test answers.
+
+#include "FakeIPTVService.h"
+
+#include "iptv/LiveTVViewModel.h"
+#include "iptv/TVChannelSwitchManager.h"
+#include "support/FocusProbe.h"
+#include "support/QuickItems.h"
+#include "support/ScreenGrab.h"
+#include "support/Wait.h"
+
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+using namespace orvane;
+using test::channel;
+using test::readProperty;
+using test::waitUntil;
+
+namespace {
+
+class LiveTVPageTest : public ::testing::Test
+{
+protected:
+    void show(bool withChannels = true)
+    {
+        if (withChannels) {
+            for (int i = 0; i < 24; ++i)
+                service->channels.append(channel(QString("Channel %1").arg(i), i % 3 ? "News" : "Kids"));
+            service->channels.append(channel("BBC One", "News"));
+            service->categories = {"News", "Kids"};
+            service->stats = {1, 1, QDateTime::currentDateTime()};
+        }
+        model = std::make_unique<LiveTVViewModel>(
+            service, [this](const std::shared_ptr<IPTVChannel>& one) { played.append(one->name); });
+        window.resize(1920, 1080);
+        window.setColor(QColor(0x10, 0x14, 0x1c));
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/IPTV/LiveTVPage.qml")));
+        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+        page.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+            {{QStringLiteral("viewModel"), QVariant::fromValue(model.get())}})));
+        ASSERT_TRUE(page) << component.errorString().toStdString();
+        page->setParentItem(window.contentItem());
+        window.show();
+        window.requestActivate();
+        ASSERT_TRUE(waitUntil([&] { return window.isActive(); }));
+        page->forceActiveFocus();
+        ASSERT_TRUE(waitUntil([&] { return state() != "loading"; }));
+    }
+
+    QString state() const { return readProperty(page.get(), "contentState").toString(); }
+    QQuickItem* item(const char* name) const { return test::findItem(page.get(), QString::fromLatin1(name)); }
+    void key(int key) { QTest::keyClick(&window, Qt::Key(key)); }
+    void type(const char* text)
+    {
+        for (const char* at = text; *at; ++at)
+            QTest::keyClick(&window, *at);
+    }
+    bool focusedIn(const char* name) const { return test::focusedIn(window, name); }
+    void grab(const char* name) { test::grabScreen(window, QStringLiteral("live-") + QLatin1String(name)); }
+
+    std::shared_ptr<test::FakeIPTVService> service = std::make_shared<test::FakeIPTVService>();
+    std::unique_ptr<LiveTVViewModel> model;
+    QStringList played;
+    QQuickWindow window;
+    QQmlEngine engine;
+    std::unique_ptr<QQuickItem> page;
+};
+
+TEST_F(LiveTVPageTest, ColumnsFollowTheWidth)
+{
+    ASSERT_NO_FATAL_FAILURE(show(false));
+    const std::pair<double, int> cases[] = {{1920, 10}, {1000, 5},   {384, 2},    {383, 1},
+                                            {100, 1},   {qInf(), 1}, {qQNaN(), 1}};
+    for (const auto& [width, columns] : cases) {
+        QVariant answer;
+        QMetaObject::invokeMethod(page.get(), "columnsFor", Q_RETURN_ARG(QVariant, answer),
+                                  Q_ARG(QVariant, width));
+        EXPECT_EQ(answer.toInt(), columns) << width;
+    }
+}
+
+TEST_F(LiveTVPageTest, AnEmptyStoreOffersTheSourceButtons)
+{
+    ASSERT_NO_FATAL_FAILURE(show(false));
+    EXPECT_EQ(state(), "empty");
+    EXPECT_TRUE(readProperty(item("sourceButtonsRow"), "visible").toBool());
+    EXPECT_TRUE(focusedIn("emptyAddButton"));
+    grab("empty");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return model->showingAddDataSource(); }));
+    ASSERT_TRUE(focusedIn("addDataSourceView"));
+    grab("add-sheet");
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !model->showingAddDataSource(); }));
+    EXPECT_TRUE(focusedIn("emptyAddButton"));
+}
+
+TEST_F(LiveTVPageTest, KeysWalkTheGridSearchAndCategories)
+{
+    ASSERT_NO_FATAL_FAILURE(show());
+    EXPECT_EQ(state(), "grid");
+    ASSERT_TRUE(focusedIn("channelCard"));
+    grab("grid");
+    key(Qt::Key_Right);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return played.size() == 1; }));
+    EXPECT_EQ(played.first(), model->filteredChannels()[1]->name);
+
+    // Up from the top row reaches the search field; typing filters at once.
+    key(Qt::Key_Up);
+    ASSERT_TRUE(focusedIn("searchField"));
+    type("bbc");
+    EXPECT_EQ(model->searchText(), "bbc");
+    EXPECT_EQ(model->filteredChannels().size(), 1);
+    grab("search");
+    type("x");
+    EXPECT_EQ(state(), "noMatch");
+    grab("no-match");
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("noMatchClearButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return state() == "grid"; }));
+    EXPECT_EQ(model->searchText(), "");
+
+    // The category menu: Right from the search field, Enter opens it, Down and Enter pick.
+    key(Qt::Key_Up);
+    ASSERT_TRUE(focusedIn("searchField"));
+    key(Qt::Key_Right);
+    ASSERT_TRUE(focusedIn("categoryButton"));
+    key(Qt::Key_Return);
+    QQuickItem* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        menu = test::findItem(window.contentItem(), "categoryEntry1");
+        return menu && menu->isVisible();
+    }));
+    grab("category-menu");
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return model->selectedCategoryIndex() == 1; }));
+    EXPECT_EQ(model->selectedCategory(), std::optional<QString>("Kids"));
+
+    // Up once more: the toolbar and its menu.
+    key(Qt::Key_Up);
+    ASSERT_TRUE(focusedIn("moreButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* entry = test::findItem(window.contentItem(), "manageSourcesEntry");
+        return entry && entry->isVisible();
+    }));
+    grab("menu");
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return model->showingManageDataSources(); }));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !model->showingManageDataSources(); }));
+}
+
+TEST_F(LiveTVPageTest, LoadingAndTheAlertTakeTheirTurn)
+{
+    ASSERT_NO_FATAL_FAILURE(show());
+    auto gate = std::make_shared<test::Gate>();
+    service->refreshGates = {gate};
+    model->startRefresh();
+    ASSERT_TRUE(waitUntil([&] { return state() == "loading"; }));
+    EXPECT_TRUE(readProperty(item("footerSpinner"), "visible").toBool());
+    grab("loading");
+    gate->open();
+    ASSERT_TRUE(focusedIn("alertOkButton"));
+    grab("alert");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !model->showingAlert(); }));
+    EXPECT_EQ(state(), "grid") << model->channels().size() << " channels, loading " << model->isLoading()
+                               << ", reading " << model->isReading();
+}
+
+TEST(TVChannelInfoOverlayTest, UpAndDownSwitchWhileTheBannerShows)
+{
+    QQuickWindow window;
+    QQmlEngine engine;
+    window.resize(1920, 1080);
+    window.setColor(QColor(0x30, 0x40, 0x50));
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    TVChannelSwitchManager switcher(std::chrono::hours(1));
+    const TVChannelSwitchManager::Channels channels{channel("One", "News"), channel("Two", "Kids"),
+                                                    channel("Three")};
+    switcher.setupChannelList(channels, channels[0]);
+    QQmlComponent component(&engine,
+                            QUrl(QStringLiteral("qrc:/qt/qml/Orvane/IPTV/TVChannelInfoOverlay.qml")));
+    std::unique_ptr<QQuickItem> overlay(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+        {{QStringLiteral("switchManager"), QVariant::fromValue(&switcher)}})));
+    ASSERT_TRUE(overlay) << component.errorString().toStdString();
+    overlay->setParentItem(window.contentItem());
+    overlay->setSize(QSizeF(1920, 1080));
+    window.show();
+    window.requestActivate();
+    ASSERT_TRUE(waitUntil([&] { return window.isActive(); }));
+    overlay->forceActiveFocus();
+    EXPECT_FALSE(readProperty(overlay.get(), "shown").toBool());
+    QTest::keyClick(&window, Qt::Key_Up);
+    EXPECT_EQ(switcher.currentChannelIndex(), 1);
+    EXPECT_TRUE(readProperty(overlay.get(), "shown").toBool());
+    QTest::keyClick(&window, Qt::Key_Down);
+    QTest::keyClick(&window, Qt::Key_Down);
+    EXPECT_EQ(switcher.currentChannelIndex(), 2);
+    QQuickItem* name = test::findItem(overlay.get(), "bannerName");
+    EXPECT_EQ(readProperty(name, "text").toString(), "Three");
+    EXPECT_EQ(readProperty(test::findItem(overlay.get(), "bannerCategory"), "text").toString(), "未分类");
+    EXPECT_TRUE(waitUntil([&] {
+        return readProperty(test::findItem(overlay.get(), "channelBanner"), "opacity").toDouble() == 1.0;
+    }));
+    test::grabScreen(window, QStringLiteral("live-banner"));
+}
+
+} // namespace
