@@ -1,5 +1,7 @@
 #include "iptv/IPTVService.h"
 
+#include <QCoreApplication>
+
 #include "core/database/ModelContext.h"
 #include "core/platform/Log.h"
 #include "iptv/IPTVManager.h"
@@ -205,7 +207,7 @@ QCoro::Task<void> IPTVService::refreshAllDataSources()
         }
     }
     if (!failures.isEmpty())
-        throw IPTVServiceError::networkError(QStringLiteral("部分数据源刷新失败:\n") +
+        throw IPTVServiceError::networkError(QCoreApplication::translate("Orvane", "部分数据源刷新失败:\n") +
                                              failures.join(QLatin1Char('\n')));
 }
 

@@ -1,5 +1,7 @@
 #include "model/IPTVChannel.h"
 
+#include <QCoreApplication>
+
 #include "core/database/ModelContext.h"
 #include "model/IPTVDataSource.h"
 
@@ -40,14 +42,14 @@ QString IPTVChannel::displayName() const
 {
     if (!name.isEmpty())
         return name;
-    return tvgName.value_or(QStringLiteral("未知频道"));
+    return tvgName.value_or(QCoreApplication::translate("Orvane", "未知频道"));
 }
 
 QString IPTVChannel::effectiveCategory() const
 {
     if (category)
         return *category;
-    return groupTitle.value_or(QStringLiteral("未分类"));
+    return groupTitle.value_or(QCoreApplication::translate("Orvane", "未分类"));
 }
 
 bool IPTVChannel::isValid() const

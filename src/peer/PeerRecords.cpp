@@ -1,5 +1,7 @@
 #include "peer/PeerRecords.h"
 
+#include <QCoreApplication>
+
 #include <QStringDecoder>
 
 namespace orvane {
@@ -61,13 +63,13 @@ QString NetworkError::errorDescription() const
 {
     switch (code_) {
     case notConnected:
-        return QStringLiteral("未建立连接");
+        return QCoreApplication::translate("Orvane", "未建立连接");
     case cancelled:
-        return QStringLiteral("连接被取消");
+        return QCoreApplication::translate("Orvane", "连接被取消");
     case timeout:
-        return QStringLiteral("连接超时");
+        return QCoreApplication::translate("Orvane", "连接超时");
     case invalidEndpoint:
-        return QStringLiteral("无效的服务端点");
+        return QCoreApplication::translate("Orvane", "无效的服务端点");
     }
     return {};
 }
@@ -76,9 +78,9 @@ QString errorDescription(KeepAliveError error)
 {
     switch (error) {
     case KeepAliveError::timeout:
-        return QStringLiteral("保活超时");
+        return QCoreApplication::translate("Orvane", "保活超时");
     case KeepAliveError::sendFailed:
-        return QStringLiteral("发送保活消息失败");
+        return QCoreApplication::translate("Orvane", "发送保活消息失败");
     }
     return {};
 }

@@ -17,7 +17,7 @@
 #include "player/PlayerViewModel.h"
 #include "player/PlayerViewTransformState.h"
 #include "player/PlaylistItemsModel.h"
-#include "shell/StringTable.h"
+#include <QCoreApplication>
 #include "support/ManualClock.h"
 
 #include <gtest/gtest.h>
@@ -383,7 +383,7 @@ TEST(SidePanel, TracksShowTheirMarksAndAChoiceClosesThePanel)
     EXPECT_FALSE(test::itemNamed(overlay.item("videoRow1"), "trackFlag")->isVisible());
     EXPECT_TRUE(test::itemNamed(overlay.item("videoRow0"), "trackFlag")->isVisible());
     EXPECT_EQ(text(test::itemNamed(overlay.item("subtitleRow1"), "trackTitle")),
-              StringTable::shared().text(QStringLiteral("unknown")));
+              QCoreApplication::translate("Orvane", "unknown"));
     EXPECT_EQ(test::itemNamed(overlay.item("subtitleRow1"), "trackSymbol")->property("name").toString(),
               QStringLiteral("captions.bubble"));
     EXPECT_EQ(test::itemNamed(overlay.item("videoRow1"), "trackSymbol")->property("name").toString(),
@@ -640,7 +640,7 @@ TEST(ContextMenu, VideoRowsMarkAndHandTheirPosition)
     EXPECT_FALSE(menu.checked(0));
     EXPECT_TRUE(menu.checked(1));
     EXPECT_EQ(text(test::itemNamed(menu.row(1), "rowText")),
-              LanguageFlagMapper::flag("jpn") + " " + StringTable::shared().text(QStringLiteral("unknown")));
+              LanguageFlagMapper::flag("jpn") + " " + QCoreApplication::translate("Orvane", "unknown"));
     menu.stage->press(Qt::Key_Down);
     menu.stage->press(Qt::Key_Return);
     EXPECT_EQ(menu.notes(), (QStringList{"video 2", "closed"}));
@@ -680,11 +680,11 @@ TEST(ContextMenu, TheCommentEntryFollowsTheSetting)
     Menu menu;
     menu.open();
     const auto title = [&] { return text(test::itemNamed(menu.stage->item("entry-danmaku"), "entryTitle")); };
-    EXPECT_EQ(title(), StringTable::shared().text(QStringLiteral("隐藏弹幕")));
+    EXPECT_EQ(title(), QCoreApplication::translate("Orvane", "隐藏弹幕"));
     QMetaObject::invokeMethod(menu.menu(), "openEntry", Q_ARG(QVariant, 4));
     EXPECT_FALSE(menu.model().settingsState()->isDanmakuVisible());
     menu.open();
-    EXPECT_EQ(title(), StringTable::shared().text(QStringLiteral("显示弹幕")));
+    EXPECT_EQ(title(), QCoreApplication::translate("Orvane", "显示弹幕"));
 }
 
 // The Bilibili-style bar under the control layer.

@@ -5,7 +5,7 @@
 #include "core/registry/BeanContainer.h"
 #include "shell/ORVXTabBarController.h"
 #include "shell/Router.h"
-#include "shell/StringTable.h"
+#include <QCoreApplication>
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
 #include "support/Wait.h"
@@ -77,7 +77,7 @@ TEST(RootSidebarView, HighlightsTheChosenItemOnly)
     QQuickItem* favorites = sidebar.row(QStringLiteral("favorites"));
     ASSERT_TRUE(favorites);
     EXPECT_EQ(favorites->property("title").toString(),
-              StringTable::shared().text(QStringLiteral("favorites")));
+              QCoreApplication::translate("Orvane", "favorites"));
     EXPECT_EQ(favorites->property("title").toString(), u"Favourites");
     // One row per item, in declaration order.
     qreal previousY = -1;

@@ -247,14 +247,14 @@ TEST(LoginForm, DuringAnAttemptTheButtonIsDisabledButStaysBlue)
         EXPECT_FALSE(readProperty(button, "isEnabled").toBool());
         EXPECT_TRUE(readProperty(button, "isBlue").toBool());
         EXPECT_TRUE(stage.item("progress")->isVisible());
-        EXPECT_EQ(stage.buttonLabel(), adding ? "添加中..." : "登录中...");
+        EXPECT_EQ(stage.buttonLabel(), adding ? "Adding…" : "Signing in…");
         if (adding)
             stage.grab("adding");
 
         stage.gate.open();
         ASSERT_TRUE(test::waitUntil([&] { return !stage.logins->isLoggingIn(); }, 20s));
         EXPECT_FALSE(stage.item("progress")->isVisible());
-        EXPECT_EQ(stage.buttonLabel(), adding ? "添加站点" : "Log In");
+        EXPECT_EQ(stage.buttonLabel(), adding ? "Add Site" : "Log In");
     }
 }
 
@@ -314,7 +314,7 @@ TEST(LoginForm, TheSiteNameRowIsThereOnlyWhenAdding)
 {
     LoginStage signIn(false);
     EXPECT_FALSE(signIn.item("siteNameRow")->isVisible());
-    EXPECT_EQ(readProperty(signIn.item("formTitle"), "text").toString(), "登录您的账户");
+    EXPECT_EQ(readProperty(signIn.item("formTitle"), "text").toString(), "Sign in to your account");
     signIn.key(Qt::Key_Down);
     EXPECT_TRUE(signIn.focused("serverRow"));
     signIn.grab("sign-in-form");

@@ -13,7 +13,7 @@
 #include "settings/qml/ProductInfo.h"
 #include "settings/qml/VersionFacts.h"
 #include "shell/ImageNetworkFactory.h"
-#include "shell/StringTable.h"
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ TEST(OtherSettingsPage, PictureQualityAndUserAgentByKeys)
     OtherSettings& settings = OtherSettings::shared();
     auto stage = openPage("OtherSettingsView");
     ASSERT_TRUE(stage->focused(QStringLiteral("pictureQualityPicker")));
-    EXPECT_EQ(pickerText(*stage, QStringLiteral("pictureQualityPicker")), "中解析度");
+    EXPECT_EQ(pickerText(*stage, QStringLiteral("pictureQualityPicker")), "Medium resolution");
 
     // Enter opens the items on the chosen one; Down, Enter chooses "低解析度".
     stage->key(Qt::Key_Return);
@@ -75,7 +75,7 @@ TEST(OtherSettingsPage, PictureQualityAndUserAgentByKeys)
     stage->key(Qt::Key_Return);
     EXPECT_TRUE(stage->focused(QStringLiteral("pictureQualityPicker")));
     EXPECT_EQ(settings.pictureQuality(), PictureQuality::Low);
-    EXPECT_EQ(pickerText(*stage, QStringLiteral("pictureQualityPicker")), "低解析度");
+    EXPECT_EQ(pickerText(*stage, QStringLiteral("pictureQualityPicker")), "Low resolution");
 
     ORVXEmbyAlbumModel library;
     library.ID = QStringLiteral("lib1");
@@ -125,7 +125,7 @@ TEST(LanguageSettingsPage, ChoosingStoresOnlyThePickersKeyAndKeepsUnknownValues)
     ASSERT_TRUE(stage->focused(QStringLiteral("metadataPicker")));
 
     // An unknown stored value selects no item and is kept by opening the page.
-    EXPECT_EQ(pickerText(*stage, QStringLiteral("metadataPicker")), StringTable::shared().text("auto"));
+    EXPECT_EQ(pickerText(*stage, QStringLiteral("metadataPicker")), QCoreApplication::translate("Orvane", "auto"));
     EXPECT_EQ(pickerText(*stage, QStringLiteral("audioPicker")), "");
     EXPECT_EQ(defaults.string(QStringLiteral("app.lang.audio")), "fr");
     stage->grab("language");
@@ -141,7 +141,7 @@ TEST(LanguageSettingsPage, ChoosingStoresOnlyThePickersKeyAndKeepsUnknownValues)
     QVariantMap expected = before;
     expected.insert(QStringLiteral("app.lang.subtitle"), QStringLiteral("en"));
     EXPECT_EQ(defaults.dictionaryRepresentation(), expected);
-    EXPECT_EQ(pickerText(*stage, QStringLiteral("subtitlePicker")), "英文");
+    EXPECT_EQ(pickerText(*stage, QStringLiteral("subtitlePicker")), "English");
     EXPECT_EQ(pickerText(*stage, QStringLiteral("audioPicker")), "");
 }
 
@@ -205,8 +205,8 @@ TEST(AboutSettingsPage, VersionInTwoLinesAndEachLinkOpensItsAddress)
     EXPECT_EQ(readProperty(stage->item(QStringLiteral("rightsNotice")), "text").toString(),
               "© 2025-2026 The Orvane authors");
     // Rows A and B as written; row C and the legal link from the string tables.
-    EXPECT_EQ(readProperty(stage->item(QStringLiteral("releaseNotesRow")), "title").toString(), "更新内容");
-    EXPECT_EQ(readProperty(stage->item(QStringLiteral("guideRow")), "title").toString(), "使用指南");
+    EXPECT_EQ(readProperty(stage->item(QStringLiteral("releaseNotesRow")), "title").toString(), "What's new");
+    EXPECT_EQ(readProperty(stage->item(QStringLiteral("guideRow")), "title").toString(), "User guide");
     EXPECT_EQ(readProperty(stage->item(QStringLiteral("repositoryRow")), "title").toString(), "Source code");
     EXPECT_EQ(readProperty(stage->item(QStringLiteral("legalInfoLink")), "label").toString(),
               "Legal information >");
