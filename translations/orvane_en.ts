@@ -594,6 +594,14 @@
         <source>字幕</source>
         <translation>Subtitles</translation>
     </message>
+    <message>
+        <source>界面语言</source>
+        <translation>Interface language</translation>
+    </message>
+    <message>
+        <source>简体中文</source>
+        <translation>Simplified Chinese</translation>
+    </message>
 </context>
 <context>
     <name>Localizable</name>
@@ -797,14 +805,6 @@
     <message>
         <source>屏幕方向</source>
         <translation>Screen orientation</translation>
-    </message>
-    <message>
-        <source>iCloud: 同步备份只需要登陆同一个苹果账户</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>苹果设备专用，只需在设备上登录同一个苹果账户</source>
-        <translation>Kept on this device only</translation>
     </message>
     <message>
         <source>WebDav: 简单、通用</source>
@@ -1781,6 +1781,14 @@
     <message>
         <source>重置失败</source>
         <translation>Reset failed</translation>
+    </message>
+    <message>
+        <source>本机: 备份保存在这台设备上</source>
+        <translation>This device: the backup stays on this computer</translation>
+    </message>
+    <message>
+        <source>保存在本机 Orvane 的数据文件夹 (~/.local/share/orvane) 中，不需要账户，也不需要网络连接</source>
+        <translation>Kept in Orvane&apos;s data folder on this device (~/.local/share/orvane): no account and no network needed</translation>
     </message>
 </context>
 <context>

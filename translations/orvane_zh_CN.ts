@@ -594,6 +594,14 @@
         <source>字幕</source>
         <translation>字幕</translation>
     </message>
+    <message>
+        <source>界面语言</source>
+        <translation>界面语言</translation>
+    </message>
+    <message>
+        <source>简体中文</source>
+        <translation>简体中文</translation>
+    </message>
 </context>
 <context>
     <name>Localizable</name>
@@ -797,14 +805,6 @@
     <message>
         <source>屏幕方向</source>
         <translation>屏幕方向</translation>
-    </message>
-    <message>
-        <source>iCloud: 同步备份只需要登陆同一个苹果账户</source>
-        <translation>iCloud: 同步备份只需要登陆同一个苹果账户</translation>
-    </message>
-    <message>
-        <source>苹果设备专用，只需在设备上登录同一个苹果账户</source>
-        <translation>苹果设备专用，只需在设备上登录同一个苹果账户</translation>
     </message>
     <message>
         <source>WebDav: 简单、通用</source>
@@ -1781,6 +1781,14 @@
     <message>
         <source>重置失败</source>
         <translation>重置失败</translation>
+    </message>
+    <message>
+        <source>本机: 备份保存在这台设备上</source>
+        <translation>本机: 备份保存在这台设备上</translation>
+    </message>
+    <message>
+        <source>保存在本机 Orvane 的数据文件夹 (~/.local/share/orvane) 中，不需要账户，也不需要网络连接</source>
+        <translation>保存在本机 Orvane 的数据文件夹 (~/.local/share/orvane) 中，不需要账户，也不需要网络连接</translation>
     </message>
 </context>
 <context>
