@@ -1,6 +1,7 @@
 #include "components/CarouselItem.h"
 
 #include "components/SystemColor.h"
+
 #include <QCoreApplication>
 
 namespace orvane {

@@ -9,8 +9,8 @@
 #include "core/registry/Uuid.h"
 #include "downloads/Aria2ClientError.h"
 #include "downloads/Aria2Request.h"
-#include <QCoreApplication>
 
+#include <QCoreApplication>
 #include <QCoro/QCoroFuture>
 #include <QNetworkReply>
 #include <QNetworkRequest>

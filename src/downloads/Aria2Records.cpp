@@ -5,8 +5,8 @@
 #include "core/registry/JsonErrorText.h"
 #include "core/registry/JsonText.h"
 #include "downloads/Aria2ClientError.h"
-#include <QCoreApplication>
 
+#include <QCoreApplication>
 #include <QUrl>
 
 #include <nlohmann/json.hpp>

@@ -3,8 +3,8 @@
 #include "core/platform/Log.h"
 #include "core/storage/CredentialStore.h"
 #include "core/storage/UserDefaults.h"
-#include <QCoreApplication>
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QStandardPaths>
 #include <QUrl>
@@ -309,7 +309,8 @@ QCoro::Task<void> DownloadPageViewModel::connect()
         co_return;
     }
     if (connected) {
-        showAlert(QStringLiteral("connection_successful"), text(QCoreApplication::translate("Orvane", "已成功连接到 aria2c")));
+        showAlert(QStringLiteral("connection_successful"),
+                  text(QCoreApplication::translate("Orvane", "已成功连接到 aria2c")));
         co_await refreshDownloads();
         if (!self)
             co_return;
@@ -333,7 +334,8 @@ void DownloadPageViewModel::disconnect()
         setClient(nullptr);
     }
     downloads_.setDownloads({});
-    showAlert(QStringLiteral("disconnected"), text(QCoreApplication::translate("Orvane", "已断开与 aria2c 的连接")));
+    showAlert(QStringLiteral("disconnected"),
+              text(QCoreApplication::translate("Orvane", "已断开与 aria2c 的连接")));
 }
 
 QCoro::Task<void> DownloadPageViewModel::toggleConnection()
@@ -348,7 +350,8 @@ QCoro::Task<void> DownloadPageViewModel::toggleConnection()
 QCoro::Task<void> DownloadPageViewModel::addDownload()
 {
     if (newDownloadUrl_.trimmed().isEmpty() || !client_) {
-        showAlert(QStringLiteral("add_failed"), text(QCoreApplication::translate("Orvane", "请输入有效的下载链接")));
+        showAlert(QStringLiteral("add_failed"),
+                  text(QCoreApplication::translate("Orvane", "请输入有效的下载链接")));
         co_return;
     }
     QPointer self(this);
@@ -372,7 +375,8 @@ QCoro::Task<void> DownloadPageViewModel::addDownload()
         co_return;
     }
     setNewDownloadUrl(QString());
-    showAlert(QStringLiteral("add_successful"), text(QCoreApplication::translate("Orvane", "下载任务已添加，GID: ")) + gid);
+    showAlert(QStringLiteral("add_successful"),
+              text(QCoreApplication::translate("Orvane", "下载任务已添加，GID: ")) + gid);
     co_await refreshDownloads();
     if (self)
         setLoading(false);

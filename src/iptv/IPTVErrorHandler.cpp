@@ -22,18 +22,20 @@ AlertInfo serviceAlert(const IPTVServiceError& error)
     case Case::networkError:
         return {QCoreApplication::translate("Orvane", "网络错误"), error.message(), Severity::error};
     case Case::parsingError:
-        return {QCoreApplication::translate("Orvane", "解析错误"), QCoreApplication::translate("Orvane", "播放列表格式不正确: ") + error.message(),
+        return {QCoreApplication::translate("Orvane", "解析错误"),
+                QCoreApplication::translate("Orvane", "播放列表格式不正确: ") + error.message(),
                 Severity::error};
     case Case::databaseError:
         return {QCoreApplication::translate("Orvane", "数据库错误"), error.message(), Severity::error};
     case Case::dataSourceNotFound:
-        return {QCoreApplication::translate("Orvane", "数据源不存在"), QCoreApplication::translate("Orvane", "请检查数据源是否已被删除"),
-                Severity::warning};
+        return {QCoreApplication::translate("Orvane", "数据源不存在"),
+                QCoreApplication::translate("Orvane", "请检查数据源是否已被删除"), Severity::warning};
     case Case::invalidUrl:
-        return {QCoreApplication::translate("Orvane", "无效的URL"), QCoreApplication::translate("Orvane", "请检查URL格式是否正确"), Severity::error};
+        return {QCoreApplication::translate("Orvane", "无效的URL"),
+                QCoreApplication::translate("Orvane", "请检查URL格式是否正确"), Severity::error};
     case Case::duplicateDataSource:
-        return {QCoreApplication::translate("Orvane", "数据源已存在"), QCoreApplication::translate("Orvane", "该URL的数据源已经添加过了"),
-                Severity::warning};
+        return {QCoreApplication::translate("Orvane", "数据源已存在"),
+                QCoreApplication::translate("Orvane", "该URL的数据源已经添加过了"), Severity::warning};
     }
     return {};
 }
@@ -43,11 +45,14 @@ AlertInfo parserAlert(const M3UParserError& error)
     using Case = M3UParserError::Case;
     switch (error.kind()) {
     case Case::invalidFormat:
-        return {QCoreApplication::translate("Orvane", "格式错误"), QCoreApplication::translate("Orvane", "不是有效的M3U播放列表格式"), Severity::error};
+        return {QCoreApplication::translate("Orvane", "格式错误"),
+                QCoreApplication::translate("Orvane", "不是有效的M3U播放列表格式"), Severity::error};
     case Case::emptyContent:
-        return {QCoreApplication::translate("Orvane", "内容为空"), QCoreApplication::translate("Orvane", "播放列表没有包含任何频道"), Severity::warning};
+        return {QCoreApplication::translate("Orvane", "内容为空"),
+                QCoreApplication::translate("Orvane", "播放列表没有包含任何频道"), Severity::warning};
     case Case::encodingError:
-        return {QCoreApplication::translate("Orvane", "编码错误"), QCoreApplication::translate("Orvane", "无法识别播放列表的文字编码"), Severity::error};
+        return {QCoreApplication::translate("Orvane", "编码错误"),
+                QCoreApplication::translate("Orvane", "无法识别播放列表的文字编码"), Severity::error};
     case Case::networkError:
         return {QCoreApplication::translate("Orvane", "网络错误"), error.message(), Severity::error};
     }
@@ -58,24 +63,31 @@ AlertInfo urlAlert(const URLError& error)
 {
     using Code = URLError::Code;
     const auto alert = [](const char* title, const char* message) {
-        return AlertInfo{QCoreApplication::translate("Orvane", title), QCoreApplication::translate("Orvane", message),
-                         Severity::error};
+        return AlertInfo{QCoreApplication::translate("Orvane", title),
+                         QCoreApplication::translate("Orvane", message), Severity::error};
     };
     switch (error.code()) {
     case Code::badURL:
-        return alert(QT_TRANSLATE_NOOP("Orvane", "无效的URL"), QT_TRANSLATE_NOOP("Orvane", "请检查URL格式是否正确"));
+        return alert(QT_TRANSLATE_NOOP("Orvane", "无效的URL"),
+                     QT_TRANSLATE_NOOP("Orvane", "请检查URL格式是否正确"));
     case Code::timedOut:
-        return alert(QT_TRANSLATE_NOOP("Orvane", "连接超时"), QT_TRANSLATE_NOOP("Orvane", "请检查网络连接或稍后重试"));
+        return alert(QT_TRANSLATE_NOOP("Orvane", "连接超时"),
+                     QT_TRANSLATE_NOOP("Orvane", "请检查网络连接或稍后重试"));
     case Code::cannotFindHost:
-        return alert(QT_TRANSLATE_NOOP("Orvane", "无法找到服务器"), QT_TRANSLATE_NOOP("Orvane", "请检查URL是否正确"));
+        return alert(QT_TRANSLATE_NOOP("Orvane", "无法找到服务器"),
+                     QT_TRANSLATE_NOOP("Orvane", "请检查URL是否正确"));
     case Code::cannotConnectToHost:
-        return alert(QT_TRANSLATE_NOOP("Orvane", "无法连接到服务器"), QT_TRANSLATE_NOOP("Orvane", "服务器可能暂时不可用"));
+        return alert(QT_TRANSLATE_NOOP("Orvane", "无法连接到服务器"),
+                     QT_TRANSLATE_NOOP("Orvane", "服务器可能暂时不可用"));
     case Code::networkConnectionLost:
-        return alert(QT_TRANSLATE_NOOP("Orvane", "网络连接丢失"), QT_TRANSLATE_NOOP("Orvane", "请检查网络连接"));
+        return alert(QT_TRANSLATE_NOOP("Orvane", "网络连接丢失"),
+                     QT_TRANSLATE_NOOP("Orvane", "请检查网络连接"));
     case Code::notConnectedToInternet:
-        return alert(QT_TRANSLATE_NOOP("Orvane", "没有网络连接"), QT_TRANSLATE_NOOP("Orvane", "请检查网络设置"));
+        return alert(QT_TRANSLATE_NOOP("Orvane", "没有网络连接"),
+                     QT_TRANSLATE_NOOP("Orvane", "请检查网络设置"));
     case Code::badServerResponse:
-        return alert(QT_TRANSLATE_NOOP("Orvane", "服务器响应错误"), QT_TRANSLATE_NOOP("Orvane", "服务器返回了无效的响应"));
+        return alert(QT_TRANSLATE_NOOP("Orvane", "服务器响应错误"),
+                     QT_TRANSLATE_NOOP("Orvane", "服务器返回了无效的响应"));
     default:
         return {QCoreApplication::translate("Orvane", "网络错误"), error.localizedMessage(), Severity::error};
     }
@@ -114,7 +126,8 @@ AlertInfo IPTVErrorHandler::alertInfo(std::exception_ptr error)
 
 AlertInfo IPTVErrorHandler::successAlert(QString title, std::optional<QString> message)
 {
-    return {std::move(title), message.value_or(QCoreApplication::translate("Orvane", "操作完成")), Severity::success};
+    return {std::move(title), message.value_or(QCoreApplication::translate("Orvane", "操作完成")),
+            Severity::success};
 }
 
 QString IPTVErrorHandler::describe(const std::exception& error)

@@ -1,7 +1,5 @@
 #include "model/IPTVChannel.h"
 
-#include <QCoreApplication>
-
 #include "core/database/ModelContext.h"
 #include "model/IPTVDataSource.h"
 
@@ -42,14 +40,16 @@ QString IPTVChannel::displayName() const
 {
     if (!name.isEmpty())
         return name;
-    return tvgName.value_or(QCoreApplication::translate("Orvane", "未知频道"));
+    return tvgName.value_or(QStringLiteral(QT_TRANSLATE_NOOP("Orvane", "未知频道")));
 }
 
 QString IPTVChannel::effectiveCategory() const
 {
     if (category)
         return *category;
-    return groupTitle.value_or(QCoreApplication::translate("Orvane", "未分类"));
+    // The same text in every language: channels are grouped by it. Views show it through
+    // the catalogue (qsTranslate("Orvane", category)).
+    return groupTitle.value_or(QStringLiteral(QT_TRANSLATE_NOOP("Orvane", "未分类")));
 }
 
 bool IPTVChannel::isValid() const

@@ -1,6 +1,7 @@
 #include "pages/ContinueWatchingCard.h"
 
 #include "model/ORVXMediaModel.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>

@@ -6,8 +6,8 @@
 #include "player/MobileVideoPlayerHelper.h"
 #include "shell/DeepLinkResolver.h"
 #include "shell/FacadeAnswer.h"
-#include <QCoreApplication>
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace orvane {

@@ -93,7 +93,8 @@ TEST(SiteCard, TextsMarksAndAccessibility)
     QAccessibleInterface* card = QAccessible::queryAccessibleInterface(chosenBody);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->text(QAccessible::Name), "Living room, current site");
-    EXPECT_EQ(card->text(QAccessible::Description), "Press to switch to this site; long-press or right-click for more");
+    EXPECT_EQ(card->text(QAccessible::Description),
+              "Press to switch to this site; long-press or right-click for more");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(plainBody)->text(QAccessible::Name),
               "http://192.0.2.7:8096");
     stage.grab("site-cards");

@@ -5,12 +5,12 @@
 #include "core/net/URLError.h"
 #include "core/platform/DomainError.h"
 #include "core/platform/Log.h"
-#include <QCoreApplication>
 #include "support/FixtureHttpServer.h"
 #include "support/ProcessFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -222,7 +222,8 @@ TEST_F(Aria2ApiDaemon, ConnectFollowsTheDaemonWithAndWithoutASecret)
     EXPECT_EQ(runTask(api.connect()).value, false);
     EXPECT_FALSE(api.isConnected());
     const QString reason = URLError(URLError::Code::cannotConnectToHost).localizedMessage();
-    EXPECT_EQ(api.connectionStatus(), QCoreApplication::translate("Orvane", "aria2.connection.failed").arg(reason));
+    EXPECT_EQ(api.connectionStatus(),
+              QCoreApplication::translate("Orvane", "aria2.connection.failed").arg(reason));
 
     api.disconnect();
     EXPECT_EQ(api.connectionStatus(), QCoreApplication::translate("Orvane", "aria2.connection.notConnected"));

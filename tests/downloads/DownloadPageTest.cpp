@@ -10,13 +10,13 @@
 #include "settings/AppearancesSettings.h"
 #include "shell/RootTabs.h"
 #include "shell/RouteDestinations.h"
-#include <QCoreApplication>
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>

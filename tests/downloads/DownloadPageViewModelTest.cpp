@@ -4,7 +4,6 @@
 #include "core/storage/UserDefaults.h"
 #include "downloads/Aria2TestSupport.h"
 #include "downloads/HeldCredentialStore.h"
-#include <QCoreApplication>
 #include "support/ClosedPort.h"
 #include "support/FixtureHttpServer.h"
 #include "support/ProcessFixture.h"
@@ -13,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 

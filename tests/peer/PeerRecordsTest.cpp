@@ -1,4 +1,5 @@
 #include "peer/PeerRecords.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@ TEST(PeerRecords, TwoRecordsOfOneEndpointDifferInId)
 
 TEST(PeerRecords, TxtRecordFieldsTable)
 {
+    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     struct Case
     {
         const char* what;
@@ -106,6 +108,7 @@ TEST(PeerRecords, ConnectionStateEquality)
 
 TEST(PeerRecords, ErrorTextsByteForByte)
 {
+    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     EXPECT_EQ(NetworkError(NetworkError::notConnected).errorDescription(), QStringLiteral("未建立连接"));
     EXPECT_EQ(NetworkError(NetworkError::cancelled).errorDescription(), QStringLiteral("连接被取消"));
     EXPECT_EQ(NetworkError(NetworkError::timeout).errorDescription(), QStringLiteral("连接超时"));

@@ -253,7 +253,8 @@ TEST(AnimationPreviewSheet, ShowsTheAnimationOrWhyNot)
         QString error; // empty: the animation plays
     } cases[] = {
         {"bundled", AnimationSourceType::Builtin, QStringLiteral("loading-sandclock"), {}},
-        {"unknown bundled", AnimationSourceType::Builtin, QStringLiteral("nope"), prefix + "The animation file cannot be found"},
+        {"unknown bundled", AnimationSourceType::Builtin, QStringLiteral("nope"),
+         prefix + "The animation file cannot be found"},
         {"missing file", AnimationSourceType::File, QStringLiteral("/no/such/file.json"),
          prefix + "The animation file cannot be found"},
         {"empty address", AnimationSourceType::Url, QString(), prefix + "The URL is not valid"},

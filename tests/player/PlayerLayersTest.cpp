@@ -17,11 +17,13 @@
 #include "player/PlayerViewModel.h"
 #include "player/PlayerViewTransformState.h"
 #include "player/PlaylistItemsModel.h"
-#include <QCoreApplication>
+#include "support/LanguageScope.h"
 #include "support/ManualClock.h"
+#include "support/ShownTexts.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QQmlProperty>
 
@@ -735,3 +737,45 @@ TEST(BilibiliBar, ImagesFollowTheStateAndControlsAct)
 }
 
 } // namespace
+
+// The side panel and the menus in each language, grabbed for people to look at: English shows
+// no Chinese, Chinese shows the panel's and the menu's own words.
+TEST(SidePanel, PanelAndMenusShowOneLanguage)
+{
+    for (const UiLanguage::Language language :
+         {UiLanguage::Language::English, UiLanguage::Language::Chinese}) {
+        const bool english = language == UiLanguage::Language::English;
+        const QString suffix = english ? QStringLiteral("-en") : QStringLiteral("-zh");
+        SCOPED_TRACE(english ? "English" : "Chinese");
+        const test::LanguageScope scope(language);
+        const auto check = [english](QQuickItem* root) {
+            const QStringList chinese = test::chineseShownTexts(root);
+            if (english)
+                EXPECT_TRUE(chinese.isEmpty()) << chinese.join(u" | ").toStdString();
+            else
+                EXPECT_FALSE(chinese.isEmpty());
+        };
+
+        Overlay overlay;
+        overlay.engine().videoList = {titled("1", 1, "eng", "Main")};
+        overlay.engine().audioList = {test::track("1", 2)};
+        overlay.engine().subtitleList = {titled("no", 3, "no", "Off"), titled("7", 3, "fra", "")};
+        overlay.model().reloadTracks();
+        overlay.showPanel("track");
+        ASSERT_TRUE(overlay.panelIn());
+        overlay.stage->grab(QStringLiteral("track-panel") + suffix);
+        check(overlay.item("panelColumn"));
+
+        Menu menu;
+        menu.engine().videoList = {test::track("1", 1)};
+        menu.engine().audioList = {test::track("1", 2)};
+        menu.model().reloadTracks();
+        menu.open();
+        menu.stage->grab(QStringLiteral("context-menu") + suffix);
+        check(menu.stage->root());
+        menu.openSubmenu("speed");
+        ASSERT_TRUE(waitUntil([&] { return menu.row(5) != nullptr; }));
+        menu.stage->grab(QStringLiteral("context-menu-speed") + suffix);
+        check(menu.stage->root());
+    }
+}

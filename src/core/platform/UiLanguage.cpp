@@ -15,8 +15,8 @@ namespace {
 
 bool isPlainC(const QString& locale)
 {
-    return locale == QLatin1String("C") || locale.startsWith(QLatin1String("C."))
-        || locale == QLatin1String("POSIX");
+    return locale == QLatin1String("C") || locale.startsWith(QLatin1String("C.")) ||
+           locale == QLatin1String("POSIX");
 }
 
 // The language part of "zh_TW.UTF-8", "zh-Hant-TW" or "en@euro", lower-cased.

@@ -19,7 +19,11 @@ class UiLanguage : public QObject
     Q_OBJECT
 
 public:
-    enum class Language { English, Chinese };
+    enum class Language
+    {
+        English,
+        Chinese
+    };
 
     // The preference key and its values ("auto" follows the desktop).
     static const QString kPreferenceKey;

@@ -1,6 +1,7 @@
 #include "settings/qml/VersionFacts.h"
 
 #include "core/platform/ORVDeviceModule.h"
+
 #include <QCoreApplication>
 
 namespace orvane {

@@ -71,16 +71,17 @@ struct Marked
 
 Marked markedTexts()
 {
-    static const QString literal = QStringLiteral(R"("((?:[^"\\\n]|\\.)*)")");
-    const QRegularExpression qsTr(QStringLiteral(R"(\bqsTr\(\s*)") + literal);
-    const QRegularExpression withContext(QStringLiteral(R"(\b(?:qsTranslate|QCoreApplication::translate|QT_TRANSLATE_NOOP)\(\s*)")
-                                         + literal + QStringLiteral(R"(\s*,\s*)") + literal);
+    static const QString literal = QStringLiteral(R"("((?:[^"\\\n]|\\.)*)") ");
+        const QRegularExpression qsTr(QStringLiteral(R"(\bqsTr\(\s*)") + literal);
+    const QRegularExpression withContext(
+        QStringLiteral(R"(\b(?:qsTranslate|QCoreApplication::translate|QT_TRANSLATE_NOOP)\(\s*)") + literal +
+        QStringLiteral(R"(\s*,\s*)") + literal);
     const QRegularExpression tr(QStringLiteral(R"((?<![A-Za-z_:])tr\(\s*)") + literal);
     Marked marked;
     for (const char* folder : {"/src", "/app", "/tools"}) {
         QDirIterator files(QStringLiteral(ORVANE_SOURCE_DIR) + QLatin1String(folder),
-                           {QStringLiteral("*.qml"), QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                           QDirIterator::Subdirectories);
+                           {QStringLiteral("*.qml"), QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                           QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString path = files.next();
             QFile file(path);
@@ -125,7 +126,8 @@ TEST(TranslationCatalogue, EveryMarkedTextHasAFinishedEntryInBothLanguages)
             EXPECT_TRUE(catalogue.count(key)) << name << ": no entry for " << key.first.toStdString() << " / "
                                               << key.second.toStdString() << " (run the lupdate target)";
         for (const QString& source : marked.trSources)
-            EXPECT_TRUE(sources.contains(source)) << name << ": no entry for tr(" << source.toStdString() << ")";
+            EXPECT_TRUE(sources.contains(source))
+                << name << ": no entry for tr(" << source.toStdString() << ")";
     }
 }
 

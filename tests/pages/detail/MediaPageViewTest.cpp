@@ -9,12 +9,12 @@
 #include "shell/ImageNetworkFactory.h"
 #include "shell/MediaItem.h"
 #include "shell/SeasonPageArgs.h"
-#include <QCoreApplication>
 #include "support/FixtureHttpServer.h"
 #include "support/QuickItems.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QQmlEngineExtensionPlugin>
 #include <QTemporaryDir>

@@ -9,8 +9,10 @@
 #include "support/BackStage.h"
 #include "support/ClosedPort.h"
 #include "support/FixtureHttpServer.h"
+#include "support/LanguageScope.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
+#include "support/ShownTexts.h"
 #include "support/Wait.h"
 
 #include "components/DismissalClock.h"
@@ -478,3 +480,28 @@ TEST(LoginForm, AnUnknownServerTypeFailsTheAttemptWithoutARequest)
 #include "LoginFormTest.moc"
 
 #include "moc_HeldGate.cpp"
+
+// The form in each language, grabbed for people to look at: English shows no Chinese (the
+// agreement line and button included), Chinese shows the Chinese texts.
+TEST(LoginForm, ShowsOneLanguage)
+{
+    for (const UiLanguage::Language language :
+         {UiLanguage::Language::English, UiLanguage::Language::Chinese}) {
+        const bool english = language == UiLanguage::Language::English;
+        SCOPED_TRACE(english ? "English" : "Chinese");
+        const test::LanguageScope scope(language);
+        for (const bool adding : {false, true}) {
+            LoginStage stage(adding);
+            ASSERT_TRUE(stage.form);
+            stage.grab(QStringLiteral("%1-%2")
+                           .arg(adding ? "adding" : "first", english ? "en" : "zh")
+                           .toLatin1()
+                           .constData());
+            const QStringList chinese = test::chineseShownTexts(stage.form);
+            if (english)
+                EXPECT_TRUE(chinese.isEmpty()) << chinese.join(u" | ").toStdString();
+            else
+                EXPECT_FALSE(chinese.isEmpty());
+        }
+    }
+}

@@ -8,11 +8,11 @@
 #include "settings/AppearancesSettings.h"
 #include "settings/AudioSettings.h"
 #include "settings/VideoSettings.h"
-#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -79,7 +79,8 @@ TEST(VideoSettingsPage, AFreshInstallShowsMpvWithItsRowsAndVersion)
     EXPECT_TRUE(readProperty(stage->item("engineVersion"), "text").toString().startsWith("v0.35"))
         << readProperty(stage->item("engineVersion"), "text").toString().toStdString();
     EXPECT_EQ(pickerText(*stage, "renderBackendPicker"), "Vulkan");
-    EXPECT_EQ(readProperty(stage->item("backendNote"), "firstLine").toString(), "Vulkan: simple, fast, powerful");
+    EXPECT_EQ(readProperty(stage->item("backendNote"), "firstLine").toString(),
+              "Vulkan: simple, fast, powerful");
     EXPECT_EQ(pickerText(*stage, "hwdecPicker"), "Auto (safe)");
     EXPECT_EQ(pickerText(*stage, "renderProfilePicker"), "none");
     EXPECT_TRUE(checked(*stage, "cacheSwitch"));

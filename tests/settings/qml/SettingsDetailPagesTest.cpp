@@ -13,11 +13,11 @@
 #include "settings/qml/ProductInfo.h"
 #include "settings/qml/VersionFacts.h"
 #include "shell/ImageNetworkFactory.h"
-#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
 #include <QAbstractNetworkCache>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QNetworkAccessManager>
@@ -125,7 +125,8 @@ TEST(LanguageSettingsPage, ChoosingStoresOnlyThePickersKeyAndKeepsUnknownValues)
     ASSERT_TRUE(stage->focused(QStringLiteral("metadataPicker")));
 
     // An unknown stored value selects no item and is kept by opening the page.
-    EXPECT_EQ(pickerText(*stage, QStringLiteral("metadataPicker")), QCoreApplication::translate("Orvane", "auto"));
+    EXPECT_EQ(pickerText(*stage, QStringLiteral("metadataPicker")),
+              QCoreApplication::translate("Orvane", "auto"));
     EXPECT_EQ(pickerText(*stage, QStringLiteral("audioPicker")), "");
     EXPECT_EQ(defaults.string(QStringLiteral("app.lang.audio")), "fr");
     stage->grab("language");
