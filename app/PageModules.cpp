@@ -3,7 +3,7 @@
 #include "downloads/DownloadPages.h"
 #include "pages/ContentPages.h"
 #include "player/PlayerPageArgs.h"
-#include "settings/qml/SettingsPages.h"
+#include "settings-pages/SettingsPages.h"
 #include "shell/RootTabs.h"
 #include "shell/RouteDestinations.h"
 

@@ -11,7 +11,7 @@
 #include "components/FocusManager.h"
 #include "player/PlayerPageArgs.h"
 #include "settings/AppearancesSettings.h"
-#include "settings/qml/SettingPage.h"
+#include "settings-pages/SettingPage.h"
 #include "shell/AppPageProps.h"
 #include "shell/MainWindowView.h"
 #include "shell/RootTabs.h"

@@ -6,7 +6,7 @@
 #include "core/storage/UserDefaults.h"
 #include "settings/AnimationLoader.h"
 #include "settings/AppearancesSettings.h"
-#include "settings/qml/LoadingAnimationSource.h"
+#include "settings-pages/LoadingAnimationSource.h"
 #include "support/FixtureHttpServer.h"
 
 #include <gtest/gtest.h>

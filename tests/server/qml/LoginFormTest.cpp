@@ -5,7 +5,7 @@
 #include "HeldGate.h"
 
 #include "model/ServerFixtures.h"
-#include "settings/qml/ProductInfo.h"
+#include "settings-pages/ProductInfo.h"
 #include "support/BackStage.h"
 #include "support/ClosedPort.h"
 #include "support/FixtureHttpServer.h"

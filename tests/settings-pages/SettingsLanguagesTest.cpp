@@ -3,7 +3,7 @@
 #include "SampleProductLinks.h"
 #include "SettingsStage.h"
 
-#include "settings/qml/ProductInfo.h"
+#include "settings-pages/ProductInfo.h"
 #include "support/LanguageScope.h"
 #include "support/ShownTexts.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/qml/PreferenceEntry.h"
+#include "settings-pages/PreferenceEntry.h"
 
 #include <QtQml/qqmlregistration.h>
 

@@ -6,7 +6,7 @@
 #include "SampleProductLinks.h"
 #include "SettingsStage.h"
 
-#include "settings/qml/ProductInfo.h"
+#include "settings-pages/ProductInfo.h"
 
 #include "shell/Navigator.h"
 #include "shell/RouterHolder.h"

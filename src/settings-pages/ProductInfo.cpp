@@ -1,4 +1,4 @@
-#include "settings/qml/ProductInfo.h"
+#include "settings-pages/ProductInfo.h"
 
 #include "core/platform/Application.h"
 #include "core/platform/Log.h"

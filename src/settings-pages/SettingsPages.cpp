@@ -1,7 +1,7 @@
-#include "settings/qml/SettingsPages.h"
+#include "settings-pages/SettingsPages.h"
 
 #include "settings/SettingPageArgs.h"
-#include "settings/qml/SettingPage.h"
+#include "settings-pages/SettingPage.h"
 #include "shell/RootTabs.h"
 #include "shell/RouteDestinations.h"
 

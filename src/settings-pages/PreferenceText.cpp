@@ -1,4 +1,4 @@
-#include "settings/qml/PreferenceText.h"
+#include "settings-pages/PreferenceText.h"
 
 #include "core/storage/UserDefaults.h"
 

@@ -1,4 +1,4 @@
-#include "settings/qml/SettingsStoresForQml.h"
+#include "settings-pages/SettingsStoresForQml.h"
 
 // The header declares every type of it whole. Their meta-objects compile here, in a batch that
 // has parsed the headers already, rather than in a unit of their own.

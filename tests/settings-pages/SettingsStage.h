@@ -1,8 +1,8 @@
 #pragma once
 
 #include "settings/SettingPageArgs.h"
-#include "settings/qml/SettingPage.h"
-#include "settings/qml/SettingsPages.h"
+#include "settings-pages/SettingPage.h"
+#include "settings-pages/SettingsPages.h"
 #include "shell/RootTabs.h"
 #include "shell/RouteDestinations.h"
 #include "shell/TabViewModel.h"
@@ -29,7 +29,7 @@ namespace orvane::test {
 inline RoutePage settingPageOrStandIn(const QVariant& value)
 {
     static const QUrl standIn = QUrl::fromLocalFile(
-        QStringLiteral(ORVANE_SOURCE_DIR "/tests/settings/qml/stubs/StandInSettingsPage.qml"));
+        QStringLiteral(ORVANE_SOURCE_DIR "/tests/settings-pages/stubs/StandInSettingsPage.qml"));
     const QString path = value.value<SettingPageArgs>().path;
     RoutePage page = path == u"setting" ? SettingPage::route(value) : SettingPage::detailView(path);
     if (!QFile::exists(QLatin1Char(':') + page.component.path()))

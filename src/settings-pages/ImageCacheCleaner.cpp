@@ -1,4 +1,4 @@
-#include "settings/qml/ImageCacheCleaner.h"
+#include "settings-pages/ImageCacheCleaner.h"
 
 #include "shell/ImageNetworkFactory.h"
 #include "shell/QmlShared.h"

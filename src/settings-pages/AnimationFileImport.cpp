@@ -1,4 +1,4 @@
-#include "settings/qml/AnimationFileImport.h"
+#include "settings-pages/AnimationFileImport.h"
 
 #include "core/platform/Log.h"
 #include "settings/AnimationImportError.h"

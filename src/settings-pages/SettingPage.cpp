@@ -1,9 +1,9 @@
-#include "settings/qml/SettingPage.h"
+#include "settings-pages/SettingPage.h"
 
 #include "core/platform/Log.h"
 #include "settings/SettingPageArgs.h"
-#include "settings/qml/ProductInfo.h"
-#include "settings/qml/VersionFacts.h"
+#include "settings-pages/ProductInfo.h"
+#include "settings-pages/VersionFacts.h"
 #include "shell/QmlShared.h"
 
 #include <QFile>

@@ -9,9 +9,9 @@
 #include "core/storage/UserDefaults.h"
 #include "model/ORVXEmbyAlbumModel.h"
 #include "settings/OtherSettings.h"
-#include "settings/qml/ImageCacheCleaner.h"
-#include "settings/qml/ProductInfo.h"
-#include "settings/qml/VersionFacts.h"
+#include "settings-pages/ImageCacheCleaner.h"
+#include "settings-pages/ProductInfo.h"
+#include "settings-pages/VersionFacts.h"
 #include "shell/ImageNetworkFactory.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "settings/qml/PreferenceEntry.h"
+#include "settings-pages/PreferenceEntry.h"
 
 #include "core/storage/UserDefaults.h"
 

@@ -1,4 +1,4 @@
-#include "settings/qml/VersionFacts.h"
+#include "settings-pages/VersionFacts.h"
 
 #include "core/platform/ORVDeviceModule.h"
 

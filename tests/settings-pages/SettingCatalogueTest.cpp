@@ -6,10 +6,10 @@
 
 #include "core/platform/Log.h"
 #include "settings/SettingPageArgs.h"
-#include "settings/qml/ProductInfo.h"
-#include "settings/qml/SettingPage.h"
-#include "settings/qml/SettingsPages.h"
-#include "settings/qml/VersionFacts.h"
+#include "settings-pages/ProductInfo.h"
+#include "settings-pages/SettingPage.h"
+#include "settings-pages/SettingsPages.h"
+#include "settings-pages/VersionFacts.h"
 #include "shell/RootTabs.h"
 #include "shell/RouteDestinations.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/qml/ProductInfo.h"
+#include "settings-pages/ProductInfo.h"
 
 namespace orvane::test {
 

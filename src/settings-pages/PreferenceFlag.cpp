@@ -1,4 +1,4 @@
-#include "settings/qml/PreferenceFlag.h"
+#include "settings-pages/PreferenceFlag.h"
 
 #include "core/storage/UserDefaults.h"
 

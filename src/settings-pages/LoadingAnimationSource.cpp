@@ -1,4 +1,4 @@
-#include "settings/qml/LoadingAnimationSource.h"
+#include "settings-pages/LoadingAnimationSource.h"
 
 #include <QCoreApplication>
 
