@@ -40,10 +40,6 @@ SettingsForm {
         builtinAnimations = AppearancesSettings.builtinAnimationNames
     }
 
-    function t(key) {
-        return qsTranslate("Orvane", key)
-    }
-
     // Copies the picked file into the custom animations and stores the copy's path; a
     // failure shows the alert and keeps the earlier path.
     function importPicked(url) {

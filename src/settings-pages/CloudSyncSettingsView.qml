@@ -41,10 +41,6 @@ SettingsForm {
     // Where the remote goes back to when a dialog closes.
     property Item dialogOpener: null
 
-    function t(key) {
-        return qsTranslate("Orvane", key)
-    }
-
     function showMessage(message) {
         lastOpMessage = message
         dialogOpener = page.Window.activeFocusItem
@@ -122,10 +118,10 @@ SettingsForm {
             NoteText {
                 id: titleText
 
-                text: page.t(page.note[0])
+                text: qsTranslate("Orvane", page.note[0])
             }
             NoteText {
-                text: page.t(page.note[1])
+                text: qsTranslate("Orvane", page.note[1])
                 opacity: 0.6
             }
         }

@@ -73,6 +73,7 @@ SettingsForm {
         }
 
         Column {
+            id: engineCard
             objectName: "engineCard"
             x: 24
             width: parent.width - 48
@@ -81,7 +82,7 @@ SettingsForm {
             spacing: 8
 
             readonly property string logo: page.card.logo
-            readonly property string title: page.card.title
+            readonly property string title: qsTranslate("Orvane", page.card.title)
 
             Row {
                 spacing: 12
@@ -94,7 +95,7 @@ SettingsForm {
                 NoteText {
                     width: implicitWidth
                     anchors.verticalCenter: parent.verticalCenter
-                    text: qsTranslate("Orvane", page.card.title)
+                    text: engineCard.title
                 }
             }
             NoteText {
@@ -131,6 +132,7 @@ SettingsForm {
         }
 
         Column {
+            id: backendNote
             objectName: "backendNote"
             x: 24
             width: parent.width - 48
@@ -139,10 +141,10 @@ SettingsForm {
             bottomPadding: 8
             spacing: 8
 
-            readonly property string firstLine: page.backendNote[0]
+            readonly property string firstLine: qsTranslate("Orvane", page.backendNote[0])
 
             NoteText {
-                text: qsTranslate("Orvane", page.backendNote[0])
+                text: backendNote.firstLine
             }
             NoteText {
                 text: qsTranslate("Orvane", page.backendNote[1])

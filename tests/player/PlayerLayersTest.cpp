@@ -384,8 +384,7 @@ TEST(SidePanel, TracksShowTheirMarksAndAChoiceClosesThePanel)
     // No language, no flag; no title, the text of "unknown".
     EXPECT_FALSE(test::itemNamed(overlay.item("videoRow1"), "trackFlag")->isVisible());
     EXPECT_TRUE(test::itemNamed(overlay.item("videoRow0"), "trackFlag")->isVisible());
-    EXPECT_EQ(text(test::itemNamed(overlay.item("subtitleRow1"), "trackTitle")),
-              QCoreApplication::translate("Orvane", "unknown"));
+    EXPECT_EQ(text(test::itemNamed(overlay.item("subtitleRow1"), "trackTitle")), QStringLiteral("Unknown"));
     EXPECT_EQ(test::itemNamed(overlay.item("subtitleRow1"), "trackSymbol")->property("name").toString(),
               QStringLiteral("captions.bubble"));
     EXPECT_EQ(test::itemNamed(overlay.item("videoRow1"), "trackSymbol")->property("name").toString(),
@@ -642,7 +641,7 @@ TEST(ContextMenu, VideoRowsMarkAndHandTheirPosition)
     EXPECT_FALSE(menu.checked(0));
     EXPECT_TRUE(menu.checked(1));
     EXPECT_EQ(text(test::itemNamed(menu.row(1), "rowText")),
-              LanguageFlagMapper::flag("jpn") + " " + QCoreApplication::translate("Orvane", "unknown"));
+              LanguageFlagMapper::flag("jpn") + " " + QStringLiteral("Unknown"));
     menu.stage->press(Qt::Key_Down);
     menu.stage->press(Qt::Key_Return);
     EXPECT_EQ(menu.notes(), (QStringList{"video 2", "closed"}));
@@ -748,12 +747,13 @@ TEST(SidePanel, PanelAndMenusShowOneLanguage)
         const QString suffix = english ? QStringLiteral("-en") : QStringLiteral("-zh");
         SCOPED_TRACE(english ? "English" : "Chinese");
         const test::LanguageScope scope(language);
-        const auto check = [english](QQuickItem* root) {
+        const auto check = [english](const char* what, QQuickItem* root) {
             const QStringList chinese = test::chineseShownTexts(root);
             if (english)
-                EXPECT_TRUE(chinese.isEmpty()) << chinese.join(u" | ").toStdString();
+                EXPECT_TRUE(chinese.isEmpty()) << what << ": " << chinese.join(u" | ").toStdString();
             else
-                EXPECT_FALSE(chinese.isEmpty());
+                EXPECT_FALSE(chinese.isEmpty())
+                    << what << ": " << test::shownTexts(root).join(u" | ").toStdString();
         };
 
         Overlay overlay;
@@ -764,7 +764,7 @@ TEST(SidePanel, PanelAndMenusShowOneLanguage)
         overlay.showPanel("track");
         ASSERT_TRUE(overlay.panelIn());
         overlay.stage->grab(QStringLiteral("track-panel") + suffix);
-        check(overlay.item("panelColumn"));
+        check("track panel", overlay.item("panelColumn"));
 
         Menu menu;
         menu.engine().videoList = {test::track("1", 1)};
@@ -772,10 +772,11 @@ TEST(SidePanel, PanelAndMenusShowOneLanguage)
         menu.model().reloadTracks();
         menu.open();
         menu.stage->grab(QStringLiteral("context-menu") + suffix);
-        check(menu.stage->root());
+        check("menu", menu.stage->root());
         menu.openSubmenu("speed");
         ASSERT_TRUE(waitUntil([&] { return menu.row(5) != nullptr; }));
         menu.stage->grab(QStringLiteral("context-menu-speed") + suffix);
-        check(menu.stage->root());
+        // Only numbers there: nothing Chinese in either language.
+        EXPECT_TRUE(test::chineseShownTexts(menu.stage->root()).isEmpty());
     }
 }

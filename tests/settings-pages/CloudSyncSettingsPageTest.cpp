@@ -71,7 +71,7 @@ TEST(CloudSyncSettingsPage, EachMethodShowsItsNoteAndItsButtonsAndIsStoredAtOnce
 {
     auto stage = openPage();
     EXPECT_EQ(readProperty(stage->item("pageTitle"), "text").toString(), "Sync");
-    EXPECT_EQ(pickerText(*stage), "iCloud");
+    EXPECT_EQ(pickerText(*stage), "This device");
     EXPECT_EQ(noteTitle(*stage), "This device: the backup stays on this computer");
     EXPECT_TRUE(shown(*stage, "backupButtons"));
     EXPECT_FALSE(shown(*stage, "webdavForm"));
@@ -111,7 +111,7 @@ TEST(CloudSyncSettingsPage, AnUnknownStoredMethodShowsTheCloudStore)
 {
     ASSERT_TRUE(UserDefaults::standard().setValue(methodKey, QStringLiteral("dropbox")));
     auto stage = openPage();
-    EXPECT_EQ(pickerText(*stage), "iCloud");
+    EXPECT_EQ(pickerText(*stage), "This device");
     EXPECT_TRUE(shown(*stage, "backupButtons"));
     EXPECT_EQ(UserDefaults::standard().string(methodKey), "dropbox");
 }

@@ -34,7 +34,7 @@ Catalogue readCatalogue(const QString& name)
     QString context;
     QString source;
     while (!xml.atEnd()) {
-        if (!xml.readNextStartElement())
+        if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (xml.name() == u"name") {
             context = xml.readElementText();
@@ -71,8 +71,8 @@ struct Marked
 
 Marked markedTexts()
 {
-    static const QString literal = QStringLiteral(R"("((?:[^"\\\n]|\\.)*)") ");
-        const QRegularExpression qsTr(QStringLiteral(R"(\bqsTr\(\s*)") + literal);
+    static const QString literal = QStringLiteral(R"re("((?:[^"\\\n]|\\.)*)")re");
+    const QRegularExpression qsTr(QStringLiteral(R"(\bqsTr\(\s*)") + literal);
     const QRegularExpression withContext(
         QStringLiteral(R"(\b(?:qsTranslate|QCoreApplication::translate|QT_TRANSLATE_NOOP)\(\s*)") + literal +
         QStringLiteral(R"(\s*,\s*)") + literal);

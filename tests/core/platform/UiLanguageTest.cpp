@@ -93,7 +93,7 @@ TEST(UiLanguage, ThePreferenceOverridesTheDesktop)
 // written: what the language settings page does.
 TEST(UiLanguage, APreferenceWriteSwitchesShownTextsAtOnce)
 {
-    const LocaleEnvironment english({{"LANG", "de_DE.UTF-8"}});
+    const LocaleEnvironment english(std::map<std::string, std::string>{{"LANG", "de_DE.UTF-8"}});
     QTemporaryDir folder;
     UserDefaults defaults(folder.filePath(QStringLiteral("preferences.json")));
     QQmlEngine engine;
