@@ -33,7 +33,7 @@
     </message>
     <message>
         <source>app.link</source>
-        <translation>Link</translation>
+        <translation>app.link</translation>
     </message>
     <message>
         <source>隐私协议</source>

@@ -33,7 +33,7 @@
     </message>
     <message>
         <source>app.link</source>
-        <translation>链接</translation>
+        <translation>app.link</translation>
     </message>
     <message>
         <source>隐私协议</source>

@@ -3,15 +3,16 @@
 #include "OpenedLinks.h"
 #include "SampleProductLinks.h"
 #include "SettingsStage.h"
+#include "support/LanguageScope.h"
 
 #include "core/platform/Log.h"
 #include "core/storage/AppPaths.h"
 #include "core/storage/UserDefaults.h"
 #include "model/ORVXEmbyAlbumModel.h"
-#include "settings/OtherSettings.h"
 #include "settings-pages/ImageCacheCleaner.h"
 #include "settings-pages/ProductInfo.h"
 #include "settings-pages/VersionFacts.h"
+#include "settings/OtherSettings.h"
 #include "shell/ImageNetworkFactory.h"
 
 #include <gtest/gtest.h>
@@ -122,7 +123,9 @@ TEST(LanguageSettingsPage, ChoosingStoresOnlyThePickersKeyAndKeepsUnknownValues)
     UserDefaults& defaults = UserDefaults::standard();
     ASSERT_TRUE(defaults.setValue(QStringLiteral("app.lang.audio"), QStringLiteral("fr")));
     auto stage = openPage("LanguageSettingsView");
-    ASSERT_TRUE(stage->focused(QStringLiteral("metadataPicker")));
+    // The interface's own language comes first.
+    ASSERT_TRUE(stage->focused(QStringLiteral("interfacePicker")));
+    EXPECT_EQ(pickerText(*stage, QStringLiteral("interfacePicker")), "Automatic");
 
     // An unknown stored value selects no item and is kept by opening the page.
     EXPECT_EQ(pickerText(*stage, QStringLiteral("metadataPicker")),
@@ -132,7 +135,7 @@ TEST(LanguageSettingsPage, ChoosingStoresOnlyThePickersKeyAndKeepsUnknownValues)
     stage->grab("language");
 
     const QVariantMap before = defaults.dictionaryRepresentation();
-    stage->keys(Qt::Key_Down, 2);
+    stage->keys(Qt::Key_Down, 3);
     ASSERT_TRUE(stage->focused(QStringLiteral("subtitlePicker")));
     stage->key(Qt::Key_Return);
     stage->keys(Qt::Key_Down, 2);
@@ -191,6 +194,8 @@ TEST(CacheSettingsPage, ClearingEmptiesTheImageCacheAndNothingElse)
 
 TEST(AboutSettingsPage, VersionInTwoLinesAndEachLinkOpensItsAddress)
 {
+    // In Chinese: the registration rows show only there.
+    const test::LanguageScope chinese(UiLanguage::Language::Chinese);
     const ProductLinks links = test::sampleProductLinks();
     ProductInfo::shared().setLinks(links);
     test::OpenedLinks opened;
@@ -201,16 +206,15 @@ TEST(AboutSettingsPage, VersionInTwoLinesAndEachLinkOpensItsAddress)
     const QStringList lines =
         readProperty(stage->item(QStringLiteral("aboutVersion")), "text").toString().split(u'\n');
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0], QStringLiteral("Version ") + facts.version + u'(' + facts.build + u')');
+    EXPECT_EQ(lines[0], QStringLiteral("版本 ") + facts.version + u'(' + facts.build + u')');
     EXPECT_EQ(lines[1], facts.sourceId);
     EXPECT_EQ(readProperty(stage->item(QStringLiteral("rightsNotice")), "text").toString(),
               "© 2025-2026 The Orvane authors");
-    // Rows A and B as written; row C and the legal link from the string tables.
-    EXPECT_EQ(readProperty(stage->item(QStringLiteral("releaseNotesRow")), "title").toString(), "What's new");
-    EXPECT_EQ(readProperty(stage->item(QStringLiteral("guideRow")), "title").toString(), "User guide");
-    EXPECT_EQ(readProperty(stage->item(QStringLiteral("repositoryRow")), "title").toString(), "Source code");
-    EXPECT_EQ(readProperty(stage->item(QStringLiteral("legalInfoLink")), "label").toString(),
-              "Legal information >");
+    // Rows A and B as written; row C and the legal link from the catalogue.
+    EXPECT_EQ(readProperty(stage->item(QStringLiteral("releaseNotesRow")), "title").toString(), "更新内容");
+    EXPECT_EQ(readProperty(stage->item(QStringLiteral("guideRow")), "title").toString(), "使用指南");
+    EXPECT_EQ(readProperty(stage->item(QStringLiteral("repositoryRow")), "title").toString(), "源代码");
+    EXPECT_EQ(readProperty(stage->item(QStringLiteral("legalInfoLink")), "label").toString(), "法律信息 >");
     ASSERT_TRUE(stage->focused(QStringLiteral("releaseNotesRow")));
     stage->grab("about");
 
@@ -225,7 +229,7 @@ TEST(AboutSettingsPage, VersionInTwoLinesAndEachLinkOpensItsAddress)
         {Qt::Key_Down, "guideRow", links.website},
         {Qt::Key_Down, "repositoryRow", links.repository},
         {Qt::Key_Down, "termsLink", links.readme},
-        // The string tables have no "app.link": the key itself is no address to open.
+        // The catalogue gives "app.link" no address: the key itself is none to open.
         {Qt::Key_Right, "sourceLink", {}},
         {Qt::Key_Right, "privacyLink", links.privacy},
         {Qt::Key_Down, "legalInfoLink", links.filingRegister},
