@@ -1,5 +1,4 @@
 #include "peer/PeerRecords.h"
-#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +32,6 @@ TEST(PeerRecords, TwoRecordsOfOneEndpointDifferInId)
 
 TEST(PeerRecords, TxtRecordFieldsTable)
 {
-    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     struct Case
     {
         const char* what;
@@ -108,7 +106,6 @@ TEST(PeerRecords, ConnectionStateEquality)
 
 TEST(PeerRecords, ErrorTextsByteForByte)
 {
-    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     EXPECT_EQ(NetworkError(NetworkError::notConnected).errorDescription(), QStringLiteral("未建立连接"));
     EXPECT_EQ(NetworkError(NetworkError::cancelled).errorDescription(), QStringLiteral("连接被取消"));
     EXPECT_EQ(NetworkError(NetworkError::timeout).errorDescription(), QStringLiteral("连接超时"));
