@@ -662,7 +662,7 @@
     </message>
     <message>
         <source>已阅读并同意</source>
-        <translation>I have read and agree to the</translation>
+        <translation>I have read and agree to the </translation>
     </message>
     <message>
         <source>服务协议</source>
@@ -670,7 +670,7 @@
     </message>
     <message>
         <source>and</source>
-        <translation>and</translation>
+        <translation> and </translation>
     </message>
     <message>
         <source>隐私政策</source>
@@ -1352,7 +1352,7 @@
     </message>
     <message>
         <source>and</source>
-        <translation>and</translation>
+        <translation> and </translation>
     </message>
     <message>
         <source>login</source>
