@@ -32,6 +32,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev ffmpeg xvfb xauth libgl1-mesa-dri
   aria2 rclone dbus-daemon
+  # the 189 cloud tests make an RSA key pair and decrypt the posted credentials with it
+  openssl
   # presses a key in the app's window on the virtual display (the quit test's Ctrl+Q)
   xdotool
   # mDNS peers: a real avahi-daemon in a test network namespace, and avahi-publish/avahi-browse

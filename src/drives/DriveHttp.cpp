@@ -1,5 +1,6 @@
 #include "drives/DriveHttp.h"
 
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -24,10 +25,11 @@ bool isStatusError(QNetworkReply::NetworkError error)
 } // namespace
 
 QCoro::Task<DriveHttpAnswer> sendDriveRequest(QNetworkAccessManager& manager, QNetworkRequest request,
-                                              QByteArray verb, QByteArray body, DriveHttpLimits limits)
+                                              QByteArray verb, QByteArray body, DriveHttpLimits limits,
+                                              QNetworkRequest::RedirectPolicy redirects)
 {
     request.setTransferTimeout(int(limits.idle.count()));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, redirects);
     QNetworkReply* reply =
         verb == "GET" ? manager.get(request) : manager.sendCustomRequest(request, verb, body);
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(
@@ -71,6 +73,8 @@ QCoro::Task<DriveHttpAnswer> sendDriveRequest(QNetworkAccessManager& manager, QN
     DriveHttpAnswer answer;
     answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     answer.contentType = reply->rawHeader("Content-Type");
+    if (answer.status != 0)
+        answer.url = reply->url();
     if (progress->tooLong)
         answer.error = QStringLiteral("the answer is longer than %1 bytes").arg(maxBody);
     else if (progress->tooSlow)
@@ -82,6 +86,19 @@ QCoro::Task<DriveHttpAnswer> sendDriveRequest(QNetworkAccessManager& manager, QN
         answer.body = std::move(progress->body);
     }
     co_return answer;
+}
+
+bool isAcceptedDriveAddress(const QUrl& url, bool allowPlainHttpOnLoopback)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == QLatin1String("https"))
+        return true;
+    if (!allowPlainHttpOnLoopback || url.scheme() != QLatin1String("http"))
+        return false;
+    const QString host = url.host();
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+           QHostAddress(host).isLoopback();
 }
 
 bool isHeaderSafe(const QString& text)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QNetworkRequest>
 #include <QString>
+#include <QUrl>
 
 #include <QCoro/QCoroTask>
 
@@ -30,6 +31,8 @@ struct DriveHttpAnswer
     int status = 0;
     QByteArray body;
     QByteArray contentType;
+    // The address that answered, after any redirects; empty when none did.
+    QUrl url;
     // Why the transfer failed; never holds a URL or a header value.
     QString error;
 
@@ -38,10 +41,16 @@ struct DriveHttpAnswer
 
 // Sends one request on the GUI thread's manager and reads its answer whole. The body of any
 // HTTP status is read; an answer longer than `maxBody`, a stall or an overlong transfer ends
-// without one. Redirects stay on the request's own origin, so credentials in its headers go
-// nowhere else. `verb` "GET" sends no body.
-QCoro::Task<DriveHttpAnswer> sendDriveRequest(QNetworkAccessManager& manager, QNetworkRequest request,
-                                              QByteArray verb, QByteArray body, DriveHttpLimits limits);
+// without one. By default redirects stay on the request's own origin, so credentials in its
+// headers go nowhere else. `verb` "GET" sends no body.
+QCoro::Task<DriveHttpAnswer>
+sendDriveRequest(QNetworkAccessManager& manager, QNetworkRequest request, QByteArray verb, QByteArray body,
+                 DriveHttpLimits limits,
+                 QNetworkRequest::RedirectPolicy redirects = QNetworkRequest::SameOriginRedirectPolicy);
+
+// Whether a drive client may send a request to `url`: https, or plain http on 127.0.0.0/8,
+// ::1 and localhost when allowed (tests against a local server).
+bool isAcceptedDriveAddress(const QUrl& url, bool allowPlainHttpOnLoopback);
 
 // Whether a text may go into a request header or body field as it is: no CR or LF.
 bool isHeaderSafe(const QString& text);

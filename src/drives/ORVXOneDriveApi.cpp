@@ -9,7 +9,6 @@
 
 #include <QCryptographicHash>
 #include <QFuture>
-#include <QHostAddress>
 #include <QJsonObject>
 #include <QPromise>
 #include <QRandomGenerator>
@@ -55,13 +54,6 @@ QString challengeOf(const QString& verifier)
     const QByteArray digest = QCryptographicHash::hash(verifier.toLatin1(), QCryptographicHash::Sha256);
     return QString::fromLatin1(
         digest.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-}
-
-bool isLoopback(const QUrl& url)
-{
-    const QString host = url.host();
-    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
-           QHostAddress(host).isLoopback();
 }
 
 QUrl withPath(QUrl base, const QByteArray& encoded)
@@ -205,11 +197,7 @@ OneDriveEndpoints OneDriveEndpoints::standard()
 
 bool OneDriveEndpoints::accepts(const QUrl& url) const
 {
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    if (url.scheme() == QLatin1String("https"))
-        return true;
-    return allowPlainHttpOnLoopback && url.scheme() == QLatin1String("http") && isLoopback(url);
+    return isAcceptedDriveAddress(url, allowPlainHttpOnLoopback);
 }
 
 bool OneDriveEndpoints::isGraph(const QUrl& url) const

@@ -10,6 +10,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <optional>
 #include <variant>
@@ -270,10 +271,97 @@ Attributes readAttributes(Bytes line)
     return attributes;
 }
 
-std::optional<QString> text(const std::optional<Bytes>& bytes)
+// The texts of a playlist's channels, converted into a few large blocks. Each text handed
+// out is a QString whose data starts inside a block and holds a reference to it, so a
+// playlist of 100,000 channels costs some hundred allocations instead of half a million;
+// a block is freed with the last of its texts. Qt strings may start anywhere inside their
+// block (a string with its front removed does too); each text ends with the NUL that
+// every QString keeps after its last character. Blocks are small enough for the allocator
+// to reuse freed ones rather than map fresh memory every time.
+class SharedTexts
 {
-    return bytes ? std::optional<QString>(QString::fromUtf8(*bytes)) : std::nullopt;
-}
+public:
+    static constexpr qsizetype blockUnits = 256 * 1024;
+
+    QString text(Bytes utf8)
+    {
+        // An empty text needs no room; fromUtf8 gives the same empty (not null) string.
+        if (utf8.isEmpty())
+            return QString::fromUtf8(utf8);
+        // No UTF-8 byte makes more than one UTF-16 code unit.
+        if (end_ - next_ < utf8.size() + 1)
+            startBlock(std::max(utf8.size() + 1, blockUnits));
+        QString::DataPointer shared = block_.data_ptr(); // one more reference to the block
+        const qsizetype length = isAscii(utf8) ? widenAscii(utf8, next_) : copyConverted(utf8, next_);
+        next_[length] = u'\0';
+        shared.ptr = next_;
+        shared.size = length;
+        next_ += length + 1;
+        return QString(std::move(shared));
+    }
+
+    std::optional<QString> text(const std::optional<Bytes>& utf8)
+    {
+        return utf8 ? std::optional<QString>(text(*utf8)) : std::nullopt;
+    }
+
+private:
+    static bool isAscii(Bytes bytes)
+    {
+        const char* p = bytes.data();
+        const char* const end = p + bytes.size();
+        quint64 high = 0;
+        for (; end - p >= 8; p += 8) {
+            quint64 word;
+            std::memcpy(&word, p, sizeof word);
+            high |= word;
+        }
+        for (; p < end; ++p)
+            high |= static_cast<unsigned char>(*p);
+        return (high & 0x8080808080808080ULL) == 0;
+    }
+
+    static qsizetype widenAscii(Bytes ascii, char16_t* out)
+    {
+        const char* in = ascii.data();
+        const qsizetype size = ascii.size();
+        qsizetype i = 0;
+        // Four bytes at a time: each moves to the low half of its own 16-bit unit.
+        for (; std::endian::native == std::endian::little && size - i >= 4; i += 4) {
+            quint32 four;
+            std::memcpy(&four, in + i, sizeof four);
+            quint64 units = four;
+            units = (units | (units << 16)) & 0x0000FFFF0000FFFFULL;
+            units = (units | (units << 8)) & 0x00FF00FF00FF00FFULL;
+            std::memcpy(out + i, &units, sizeof units);
+        }
+        for (; i < size; ++i)
+            out[i] = static_cast<unsigned char>(in[i]);
+        return size;
+    }
+
+    // Other texts are read by QString::fromUtf8 itself (byte-order marks and broken
+    // sequences as it reads them); they are the fewer.
+    static qsizetype copyConverted(Bytes utf8, char16_t* out)
+    {
+        const QString converted = QString::fromUtf8(utf8);
+        std::memcpy(out, converted.utf16(), size_t(converted.size()) * sizeof(char16_t));
+        return converted.size();
+    }
+
+    // The texts of the blocks before keep them alive.
+    void startBlock(qsizetype units)
+    {
+        block_ = QString(units, Qt::Uninitialized);
+        // Written through these only: block_.data() would copy the block once it is shared.
+        next_ = reinterpret_cast<char16_t*>(block_.data());
+        end_ = next_ + units;
+    }
+
+    QString block_;
+    char16_t* next_ = nullptr;
+    char16_t* end_ = nullptr;
+};
 
 // Group titles repeat from channel to channel: each distinct one is converted once and its
 // text shared by every channel that has it.
@@ -298,26 +386,26 @@ private:
     QString lastText_;
 };
 
-M3UChannel channelFrom(Bytes extinf, Bytes address, GroupTexts& groups)
+// Fills a channel made in place in the list: moving records into it costs more than
+// making them.
+void fillChannel(M3UChannel& channel, Bytes extinf, Bytes address, SharedTexts& texts, GroupTexts& groups)
 {
-    M3UChannel channel;
     const Attributes attributes = readAttributes(extinf);
     const qsizetype comma = extinf.lastIndexOf(',');
     const std::optional<Bytes> name =
         comma < 0 ? std::nullopt : std::optional(trimmed(extinf.sliced(comma + 1)));
-    channel.name = name ? QString::fromUtf8(*name) : unknownChannel;
-    channel.streamUrl = QString::fromUtf8(address);
-    channel.logoUrl = text(attributes.logo);
+    channel.name = name ? texts.text(*name) : unknownChannel;
+    channel.streamUrl = texts.text(address);
+    channel.logoUrl = texts.text(attributes.logo);
     if (attributes.group)
         channel.groupTitle = groups.text(*attributes.group);
     channel.category = channel.groupTitle;
-    channel.tvgId = text(attributes.id);
+    channel.tvgId = texts.text(attributes.id);
     // The guide name is often the shown name again; then both share one text.
     if (attributes.guideName && name && *attributes.guideName == *name)
         channel.tvgName = channel.name;
     else
-        channel.tvgName = text(attributes.guideName);
-    return channel;
+        channel.tvgName = texts.text(attributes.guideName);
 }
 
 // An address without an "#EXTINF" line is named after the last part of its path, or else
@@ -339,9 +427,9 @@ M3UChannel channelFrom(Bytes address)
     return channel;
 }
 
-// About one channel in two lines: room made at once spares moving every record each time
-// the list grows.
-qsizetype expectedChannels(Bytes text)
+// The number of lines: about one channel in two. Room made at once spares moving every
+// record each time the list grows.
+qsizetype lineCount(Bytes text)
 {
     qsizetype lines = 1;
     const char* p = text.data();
@@ -350,13 +438,15 @@ qsizetype expectedChannels(Bytes text)
         ++lines;
         p = static_cast<const char*>(found) + 1;
     }
-    return lines / 2 + 1;
+    return lines;
 }
 
 QList<M3UChannel> parseUtf8(Bytes text)
 {
+    const qsizetype lines = lineCount(text);
     QList<M3UChannel> channels;
-    channels.reserve(expectedChannels(text));
+    channels.reserve(lines / 2 + 1);
+    SharedTexts texts;
     std::optional<Bytes> pending;
     GroupTexts groups;
     bool firstLine = true;
@@ -380,9 +470,11 @@ QList<M3UChannel> parseUtf8(Bytes text)
         } else if (line.startsWith('#')) {
             if (firstLine && line.startsWith("#EXTM3U"))
                 accepted = true;
-        } else {
-            channels.append(pending ? channelFrom(*pending, line, groups) : channelFrom(line));
+        } else if (pending) {
+            fillChannel(channels.emplaceBack(), *pending, line, texts, groups);
             pending.reset();
+        } else {
+            channels.append(channelFrom(line));
         }
         firstLine = false;
     }

@@ -101,11 +101,39 @@ FocusScope {
             })
     }
 
+    // The row the remote was last in. A row that goes while it holds the remote (its last
+    // card played to the end and left what to resume) leaves the focus on its empty loader,
+    // where no key moves it; the row now in its place takes the remote instead.
+    property int lastStop: 0
+
+    // The page itself or the empty loader of a row that went holds the remote.
+    function stranded(item) {
+        return item === page || (item === continueLoader && !continueLoader.item)
+            || (item === sectionsLoader && !sectionsLoader.item)
+    }
+
+    function regainFocus() {
+        if (!stranded(page.Window.activeFocusItem) || firstRun)
+            return
+        const list = stops()
+        if (list.length > 0)
+            enterStop(list[Math.min(lastStop, list.length - 1)], true)
+        else
+            toolbar.enter()
+    }
+
     Connections {
         target: page.Window.window
         function onActiveFocusItemChanged() {
-            if (page.Window.activeFocusItem)
-                page.reveal(page.Window.activeFocusItem)
+            const focused = page.Window.activeFocusItem
+            if (page.stranded(focused)) {
+                Qt.callLater(page.regainFocus)
+            } else if (focused) {
+                const stop = page.currentStop(page.stops())
+                if (stop >= 0)
+                    page.lastStop = stop
+                page.reveal(focused)
+            }
         }
     }
 

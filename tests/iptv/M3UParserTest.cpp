@@ -101,6 +101,17 @@ TEST(M3UParser, PairsEachInfoLineWithTheAddressAfterIt)
         {"a key glued to the previous value",
          "#EXTINF:-1 group-title=\"G\"tvg-id=\"i\" a=\"tvg-name=\"n\",A\nhttp://127.0.0.1/a",
          {entry("A", "http://127.0.0.1/a", {}, "G", "i")}},
+        {"one byte-order mark at the start of a text is dropped, others kept",
+         "#EXTM3U\n#EXTINF:-1 tvg-id=\"\xEF\xBB\xBF\xEF\xBB\xBFi\" "
+         "tvg-logo=\"\xEF\xBB\xBFL\",\xEF\xBB\xBFN\xEF\xBB\xBF"
+         "ame\nhttp://127.0.0.1/a",
+         {entry(QStringLiteral("N\uFEFFame"), "http://127.0.0.1/a", "L", {}, QStringLiteral("\uFEFFi"))}},
+        {"texts that overlap in the line, longer than the playlist together",
+         "#EXTINF:-1,tvg-id=\"0123456789012345678901234567890123456789012345678901234567890123456789\"x\n"
+         "http://127.0.0.1/a",
+         {entry("tvg-id=\"0123456789012345678901234567890123456789012345678901234567890123456789\"x",
+                "http://127.0.0.1/a", {}, {},
+                "0123456789012345678901234567890123456789012345678901234567890123456789")}},
         {"a key starts after two hyphens",
          "#EXTINF:-1 x--tvg-id=\"i\",A\nhttp://127.0.0.1/a",
          {entry("A", "http://127.0.0.1/a", {}, {}, "i")}},

@@ -19,6 +19,7 @@
 #include "shell/MediaItem.h"
 #include "support/AwaitAnswer.h"
 #include "support/DemoServerFixture.h"
+#include "support/RestoredPreferences.h"
 #include "support/ScreenGrab.h"
 #include "support/Wait.h"
 
@@ -170,6 +171,7 @@ protected:
         EXPECT_EQ(lines(mark, "report Start").size(), 1);
     }
 
+    test::RestoredPreferences preferences;
     std::shared_ptr<WindowOpener> opener = std::make_shared<WindowOpener>();
     std::unique_ptr<test::ProcessFixture> server;
     std::shared_ptr<IApiCompat> facade;

@@ -6,6 +6,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/ExternalScreenHelper.h"
 #include "support/ClipServer.h"
+#include "support/RestoredPreferences.h"
 #include "support/ScreenGrab.h"
 #include "support/Wait.h"
 
@@ -38,6 +39,7 @@ bool drawsSomething(const QImage& picture)
 
 TEST(ExternalDisplay, AConnectedDisplayTakesThePlayingVideoAndGivesItBack)
 {
+    const test::RestoredPreferences preferences;
     storePlayerSettings(VideoPlayerType::Mpv, PlayerRenderBackend::Metal);
     useSilentAudioOutput();
     ExternalScreenHelper screens;

@@ -78,6 +78,48 @@ struct Bars
         }
         return nullptr;
     }
+    // The item once it and every layer above it have faded in: the layer fades in as it is
+    // made, and a picture taken before that frame shows the stage's background alone.
+    QQuickItem* shownInFull(const char* name) const
+    {
+        QQuickItem* found = nullptr;
+        const auto opaque = [](QQuickItem* item) {
+            for (; item; item = item->parentItem()) {
+                if (!item->isVisible() || item->opacity() < 1)
+                    return false;
+            }
+            return true;
+        };
+        waitUntil([&] { return (found = item(name)) && found->height() > 0 && opaque(found); });
+        return found && opaque(found) ? found : nullptr;
+    }
+    // Keeps a picture and checks that, where the item lies, the stage's background does not
+    // show through.
+    void expectDrawn(const char* name, const QString& picture) const
+    {
+        QQuickItem* shown = shownInFull(name);
+        ASSERT_NE(shown, nullptr) << name << " is not shown in full";
+        const QImage shot = stage->window().grabWindow();
+        stage->grab(picture);
+        const QRect area =
+            shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height())).toAlignedRect() &
+            shot.rect().adjusted(0, 0, -1, -1);
+        ASSERT_FALSE(area.isEmpty());
+        const QColor background(0x18, 0x22, 0x30);
+        int samples = 0;
+        int drawn = 0;
+        for (int y = area.top(); y <= area.bottom(); y += 4) {
+            for (int x = area.left(); x <= area.right(); x += 4) {
+                const QColor pixel = shot.pixelColor(x, y);
+                ++samples;
+                drawn += std::abs(pixel.red() - background.red()) +
+                             std::abs(pixel.green() - background.green()) +
+                             std::abs(pixel.blue() - background.blue()) >
+                         12;
+            }
+        }
+        EXPECT_GT(drawn, samples * 9 / 10) << drawn << " of " << samples << " samples show " << name;
+    }
     // Hides and shows the controls again, as the control layer does.
     void showAgain()
     {
@@ -280,10 +322,10 @@ TEST(PlayerBars, KeyboardWalkAndActions)
         ASSERT_TRUE(stage.focused("optionsButton"));
         stage.press(Qt::Key_Return);
         ASSERT_TRUE(stage.focused("menuEntries"));
-        stage.grab(QStringLiteral("%1-options-menu").arg(c.style));
+        bars.expectDrawn("menuEntries", QStringLiteral("%1-options-menu").arg(c.style));
         stage.press(Qt::Key_Return);
         ASSERT_TRUE(stage.focused("submenu-speed"));
-        stage.grab(QStringLiteral("%1-speed-menu").arg(c.style));
+        bars.expectDrawn("submenu-speed", QStringLiteral("%1-speed-menu").arg(c.style));
         stage.press(Qt::Key_Down);
         stage.press(Qt::Key_Return);
         EXPECT_TRUE(engine.commands.contains("setSpeed 1.25"));
@@ -333,37 +375,6 @@ TEST(PlayerBars, TheOpenOptionsMenuIsDrawn)
         QQuickItem* options = bars.item("optionsMenu");
         ASSERT_NE(options, nullptr);
         QMetaObject::invokeMethod(options, "openMenu");
-        QQuickItem* menu = nullptr;
-        ASSERT_TRUE(
-            waitUntil([&] { return (menu = bars.item("menuEntries")) != nullptr && menu->height() > 0; }));
-        // Once the layer and the menu have faded in.
-        const auto shownInFull = [](QQuickItem* item) {
-            for (; item; item = item->parentItem()) {
-                if (item->opacity() < 1)
-                    return false;
-            }
-            return true;
-        };
-        ASSERT_TRUE(waitUntil([&] { return shownInFull(menu); }));
-        const QImage shot = bars.stage->window().grabWindow();
-        bars.stage->grab(QStringLiteral("%1-options-open").arg(QString::fromLatin1(style)));
-        const QRect area = menu->mapRectToScene(QRectF(0, 0, menu->width(), menu->height())).toAlignedRect() &
-                           shot.rect().adjusted(0, 0, -1, -1);
-        ASSERT_FALSE(area.isEmpty());
-        // Where the menu lies, the stage's background must not show through.
-        const QColor background(0x18, 0x22, 0x30);
-        int samples = 0;
-        int drawn = 0;
-        for (int y = area.top(); y <= area.bottom(); y += 4) {
-            for (int x = area.left(); x <= area.right(); x += 4) {
-                const QColor pixel = shot.pixelColor(x, y);
-                ++samples;
-                drawn += std::abs(pixel.red() - background.red()) +
-                             std::abs(pixel.green() - background.green()) +
-                             std::abs(pixel.blue() - background.blue()) >
-                         12;
-            }
-        }
-        EXPECT_GT(drawn, samples * 9 / 10) << drawn << " of " << samples << " samples show the menu";
+        bars.expectDrawn("menuEntries", QStringLiteral("%1-options-open").arg(QString::fromLatin1(style)));
     }
 }

@@ -19,6 +19,7 @@
 #include "server/PlayerTrackingService.h"
 #include "settings/OtherSettings.h"
 #include "support/FixtureHttpServer.h"
+#include "support/RestoredPreferences.h"
 #include "support/StartTask.h"
 #include "support/TestMedia.h"
 #include "support/Wait.h"
@@ -241,6 +242,7 @@ TEST(DanmakuOnRealEngine, CommentsEnterAtTheirMediaTimes)
                   {"cid":1,"p":"1.2,1,16777215,u","m":"one"},
                   {"cid":2,"p":"2.1,1,16777215,u","m":"two"},
                   {"cid":3,"p":"3.0,1,16777215,u","m":"three"}]})"});
+    const test::RestoredPreferences preferences;
     OtherSettings::shared().setDanmakuBaseAddress(server.url().toString());
 
     Page page(makeMPV());

@@ -23,6 +23,7 @@
 #include "player/TabBarVisibility.h"
 #include "server/PlayerTrackingService.h"
 #include "settings/AppearancesSettings.h"
+#include "support/RestoredPreferences.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,8 @@ void settle(PageFacade& facade)
 // A page over a scripted facade, a recording tab bar and a position store of its own.
 struct PageFixture
 {
+    // The shared settings a case sets (the hidden tab bar) go back with the fixture.
+    test::RestoredPreferences preferences;
     test::PositionStore positions;
     UserDefaults prefs{test::freshPath(paths::configDir(), "prefs")};
     LanguageSettings language{prefs};

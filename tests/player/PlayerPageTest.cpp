@@ -27,6 +27,7 @@
 #include "server/ServerApiCompat.h"
 #include "settings/AppearancesSettings.h"
 #include "support/FixtureHttpServer.h"
+#include "support/RestoredPreferences.h"
 #include "support/ScreenGrab.h"
 #include "support/TestMedia.h"
 #include "support/Wait.h"
@@ -150,8 +151,14 @@ protected:
     {
         BeanContainer::shared().removeBean<IApiCompat>(facade.get());
         EXPECT_TRUE(waitUntil([&] { return facade.use_count() == 1; }));
+        // The places these plays stored, gone as they were before.
+        for (const char* item : {"ep-2", "ep-404"})
+            TVPlaybackPositionManager::shared().clearPosition(QString::fromLatin1(item));
     }
 
+    // The bar style, the player and the hidden tab bar setting of earlier tests of the same
+    // process are not this test's.
+    test::RestoredPreferences preferences;
     EmbyServer emby;
     std::shared_ptr<IApiCompat> facade;
     PageTabBarRecorder tabBar;
@@ -255,13 +262,19 @@ TEST_F(PlayerPageTest, PlaylistPanelShowsTheSeason)
     ASSERT_TRUE(
         waitUntil([&] { return shown.viewModel().mediaPlaybackState()->progress() > 0; }, pagePlayTimeout));
     shown.page->callbacks()->pause();
-    ASSERT_TRUE(waitUntil([&] {
-        QQuickItem* play = shown.item("playPauseButton");
-        return play && play->hasActiveFocus();
-    }));
-    QTest::keyClick(&shown.window, Qt::Key_Right); // seek forward
-    QTest::keyClick(&shown.window, Qt::Key_Right); // options
-    QTest::keyClick(&shown.window, Qt::Key_Right); // playlist
+    // Each key goes once the one before has moved the focus: on a loaded machine the bar
+    // may still be coming up when the first key would arrive.
+    const auto focusedOn = [&](const char* name) {
+        return waitUntil([&] {
+            QQuickItem* item = shown.item(QString::fromLatin1(name));
+            return item && item->hasActiveFocus();
+        });
+    };
+    ASSERT_TRUE(focusedOn("playPauseButton"));
+    for (const char* next : {"seekForwardButton", "optionsButton", "playlistButton"}) {
+        QTest::keyClick(&shown.window, Qt::Key_Right);
+        ASSERT_TRUE(focusedOn(next)) << next;
+    }
     QTest::keyClick(&shown.window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return shown.item(QStringLiteral("playlist")) != nullptr; }));
     QQuickItem* list = shown.item(QStringLiteral("playlist"));

@@ -120,7 +120,15 @@ TEST(PlayerState, ProxyOutlivingItsStateDoesNothing)
     auto state = std::make_unique<PlayerPlaybackState>();
     PlayerPlaybackState::SmartProxy proxy = state->proxy();
     state.reset();
-    proxy.setIsLoading(false);
+    // The allocator usually hands the freed block to the next state of the same size, as a frame
+    // callback firing after the page went would meet it: a proxy that kept the bare address
+    // would write into this unrelated state.
+    auto successor = std::make_unique<PlayerPlaybackState>();
+    const bool loading = successor->isLoading();
+    QSignalSpy spy(successor.get(), &PlayerPlaybackState::isLoadingChanged);
+    proxy.setIsLoading(!loading);
+    EXPECT_EQ(successor->isLoading(), loading);
+    EXPECT_TRUE(spy.isEmpty());
 }
 
 TEST(PlayerState, TouchesReachTheInterfaceStateThroughTheRegistry)

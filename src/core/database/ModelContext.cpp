@@ -46,8 +46,11 @@ QString insertSql(const StoreTable& table)
         }
         sql += QStringLiteral(" ON CONFLICT(%1) DO UPDATE SET %2")
                    .arg(quoted(table.replaceOnConflict), updates.join(QLatin1Char(',')));
+        // An update in place of the insert leaves the last inserted key as it was: the
+        // replaced row tells its key itself.
+        sql += QStringLiteral(" RETURNING pk");
     }
-    return sql + QStringLiteral(" RETURNING pk");
+    return sql;
 }
 
 QString updateSql(const StoreTable& table)
@@ -346,9 +349,20 @@ bool ModelContext::write(const std::vector<PersistentModel*>& changed,
                          return a->storeTable().order < b->storeTable().order;
                      });
     for (PersistentModel* model : insertions) {
-        SqliteStatement* statement = statements.get(model->storeTable(), &insertSql);
-        if (!statement || !statement->bindAll(model->columnValues()) ||
-            statement->step() != SqliteStatement::Step::Row)
+        const StoreTable& table = model->storeTable();
+        SqliteStatement* statement = statements.get(table, &insertSql);
+        if (!statement || !statement->bindAll(model->columnValues()))
+            return fail(statement);
+        // RETURNING makes SQLite collect the row in a table of its own on every insert; a
+        // plain insert is much cheaper where the last inserted key is the row's.
+        if (table.replaceOnConflict.isEmpty()) {
+            if (statement->step() != SqliteStatement::Step::Done)
+                return fail(statement);
+            model->persistentId_ = database_.lastInsertRowId();
+            inserted.push_back(model);
+            continue;
+        }
+        if (statement->step() != SqliteStatement::Step::Row)
             return fail(statement);
         model->persistentId_ = statement->column(0).toLongLong();
         inserted.push_back(model);

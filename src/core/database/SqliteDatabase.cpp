@@ -88,6 +88,11 @@ bool SqliteDatabase::inTransaction() const
     return sqlite3_get_autocommit(database_.get()) == 0;
 }
 
+qint64 SqliteDatabase::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(database_.get());
+}
+
 QString SqliteDatabase::describe(sqlite3* database)
 {
     return QStringLiteral("%1 (%2)")

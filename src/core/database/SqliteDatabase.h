@@ -48,6 +48,8 @@ public:
     Error lastError() const;
     // Whether a transaction is open on this connection.
     bool inTransaction() const;
+    // The key of the row the connection's last successful INSERT stored.
+    qint64 lastInsertRowId() const;
 
     // Message and code of the connection's last failure, as logged.
     static QString describe(sqlite3* database);

@@ -3,6 +3,7 @@
 #include "core/database/SqliteDatabase.h"
 
 #include <QByteArray>
+#include <QStringEncoder>
 
 #include <sqlite3.h>
 
@@ -54,8 +55,15 @@ bool SqliteStatement::bind(int index, const QVariant& value)
             break;
         }
         default: {
-            const QByteArray text = value.toString().toUtf8();
-            result = sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()),
+            const QString text = value.toString();
+            // No UTF-16 code unit takes more than three bytes.
+            if (utf8_.size() < text.size() * 3)
+                utf8_.resize(text.size() * 3);
+            QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+            // An empty text is the empty text, never NULL.
+            const char* const begin = text.isEmpty() ? "" : utf8_.data();
+            const char* const end = text.isEmpty() ? begin : encoder.appendToBuffer(utf8_.data(), text);
+            result = sqlite3_bind_text64(statement, index, begin, sqlite3_uint64(end - begin),
                                          SQLITE_TRANSIENT, SQLITE_UTF8);
             break;
         }

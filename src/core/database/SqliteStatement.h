@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -59,6 +60,9 @@ private:
 
     sqlite3* database_;
     std::unique_ptr<sqlite3_stmt, Finalizer> statement_;
+    // Each text is encoded here before SQLite copies it: one buffer for every bind rather
+    // than an allocation per value.
+    QByteArray utf8_;
 };
 
 } // namespace orvane

@@ -378,6 +378,27 @@ TEST(HomePageView, AReloadedResumeRowKeepsTheFocusedItem)
     EXPECT_TRUE(waitUntil([&] { return readProperty(strip, "currentIndex").toInt() == 1; }));
 }
 
+// The last film to resume played to its end: the list is read again without it and its row
+// goes while it holds the remote. The row in its place takes the remote; left on the empty
+// row, no card would show the focus and Down would do nothing.
+TEST(HomePageView, ARowThatGoesHandsTheRemoteToTheRowInItsPlace)
+{
+    HomeStage stage;
+    stage.data.setResumeMedias(homeItems({"r1"}, stage.posterUrl()));
+    stage.data.setAlbums({homeLibrary("a", QStringLiteral("A"))});
+    stage.data.setAlbumMedias({homeItems({"a1", "a2"}, stage.posterUrl())});
+    ASSERT_TRUE(waitUntil([&] { return stage.items("categorySection").size() == 1; }));
+    stage.enterPage();
+    ASSERT_TRUE(stage.focusedIn("continueWatchingStrip"));
+
+    stage.data.setResumeMedias({});
+    ASSERT_TRUE(stage.focusedIn("categorySections"));
+    QQuickItem* strip = stage.item("sectionStrip");
+    EXPECT_TRUE(strip->hasActiveFocus());
+    stage.key(Qt::Key_Right);
+    EXPECT_TRUE(waitUntil([&] { return readProperty(strip, "currentIndex").toInt() == 1; }));
+}
+
 // A first start, without a server: the page says what to do and one button leads to the
 // sign-in form, which Back closes again.
 TEST(HomePageView, WithoutAServerTheFirstRunOffersToAddOne)

@@ -1,0 +1,279 @@
+// The whole app signed in to the demo server, walked with the keyboard: after Back from the
+// player the page shows the item that was playing, focused and in view, although the page
+// reads its lists again once the server has taken the stop report.
+
+#include "AppWindow.h"
+#include "OrvaneApp.h"
+#include "PageModules.h"
+#include "PlayerWiring.h"
+#include "RenderTestSupport.h"
+#include "SharedInstanceRelease.h"
+#include "support/DemoServerFixture.h"
+#include "support/QuickItems.h"
+#include "support/ScreenGrab.h"
+#include "support/Wait.h"
+
+#include "model/SiteManager.h"
+#include "player/PlayerControlCallbacks.h"
+#include "player/PlayerMediaPlaybackState.h"
+#include "player/PlayerPage.h"
+#include "player/PlayerViewModel.h"
+#include "server/ServerApiCompat.h"
+#include "shell/HomePageData.h"
+#include "shell/MediaItem.h"
+#include "shell/RootTabs.h"
+#include "shell/RouteDestinations.h"
+#include "shell/ViewStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+using namespace orvane;
+using namespace std::chrono_literals;
+using test::readProperty;
+using test::waitUntil;
+
+namespace {
+
+constexpr auto serverTimeout = 120s;
+
+// The app of main(), over the profile the test main's XDG folders name.
+struct SignedInApp
+{
+    SharedInstanceRelease release;
+    OrvaneApp app;
+    std::unique_ptr<AppWindow> window;
+
+    SignedInApp()
+    {
+        wirePlayer();
+        RootTabs::shared().clearPages();
+        RouteDestinations::shared().clear();
+        registerPageModules(appPageModules(), RootTabs::shared(), RouteDestinations::shared());
+        window = std::make_unique<AppWindow>(AppWindow::Options{});
+        OrvaneApp::startMainWindowTask();
+    }
+};
+
+class BackFromPlayerTest : public testing::TestWithParam<QString>
+{
+protected:
+    void SetUp() override
+    {
+        server = test::startDemoServer({.kind = GetParam(), .items = 40});
+        QProcess signIn;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ORVANE_DEMO_PASSWORD", test::demoServerPassword());
+        signIn.setProcessEnvironment(environment);
+        signIn.setProcessChannelMode(QProcess::MergedChannels);
+        signIn.start(ORVANE_BINARY_DIR "/tools/demo-sign-in/orvane-demo-sign-in",
+                     QStringList{"--kind", GetParam(), "--server", server->url().toString().chopped(1)});
+        ASSERT_TRUE(signIn.waitForFinished(120'000));
+        ASSERT_EQ(signIn.exitCode(), 0) << signIn.readAll().toStdString();
+
+        SiteManager::setFacadeFactory(
+            [](SiteModel::SiteType kind,
+               const QMap<QString, QString>& params) -> std::shared_ptr<IApiCompat> {
+                return makeServerApiCompat(kind, params);
+            });
+        test::storePlayerSettings(VideoPlayerType::Mpv, PlayerRenderBackend::Metal);
+        test::useSilentAudioOutput();
+        app = std::make_unique<SignedInApp>();
+        window = app->window->window();
+        ASSERT_NE(window, nullptr);
+        window->resize(1920, 1080);
+        window->requestActivate();
+        ASSERT_TRUE(waitUntil([&] { return window->isActive(); }));
+        ASSERT_TRUE(waitUntil([&] { return homeLoaded(); }, serverTimeout));
+    }
+
+    void TearDown() override { app.reset(); }
+
+    static bool homeLoaded()
+    {
+        const HomePageData* home = ViewStore::shared().homePageData();
+        return home && !home->isLoading() && !home->resumeMedias().isEmpty();
+    }
+
+    QQuickItem* focused() const { return window->activeFocusItem(); }
+
+    // The record of the card holding the remote, or of the card the focused item is in.
+    MediaItem focusedItem() const
+    {
+        for (QQuickItem* item = focused(); item; item = item->parentItem()) {
+            const QVariant value = readProperty(item, "item");
+            if (value.canConvert<MediaItem>() && value.value<MediaItem>().isValid())
+                return value.value<MediaItem>();
+        }
+        return {};
+    }
+    QString focusedId() const { return focusedItem().isValid() ? focusedItem().id() : QString(); }
+
+    // The focused item lies in the window, inside the stage's overscan-free area.
+    bool focusInView() const
+    {
+        QQuickItem* item = focused();
+        if (!item)
+            return false;
+        const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return area.top() >= 0 && area.bottom() <= window->height() && area.left() >= 0 &&
+               area.right() <= window->width();
+    }
+
+    QString describeFocus() const
+    {
+        QStringList names;
+        for (QQuickItem* item = focused(); item; item = item->parentItem()) {
+            if (!item->objectName().isEmpty())
+                names.append(item->objectName());
+        }
+        return names.join(" < ") + " id " + focusedId();
+    }
+
+    void key(Qt::Key key) { QTest::keyClick(window, key); }
+
+    // The focused item, or the item of that name it lies in.
+    QQuickItem* focusedIn(const QString& name) const
+    {
+        QQuickItem* item = focused();
+        while (item && item->objectName() != name)
+            item = item->parentItem();
+        return item;
+    }
+
+    // Until the remote is on an item of that name (or inside one).
+    bool walkTo(const QString& name, Qt::Key step, int most = 12)
+    {
+        for (int i = 0; i < most; ++i) {
+            if (waitUntil([&] { return focusedIn(name) != nullptr; }, 2s))
+                return true;
+            key(step);
+        }
+        return false;
+    }
+
+    QQuickItem* player() const { return test::findItem(window->contentItem(), QStringLiteral("playerPage")); }
+
+    // Enter on the focused item opens the player; it plays a little, then Back closes it.
+    void playAndGoBack()
+    {
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return player() != nullptr; }, serverTimeout))
+            << describeFocus().toStdString();
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                QQuickItem* page = player();
+                return page && readProperty(page, "viewModel").value<QObject*>() &&
+                       QQmlProperty::read(page, "viewModel.mediaPlaybackState.progress").toDouble() > 0.5;
+            },
+            serverTimeout));
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return player() == nullptr; }, serverTimeout));
+    }
+
+    // The page read its lists again after the stop report, and the remote is back on `id`.
+    void expectFocusBackOn(const QString& id, const char* grab)
+    {
+        EXPECT_TRUE(waitUntil([&] { return focusedId() == id && focusInView(); }, serverTimeout))
+            << describeFocus().toStdString() << " instead of " << id.toStdString();
+        // Once the reload the stop report starts has come and gone, it is still there.
+        waitUntil([] { return false; }, 3s);
+        EXPECT_TRUE(waitUntil([&] { return homeLoaded() && focusedId() == id && focusInView(); }))
+            << describeFocus().toStdString() << " instead of " << id.toStdString();
+        test::grabScreen(*window, QStringLiteral("app-back-from-player-%1-%2").arg(GetParam(), grab));
+    }
+
+    std::unique_ptr<test::ProcessFixture> server;
+    std::unique_ptr<SignedInApp> app;
+    QQuickWindow* window = nullptr;
+};
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, BackFromPlayerTest,
+                         testing::Values(QStringLiteral("emby"), QStringLiteral("jellyfin")),
+                         [](const auto& info) { return info.param.toStdString(); });
+
+TEST_P(BackFromPlayerTest, ContinueWatchingKeepsThePlayedCard)
+{
+    key(Qt::Key_Down);
+    ASSERT_TRUE(walkTo(QStringLiteral("continueWatchingCard"), Qt::Key_Down))
+        << describeFocus().toStdString();
+    key(Qt::Key_Right);
+    ASSERT_TRUE(waitUntil([&] { return !focusedId().isEmpty(); }));
+    const QString played = focusedId();
+    playAndGoBack();
+    expectFocusBackOn(played, "continue-watching");
+}
+
+TEST_P(BackFromPlayerTest, TheDetailPageKeepsItsPlayButton)
+{
+    key(Qt::Key_Down);
+    ASSERT_TRUE(walkTo(QStringLiteral("sectionCard"), Qt::Key_Down)) << describeFocus().toStdString();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("playButton")); }, serverTimeout))
+        << describeFocus().toStdString();
+    playAndGoBack();
+    EXPECT_TRUE(
+        waitUntil([&] { return focusedIn(QStringLiteral("playButton")) && focusInView(); }, serverTimeout))
+        << describeFocus().toStdString();
+    waitUntil([] { return false; }, 3s);
+    EXPECT_TRUE(focusedIn(QStringLiteral("playButton")) && focusInView()) << describeFocus().toStdString();
+    test::grabScreen(*window, QStringLiteral("app-back-from-player-%1-detail").arg(GetParam()));
+}
+
+TEST_P(BackFromPlayerTest, TheAlbumGridKeepsTheCardWhosePageWasPlayed)
+{
+    key(Qt::Key_Down);
+    ASSERT_TRUE(walkTo(QStringLiteral("sectionCard"), Qt::Key_Down)) << describeFocus().toStdString();
+    key(Qt::Key_Up);
+    ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("sectionHeaderButton")); }));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(walkTo(QStringLiteral("albumCard"), Qt::Key_Down)) << describeFocus().toStdString();
+    key(Qt::Key_Down);
+    key(Qt::Key_Right);
+    ASSERT_TRUE(waitUntil([&] { return !focusedId().isEmpty(); }));
+    const QString opened = focusedId();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("playButton")); }, serverTimeout))
+        << describeFocus().toStdString();
+    playAndGoBack();
+    ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("playButton")); }, serverTimeout))
+        << describeFocus().toStdString();
+    key(Qt::Key_Escape);
+    expectFocusBackOn(opened, "album");
+}
+
+// A film that plays to its end closes the player by itself: the page is back as after Back.
+TEST_P(BackFromPlayerTest, AFilmPlayedToItsEndReturnsToItsCard)
+{
+    key(Qt::Key_Down);
+    ASSERT_TRUE(walkTo(QStringLiteral("continueWatchingCard"), Qt::Key_Down))
+        << describeFocus().toStdString();
+    for (int i = 0; i < 20 && focusedItem().type() != u"Movie"; ++i) {
+        key(Qt::Key_Right);
+        waitUntil([] { return false; }, 100ms);
+    }
+    ASSERT_EQ(focusedItem().type(), u"Movie") << describeFocus().toStdString();
+    const QString played = focusedId();
+    key(Qt::Key_Return);
+    PlayerPage* page = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (page = qobject_cast<PlayerPage*>(player())) != nullptr; }, serverTimeout));
+    PlayerMediaPlaybackState& playback = *page->viewModel()->mediaPlaybackState();
+    ASSERT_TRUE(
+        waitUntil([&] { return playback.progress() > 0.5 && playback.duration() > 5; }, serverTimeout));
+    page->callbacks()->seek(playback.duration() - 2);
+    ASSERT_TRUE(waitUntil([&] { return player() == nullptr; }, serverTimeout));
+    // Played to its end, the film leaves the list of what to resume once the page reads it
+    // again: the remote stays in the row, on the card that took its place.
+    waitUntil([] { return false; }, 5s);
+    EXPECT_TRUE(focusedIn(QStringLiteral("continueWatchingCard")) && focusInView())
+        << describeFocus().toStdString();
+    EXPECT_NE(focusedId(), played);
+    test::grabScreen(*window, QStringLiteral("app-back-from-player-%1-played-to-the-end").arg(GetParam()));
+}
+
+} // namespace

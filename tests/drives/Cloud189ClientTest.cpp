@@ -1,0 +1,408 @@
+// The 189 cloud client against a local server that plays the service's web host and login
+// host, with an RSA key pair the openssl command makes for each test.
+
+#include "Await.h"
+
+#include "core/platform/Log.h"
+#include "drives/ORVX189DriveApi.h"
+#include "support/ClosedPort.h"
+#include "support/FixtureHttpServer.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+namespace orvane::test {
+namespace {
+
+const QString cloudUser = QStringLiteral("viewer@189.example");
+const QString cloudPassword = QStringLiteral("pa ss+wörd&1");
+const QByteArray cloudLoginToken = "LT-secret-1a2b";
+const QByteArray cloudRequestId = "reqid-secret-3c4d";
+const QByteArray cloudWebCookie = "web-cookie-secret";
+const QByteArray cloudLoginCookie = "login-cookie-secret";
+constexpr const char* cloudLoginPagePath = "/api/logbox/separate/web/index.html";
+constexpr const char* cloudConfigPath = "/api/logbox/oauth2/appConf.do";
+constexpr const char* cloudEncryptPath = "/api/logbox/config/encryptConf.do";
+constexpr const char* cloudSubmitPath = "/api/logbox/oauth2/loginSubmit.do";
+
+// An RSA key pair made by the openssl command; the private half stays in the folder.
+class CloudKeyPair
+{
+public:
+    CloudKeyPair()
+    {
+        run({"genrsa", "-out", key(), "2048"});
+        spki = QString::fromLatin1(run({"pkey", "-in", key(), "-pubout", "-outform", "DER"}).toBase64());
+        pkcs1 = QString::fromLatin1(
+            run({"rsa", "-in", key(), "-RSAPublicKey_out", "-outform", "DER"}).toBase64());
+    }
+
+    // The text under an encrypted form value (prefix removed), or nothing.
+    QString decrypt(const QString& hex) const
+    {
+        const QString cipher = folder_.filePath("cipher.bin");
+        QFile file(cipher);
+        if (!file.open(QIODevice::WriteOnly))
+            return QString();
+        file.write(QByteArray::fromHex(hex.toLatin1()));
+        file.close();
+        return QString::fromUtf8(run({"pkeyutl", "-decrypt", "-inkey", key(), "-in", cipher}));
+    }
+
+    // Base64 of the DER bytes, as the service hands them out.
+    QString spki;
+    QString pkcs1;
+
+private:
+    QString key() const { return folder_.filePath("key.pem"); }
+
+    QByteArray run(const QStringList& arguments) const
+    {
+        QProcess openssl;
+        openssl.start("openssl", arguments);
+        EXPECT_TRUE(openssl.waitForFinished(60'000)) << arguments.join(' ').toStdString();
+        EXPECT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+        return openssl.readAllStandardOutput();
+    }
+
+    QTemporaryDir folder_;
+};
+
+QMap<QString, QString> cloudFormOf(const QByteArray& body)
+{
+    QMap<QString, QString> form;
+    for (const auto& [key, value] : QUrlQuery(QString::fromLatin1(body)).queryItems(QUrl::FullyDecoded))
+        form.insert(key, value);
+    return form;
+}
+
+HttpResponse cloudRedirect(const QByteArray& location)
+{
+    return HttpResponse::make(302).withHeader("Location", location);
+}
+
+class Cloud189Client : public ::testing::Test
+{
+protected:
+    static CloudKeyPair& keys()
+    {
+        static CloudKeyPair pair;
+        return pair;
+    }
+
+    ORVX189Endpoints endpoints()
+    {
+        ORVX189Endpoints endpoints;
+        endpoints.web = server.url("/");
+        endpoints.login = server.url("/");
+        endpoints.allowPlainHttpOnLoopback = true;
+        return endpoints;
+    }
+
+    std::shared_ptr<ORVX189DriveApi> client() { return std::make_shared<ORVX189DriveApi>(endpoints()); }
+
+    QByteArray origin() const { return server.url("/").adjusted(QUrl::RemovePath).toString().toUtf8(); }
+
+    // The service's web login: a login page reached through two redirects, then the three
+    // posts, each answering as given.
+    void serveLogin(QByteArray configAnswer, QByteArray encryptAnswer)
+    {
+        server.on("GET", "/api/portal/loginUrl.action",
+                  cloudRedirect("/unifyAccountLogin.do?appId=cloud")
+                      .withHeader("Set-Cookie", "JSESSIONID=" + cloudWebCookie + "; Path=/"));
+        server.on("GET", "/unifyAccountLogin.do",
+                  cloudRedirect(QByteArray(cloudLoginPagePath) + "?appId=cloud&lt=" + cloudLoginToken +
+                                "&reqId=" + cloudRequestId));
+        server.on("GET", cloudLoginPagePath,
+                  HttpResponse::make(200, "<html>login</html>", "text/html")
+                      .withHeader("Set-Cookie", "LT=" + cloudLoginCookie + "; Path=/"));
+        server.on("POST", cloudConfigPath, HttpResponse::json(std::move(configAnswer)));
+        server.on("POST", cloudEncryptPath, HttpResponse::json(std::move(encryptAnswer)));
+        server.on("POST", cloudSubmitPath, HttpResponse::json(R"({"result":0,"msg":"ok","data":"welcome"})"));
+    }
+
+    static QByteArray configAnswer()
+    {
+        return R"({"data":{"accountType":"02","isOauth2":false,"mailSuffix":"@189.cn",)"
+               R"("returnUrl":"https://return.example/cb?a=1","paramId":"PARAM7","clientType":10020},"msg":"ok"})";
+    }
+
+    static QByteArray encryptAnswer(const QString& key)
+    {
+        return R"({"result":0,"data":{"upRsaKey":"x","pre":"{NRP}","pubKey":")" + key.toLatin1() + R"("}})";
+    }
+
+    QStringList postedPaths() const
+    {
+        QStringList paths;
+        for (const HttpRequest& request : server.requests()) {
+            if (request.method == "POST")
+                paths.append(QString::fromLatin1(request.path));
+        }
+        return paths;
+    }
+
+    // Nothing that grants access reached the log.
+    void expectNothingSecretLogged(const QStringList& more = {}) const
+    {
+        const QString logged = log.entries().join('\n');
+        for (const QString& secret : QStringList{cloudLoginToken, cloudRequestId, cloudWebCookie,
+                                                 cloudLoginCookie, cloudUser, cloudPassword} +
+                                         more)
+            EXPECT_FALSE(logged.contains(secret)) << secret.toStdString();
+    }
+
+    FixtureHttpServer server;
+    log::CaptureSink log;
+};
+
+TEST_F(Cloud189Client, SignInPostsTheEncryptedCredentialsWithTheSessionsCookies)
+{
+    serveLogin(configAnswer(), encryptAnswer(keys().spki));
+    const auto api = client();
+    const ORVX189SignIn signedIn = await(api->signIn(cloudUser, cloudPassword));
+    ASSERT_TRUE(signedIn.answer);
+    EXPECT_FALSE(signedIn.alreadySignedIn);
+    EXPECT_EQ(signedIn.answer->data, "welcome");
+
+    const auto first = server.requestsTo("/api/portal/loginUrl.action");
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_EQ(first[0].urlQuery().queryItemValue("redirectURL", QUrl::FullyDecoded),
+              QString::fromUtf8(origin() + "/main.action"));
+    EXPECT_EQ(postedPaths(), (QStringList{cloudConfigPath, cloudEncryptPath, cloudSubmitPath}));
+
+    const QByteArray loginPage =
+        origin() + cloudLoginPagePath + "?appId=cloud&lt=" + cloudLoginToken + "&reqId=" + cloudRequestId;
+    for (const char* path : {cloudConfigPath, cloudEncryptPath, cloudSubmitPath}) {
+        const HttpRequest post = server.requestsTo(path).value(0);
+        EXPECT_EQ(post.header("lt"), cloudLoginToken) << path;
+        EXPECT_EQ(post.header("reqId"), cloudRequestId) << path;
+        EXPECT_EQ(post.header("referer"), loginPage) << path;
+        EXPECT_EQ(post.header("origin"), origin()) << path;
+        EXPECT_EQ(post.header("Content-Type"), "application/x-www-form-urlencoded; charset=UTF-8") << path;
+        EXPECT_EQ(post.header("User-Agent"), ORVX189DriveApi::userAgent) << path;
+        EXPECT_EQ(post.header("User-Agent").size(), 131);
+        const QByteArray cookies = post.header("Cookie");
+        EXPECT_TRUE(cookies.contains("JSESSIONID=" + cloudWebCookie)) << path << ' ' << cookies.toStdString();
+        EXPECT_TRUE(cookies.contains("LT=" + cloudLoginCookie)) << path << ' ' << cookies.toStdString();
+    }
+    EXPECT_EQ(cloudFormOf(server.requestsTo(cloudConfigPath)[0].body),
+              (QMap<QString, QString>{{"version", "2.0"}, {"appKey", "cloud"}}));
+    EXPECT_EQ(cloudFormOf(server.requestsTo(cloudEncryptPath)[0].body),
+              (QMap<QString, QString>{{"appId", "cloud"}}));
+
+    const QMap<QString, QString> form = cloudFormOf(server.requestsTo(cloudSubmitPath)[0].body);
+    EXPECT_EQ(form.size(), 18);
+    EXPECT_EQ(form["clientType"], "10020");
+    EXPECT_EQ(form["isOauth2"], "0");
+    EXPECT_EQ(form["returnUrl"], "https://return.example/cb?a=1");
+    EXPECT_EQ(form["paramId"], "PARAM7");
+    ASSERT_TRUE(form["userName"].startsWith("{NRP}"));
+    ASSERT_TRUE(form["epd"].startsWith("{NRP}"));
+    // 256 cipher bytes of a 2048-bit key, in lower-case hex.
+    EXPECT_EQ(form["userName"].size(), 5 + 512);
+    EXPECT_EQ(form["epd"].mid(5), form["epd"].mid(5).toLower());
+    EXPECT_EQ(keys().decrypt(form["userName"].mid(5)), cloudUser);
+    EXPECT_EQ(keys().decrypt(form["epd"].mid(5)), cloudPassword);
+
+    EXPECT_TRUE(log.contains("the sign-in answer arrived and decoded"));
+    expectNothingSecretLogged({form["userName"].mid(5), form["epd"].mid(5), "welcome"});
+}
+
+TEST_F(Cloud189Client, ASignedInSessionEndsAtTheMainPage)
+{
+    server.on("GET", "/api/portal/loginUrl.action", cloudRedirect("/web/main"));
+    server.on("GET", "/web/main", HttpResponse::make(200, "<html>home</html>", "text/html"));
+    const auto api = client();
+    const ORVX189SignIn signedIn = await(api->signIn(cloudUser, cloudPassword));
+    EXPECT_TRUE(signedIn.alreadySignedIn);
+    EXPECT_TRUE(signedIn.succeeded());
+    EXPECT_FALSE(signedIn.answer);
+    EXPECT_FALSE(await(api->auth(cloudUser, cloudPassword)));
+    EXPECT_TRUE(postedPaths().isEmpty());
+    EXPECT_TRUE(log.entries().isEmpty()) << log.entries().join('\n').toStdString();
+}
+
+TEST_F(Cloud189Client, AFailedLoginPageStillAsksForTheConfigurationWithEmptyValues)
+{
+    serveLogin(configAnswer(), encryptAnswer(keys().spki));
+    ORVX189Endpoints unreachableWeb = endpoints();
+    unreachableWeb.web = QUrl(closedPortAddress());
+    const auto api = std::make_shared<ORVX189DriveApi>(unreachableWeb);
+    const ORVX189SignIn signedIn = await(api->signIn(cloudUser, cloudPassword));
+    EXPECT_TRUE(signedIn.answer);
+    const HttpRequest config = server.requestsTo(cloudConfigPath).value(0);
+    // Qt sends no header whose value is empty.
+    EXPECT_EQ(config.header("lt"), "");
+    EXPECT_EQ(config.header("reqId"), "");
+    EXPECT_EQ(config.header("referer"), "");
+    EXPECT_EQ(cloudFormOf(config.body), (QMap<QString, QString>{{"version", "2.0"}, {"appKey", ""}}));
+}
+
+TEST_F(Cloud189Client, ASignInStopsAtTheFirstAnswerItCannotUse)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray config;
+        QByteArray encrypt;
+        QStringList posted;
+        QStringList logged;
+        // The encrypted credentials as posted, when the sign-in form went out.
+        std::optional<QString> credentials;
+    };
+    const Case cases[] = {
+        {"a configuration that is not JSON",
+         "<html>busy</html>",
+         encryptAnswer(keys().spki),
+         {cloudConfigPath},
+         {"failed parse config"},
+         std::nullopt},
+        {"a configuration without a member",
+         R"({"data":{"accountType":"02"}})",
+         encryptAnswer(keys().spki),
+         {cloudConfigPath},
+         {"failed parse config"},
+         std::nullopt},
+        {"an encryption answer that is not JSON",
+         configAnswer(),
+         "",
+         {cloudConfigPath, cloudEncryptPath},
+         {"failed parse encrypt"},
+         std::nullopt},
+        {"an encryption answer without data",
+         configAnswer(),
+         R"({"data":null,"msg":"no"})",
+         {cloudConfigPath, cloudEncryptPath},
+         {},
+         std::nullopt},
+        {"a key that is not Base64",
+         configAnswer(),
+         encryptAnswer("MIIB IjAN"),
+         {cloudConfigPath, cloudEncryptPath, cloudSubmitPath},
+         {"Failed to add public key"},
+         QStringLiteral("{NRP}")},
+        {"a key that is no key",
+         configAnswer(),
+         encryptAnswer("AAAA"),
+         {cloudConfigPath, cloudEncryptPath, cloudSubmitPath},
+         {"Error creating public key: ", "Failed to add public key"},
+         QStringLiteral("{NRP}")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        log.clear();
+        serveLogin(c.config, c.encrypt);
+        const auto api = client();
+        const ORVX189SignIn signedIn = await(api->signIn(cloudUser, cloudPassword));
+        EXPECT_EQ(signedIn.succeeded(), c.credentials.has_value());
+        EXPECT_EQ(postedPaths(), c.posted);
+        for (const QString& line : c.logged)
+            EXPECT_TRUE(log.contains(line)) << log.entries().join('\n').toStdString();
+        if (c.credentials) {
+            const QMap<QString, QString> form = cloudFormOf(server.requestsTo(cloudSubmitPath).value(0).body);
+            EXPECT_EQ(form["userName"], *c.credentials);
+            EXPECT_EQ(form["epd"], *c.credentials);
+            // Each credential says once that it could not be encrypted.
+            EXPECT_EQ(log.entries().filter("Failed to add public key").size(), 2);
+        }
+        expectNothingSecretLogged();
+    }
+}
+
+TEST_F(Cloud189Client, KeysAreTakenInEitherLayoutAndStrictly)
+{
+    const auto api = client();
+    for (const QString& key : {keys().spki, keys().pkcs1}) {
+        const QString cipher = api->encrypt(QStringLiteral("密码 secret"), key);
+        EXPECT_EQ(cipher.size(), 512);
+        EXPECT_EQ(keys().decrypt(cipher), QStringLiteral("密码 secret"));
+    }
+    const QString wrapped = QStringLiteral("-----BEGIN PUBLIC KEY-----\n%1\n-----END PUBLIC KEY-----")
+                                .arg(keys().spki.left(64) + '\n' + keys().spki.mid(64));
+    EXPECT_TRUE(api->publicKey(wrapped));
+    for (const QString& broken : {keys().spki.left(64) + "\r\n" + keys().spki.mid(64), " " + keys().spki,
+                                  keys().spki.left(keys().spki.size() - 4)}) {
+        log.clear();
+        EXPECT_EQ(api->encrypt("x", broken), QString());
+        EXPECT_TRUE(log.contains("Failed to add public key"));
+    }
+    // More than a 2048-bit key can carry with its padding.
+    log.clear();
+    EXPECT_FALSE(api->rsaEncrypt(QByteArray(300, 'x'), keys().spki));
+    EXPECT_TRUE(log.contains("Failed to encrypt data: "));
+}
+
+TEST_F(Cloud189Client, ListingsAndAddressesUseTheSessionsCookies)
+{
+    serveLogin(configAnswer(), encryptAnswer(keys().spki));
+    server.on(
+        "GET", "/api/open/file/listFiles.action",
+        HttpResponse::json(R"({"res_code":0,"fileListAO":{"count":2,"fileList":[{"id":31,"name":"a.mkv",)"
+                           R"("size":7}],"folderList":[{"id":32,"name":"Movies"}]}})"));
+    const auto api = client();
+    ASSERT_TRUE(await(api->signIn(cloudUser, cloudPassword)).answer);
+
+    const auto listing = await(api->listFiles(-11));
+    ASSERT_TRUE(listing);
+    EXPECT_EQ(listing->fileListAO.folderList.value(0).name, "Movies");
+    const HttpRequest list = server.requestsTo("/api/open/file/listFiles.action").value(0);
+    EXPECT_EQ(list.query, "noCache=0.9764056784249009&pageSize=60&pageNum=1&mediaType=0&folderId=-11"
+                          "&iconOption=5&orderBy=lastOpTime&descending=true");
+    EXPECT_EQ(list.header("Accept"), "application/json;charset=UTF-8");
+    EXPECT_EQ(list.header("User-Agent"), ORVX189DriveApi::userAgent);
+    EXPECT_TRUE(list.header("Cookie").contains("JSESSIONID=" + cloudWebCookie));
+
+    server.on("GET", "/api/open/file/listFiles.action", HttpResponse::json(R"({"res_code":0})"));
+    EXPECT_FALSE(await(api->listFiles(32)));
+
+    const std::pair<QByteArray, std::optional<QString>> plays[] = {
+        {R"({"normal":{"url":"//play.example/v1.m3u8?sig=play-secret-1"}})",
+         "https://play.example/v1.m3u8?sig=play-secret-1"},
+        {R"({"normal":{"url":"https://play.example/v2?sig=play-secret-2"}})",
+         "https://play.example/v2?sig=play-secret-2"},
+        {R"({"normal":{"url":"http://play.example/v3?sig=play-secret-3"}})",
+         "http://play.example/v3?sig=play-secret-3"},
+        {R"({"normal":null})", std::nullopt},
+    };
+    for (const auto& [answer, expected] : plays) {
+        server.on("GET", "/api/portal/getNewVlcVideoPlayUrl.action", HttpResponse::json(answer));
+        EXPECT_EQ(await(api->link(31)), expected) << answer.toStdString();
+    }
+    EXPECT_EQ(server.requestsTo("/api/portal/getNewVlcVideoPlayUrl.action").value(0).query,
+              "fileId=31&type=2");
+
+    const std::pair<QByteArray, std::optional<QString>> infos[] = {
+        {R"({"downloadUrl":"//dl.example/f?sig=download-secret","fileName":"a.mkv","fileType":"mkv"})",
+         "https://dl.example/f?sig=download-secret"},
+        {R"({"downloadUrl":"//dl.example/f?sig=download-secret","videoUrl":"https://v.example/s?sig=stream-secret",)"
+         R"("fileName":"a.mkv","fileType":"mkv"})",
+         "https://v.example/s?sig=stream-secret"},
+        {R"({"fileName":"a.mkv","fileType":"mkv"})", std::nullopt},
+    };
+    for (const auto& [answer, expected] : infos) {
+        server.on("GET", "/api/portal/getFileInfo.action", HttpResponse::json(answer));
+        EXPECT_EQ(await(api->info(31)), expected) << answer.toStdString();
+    }
+    EXPECT_EQ(server.requestsTo("/api/portal/getFileInfo.action").value(0).query, "fileId=31");
+    expectNothingSecretLogged({"play-secret", "download-secret", "stream-secret"});
+}
+
+TEST_F(Cloud189Client, RequestsGoOnlyToAcceptedHosts)
+{
+    serveLogin(configAnswer(), encryptAnswer(keys().spki));
+    ORVX189Endpoints plain = endpoints();
+    plain.allowPlainHttpOnLoopback = false;
+    const auto api = std::make_shared<ORVX189DriveApi>(plain);
+    EXPECT_FALSE(await(api->signIn(cloudUser, cloudPassword)).succeeded());
+    EXPECT_FALSE(await(api->listFiles(-11)));
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_TRUE(log.contains("failed parse config"));
+}
+
+} // namespace
+} // namespace orvane::test
