@@ -15,6 +15,7 @@
 #include "drives/ORVXDriveHelper.h"
 #include "engine/MPVLibrary.h"
 #include "model/SiteManager.h"
+#include "peer/BonjourServiceViewModel.h"
 #include "peer/DnsSdServiceDiscovery.h"
 #include "peer/NetworkClientService.h"
 #include "player/IPeerClient.h"
@@ -75,6 +76,9 @@ int main(int argc, char* argv[])
     const auto peerClient =
         std::make_shared<orvane::NetworkClientService>(std::make_shared<orvane::DnsSdServiceDiscovery>());
     orvane::setPeerClient(peerClient);
+    // The peer list of the home page's sheet, over the same client; it goes before the client.
+    orvane::BonjourServiceViewModel peerList(peerClient);
+    orvane::BonjourServiceViewModel::installShared(&peerList);
     orvane::SignalQuitter quitter;
     orvane::registerPageModules(orvane::appPageModules(), orvane::RootTabs::shared(),
                                 orvane::RouteDestinations::shared());

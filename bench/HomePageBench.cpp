@@ -10,9 +10,23 @@
 // Rounds alternate the two poster sizes; each run has its own engine, window, disk cache and
 // addresses, so nothing decoded or cached by one run is found by the next.
 //
-//   home_page_bench [rounds]
+// What the page asks of the renderer, beside those:
+// - the offscreen layers (items drawn into a texture of their own) on the settled page;
+// - frames drawn and CPU time in 10 s of rest with the carousel paused: target 0 frames and
+//   under 1 % of a core;
+// - Right along a row: the time to the first frame after the key, and to the last frame
+//   before the page rests, against a bare row of pictures of the same size (interleaved):
+//   first frame at most 1.5x the bare row's.
+// On OpenGL (the default; run under `xvfb-run -a -s "-screen 0 1920x1080x24"`) or with
+// `software`, Qt's software scene graph offscreen.
+//
+//   home_page_bench [rounds] [opengl|software]
 
+#include "BenchClock.h"
+#include "BenchRenderer.h"
 #include "SyntheticPicture.h"
+
+#include "components/CarouselController.h"
 
 #include "core/platform/ProcessMemory.h"
 #include "model/ORVXAlbumModel.h"
@@ -26,6 +40,7 @@
 #include <httplib.h>
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QQmlComponent>
@@ -36,6 +51,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <malloc.h>
 
@@ -58,6 +74,13 @@ constexpr QSize cardPoster(219, 332);
 constexpr QRectF stage(0, 0, 1920, 1080);
 constexpr int frameTarget = 3;
 constexpr double memoryTarget = 1.25;
+constexpr int idleFrameTarget = 0;
+constexpr double idleCoreTarget = 0.01;
+constexpr double firstFrameRatioTarget = 1.5;
+constexpr int restMilliseconds = 10000;
+constexpr int rightPresses = 5;
+// No frame for this long after a key: the page rests.
+constexpr int quietMilliseconds = 400;
 
 // A poster-like picture: a gradient, shapes and a little grain, so the PNG weighs what a
 // real poster's does.
@@ -244,9 +267,88 @@ bool waitFor(const std::function<bool()>& done, int milliseconds)
     return true;
 }
 
+// Sleeps in the event loop, so the process's own CPU time is what the page costs.
 void pause(int milliseconds)
 {
-    waitFor([] { return false; }, milliseconds);
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Items the renderer draws into a texture of their own before drawing the frame.
+int offscreenLayers(QQuickItem* root)
+{
+    int layers = 0;
+    collect(root, [&](QQuickItem* item) {
+        if (QQmlProperty::read(item, QStringLiteral("layer.enabled")).toBool() ||
+            item->inherits("QQuickShaderEffectSource"))
+            ++layers;
+    });
+    return layers;
+}
+
+// The frames a window draws, with their times.
+class FrameLog
+{
+public:
+    explicit FrameLog(QQuickWindow& window)
+    {
+        clock_.start();
+        connection_ = QObject::connect(&window, &QQuickWindow::frameSwapped, &window,
+                                       [this] { frames_.push_back(clock_.nsecsElapsed()); });
+    }
+    ~FrameLog() { QObject::disconnect(connection_); }
+
+    qint64 now() const { return clock_.nsecsElapsed(); }
+    int since(qint64 start) const
+    {
+        return int(
+            std::count_if(frames_.begin(), frames_.end(), [&](qint64 frame) { return frame >= start; }));
+    }
+
+    // After a key at `start`: milliseconds to the first frame and to the last one before the
+    // window rested for quietMilliseconds; -1 when nothing was drawn.
+    std::pair<double, double> response(qint64 start)
+    {
+        waitFor(
+            [&] {
+                const qint64 last = frames_.empty() || frames_.back() < start ? start : frames_.back();
+                return now() - last > qint64(quietMilliseconds) * 1000000;
+            },
+            10000);
+        const auto first =
+            std::find_if(frames_.begin(), frames_.end(), [&](qint64 frame) { return frame >= start; });
+        if (first == frames_.end())
+            return {-1, -1};
+        return {double(*first - start) / 1e6, double(frames_.back() - start) / 1e6};
+    }
+
+private:
+    QElapsedTimer clock_;
+    std::vector<qint64> frames_;
+    QMetaObject::Connection connection_;
+};
+
+struct Response
+{
+    std::vector<double> first;
+    std::vector<double> settled;
+};
+
+// Presses Right rightPresses times, each once the window rests, and logs the responses.
+void pressRight(QQuickWindow& window, Response& into)
+{
+    FrameLog log(window);
+    log.response(log.now());
+    for (int press = 0; press < rightPresses; ++press) {
+        const qint64 start = log.now();
+        QTest::keyClick(&window, Qt::Key_Right);
+        const auto [first, settled] = log.response(start);
+        if (first >= 0) {
+            into.first.push_back(first);
+            into.settled.push_back(settled);
+        }
+    }
 }
 
 struct Run
@@ -255,9 +357,12 @@ struct Run
     int cards = 0;
     int rows = 0;
     qint64 growth = 0;
+    int layers = 0;
+    int idleFrames = 0;
+    double idleCore = 0;
 };
 
-Run showHome(int port, int run, const QString& cacheFolder)
+Run showHome(int port, int run, const QString& cacheFolder, Response& right)
 {
     ImageNetworkFactory network(cacheFolder);
     QQmlEngine engine;
@@ -277,6 +382,10 @@ Run showHome(int port, int run, const QString& cacheFolder)
                       "    carouselModel: stageCarousel; theme: stageTheme }\n"
                       "}\n",
                       QUrl(QStringLiteral("homeBench.qml")));
+    if (!component.isReady()) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        std::exit(1);
+    }
     std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.createWithInitialProperties({
         {QStringLiteral("stageData"), QVariant::fromValue(&data)},
         {QStringLiteral("stageCarousel"), QVariant::fromValue(&carousel)},
@@ -333,6 +442,30 @@ Run showHome(int port, int run, const QString& cacheFolder)
     waitFor([&] { return picturesSettled(root.get()); }, 60000);
     pause(300);
     figures.growth = resident() - before;
+    figures.layers = offscreenLayers(root.get());
+
+    // Back to the first row, then along it.
+    for (int row = 0; row < figures.rows; ++row)
+        QTest::keyClick(&window, Qt::Key_Up);
+    waitFor([&] { return picturesSettled(root.get()); }, 60000);
+    QTest::keyClick(&window, Qt::Key_Down);
+    waitFor([&] { return picturesSettled(root.get()); }, 60000);
+    pressRight(window, right);
+
+    // At rest, the carousel paused: every fade and move has ended a second later.
+    for (CarouselController* controller : root->findChildren<CarouselController*>())
+        controller->setShown(false);
+    pause(1000);
+    {
+        FrameLog log(window);
+        const qint64 start = log.now();
+        // The GUI thread, which with the basic render loop also draws, is the page's own cost;
+        // the process's total also holds the picture server's threads polling their connections.
+        const double cpu = bench::threadCpuMs();
+        pause(restMilliseconds);
+        figures.idleFrames = log.since(start);
+        figures.idleCore = (bench::threadCpuMs() - cpu) / restMilliseconds;
+    }
     // A picture that failed was never decoded: the memory figure would be too low.
     if (const int failed = failedPictures(root.get()); failed > 0) {
         std::fprintf(stderr, "%d pictures failed to load\n", failed);
@@ -345,8 +478,53 @@ Run showHome(int port, int run, const QString& cacheFolder)
 template <typename T>
 T median(std::vector<T> values)
 {
+    if (values.empty())
+        return T{};
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// The anchor: a bare Qt Quick row of the same posters at the card's size, a ring on the
+// current one, scrolled by the view's own highlight.
+void bareRow(int port, int run, const QString& cacheFolder, Response& right)
+{
+    ImageNetworkFactory network(cacheFolder);
+    QQmlEngine engine;
+    engine.setNetworkAccessManagerFactory(&network);
+    QQuickWindow window;
+    window.resize(stage.size().toSize());
+    QQmlComponent component(&engine);
+    component.setData(
+        QStringLiteral(
+            "import QtQuick\n"
+            "ListView { width: 1920; height: 1080; focus: true\n"
+            "  orientation: ListView.Horizontal; spacing: 40\n"
+            "  model: 20; highlightMoveDuration: 300\n"
+            "  delegate: Item { width: 219; height: 332\n"
+            "    Image { objectName: 'artworkImage'; anchors.fill: parent\n"
+            "      asynchronous: true; fillMode: Image.PreserveAspectCrop\n"
+            "      sourceSize: Qt.size(219, 332)\n"
+            "      source: 'http://127.0.0.1:%1/%2/bare/' + index + '/primary.png' }\n"
+            "    Rectangle { anchors.fill: parent; color: 'transparent'; radius: 12\n"
+            "      border.width: 5; border.color: parent.ListView.isCurrentItem ? 'white' : 'transparent' }\n"
+            "  }\n"
+            "}\n")
+            .arg(port)
+            .arg(run)
+            .toUtf8(),
+        QUrl(QStringLiteral("bareRow.qml")));
+    std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
+    if (!root) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        std::exit(1);
+    }
+    root->setParentItem(window.contentItem());
+    root->forceActiveFocus();
+    window.show();
+    window.requestActivate();
+    waitFor([&] { return picturesSettled(root.get()); }, 60000);
+    pause(300);
+    pressRight(window, right);
 }
 
 } // namespace
@@ -355,8 +533,8 @@ int main(int argc, char* argv[])
 {
     // As the app does at start.
     keepLargeBuffersOffTheHeap();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
+    if (!bench::chooseRenderer(argc > 2 ? argv[2] : nullptr))
+        return 1;
     // Frames are counted on the GUI thread, between layout and drawing.
     qputenv("QSG_RENDER_LOOP", "basic");
     QGuiApplication app(argc, argv);
@@ -390,25 +568,49 @@ int main(int argc, char* argv[])
     std::thread serving([&] { server.listen_after_bind(); });
 
     std::vector<int> frames;
+    std::vector<int> layers;
+    std::vector<int> idleFrames;
+    std::vector<double> idleCore;
+    Response homeRight;
+    Response bareRight;
     std::vector<qint64> largeGrowth;
     std::vector<qint64> cardGrowth;
     for (int round = 0; round < rounds; ++round) {
         for (int run = 2 * round; run < 2 * round + 2; ++run) {
             QTemporaryDir cache;
-            const Run figures = showHome(port, run, cache.filePath(QStringLiteral("images")));
+            const Run figures = showHome(port, run, cache.filePath(QStringLiteral("images")), homeRight);
             const bool largeRun = run % 2 == 0;
             std::printf("round %d, %s posters: %d cards on screen laid out in frame %d; %d rows walked, "
                         "+%lld KiB\n",
                         round + 1, largeRun ? "large" : "card-size", figures.cards, figures.frames,
                         figures.rows, static_cast<long long>(figures.growth / 1024));
+            std::printf("  %d offscreen layers; at rest %d frames in %d s, GUI thread %.1f %% of a core\n",
+                        figures.layers, figures.idleFrames, restMilliseconds / 1000, figures.idleCore * 100);
             std::fflush(stdout);
             frames.push_back(figures.frames);
+            layers.push_back(figures.layers);
+            idleFrames.push_back(figures.idleFrames);
+            idleCore.push_back(figures.idleCore);
             (largeRun ? largeGrowth : cardGrowth).push_back(figures.growth);
         }
+        QTemporaryDir cache;
+        bareRow(port, 2 * round + 1, cache.filePath(QStringLiteral("images")), bareRight);
     }
     const int worstFrames = *std::max_element(frames.begin(), frames.end());
     const double memoryRatio = double(median(largeGrowth)) / double(std::max<qint64>(1, median(cardGrowth)));
-    const bool met = worstFrames <= frameTarget && memoryRatio <= memoryTarget;
+    const double firstRatio = median(homeRight.first) / std::max(0.1, median(bareRight.first));
+    std::printf("offscreen layers on the page: %d; at rest: %d frames in %d s (target %d), %.1f %% of a core "
+                "(target < %.0f %%)\n",
+                median(layers), median(idleFrames), restMilliseconds / 1000, idleFrameTarget,
+                median(idleCore) * 100, idleCoreTarget * 100);
+    std::printf("Right along a row: first frame %.1f ms, settled %.1f ms; bare row %.1f / %.1f ms; "
+                "first frame %.2fx (target <= %.1f), settled %.2fx\n",
+                median(homeRight.first), median(homeRight.settled), median(bareRight.first),
+                median(bareRight.settled), firstRatio, firstFrameRatioTarget,
+                median(homeRight.settled) / std::max(0.1, median(bareRight.settled)));
+    const bool met = worstFrames <= frameTarget && memoryRatio <= memoryTarget &&
+                     median(idleFrames) <= idleFrameTarget && median(idleCore) < idleCoreTarget &&
+                     firstRatio <= firstFrameRatioTarget;
     std::printf("frames to full layout: at most %d (target <= %d); memory growth: large %lld KiB, "
                 "card-size %lld KiB, %.2fx (target <= %.2f) %s\n",
                 worstFrames, frameTarget, static_cast<long long>(median(largeGrowth) / 1024),

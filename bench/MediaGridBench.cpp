@@ -2,8 +2,12 @@
 // from 127.0.0.1, measured until every visible poster shows, with the growth of resident
 // memory; against QImageReader decoding the same files at the card's size, in the same run.
 //
-//   media_grid_bench [rounds]
+// On OpenGL (the default; run under `xvfb-run -a -s "-screen 0 1920x1080x24"`) or with
+// `software`, Qt's software scene graph offscreen.
+//
+//   media_grid_bench [rounds] [opengl|software]
 
+#include "BenchRenderer.h"
 #include "core/platform/ProcessMemory.h"
 #include "shell/ImageNetworkFactory.h"
 #include "shell/MediaItem.h"
@@ -209,8 +213,8 @@ GridView {
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
+    if (!bench::chooseRenderer(argc > 2 ? argv[2] : nullptr))
+        return 1;
     QGuiApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
 

@@ -563,6 +563,10 @@
         <source>Add a server</source>
         <translation>Add a server</translation>
     </message>
+    <message>
+        <source>lan_services</source>
+        <translation>Devices on This Network</translation>
+    </message>
 </context>
 <context>
     <name>LanguageSettingsView</name>
@@ -1790,6 +1794,50 @@
         <source>保存在本机 Orvane 的数据文件夹 (~/.local/share/orvane) 中，不需要账户，也不需要网络连接</source>
         <translation>Kept in Orvane&apos;s data folder on this device (~/.local/share/orvane): no account and no network needed</translation>
     </message>
+    <message>
+        <source>lan_services</source>
+        <translation>Devices on This Network</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>no_services_found</source>
+        <translation>No devices found</translation>
+    </message>
+    <message>
+        <source>ensure_same_lan_as_server</source>
+        <translation>Make sure the other device runs Orvane and is on the same local network as this one.</translation>
+    </message>
+    <message>
+        <source>start_scanning</source>
+        <translation>Search Again</translation>
+    </message>
+    <message>
+        <source>正在扫描局域网服务...</source>
+        <translation>Searching the local network…</translation>
+    </message>
+    <message>
+        <source>connecting</source>
+        <translation>Connecting…</translation>
+    </message>
+    <message>
+        <source>connected</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>断开</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <source>版本: %1</source>
+        <translation>Version: %1</translation>
+    </message>
 </context>
 <context>
     <name>OtherSettingsView</name>
@@ -1917,6 +1965,76 @@
     <message>
         <source>search</source>
         <translation>Search</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceItemRow</name>
+    <message>
+        <source>not_connected</source>
+        <translation>Not connected</translation>
+    </message>
+    <message>
+        <source>connect</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>connecting</source>
+        <translation>Connecting…</translation>
+    </message>
+    <message>
+        <source>connected</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>断开</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <source>retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>版本: %1</source>
+        <translation>Version: %1</translation>
+    </message>
+    <message>
+        <source>连接失败: </source>
+        <translation>Connection failed: </translation>
+    </message>
+</context>
+<context>
+    <name>ServiceManagementSheet</name>
+    <message>
+        <source>lan_services</source>
+        <translation>Devices on This Network</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>正在扫描局域网服务...</source>
+        <translation>Searching the local network…</translation>
+    </message>
+    <message>
+        <source>no_services_found</source>
+        <translation>No devices found</translation>
+    </message>
+    <message>
+        <source>ensure_same_lan_as_server</source>
+        <translation>Make sure the other device runs Orvane and is on the same local network as this one.</translation>
+    </message>
+    <message>
+        <source>start_scanning</source>
+        <translation>Search Again</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>

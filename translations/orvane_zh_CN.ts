@@ -563,6 +563,10 @@
         <source>Add a server</source>
         <translation>添加服务器</translation>
     </message>
+    <message>
+        <source>lan_services</source>
+        <translation>本网络中的设备</translation>
+    </message>
 </context>
 <context>
     <name>LanguageSettingsView</name>
@@ -1790,6 +1794,50 @@
         <source>保存在本机 Orvane 的数据文件夹 (~/.local/share/orvane) 中，不需要账户，也不需要网络连接</source>
         <translation>保存在本机 Orvane 的数据文件夹 (~/.local/share/orvane) 中，不需要账户，也不需要网络连接</translation>
     </message>
+    <message>
+        <source>lan_services</source>
+        <translation>本网络中的设备</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>no_services_found</source>
+        <translation>未找到设备</translation>
+    </message>
+    <message>
+        <source>ensure_same_lan_as_server</source>
+        <translation>请确认另一台设备正在运行 Orvane，并与本机处于同一局域网。</translation>
+    </message>
+    <message>
+        <source>start_scanning</source>
+        <translation>重新搜索</translation>
+    </message>
+    <message>
+        <source>正在扫描局域网服务...</source>
+        <translation>正在扫描局域网服务...</translation>
+    </message>
+    <message>
+        <source>connecting</source>
+        <translation>连接中…</translation>
+    </message>
+    <message>
+        <source>connected</source>
+        <translation>已连接</translation>
+    </message>
+    <message>
+        <source>retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>断开</source>
+        <translation>断开</translation>
+    </message>
+    <message>
+        <source>版本: %1</source>
+        <translation>版本: %1</translation>
+    </message>
 </context>
 <context>
     <name>OtherSettingsView</name>
@@ -1917,6 +1965,76 @@
     <message>
         <source>search</source>
         <translation>搜索</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceItemRow</name>
+    <message>
+        <source>not_connected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>connecting</source>
+        <translation>连接中…</translation>
+    </message>
+    <message>
+        <source>connected</source>
+        <translation>已连接</translation>
+    </message>
+    <message>
+        <source>断开</source>
+        <translation>断开</translation>
+    </message>
+    <message>
+        <source>retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>版本: %1</source>
+        <translation>版本: %1</translation>
+    </message>
+    <message>
+        <source>连接失败: </source>
+        <translation>连接失败: </translation>
+    </message>
+</context>
+<context>
+    <name>ServiceManagementSheet</name>
+    <message>
+        <source>lan_services</source>
+        <translation>本网络中的设备</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>正在扫描局域网服务...</source>
+        <translation>正在扫描局域网服务...</translation>
+    </message>
+    <message>
+        <source>no_services_found</source>
+        <translation>未找到设备</translation>
+    </message>
+    <message>
+        <source>ensure_same_lan_as_server</source>
+        <translation>请确认另一台设备正在运行 Orvane，并与本机处于同一局域网。</translation>
+    </message>
+    <message>
+        <source>start_scanning</source>
+        <translation>重新搜索</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>确定</translation>
     </message>
 </context>
 <context>

@@ -3,12 +3,18 @@ import Orvane.Components
 
 // An artwork picture from a server: loaded asynchronously through the app's image loader
 // at the size it is shown (in device pixels), filling its area, faded in once it arrives.
-// Only http(s) addresses are fetched; anything else keeps the placeholder.
+// Only http(s) addresses are fetched; anything else keeps the placeholder. With a `radius`
+// the picture's chosen corners are rounded in its own geometry, which costs no more than the
+// plain picture; the software scene graph draws it square.
 Item {
     id: artwork
 
     property string source
     property int fadeDuration: 500
+    property real radius: 0
+    property int corners: RoundedCorner.allCorners
+    readonly property bool rounded: radius > 0 && GraphicsInfo.api !== GraphicsInfo.Software
+                                    && GraphicsInfo.api !== GraphicsInfo.Unknown
     readonly property alias status: image.status
     readonly property bool fetches: image.source.toString() !== ""
 
@@ -32,10 +38,21 @@ Item {
         // picture at full size first.
         source: artwork.width > 0 && artwork.height > 0 && /^https?:\/\//i.test(artwork.source)
                 ? artwork.source : ""
+        // Hidden while a rounded copy draws it: its texture still serves that copy.
+        visible: !artwork.rounded
         opacity: status === Image.Ready ? 1 : 0
 
         Behavior on opacity {
             NumberAnimation { duration: artwork.fadeDuration; easing.type: Easing.InOutQuad }
         }
+    }
+
+    RoundedPicture {
+        anchors.fill: parent
+        visible: artwork.rounded
+        source: artwork.rounded ? image : null
+        radius: artwork.radius
+        corners: artwork.corners
+        opacity: image.opacity
     }
 }

@@ -8,11 +8,18 @@ import Orvane.Components
 // picture fades in over half a second and goes at once. Only http(s) addresses are
 // fetched; anything else keeps the placeholder. A picture of several frames plays: an
 // animated image cannot be decoded at a smaller size, so only those are shown through one,
-// over the still first frame.
+// over the still first frame. With a `radius` a cropped picture's chosen corners are rounded
+// in its own geometry, which costs no more than the plain picture; the software scene graph
+// draws it square.
 Item {
     id: artwork
 
     property string source
+    property real radius: 0
+    property int corners: RoundedCorner.allCorners
+    readonly property bool rounded: radius > 0 && image.fillMode === Image.PreserveAspectCrop
+                                    && GraphicsInfo.api !== GraphicsInfo.Software
+                                    && GraphicsInfo.api !== GraphicsInfo.Unknown
     property Component placeholder: null
     property bool showsActivity: true
     property bool fades: true
@@ -48,6 +55,8 @@ Item {
         // the picture at full size first.
         source: (artwork.decodeSize.width > 0 || artwork.decodeSize.height > 0)
                 && /^https?:\/\//i.test(artwork.source) ? artwork.source : ""
+        // Hidden while a rounded copy draws it: its texture still serves that copy.
+        visible: !artwork.rounded
         opacity: 0
         onStatusChanged: {
             fadeIn.stop();
@@ -67,6 +76,15 @@ Item {
             duration: 500
             easing.type: Easing.InOutQuad
         }
+    }
+
+    RoundedPicture {
+        anchors.fill: parent
+        visible: artwork.rounded
+        source: artwork.rounded ? image : null
+        radius: artwork.radius
+        corners: artwork.corners
+        opacity: image.opacity
     }
 
     Loader {

@@ -19,13 +19,16 @@ Item {
         radius: cardBorder.cornerRadius
     }
 
-    RoundedCornerShape {
+    // A Rectangle's outline batches with its neighbours; a shape is its own draw.
+    Rectangle {
         objectName: "defaultStroke"
         anchors.fill: parent
         visible: cardBorder.stroke === null
         radius: cardBorder.cornerRadius
-        strokeColor: Qt.rgba(1, 1, 1, 0.45)
-        strokeWidth: 1.5
+        color: "transparent"
+        border.color: Qt.rgba(1, 1, 1, 0.45)
+        border.width: 1.5
+        antialiasing: true
     }
 
     Loader {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Window
-import Qt5Compat.GraphicalEffects
 import Orvane.Components
 import Orvane.Shell
 
@@ -50,17 +49,18 @@ FocusScope {
         // 16:9, fitted into what the host gives.
         width: Math.min(parent.width, parent.height * 16 / 9)
         height: width * 9 / 16
-        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
-        layer.effect: DropShadow {
-            color: Qt.rgba(0, 0, 0, 0.3)
-            radius: 10
-            samples: 21
+
+        CardShadow {
+            blur: 10
             verticalOffset: 5
+            opacity: 0.3
         }
 
+        // One mask for the whole panel: its pages slide under the rounded corners.
         CornerRadius {
             anchors.fill: parent
             radius: 16
+            masked: true
 
             PlainChangeView {
                 objectName: "carouselBackground"

@@ -35,6 +35,7 @@ TVFocusEffect {
             CardArtwork {
                 objectName: "artwork"
                 anchors.fill: parent
+                radius: 12
                 source: card.media.primaryImage
                 placeholder: Rectangle {
                     radius: 12

@@ -7,4 +7,5 @@ CornerRadius {
     property real cornerRadius: 16
 
     radius: cornerRadius
+    masked: true
 }

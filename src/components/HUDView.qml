@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Orvane.Components
 
 // A transient message card that floats over a screen: a coloured rounded card with a white
@@ -97,12 +96,11 @@ Item {
                 anchors.fill: parent
                 radius: 12
                 color: SystemColor.withOpacity(hud.look.color, 0.9)
-                layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
-                layer.effect: DropShadow {
-                    color: Qt.rgba(0, 0, 0, 0.3)
-                    radius: 8
+
+                CardShadow {
+                    blur: 10
                     verticalOffset: 4
-                    samples: 17
+                    opacity: 0.3
                 }
             }
 

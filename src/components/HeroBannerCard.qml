@@ -25,12 +25,14 @@ Item {
         ArtworkImage {
             objectName: "heroArtwork"
             anchors.fill: parent
+            radius: 16
             source: banner.texts.artwork
             fadeDuration: 300
         }
 
         Rectangle {
             anchors.fill: parent
+            radius: 16
             gradient: Gradient {
                 GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0) }
                 GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.7) }

@@ -20,10 +20,12 @@ Row {
         CardArtwork {
             objectName: "artwork"
             anchors.fill: parent
+            radius: 25
             source: card.actor.primaryImage
             showsActivity: false
             fades: false
             placeholder: Rectangle {
+                radius: 25
                 color: SystemColor.withOpacity(SystemColor.gray, 0.2)
             }
         }

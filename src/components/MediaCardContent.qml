@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Orvane.Components
 
 // The drawing of a media card that the focusable card style and the plain media view
@@ -19,7 +18,6 @@ Column {
     // Read at every evaluation, settings first: with a setting off the item is not read.
     readonly property var marks: item ? CardInfo.marks(item, CardInfo.showUnwatchCount, CardInfo.showMediaRating)
                                       : ({badge: "", ribbon: ""})
-    readonly property bool effectsDrawn: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
 
     width: size.width
     spacing: 8
@@ -30,14 +28,14 @@ Column {
         objectName: "artworkStack"
         width: mediaCard.size.width
         height: mediaCard.size.height
-        layer.enabled: mediaCard.effectsDrawn
-        layer.effect: DropShadow {
-            color: Qt.rgba(0, 0, 0, 0.2)
-            radius: 4
+
+        CardShadow {
+            blur: 4
             verticalOffset: 2
-            samples: 9
+            opacity: 0.2
         }
 
+        // The picture rounds its own corners; the badge and the ribbon are cut square.
         CornerRadius {
             anchors.fill: parent
             radius: 12
@@ -121,6 +119,7 @@ Column {
 
             ArtworkImage {
                 anchors.fill: parent
+                radius: 12
                 source: mediaCard.item ? mediaCard.item.primaryImage : ""
             }
         }
@@ -134,6 +133,7 @@ Column {
 
             ArtworkImage {
                 anchors.fill: parent
+                radius: 12
                 source: mediaCard.item ? mediaCard.item.primaryImage : ""
             }
         }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Shapes
-import Qt5Compat.GraphicalEffects as Effects
 import Orvane.Components
 import Orvane.Shell
 
@@ -14,8 +13,6 @@ TVFocusEffect {
 
     required property QtObject configuration
     readonly property var media: configuration.media
-    readonly property bool effectsDrawn: GraphicsInfo.api !== GraphicsInfo.Software
-                                         && GraphicsInfo.api !== GraphicsInfo.Unknown
 
     // The type gradient's two colours; the type is compared exactly, so "movie" is no film.
     function typeColours(type) {
@@ -43,14 +40,14 @@ TVFocusEffect {
         objectName: "cardFrame"
         width: Math.max(0, card.width - 2 * card.padding)
         height: width * 9 / 16
-        layer.enabled: card.effectsDrawn
-        layer.effect: Effects.DropShadow {
-            color: Qt.rgba(0, 0, 0, 0.3)
-            radius: 5
+
+        CardShadow {
+            blur: 4
             verticalOffset: 2
-            samples: 11
+            opacity: 0.3
         }
 
+        // The picture, its placeholder and the scrim round their own corners.
         CornerRadius {
             anchors.fill: parent
             radius: 8
@@ -58,6 +55,7 @@ TVFocusEffect {
             CardArtwork {
                 objectName: "backdrop"
                 anchors.fill: parent
+                radius: 8
                 source: card.media.backdropImage
                 placeholder: typeGradient
             }
@@ -65,6 +63,7 @@ TVFocusEffect {
             Rectangle {
                 objectName: "scrim"
                 anchors.fill: parent
+                radius: 8
                 gradient: Gradient {
                     GradientStop { position: 0; color: "transparent" }
                     GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.7) }
@@ -115,7 +114,7 @@ TVFocusEffect {
 
         RoundedCornerShape {
             objectName: "typeGradient"
-            radius: 0
+            radius: 8
             fillGradient: LinearGradient {
                 id: wash
 

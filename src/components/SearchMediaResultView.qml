@@ -28,6 +28,7 @@ TVFocusEffect {
             CardArtwork {
                 objectName: "artwork"
                 anchors.fill: parent
+                radius: 8
                 source: card.remote ? card.primary : ""
                 placeholder: Rectangle {
                     radius: 8

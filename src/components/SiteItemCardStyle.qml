@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Shapes as Shapes
-import Qt5Compat.GraphicalEffects
 import Orvane.Components
 import Orvane.Shell
 
@@ -76,12 +75,11 @@ TVFocusEffect {
         objectName: "siteFace"
         width: card.width - 2 * card.padding
         height: column.implicitHeight + 32
-        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
-        layer.effect: DropShadow {
-            color: Qt.rgba(0, 0, 0, 0.05)
-            radius: 4
+
+        CardShadow {
+            blur: 4
             verticalOffset: 2
-            samples: 9
+            opacity: 0.05
         }
 
         RoundedCornerShape {

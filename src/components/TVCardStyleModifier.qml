@@ -1,5 +1,5 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import Orvane.Components
 
 // A card look for the TV: while focused, a faint white fill, a white 3-pixel outline, a
 // 1.05 scale and a soft white glow, easing in and out over 0.2 s. The content sizes it.
@@ -13,13 +13,16 @@ FocusScope {
     implicitWidth: holder.childrenRect.width
     implicitHeight: holder.childrenRect.height
     scale: focused ? 1.05 : 1.0
-    // The glow is a shader effect; the software scene graph draws none, and would hide
-    // the whole card instead.
-    layer.enabled: focused && GraphicsInfo.api !== GraphicsInfo.Software
-    layer.effect: DropShadow {
-        color: Qt.rgba(1, 1, 1, 0.3)
-        radius: 10
-        samples: 21
+
+    // The glow: a shared pre-drawn halo, only built on the focused card.
+    Loader {
+        anchors.fill: parent
+        z: -1
+        active: card.focused
+        sourceComponent: CardShadow {
+            glow: true
+            opacity: 0.3
+        }
     }
 
     Behavior on scale {

@@ -104,6 +104,7 @@ TVFocusEffect {
 
         ArtworkImage {
             objectName: "artwork"
+            radius: 12
             source: card.configuration.imageUrl
         }
     }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Orvane.Components
 import Orvane.Pages
+import Orvane.Peer
 import Orvane.Server
 import Orvane.Shell
 
@@ -199,6 +200,15 @@ FocusScope {
                     loading: page.homeData ? page.homeData.isLoading : false
                     task: () => HomePageSupport.refreshAllPageData()
                 }
+
+                TVToolbarButton {
+                    id: networkButton
+
+                    objectName: "networkButton"
+                    symbol: "network"
+                    Accessible.name: qsTr("lan_services")
+                    onClicked: serviceSheet.open()
+                }
             }
 
             MediaLargeLayout {
@@ -310,5 +320,34 @@ FocusScope {
 
     PageLoadingOverlay {
         loading: page.homeData ? page.homeData.isLoading : false
+    }
+
+    // The other installations on the local network, over the page until "close" or Escape;
+    // the focus then goes back to the button that opened it.
+    Popup {
+        id: serviceSheet
+
+        objectName: "serviceSheetPopup"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        focus: true
+        closePolicy: Popup.NoAutoClose
+        padding: 0
+        background: null
+        onClosed: networkButton.forceActiveFocus()
+
+        Overlay.modal: Rectangle {
+            color: Qt.rgba(0, 0, 0, 0.6)
+        }
+
+        contentItem: Loader {
+            active: serviceSheet.visible
+            focus: true
+            sourceComponent: ServiceManagementSheet {
+                focus: true
+                onDismissed: serviceSheet.close()
+            }
+        }
     }
 }

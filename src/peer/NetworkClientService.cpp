@@ -18,17 +18,6 @@ void logLine(const QString& function, const QString& message)
     ORV_LOG(function, message);
 }
 
-QString describeFailure(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const NetworkError& error) {
-        return error.errorDescription();
-    } catch (const PeerLinkError& error) {
-        return error.errorDescription();
-    }
-}
-
 } // namespace
 
 QString describeSentMessage(const QString& text)
@@ -80,8 +69,9 @@ void NetworkClientService::startBrowsing()
     browser_ = later(discovery_->browse(options_.serviceType, QStringLiteral("local")));
     QObject::connect(browser_.get(), &DiscoveryOperation::browsed, this,
                      &NetworkClientService::handleBrowseEvent);
-    QObject::connect(browser_.get(), &DiscoveryOperation::failed, this, [](const QString& error) {
+    QObject::connect(browser_.get(), &DiscoveryOperation::failed, this, [this](const QString& error) {
         ORV_LOG(QStringLiteral("startBrowsing()"), QStringLiteral("❌ 服务发现失败: ") + error);
+        Q_EMIT browseFailed(error);
     });
     ORV_LOG(QStringLiteral("startBrowsing()"), QStringLiteral("🔍 开始发现服务..."));
 }

@@ -2,6 +2,7 @@
 
 #include "peer/LaterPtr.h"
 #include "peer/PeerConnection.h"
+#include "peer/PeerLink.h"
 #include "peer/PeerRecords.h"
 #include "peer/PeerTimer.h"
 #include "peer/ServiceDiscovery.h"
@@ -26,7 +27,7 @@ struct PeerClientOptions
 // The one peer client: browses DNS-SD for other installations, publishes each result set,
 // holds at most one connection to a peer and writes messages to it, one line each. Replies are
 // only logged. GUI thread only.
-class NetworkClientService : public QObject, public IPeerClient
+class NetworkClientService : public PeerLink, public IPeerClient
 {
     Q_OBJECT
 
@@ -42,24 +43,20 @@ public:
     bool isConnected() const;
     bool isReady() const override { return isConnected(); }
 
-    void startBrowsing();
-    void stopBrowsing();
+    void startBrowsing() override;
+    void stopBrowsing() override;
 
     // Drops any held connection, then connects to the service and returns once it is ready.
     // Throws NetworkError (cancelled, timeout) or PeerLinkError.
-    QCoro::Task<void> connect(ServiceEndpoint endpoint, QString serviceName);
-    void disconnect();
+    QCoro::Task<void> connect(ServiceEndpoint endpoint, QString serviceName) override;
+    void disconnect() override;
 
     // Fire and forget: a failure is only logged.
     void sendMessage(const QString& text) override;
     // Returns once the system has taken the bytes. Throws NetworkError (notConnected,
     // invalidEndpoint) or PeerLinkError.
     QCoro::Task<void> sendMessageAsync(QString text);
-    QCoro::Task<void> ping();
-
-Q_SIGNALS:
-    // The complete current result set, after each change; never the same set twice in a burst.
-    void discoveredServices(const QList<orvane::BrowseResult>& results);
+    QCoro::Task<void> ping() override;
 
 private:
     struct Entry

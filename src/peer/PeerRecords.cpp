@@ -153,4 +153,19 @@ BonjourServiceModel::BonjourServiceModel(QString name, ServiceEndpoint endpoint,
         platform = servicePlatformFromRaw(*platformText).value_or(ServicePlatform::unknown);
 }
 
+QString describeFailure(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const NetworkError& error) {
+        return error.errorDescription();
+    } catch (const PeerLinkError& error) {
+        return error.errorDescription();
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
 } // namespace orvane

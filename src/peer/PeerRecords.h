@@ -102,6 +102,9 @@ private:
     QByteArray what_;
 };
 
+// The text a failed peer-link operation shows the user: the error's own description.
+QString describeFailure(std::exception_ptr failure);
+
 enum class KeepAliveError
 {
     timeout,

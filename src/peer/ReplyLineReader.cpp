@@ -7,14 +7,22 @@ namespace orvane {
 QStringList ReplyLineReader::feed(const QByteArray& piece)
 {
     QStringList texts;
+    for (const QByteArray& line : feedLines(piece))
+        texts.append(shownText(line));
+    return texts;
+}
+
+QList<QByteArray> ReplyLineReader::feedLines(const QByteArray& piece)
+{
+    QList<QByteArray> lines;
     if (overlong_)
-        return texts;
+        return lines;
     pending_ += piece;
     qsizetype from = 0;
     for (qsizetype end = 0; (end = pending_.indexOf('\n', from)) >= 0; from = end + 1) {
         if (end - from > maxLineLength)
             break;
-        texts.append(shownText(pending_.mid(from, end - from)));
+        lines.append(pending_.mid(from, end - from));
     }
     pending_.remove(0, from);
     const qsizetype nextEnd = pending_.indexOf('\n');
@@ -22,7 +30,7 @@ QStringList ReplyLineReader::feed(const QByteArray& piece)
         pending_.clear();
         overlong_ = true;
     }
-    return texts;
+    return lines;
 }
 
 QString ReplyLineReader::shownText(const QByteArray& line)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,8 @@ public:
 
     // The texts of the lines this piece completes.
     QStringList feed(const QByteArray& piece);
+    // The same lines as they came, without their LF.
+    QList<QByteArray> feedLines(const QByteArray& piece);
     // True once a line ran over the limit; nothing is read after that.
     bool isOverlong() const { return overlong_; }
     qsizetype buffered() const { return pending_.size(); }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QQmlProperty>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -213,8 +214,8 @@ Item {
     const auto edgeStroke = [&] { return find(read(edge, "item").value<QQuickItem*>(), "defaultStroke"); };
     ASSERT_NE(edgeStroke(), nullptr) << "the white border";
     EXPECT_TRUE(edgeStroke()->isVisible());
-    EXPECT_NEAR(read(edgeStroke(), "strokeColor").value<QColor>().alphaF(), 0.45, 0.01);
-    EXPECT_EQ(read(edgeStroke(), "strokeWidth").toReal(), 1.5);
+    EXPECT_NEAR(QQmlProperty::read(edgeStroke(), QStringLiteral("border.color")).value<QColor>().alphaF(), 0.45, 0.01);
+    EXPECT_EQ(QQmlProperty::read(edgeStroke(), QStringLiteral("border.width")).toReal(), 1.5);
     AppearancesSettings::shared().setReduceCardEffect(true);
     EXPECT_EQ(edgeStroke(), nullptr) << "rounded corners only";
     AppearancesSettings::shared().setReduceCardEffect(false);

@@ -164,6 +164,17 @@ namespace {
     QT_TRANSLATE_NOOP("Orvane", "restore"),
     QT_TRANSLATE_NOOP("Orvane", "reset"),
     QT_TRANSLATE_NOOP("Orvane", "confirm"),
+    QT_TRANSLATE_NOOP("Orvane", "lan_services"),
+    QT_TRANSLATE_NOOP("Orvane", "error"),
+    QT_TRANSLATE_NOOP("Orvane", "no_services_found"),
+    QT_TRANSLATE_NOOP("Orvane", "ensure_same_lan_as_server"),
+    QT_TRANSLATE_NOOP("Orvane", "start_scanning"),
+    QT_TRANSLATE_NOOP("Orvane", "正在扫描局域网服务..."),
+    QT_TRANSLATE_NOOP("Orvane", "connecting"),
+    QT_TRANSLATE_NOOP("Orvane", "connected"),
+    QT_TRANSLATE_NOOP("Orvane", "retry"),
+    QT_TRANSLATE_NOOP("Orvane", "断开"),
+    QT_TRANSLATE_NOOP("Orvane", "版本: %1"),
 };
 } // namespace
 } // namespace orvane

@@ -1,0 +1,250 @@
+#include "peer/NetworkServerService.h"
+
+#include "core/platform/Log.h"
+
+#include <QStringDecoder>
+
+namespace orvane {
+
+namespace {
+
+const QString listenerStartFunction = QStringLiteral("startService(port:)");
+const QString listenerConnectionFunction = QStringLiteral("handleNewConnection(_:)");
+const QString listenerReceiveFunction = QStringLiteral("receiveMessage(from:)");
+const QString listenerSendFunction = QStringLiteral("sendMessage(_:to:)");
+
+// A URL shows without its query; any other text with its control characters escaped.
+QString shownLine(const QString& text)
+{
+    if (peerHandOff(text))
+        return log::redactUrl(QUrl(text).adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment));
+    return ReplyLineReader::shownText(text.toUtf8());
+}
+
+} // namespace
+
+NetworkServerService::NetworkServerService(std::shared_ptr<ServiceDiscovery> discovery, QString serviceName,
+                                           QString serviceType, Options options)
+    : discovery_(std::move(discovery))
+    , serviceName_(std::move(serviceName))
+    , serviceType_(std::move(serviceType))
+    , options_(options)
+{
+    QObject::connect(&server_, &QTcpServer::newConnection, this, &NetworkServerService::accept);
+}
+
+NetworkServerService::~NetworkServerService()
+{
+    for (const auto& connection : connections_)
+        connection->socket->disconnect(this);
+}
+
+bool NetworkServerService::startService(quint16 port)
+{
+    server_.close();
+    if (!server_.listen(QHostAddress::Any, port)) {
+        ORV_LOG(listenerStartFunction, QStringLiteral("❌ 创建服务失败: ") + server_.errorString());
+        return false;
+    }
+    registration_ = later(discovery_->registerService(serviceName_, serviceType_, server_.serverPort(),
+                                                      TxtRecord::fromEntries({"version=1.0"})));
+    QObject::connect(registration_.get(), &DiscoveryOperation::registered, this, [this](const QString& name) {
+        advertisedName_ = name;
+        ORV_LOG(listenerStartFunction, QStringLiteral("✅ 服务发布成功: ") + name);
+        Q_EMIT advertised(name);
+    });
+    QObject::connect(registration_.get(), &DiscoveryOperation::failed, this, [](const QString& error) {
+        ORV_LOG(listenerStartFunction, QStringLiteral("❌ 服务发布失败: ") + error);
+    });
+    return true;
+}
+
+void NetworkServerService::stop()
+{
+    while (!connections_.empty())
+        drop(connections_.front().get());
+}
+
+void NetworkServerService::withdraw()
+{
+    if (registration_ || server_.isListening())
+        ORV_LOG(listenerStartFunction, QStringLiteral("⏹️ 服务已取消"));
+    registration_.reset();
+    advertisedName_.clear();
+    server_.close();
+    stop();
+}
+
+void NetworkServerService::accept()
+{
+    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        // A dual-stack socket reports IPv4 peers as mapped IPv6 addresses.
+        QHostAddress peer = socket->peerAddress();
+        bool isIPv4 = false;
+        if (const quint32 v4 = peer.toIPv4Address(&isIPv4); isIPv4)
+            peer = QHostAddress(v4);
+        const QString address = peer.toString();
+        ORV_LOG(listenerStartFunction,
+                QStringLiteral("new connection %1:%2").arg(address).arg(socket->peerPort()));
+        const auto fromThere = std::count_if(connections_.begin(), connections_.end(),
+                                             [&](const auto& held) { return held->address == address; });
+        if (static_cast<int>(connections_.size()) >= options_.maxConnections ||
+            fromThere >= options_.maxConnectionsPerAddress) {
+            // Each connection holds a buffer and may ask the viewer: a few are plenty.
+            ORV_LOG(listenerStartFunction, QStringLiteral("❌ 连接过多，已拒绝: ") + address);
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        auto connection = std::make_unique<Connection>();
+        connection->socket.reset(socket);
+        connection->address = address;
+        Connection* held = connection.get();
+        connections_.push_back(std::move(connection));
+        QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+            if (Connection* connection = find(socket))
+                receive(connection);
+        });
+        QObject::connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            if (Connection* connection = find(socket)) {
+                ORV_LOG(listenerReceiveFunction, QStringLiteral("连接关闭"));
+                drop(connection);
+            }
+        });
+        QObject::connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] {
+            Connection* connection = find(socket);
+            if (!connection || socket->error() == QAbstractSocket::RemoteHostClosedError)
+                return;
+            ORV_LOG(listenerReceiveFunction, QStringLiteral("接收错误: ") + socket->errorString());
+            drop(connection);
+        });
+        ORV_LOG(listenerConnectionFunction, QStringLiteral("✅ 客户端连接成功"));
+        receive(held);
+    }
+}
+
+NetworkServerService::Connection* NetworkServerService::find(QTcpSocket* socket) const
+{
+    for (const auto& connection : connections_) {
+        if (connection->socket.get() == socket)
+            return connection.get();
+    }
+    return nullptr;
+}
+
+void NetworkServerService::receive(Connection* connection)
+{
+    QTcpSocket* socket = connection->socket.get();
+    while (socket->bytesAvailable() > 0) {
+        const QList<QByteArray> lines = connection->lines.feedLines(socket->read(64 * 1024));
+        for (const QByteArray& line : lines) {
+            handleLine(connection, line);
+            if (!find(socket))
+                return;
+        }
+        if (connection->lines.isOverlong()) {
+            ORV_LOG(listenerReceiveFunction, QStringLiteral("接收错误: line longer than %1 bytes from %2")
+                                                 .arg(ReplyLineReader::maxLineLength)
+                                                 .arg(connection->address));
+            drop(connection);
+            return;
+        }
+    }
+}
+
+void NetworkServerService::handleLine(Connection* connection, const QByteArray& line)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(line);
+    if (decoder.hasError())
+        text = QStringLiteral("二进制数据");
+    ORV_LOG(listenerReceiveFunction,
+            QStringLiteral("收到消息: %1 (%2)").arg(shownLine(text), connection->address));
+    if (const std::optional<PeerHandOff> handOff = peerHandOff(text)) {
+        if (connection->approved) {
+            if (opener_)
+                opener_(*handOff);
+        } else {
+            ask(connection, *handOff);
+        }
+    }
+    const QString echo = QStringLiteral("回声: ");
+    send(connection, echo + text, echo + shownLine(text));
+}
+
+void NetworkServerService::send(Connection* connection, const QString& line, const QString& logged)
+{
+    if (connection->socket->write(line.toUtf8() + '\n') < 0) {
+        ORV_LOG(listenerSendFunction, QStringLiteral("❌ 发送消息失败: ") + connection->socket->errorString());
+        return;
+    }
+    ORV_LOG(listenerSendFunction, QStringLiteral("📤 发送消息成功: %1 (%2)").arg(logged, connection->address));
+}
+
+void NetworkServerService::drop(Connection* connection)
+{
+    forgetRequests(connection);
+    const auto found = std::find_if(connections_.begin(), connections_.end(),
+                                    [&](const auto& held) { return held.get() == connection; });
+    if (found == connections_.end())
+        return;
+    std::unique_ptr<Connection> dropped = std::move(*found);
+    connections_.erase(found);
+    dropped->socket->disconnect(this);
+    dropped->socket->abort();
+    ORV_LOG(listenerConnectionFunction, QStringLiteral("⏹️ 连接已取消"));
+}
+
+void NetworkServerService::ask(Connection* connection, const PeerHandOff& handOff)
+{
+    // One question per connection: a newer hand-off replaces the one still waiting.
+    for (Request& request : requests_) {
+        if (request.connection == connection) {
+            request.handOff = handOff;
+            Q_EMIT approvalChanged();
+            return;
+        }
+    }
+    requests_.push_back({connection, handOff});
+    Q_EMIT approvalChanged();
+}
+
+void NetworkServerService::forgetRequests(Connection* connection)
+{
+    const auto before = requests_.size();
+    std::erase_if(requests_, [&](const Request& request) { return request.connection == connection; });
+    if (requests_.size() != before)
+        Q_EMIT approvalChanged();
+}
+
+QString NetworkServerService::approvalAddress() const
+{
+    return requests_.empty() ? QString() : requests_.front().connection->address;
+}
+
+QString NetworkServerService::approvalHost() const
+{
+    return requests_.empty() ? QString() : requests_.front().handOff.url.host();
+}
+
+void NetworkServerService::allow()
+{
+    if (requests_.empty())
+        return;
+    const Request request = requests_.front();
+    requests_.pop_front();
+    request.connection->approved = true;
+    Q_EMIT approvalChanged();
+    if (opener_)
+        opener_(request.handOff);
+}
+
+void NetworkServerService::deny()
+{
+    if (requests_.empty())
+        return;
+    requests_.pop_front();
+    Q_EMIT approvalChanged();
+}
+
+} // namespace orvane

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "peer/LaterPtr.h"
+#include "peer/PeerHandOff.h"
+#include "peer/ReplyLineReader.h"
+#include "peer/ServiceDiscovery.h"
+
+#include <QObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace orvane {
+
+struct PeerListenerOptions
+{
+    int maxConnections = 8;
+    int maxConnectionsPerAddress = 2;
+};
+
+// The accepting side of the peer link: advertises this installation over DNS-SD, accepts
+// peers' connections, logs and echoes every line, and hands a line that names a stream to the
+// opener only once the viewer has allowed that connection. GUI thread only.
+class NetworkServerService : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool hasApprovalRequest READ hasApprovalRequest NOTIFY approvalChanged)
+    // The asking peer's address and the host of the URL it sent (no path or query).
+    Q_PROPERTY(QString approvalAddress READ approvalAddress NOTIFY approvalChanged)
+    Q_PROPERTY(QString approvalHost READ approvalHost NOTIFY approvalChanged)
+
+public:
+    using Options = PeerListenerOptions;
+    using Opener = std::function<void(const PeerHandOff&)>;
+
+    NetworkServerService(std::shared_ptr<ServiceDiscovery> discovery, QString serviceName,
+                         QString serviceType = QStringLiteral("_orvane._tcp"), Options options = {});
+    ~NetworkServerService() override;
+
+    void setOpener(Opener opener) { opener_ = std::move(opener); }
+
+    // Listens on IPv4 and IPv6 (port 0: one the system picks) and advertises the service.
+    bool startService(quint16 port = 0);
+    // Closes every connection; the listener and its advertisement stay.
+    void stop();
+    // Withdraws the advertisement, stops listening and closes every connection.
+    void withdraw();
+
+    quint16 port() const { return server_.serverPort(); }
+    // The name the advertisement holds (the daemon renames on a conflict); empty until then.
+    QString advertisedName() const { return advertisedName_; }
+    int connectionCount() const { return static_cast<int>(connections_.size()); }
+
+    bool hasApprovalRequest() const { return !requests_.empty(); }
+    QString approvalAddress() const;
+    QString approvalHost() const;
+    // Plays the asked-for URL and trusts its connection while it lasts.
+    Q_INVOKABLE void allow();
+    Q_INVOKABLE void deny();
+
+Q_SIGNALS:
+    void approvalChanged();
+    void advertised(const QString& name);
+
+private:
+    struct Connection
+    {
+        std::unique_ptr<QTcpSocket, DeleteLater> socket;
+        QString address;
+        ReplyLineReader lines;
+        bool approved = false;
+    };
+    struct Request
+    {
+        Connection* connection;
+        PeerHandOff handOff;
+    };
+
+    void accept();
+    void receive(Connection* connection);
+    void handleLine(Connection* connection, const QByteArray& line);
+    // `line` holds no LF: it came from one.
+    void send(Connection* connection, const QString& line, const QString& logged);
+    void drop(Connection* connection);
+    void ask(Connection* connection, const PeerHandOff& handOff);
+    void forgetRequests(Connection* connection);
+    Connection* find(QTcpSocket* socket) const;
+
+    std::shared_ptr<ServiceDiscovery> discovery_;
+    QString serviceName_;
+    QString serviceType_;
+    Options options_;
+    Opener opener_;
+    QTcpServer server_;
+    LaterPtr<DiscoveryOperation> registration_;
+    QString advertisedName_;
+    std::vector<std::unique_ptr<Connection>> connections_;
+    std::deque<Request> requests_;
+};
+
+} // namespace orvane

@@ -1,0 +1,197 @@
+#include "FakeDiscovery.h"
+
+#include "core/platform/Log.h"
+#include "peer/NetworkServerService.h"
+#include "support/Wait.h"
+
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+using test::waitUntil;
+
+TEST(PeerHandOffLine, OnlyWholeStreamLinesAreHandedOff)
+{
+    struct Case
+    {
+        const char* line;
+        std::optional<PeerHandOff::Kind> kind;
+    };
+    const std::vector<Case> cases{
+        {"http://127.0.0.1:8096/videos/1/stream.mp4?api_key=k", PeerHandOff::Kind::stream},
+        {"rtsp://h/live", PeerHandOff::Kind::stream},
+        {"orvane://h/a.mp4", PeerHandOff::Kind::link},
+        {"orvanes://h/a.mp4", PeerHandOff::Kind::link},
+        {"ORVANE://h/a.mp4", std::nullopt},
+        {" orvane://h/a.mp4", std::nullopt},
+        {"http://h/a.mp4 ", std::nullopt},
+        {"orvanex://h/a", std::nullopt},
+        {"orvane://play?type=url&url=http://h/a.mp4", std::nullopt},
+        {"orvane://route/media/1", std::nullopt},
+        {"orvane://drive/x", std::nullopt},
+        {"file:///etc/passwd", std::nullopt},
+        {"orvane:///etc/passwd", std::nullopt},
+        {"PING", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::optional<PeerHandOff> handOff = peerHandOff(QString::fromUtf8(c.line));
+        ASSERT_EQ(handOff.has_value(), c.kind.has_value());
+        if (handOff)
+            EXPECT_EQ(handOff->kind, *c.kind);
+    }
+    EXPECT_EQ(peerHandOff(QStringLiteral("rtsp://h/live"))->url, QUrl(QStringLiteral("rtsp://h/live")));
+}
+
+// A listener on loopback over the fake DNS-SD, with an opener that writes down what it gets.
+struct ListenerFixture : ::testing::Test
+{
+    ListenerFixture()
+    {
+        listener.setOpener([this](const PeerHandOff& handOff) { opened.append(handOff.url.toString()); });
+        EXPECT_TRUE(listener.startService());
+    }
+
+    std::unique_ptr<QTcpSocket> peer()
+    {
+        auto socket = std::make_unique<QTcpSocket>();
+        const int before = listener.connectionCount();
+        socket->connectToHost(QHostAddress::LocalHost, listener.port());
+        EXPECT_TRUE(socket->waitForConnected(10'000));
+        EXPECT_TRUE(waitUntil([&] { return listener.connectionCount() == before + 1; }));
+        return socket;
+    }
+
+    // The echo lines the peer got, once there are `count` of them.
+    static QList<QByteArray> echoes(QTcpSocket& socket, qsizetype count)
+    {
+        QByteArray received;
+        waitUntil([&] {
+            received += socket.readAll();
+            return received.count('\n') >= count;
+        });
+        QList<QByteArray> lines = received.split('\n');
+        lines.removeLast();
+        return lines;
+    }
+
+    log::CaptureSink logs;
+    std::shared_ptr<test::FakeDiscovery> discovery = std::make_shared<test::FakeDiscovery>();
+    NetworkServerService listener{discovery, QStringLiteral("Box")};
+    QStringList opened;
+};
+
+TEST_F(ListenerFixture, EchoesEveryLineAndOpensOnlyWhatTheViewerAllowed)
+{
+    auto socket = peer();
+    socket->write("PING\n\xff\xfe\nfile:///etc/passwd\n");
+    EXPECT_EQ(echoes(*socket, 3),
+              (QList<QByteArray>{"回声: PING", "回声: 二进制数据", "回声: file:///etc/passwd"}));
+    EXPECT_FALSE(listener.hasApprovalRequest());
+
+    // A line over three writes is one line.
+    socket->write("http://127.0.0.1");
+    socket->flush();
+    waitUntil([] { return false; }, std::chrono::milliseconds(20));
+    socket->write(":9/a.mp4?api_key=");
+    socket->flush();
+    socket->write("secret\n");
+    EXPECT_EQ(echoes(*socket, 1), QList<QByteArray>{"回声: http://127.0.0.1:9/a.mp4?api_key=secret"});
+    ASSERT_TRUE(listener.hasApprovalRequest());
+    EXPECT_EQ(listener.approvalAddress(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(listener.approvalHost(), QStringLiteral("127.0.0.1"));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_FALSE(logs.contains(QStringLiteral("secret")));
+
+    // A newer hand-off replaces the waiting one; "allow" plays it and trusts the connection.
+    socket->write("orvanes://h/b.mp4\n");
+    echoes(*socket, 1);
+    EXPECT_EQ(listener.approvalHost(), QStringLiteral("h"));
+    listener.allow();
+    EXPECT_EQ(opened, QStringList{"orvanes://h/b.mp4"});
+    socket->write("rtsp://h/live\n");
+    echoes(*socket, 1);
+    EXPECT_EQ(opened, (QStringList{"orvanes://h/b.mp4", "rtsp://h/live"}));
+    EXPECT_FALSE(listener.hasApprovalRequest());
+}
+
+TEST_F(ListenerFixture, DeniedAndClosedRequestsOpenNothing)
+{
+    auto first = peer();
+    auto second = peer();
+    first->write("http://h/1.mp4\n");
+    second->write("http://h/2.mp4\n");
+    ASSERT_TRUE(waitUntil([&] { return listener.approvalHost() == QStringLiteral("h"); }));
+    echoes(*first, 1);
+    echoes(*second, 1);
+    listener.deny();
+    ASSERT_TRUE(listener.hasApprovalRequest()); // the second connection's turn
+    second->close();
+    EXPECT_TRUE(waitUntil([&] { return !listener.hasApprovalRequest(); }));
+    EXPECT_TRUE(opened.isEmpty());
+    // Denied is not trusted: the next hand-off asks again.
+    first->write("http://h/3.mp4\n");
+    EXPECT_TRUE(waitUntil([&] { return listener.hasApprovalRequest(); }));
+}
+
+TEST_F(ListenerFixture, ClosesWhatItCannotHold)
+{
+    // A close without data.
+    auto quiet = peer();
+    quiet->close();
+    ASSERT_TRUE(waitUntil([&] { return listener.connectionCount() == 0; }));
+    EXPECT_TRUE(logs.contains(QStringLiteral("连接关闭")));
+    EXPECT_TRUE(logs.contains(QStringLiteral("⏹️ 连接已取消")));
+
+    // A line that never ends.
+    auto flood = peer();
+    flood->write(QByteArray(ReplyLineReader::maxLineLength + 1, 'a'));
+    EXPECT_TRUE(waitUntil([&] { return listener.connectionCount() == 0; }));
+
+    // Two per address.
+    auto a = peer();
+    auto b = peer();
+    QTcpSocket third;
+    third.connectToHost(QHostAddress::LocalHost, listener.port());
+    EXPECT_TRUE(waitUntil([&] { return third.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(listener.connectionCount(), 2);
+    EXPECT_TRUE(logs.contains(QStringLiteral("❌ 连接过多，已拒绝: 127.0.0.1")));
+
+    // stop() closes both and keeps listening.
+    listener.stop();
+    EXPECT_EQ(listener.connectionCount(), 0);
+    EXPECT_TRUE(waitUntil([&] { return a->state() == QAbstractSocket::UnconnectedState; }));
+    auto again = peer();
+    EXPECT_EQ(listener.connectionCount(), 1);
+
+    // Withdrawn: no more connections.
+    listener.withdraw();
+    QTcpSocket late;
+    late.connectToHost(QHostAddress::LocalHost, listener.port());
+    EXPECT_FALSE(late.waitForConnected(2'000));
+}
+
+TEST(PeerListenerLimit, ANinthConnectionIsRefused)
+{
+    auto discovery = std::make_shared<test::FakeDiscovery>();
+    NetworkServerService listener(discovery, QStringLiteral("Box"), QStringLiteral("_orvane._tcp"), {8, 100});
+    ASSERT_TRUE(listener.startService());
+    std::vector<std::unique_ptr<QTcpSocket>> peers;
+    for (int i = 0; i < 9; ++i) {
+        peers.push_back(std::make_unique<QTcpSocket>());
+        peers.back()->connectToHost(QHostAddress::LocalHost, listener.port());
+    }
+    EXPECT_TRUE(waitUntil([&] {
+        return std::count_if(peers.begin(), peers.end(), [](const auto& peer) {
+                   return peer->state() == QAbstractSocket::UnconnectedState;
+               }) == 1;
+    }));
+    EXPECT_EQ(listener.connectionCount(), 8);
+}
+
+} // namespace
+} // namespace orvane

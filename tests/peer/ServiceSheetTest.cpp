@@ -1,0 +1,281 @@
+// The service list sheet offscreen, driven by keys, over the peer list on a scripted client.
+#include "ScriptedPeerLink.h"
+
+#include "peer/BonjourServiceViewModel.h"
+#include "support/QuickItems.h"
+#include "support/ScreenGrab.h"
+#include "support/Wait.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+using test::readProperty;
+using test::waitUntil;
+
+BrowseResult peer(const QString& name, QList<QByteArray> txt = {})
+{
+    BrowseResult result{{name, QStringLiteral("_orvane._tcp."), QStringLiteral("local."), 1}, std::nullopt};
+    result.endpoint.host = name.toLower().remove(QLatin1Char(' ')) + QStringLiteral(".local.");
+    result.endpoint.address = QHostAddress(QStringLiteral("192.168.1.20"));
+    result.endpoint.port = 5353;
+    if (!txt.isEmpty())
+        result.txtRecord = TxtRecord::fromEntries(txt);
+    return result;
+}
+
+class ServiceSheetStage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        BonjourServiceViewModel::installShared(&viewModel);
+        window.resize(1920, 1080);
+        window.setColor(QColor(0x10, 0x14, 0x1c));
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    }
+
+    void open()
+    {
+        QQmlComponent component(&engine,
+                                QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Peer/ServiceManagementSheet.qml")));
+        // As a loader makes it: in the window before it completes.
+        sheet.reset(qobject_cast<QQuickItem*>(component.beginCreate(engine.rootContext())));
+        ASSERT_TRUE(sheet) << component.errorString().toStdString();
+        sheet->setParentItem(window.contentItem());
+        sheet->setPosition({320, 110});
+        component.completeCreate();
+        dismissed = std::make_unique<QSignalSpy>(sheet.get(), SIGNAL(dismissed()));
+        window.show();
+        window.requestActivate();
+        ASSERT_TRUE(waitUntil([&] { return window.isActive(); }));
+    }
+
+    void TearDown() override
+    {
+        sheet.reset();
+        BonjourServiceViewModel::installShared(nullptr);
+    }
+
+    QQuickItem* item(const char* name) const
+    {
+        return test::findItem(sheet.get(), QString::fromLatin1(name));
+    }
+    void key(int key) { QTest::keyClick(&window, Qt::Key(key)); }
+
+    QQuickItem* row(const QString& name) const
+    {
+        for (QQuickItem* candidate : test::findItems(sheet.get(), QStringLiteral("serviceRow")))
+            if (readProperty(candidate, "name").toString() == name)
+                return candidate;
+        return nullptr;
+    }
+    QString idOf(const QString& name) const
+    {
+        for (const BonjourServiceModel& record : viewModel.records())
+            if (record.name == name)
+                return record.id.toString(QUuid::WithoutBraces);
+        return {};
+    }
+    QUuid uuidOf(const QString& name) const { return QUuid(idOf(name)); }
+
+    // The name of the item that holds the focus, or of its nearest named ancestor, and the row
+    // it sits in when there is one.
+    QString focused() const
+    {
+        QString where;
+        for (QQuickItem* at = window.activeFocusItem(); at; at = at->parentItem()) {
+            if (where.isEmpty() && !at->objectName().isEmpty())
+                where = at->objectName();
+            if (at->objectName() == QLatin1String("serviceRow"))
+                return where + QLatin1Char('@') + readProperty(at, "name").toString();
+        }
+        return where;
+    }
+    bool focusIs(const QString& expected) const
+    {
+        const bool found = waitUntil([&] { return focused() == expected; });
+        if (!found)
+            ADD_FAILURE() << "focus is on " << focused().toStdString() << ", not " << expected.toStdString();
+        return found;
+    }
+    QString text(QQuickItem* within, const char* name) const
+    {
+        return readProperty(test::findItem(within, QString::fromLatin1(name)), "text").toString();
+    }
+    bool shown(QQuickItem* within, const char* name) const
+    {
+        QQuickItem* found = test::findItem(within, QString::fromLatin1(name));
+        return found && found->isVisible();
+    }
+
+    std::shared_ptr<test::ScriptedPeerLink> link = std::make_shared<test::ScriptedPeerLink>();
+    test::ManualSleeper sleeper;
+    BonjourServiceViewModel viewModel{link, {}, sleeper.sleeper()};
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> sheet;
+    std::unique_ptr<QSignalSpy> dismissed;
+};
+
+TEST_F(ServiceSheetStage, ScanningThenEmptyThenScanningAgain)
+{
+    open();
+    EXPECT_EQ(link->calls, QStringList{"startBrowsing"});
+    EXPECT_TRUE(shown(sheet.get(), "scanningState"));
+    EXPECT_FALSE(shown(sheet.get(), "startScanningButton"));
+    EXPECT_EQ(readProperty(item("scanButton"), "symbol").toString(), QStringLiteral("stop.circle"));
+    ASSERT_TRUE(focusIs(QStringLiteral("closeButton")));
+    test::grabScreen(window, QStringLiteral("peer-sheet-scanning"));
+
+    key(Qt::Key_Right);
+    ASSERT_TRUE(focusIs(QStringLiteral("scanButton")));
+    key(Qt::Key_Return);
+    EXPECT_EQ(link->calls.last(), QStringLiteral("stopBrowsing"));
+    EXPECT_FALSE(viewModel.isScanning());
+    EXPECT_TRUE(shown(sheet.get(), "emptyState"));
+    EXPECT_EQ(readProperty(item("scanButton"), "symbol").toString(), QStringLiteral("arrow.clockwise"));
+    test::grabScreen(window, QStringLiteral("peer-sheet-empty"));
+
+    // Both start buttons start a scan.
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusIs(QStringLiteral("startScanningButton")));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(viewModel.isScanning());
+    EXPECT_EQ(link->count(QStringLiteral("startBrowsing")), 2);
+    // The button went with the empty state; the toolbar takes the focus where it left it.
+    ASSERT_TRUE(focusIs(QStringLiteral("scanButton")));
+    key(Qt::Key_Return);
+    EXPECT_FALSE(viewModel.isScanning());
+    key(Qt::Key_Return);
+    EXPECT_EQ(link->count(QStringLiteral("startBrowsing")), 3);
+}
+
+TEST_F(ServiceSheetStage, OpeningWhileScanningAndClosingCallNothing)
+{
+    viewModel.startScanning();
+    link->calls.clear();
+    open();
+    EXPECT_TRUE(link->calls.isEmpty());
+    key(Qt::Key_Escape);
+    EXPECT_EQ(dismissed->size(), 1);
+    key(Qt::Key_Right);
+    key(Qt::Key_Left);
+    key(Qt::Key_Return); // "close"
+    EXPECT_EQ(dismissed->size(), 2);
+    EXPECT_TRUE(link->calls.isEmpty());
+}
+
+TEST_F(ServiceSheetStage, RowsInEveryState)
+{
+    const QByteArray longNote = "a note far longer than the row is wide, " + QByteArray(300, 'x');
+    Q_EMIT link->discoveredServices({
+        peer(QStringLiteral("Living Room"), {"version=2.1", "platform=linux", "note=" + longNote}),
+        peer(QStringLiteral("connect"), {"platform=macos", "note=connected"}),
+        peer(QStringLiteral("Bedroom"), {}),
+        peer(QStringLiteral("Office"), {"platform=windows", "version=1.0"}),
+    });
+    open();
+    EXPECT_TRUE(shown(sheet.get(), "serviceList"));
+    EXPECT_FALSE(shown(sheet.get(), "scanningState"));
+    EXPECT_EQ(readProperty(item("scanButton"), "symbol").toString(), QStringLiteral("stop.circle"));
+    ASSERT_TRUE(focusIs(QStringLiteral("rowActionButton@Living Room")));
+
+    QQuickItem* living = row(QStringLiteral("Living Room"));
+    ASSERT_TRUE(living);
+    EXPECT_EQ(text(living, "versionLine"), QStringLiteral("Version: 2.1"));
+    EXPECT_EQ(readProperty(test::findItem(living, QStringLiteral("noteLine")), "lineCount").toInt(), 1);
+    EXPECT_TRUE(readProperty(test::findItem(living, QStringLiteral("noteLine")), "truncated").toBool());
+    EXPECT_EQ(text(living, "hostLine"), QStringLiteral("livingroom.local · 192.168.1.20"));
+    EXPECT_EQ(text(living, "stateLabel"), QStringLiteral("Not connected"));
+    EXPECT_EQ(text(living, "rowActionButton"), QStringLiteral("Connect"));
+    // Names and notes are shown as they are, even when they are keys of the string table.
+    QQuickItem* named = row(QStringLiteral("connect"));
+    ASSERT_TRUE(named);
+    EXPECT_EQ(text(named, "nameLine"), QStringLiteral("connect"));
+    EXPECT_EQ(text(named, "noteLine"), QStringLiteral("connected"));
+    EXPECT_FALSE(shown(named, "versionLine"));
+    QQuickItem* bare = row(QStringLiteral("Bedroom"));
+    ASSERT_TRUE(bare);
+    EXPECT_FALSE(shown(bare, "versionLine"));
+    EXPECT_FALSE(shown(bare, "noteLine"));
+    test::grabScreen(window, QStringLiteral("peer-sheet-list"));
+
+    // Enter connects: the row waits with a spinner and nothing to focus.
+    key(Qt::Key_Return);
+    EXPECT_EQ(link->calls.last(), QStringLiteral("connect Living Room"));
+    EXPECT_TRUE(shown(living, "rowSpinner"));
+    EXPECT_FALSE(shown(living, "rowActionButton"));
+    EXPECT_EQ(text(living, "stateLabel"), QStringLiteral("Connecting…"));
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusIs(QStringLiteral("rowActionButton@connect")));
+    key(Qt::Key_Up);
+    // Up passes over the connecting row to the toolbar.
+    ASSERT_TRUE(focusIs(QStringLiteral("closeButton")));
+    test::grabScreen(window, QStringLiteral("peer-sheet-connecting"));
+
+    // Connected: the button comes back as "disconnect".
+    link->settle();
+    EXPECT_EQ(text(living, "stateLabel"), QStringLiteral("Connected"));
+    EXPECT_EQ(text(living, "rowActionButton"), QStringLiteral("Disconnect"));
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusIs(QStringLiteral("rowActionButton@Living Room")));
+
+    // A failed row: the retry button, and the alert over the sheet until "ok".
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusIs(QStringLiteral("rowActionButton@connect")));
+    key(Qt::Key_Return);
+    link->settle(std::make_exception_ptr(PeerLinkError(QStringLiteral("Connection refused"))));
+    EXPECT_EQ(text(named, "stateLabel"), QStringLiteral("连接失败: Connection refused"));
+    EXPECT_EQ(text(named, "rowActionButton"), QStringLiteral("Retry"));
+    ASSERT_TRUE(focusIs(QStringLiteral("alertOkButton")));
+    EXPECT_EQ(readProperty(item("alertMessage"), "text").toString(),
+              QStringLiteral("连接失败: Connection refused"));
+    test::grabScreen(window, QStringLiteral("peer-sheet-alert"));
+    key(Qt::Key_Down); // the alert keeps the focus
+    key(Qt::Key_Return);
+    EXPECT_FALSE(viewModel.hasErrorMessage());
+    ASSERT_TRUE(focusIs(QStringLiteral("rowActionButton@connect")));
+    test::grabScreen(window, QStringLiteral("peer-sheet-failed"));
+
+    // That connect let the held peer go first; connect it again, then disconnect.
+    key(Qt::Key_Up);
+    ASSERT_TRUE(focusIs(QStringLiteral("rowActionButton@Living Room")));
+    EXPECT_EQ(text(living, "rowActionButton"), QStringLiteral("Connect"));
+    key(Qt::Key_Return);
+    link->settle();
+    ASSERT_TRUE(focusIs(QStringLiteral("rowActionButton@Living Room")));
+    EXPECT_EQ(text(living, "rowActionButton"), QStringLiteral("Disconnect"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(link->calls.last(), QStringLiteral("disconnect"));
+    EXPECT_TRUE(viewModel.connectedServiceId().isEmpty());
+    EXPECT_EQ(text(living, "rowActionButton"), QStringLiteral("Connect"));
+
+    // A disconnected row that the list holds as connected cannot connect; an empty failure
+    // text leaves the label's beginning alone.
+    key(Qt::Key_Return);
+    link->settle();
+    viewModel.services()->setState(uuidOf(QStringLiteral("Living Room")),
+                                   ServiceConnectionState::disconnected());
+    viewModel.services()->setState(uuidOf(QStringLiteral("connect")), ServiceConnectionState::failed({}));
+    EXPECT_FALSE(readProperty(test::findItem(living, QStringLiteral("rowActionButton")), "enabled").toBool());
+    EXPECT_EQ(text(living, "stateLabel"), QStringLiteral("Not connected"));
+    EXPECT_EQ(text(named, "stateLabel"), QStringLiteral("连接失败: "));
+    test::grabScreen(window, QStringLiteral("peer-sheet-disabled"));
+    // The disabled button is passed over.
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusIs(QStringLiteral("rowActionButton@connect")));
+    key(Qt::Key_Up);
+    ASSERT_TRUE(focusIs(QStringLiteral("closeButton")));
+}
+
+} // namespace
+} // namespace orvane
