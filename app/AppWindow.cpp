@@ -2,6 +2,7 @@
 
 #include "components/FontManager.h"
 #include "core/platform/Log.h"
+#include "core/platform/UiLanguage.h"
 #include "shell/ImageNetworkFactory.h"
 
 #include <QGuiApplication>
@@ -25,6 +26,8 @@ AppWindow::AppWindow(const Options& options)
     engine_.setNetworkAccessManagerFactory(&ImageNetworkFactory::shared());
     // Where the modules' QML files are compiled in.
     engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // A change of language shows at once, without a restart.
+    QObject::connect(&UiLanguage::shared(), &UiLanguage::changed, &engine_, &QQmlEngine::retranslate);
     engine_.load(QUrl(QStringLiteral("qrc:/qt/qml/Orvane/App/Main.qml")));
     QQuickWindow* root = window();
     if (!root) {

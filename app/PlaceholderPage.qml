@@ -28,7 +28,7 @@ FocusScope {
 
         Text {
             anchors.centerIn: parent
-            text: page.tab ? StringTable.text(page.tab.titleKey) : ""
+            text: page.tab ? qsTranslate("Orvane", page.tab.titleKey) : ""
             textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 48

@@ -10,6 +10,8 @@
 #include "WindowColorScheme.h"
 
 #include "core/database/DataManager.h"
+#include "core/platform/UiLanguage.h"
+#include "core/storage/UserDefaults.h"
 #include "drives/ORVXDriveHelper.h"
 #include "engine/MPVLibrary.h"
 #include "model/SiteManager.h"
@@ -40,6 +42,8 @@ int main(int argc, char* argv[])
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane"));
     // libmpv needs the C numeric locale; Qt has just set the user's.
     std::setlocale(LC_NUMERIC, "C");
+    // Every shown text in the desktop's language, or the one the settings name.
+    orvane::UiLanguage::shared().follow(orvane::UserDefaults::standard());
 
     // One app per user: a second start hands its link to the running one and ends, with a
     // failure status when the running one did not take it.

@@ -13,6 +13,9 @@ packages=(
   qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qtquick-particles
   qml6-module-qtquick-shapes qml6-module-qt-labs-lottieqt qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
   qml6-module-qt5compat-graphicaleffects qml6-module-qttest
+  # Qt's translation tools (lupdate, lrelease) and their CMake functions: the shown texts
+  # are compiled from translations/*.ts into the programs
+  qt6-l10n-tools qt6-tools-dev
   # Qt's SVG image plugin: the interface's own pictures are SVG
   libqt6svg6
   # a font with Chinese glyphs: many of the interface's labels are Chinese

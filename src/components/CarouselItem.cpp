@@ -1,7 +1,8 @@
 #include "components/CarouselItem.h"
 
 #include "components/SystemColor.h"
-#include "shell/StringTable.h"
+
+#include <QCoreApplication>
 
 namespace orvane {
 
@@ -23,7 +24,7 @@ QList<QColor> gradientFor(const std::optional<QString>& type)
 
 QString orText(const std::optional<QString>& value, const char* key)
 {
-    return value ? *value : StringTable::shared().text(QString::fromLatin1(key));
+    return value ? *value : QCoreApplication::translate("Orvane", key);
 }
 
 QString imageUrl(const ORVXMediaModel& media, std::optional<QString> ORVXImageModel::*field)

@@ -82,7 +82,7 @@ TVFocusEffect {
 
                     objectName: "title"
                     width: parent.width - 2 * parent.padding
-                    text: card.media.title !== "" ? card.media.title : StringTable.text("unknown_title")
+                    text: card.media.title !== "" ? card.media.title : qsTr("unknown_title")
                     textFormat: Text.PlainText
                     maximumLineCount: 1
                     elide: Text.ElideRight

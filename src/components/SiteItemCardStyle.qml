@@ -22,8 +22,8 @@ TVFocusEffect {
     implicitWidth: 320 + 2 * padding
     focus: true
     Accessible.role: Accessible.Button
-    Accessible.name: site.displayName + (current ? "，当前站点" : "")
-    Accessible.description: "点击切换到此站点，长按或右键显示更多选项"
+    Accessible.name: site.displayName + (current ? qsTr("，当前站点") : "")
+    Accessible.description: qsTr("点击切换到此站点，长按或右键显示更多选项")
 
     // Whether this card saw the select key go down: a release that follows a menu entry's
     // choice must not activate the card.
@@ -197,10 +197,10 @@ TVFocusEffect {
 
         MenuItem {
             objectName: "editEntry"
-            text: StringTable.text("modify")
+            text: qsTr("modify")
             contentItem: MenuEntryLabel { symbol: "pencil"; text: parent.text }
-            Accessible.name: "修改站点"
-            Accessible.description: "打开编辑界面修改站点信息"
+            Accessible.name: qsTr("修改站点")
+            Accessible.description: qsTr("打开编辑界面修改站点信息")
             onTriggered: card.edit()
             Keys.onReturnPressed: card.edit()
             Keys.onEnterPressed: card.edit()
@@ -211,10 +211,10 @@ TVFocusEffect {
             enabled: card.canDelete
             visible: card.canDelete
             height: visible ? implicitHeight : 0
-            text: StringTable.text("delete")
+            text: qsTr("delete")
             contentItem: MenuEntryLabel { symbol: "trash"; text: parent.text; color: SystemColor.red }
-            Accessible.name: StringTable.text("delete_site")
-            Accessible.description: "删除此站点，需要确认"
+            Accessible.name: qsTr("delete_site")
+            Accessible.description: qsTr("删除此站点，需要确认")
             onTriggered: card.remove()
             Keys.onReturnPressed: card.remove()
             Keys.onEnterPressed: card.remove()

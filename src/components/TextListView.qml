@@ -38,7 +38,7 @@ ListView {
         contentItem: Text {
             id: label
 
-            text: button.index === 0 ? StringTable.text("全季") : row.names[button.index - 1]
+            text: button.index === 0 ? qsTr("全季") : row.names[button.index - 1]
             textFormat: Text.PlainText
             verticalAlignment: Text.AlignVCenter
             color: button.selected ? "white" : Qt.rgba(0.92, 0.92, 0.96, 0.6)

@@ -9,8 +9,8 @@
 #include "core/registry/Uuid.h"
 #include "downloads/Aria2ClientError.h"
 #include "downloads/Aria2Request.h"
-#include "shell/StringTable.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroFuture>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -54,7 +54,7 @@ QCoro::Task<void> settle(const QCoro::Task<T>& task)
 
 QString stringText(const char* key)
 {
-    return StringTable::shared().text(QString::fromLatin1(key));
+    return QCoreApplication::translate("Orvane", key);
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 #include "core/registry/JsonErrorText.h"
 #include "core/registry/JsonText.h"
 #include "downloads/Aria2ClientError.h"
-#include "shell/StringTable.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 #include <nlohmann/json.hpp>
@@ -290,7 +290,7 @@ QString displayKey(Aria2DownloadStatus status)
 
 QString displayText(Aria2DownloadStatus status)
 {
-    return StringTable::shared().text(displayKey(status));
+    return QCoreApplication::translate("Orvane", qUtf8Printable(displayKey(status)));
 }
 
 qint64 readAria2Decimal(QStringView text)

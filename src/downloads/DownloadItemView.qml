@@ -146,7 +146,7 @@ FocusScope {
                     symbol: row.status === "paused" ? "play.circle" : "pause.circle"
                     symbolColor: row.status === "paused" ? "#34C759" : "#FF9F0A"
                     symbolSize: 48
-                    Accessible.name: StringTable.text(row.status === "paused" ? "resume" : "pause")
+                    Accessible.name: (row.status === "paused" ? qsTr("resume") : qsTr("pause"))
                     KeyNavigation.right: remove
                     onClicked: row.run(row.status === "paused" ? row.resumeRequested : row.pauseRequested, 0)
                 }
@@ -160,7 +160,7 @@ FocusScope {
                     symbol: "trash.circle"
                     symbolColor: "#FF453A"
                     symbolSize: 48
-                    Accessible.name: StringTable.text("delete")
+                    Accessible.name: qsTr("delete")
                     KeyNavigation.left: toggle.visible ? toggle : null
                     onClicked: row.run(row.removeRequested, 1)
                 }

@@ -159,7 +159,7 @@ FocusScope {
         objectName: "title"
         x: 80
         y: 64
-        text: StringTable.text("download_management")
+        text: qsTr("download_management")
         textFormat: Text.PlainText
         color: "white"
         font.pixelSize: 44
@@ -264,7 +264,7 @@ FocusScope {
                 objectName: "connectionSection"
                 icon: "link"
                 iconColor: "#0A84FF"
-                title: StringTable.text("aria2_connection_settings")
+                title: qsTr("aria2_connection_settings")
                 trailing: [
                     Text {
                         objectName: "connectionStatus"
@@ -293,11 +293,11 @@ FocusScope {
 
                     objectName: "urlField"
                     width: parent.width
-                    label: StringTable.text("HTTP URL:")
-                    placeholder: StringTable.text("http://127.0.0.1:6800/jsonrpc")
+                    label: qsTr("HTTP URL:")
+                    placeholder: qsTr("http://127.0.0.1:6800/jsonrpc")
                     inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
                     problem: page.viewModel && page.viewModel.isInsecureEndpoint
-                             ? StringTable.text("aria2_insecure_endpoint") : ""
+                             ? qsTr("aria2_insecure_endpoint") : ""
                     text: page.viewModel ? page.viewModel.aria2Url : ""
                     onEdited: {
                         page.viewModel.aria2Url = text
@@ -310,8 +310,8 @@ FocusScope {
 
                     objectName: "secretField"
                     width: parent.width
-                    label: StringTable.text("Secret Token:")
-                    placeholder: StringTable.text("enter_aria2c_secret_optional")
+                    label: qsTr("Secret Token:")
+                    placeholder: qsTr("enter_aria2c_secret_optional")
                     echoMode: TextInput.Password
                     inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                     text: page.viewModel ? page.viewModel.aria2Secret : ""
@@ -328,7 +328,7 @@ FocusScope {
                     Text {
                         width: 260
                         anchors.verticalCenter: parent.verticalCenter
-                        text: StringTable.text("auto_connect_colon")
+                        text: qsTr("auto_connect_colon")
                         textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, 0.8)
                         font.pixelSize: 28
@@ -341,7 +341,7 @@ FocusScope {
                         focusPolicy: Qt.StrongFocus
                         checked: page.viewModel ? page.viewModel.autoConnect : false
                         scale: activeFocus ? 1.08 : 1
-                        Accessible.name: StringTable.text("auto_connect_colon")
+                        Accessible.name: qsTr("auto_connect_colon")
                         Keys.onReturnPressed: toggle()
                         Keys.onEnterPressed: toggle()
                         onCheckedChanged: if (page.viewModel && checked !== page.viewModel.autoConnect) {
@@ -395,13 +395,13 @@ FocusScope {
                 opacity: page.connected ? 1.0 : 0.6
                 icon: "plus.circle"
                 iconColor: "#34C759"
-                title: StringTable.text("add_download")
+                title: qsTr("add_download")
                 trailing: [
                     DownloadButton {
                         id: addButton
 
                         objectName: "addButton"
-                        text: StringTable.text("add_download")
+                        text: qsTr("add_download")
                         enabled: page.connected && !page.loading
                         onClicked: page.viewModel.startAddDownload()
                     }
@@ -412,8 +412,8 @@ FocusScope {
 
                     objectName: "linkField"
                     width: parent.width
-                    label: StringTable.text("download_link_colon")
-                    placeholder: StringTable.text("enter_download_link_http_ftp_magnet")
+                    label: qsTr("download_link_colon")
+                    placeholder: qsTr("enter_download_link_http_ftp_magnet")
                     inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
                     text: page.viewModel ? page.viewModel.newDownloadUrl : ""
                     onEdited: page.viewModel.newDownloadUrl = text
@@ -429,8 +429,8 @@ FocusScope {
 
                         objectName: "directoryField"
                         width: parent.width - (browseButton.visible ? browseButton.width + 24 : 0)
-                        label: StringTable.text("download_directory_colon")
-                        placeholder: StringTable.text("select_download_directory")
+                        label: qsTr("download_directory_colon")
+                        placeholder: qsTr("select_download_directory")
                         text: page.viewModel ? page.viewModel.downloadDirectory : ""
                         onEdited: {
                             page.viewModel.downloadDirectory = text
@@ -447,7 +447,7 @@ FocusScope {
                         // A folder of this machine means something only to a daemon that runs here.
                         visible: page.viewModel ? page.viewModel.isLoopbackEndpoint : false
                         symbol: "folder"
-                        text: StringTable.text("browse")
+                        text: qsTr("browse")
                         onClicked: folderDialog.open()
                     }
                 }
@@ -459,7 +459,7 @@ FocusScope {
                 objectName: "listSection"
                 icon: "list.bullet"
                 iconColor: "#FF9F0A"
-                title: StringTable.text("download_list")
+                title: qsTr("download_list")
 
                 Column {
                     objectName: "emptyState"
@@ -478,7 +478,7 @@ FocusScope {
 
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: StringTable.text("no_download_tasks")
+                        text: qsTr("no_download_tasks")
                         textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, 0.6)
                         font.pixelSize: 34
@@ -487,7 +487,7 @@ FocusScope {
 
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: StringTable.text("connect_to_aria2c_and_add_tasks")
+                        text: qsTr("connect_to_aria2c_and_add_tasks")
                         textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, 0.6)
                         font.pixelSize: 24
@@ -558,7 +558,7 @@ FocusScope {
     FolderDialog {
         id: folderDialog
 
-        title: StringTable.text("select_download_directory")
+        title: qsTr("select_download_directory")
         onAccepted: page.viewModel.chooseDirectory(selectedFolder)
     }
 
@@ -610,7 +610,7 @@ FocusScope {
                     }
 
                     Text {
-                        text: StringTable.text("处理中...")
+                        text: qsTr("处理中...")
                         textFormat: Text.PlainText
                         color: "white"
                         font.pixelSize: 28
@@ -718,7 +718,7 @@ FocusScope {
                     DownloadButton {
                         objectName: "alertOkButton"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: StringTable.text("ok")
+                        text: qsTr("ok")
                         focus: true
                         onClicked: parent.parent.parent.dismiss()
                     }

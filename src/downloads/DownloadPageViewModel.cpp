@@ -3,8 +3,8 @@
 #include "core/platform/Log.h"
 #include "core/storage/CredentialStore.h"
 #include "core/storage/UserDefaults.h"
-#include "shell/StringTable.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QStandardPaths>
 #include <QUrl>
@@ -20,7 +20,7 @@ const QString directoryKey = QStringLiteral("aria2_download_directory");
 
 QString text(const QString& key)
 {
-    return StringTable::shared().text(key);
+    return QCoreApplication::translate("Orvane", qUtf8Printable(key));
 }
 
 QString userDownloadLocation()
@@ -309,13 +309,14 @@ QCoro::Task<void> DownloadPageViewModel::connect()
         co_return;
     }
     if (connected) {
-        showAlert(QStringLiteral("connection_successful"), text(QStringLiteral("已成功连接到 aria2c")));
+        showAlert(QStringLiteral("connection_successful"),
+                  text(QCoreApplication::translate("Orvane", "已成功连接到 aria2c")));
         co_await refreshDownloads();
         if (!self)
             co_return;
     } else {
         showAlert(QStringLiteral("connection_failed"),
-                  text(QStringLiteral("无法连接到 aria2c，请检查 aria2c 是否运行")));
+                  text(QCoreApplication::translate("Orvane", "无法连接到 aria2c，请检查 aria2c 是否运行")));
         // A failed automatic connection is not tried again on the next start.
         if (autoConnect_) {
             setAutoConnect(false);
@@ -333,7 +334,8 @@ void DownloadPageViewModel::disconnect()
         setClient(nullptr);
     }
     downloads_.setDownloads({});
-    showAlert(QStringLiteral("disconnected"), text(QStringLiteral("已断开与 aria2c 的连接")));
+    showAlert(QStringLiteral("disconnected"),
+              text(QCoreApplication::translate("Orvane", "已断开与 aria2c 的连接")));
 }
 
 QCoro::Task<void> DownloadPageViewModel::toggleConnection()
@@ -348,7 +350,8 @@ QCoro::Task<void> DownloadPageViewModel::toggleConnection()
 QCoro::Task<void> DownloadPageViewModel::addDownload()
 {
     if (newDownloadUrl_.trimmed().isEmpty() || !client_) {
-        showAlert(QStringLiteral("add_failed"), text(QStringLiteral("请输入有效的下载链接")));
+        showAlert(QStringLiteral("add_failed"),
+                  text(QCoreApplication::translate("Orvane", "请输入有效的下载链接")));
         co_return;
     }
     QPointer self(this);
@@ -372,7 +375,8 @@ QCoro::Task<void> DownloadPageViewModel::addDownload()
         co_return;
     }
     setNewDownloadUrl(QString());
-    showAlert(QStringLiteral("add_successful"), text(QStringLiteral("下载任务已添加，GID: ")) + gid);
+    showAlert(QStringLiteral("add_successful"),
+              text(QCoreApplication::translate("Orvane", "下载任务已添加，GID: ")) + gid);
     co_await refreshDownloads();
     if (self)
         setLoading(false);
@@ -398,7 +402,7 @@ QCoro::Task<void> DownloadPageViewModel::refreshDownloads()
     --refreshesInFlight_;
     if (failure) {
         ORV_LOG(QStringLiteral("refreshDownloads()"),
-                QStringLiteral("刷新下载列表失败: ") + Aria2Api::describe(failure));
+                QCoreApplication::translate("Orvane", "刷新下载列表失败: ") + Aria2Api::describe(failure));
         co_return;
     }
     // After disconnect(), or once a newer client took over, this answer is no longer ours.

@@ -65,7 +65,7 @@ FocusScope {
 
         Text {
             objectName: "dialogTitle"
-            text: StringTable.text("add_cloud_drive")
+            text: qsTr("add_cloud_drive")
             textFormat: Text.PlainText
             font.family: ThemeFont.family
             font.pixelSize: 36
@@ -78,7 +78,7 @@ FocusScope {
             spacing: 14
 
             Text {
-                text: StringTable.text("cloud_drive_type")
+                text: qsTr("cloud_drive_type")
                 textFormat: Text.PlainText
                 font.family: ThemeFont.family
                 font.pixelSize: FontSize.body + 2
@@ -154,8 +154,8 @@ FocusScope {
 
                 objectName: "remarkField"
                 width: parent.width
-                title: StringTable.text("note")
-                placeholder: StringTable.text("为这个网盘起个名字（可选）")
+                title: qsTr("note")
+                placeholder: qsTr("为这个网盘起个名字（可选）")
                 icon: "tag"
                 text: dialog.form.remark
                 onTextChanged: dialog.form.remark = text
@@ -168,7 +168,7 @@ FocusScope {
                 objectName: "serverField"
                 width: parent.width
                 visible: dialog.form.showsServerFields
-                title: StringTable.text("server_address")
+                title: qsTr("server_address")
                 placeholder: dialog.form.serverPlaceholder
                 icon: "link"
                 text: dialog.form.serverUrl
@@ -181,8 +181,8 @@ FocusScope {
                 objectName: "usernameField"
                 width: parent.width
                 visible: dialog.form.showsServerFields
-                title: StringTable.text("username")
-                placeholder: StringTable.text("输入用户名")
+                title: qsTr("username")
+                placeholder: qsTr("输入用户名")
                 icon: "person"
                 text: dialog.form.username
                 onTextChanged: dialog.form.username = text
@@ -194,8 +194,8 @@ FocusScope {
                 objectName: "passwordField"
                 width: parent.width
                 visible: dialog.form.showsServerFields
-                title: StringTable.text("password")
-                placeholder: StringTable.text("enter_password")
+                title: qsTr("password")
+                placeholder: qsTr("enter_password")
                 icon: "lock"
                 isSecure: true
                 text: dialog.form.password
@@ -215,7 +215,7 @@ FocusScope {
                 objectName: "confirmButton"
                 width: parent.width
                 opacity: dialog.form.ongoing ? 0.6 : 1
-                text: StringTable.text("add")
+                text: qsTr("add")
                 Accessible.name: text
                 onClicked: dialog.form.startConfirm()
 
@@ -270,7 +270,7 @@ FocusScope {
                 objectName: "failureLine"
                 width: parent.width
                 visible: dialog.form.failure !== ""
-                text: dialog.form.failure === "" ? "" : StringTable.text(dialog.form.failure)
+                text: dialog.form.failure === "" ? "" : qsTranslate("Orvane", dialog.form.failure)
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.family: ThemeFont.family

@@ -74,7 +74,7 @@ FocusScope {
                 anchors.left: parent.left
                 anchors.leftMargin: 40
                 anchors.verticalCenter: parent.verticalCenter
-                text: StringTable.text("cancel")
+                text: qsTr("cancel")
                 textColor: "#409CFF"
                 onClicked: page.dismissed()
                 Keys.onRightPressed: doneButton.forceActiveFocus()
@@ -84,7 +84,7 @@ FocusScope {
             Text {
                 objectName: "managementTitle"
                 anchors.centerIn: parent
-                text: StringTable.text("cloud_drive_management")
+                text: qsTr("cloud_drive_management")
                 textFormat: Text.PlainText
                 font.family: ThemeFont.family
                 font.pixelSize: 36
@@ -99,7 +99,7 @@ FocusScope {
                 anchors.right: parent.right
                 anchors.rightMargin: 40
                 anchors.verticalCenter: parent.verticalCenter
-                text: StringTable.text("done")
+                text: qsTr("done")
                 textColor: "#409CFF"
                 bold: true
                 onClicked: page.dismissed()
@@ -211,7 +211,7 @@ FocusScope {
 
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: StringTable.text("暂无云盘")
+                    text: qsTr("暂无云盘")
                     textFormat: Text.PlainText
                     font.family: ThemeFont.family
                     font.pixelSize: 36
@@ -222,7 +222,7 @@ FocusScope {
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
                     horizontalAlignment: Text.AlignHCenter
-                    text: StringTable.text("返回主页面添加你的第一个云盘")
+                    text: qsTr("返回主页面添加你的第一个云盘")
                     textFormat: Text.PlainText
                     font.family: ThemeFont.family
                     font.pixelSize: FontSize.title
@@ -328,8 +328,8 @@ FocusScope {
         onActiveChanged: if (!active) page.closeAlert()
 
         sourceComponent: AlertBox {
-            title: StringTable.text("编辑备注")
-            message: StringTable.text("为云盘设置一个便于识别的备注名称")
+            title: qsTr("编辑备注")
+            message: qsTr("为云盘设置一个便于识别的备注名称")
             onCancelled: page.drives.cancelEdit()
 
             FormField {
@@ -339,7 +339,7 @@ FocusScope {
                 width: parent.width
                 focus: true
                 title: ""
-                placeholder: StringTable.text("note")
+                placeholder: qsTr("note")
                 icon: "tag"
                 text: page.drives.editingRemark
                 onTextChanged: page.drives.editingRemark = text
@@ -354,7 +354,7 @@ FocusScope {
                     id: cancelEditButton
 
                     objectName: "cancelEditButton"
-                    text: StringTable.text("cancel")
+                    text: qsTr("cancel")
                     onClicked: page.drives.cancelEdit()
                     Keys.onRightPressed: saveButton.forceActiveFocus()
                     Keys.onUpPressed: remarkField.forceActiveFocus()
@@ -363,7 +363,7 @@ FocusScope {
                     id: saveButton
 
                     objectName: "saveButton"
-                    text: StringTable.text("save")
+                    text: qsTr("save")
                     bold: true
                     onClicked: page.drives.saveEdit()
                     Keys.onLeftPressed: cancelEditButton.forceActiveFocus()
@@ -384,9 +384,9 @@ FocusScope {
         onActiveChanged: if (!active) page.closeAlert()
 
         sourceComponent: AlertBox {
-            title: StringTable.text("删除云盘")
+            title: qsTr("删除云盘")
             message: page.drives.hasDriveToDelete
-                     ? StringTable.text("确定要删除云盘 \"%1\" 吗？此操作无法撤销。").arg(page.drives.deleteRemark) : ""
+                     ? qsTr("确定要删除云盘 \"%1\" 吗？此操作无法撤销。").arg(page.drives.deleteRemark) : ""
             onCancelled: page.drives.cancelDelete()
 
             buttons: [
@@ -396,7 +396,7 @@ FocusScope {
 
                     objectName: "cancelDeleteButton"
                     focus: true
-                    text: StringTable.text("cancel")
+                    text: qsTr("cancel")
                     onClicked: page.drives.cancelDelete()
                     Keys.onRightPressed: confirmDeleteButton.forceActiveFocus()
                 },
@@ -406,7 +406,7 @@ FocusScope {
                     objectName: "confirmDeleteButton"
                     symbol: "trash"
                     symbolColor: SystemColor.red
-                    text: StringTable.text("delete")
+                    text: qsTr("delete")
                     onClicked: page.drives.confirmDelete()
                     Keys.onLeftPressed: cancelDeleteButton.forceActiveFocus()
                 }

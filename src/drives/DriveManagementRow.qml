@@ -104,7 +104,7 @@ FocusScope {
                     objectName: "driveName"
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, parent.width - (currentBadge.visible ? currentBadge.width + 16 : 0))
-                    text: row.remark !== "" ? row.remark : StringTable.text("未命名云盘")
+                    text: row.remark !== "" ? row.remark : qsTr("未命名云盘")
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -129,7 +129,7 @@ FocusScope {
                         id: badgeText
 
                         anchors.centerIn: parent
-                        text: StringTable.text("当前使用")
+                        text: qsTr("当前使用")
                         textFormat: Text.PlainText
                         font.family: ThemeFont.family
                         font.pixelSize: FontSize.caption + 2
@@ -141,7 +141,7 @@ FocusScope {
 
             Text {
                 objectName: "kindLabel"
-                text: row.kindLabel === "未知类型" ? StringTable.text(row.kindLabel) : row.kindLabel
+                text: row.kindLabel === "未知类型" ? qsTranslate("Orvane", row.kindLabel) : row.kindLabel
                 textFormat: Text.PlainText
                 font.family: ThemeFont.family
                 font.pixelSize: FontSize.body + 2
@@ -165,7 +165,7 @@ FocusScope {
             symbol: "pencil"
             tint: "#0A84FF"
             focus: true
-            Accessible.name: StringTable.text("编辑备注")
+            Accessible.name: qsTr("编辑备注")
             onClicked: row.edit()
             Keys.onRightPressed: deleteButton.forceActiveFocus()
         }
@@ -176,7 +176,7 @@ FocusScope {
             objectName: "deleteButton"
             symbol: "trash"
             tint: SystemColor.red
-            Accessible.name: StringTable.text("delete")
+            Accessible.name: qsTr("delete")
             onClicked: row.remove()
             Keys.onLeftPressed: editButton.forceActiveFocus()
         }

@@ -96,7 +96,7 @@ FocusScope {
         objectName: "title"
         x: 80
         y: 64
-        text: StringTable.text("cloud_drive")
+        text: qsTr("cloud_drive")
         textFormat: Text.PlainText
         font.family: ThemeFont.family
         font.pixelSize: 44
@@ -172,7 +172,7 @@ FocusScope {
                 objectName: "addDriveButton"
                 focus: true
                 symbol: "plus"
-                text: StringTable.text("add_cloud_drive")
+                text: qsTr("add_cloud_drive")
                 onClicked: page.openSheet(addButton, "add")
             }
 
@@ -181,7 +181,7 @@ FocusScope {
 
                 objectName: "manageButton"
                 symbol: "gearshape"
-                text: StringTable.text("manage")
+                text: qsTr("manage")
                 onClicked: page.openSheet(manageButton, "manage")
             }
 
@@ -206,7 +206,7 @@ FocusScope {
                 objectName: "switchDrivePlaceholder"
                 visible: !page.browser.hasValidDrive
                 symbol: "list.bullet"
-                text: StringTable.text("切换网盘")
+                text: qsTr("切换网盘")
             }
         }
 

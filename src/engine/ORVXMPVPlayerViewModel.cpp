@@ -1,5 +1,7 @@
 #include "engine/ORVXMPVPlayerViewModel.h"
 
+#include <QCoreApplication>
+
 #include "core/platform/Log.h"
 #include "core/registry/BeanContainer.h"
 #include "core/registry/ORVXJSON.h"
@@ -63,8 +65,14 @@ constexpr ObservedProperty observedProperties[] = {
 constexpr Reply unobserveOrder[] = {replyTimePos, replyDuration,   replyAspect,     replyPausedForCache,
                                     replyPause,   replyEofReached, replyCacheState, replyCoreIdle};
 
-const QString offTitle = QStringLiteral("禁用");
-const QString unknownText = QStringLiteral("未知");
+QString offTitle()
+{
+    return QCoreApplication::translate("Orvane", "禁用");
+}
+QString unknownText()
+{
+    return QCoreApplication::translate("Orvane", "未知");
+}
 
 void command(mpv_handle* mpv, std::initializer_list<QByteArray> args)
 {
@@ -187,7 +195,7 @@ PlayerTrackList kindList(mpv_handle* mpv, quint64 type)
     if (!list.isEmpty()) {
         PlayerTrackModel off;
         off.ID = QStringLiteral("no");
-        off.title = offTitle;
+        off.title = offTitle();
         off.lang = QStringLiteral("no");
         off.type = type;
         list.prepend(off);
@@ -984,8 +992,8 @@ void ORVXMPVPlayerViewModel::loadSubtitles(const QList<PlayerSourceModel>& sourc
                      QStringLiteral("refused subtitle source %1").arg(log::redactUrl(url)));
             continue;
         }
-        const QString title = source.name.isEmpty() ? unknownText : source.name;
-        const QString lang = source.value.isEmpty() ? unknownText : source.value;
+        const QString title = source.name.isEmpty() ? unknownText() : source.name;
+        const QString lang = source.value.isEmpty() ? unknownText() : source.value;
         const QString location = scheme == QStringLiteral("file") ? url.toLocalFile() : source.url;
         command(mpv_, {"sub-add", location.toUtf8(), "auto", title.toUtf8(), lang.toUtf8()});
     }

@@ -1,5 +1,7 @@
 #include "engine/ORVXVLCPlayerViewModel.h"
 
+#include <QCoreApplication>
+
 #include "core/platform/Log.h"
 #include "engine/ORVXDummyDelegate.h"
 #include "engine/ORVXVLCPlayerViewModelHelper.h"
@@ -41,7 +43,10 @@ constexpr qint64 endTolerance = 4;
 constexpr unsigned audioSlavePriority = 4;
 
 const QString offID = QStringLiteral("no");
-const QString vlcOffTitle = QStringLiteral("禁用");
+QString vlcOffTitle()
+{
+    return QCoreApplication::translate("Orvane", "禁用");
+}
 const QString unknownLanguage = QStringLiteral("Unknown");
 
 } // namespace
@@ -541,7 +546,7 @@ PlayerTrackList ORVXVLCPlayerViewModel::trackList(TrackKind kind) const
         PlayerTrackModel off;
         off.type = type;
         off.ID = offID;
-        off.title = vlcOffTitle;
+        off.title = vlcOffTitle();
         off.lang = offID;
         list.prepend(off);
     }

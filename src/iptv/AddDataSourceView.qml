@@ -104,7 +104,7 @@ FocusScope {
 
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: StringTable.text("add_datasource")
+                    text: qsTr("add_datasource")
                     textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 40
@@ -120,13 +120,13 @@ FocusScope {
 
                     TVToolbarButton {
                         objectName: "cancelButton"
-                        text: StringTable.text("cancel")
+                        text: qsTr("cancel")
                         onClicked: sheet.closeRequested()
                     }
                     TVToolbarButton {
                         objectName: "addButton"
                         symbol: sheet.model.isAdding ? "" : "plus.circle"
-                        text: StringTable.text("add")
+                        text: qsTr("add")
                         enabled: sheet.model.canAddDataSource
                         opacity: enabled ? 1 : 0.4
                         onClicked: sheet.model.startAdd()
@@ -189,8 +189,8 @@ FocusScope {
                 id: nameField
 
                 objectName: "nameField"
-                label: StringTable.text("datasource_name")
-                placeholder: StringTable.text("enter_datasource_name")
+                label: qsTr("datasource_name")
+                placeholder: qsTr("enter_datasource_name")
                 onEdited: sheet.model.name = text
                 onFinished: sheet.finishName()
             }
@@ -199,8 +199,8 @@ FocusScope {
                 id: urlField
 
                 objectName: "urlField"
-                label: StringTable.text("playlist_url")
-                placeholder: StringTable.text("http://example.com/playlist.m3u")
+                label: qsTr("playlist_url")
+                placeholder: qsTr("http://example.com/playlist.m3u")
                 hints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
                 onEdited: sheet.model.url = text
                 onFinished: sheet.finishUrl()
@@ -237,7 +237,7 @@ FocusScope {
                 id: pasteButton
 
                 objectName: "pasteButton"
-                text: StringTable.text("paste")
+                text: qsTr("paste")
                 onClicked: sheet.model.pasteURL()
             }
 

@@ -71,7 +71,7 @@ FocusScope {
             TVToolbarButton {
                 objectName: "alertOkButton"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: StringTable.text("ok")
+                text: qsTr("ok")
                 focus: true
                 onClicked: alert.dismissed()
             }

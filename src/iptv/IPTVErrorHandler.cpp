@@ -1,5 +1,7 @@
 #include "iptv/IPTVErrorHandler.h"
 
+#include <QCoreApplication>
+
 #include "core/net/URLError.h"
 #include "core/platform/DomainError.h"
 #include "core/platform/Log.h"
@@ -18,20 +20,22 @@ AlertInfo serviceAlert(const IPTVServiceError& error)
     using Case = IPTVServiceError::Case;
     switch (error.kind()) {
     case Case::networkError:
-        return {QStringLiteral("网络错误"), error.message(), Severity::error};
+        return {QCoreApplication::translate("Orvane", "网络错误"), error.message(), Severity::error};
     case Case::parsingError:
-        return {QStringLiteral("解析错误"), QStringLiteral("播放列表格式不正确: ") + error.message(),
+        return {QCoreApplication::translate("Orvane", "解析错误"),
+                QCoreApplication::translate("Orvane", "播放列表格式不正确: ") + error.message(),
                 Severity::error};
     case Case::databaseError:
-        return {QStringLiteral("数据库错误"), error.message(), Severity::error};
+        return {QCoreApplication::translate("Orvane", "数据库错误"), error.message(), Severity::error};
     case Case::dataSourceNotFound:
-        return {QStringLiteral("数据源不存在"), QStringLiteral("请检查数据源是否已被删除"),
-                Severity::warning};
+        return {QCoreApplication::translate("Orvane", "数据源不存在"),
+                QCoreApplication::translate("Orvane", "请检查数据源是否已被删除"), Severity::warning};
     case Case::invalidUrl:
-        return {QStringLiteral("无效的URL"), QStringLiteral("请检查URL格式是否正确"), Severity::error};
+        return {QCoreApplication::translate("Orvane", "无效的URL"),
+                QCoreApplication::translate("Orvane", "请检查URL格式是否正确"), Severity::error};
     case Case::duplicateDataSource:
-        return {QStringLiteral("数据源已存在"), QStringLiteral("该URL的数据源已经添加过了"),
-                Severity::warning};
+        return {QCoreApplication::translate("Orvane", "数据源已存在"),
+                QCoreApplication::translate("Orvane", "该URL的数据源已经添加过了"), Severity::warning};
     }
     return {};
 }
@@ -41,13 +45,16 @@ AlertInfo parserAlert(const M3UParserError& error)
     using Case = M3UParserError::Case;
     switch (error.kind()) {
     case Case::invalidFormat:
-        return {QStringLiteral("格式错误"), QStringLiteral("不是有效的M3U播放列表格式"), Severity::error};
+        return {QCoreApplication::translate("Orvane", "格式错误"),
+                QCoreApplication::translate("Orvane", "不是有效的M3U播放列表格式"), Severity::error};
     case Case::emptyContent:
-        return {QStringLiteral("内容为空"), QStringLiteral("播放列表没有包含任何频道"), Severity::warning};
+        return {QCoreApplication::translate("Orvane", "内容为空"),
+                QCoreApplication::translate("Orvane", "播放列表没有包含任何频道"), Severity::warning};
     case Case::encodingError:
-        return {QStringLiteral("编码错误"), QStringLiteral("无法识别播放列表的文字编码"), Severity::error};
+        return {QCoreApplication::translate("Orvane", "编码错误"),
+                QCoreApplication::translate("Orvane", "无法识别播放列表的文字编码"), Severity::error};
     case Case::networkError:
-        return {QStringLiteral("网络错误"), error.message(), Severity::error};
+        return {QCoreApplication::translate("Orvane", "网络错误"), error.message(), Severity::error};
     }
     return {};
 }
@@ -56,25 +63,33 @@ AlertInfo urlAlert(const URLError& error)
 {
     using Code = URLError::Code;
     const auto alert = [](const char* title, const char* message) {
-        return AlertInfo{QString::fromUtf8(title), QString::fromUtf8(message), Severity::error};
+        return AlertInfo{QCoreApplication::translate("Orvane", title),
+                         QCoreApplication::translate("Orvane", message), Severity::error};
     };
     switch (error.code()) {
     case Code::badURL:
-        return alert("无效的URL", "请检查URL格式是否正确");
+        return alert(QT_TRANSLATE_NOOP("Orvane", "无效的URL"),
+                     QT_TRANSLATE_NOOP("Orvane", "请检查URL格式是否正确"));
     case Code::timedOut:
-        return alert("连接超时", "请检查网络连接或稍后重试");
+        return alert(QT_TRANSLATE_NOOP("Orvane", "连接超时"),
+                     QT_TRANSLATE_NOOP("Orvane", "请检查网络连接或稍后重试"));
     case Code::cannotFindHost:
-        return alert("无法找到服务器", "请检查URL是否正确");
+        return alert(QT_TRANSLATE_NOOP("Orvane", "无法找到服务器"),
+                     QT_TRANSLATE_NOOP("Orvane", "请检查URL是否正确"));
     case Code::cannotConnectToHost:
-        return alert("无法连接到服务器", "服务器可能暂时不可用");
+        return alert(QT_TRANSLATE_NOOP("Orvane", "无法连接到服务器"),
+                     QT_TRANSLATE_NOOP("Orvane", "服务器可能暂时不可用"));
     case Code::networkConnectionLost:
-        return alert("网络连接丢失", "请检查网络连接");
+        return alert(QT_TRANSLATE_NOOP("Orvane", "网络连接丢失"),
+                     QT_TRANSLATE_NOOP("Orvane", "请检查网络连接"));
     case Code::notConnectedToInternet:
-        return alert("没有网络连接", "请检查网络设置");
+        return alert(QT_TRANSLATE_NOOP("Orvane", "没有网络连接"),
+                     QT_TRANSLATE_NOOP("Orvane", "请检查网络设置"));
     case Code::badServerResponse:
-        return alert("服务器响应错误", "服务器返回了无效的响应");
+        return alert(QT_TRANSLATE_NOOP("Orvane", "服务器响应错误"),
+                     QT_TRANSLATE_NOOP("Orvane", "服务器返回了无效的响应"));
     default:
-        return {QStringLiteral("网络错误"), error.localizedMessage(), Severity::error};
+        return {QCoreApplication::translate("Orvane", "网络错误"), error.localizedMessage(), Severity::error};
     }
 }
 
@@ -95,7 +110,7 @@ AlertInfo IPTVErrorHandler::alertInfo(const std::exception& error)
         return parserAlert(*parser);
     if (const auto* url = dynamic_cast<const URLError*>(&error))
         return urlAlert(*url);
-    return {QStringLiteral("未知错误"), localizedDescription(error), Severity::error};
+    return {QCoreApplication::translate("Orvane", "未知错误"), localizedDescription(error), Severity::error};
 }
 
 AlertInfo IPTVErrorHandler::alertInfo(std::exception_ptr error)
@@ -105,13 +120,14 @@ AlertInfo IPTVErrorHandler::alertInfo(std::exception_ptr error)
     } catch (const std::exception& thrown) {
         return alertInfo(thrown);
     } catch (...) {
-        return {QStringLiteral("未知错误"), QString(), Severity::error};
+        return {QCoreApplication::translate("Orvane", "未知错误"), QString(), Severity::error};
     }
 }
 
 AlertInfo IPTVErrorHandler::successAlert(QString title, std::optional<QString> message)
 {
-    return {std::move(title), message.value_or(QStringLiteral("操作完成")), Severity::success};
+    return {std::move(title), message.value_or(QCoreApplication::translate("Orvane", "操作完成")),
+            Severity::success};
 }
 
 IPTVErrorHandler::AlertInfo IPTVErrorHandler::logFailure(const QString& operation, std::exception_ptr failure,

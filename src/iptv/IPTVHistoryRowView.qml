@@ -47,7 +47,7 @@ FocusScope {
         Text {
             objectName: "historyLastPlayed"
             visible: rowView.row.lastPlayed !== undefined
-            text: visible ? StringTable.text("最后播放: %1").arg(
+            text: visible ? qsTr("最后播放: %1").arg(
                                 Qt.formatDateTime(rowView.row.lastPlayed, Locale.ShortFormat)) : ""
             textFormat: Text.PlainText
             color: Qt.rgba(1, 1, 1, 0.6)
@@ -64,7 +64,7 @@ FocusScope {
         anchors.verticalCenter: parent.verticalCenter
         focus: true
         symbol: "play.fill"
-        text: StringTable.text("播放")
+        text: qsTr("播放")
         onClicked: rowView.playRequested()
     }
 }

@@ -43,7 +43,7 @@ FocusScope {
         objectName: "historyTitle"
         x: 80
         y: 64
-        text: StringTable.text("播放历史")
+        text: qsTr("播放历史")
         textFormat: Text.PlainText
         color: "white"
         font.pixelSize: 44
@@ -55,7 +55,7 @@ FocusScope {
 
         x: 80
         y: 150
-        text: StringTable.text("最近播放")
+        text: qsTr("最近播放")
         textFormat: Text.PlainText
         color: Qt.rgba(1, 1, 1, 0.6)
         font.pixelSize: 28
@@ -96,7 +96,7 @@ FocusScope {
         visible: view.playerIntegration ? view.playerIntegration.hasHistory : false
         symbol: "trash"
         symbolColor: "#FF453A"
-        text: StringTable.text("清除播放历史")
+        text: qsTr("清除播放历史")
         onClicked: view.playerIntegration.clearHistory()
     }
 }

@@ -8,6 +8,7 @@
 #include "iptv/IPTVStoreSnapshot.h"
 #include "iptv/M3UParser.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroFuture>
 
 #include <QMultiHash>
@@ -215,7 +216,7 @@ QCoro::Task<void> IPTVService::refreshAllDataSources()
         }
     }
     if (!failures.isEmpty())
-        throw IPTVServiceError::networkError(QStringLiteral("部分数据源刷新失败:\n") +
+        throw IPTVServiceError::networkError(QCoreApplication::translate("Orvane", "部分数据源刷新失败:\n") +
                                              failures.join(QLatin1Char('\n')));
 }
 

@@ -142,7 +142,7 @@ FocusScope {
         objectName: "title"
         x: 80
         y: 64
-        text: StringTable.text("live_tv")
+        text: qsTr("live_tv")
         textFormat: Text.PlainText
         color: "white"
         font.pixelSize: 44
@@ -162,7 +162,7 @@ FocusScope {
 
             objectName: "moreButton"
             symbol: "ellipsis.circle"
-            Accessible.name: StringTable.text("more")
+            Accessible.name: qsTr("more")
             onClicked: {
                 pageMenu.popup(menuButton, 0, menuButton.height + 8)
                 // The remote starts on the first entry.
@@ -186,20 +186,20 @@ FocusScope {
         LiveTVMenuItem {
             objectName: "addSourceEntry"
             symbol: "plus.circle"
-            text: StringTable.text("add_datasource")
+            text: qsTr("add_datasource")
             onTriggered: page.viewModel.showAddDataSource()
         }
         LiveTVMenuItem {
             objectName: "manageSourcesEntry"
             symbol: "list.bullet"
-            text: StringTable.text("manage_datasources")
+            text: qsTr("manage_datasources")
             onTriggered: page.viewModel.showManageDataSources()
         }
         MenuSeparator {}
         LiveTVMenuItem {
             objectName: "refreshEntry"
             symbol: "arrow.clockwise"
-            text: StringTable.text("refresh")
+            text: qsTr("refresh")
             enabled: page.viewModel ? page.viewModel.canRefresh : false
             onTriggered: page.viewModel.startRefresh()
         }
@@ -267,7 +267,7 @@ FocusScope {
                         anchors.right: clearButton.visible ? clearButton.left : parent.right
                         anchors.rightMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
-                        placeholderText: StringTable.text("search")
+                        placeholderText: qsTr("search")
                         placeholderTextColor: Qt.rgba(1, 1, 1, 0.4)
                         color: "white"
                         font.pixelSize: 30
@@ -299,7 +299,7 @@ FocusScope {
                         anchors.verticalCenter: parent.verticalCenter
                         padding: 8
                         visible: page.viewModel ? page.viewModel.searchText !== "" : false
-                        Accessible.name: StringTable.text("clear_search")
+                        Accessible.name: qsTr("clear_search")
                         onClicked: {
                             page.viewModel.clearSearch()
                             searchField.forceActiveFocus()
@@ -359,7 +359,7 @@ FocusScope {
 
                     objectName: "smallAddButton"
                     symbol: "plus.circle"
-                    text: StringTable.text("add_datasource")
+                    text: qsTr("add_datasource")
                     onClicked: page.viewModel.showAddDataSource()
                 }
                 TVToolbarButton {
@@ -367,7 +367,7 @@ FocusScope {
 
                     objectName: "smallManageButton"
                     symbol: "list.bullet"
-                    text: StringTable.text("manage_datasources")
+                    text: qsTr("manage_datasources")
                     onClicked: page.viewModel.showManageDataSources()
                 }
             }
@@ -427,7 +427,7 @@ FocusScope {
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: page.viewModel && page.viewModel.statusMessage !== "" && page.viewModel.isLoading
-                      ? page.viewModel.statusMessage : StringTable.text("加载中...")
+                      ? page.viewModel.statusMessage : qsTr("加载中...")
                 textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.6)
                 font.pixelSize: 28
@@ -448,7 +448,7 @@ FocusScope {
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: StringTable.text("no_channels")
+                text: qsTr("no_channels")
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 40
@@ -457,7 +457,7 @@ FocusScope {
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 horizontalAlignment: Text.AlignHCenter
-                text: StringTable.text("add_iptv_datasource_to_start")
+                text: qsTr("add_iptv_datasource_to_start")
                 textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.6)
                 font.pixelSize: 28
@@ -468,7 +468,7 @@ FocusScope {
                 objectName: "emptyAddButton"
                 anchors.horizontalCenter: parent.horizontalCenter
                 symbol: "plus.circle"
-                text: StringTable.text("add_datasource")
+                text: qsTr("add_datasource")
                 onClicked: page.viewModel.showAddDataSource()
             }
             TVToolbarButton {
@@ -477,7 +477,7 @@ FocusScope {
                 objectName: "emptyManageButton"
                 anchors.horizontalCenter: parent.horizontalCenter
                 symbol: "list.bullet"
-                text: StringTable.text("manage_datasources")
+                text: qsTr("manage_datasources")
                 onClicked: page.viewModel.showManageDataSources()
             }
         }
@@ -496,7 +496,7 @@ FocusScope {
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: StringTable.text("no_matching_channels_found")
+                text: qsTr("no_matching_channels_found")
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 34
@@ -504,7 +504,7 @@ FocusScope {
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: StringTable.text("try_adjusting_search_or_category")
+                text: qsTr("try_adjusting_search_or_category")
                 textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.6)
                 font.pixelSize: 28
@@ -514,7 +514,7 @@ FocusScope {
 
                 objectName: "noMatchClearButton"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: StringTable.text("clear_search")
+                text: qsTr("clear_search")
                 onClicked: {
                     page.viewModel.clearSearch()
                     page.viewModel.selectCategoryAt(0)

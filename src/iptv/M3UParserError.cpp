@@ -17,9 +17,11 @@ struct TableEntry
 // The texts shipped with the program; a loaded translation replaces them. "%@" receives the
 // message of a network error.
 const TableEntry builtInTexts[] = {
-    {"m3u.error.network", "网络错误: %@"},           {"m3u.error.invalid_format", "无效的M3U播放列表格式"},
-    {"m3u.error.empty_content", "播放列表内容为空"}, {"m3u.error.encoding", "无法识别播放列表的文字编码"},
-    {"m3u.error.invalid_url", "无效的播放列表地址"},
+    {QT_TRANSLATE_NOOP("Localizable", "m3u.error.network"), "网络错误: %@"},
+    {QT_TRANSLATE_NOOP("Localizable", "m3u.error.invalid_format"), "无效的M3U播放列表格式"},
+    {QT_TRANSLATE_NOOP("Localizable", "m3u.error.empty_content"), "播放列表内容为空"},
+    {QT_TRANSLATE_NOOP("Localizable", "m3u.error.encoding"), "无法识别播放列表的文字编码"},
+    {QT_TRANSLATE_NOOP("Localizable", "m3u.error.invalid_url"), "无效的播放列表地址"},
 };
 
 } // namespace

@@ -39,7 +39,7 @@ FocusScope {
         Text {
             x: 48
             y: 48
-            text: StringTable.text("manage_datasources")
+            text: qsTr("manage_datasources")
             textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 40
@@ -53,7 +53,7 @@ FocusScope {
             anchors.right: parent.right
             anchors.rightMargin: 48
             y: 40
-            text: StringTable.text("done")
+            text: qsTr("done")
             onClicked: sheet.closeRequested()
         }
     }

@@ -144,9 +144,9 @@ FocusScope {
                     visible: overlay.switchManager ? overlay.switchManager.canSwitchChannels : false
 
                     SymbolImage { anchors.verticalCenter: parent.verticalCenter; name: "arrow.up"; size: 24; color: Qt.rgba(1, 1, 1, 0.5) }
-                    Text { text: StringTable.text("Next"); textFormat: Text.PlainText; color: Qt.rgba(1, 1, 1, 0.5); font.pixelSize: 28 }
+                    Text { text: qsTr("Next"); textFormat: Text.PlainText; color: Qt.rgba(1, 1, 1, 0.5); font.pixelSize: 28 }
                     SymbolImage { anchors.verticalCenter: parent.verticalCenter; name: "arrow.down"; size: 24; color: Qt.rgba(1, 1, 1, 0.5) }
-                    Text { text: StringTable.text("Previous"); textFormat: Text.PlainText; color: Qt.rgba(1, 1, 1, 0.5); font.pixelSize: 28 }
+                    Text { text: qsTr("Previous"); textFormat: Text.PlainText; color: Qt.rgba(1, 1, 1, 0.5); font.pixelSize: 28 }
                 }
             }
         }

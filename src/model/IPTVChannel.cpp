@@ -40,14 +40,16 @@ QString IPTVChannel::displayName() const
 {
     if (!name.isEmpty())
         return name;
-    return tvgName.value_or(QStringLiteral("未知频道"));
+    return tvgName.value_or(QStringLiteral(QT_TRANSLATE_NOOP("Orvane", "未知频道")));
 }
 
 QString IPTVChannel::effectiveCategory() const
 {
     if (category)
         return *category;
-    return groupTitle.value_or(QStringLiteral("未分类"));
+    // The same text in every language: channels are grouped by it. Views show it through
+    // the catalogue (qsTranslate("Orvane", category)).
+    return groupTitle.value_or(QStringLiteral(QT_TRANSLATE_NOOP("Orvane", "未分类")));
 }
 
 bool IPTVChannel::isValid() const

@@ -1,5 +1,7 @@
 #include "model/IPTVServiceError.h"
 
+#include <QCoreApplication>
+
 namespace orvane {
 
 namespace {
@@ -36,17 +38,17 @@ QString IPTVServiceError::localizedDescription() const
 {
     switch (kind_) {
     case Case::networkError:
-        return QStringLiteral("网络错误: ") + message_;
+        return QCoreApplication::translate("Orvane", "网络错误: ") + message_;
     case Case::parsingError:
-        return QStringLiteral("解析错误: ") + message_;
+        return QCoreApplication::translate("Orvane", "解析错误: ") + message_;
     case Case::databaseError:
-        return QStringLiteral("数据库错误: ") + message_;
+        return QCoreApplication::translate("Orvane", "数据库错误: ") + message_;
     case Case::dataSourceNotFound:
-        return QStringLiteral("数据源不存在");
+        return QCoreApplication::translate("Orvane", "数据源不存在");
     case Case::invalidUrl:
-        return QStringLiteral("无效的URL地址");
+        return QCoreApplication::translate("Orvane", "无效的URL地址");
     case Case::duplicateDataSource:
-        return QStringLiteral("数据源已存在");
+        return QCoreApplication::translate("Orvane", "数据源已存在");
     }
     return {};
 }

@@ -11,7 +11,7 @@ FocusScope {
     objectName: "accountDeleteDialog"
 
     property string siteName
-    readonly property string message: StringTable.text("您确定要删除站点 \"%1\" 吗？此操作不可恢复.").arg(siteName)
+    readonly property string message: qsTr("您确定要删除站点 \"%1\" 吗？此操作不可恢复.").arg(siteName)
 
     signal cancel()
     signal confirm()
@@ -57,7 +57,7 @@ FocusScope {
                 objectName: "deleteTitle"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: StringTable.text("confirm_delete")
+                text: qsTr("confirm_delete")
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: FontSize.title
@@ -85,7 +85,7 @@ FocusScope {
                     id: cancelButton
 
                     objectName: "cancelDeleteButton"
-                    text: StringTable.text("cancel")
+                    text: qsTr("cancel")
                     onClicked: dialog.cancel()
                     Keys.onRightPressed: deleteButton.forceActiveFocus()
                 }
@@ -96,7 +96,7 @@ FocusScope {
                     objectName: "confirmDeleteButton"
                     symbol: "trash"
                     symbolColor: SystemColor.red
-                    text: StringTable.text("delete")
+                    text: qsTr("delete")
                     onClicked: dialog.confirm()
                     Keys.onLeftPressed: cancelButton.forceActiveFocus()
                 }

@@ -194,7 +194,7 @@ FocusScope {
             objectName: "settingsButton"
             symbol: "gear"
             onClicked: if (page.navigator) page.navigator.navigate(pageState.settingsRoute())
-            Accessible.name: StringTable.text("settings")
+            Accessible.name: qsTr("settings")
         }
 
         TVToolbarButton {
@@ -203,7 +203,7 @@ FocusScope {
             objectName: "addSiteButton"
             symbol: "plus"
             onClicked: page.openAddSheet()
-            Accessible.name: StringTable.text("add_new_site")
+            Accessible.name: qsTr("add_new_site")
         }
     }
 
@@ -276,7 +276,7 @@ FocusScope {
                     id: statusText
 
                     anchors.centerIn: parent
-                    text: StringTable.text("site_not_reachable")
+                    text: qsTr("site_not_reachable")
                     textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: FontSize.body
@@ -296,7 +296,7 @@ FocusScope {
         x: 80
         y: grid.y
         width: page.width - 160
-        text: StringTable.text("点击窗口右上角➕添加新站点")
+        text: qsTr("点击窗口右上角➕添加新站点")
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: Qt.rgba(1, 1, 1, 0.7)

@@ -18,7 +18,7 @@ MenuItem {
     bottomPadding: 16
     leftPadding: 24
     rightPadding: 24
-    text: StringTable.text(info.labelKey)
+    text: qsTranslate("Orvane", info.labelKey)
     Accessible.name: text
     onTriggered: pageState.chooseSortRow(row)
     Keys.onReturnPressed: entry.triggered()

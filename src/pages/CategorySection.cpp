@@ -1,6 +1,6 @@
 #include "pages/CategorySection.h"
 
-#include "shell/StringTable.h"
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@ QList<CategorySection> CategorySection::rowsOf(const QList<ORVXAlbumModel>& albu
             continue;
         const ORVXAlbumModel& album = albums[i];
         rows.append(CategorySection{album.title ? *album.title
-                                                : StringTable::shared().text(QStringLiteral("unknown_album")),
+                                                : QCoreApplication::translate("Orvane", "unknown_album"),
                                     QStringLiteral("folder"), album, albumMedias[i]});
     }
     return rows;

@@ -1,7 +1,8 @@
 #include "pages/ContinueWatchingCard.h"
 
 #include "model/ORVXMediaModel.h"
-#include "shell/StringTable.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,7 @@ namespace orvane {
 QString ContinueWatchingCard::title(const MediaItem& item)
 {
     const std::optional<QString>& title = item.record().title;
-    return title ? *title : StringTable::shared().text(QStringLiteral("unknown_title"));
+    return title ? *title : QCoreApplication::translate("Orvane", "unknown_title");
 }
 
 double ContinueWatchingCard::progress(const MediaItem& item)
@@ -45,8 +46,7 @@ int ContinueWatchingCard::percent(double progress)
 
 QString ContinueWatchingCard::progressText(double progress)
 {
-    return StringTable::shared()
-        .text(QStringLiteral("已观看 %lld%"))
+    return QCoreApplication::translate("Orvane", "已观看 %lld%")
         .replace(QStringLiteral("%lld"), QString::number(percent(progress)));
 }
 

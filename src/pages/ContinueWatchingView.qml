@@ -33,7 +33,7 @@ FocusScope {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: StringTable.text("continue_watching_tv")
+                text: qsTr("continue_watching_tv")
                 textFormat: Text.PlainText
                 color: "white"
                 font.family: ThemeFont.family

@@ -7,7 +7,7 @@ Text {
     property string key
 
     width: parent ? parent.width : implicitWidth
-    text: StringTable.text(key)
+    text: qsTranslate("Orvane", key)
     textFormat: Text.PlainText
     font.family: ThemeFont.family
     font.pixelSize: FontSize.body

@@ -206,7 +206,7 @@ FocusScope {
 
                     objectName: "networkButton"
                     symbol: "network"
-                    Accessible.name: StringTable.text("lan_services")
+                    Accessible.name: qsTr("lan_services")
                     onClicked: serviceSheet.open()
                 }
             }

@@ -126,7 +126,7 @@ FocusScope {
                             objectName: "playLabel"
                             anchors.verticalCenter: parent.verticalCenter
                             text: header.pageState.resumeLabel.length > 0 ? header.pageState.resumeLabel
-                                                                           : StringTable.text(header.pageState.playLabel)
+                                                                           : qsTranslate("Orvane", header.pageState.playLabel)
                             textFormat: Text.PlainText
                             font.pixelSize: FontSize.title
                             color: "white"
@@ -177,7 +177,7 @@ FocusScope {
                         id: restartLabel
 
                         anchors.centerIn: parent
-                        text: "Play from the beginning"
+                        text: qsTr("Play from the beginning")
                         textFormat: Text.PlainText
                         font.pixelSize: FontSize.title
                         color: "white"

@@ -118,7 +118,7 @@ FocusScope {
 
                 DetailSectionTitle {
                     objectName: "castTitle"
-                    key: "参演人员"
+                    key: QT_TRANSLATE_NOOP("Orvane", "参演人员")
                     visible: pageState.hasActors
                 }
 
@@ -135,7 +135,7 @@ FocusScope {
 
                 DetailSectionTitle {
                     objectName: "seasonsTitle"
-                    key: "剧集信息"
+                    key: QT_TRANSLATE_NOOP("Orvane", "剧集信息")
                     visible: pageState.seasons.count > 0
                 }
 
@@ -192,7 +192,7 @@ FocusScope {
 
                 DetailSectionTitle {
                     objectName: "similarTitle"
-                    key: "类似剧集"
+                    key: QT_TRANSLATE_NOOP("Orvane", "类似剧集")
                     visible: pageState.similarMedias.count > 0
                 }
 

@@ -82,8 +82,8 @@ FocusScope {
                 focus: true
                 leftPadding: 20
                 text: pageState.searchText
-                placeholderText: StringTable.text("enter_search_keywords")
-                Accessible.name: StringTable.text("enter_search_keywords")
+                placeholderText: qsTr("enter_search_keywords")
+                Accessible.name: qsTr("enter_search_keywords")
                 color: "white"
                 placeholderTextColor: Qt.rgba(1, 1, 1, 0.45)
                 font.family: ThemeFont.family
@@ -117,7 +117,7 @@ FocusScope {
             anchors.left: fieldBox.right
             anchors.leftMargin: 8
             anchors.verticalCenter: parent.verticalCenter
-            Accessible.name: StringTable.text("search")
+            Accessible.name: qsTr("search")
             KeyNavigation.left: field
             onClicked: pageState.submit()
             contentItem: SymbolImage {

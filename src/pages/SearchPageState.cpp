@@ -6,8 +6,8 @@
 #include "player/MobileVideoPlayerHelper.h"
 #include "shell/DeepLinkResolver.h"
 #include "shell/FacadeAnswer.h"
-#include "shell/StringTable.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace orvane {
@@ -65,7 +65,7 @@ void SearchPageState::submit()
     };
     if (isOwnLink(searchText_)) {
         if (!DeepLinkResolver::plays(searchText_)) {
-            setNotice(StringTable::shared().text(QStringLiteral("link_cannot_be_opened")));
+            setNotice(QCoreApplication::translate("Orvane", "link_cannot_be_opened"));
             return;
         }
         DeepLinkResolver::Services services = DeepLinkResolver::sharedServices();

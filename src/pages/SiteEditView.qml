@@ -17,7 +17,7 @@ FocusScope {
     property bool showPassword: false
     // Stage points per point of the sheet's design, as on the sign-in form.
     readonly property real unit: 2
-    readonly property string shownError: editor.errorMessage === "" ? "" : StringTable.text(editor.errorMessage)
+    readonly property string shownError: editor.errorMessage === "" ? "" : qsTranslate("Orvane", editor.errorMessage)
     readonly property bool canSave: editor.serverUrl !== "" && editor.username !== "" && !editor.isSaving
 
     signal cancel()
@@ -46,7 +46,7 @@ FocusScope {
 
     // Red around the field whose label the message names.
     function flags(labelKey) {
-        return shownError !== "" && shownError.indexOf(StringTable.text(labelKey)) >= 0
+        return shownError !== "" && shownError.indexOf(qsTranslate("Orvane", labelKey)) >= 0
     }
 
     Component.onCompleted: nameRow.forceActiveFocus()
@@ -76,11 +76,11 @@ FocusScope {
         objectName: "cancelButton"
         x: 80
         y: 60
-        text: StringTable.text("cancel")
+        text: qsTr("cancel")
         onClicked: sheet.cancel()
         Keys.onDownPressed: sheet.move(cancelButton, 1)
-        Accessible.name: StringTable.text("cancel")
-        Accessible.description: "取消编辑并关闭窗口"
+        Accessible.name: qsTr("cancel")
+        Accessible.description: qsTr("取消编辑并关闭窗口")
     }
 
     component OutlinedRow: LoginFieldRow {
@@ -120,7 +120,7 @@ FocusScope {
             Text {
                 objectName: "editTitle"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: StringTable.text("edit_site")
+                text: qsTr("edit_site")
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 20 * sheet.unit
@@ -139,12 +139,12 @@ FocusScope {
                 objectName: "nameRow"
                 unit: sheet.unit
                 icon: "tag"
-                placeholderText: StringTable.text("site_name_optional")
+                placeholderText: qsTr("site_name_optional")
                 text: sheet.editor.siteName
                 onTextChanged: sheet.editor.siteName = text
                 onNavigate: step => sheet.move(nameRow, step)
-                Accessible.name: StringTable.text("site_name")
-                Accessible.description: StringTable.text("enter_custom_site_name_optional")
+                Accessible.name: qsTr("site_name")
+                Accessible.description: qsTr("enter_custom_site_name_optional")
             }
 
             OutlinedRow {
@@ -153,14 +153,14 @@ FocusScope {
                 objectName: "serverRow"
                 unit: sheet.unit
                 icon: "server.rack"
-                placeholderText: StringTable.text("http://example.com:8096/")
+                placeholderText: qsTr("http://example.com:8096/")
                 flagged: sheet.flags("server_address")
                 input.inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
                 text: sheet.editor.serverUrl
                 onTextChanged: sheet.editor.serverUrl = text
                 onNavigate: step => sheet.move(serverRow, step)
-                Accessible.name: StringTable.text("server_address")
-                Accessible.description: StringTable.text("enter_complete_server_url_required")
+                Accessible.name: qsTr("server_address")
+                Accessible.description: qsTr("enter_complete_server_url_required")
             }
 
             OutlinedRow {
@@ -169,14 +169,14 @@ FocusScope {
                 objectName: "usernameRow"
                 unit: sheet.unit
                 icon: "person.circle"
-                placeholderText: StringTable.text("username")
+                placeholderText: qsTr("username")
                 flagged: sheet.flags("username")
                 input.inputMethodHints: Qt.ImhNoAutoUppercase
                 text: sheet.editor.username
                 onTextChanged: sheet.editor.username = text
                 onNavigate: step => sheet.move(usernameRow, step)
-                Accessible.name: StringTable.text("username")
-                Accessible.description: StringTable.text("enter_login_username_required")
+                Accessible.name: qsTr("username")
+                Accessible.description: qsTr("enter_login_username_required")
             }
 
             LoginFieldRow {
@@ -185,15 +185,15 @@ FocusScope {
                 objectName: "passwordRow"
                 unit: sheet.unit
                 icon: "lock.circle"
-                placeholderText: StringTable.text("enter_password")
+                placeholderText: qsTr("enter_password")
                 echoMode: sheet.showPassword ? TextInput.Normal : TextInput.Password
                 input.inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                 text: sheet.editor.password
                 onTextChanged: sheet.editor.password = text
                 trailingFocus: revealButton
                 onNavigate: step => sheet.move(passwordRow, step)
-                Accessible.name: StringTable.text("password")
-                Accessible.description: StringTable.text("enter_login_password_optional")
+                Accessible.name: qsTr("password")
+                Accessible.description: qsTr("enter_login_password_optional")
 
                 FocusScope {
                     id: revealButton
@@ -229,7 +229,7 @@ FocusScope {
                     Keys.onDownPressed: sheet.move(passwordRow, 1)
 
                     Accessible.role: Accessible.Button
-                    Accessible.name: StringTable.text(sheet.showPassword ? "hide_password" : "show_password")
+                    Accessible.name: (sheet.showPassword ? qsTr("hide_password") : qsTr("show_password"))
                 }
             }
         }
@@ -246,7 +246,7 @@ FocusScope {
             color: "red"
             font.pixelSize: 13 * sheet.unit
             font.family: ThemeFont.family
-            Accessible.name: StringTable.text("error_message")
+            Accessible.name: qsTr("error_message")
             Accessible.description: sheet.shownError
         }
 
@@ -258,11 +258,11 @@ FocusScope {
             readonly property bool isEnabled: sheet.canSave
             isBlue: sheet.editor.serverUrl !== "" && sheet.editor.username !== ""
             busy: sheet.editor.isSaving
-            text: StringTable.text(sheet.editor.isSaving ? "saving_ellipsis" : "save")
+            text: (sheet.editor.isSaving ? qsTr("saving_ellipsis") : qsTr("save"))
             onClicked: sheet.save()
             Keys.onUpPressed: sheet.move(saveButton, -1)
-            Accessible.name: StringTable.text("save")
-            Accessible.description: sheet.editor.isSaving ? "正在保存站点信息" : "保存站点修改"
+            Accessible.name: qsTr("save")
+            Accessible.description: sheet.editor.isSaving ? qsTr("正在保存站点信息") : qsTr("保存站点修改")
         }
     }
 }

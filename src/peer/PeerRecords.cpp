@@ -61,13 +61,13 @@ QString NetworkError::errorDescription() const
 {
     switch (code_) {
     case notConnected:
-        return QStringLiteral("未建立连接");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Orvane", "未建立连接"));
     case cancelled:
-        return QStringLiteral("连接被取消");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Orvane", "连接被取消"));
     case timeout:
-        return QStringLiteral("连接超时");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Orvane", "连接超时"));
     case invalidEndpoint:
-        return QStringLiteral("无效的服务端点");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Orvane", "无效的服务端点"));
     }
     return {};
 }
@@ -76,9 +76,9 @@ QString errorDescription(KeepAliveError error)
 {
     switch (error) {
     case KeepAliveError::timeout:
-        return QStringLiteral("保活超时");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Orvane", "保活超时"));
     case KeepAliveError::sendFailed:
-        return QStringLiteral("发送保活消息失败");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Orvane", "发送保活消息失败"));
     }
     return {};
 }

@@ -73,6 +73,8 @@ public:
     explicit NetworkError(Code code);
 
     Code code() const { return code_; }
+    // As the log writes it, in every language: a view shows it through the catalogue
+    // (qsTranslate("Orvane", description)).
     QString errorDescription() const;
     const char* what() const noexcept override { return what_.constData(); }
 

@@ -38,7 +38,7 @@ QString ReplyLineReader::shownText(const QByteArray& line)
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(line);
     if (decoder.hasError())
-        return QStringLiteral("无法解码的消息");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Orvane", "无法解码的消息"));
     QString shown;
     shown.reserve(text.size());
     for (const QChar c : text) {

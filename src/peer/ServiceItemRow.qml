@@ -30,14 +30,14 @@ FocusScope {
     signal disconnectRequested()
 
     readonly property var look: ({
-        disconnected: { color: SystemColor.gray, label: StringTable.text("not_connected"),
-                        action: StringTable.text("connect"), tint: "white" },
-        connecting: { color: SystemColor.yellow, label: StringTable.text("connecting"), action: "",
+        disconnected: { color: SystemColor.gray, label: qsTr("not_connected"),
+                        action: qsTr("connect"), tint: "white" },
+        connecting: { color: SystemColor.yellow, label: qsTr("connecting"), action: "",
                       tint: "white" },
-        connected: { color: SystemColor.green, label: StringTable.text("connected"),
-                     action: StringTable.text("断开"), tint: SystemColor.red },
-        failed: { color: SystemColor.red, label: "连接失败: " + row.failure,
-                  action: StringTable.text("retry"), tint: SystemColor.orange }
+        connected: { color: SystemColor.green, label: qsTr("connected"),
+                     action: qsTr("断开"), tint: SystemColor.red },
+        failed: { color: SystemColor.red, label: qsTr("连接失败: ") + qsTranslate("Orvane", row.failure),
+                  action: qsTr("retry"), tint: SystemColor.orange }
     })[connectionState] ?? ({ color: SystemColor.gray, label: "", action: "", tint: "white" })
 
     implicitHeight: Math.max(icon.height, texts.implicitHeight) + 32
@@ -87,7 +87,7 @@ FocusScope {
             objectName: "versionLine"
             width: parent.width
             visible: row.version !== undefined && row.version !== null
-            text: visible ? StringTable.text("版本: %1").arg(row.version) : ""
+            text: visible ? qsTr("版本: %1").arg(row.version) : ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Qt.rgba(1, 1, 1, 0.6)

@@ -102,7 +102,7 @@ FocusScope {
         objectName: "sheetTitle"
         x: 48
         y: 40
-        text: StringTable.text("lan_services")
+        text: qsTr("lan_services")
         textFormat: Text.PlainText
         color: "white"
         font.family: ThemeFont.family
@@ -123,7 +123,7 @@ FocusScope {
 
         TVToolbarButton {
             objectName: "closeButton"
-            text: StringTable.text("close")
+            text: qsTr("close")
             onClicked: sheet.dismissed()
         }
 
@@ -223,7 +223,7 @@ FocusScope {
 
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: StringTable.text("正在扫描局域网服务...")
+                text: qsTr("正在扫描局域网服务...")
                 textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.6)
                 font.family: ThemeFont.family
@@ -248,7 +248,7 @@ FocusScope {
 
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: StringTable.text("no_services_found")
+                text: qsTr("no_services_found")
                 textFormat: Text.PlainText
                 color: "white"
                 font.family: ThemeFont.family
@@ -259,7 +259,7 @@ FocusScope {
             Text {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: StringTable.text("ensure_same_lan_as_server")
+                text: qsTr("ensure_same_lan_as_server")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Qt.rgba(1, 1, 1, 0.6)
@@ -273,7 +273,7 @@ FocusScope {
                 objectName: "startScanningButton"
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: parent.visible
-                text: StringTable.text("start_scanning")
+                text: qsTr("start_scanning")
                 onClicked: sheet.viewModel.startScanning()
                 onVisibleChanged: if (!visible) Qt.callLater(sheet.keepFocus)
                 Keys.onUpPressed: event => event.accepted = toolbar.enter()
@@ -338,7 +338,7 @@ FocusScope {
                         objectName: "alertTitle"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
-                        text: StringTable.text("error")
+                        text: qsTr("error")
                         textFormat: Text.PlainText
                         color: "white"
                         font.family: ThemeFont.family
@@ -364,7 +364,7 @@ FocusScope {
                     TVToolbarButton {
                         objectName: "alertOkButton"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: StringTable.text("ok")
+                        text: qsTr("ok")
                         focus: true
                         onClicked: sheet.viewModel.clearErrorMessage()
                     }

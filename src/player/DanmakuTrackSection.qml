@@ -40,7 +40,7 @@ Column {
 
         PanelRowLabel {
             symbol: "text.bubble"
-            title: "弹幕显示"
+            title: qsTr("弹幕显示")
 
             Rectangle {
                 objectName: "danmakuSwitch"

@@ -58,7 +58,7 @@ FocusScope {
             spacing: 16
 
             Text {
-                text: "Next episode"
+                text: qsTr("Next episode")
                 textFormat: Text.PlainText
                 font.pixelSize: 28
                 color: Qt.rgba(1, 1, 1, 0.7)
@@ -75,7 +75,7 @@ FocusScope {
             }
             Text {
                 objectName: "nextEpisodeCountdown"
-                text: "Starts in " + card.remaining + " s"
+                text: qsTr("Starts in %1 s").arg(card.remaining)
                 textFormat: Text.PlainText
                 font.pixelSize: 28
                 color: Qt.rgba(1, 1, 1, 0.7)
@@ -89,7 +89,7 @@ FocusScope {
                 onClicked: card.cancelled()
 
                 contentItem: Text {
-                    text: "Cancel"
+                    text: qsTr("Cancel")
                     textFormat: Text.PlainText
                     font.pixelSize: 30
                     color: "white"

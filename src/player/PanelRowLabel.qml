@@ -29,7 +29,7 @@ Item {
         Text {
             id: titleText
             anchors.verticalCenter: parent.verticalCenter
-            text: StringTable.text(label.title)
+            text: qsTranslate("Orvane", label.title)
             textFormat: Text.PlainText
             color: "white"
             font.family: ThemeFont.family

@@ -11,7 +11,7 @@ Text {
     rightPadding: 20
     topPadding: 12
     bottomPadding: 4
-    text: StringTable.text(key)
+    text: qsTranslate("Orvane", key)
     textFormat: Text.PlainText
     color: "white"
     font.family: ThemeFont.family

@@ -38,17 +38,17 @@ FocusScope {
     // The open submenu's kind, or "" on the top list.
     property string submenu: ""
     readonly property var entries: {
-        const list = [{kind: "speed", title: "播放速度", symbol: "speedometer"}]
+        const list = [{kind: "speed", title: QT_TRANSLATE_NOOP("Orvane", "播放速度"), symbol: "speedometer"}]
         if (videos.count > 0)
-            list.push({kind: "video", title: "视频轨道", symbol: "film.fill"})
+            list.push({kind: "video", title: QT_TRANSLATE_NOOP("Orvane", "视频轨道"), symbol: "film.fill"})
         if (audios.count > 0)
-            list.push({kind: "audio", title: "音频轨道", symbol: "speaker.wave.2"})
+            list.push({kind: "audio", title: QT_TRANSLATE_NOOP("Orvane", "音频轨道"), symbol: "speaker.wave.2"})
         if (subtitles.count > 0)
-            list.push({kind: "subtitle", title: "字幕轨道", symbol: "captions.bubble"})
+            list.push({kind: "subtitle", title: QT_TRANSLATE_NOOP("Orvane", "字幕轨道"), symbol: "captions.bubble"})
         list.push({kind: "divider"})
-        list.push({kind: "subtitleFont", title: "字幕字体", symbol: "textformat"})
-        list.push({kind: "danmakuFont", title: "弹幕字体", symbol: "textformat"})
-        list.push({kind: "danmaku", title: isDanmakuVisible ? "隐藏弹幕" : "显示弹幕",
+        list.push({kind: "subtitleFont", title: QT_TRANSLATE_NOOP("Orvane", "字幕字体"), symbol: "textformat"})
+        list.push({kind: "danmakuFont", title: QT_TRANSLATE_NOOP("Orvane", "弹幕字体"), symbol: "textformat"})
+        list.push({kind: "danmaku", title: isDanmakuVisible ? QT_TRANSLATE_NOOP("Orvane", "隐藏弹幕") : QT_TRANSLATE_NOOP("Orvane", "显示弹幕"),
             symbol: isDanmakuVisible ? "text.bubble.fill" : "text.bubble"})
         return list
     }
@@ -153,7 +153,7 @@ FocusScope {
                 Text {
                     objectName: "entryTitle"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: StringTable.text(entry.modelData.title ?? "")
+                    text: qsTranslate("Orvane", entry.modelData.title ?? "")
                     textFormat: Text.PlainText
                     color: "white"
                     font.family: ThemeFont.family
@@ -250,9 +250,9 @@ FocusScope {
                 readonly property bool isSelected: rows.isTrackList ? (model.isSelected ?? false) : false
                 readonly property string text: {
                     if (rows.isTrackList)
-                        return flag + " " + (title !== "" ? title : StringTable.text("unknown"))
+                        return flag + " " + (title !== "" ? title : qsTr("unknown"))
                     if (rows.kind === "speed")
-                        return StringTable.text(Number(modelData).toFixed(2) + "x")
+                        return Number(modelData).toFixed(2) + "x"
                     return modelData
                 }
                 readonly property bool isCurrent: {

@@ -34,7 +34,7 @@ FocusScope {
 
             Text {
                 width: parent.width
-                text: "This video cannot be played"
+                text: qsTr("This video cannot be played")
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -67,7 +67,7 @@ FocusScope {
                 onClicked: card.backRequested()
 
                 contentItem: Text {
-                    text: "Back"
+                    text: qsTr("Back")
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     font.pixelSize: 32

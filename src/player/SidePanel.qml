@@ -171,9 +171,9 @@ FocusScope {
 
                 Repeater {
                     model: [
-                        {kind: "video", header: "视频轨道"},
-                        {kind: "audio", header: "音频轨道"},
-                        {kind: "subtitle", header: "字幕轨道"}
+                        {kind: "video", header: QT_TRANSLATE_NOOP("Orvane", "视频轨道")},
+                        {kind: "audio", header: QT_TRANSLATE_NOOP("Orvane", "音频轨道")},
+                        {kind: "subtitle", header: QT_TRANSLATE_NOOP("Orvane", "字幕轨道")}
                     ]
 
                     Column {
@@ -207,13 +207,13 @@ FocusScope {
                     }
                 }
 
-                PanelSectionHeader { key: "弹幕轨道" }
+                PanelSectionHeader { key: QT_TRANSLATE_NOOP("Orvane", "弹幕轨道") }
                 DanmakuTrackSection {
                     width: rows.width
                     settingsState: panel.viewModel.settingsState
                     onSelectDanmaku: (anime, episode) => panel.selectDanmaku(anime, episode)
                 }
-                PanelSectionHeader { key: "画面设置" }
+                PanelSectionHeader { key: QT_TRANSLATE_NOOP("Orvane", "画面设置") }
                 VideoDisplaySection {
                     width: rows.width
                     television: panel.deviceType === 16

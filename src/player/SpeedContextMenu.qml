@@ -15,7 +15,7 @@ Menu {
 
     focus: true
 
-    title: speeds ? StringTable.text(speeds.titleKey) : ""
+    title: speeds ? qsTranslate("Orvane", speeds.titleKey) : ""
     font.pixelSize: 28
 
     background: Rectangle {

@@ -47,7 +47,7 @@ FocusScope {
         spacing: 40
 
         Text {
-            text: StringTable.text("Track Selection")
+            text: qsTr("Track Selection")
             textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 48
@@ -194,7 +194,7 @@ FocusScope {
             topPadding: 20
             bottomPadding: 20
             fill: Qt.rgba(1, 1, 1, 0.2)
-            text: StringTable.text("Close")
+            text: qsTr("Close")
             onClicked: view.isPresented = false
             KeyNavigation.up: list.count > 0 ? list : tabs.children[0]
         }

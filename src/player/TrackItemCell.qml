@@ -39,7 +39,7 @@ PanelRow {
             objectName: "trackTitle"
             anchors.verticalCenter: parent.verticalCenter
             width: cell.width - 140
-            text: cell.title !== "" ? cell.title : StringTable.text("unknown")
+            text: cell.title !== "" ? cell.title : qsTr("unknown")
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1

@@ -14,9 +14,8 @@ Column {
     property bool television: true
 
     // Whole degrees, cut toward zero, and the zoom with one decimal.
-    readonly property string rotationText: StringTable.text(
-        Math.trunc(videoUIState.rotationAngle * 57.29577951308232) + "°")
-    readonly property string zoomText: StringTable.text(videoUIState.scaleFactor.toFixed(1) + "x")
+    readonly property string rotationText: Math.trunc(videoUIState.rotationAngle * 57.29577951308232) + "°"
+    readonly property string zoomText: videoUIState.scaleFactor.toFixed(1) + "x"
 
     spacing: 12
 
@@ -25,13 +24,13 @@ Column {
         visible: !section.television
         width: section.width - 10
         x: 5
-        PanelRowLabel { symbol: "rotate.3d"; title: "旋转角度"; value: section.rotationText }
+        PanelRowLabel { symbol: "rotate.3d"; title: QT_TRANSLATE_NOOP("Orvane", "旋转角度"); value: section.rotationText }
     }
     PanelRow {
         objectName: "zoomRow"
         width: section.width - 10
         x: 5
-        PanelRowLabel { symbol: "plus.magnifyingglass"; title: "缩放比例"; value: section.zoomText }
+        PanelRowLabel { symbol: "plus.magnifyingglass"; title: QT_TRANSLATE_NOOP("Orvane", "缩放比例"); value: section.zoomText }
     }
     PanelRow {
         objectName: "resetButton"
@@ -41,10 +40,10 @@ Column {
             section.videoUIState.rotationAngle = 0
             section.videoUIState.scaleFactor = 1.0
         }
-        PanelRowLabel { symbol: "arrow.counterclockwise"; symbolColor: "orange"; title: "重置画面" }
+        PanelRowLabel { symbol: "arrow.counterclockwise"; symbolColor: "orange"; title: QT_TRANSLATE_NOOP("Orvane", "重置画面") }
     }
     PanelSectionHeader {
-        key: "屏幕方向"
+        key: QT_TRANSLATE_NOOP("Orvane", "屏幕方向")
     }
     Row {
         objectName: "orientationRow"

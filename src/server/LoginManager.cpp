@@ -1,5 +1,7 @@
 #include "server/LoginManager.h"
 
+#include <QCoreApplication>
+
 #include "core/net/WebService.h"
 #include "core/platform/Log.h"
 #include "core/storage/CredentialStore.h"
@@ -136,7 +138,7 @@ QString LoginManager::currentUsername() const
 {
     if (const std::shared_ptr<SiteModel> site = siteManager_.currentSite())
         return site->username;
-    return QStringLiteral("未登录用户");
+    return QCoreApplication::translate("Orvane", "未登录用户");
 }
 
 void LoginManager::checkLoginStatus()

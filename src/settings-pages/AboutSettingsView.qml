@@ -9,7 +9,7 @@ SettingsForm {
     id: page
 
     objectName: "aboutSettingsView"
-    title: StringTable.text("about")
+    title: qsTr("about")
 
     property QtObject navigator: null
     // The device class: always the TV here.
@@ -40,7 +40,7 @@ SettingsForm {
 
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: StringTable.text("Orvane")
+                text: qsTr("Orvane")
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 36
@@ -80,7 +80,7 @@ SettingsForm {
 
                 SettingsRow {
                     objectName: "releaseNotesRow"
-                    title: "更新内容"
+                    title: qsTr("更新内容")
                     action: () => ProductInfo.open(ProductInfo.releaseNotes)
                 }
                 Rectangle {
@@ -91,7 +91,7 @@ SettingsForm {
                 }
                 SettingsRow {
                     objectName: "guideRow"
-                    title: "使用指南"
+                    title: qsTr("使用指南")
                     action: () => ProductInfo.open(ProductInfo.website)
                 }
                 Rectangle {
@@ -102,7 +102,7 @@ SettingsForm {
                 }
                 SettingsRow {
                     objectName: "repositoryRow"
-                    title: StringTable.text("app.linkTitle")
+                    title: qsTr("app.linkTitle")
                     action: () => ProductInfo.open(ProductInfo.repository)
                 }
             }
@@ -124,24 +124,26 @@ SettingsForm {
 
                 SettingsLinkButton {
                     objectName: "termsLink"
-                    label: StringTable.text("服务协议")
+                    label: qsTr("服务协议")
                     address: ProductInfo.readme
                 }
                 SettingsLinkButton {
                     objectName: "sourceLink"
-                    label: StringTable.text("开源仓库")
-                    address: StringTable.text("app.link")
+                    label: qsTr("开源仓库")
+                    address: qsTr("app.link")
                 }
                 SettingsLinkButton {
                     objectName: "privacyLink"
-                    label: StringTable.text("隐私协议")
+                    label: qsTr("隐私协议")
                     address: ProductInfo.privacy
                 }
             }
 
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: StringTable.text("客户服务: ") + ProductInfo.phone
+                // Only while there is a number to call.
+                visible: ProductInfo.phone !== ""
+                text: qsTr("客户服务: ") + ProductInfo.phone
                 textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.6)
                 font.pixelSize: 24
@@ -150,15 +152,18 @@ SettingsForm {
             SettingsLinkButton {
                 objectName: "legalInfoLink"
                 anchors.horizontalCenter: parent.horizontalCenter
-                label: StringTable.text("app.legal.info") + " >"
+                label: qsTr("app.legal.info") + " >"
                 address: ProductInfo.filingRegister
+                // The registration rows concern viewers in China: Chinese only.
+                visible: UiLanguage.chinese
             }
 
             SettingsLinkButton {
                 objectName: "algorithmFilingLink"
                 anchors.horizontalCenter: parent.horizontalCenter
-                label: StringTable.text("算法备案信息 >")
+                label: qsTr("算法备案信息 >")
                 address: ProductInfo.filingRegister
+                visible: UiLanguage.chinese
             }
 
             Item {

@@ -53,7 +53,7 @@ FocusScope {
                 objectName: "sheetTitle"
                 x: 80
                 anchors.verticalCenter: parent.verticalCenter
-                text: "动画预览"
+                text: qsTr("动画预览")
                 textFormat: Text.PlainText
                 color: "white"
                 font.family: ThemeFont.family
@@ -68,7 +68,7 @@ FocusScope {
                 anchors.rightMargin: 80
                 anchors.verticalCenter: parent.verticalCenter
                 focus: true
-                text: StringTable.text("close")
+                text: qsTr("close")
                 onClicked: sheet.close()
             }
         }
@@ -97,7 +97,7 @@ FocusScope {
                 Text {
                     objectName: "loadingText"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: "加载中..."
+                    text: qsTr("加载中...")
                     textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.7)
                     font.family: ThemeFont.family

@@ -12,7 +12,7 @@ SettingsForm {
     id: page
 
     objectName: "appearancesSettingsView"
-    title: StringTable.text("app.page.appearance-config")
+    title: qsTr("app.page.appearance-config")
 
     property QtObject navigator: null
     // The device class: always the TV here.
@@ -40,10 +40,6 @@ SettingsForm {
         builtinAnimations = AppearancesSettings.builtinAnimationNames
     }
 
-    function t(key) {
-        return StringTable.text(key)
-    }
-
     // Copies the picked file into the custom animations and stores the copy's path; a
     // failure shows the alert and keeps the earlier path.
     function importPicked(url) {
@@ -65,25 +61,25 @@ SettingsForm {
     }
 
     SettingsSection {
-        header: page.t("app.theme-config")
+        header: qsTr("app.theme-config")
 
         SettingsPicker {
             objectName: "themePicker"
-            title: page.t("app.theme.appearance")
+            title: qsTr("app.theme.appearance")
             // AppThemeStyle: auto 0, dark 1, light 2.
-            items: [{ text: page.t("app.theme.auto"), value: 0 }, { text: page.t("app.theme.light"), value: 2 },
-                    { text: page.t("app.theme.dark"), value: 1 }]
+            items: [{ text: qsTr("app.theme.auto"), value: 0 }, { text: qsTr("app.theme.light"), value: 2 },
+                    { text: qsTr("app.theme.dark"), value: 1 }]
             currentValue: AppearancesSettings.themeStyle
             onChosen: value => AppearancesSettings.themeStyle = value
         }
     }
 
     SettingsSection {
-        header: page.t("app.font-config")
+        header: qsTr("app.font-config")
 
         FontFamilyPicker {
             objectName: "fontPicker"
-            title: page.t("app.page.font-style")
+            title: qsTr("app.page.font-style")
             families: page.fontFamilies
             currentFamily: AppearancesSettings.themeFontName
             onChosen: family => AppearancesSettings.themeFontName = family
@@ -91,125 +87,125 @@ SettingsForm {
     }
 
     SettingsSection {
-        header: page.t("media.tag-color")
+        header: qsTr("media.tag-color")
 
         SettingsPicker {
             objectName: "tagColorPicker"
-            title: page.t("media.tag.color-title")
+            title: qsTr("media.tag.color-title")
             // TagColorStyle: colorful 0, pure 1.
-            items: [{ text: page.t("media.tag.color"), value: 0 }, { text: page.t("media.tag.pure"), value: 1 }]
+            items: [{ text: qsTr("media.tag.color"), value: 0 }, { text: qsTr("media.tag.pure"), value: 1 }]
             currentValue: AppearancesSettings.tagColorStyle
             onChosen: value => AppearancesSettings.tagColorStyle = value
         }
     }
 
     SettingsSection {
-        header: page.t("app.background-style")
+        header: qsTr("app.background-style")
 
         SettingsPicker {
             objectName: "backgroundPicker"
-            title: page.t("app.background-type")
+            title: qsTr("app.background-type")
             // AppBackgroundType: image 0, color 1, none 2.
-            items: [{ text: page.t("app.background.image"), value: 0 }, { text: page.t("app.background.color"), value: 1 },
-                    { text: page.t("app.background.disable"), value: 2 }]
+            items: [{ text: qsTr("app.background.image"), value: 0 }, { text: qsTr("app.background.color"), value: 1 },
+                    { text: qsTr("app.background.disable"), value: 2 }]
             currentValue: AppearancesSettings.backgroundType
             onChosen: value => AppearancesSettings.backgroundType = value
         }
     }
 
     SettingsSection {
-        header: page.t("page.home.menu")
+        header: qsTr("page.home.menu")
 
         SettingsPicker {
             objectName: "tabPositionPicker"
-            title: page.t("location")
+            title: qsTr("location")
             // HomeTabPosition: left 0, top 1.
-            items: [{ text: page.t("侧边"), value: 0 }, { text: page.t("顶部"), value: 1 }]
+            items: [{ text: qsTr("侧边"), value: 0 }, { text: qsTr("顶部"), value: 1 }]
             currentValue: AppearancesSettings.homeTabPosition
             onChosen: value => AppearancesSettings.homeTabPosition = value
         }
     }
 
     SettingsSection {
-        header: page.t("player.control-bar")
+        header: qsTr("player.control-bar")
 
         SettingsPicker {
             objectName: "controlBarPicker"
-            title: page.t("布局样式")
+            title: qsTr("布局样式")
             // ControlBarStyle: orvaneStyle 0, appleStyle 1, bilibiliStyle 2.
-            items: [{ text: page.t("Orvane 风格"), value: 0 }, { text: page.t("Apple 风格"), value: 1 },
-                    { text: page.t("Bilibili 风格"), value: 2 }]
+            items: [{ text: qsTr("Orvane 风格"), value: 0 }, { text: qsTr("Apple 风格"), value: 1 },
+                    { text: qsTr("Bilibili 风格"), value: 2 }]
             currentValue: AppearancesSettings.controlBarStyle
             onChosen: value => AppearancesSettings.controlBarStyle = value
         }
     }
 
     SettingsSection {
-        header: page.t("app.page.config")
+        header: qsTr("app.page.config")
 
         SettingsSwitchRow {
             objectName: "hideListScrollBarSwitch"
-            title: page.t("page.scroll.hide-list-scrollbar")
+            title: qsTr("page.scroll.hide-list-scrollbar")
             checked: AppearancesSettings.hideListScrollBar
             onToggled: checked => AppearancesSettings.hideListScrollBar = checked
         }
         SettingsSwitchRow {
             objectName: "showPageLoadingSwitch"
-            title: page.t("page.animation.show-center-loading")
+            title: qsTr("page.animation.show-center-loading")
             checked: AppearancesSettings.showPageLoading
             onToggled: checked => AppearancesSettings.showPageLoading = checked
         }
         SettingsSwitchRow {
             objectName: "miniTabbarSwitch"
-            title: page.t("page.scroll.mini-tabbar")
+            title: qsTr("page.scroll.mini-tabbar")
             checked: AppearancesSettings.miniTabbarWhenScroll
             onToggled: checked => AppearancesSettings.miniTabbarWhenScroll = checked
         }
         SettingsSwitchRow {
             objectName: "pulldownRefreshSwitch"
-            title: page.t("page.scroll.pulldown-refresh")
+            title: qsTr("page.scroll.pulldown-refresh")
             checked: AppearancesSettings.scrollPulldownRefresh
             onToggled: checked => AppearancesSettings.scrollPulldownRefresh = checked
         }
         SettingsSwitchRow {
             objectName: "hideTabbarSwitch"
-            title: page.t("page.tabbar.hide-in-second-page")
+            title: qsTr("page.tabbar.hide-in-second-page")
             checked: AppearancesSettings.hideTabbarInSecondPage
             onToggled: checked => AppearancesSettings.hideTabbarInSecondPage = checked
         }
     }
 
     SettingsSection {
-        header: page.t("media-card.config")
+        header: qsTr("media-card.config")
 
         SettingsSwitchRow {
             objectName: "unwatchCountSwitch"
-            title: page.t("home.media-card.show-unwatch-count")
+            title: qsTr("home.media-card.show-unwatch-count")
             checked: AppearancesSettings.showUnwatchCount
             onToggled: checked => AppearancesSettings.showUnwatchCount = checked
         }
         SettingsSwitchRow {
             objectName: "mediaRatingSwitch"
-            title: page.t("home.media-card.show-media-rating")
+            title: qsTr("home.media-card.show-media-rating")
             checked: AppearancesSettings.showMediaRating
             onToggled: checked => AppearancesSettings.showMediaRating = checked
         }
         SettingsSwitchRow {
             objectName: "reduceCardEffectSwitch"
-            title: page.t("media-card.reduce-card-effect")
+            title: qsTr("media-card.reduce-card-effect")
             checked: AppearancesSettings.reduceCardEffect
             onToggled: checked => AppearancesSettings.reduceCardEffect = checked
         }
     }
 
     SettingsSection {
-        header: page.t("player.loading-animation")
+        header: qsTr("player.loading-animation")
 
         SettingsPicker {
             objectName: "animationSourcePicker"
-            title: page.t("动画类型")
-            items: [{ text: page.t("内置"), value: page.source.builtin }, { text: page.t("file"), value: page.source.file },
-                    { text: page.t("网址"), value: page.source.url }]
+            title: qsTr("动画类型")
+            items: [{ text: qsTr("内置"), value: page.source.builtin }, { text: qsTr("file"), value: page.source.file },
+                    { text: qsTr("网址"), value: page.source.url }]
             currentValue: page.animationSource
             onChosen: value => AppearancesSettings.animationSourceType = value
         }
@@ -217,7 +213,7 @@ SettingsForm {
         SettingsPicker {
             objectName: "builtinAnimationPicker"
             visible: page.animationSource === page.source.builtin
-            title: page.t("选择动画")
+            title: qsTr("选择动画")
             items: page.builtinAnimations.map(name => ({ text: name, value: name }))
             currentValue: AppearancesSettings.builtinAnimationName
             onChosen: value => AppearancesSettings.builtinAnimationName = value
@@ -237,7 +233,7 @@ SettingsForm {
                 x: 24
                 width: parent.width - chooseLabel.width - 96
                 anchors.verticalCenter: parent.verticalCenter
-                text: page.fileName !== "" ? page.fileName : page.t("未选择文件")
+                text: page.fileName !== "" ? page.fileName : qsTr("未选择文件")
                 textFormat: Text.PlainText
                 elide: Text.ElideMiddle
                 color: page.fileName !== "" ? "white" : Qt.rgba(1, 1, 1, 0.5)
@@ -258,7 +254,7 @@ SettingsForm {
                 anchors.right: parent.right
                 anchors.rightMargin: 36
                 anchors.verticalCenter: parent.verticalCenter
-                text: page.t("选择文件")
+                text: qsTr("选择文件")
                 textFormat: Text.PlainText
                 color: SystemColor.blue
                 font.pixelSize: FontSize.title
@@ -273,20 +269,20 @@ SettingsForm {
             Keys.onEnterPressed: filePicker.open()
 
             Accessible.role: Accessible.Button
-            Accessible.name: page.t("选择文件")
+            Accessible.name: qsTr("选择文件")
         }
 
         SettingsTextFieldRow {
             objectName: "animationUrlRow"
             visible: page.animationSource === page.source.url
-            placeholderText: page.t("输入动画 URL")
+            placeholderText: qsTr("输入动画 URL")
             text: AppearancesSettings.animationURL
             onCommitted: text => AppearancesSettings.animationURL = text
         }
 
         SettingsNumberFieldRow {
             objectName: "animationWidthRow"
-            label: page.t("宽度")
+            label: qsTr("宽度")
             unit: "px"
             value: AppearancesSettings.animationWidth
             onCommitted: value => AppearancesSettings.animationWidth = value
@@ -294,7 +290,7 @@ SettingsForm {
 
         SettingsNumberFieldRow {
             objectName: "animationHeightRow"
-            label: page.t("高度")
+            label: qsTr("高度")
             unit: "px"
             value: AppearancesSettings.animationHeight
             onCommitted: value => AppearancesSettings.animationHeight = value
@@ -320,7 +316,7 @@ SettingsForm {
                 id: previewLabel
 
                 anchors.centerIn: parent
-                text: page.t("预览动画")
+                text: qsTr("预览动画")
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: FontSize.title
@@ -344,7 +340,7 @@ SettingsForm {
         id: filePicker
 
         objectName: "animationFileDialog"
-        title: page.t("选择文件")
+        title: qsTr("选择文件")
         nameFilters: ["JSON (*.json)"]
         onAccepted: page.importPicked(selectedFile)
     }
@@ -420,7 +416,7 @@ SettingsForm {
                     Text {
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
-                        text: page.t("配置错误")
+                        text: qsTr("配置错误")
                         textFormat: Text.PlainText
                         color: "white"
                         font.pixelSize: FontSize.title
@@ -451,7 +447,7 @@ SettingsForm {
                         }
                         Text {
                             anchors.centerIn: parent
-                            text: page.t("ok")
+                            text: qsTr("ok")
                             textFormat: Text.PlainText
                             color: SystemColor.blue
                             font.pixelSize: FontSize.title

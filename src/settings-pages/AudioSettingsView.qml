@@ -8,7 +8,7 @@ SettingsForm {
     id: page
 
     objectName: "audioSettingsView"
-    title: StringTable.text("音频")
+    title: qsTr("音频")
 
     property QtObject navigator: null
     // The device class: always the TV here.
@@ -18,13 +18,13 @@ SettingsForm {
     SettingsSection {
         SettingsSwitchRow {
             objectName: "audioEnhanceSwitch"
-            title: StringTable.text("声音增强")
+            title: qsTr("声音增强")
             checked: AudioSettings.audioEnhance
             onToggled: checked => AudioSettings.audioEnhance = checked
         }
         SettingsSwitchRow {
             objectName: "audioDisableSwitch"
-            title: StringTable.text("禁用音频")
+            title: qsTr("禁用音频")
             checked: AudioSettings.audioDisable
             onToggled: checked => AudioSettings.audioDisable = checked
         }

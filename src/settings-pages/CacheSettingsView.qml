@@ -7,7 +7,7 @@ SettingsForm {
     id: page
 
     objectName: "cacheSettingsView"
-    title: StringTable.text("缓存")
+    title: qsTr("缓存")
 
     property QtObject navigator: null
     // The device class: always the TV here.
@@ -15,11 +15,11 @@ SettingsForm {
     property AppTheme theme: ViewStore.theme
 
     SettingsSection {
-        header: StringTable.text("图片偏好")
+        header: qsTr("图片偏好")
 
         SettingsButtonRow {
             objectName: "clearImageCacheRow"
-            label: StringTable.text("清理图片缓存")
+            label: qsTr("清理图片缓存")
             onClicked: ImageCacheCleaner.clear()
         }
     }

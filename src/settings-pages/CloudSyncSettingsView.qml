@@ -13,7 +13,7 @@ SettingsForm {
     id: page
 
     objectName: "cloudSyncSettingsView"
-    title: StringTable.text("同步数据")
+    title: qsTr("同步数据")
 
     property QtObject navigator: null
     // The device class: always the TV here.
@@ -32,17 +32,14 @@ SettingsForm {
     readonly property var method: ({ icloud: 0, webdav: 1, file: 2 })
     readonly property int syncType: CloudSyncSettings.defaultSyncType
     readonly property var notes: ({
-        [page.method.icloud]: ["iCloud: 同步备份只需要登陆同一个苹果账户", "苹果设备专用，只需在设备上登录同一个苹果账户"],
-        [page.method.webdav]: ["WebDav: 简单、通用", "WebDav可方便在不同平台间进行同步，请确保服务提供商安全可靠"],
-        [page.method.file]: ["本地文件: 直接备份同步到本地文件", "方便快捷，不需要登录同一个账户，也不需要网络连接"]
+        [page.method.icloud]: [QT_TRANSLATE_NOOP("Orvane", "本机: 备份保存在这台设备上"),
+                                QT_TRANSLATE_NOOP("Orvane", "保存在本机 Orvane 的数据文件夹 (~/.local/share/orvane) 中，不需要账户，也不需要网络连接")],
+        [page.method.webdav]: [QT_TRANSLATE_NOOP("Orvane", "WebDav: 简单、通用"), QT_TRANSLATE_NOOP("Orvane", "WebDav可方便在不同平台间进行同步，请确保服务提供商安全可靠")],
+        [page.method.file]: [QT_TRANSLATE_NOOP("Orvane", "本地文件: 直接备份同步到本地文件"), QT_TRANSLATE_NOOP("Orvane", "方便快捷，不需要登录同一个账户，也不需要网络连接")]
     })
     readonly property var note: notes[syncType] ?? notes[page.method.icloud]
     // Where the remote goes back to when a dialog closes.
     property Item dialogOpener: null
-
-    function t(key) {
-        return StringTable.text(key)
-    }
 
     function showMessage(message) {
         lastOpMessage = message
@@ -96,14 +93,14 @@ SettingsForm {
     }
 
     SettingsSection {
-        header: page.t("站点备份")
+        header: qsTr("站点备份")
         headerFamily: ThemeFont.family
 
         SettingsPicker {
             objectName: "syncTypePicker"
-            title: page.t("备份方式")
-            items: [{ text: page.t("iCloud"), value: page.method.icloud }, { text: page.t("WebDav"), value: page.method.webdav },
-                    { text: page.t("file"), value: page.method.file }]
+            title: qsTr("备份方式")
+            items: [{ text: qsTr("iCloud"), value: page.method.icloud }, { text: qsTr("WebDav"), value: page.method.webdav },
+                    { text: qsTr("file"), value: page.method.file }]
             currentValue: page.syncType
             onChosen: value => CloudSyncSettings.defaultSyncType = value
         }
@@ -121,17 +118,17 @@ SettingsForm {
             NoteText {
                 id: titleText
 
-                text: page.t(page.note[0])
+                text: qsTranslate("Orvane", page.note[0])
             }
             NoteText {
-                text: page.t(page.note[1])
+                text: qsTranslate("Orvane", page.note[1])
                 opacity: 0.6
             }
         }
     }
 
     SettingsSection {
-        header: page.t("备份还原")
+        header: qsTr("备份还原")
         headerFamily: ThemeFont.family
 
         Row {
@@ -144,12 +141,12 @@ SettingsForm {
 
             SettingsBorderedButton {
                 objectName: "backupButton"
-                label: page.t("backup")
+                label: qsTr("backup")
                 onClicked: page.backup()
             }
             SettingsBorderedButton {
                 objectName: "restoreButton"
-                label: page.t("restore")
+                label: qsTr("restore")
                 onClicked: page.restore()
             }
         }
@@ -180,7 +177,7 @@ SettingsForm {
                 objectName: "webdavUsernameRow"
                 readonly property bool settingsRow: true
                 icon: "person.circle"
-                placeholderText: page.t("guest")
+                placeholderText: qsTr("guest")
                 input.inputMethodHints: Qt.ImhNoAutoUppercase
                 onTextChanged: page.username = text
                 onNavigate: step => page.moveFrom(step)
@@ -206,7 +203,7 @@ SettingsForm {
                 objectName: "webdavPasswordRow"
                 readonly property bool settingsRow: true
                 icon: "lock.circle"
-                placeholderText: page.t("enter_password")
+                placeholderText: qsTr("enter_password")
                 echoMode: page.showPassword ? TextInput.Normal : TextInput.Password
                 input.inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                 onTextChanged: page.password = text
@@ -252,26 +249,26 @@ SettingsForm {
                 SettingsBorderedButton {
                     objectName: "webdavBackupButton"
                     enabled: false
-                    label: page.t("backup")
+                    label: qsTr("backup")
                 }
                 SettingsBorderedButton {
                     objectName: "webdavRestoreButton"
                     enabled: false
-                    label: page.t("restore")
+                    label: qsTr("restore")
                 }
             }
         }
     }
 
     SettingsSection {
-        header: page.t("应用数据")
+        header: qsTr("应用数据")
         headerFamily: ThemeFont.family
 
         SettingsButtonRow {
             id: resetButton
 
             objectName: "resetButton"
-            label: page.t("reset")
+            label: qsTr("reset")
             onClicked: page.showDeleteConfirmation = true
         }
     }
@@ -282,7 +279,7 @@ SettingsForm {
         objectName: "restoreFileDialog"
         // The page may be made before it is placed in its window.
         parentWindow: page.Window.window
-        title: page.t("restore")
+        title: qsTr("restore")
         currentFolder: actions.backupFolder
         nameFilters: ["JSON (*.json)"]
         onAccepted: actions.restoreFromFile(selectedFile)
@@ -298,9 +295,9 @@ SettingsForm {
 
         sourceComponent: SettingsAlert {
             objectName: "resetConfirmation"
-            title: page.t("确认重置")
-            message: page.t("您确定要重置应用数据吗？此操作不可恢复.")
-            buttons: [{ text: page.t("cancel"), role: "cancel" }, { text: page.t("reset"), role: "destructive" }]
+            title: qsTr("确认重置")
+            message: qsTr("您确定要重置应用数据吗？此操作不可恢复.")
+            buttons: [{ text: qsTr("cancel"), role: "cancel" }, { text: qsTr("reset"), role: "destructive" }]
             initialIndex: 0
             onDismissed: page.closeConfirmation()
             onChosen: index => {
@@ -321,9 +318,9 @@ SettingsForm {
 
         sourceComponent: SettingsAlert {
             objectName: "resultDialog"
-            title: page.t("操作结果")
+            title: qsTr("操作结果")
             message: page.lastOpMessage
-            buttons: [{ text: page.t("confirm"), role: "cancel" }]
+            buttons: [{ text: qsTr("confirm"), role: "cancel" }]
             onDismissed: page.closeResult()
             onChosen: page.closeResult()
         }

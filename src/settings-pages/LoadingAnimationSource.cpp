@@ -1,5 +1,7 @@
 #include "settings-pages/LoadingAnimationSource.h"
 
+#include <QCoreApplication>
+
 #include "settings/AnimationLoader.h"
 #include "settings/AppearancesSettings.h"
 
@@ -123,7 +125,8 @@ QCoro::Task<void> LoadingAnimationSource::run(quint64 generation, bool fetch)
     else if (self->quiet_)
         self->finish(self->loader_.fallback(), {});
     else
-        self->finish({}, QStringLiteral("动画加载失败: ") + localizedDescription(*result.error));
+        self->finish({}, QCoreApplication::translate("Orvane", "动画加载失败: ") +
+                             localizedDescription(*result.error));
 }
 
 void LoadingAnimationSource::finish(const QUrl& source, const QString& message)

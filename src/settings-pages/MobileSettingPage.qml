@@ -4,8 +4,9 @@ import Orvane.Components
 import Orvane.Shell
 import Orvane.Settings
 
-// The settings tab's root page: the eight categories, the four support rows and the version
-// line. Enter on a category opens its page through the tab's navigator.
+// The settings tab's root page: the eight categories, the support rows this build has an
+// address for and the version line. Enter on a category opens its page through the tab's
+// navigator.
 //
 // The root tab bar is hidden while this page and the category pages it opens hold the
 // remote; it shows again when the page leaves by any other way. Up from the first row (or
@@ -141,10 +142,11 @@ FocusScope {
                     id: supportRow
 
                     SupportRow {
-                        objectName: "supportRow" + (slot.index - page.categories.length)
+                        // Named by its place among all support rows, shown or not.
+                        objectName: "supportRow" + entry.row
                         entry: page.supportRows[slot.index - page.categories.length]
                         focus: true
-                        onActivated: SettingPage.runSupportAction(slot.index - page.categories.length)
+                        onActivated: SettingPage.runSupportAction(entry.row)
                     }
                 }
             }

@@ -8,7 +8,7 @@ SettingsForm {
     id: page
 
     objectName: "otherSettingsView"
-    title: "其他"
+    title: qsTr("其他")
 
     property QtObject navigator: null
     // The device class: always the TV here.
@@ -16,20 +16,20 @@ SettingsForm {
     property AppTheme theme: ViewStore.theme
 
     SettingsSection {
-        header: "图片偏好"
+        header: qsTr("图片偏好")
 
         SettingsPicker {
             objectName: "pictureQualityPicker"
-            title: "图片质量"
+            title: qsTr("图片质量")
             // In the order of the quality enumeration: high, normal, low.
-            items: [{ text: "高解析度", value: 0 }, { text: "中解析度", value: 1 }, { text: "低解析度", value: 2 }]
+            items: [{ text: qsTr("高解析度"), value: 0 }, { text: qsTr("中解析度"), value: 1 }, { text: qsTr("低解析度"), value: 2 }]
             currentValue: OtherSettings.pictureQuality
             onChosen: value => OtherSettings.pictureQuality = value
         }
     }
 
     SettingsSection {
-        header: "网络偏好"
+        header: qsTr("网络偏好")
 
         SettingsTextFieldRow {
             objectName: "userAgentRow"
@@ -40,7 +40,7 @@ SettingsForm {
 
         SettingsTextFieldRow {
             objectName: "danmakuBaseAddressRow"
-            placeholderText: StringTable.text("danmaku_base_address")
+            placeholderText: qsTr("danmaku_base_address")
             text: OtherSettings.danmakuBaseAddress
             onCommitted: text => OtherSettings.danmakuBaseAddress = text
         }

@@ -70,7 +70,7 @@ FocusScope {
 
         Text {
             anchors.verticalCenter: parent.verticalCenter
-            text: row.item.title
+            text: qsTranslate("Orvane", row.item.title)
             textFormat: Text.PlainText
             color: "white"
             font.family: ThemeFont.family
@@ -82,5 +82,5 @@ FocusScope {
     Keys.onEnterPressed: row.chosen()
 
     Accessible.role: Accessible.Button
-    Accessible.name: row.item.title
+    Accessible.name: qsTranslate("Orvane", row.item.title)
 }

@@ -56,21 +56,21 @@ SettingPage* SettingPage::create(QQmlEngine*, QJSEngine*)
 const QList<SettingSidebarItem>& SettingPage::categories()
 {
     static const QList<SettingSidebarItem> items{
-        {QStringLiteral("ic_fluent_paint_brush_24_filled"), QStringLiteral("应用外观"),
-         QStringLiteral("setting.appearance")},
-        {QStringLiteral("ic_fluent_video_clip_24_filled"), QStringLiteral("视频设置"),
-         QStringLiteral("setting.video")},
-        {QStringLiteral("ic_fluent_speaker_2_24_filled"), QStringLiteral("音频设置"),
-         QStringLiteral("setting.audio")},
-        {QStringLiteral("ic_fluent_cloud_sync_24_filled"), QStringLiteral("同步数据"),
-         QStringLiteral("setting.sync")},
-        {QStringLiteral("ic_fluent_settings_24_filled"), QStringLiteral("其他设置"),
-         QStringLiteral("setting.other")},
-        {QStringLiteral("ic_fluent_delete_24_filled"), QStringLiteral("缓存管理"),
-         QStringLiteral("setting.cache")},
-        {QStringLiteral("ic_fluent_earth_24_filled"), QStringLiteral("语言偏好"),
+        {QStringLiteral("ic_fluent_paint_brush_24_filled"),
+         QStringLiteral(QT_TRANSLATE_NOOP("Orvane", "应用外观")), QStringLiteral("setting.appearance")},
+        {QStringLiteral("ic_fluent_video_clip_24_filled"),
+         QStringLiteral(QT_TRANSLATE_NOOP("Orvane", "视频设置")), QStringLiteral("setting.video")},
+        {QStringLiteral("ic_fluent_speaker_2_24_filled"),
+         QStringLiteral(QT_TRANSLATE_NOOP("Orvane", "音频设置")), QStringLiteral("setting.audio")},
+        {QStringLiteral("ic_fluent_cloud_sync_24_filled"),
+         QStringLiteral(QT_TRANSLATE_NOOP("Orvane", "同步数据")), QStringLiteral("setting.sync")},
+        {QStringLiteral("ic_fluent_settings_24_filled"),
+         QStringLiteral(QT_TRANSLATE_NOOP("Orvane", "其他设置")), QStringLiteral("setting.other")},
+        {QStringLiteral("ic_fluent_delete_24_filled"),
+         QStringLiteral(QT_TRANSLATE_NOOP("Orvane", "缓存管理")), QStringLiteral("setting.cache")},
+        {QStringLiteral("ic_fluent_earth_24_filled"), QStringLiteral(QT_TRANSLATE_NOOP("Orvane", "语言偏好")),
          QStringLiteral("setting.language")},
-        {QStringLiteral("ic_fluent_info_24_filled"), QStringLiteral("关于我们"),
+        {QStringLiteral("ic_fluent_info_24_filled"), QStringLiteral(QT_TRANSLATE_NOOP("Orvane", "关于我们")),
          QStringLiteral("setting.about")},
     };
     return items;
@@ -79,11 +79,14 @@ const QList<SettingSidebarItem>& SettingPage::categories()
 const QList<SettingPage::SupportRow>& SettingPage::supportRows()
 {
     static const QList<SupportRow> rows{
-        {QStringLiteral("ic_fluent_share_ios_24_filled"), QStringLiteral("推荐给朋友"), SupportAction::none},
-        {QStringLiteral("ic_fluent_star_24_filled"), QStringLiteral("评价Orvane"), SupportAction::review},
-        {QStringLiteral("ic_fluent_question_circle_24_filled"), QStringLiteral("帮助中心"),
-         SupportAction::help},
-        {QStringLiteral("ic_fluent_mail_24_filled"), QStringLiteral("联系我们"), SupportAction::contact},
+        {QStringLiteral("ic_fluent_share_ios_24_filled"),
+         QStringLiteral(QT_TRANSLATE_NOOP("Orvane", "推荐给朋友")), SupportAction::none},
+        {QStringLiteral("ic_fluent_star_24_filled"),
+         QStringLiteral(QT_TRANSLATE_NOOP("Orvane", "评价Orvane")), SupportAction::review},
+        {QStringLiteral("ic_fluent_question_circle_24_filled"),
+         QStringLiteral(QT_TRANSLATE_NOOP("Orvane", "帮助中心")), SupportAction::help},
+        {QStringLiteral("ic_fluent_mail_24_filled"), QStringLiteral(QT_TRANSLATE_NOOP("Orvane", "联系我们")),
+         SupportAction::contact},
     };
     return rows;
 }
@@ -160,11 +163,32 @@ QVariantList SettingPage::categoryList() const
 
 QVariantList SettingPage::supportRowList() const
 {
+    // A row whose address this build does not have (or that never has one) is left out:
+    // it could only be drawn, never used. "row" is what runSupportAction() takes.
+    const ProductInfo& product = ProductInfo::shared();
+    const auto hasAddress = [&product](SupportAction action) {
+        switch (action) {
+        case SupportAction::none:
+            return false;
+        case SupportAction::review:
+            return !product.review().isEmpty();
+        case SupportAction::help:
+            return !product.website().isEmpty();
+        case SupportAction::contact:
+            return !product.feedbackMail().isEmpty();
+        }
+        return false;
+    };
     QVariantList list;
-    for (const SupportRow& row : supportRows()) {
+    const auto& rows = supportRows();
+    for (qsizetype index = 0; index < rows.size(); ++index) {
+        const SupportRow& row = rows[index];
+        if (!hasAddress(row.action))
+            continue;
         list.append(QVariantMap{{QStringLiteral("icon"), row.icon},
                                 {QStringLiteral("caption"), row.caption},
-                                {QStringLiteral("actionable"), row.action != SupportAction::none}});
+                                {QStringLiteral("actionable"), true},
+                                {QStringLiteral("row"), int(index)}});
     }
     return list;
 }

@@ -34,7 +34,7 @@ FocusScope {
 
         Text {
             anchors.verticalCenter: parent.verticalCenter
-            text: StringTable.text(row.entry.caption)
+            text: qsTranslate("Orvane", row.entry.caption)
             textFormat: Text.PlainText
             color: "white"
             font.family: ThemeFont.family
@@ -53,5 +53,5 @@ FocusScope {
     Keys.onEnterPressed: if (row.actionable) row.activated()
 
     Accessible.role: Accessible.Button
-    Accessible.name: StringTable.text(row.entry.caption)
+    Accessible.name: qsTranslate("Orvane", row.entry.caption)
 }

@@ -1,7 +1,8 @@
 #include "settings-pages/VersionFacts.h"
 
 #include "core/platform/ORVDeviceModule.h"
-#include "shell/StringTable.h"
+
+#include <QCoreApplication>
 
 namespace orvane {
 
@@ -18,7 +19,7 @@ QString VersionFacts::listLine() const
 
 QString VersionFacts::aboutText() const
 {
-    return StringTable::shared().text(QStringLiteral("Version %1(%2)\n%3")).arg(version, build, sourceId);
+    return QCoreApplication::translate("Orvane", "Version %1(%2)\n%3").arg(version, build, sourceId);
 }
 
 QString VersionFacts::mailVersion() const

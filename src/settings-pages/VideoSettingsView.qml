@@ -10,7 +10,7 @@ SettingsForm {
     id: page
 
     objectName: "videoSettingsView"
-    title: StringTable.text("播放器设置")
+    title: qsTr("播放器设置")
 
     property QtObject navigator: null
     // The device class: always the TV here.
@@ -27,18 +27,18 @@ SettingsForm {
     readonly property bool isMpv: player === engine.mpv
     // What each engine's card shows; a stored "iina" has a card but no picker option.
     readonly property var cards: ({
-        [page.engine.mpv]: { logo: "logo_mpv", title: "MPV 是功能强大的跨平台媒体播放器",
-                              detail: "Mpv是一个用于命令行的免费（如自由）媒体播放器。它支持各种媒体文件格式、音频和视频编解码器以及字幕类型。" },
-        [page.engine.vlc]: { logo: "logo_vlc", title: "VLC: 简单、快速、强大",
-                              detail: "VLC 是一款自由、开源的跨平台多媒体播放器及框架，可播放大多数多媒体文件，以及 DVD、音频 CD、VCD 及各类流媒体协议。" },
-        [page.engine.iina]: { logo: "logo_iina", title: "IINA 是专为 macOS 设计的现代媒体播放器",
-                               detail: "安装：brew install --cask iina" }
+        [page.engine.mpv]: { logo: "logo_mpv", title: QT_TRANSLATE_NOOP("Orvane", "MPV 是功能强大的跨平台媒体播放器"),
+                              detail: QT_TRANSLATE_NOOP("Orvane", "Mpv是一个用于命令行的免费（如自由）媒体播放器。它支持各种媒体文件格式、音频和视频编解码器以及字幕类型。") },
+        [page.engine.vlc]: { logo: "logo_vlc", title: QT_TRANSLATE_NOOP("Orvane", "VLC: 简单、快速、强大"),
+                              detail: QT_TRANSLATE_NOOP("Orvane", "VLC 是一款自由、开源的跨平台多媒体播放器及框架，可播放大多数多媒体文件，以及 DVD、音频 CD、VCD 及各类流媒体协议。") },
+        [page.engine.iina]: { logo: "logo_iina", title: QT_TRANSLATE_NOOP("Orvane", "IINA 是专为 macOS 设计的现代媒体播放器"),
+                               detail: QT_TRANSLATE_NOOP("Orvane", "安装：brew install --cask iina") }
     })
     readonly property var card: cards[player] ?? cards[page.engine.mpv]
     readonly property var backendNotes: ({
-        [page.backend.metal]: ["Metal: 苹果原生支持，效率较高，但存在兼容性问题，可能无法显示字幕", "可以调整视频窗口大小"],
-        [page.backend.vulkan]: ["Vulkan: 简单、快速、强大", "调整视频窗口可能无法正常工作"],
-        [page.backend.opengl]: ["OpenGL: 兼容性比较好，但效率低", "绝大部分设备都支持"]
+        [page.backend.metal]: [QT_TRANSLATE_NOOP("Orvane", "Metal: 苹果原生支持，效率较高，但存在兼容性问题，可能无法显示字幕"), QT_TRANSLATE_NOOP("Orvane", "可以调整视频窗口大小")],
+        [page.backend.vulkan]: [QT_TRANSLATE_NOOP("Orvane", "Vulkan: 简单、快速、强大"), QT_TRANSLATE_NOOP("Orvane", "调整视频窗口可能无法正常工作")],
+        [page.backend.opengl]: [QT_TRANSLATE_NOOP("Orvane", "OpenGL: 兼容性比较好，但效率低"), QT_TRANSLATE_NOOP("Orvane", "绝大部分设备都支持")]
     })
     readonly property var backendNote: backendNotes[VideoSettings.defaultRenderBackend] ?? ["", ""]
 
@@ -61,18 +61,19 @@ SettingsForm {
     }
 
     SettingsSection {
-        header: StringTable.text("播放器设置")
+        header: qsTr("播放器设置")
         headerFamily: ThemeFont.family
 
         SettingsPicker {
             objectName: "playerPicker"
-            title: StringTable.text("播放器内核")
+            title: qsTr("播放器内核")
             items: [{ text: "MPV", value: page.engine.mpv }, { text: "VLC", value: page.engine.vlc }]
             currentValue: page.player
             onChosen: value => VideoSettings.defaultPlayer = value
         }
 
         Column {
+            id: engineCard
             objectName: "engineCard"
             x: 24
             width: parent.width - 48
@@ -81,7 +82,7 @@ SettingsForm {
             spacing: 8
 
             readonly property string logo: page.card.logo
-            readonly property string title: page.card.title
+            readonly property string title: qsTranslate("Orvane", page.card.title)
 
             Row {
                 spacing: 12
@@ -94,11 +95,11 @@ SettingsForm {
                 NoteText {
                     width: implicitWidth
                     anchors.verticalCenter: parent.verticalCenter
-                    text: StringTable.text(page.card.title)
+                    text: engineCard.title
                 }
             }
             NoteText {
-                text: StringTable.text(page.card.detail)
+                text: qsTranslate("Orvane", page.card.detail)
                 opacity: 0.6
             }
         }
@@ -123,7 +124,7 @@ SettingsForm {
         SettingsPicker {
             objectName: "renderBackendPicker"
             visible: page.isMpv
-            title: StringTable.text("渲染后端")
+            title: qsTr("渲染后端")
             items: [{ text: "Metal", value: page.backend.metal }, { text: "Vulkan", value: page.backend.vulkan },
                     { text: "OpenGL", value: page.backend.opengl }]
             currentValue: VideoSettings.defaultRenderBackend
@@ -131,6 +132,7 @@ SettingsForm {
         }
 
         Column {
+            id: backendNote
             objectName: "backendNote"
             x: 24
             width: parent.width - 48
@@ -139,13 +141,13 @@ SettingsForm {
             bottomPadding: 8
             spacing: 8
 
-            readonly property string firstLine: page.backendNote[0]
+            readonly property string firstLine: qsTranslate("Orvane", page.backendNote[0])
 
             NoteText {
-                text: StringTable.text(page.backendNote[0])
+                text: backendNote.firstLine
             }
             NoteText {
-                text: StringTable.text(page.backendNote[1])
+                text: qsTranslate("Orvane", page.backendNote[1])
                 opacity: 0.6
             }
         }
@@ -153,10 +155,10 @@ SettingsForm {
         SettingsPicker {
             objectName: "hwdecPicker"
             visible: page.isMpv
-            title: StringTable.text("硬件解码")
-            items: [{ text: "Auto (safe)", value: page.hwdec.autoSafe }, { text: "VA-API", value: page.hwdec.vaapi },
+            title: qsTr("硬件解码")
+            items: [{ text: qsTr("Auto (safe)"), value: page.hwdec.autoSafe }, { text: "VA-API", value: page.hwdec.vaapi },
                     { text: "VDPAU", value: page.hwdec.vdpau }, { text: "NVDEC", value: page.hwdec.nvdec },
-                    { text: "No", value: page.hwdec.no }]
+                    { text: qsTr("No"), value: page.hwdec.no }]
             currentValue: VideoSettings.defaultHwdecType
             onChosen: value => VideoSettings.defaultHwdecType = value
         }
@@ -164,7 +166,7 @@ SettingsForm {
         SettingsPicker {
             objectName: "renderProfilePicker"
             visible: page.isMpv
-            title: StringTable.text("渲染配置")
+            title: qsTr("渲染配置")
             items: [{ text: "none", value: page.renderProfile.none }, { text: "fast", value: page.renderProfile.fast }]
             currentValue: VideoSettings.defaultRenderProfile
             onChosen: value => VideoSettings.defaultRenderProfile = value
@@ -173,25 +175,25 @@ SettingsForm {
         SettingsSwitchRow {
             objectName: "cacheSwitch"
             visible: page.isMpv
-            title: StringTable.text("启用视频缓存")
+            title: qsTr("启用视频缓存")
             checked: VideoSettings.enableCache
             onToggled: checked => VideoSettings.enableCache = checked
         }
     }
 
     SettingsSection {
-        header: StringTable.text("视频播放链接")
+        header: qsTr("视频播放链接")
 
         SettingsSwitchRow {
             objectName: "strmSwitch"
-            title: StringTable.text("优先使用strm")
+            title: qsTr("优先使用strm")
             checked: useStrmFirst.value
             onToggled: checked => useStrmFirst.value = checked
         }
 
         SettingsSwitchRow {
             objectName: "nearbySwitch"
-            title: StringTable.text("优先在附近的Orvane客户端播放")
+            title: qsTr("优先在附近的Orvane客户端播放")
             checked: VideoSettings.playNearbyFirst
             onToggled: checked => VideoSettings.playNearbyFirst = checked
         }

@@ -1,5 +1,7 @@
 #include "shell/CloudSyncActions.h"
 
+#include <QCoreApplication>
+
 #include "core/platform/Log.h"
 #include "core/storage/CredentialStore.h"
 #include "core/storage/ORVXICloudKVStorage.h"
@@ -17,11 +19,26 @@ namespace orvane {
 namespace {
 
 // Shown as they stand: the viewer reads them in the result dialog.
-const QString backupDone = QStringLiteral("备份成功");
-const QString backupFailed = QStringLiteral("备份失败");
-const QString restoreDone = QStringLiteral("还原成功");
-const QString restoreFailed = QStringLiteral("还原失败");
-const QString resetFailed = QStringLiteral("重置失败");
+QString backupDone()
+{
+    return QCoreApplication::translate("Orvane", "备份成功");
+}
+QString backupFailed()
+{
+    return QCoreApplication::translate("Orvane", "备份失败");
+}
+QString restoreDone()
+{
+    return QCoreApplication::translate("Orvane", "还原成功");
+}
+QString restoreFailed()
+{
+    return QCoreApplication::translate("Orvane", "还原失败");
+}
+QString resetFailed()
+{
+    return QCoreApplication::translate("Orvane", "重置失败");
+}
 
 } // namespace
 
@@ -60,7 +77,7 @@ QCoro::Task<> CloudSyncActions::storeInBackground(QPointer<CloudSyncActions> sel
     const bool stored =
         co_await QtConcurrent::run([&cloud, &backup] { return cloud.setObject(backup, cloudKey); });
     if (self)
-        Q_EMIT self->finished(stored ? backupDone : backupFailed);
+        Q_EMIT self->finished(stored ? backupDone() : backupFailed());
 }
 
 void CloudSyncActions::restoreFromCloud()
@@ -81,14 +98,14 @@ QCoro::Task<> CloudSyncActions::writeInBackground(QPointer<CloudSyncActions> sel
     const SiteBackupFile::Written written = co_await QtConcurrent::run(
         [&backup, &folder, &now] { return SiteBackupFile::write(backup, folder, now); });
     if (self)
-        Q_EMIT self->finished(written.path ? backupDone + QStringLiteral(": ") + *written.path
-                                           : backupFailed + QStringLiteral(": ") + written.error);
+        Q_EMIT self->finished(written.path ? backupDone() + QStringLiteral(": ") + *written.path
+                                           : backupFailed() + QStringLiteral(": ") + written.error);
 }
 
 void CloudSyncActions::restoreFromFile(const QUrl& file)
 {
     if (!file.isLocalFile()) {
-        Q_EMIT finished(restoreFailed);
+        Q_EMIT finished(restoreFailed());
         return;
     }
     restoreInBackground(QPointer(this), file.toLocalFile());
@@ -106,12 +123,12 @@ QCoro::Task<> CloudSyncActions::restoreInBackground(QPointer<CloudSyncActions> s
 void CloudSyncActions::restore(const std::optional<AppBackupData>& backup)
 {
     if (!backup) {
-        Q_EMIT finished(restoreFailed);
+        Q_EMIT finished(restoreFailed());
         return;
     }
     dependencies_.viewStore.setBackupData(*backup, [self = QPointer(this)](bool stored) {
         if (self)
-            Q_EMIT self->finished(stored ? restoreDone : restoreFailed);
+            Q_EMIT self->finished(stored ? restoreDone() : restoreFailed());
     });
 }
 
@@ -141,7 +158,7 @@ QCoro::Task<> CloudSyncActions::resetInBackground(QPointer<CloudSyncActions> sel
     });
     if (!cleaned) {
         if (self)
-            Q_EMIT self->finished(resetFailed);
+            Q_EMIT self->finished(resetFailed());
         co_return;
     }
     // What the shared manager tracked is gone from the file; its records are plain values now.

@@ -105,7 +105,7 @@ FocusScope {
                         anchors.left: icon.right
                         anchors.leftMargin: 14
                         anchors.verticalCenter: parent.verticalCenter
-                        text: StringTable.text(button.modelData.titleKey)
+                        text: qsTranslate("Orvane", button.modelData.titleKey)
                         textFormat: Text.PlainText
                         color: "white"
                         font.pixelSize: root.sidebar ? 32 : 28
@@ -228,7 +228,7 @@ FocusScope {
         anchors.fill: parent
         z: 9
         isShowing: ServerReachability.noticeShowing
-        message: StringTable.text("server_not_reachable")
+        message: qsTr("server_not_reachable")
         onDismissRequested: ServerReachability.clearNotice()
     }
 

@@ -54,7 +54,7 @@ FocusScope {
                 objectName: "quitTitle"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: StringTable.text("confirm_quit")
+                text: qsTr("confirm_quit")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: "white"
@@ -71,7 +71,7 @@ FocusScope {
                     id: stayButton
 
                     objectName: "stayButton"
-                    text: StringTable.text("stay")
+                    text: qsTr("stay")
                     onClicked: dialog.stay()
                     Keys.onRightPressed: quitButton.forceActiveFocus()
                 }
@@ -80,7 +80,7 @@ FocusScope {
                     id: quitButton
 
                     objectName: "quitButton"
-                    text: StringTable.text("quit")
+                    text: qsTr("quit")
                     onClicked: dialog.quit()
                     Keys.onLeftPressed: stayButton.forceActiveFocus()
                 }

@@ -43,7 +43,7 @@ FocusScope {
             required property var modelData
             required property int index
             readonly property bool selected: modelData.rawValue === sidebar.selectedNavItem
-            readonly property string title: StringTable.text(modelData.rawValue)
+            readonly property string title: qsTranslate("Orvane", modelData.rawValue)
 
             objectName: "navItem_" + modelData.rawValue
             width: ListView.view.width

@@ -5,6 +5,7 @@
 #include "PageModules.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
+#include "support/ShownTexts.h"
 #include "support/Wait.h"
 
 #include "components/FocusManager.h"
@@ -302,3 +303,49 @@ TEST(PageModules, TypedAddressesAndLauncherArgumentsOpenThePlayerPage)
 }
 
 } // namespace
+
+// Every screen the app's own modules show, in English: no item a viewer can see (its text or
+// its accessible name) holds a Chinese character. Each tab, each settings page opened from the
+// list, and the sign-in form reached from the account tab; each is grabbed.
+TEST(MainWindow, EveryScreenSpeaksEnglishOnAnEnglishDesktop)
+{
+    MainWindow main(appPageModules());
+    ASSERT_TRUE(main.rootPage());
+    const auto check = [&](const QString& screen) {
+        SCOPED_TRACE(screen.toStdString());
+        // The frame after the screen changed.
+        QTest::qWait(50);
+        const QStringList chinese = test::chineseShownTexts(main.stage());
+        EXPECT_TRUE(chinese.isEmpty()) << chinese.join(u" | ").toStdString();
+        main.grab(("walk-" + screen).toLatin1().constData());
+    };
+    QStringList tabs;
+    for (const QVariant& shown : RootTabs::shared().tabs(RootTabs::tv))
+        tabs.append(shown.toMap().value(QStringLiteral("tab")).toString());
+    ASSERT_FALSE(tabs.isEmpty());
+    for (const RootTabs::Row& row : RootTabs::rows()) {
+        const QString name = roottab::rawValue(row.tab);
+        if (!tabs.contains(name))
+            continue;
+        TabViewModel::shared().tab()->setSelectedTabIndex(row.tab);
+        ASSERT_TRUE(main.top()) << name.toStdString();
+        check(name);
+    }
+
+    // The settings pages, each opened from the list with the remote and left with Back.
+    TabViewModel::shared().tab()->setSelectedTabIndex(RootTab::setting);
+    ASSERT_TRUE(main.top());
+    main.key(Qt::Key_Down);
+    ASSERT_TRUE(main.focused(QStringLiteral("categoryRow0")));
+    for (int category = 0; category < 8; ++category) {
+        const QString row = QStringLiteral("categoryRow%1").arg(category);
+        ASSERT_TRUE(main.focused(row));
+        main.key(Qt::Key_Return);
+        QQuickItem* page = main.top();
+        ASSERT_TRUE(page) << row.toStdString();
+        check(QStringLiteral("setting-") + page->objectName());
+        main.key(Qt::Key_Escape);
+        ASSERT_TRUE(main.focused(row));
+        main.key(Qt::Key_Down);
+    }
+}

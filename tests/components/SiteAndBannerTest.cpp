@@ -92,8 +92,9 @@ TEST(SiteCard, TextsMarksAndAccessibility)
 
     QAccessibleInterface* card = QAccessible::queryAccessibleInterface(chosenBody);
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->text(QAccessible::Name), "Living room，当前站点");
-    EXPECT_EQ(card->text(QAccessible::Description), "点击切换到此站点，长按或右键显示更多选项");
+    EXPECT_EQ(card->text(QAccessible::Name), "Living room, current site");
+    EXPECT_EQ(card->text(QAccessible::Description),
+              "Press to switch to this site; long-press or right-click for more");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(plainBody)->text(QAccessible::Name),
               "http://192.0.2.7:8096");
     stage.grab("site-cards");
@@ -134,7 +135,7 @@ TEST(SiteCard, MenuKeyOrHeldEnterOpensTheMenuAndEnterActivates)
     QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(deleteEntry);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->text(QAccessible::Name), "Delete site");
-    EXPECT_EQ(entry->text(QAccessible::Description), "删除此站点，需要确认");
+    EXPECT_EQ(entry->text(QAccessible::Description), "Deletes this site after asking");
     stage.grab("site-card-menu");
     QTest::keyClick(stage.window(), Qt::Key_Down);
     QTest::keyClick(stage.window(), Qt::Key_Return);

@@ -1,10 +1,10 @@
 #include "DanmakuService.h"
 #include "DanmakuStage.h"
 
-#include "shell/StringTable.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QQmlProperty>
 
 #include <memory>
@@ -22,7 +22,7 @@ const QByteArray threeAnime = R"({"hasMore":false,"animes":[
 
 QString text(const char* key)
 {
-    return StringTable::shared().text(QString::fromUtf8(key));
+    return QCoreApplication::translate("Orvane", qUtf8Printable(QString::fromUtf8(key)));
 }
 
 QString shownText(QQuickItem* item)

@@ -5,12 +5,12 @@
 #include "core/net/URLError.h"
 #include "core/platform/DomainError.h"
 #include "core/platform/Log.h"
-#include "shell/StringTable.h"
 #include "support/FixtureHttpServer.h"
 #include "support/ProcessFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -209,23 +209,24 @@ TEST_F(Aria2ApiDaemon, ConnectFollowsTheDaemonWithAndWithoutASecret)
     start(QString());
     Aria2Api api(endpoint(), std::nullopt);
     EXPECT_FALSE(api.isConnected());
-    EXPECT_EQ(api.connectionStatus(), StringTable::shared().text("aria2.connection.notConnected"));
+    EXPECT_EQ(api.connectionStatus(), QCoreApplication::translate("Orvane", "aria2.connection.notConnected"));
     {
         log::CaptureSink log;
         EXPECT_EQ(runTask(api.connect()).value, true);
         EXPECT_TRUE(log.contains("Connected to aria2c, version: 1."));
     }
     EXPECT_TRUE(api.isConnected());
-    EXPECT_EQ(api.connectionStatus(), StringTable::shared().text("aria2.connection.connected"));
+    EXPECT_EQ(api.connectionStatus(), QCoreApplication::translate("Orvane", "aria2.connection.connected"));
 
     daemon->stop();
     EXPECT_EQ(runTask(api.connect()).value, false);
     EXPECT_FALSE(api.isConnected());
     const QString reason = URLError(URLError::Code::cannotConnectToHost).localizedMessage();
-    EXPECT_EQ(api.connectionStatus(), StringTable::shared().text("aria2.connection.failed").arg(reason));
+    EXPECT_EQ(api.connectionStatus(),
+              QCoreApplication::translate("Orvane", "aria2.connection.failed").arg(reason));
 
     api.disconnect();
-    EXPECT_EQ(api.connectionStatus(), StringTable::shared().text("aria2.connection.notConnected"));
+    EXPECT_EQ(api.connectionStatus(), QCoreApplication::translate("Orvane", "aria2.connection.notConnected"));
 }
 
 } // namespace

@@ -10,7 +10,6 @@
 #include "settings/AppearancesSettings.h"
 #include "shell/RootTabs.h"
 #include "shell/RouteDestinations.h"
-#include "shell/StringTable.h"
 #include "support/FocusProbe.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
@@ -18,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -124,7 +124,7 @@ TEST_F(DownloadPageStage, DisconnectedDimsTheAddSectionAndWalksItsRowsByKeys)
     EXPECT_FALSE(readProperty(item("addButton"), "enabled").toBool());
     EXPECT_FALSE(readProperty(item("refreshButton"), "enabled").toBool());
     EXPECT_EQ(readProperty(item("connectionStatus"), "text").toString(),
-              StringTable::shared().text("not_connected"));
+              QCoreApplication::translate("Orvane", "not_connected"));
     EXPECT_NE(readProperty(item("connectionStatus"), "color").value<QColor>(), QColor("#34C759"));
     EXPECT_TRUE(readProperty(item("emptyState"), "visible").toBool());
     ASSERT_TRUE(focusedIn("connectButton"));
@@ -162,7 +162,7 @@ TEST_F(DownloadPageStage, DisconnectedDimsTheAddSectionAndWalksItsRowsByKeys)
     // A remote plain-http endpoint says why it is a risk, under the field, and keeps the text.
     model->setAria2Url("http://192.168.1.20:6800/jsonrpc");
     EXPECT_EQ(readProperty(test::findItem(item("urlField"), "problem"), "text").toString(),
-              StringTable::shared().text("aria2_insecure_endpoint"));
+              QCoreApplication::translate("Orvane", "aria2_insecure_endpoint"));
     EXPECT_FALSE(readProperty(item("browseButton"), "visible").toBool());
     grab("insecure-endpoint");
 }
@@ -318,14 +318,14 @@ TEST_F(DownloadPageStage, LoadingBlocksInputAndTheAlertTakesTheFocus)
     ASSERT_TRUE(waitUntil([&] { return !model->isLoading() && model->showingAlert(); }));
     ASSERT_TRUE(focusedIn("alertOkButton"));
     EXPECT_EQ(readProperty(item("alertTitle"), "text").toString(),
-              StringTable::shared().text("connection_successful"));
+              QCoreApplication::translate("Orvane", "connection_successful"));
     EXPECT_EQ(readProperty(item("alertMessage"), "textFormat").toInt(), int(Qt::PlainText));
     grab("alert");
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !model->showingAlert(); }));
     ASSERT_TRUE(focusedIn("connectButton"));
     EXPECT_EQ(readProperty(item("connectButton"), "text").toString(),
-              StringTable::shared().text("disconnect"));
+              QCoreApplication::translate("Orvane", "disconnect"));
 }
 
 TEST_F(DownloadPageStage, AnAlertShownWhileTheTabBarHasTheFocusGivesItBack)

@@ -4,7 +4,6 @@
 #include "core/storage/UserDefaults.h"
 #include "downloads/Aria2TestSupport.h"
 #include "downloads/HeldCredentialStore.h"
-#include "shell/StringTable.h"
 #include "support/ClosedPort.h"
 #include "support/FixtureHttpServer.h"
 #include "support/ProcessFixture.h"
@@ -13,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -27,7 +27,7 @@ using test::waitUntil;
 
 QString text(const char* key)
 {
-    return StringTable::shared().text(QString::fromUtf8(key));
+    return QCoreApplication::translate("Orvane", qUtf8Printable(QString::fromUtf8(key)));
 }
 
 // A model over preferences and a credential store of the test's own, with a polling interval

@@ -10,11 +10,11 @@
 #include "drives/DriveManagementList.h"
 #include "drives/WebDAV.h"
 #include "settings/AppearancesSettings.h"
-#include "shell/StringTable.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
 #include "support/Wait.h"
 
+#include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -137,7 +137,7 @@ TEST_F(DrivePageStage, WithoutADriveTheHeaderOffersAddAndManage)
     EXPECT_FALSE(item("driveMenuButton")->isVisible());
     ASSERT_TRUE(item("switchDrivePlaceholder")->isVisible());
     EXPECT_EQ(readProperty(item("switchDrivePlaceholder"), "text").toString(),
-              StringTable::shared().text("切换网盘"));
+              QCoreApplication::translate("Orvane", "切换网盘"));
     EXPECT_EQ(readProperty(item("fileList"), "count").toInt(), 0);
     // With nothing to list the remote lands on "add".
     ASSERT_TRUE(focusedIn("addDriveButton"));
@@ -307,7 +307,7 @@ TEST_F(DrivePageStage, ARefusedCheckShowsOneLineAndKeepsTheFields)
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return item("failureLine")->isVisible(); }));
     EXPECT_EQ(readProperty(item("failureLine"), "text").toString(),
-              StringTable::shared().text("drive_check_failed"));
+              QCoreApplication::translate("Orvane", "drive_check_failed"));
     ASSERT_TRUE(focusedIn("confirmButton"));
     EXPECT_TRUE(browser->showingAddSiteSheet());
     grab("add-refused");
@@ -336,7 +336,7 @@ TEST_F(DrivePageStage, ManagementRowsAndBothAlerts)
         badges += badge->isVisible() ? 1 : 0;
     EXPECT_EQ(badges, 1);
     EXPECT_EQ(readProperty(findItem(rows[1], "driveName"), "text").toString(),
-              StringTable::shared().text("未命名云盘"));
+              QCoreApplication::translate("Orvane", "未命名云盘"));
     expectFocusShown();
     grab("management");
 
@@ -378,7 +378,7 @@ TEST_F(DrivePageStage, ManagementRowsAndBothAlerts)
     key(Qt::Key_Return);
     ASSERT_TRUE(focusedIn("cancelDeleteButton"));
     EXPECT_EQ(readProperty(findItem(item("deleteAlert"), "alertMessage"), "text").toString(),
-              StringTable::shared().text("确定要删除云盘 \"%1\" 吗？此操作无法撤销。").arg("Office"));
+              QCoreApplication::translate("Orvane", "确定要删除云盘 \"%1\" 吗？此操作无法撤销。").arg("Office"));
     grab("delete-alert");
     key(Qt::Key_Right);
     key(Qt::Key_Return);

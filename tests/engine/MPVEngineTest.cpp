@@ -11,6 +11,7 @@
 #include "core/registry/BeanContainer.h"
 #include "engine/ORVXMPVPlayerViewModel.h"
 #include "orvane/BuildInfo.h"
+#include "support/LanguageScope.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -312,6 +313,7 @@ TEST(MPVEngineTest, InternalURLPlaysSeparateVideoAndAudio)
 
 TEST(MPVEngineTest, TrackListsAndTitles)
 {
+    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     MpvPlayer player;
     player.engine->loadVideo(clips().multiTrack);
     ASSERT_TRUE(player.waitFor(PlayEventType::duration));

@@ -13,6 +13,7 @@
 #include "settings/LanguageSettings.h"
 #include "settings/OtherSettings.h"
 #include "support/FixtureHttpServer.h"
+#include "support/LanguageScope.h"
 #include "support/TestMedia.h"
 #include "support/Wait.h"
 
@@ -362,6 +363,7 @@ TEST(VLCEngine, AudioSourcesBecomeOneSlaveEach)
 
 TEST(VLCEngine, TrackTablesAndChoosingTracks)
 {
+    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     FixtureHttpServer server;
     ASSERT_TRUE(server.serveFile("/multi.mkv", TestMedia::multiTrackVideo(), "video/x-matroska"));
     VlcPlayer player;

@@ -5,6 +5,7 @@
 #include "core/platform/Log.h"
 #include "iptv/M3UParserError.h"
 #include "model/IPTVServiceError.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@ using Severity = IPTVErrorHandler::AlertSeverity;
 
 TEST(IPTVErrorHandler, EveryFailureHasItsAlert)
 {
+    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     const QString parserText = M3UParserError::invalidFormat().localizedDescription();
     struct Row
     {
@@ -65,6 +67,7 @@ TEST(IPTVErrorHandler, EveryFailureHasItsAlert)
 
 TEST(IPTVErrorHandler, SuccessAlertsHaveADefaultMessage)
 {
+    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     EXPECT_EQ(IPTVErrorHandler::successAlert("Done"),
               (IPTVErrorHandler::AlertInfo{"Done", "操作完成", Severity::success}));
     EXPECT_EQ(IPTVErrorHandler::successAlert("Done", "所有数据源已更新").message, "所有数据源已更新");

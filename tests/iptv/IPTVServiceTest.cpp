@@ -6,6 +6,7 @@
 #include "core/platform/Log.h"
 #include "iptv/IPTVService.h"
 #include "support/FixtureHttpServer.h"
+#include "support/LanguageScope.h"
 
 using namespace orvane;
 using namespace std::chrono_literals;
@@ -180,6 +181,7 @@ TEST_F(IPTVServiceTest, ARefreshKeepsTheIdentifiersOfUnchangedChannels)
 
 TEST_F(IPTVServiceTest, RefreshingAllSkipsDisabledSourcesAndNamesEveryFailure)
 {
+    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     ASSERT_TRUE(test::runTask(service->addDataSource("A", serve("/a.m3u", playlistOf({"a"})))).value);
     ASSERT_TRUE(test::runTask(service->addDataSource("B", serve("/b.m3u", playlistOf({"b"})))).value);
     ASSERT_TRUE(test::runTask(service->addDataSource("Off", serve("/off.m3u", playlistOf({"o"})))).value);
@@ -213,6 +215,7 @@ TEST_F(IPTVServiceTest, RefreshingAllSkipsDisabledSourcesAndNamesEveryFailure)
 
 TEST_F(IPTVServiceTest, ValidationNeedsChannelsAndLogsNoPlaylistPath)
 {
+    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     const QString good = serve("/good.m3u", playlistOf({"A"}));
     const QString headerOnly = serve("/header.m3u", "#EXTM3U\n");
     server.on("GET", "/secret/list.m3u", Response::make(403));

@@ -1,6 +1,7 @@
 // Playlist texts and bodies to channel records, and the failures they give.
 
 #include "iptv/M3UParser.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,7 @@ std::optional<M3UParserError> failureOf(const QString& text)
 
 TEST(M3UParser, PairsEachInfoLineWithTheAddressAfterIt)
 {
+    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     struct Row
     {
         const char* what;
@@ -140,6 +142,7 @@ TEST(M3UParser, RefusesTextsThatAreNoPlaylist)
 
 TEST(M3UParser, BodiesAreDecodedByDeclaredCharsetThenUtf8ThenLatin1)
 {
+    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     const QString playlist =
         QStringLiteral("#EXTM3U\n#EXTINF:-1 group-title=\"新闻\",中央一台 Café\nhttp://127.0.0.1/a\n");
     QStringEncoder gbk("GBK");

@@ -6,6 +6,7 @@
 #include "iptv/M3UParser.h"
 
 #include "support/FixtureHttpServer.h"
+#include "support/LanguageScope.h"
 #include "support/RecordedWaits.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@ TEST(PlaylistDownload, ServerErrorsAreRetriedAfterOneAndFourSeconds)
 
 TEST(PlaylistDownload, FailuresBecomeNetworkErrorsInTheUsersWords)
 {
+    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     FixtureHttpServer server;
     server.on("GET", "/missing.m3u", Response::make(404, "not here"));
     server.on("GET", "/silent.m3u", Response::stalled());
@@ -97,6 +99,7 @@ TEST(PlaylistDownload, OnlyWebAddressesAreFetched)
 
 TEST(PlaylistDownload, TheDeclaredCharsetDecidesTheDecoding)
 {
+    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     QStringEncoder gbk("GBK");
     FixtureHttpServer server;
     server.on("GET", "/gbk.m3u",

@@ -234,7 +234,7 @@ TEST_F(ServiceSheetStage, RowsInEveryState)
     ASSERT_TRUE(focusIs(QStringLiteral("rowActionButton@connect")));
     key(Qt::Key_Return);
     link->settle(std::make_exception_ptr(PeerLinkError(QStringLiteral("Connection refused"))));
-    EXPECT_EQ(text(named, "stateLabel"), QStringLiteral("连接失败: Connection refused"));
+    EXPECT_EQ(text(named, "stateLabel"), QStringLiteral("Connection failed: Connection refused"));
     EXPECT_EQ(text(named, "rowActionButton"), QStringLiteral("Retry"));
     ASSERT_TRUE(focusIs(QStringLiteral("alertOkButton")));
     EXPECT_EQ(readProperty(item("alertMessage"), "text").toString(),
@@ -268,7 +268,7 @@ TEST_F(ServiceSheetStage, RowsInEveryState)
     viewModel.services()->setState(uuidOf(QStringLiteral("connect")), ServiceConnectionState::failed({}));
     EXPECT_FALSE(readProperty(test::findItem(living, QStringLiteral("rowActionButton")), "enabled").toBool());
     EXPECT_EQ(text(living, "stateLabel"), QStringLiteral("Not connected"));
-    EXPECT_EQ(text(named, "stateLabel"), QStringLiteral("连接失败: "));
+    EXPECT_EQ(text(named, "stateLabel"), QStringLiteral("Connection failed: "));
     test::grabScreen(window, QStringLiteral("peer-sheet-disabled"));
     // The disabled button is passed over.
     key(Qt::Key_Down);

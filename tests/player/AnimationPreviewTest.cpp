@@ -244,7 +244,7 @@ TEST(AnimationPreviewSheet, ShowsTheAnimationOrWhyNot)
     FixtureHttpServer server;
     server.on("GET", "/a.json", test::HttpResponse{.body = animation});
     server.on("GET", "/page.html", test::HttpResponse{.body = "<html></html>"});
-    const QString prefix = QStringLiteral("动画加载失败: ");
+    const QString prefix = QStringLiteral("The animation could not be loaded: ");
     const struct
     {
         const char* name;
@@ -253,15 +253,16 @@ TEST(AnimationPreviewSheet, ShowsTheAnimationOrWhyNot)
         QString error; // empty: the animation plays
     } cases[] = {
         {"bundled", AnimationSourceType::Builtin, QStringLiteral("loading-sandclock"), {}},
-        {"unknown bundled", AnimationSourceType::Builtin, QStringLiteral("nope"), prefix + "找不到动画文件"},
+        {"unknown bundled", AnimationSourceType::Builtin, QStringLiteral("nope"),
+         prefix + "The animation file cannot be found"},
         {"missing file", AnimationSourceType::File, QStringLiteral("/no/such/file.json"),
-         prefix + "找不到动画文件"},
-        {"empty address", AnimationSourceType::Url, QString(), prefix + "URL 格式无效"},
+         prefix + "The animation file cannot be found"},
+        {"empty address", AnimationSourceType::Url, QString(), prefix + "The URL is not valid"},
         {"downloaded", AnimationSourceType::Url, server.url("/a.json").toString(), {}},
         {"no animation there", AnimationSourceType::Url, server.url("/page.html").toString(),
-         prefix + "动画文件格式无效"},
+         prefix + "The animation file is not valid"},
         {"download fails", AnimationSourceType::Url, server.url("/missing.json").toString(),
-         prefix + "网络加载失败"},
+         prefix + "Loading over the network failed"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,7 +302,7 @@ TEST(AnimationPreviewSheet, ReopeningLoadsAgainAndCloseClearsTheFlag)
     // Shown again: the indicator first, then the animation.
     EXPECT_TRUE(sheet.source.isLoading());
     EXPECT_TRUE(sheet.item("loadingIndicator")->isVisible());
-    EXPECT_EQ(sheet.item("loadingText")->property("text").toString(), QStringLiteral("加载中..."));
+    EXPECT_EQ(sheet.item("loadingText")->property("text").toString(), QStringLiteral("Loading…"));
     ASSERT_TRUE(sheet.settled());
     EXPECT_FALSE(sheet.item("loadingIndicator")->isVisible());
 

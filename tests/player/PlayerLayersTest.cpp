@@ -17,11 +17,13 @@
 #include "player/PlayerViewModel.h"
 #include "player/PlayerViewTransformState.h"
 #include "player/PlaylistItemsModel.h"
-#include "shell/StringTable.h"
+#include "support/LanguageScope.h"
 #include "support/ManualClock.h"
+#include "support/ShownTexts.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QQmlProperty>
 
@@ -382,8 +384,7 @@ TEST(SidePanel, TracksShowTheirMarksAndAChoiceClosesThePanel)
     // No language, no flag; no title, the text of "unknown".
     EXPECT_FALSE(test::itemNamed(overlay.item("videoRow1"), "trackFlag")->isVisible());
     EXPECT_TRUE(test::itemNamed(overlay.item("videoRow0"), "trackFlag")->isVisible());
-    EXPECT_EQ(text(test::itemNamed(overlay.item("subtitleRow1"), "trackTitle")),
-              StringTable::shared().text(QStringLiteral("unknown")));
+    EXPECT_EQ(text(test::itemNamed(overlay.item("subtitleRow1"), "trackTitle")), QStringLiteral("Unknown"));
     EXPECT_EQ(test::itemNamed(overlay.item("subtitleRow1"), "trackSymbol")->property("name").toString(),
               QStringLiteral("captions.bubble"));
     EXPECT_EQ(test::itemNamed(overlay.item("videoRow1"), "trackSymbol")->property("name").toString(),
@@ -640,7 +641,7 @@ TEST(ContextMenu, VideoRowsMarkAndHandTheirPosition)
     EXPECT_FALSE(menu.checked(0));
     EXPECT_TRUE(menu.checked(1));
     EXPECT_EQ(text(test::itemNamed(menu.row(1), "rowText")),
-              LanguageFlagMapper::flag("jpn") + " " + StringTable::shared().text(QStringLiteral("unknown")));
+              LanguageFlagMapper::flag("jpn") + " " + QStringLiteral("Unknown"));
     menu.stage->press(Qt::Key_Down);
     menu.stage->press(Qt::Key_Return);
     EXPECT_EQ(menu.notes(), (QStringList{"video 2", "closed"}));
@@ -680,11 +681,11 @@ TEST(ContextMenu, TheCommentEntryFollowsTheSetting)
     Menu menu;
     menu.open();
     const auto title = [&] { return text(test::itemNamed(menu.stage->item("entry-danmaku"), "entryTitle")); };
-    EXPECT_EQ(title(), StringTable::shared().text(QStringLiteral("隐藏弹幕")));
+    EXPECT_EQ(title(), QCoreApplication::translate("Orvane", "隐藏弹幕"));
     QMetaObject::invokeMethod(menu.menu(), "openEntry", Q_ARG(QVariant, 4));
     EXPECT_FALSE(menu.model().settingsState()->isDanmakuVisible());
     menu.open();
-    EXPECT_EQ(title(), StringTable::shared().text(QStringLiteral("显示弹幕")));
+    EXPECT_EQ(title(), QCoreApplication::translate("Orvane", "显示弹幕"));
 }
 
 // The Bilibili-style bar under the control layer.
@@ -735,3 +736,47 @@ TEST(BilibiliBar, ImagesFollowTheStateAndControlsAct)
 }
 
 } // namespace
+
+// The side panel and the menus in each language, grabbed for people to look at: English shows
+// no Chinese, Chinese shows the panel's and the menu's own words.
+TEST(SidePanel, PanelAndMenusShowOneLanguage)
+{
+    for (const UiLanguage::Language language :
+         {UiLanguage::Language::English, UiLanguage::Language::Chinese}) {
+        const bool english = language == UiLanguage::Language::English;
+        const QString suffix = english ? QStringLiteral("-en") : QStringLiteral("-zh");
+        SCOPED_TRACE(english ? "English" : "Chinese");
+        const test::LanguageScope scope(language);
+        const auto check = [english](const char* what, QQuickItem* root) {
+            const QStringList chinese = test::chineseShownTexts(root);
+            if (english)
+                EXPECT_TRUE(chinese.isEmpty()) << what << ": " << chinese.join(u" | ").toStdString();
+            else
+                EXPECT_FALSE(chinese.isEmpty())
+                    << what << ": " << test::shownTexts(root).join(u" | ").toStdString();
+        };
+
+        Overlay overlay;
+        overlay.engine().videoList = {titled("1", 1, "eng", "Main")};
+        overlay.engine().audioList = {test::track("1", 2)};
+        overlay.engine().subtitleList = {titled("no", 3, "no", "Off"), titled("7", 3, "fra", "")};
+        overlay.model().reloadTracks();
+        overlay.showPanel("track");
+        ASSERT_TRUE(overlay.panelIn());
+        overlay.stage->grab(QStringLiteral("track-panel") + suffix);
+        check("track panel", overlay.item("panelColumn"));
+
+        Menu menu;
+        menu.engine().videoList = {test::track("1", 1)};
+        menu.engine().audioList = {test::track("1", 2)};
+        menu.model().reloadTracks();
+        menu.open();
+        menu.stage->grab(QStringLiteral("context-menu") + suffix);
+        check("menu", menu.stage->root());
+        menu.openSubmenu("speed");
+        ASSERT_TRUE(waitUntil([&] { return menu.row(5) != nullptr; }));
+        menu.stage->grab(QStringLiteral("context-menu-speed") + suffix);
+        // Only numbers there: nothing Chinese in either language.
+        EXPECT_TRUE(test::chineseShownTexts(menu.stage->root()).isEmpty());
+    }
+}

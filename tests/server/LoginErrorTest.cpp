@@ -3,6 +3,7 @@
 #include "core/net/URLError.h"
 #include "core/platform/DomainError.h"
 #include "restiva/RestivaError.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,8 @@ std::exception_ptr failure(E error)
 
 TEST(LoginErrorClassifier, EveryFailureKindReducesToOneLoginError)
 {
+    // The generic texts are the network errors' own, which are Chinese here.
+    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     const RestivaError forbidden = RestivaError::unacceptableStatus(403);
     const RestivaError undecodable(RestivaError::Code::DecodingFailed, QStringLiteral("not JSON"));
     const RestivaError noUnderlying = transportFailure(QNetworkReply::NoError);

@@ -17,6 +17,7 @@
 #include "server/EmbyService.h"
 #include "server/LoginManager.h"
 #include "server/ServerApiCompat.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,7 @@ struct Sandbox
 
 TEST(LoginManager, ASignInStoresTheSiteMakesItCurrentAndKeepsThePassword)
 {
+    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     Sandbox sandbox;
     sandbox.server.on("POST", embySignIn, Response::json(serverFixture("emby-sign-in.json")));
     EXPECT_FALSE(sandbox.logins->isLoggedIn());
@@ -352,6 +354,7 @@ TEST(LoginManager, EmptyServerOrUserEndsTheAttemptWithoutARequest)
 
 TEST(LoginManager, StartUpAndSwitchingReadWhetherASiteIsCurrent)
 {
+    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     Sandbox sandbox;
     sandbox.server.on("POST", embySignIn, Response::json(serverFixture("emby-sign-in.json")));
     ASSERT_TRUE(sandbox.login("alice", "pw").succeeded());

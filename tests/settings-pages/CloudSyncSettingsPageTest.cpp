@@ -70,9 +70,9 @@ bool inSight(const SettingsStage& stage, const char* name)
 TEST(CloudSyncSettingsPage, EachMethodShowsItsNoteAndItsButtonsAndIsStoredAtOnce)
 {
     auto stage = openPage();
-    EXPECT_EQ(readProperty(stage->item("pageTitle"), "text").toString(), "同步数据");
-    EXPECT_EQ(pickerText(*stage), "iCloud");
-    EXPECT_EQ(noteTitle(*stage), "iCloud: 同步备份只需要登陆同一个苹果账户");
+    EXPECT_EQ(readProperty(stage->item("pageTitle"), "text").toString(), "Sync");
+    EXPECT_EQ(pickerText(*stage), "This device");
+    EXPECT_EQ(noteTitle(*stage), "This device: the backup stays on this computer");
     EXPECT_TRUE(shown(*stage, "backupButtons"));
     EXPECT_FALSE(shown(*stage, "webdavForm"));
     EXPECT_FALSE(UserDefaults::standard().contains(methodKey));
@@ -81,7 +81,7 @@ TEST(CloudSyncSettingsPage, EachMethodShowsItsNoteAndItsButtonsAndIsStoredAtOnce
     chooseMethod(*stage, 1);
     EXPECT_EQ(UserDefaults::standard().string(methodKey), "webdav");
     EXPECT_EQ(pickerText(*stage), "WebDav");
-    EXPECT_EQ(noteTitle(*stage), "WebDav: 简单、通用");
+    EXPECT_EQ(noteTitle(*stage), "WebDav: simple and widely supported");
     EXPECT_FALSE(shown(*stage, "backupButtons"));
     EXPECT_TRUE(shown(*stage, "webdavForm"));
     // The drive behind these comes later: they are drawn, and the remote passes them by.
@@ -91,7 +91,7 @@ TEST(CloudSyncSettingsPage, EachMethodShowsItsNoteAndItsButtonsAndIsStoredAtOnce
 
     chooseMethod(*stage, 1);
     EXPECT_EQ(UserDefaults::standard().string(methodKey), "file");
-    EXPECT_EQ(noteTitle(*stage), "本地文件: 直接备份同步到本地文件");
+    EXPECT_EQ(noteTitle(*stage), "Local file: back up straight into a file");
     EXPECT_TRUE(shown(*stage, "backupButtons"));
     EXPECT_FALSE(shown(*stage, "webdavForm"));
     stage->grab("sync-file");
@@ -111,7 +111,7 @@ TEST(CloudSyncSettingsPage, AnUnknownStoredMethodShowsTheCloudStore)
 {
     ASSERT_TRUE(UserDefaults::standard().setValue(methodKey, QStringLiteral("dropbox")));
     auto stage = openPage();
-    EXPECT_EQ(pickerText(*stage), "iCloud");
+    EXPECT_EQ(pickerText(*stage), "This device");
     EXPECT_TRUE(shown(*stage, "backupButtons"));
     EXPECT_EQ(UserDefaults::standard().string(methodKey), "dropbox");
 }
@@ -181,7 +181,7 @@ TEST(CloudSyncSettingsPage, ResetAsksFirstWithTheRemoteOnCancel)
     ASSERT_TRUE(stage->focused(QStringLiteral("resetButton")));
     stage->key(Qt::Key_Return);
     ASSERT_TRUE(stage->focused(QStringLiteral("alertButton0")));
-    EXPECT_EQ(readProperty(stage->item("alertTitle"), "text").toString(), "确认重置");
+    EXPECT_EQ(readProperty(stage->item("alertTitle"), "text").toString(), "Confirm reset");
     stage->grab("sync-reset-confirmation");
 
     // Back and cancel both close it and erase nothing.
@@ -213,8 +213,8 @@ TEST(CloudSyncSettingsPage, TheResultDialogTellsWhatHappenedAndBackClosesIt)
     ASSERT_TRUE(stage->focused(QStringLiteral("backupButton")));
     stage->key(Qt::Key_Return);
     ASSERT_TRUE(stage->focused(QStringLiteral("alertButton0")));
-    EXPECT_EQ(readProperty(stage->item("alertTitle"), "text").toString(), "操作结果");
-    EXPECT_EQ(readProperty(stage->item("alertMessage"), "text").toString(), "备份成功");
+    EXPECT_EQ(readProperty(stage->item("alertTitle"), "text").toString(), "Result");
+    EXPECT_EQ(readProperty(stage->item("alertMessage"), "text").toString(), "Backed up");
     stage->grab("sync-result");
     stage->key(Qt::Key_Escape);
     EXPECT_FALSE(readProperty(page, "showResult").toBool());

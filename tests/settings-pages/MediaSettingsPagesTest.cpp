@@ -8,11 +8,11 @@
 #include "settings/AppearancesSettings.h"
 #include "settings/AudioSettings.h"
 #include "settings/VideoSettings.h"
-#include "shell/StringTable.h"
 
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -57,7 +57,7 @@ void choose(SettingsStage& stage, int steps)
 
 QString text(const char* key)
 {
-    return StringTable::shared().text(QString::fromUtf8(key));
+    return QCoreApplication::translate("Orvane", qUtf8Printable(QString::fromUtf8(key)));
 }
 
 bool waitForVersions()
@@ -74,12 +74,13 @@ TEST(VideoSettingsPage, AFreshInstallShowsMpvWithItsRowsAndVersion)
     EXPECT_EQ(pickerText(*stage, "playerPicker"), "MPV");
     EXPECT_EQ(readProperty(stage->item("engineCard"), "logo").toString(), "logo_mpv");
     EXPECT_EQ(readProperty(stage->item("engineCard"), "title").toString(),
-              "MPV 是功能强大的跨平台媒体播放器");
+              "MPV is a powerful cross-platform media player");
     ASSERT_TRUE(waitForVersions());
     EXPECT_TRUE(readProperty(stage->item("engineVersion"), "text").toString().startsWith("v0.35"))
         << readProperty(stage->item("engineVersion"), "text").toString().toStdString();
     EXPECT_EQ(pickerText(*stage, "renderBackendPicker"), "Vulkan");
-    EXPECT_EQ(readProperty(stage->item("backendNote"), "firstLine").toString(), "Vulkan: 简单、快速、强大");
+    EXPECT_EQ(readProperty(stage->item("backendNote"), "firstLine").toString(),
+              "Vulkan: simple, fast, powerful");
     EXPECT_EQ(pickerText(*stage, "hwdecPicker"), "Auto (safe)");
     EXPECT_EQ(pickerText(*stage, "renderProfilePicker"), "none");
     EXPECT_TRUE(checked(*stage, "cacheSwitch"));
@@ -113,7 +114,7 @@ TEST(VideoSettingsPage, VlcHidesTheLibmpvRowsAndMpvBringsBackTheirStoredValues)
     choose(*stage, 1);
     EXPECT_EQ(VideoSettings::shared().defaultRenderBackend(), PlayerRenderBackend::OpenGL);
     EXPECT_EQ(readProperty(stage->item("backendNote"), "firstLine").toString(),
-              "OpenGL: 兼容性比较好，但效率低");
+              "OpenGL: works almost everywhere, but less efficient");
 
     stage->key(Qt::Key_Up);
     ASSERT_TRUE(stage->focused(QStringLiteral("playerPicker")));
@@ -149,7 +150,7 @@ TEST(VideoSettingsPage, AStoredIinaSelectsNoOptionAndShowsItsCardWithoutVersion)
     EXPECT_EQ(pickerText(*stage, "playerPicker"), "");
     EXPECT_EQ(readProperty(stage->item("engineCard"), "logo").toString(), "logo_iina");
     EXPECT_EQ(readProperty(stage->item("engineCard"), "title").toString(),
-              "IINA 是专为 macOS 设计的现代媒体播放器");
+              "IINA is a modern media player made for macOS");
     EXPECT_FALSE(visible(*stage, "engineVersion"));
     EXPECT_FALSE(visible(*stage, "renderBackendPicker"));
     EXPECT_FALSE(visible(*stage, "cacheSwitch"));
@@ -191,8 +192,8 @@ TEST(AppearanceSettingsPage, AFreshInstallShowsTheDefaults)
     EXPECT_EQ(pickerText(*stage, "fontPicker"), "");
     EXPECT_EQ(pickerText(*stage, "tagColorPicker"), text("media.tag.color"));
     EXPECT_EQ(pickerText(*stage, "backgroundPicker"), text("app.background.image"));
-    EXPECT_EQ(pickerText(*stage, "tabPositionPicker"), "顶部");
-    EXPECT_EQ(pickerText(*stage, "controlBarPicker"), "Orvane 风格");
+    EXPECT_EQ(pickerText(*stage, "tabPositionPicker"), "Top");
+    EXPECT_EQ(pickerText(*stage, "controlBarPicker"), "Orvane style");
     const std::pair<const char*, bool> switches[] = {
         {"hideListScrollBarSwitch", true}, {"showPageLoadingSwitch", true},   {"miniTabbarSwitch", true},
         {"pulldownRefreshSwitch", true},   {"hideTabbarSwitch", false},       {"unwatchCountSwitch", true},
@@ -200,7 +201,7 @@ TEST(AppearanceSettingsPage, AFreshInstallShowsTheDefaults)
     };
     for (const auto& [row, on] : switches)
         EXPECT_EQ(checked(*stage, row), on) << row;
-    EXPECT_EQ(pickerText(*stage, "animationSourcePicker"), "内置");
+    EXPECT_EQ(pickerText(*stage, "animationSourcePicker"), "Built-in");
     EXPECT_EQ(pickerText(*stage, "builtinAnimationPicker"), "loading-sandclock");
     EXPECT_EQ(readProperty(stage->item("animationWidthRow"), "value").toInt(), 256);
     EXPECT_EQ(readProperty(stage->item("animationHeightRow"), "value").toInt(), 256);
@@ -269,7 +270,7 @@ TEST(AppearanceSettingsPage, TheSourceSwapsTheSecondRow)
     EXPECT_FALSE(visible(*stage, "builtinAnimationPicker"));
     EXPECT_TRUE(visible(*stage, "fileRow"));
     QQuickItem* name = stage->item("fileName");
-    EXPECT_EQ(readProperty(name, "text").toString(), "未选择文件");
+    EXPECT_EQ(readProperty(name, "text").toString(), "No file chosen");
     const QColor secondary = readProperty(name, "color").value<QColor>();
     EXPECT_LT(secondary.alphaF(), 1.0);
 

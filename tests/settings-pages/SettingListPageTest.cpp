@@ -3,7 +3,10 @@
 // over the page's events, and what Enter pushes.
 
 #include "QmlWarnings.h"
+#include "SampleProductLinks.h"
 #include "SettingsStage.h"
+
+#include "settings-pages/ProductInfo.h"
 
 #include "shell/Navigator.h"
 #include "shell/RouterHolder.h"
@@ -46,10 +49,18 @@ bool onlyFocusedRowGrown(const SettingsStage& stage, int focused)
     });
 }
 
+// The support rows show only with an address to open: these tests run with every one set.
+struct SampleLinks
+{
+    SampleLinks() { ProductInfo::shared().setLinks(test::sampleProductLinks()); }
+    ~SampleLinks() { ProductInfo::shared().setLinks(ProductLinks::built()); }
+};
+
 } // namespace
 
 TEST(SettingListPage, KeyboardWalkOverCategoriesAndSupportRows)
 {
+    const SampleLinks links;
     auto stage = SettingsStage::rootPage();
     QQuickItem* page = stage->waitForItem(QStringLiteral("mobileSettingPage"));
     ASSERT_TRUE(page);
@@ -57,7 +68,7 @@ TEST(SettingListPage, KeyboardWalkOverCategoriesAndSupportRows)
     stage->key(Qt::Key_Down);
     ASSERT_TRUE(stage->focused(QStringLiteral("categoryRow0")));
 
-    // The eight categories, then the support rows that act ("推荐给朋友" only shows).
+    // The eight categories, then the support rows with an address ("推荐给朋友" has none).
     const QStringList order{"categoryRow0", "categoryRow1", "categoryRow2", "categoryRow3",
                             "categoryRow4", "categoryRow5", "categoryRow6", "categoryRow7",
                             "supportRow1",  "supportRow2",  "supportRow3"};
@@ -75,7 +86,7 @@ TEST(SettingListPage, KeyboardWalkOverCategoriesAndSupportRows)
     // The last row keeps the focus; the glow is blue at half opacity while it shows.
     stage->key(Qt::Key_Down);
     EXPECT_TRUE(stage->focused(QStringLiteral("supportRow3")));
-    EXPECT_FALSE(stage->item(QStringLiteral("supportRow0"))->activeFocusOnTab());
+    EXPECT_EQ(stage->item(QStringLiteral("supportRow0")), nullptr);
     stage->keys(Qt::Key_Up, 10);
     ASSERT_TRUE(stage->focused(QStringLiteral("categoryRow0")));
     const QColor glow =
@@ -205,6 +216,7 @@ TEST(SettingListPage, OpenedOverAnotherPageBackReturnsThere)
 
 TEST(SettingListPage, EnterPushesTheRowsPathAndAGoneNavigatorPushesNothing)
 {
+    const SampleLinks links;
     test::QmlWarnings warnings;
     SettingsStage stage("MobileSettingPage { objectName: 'list'; focus: true\n"
                         "  navigator: QtObject { property int count: 0; property string lastPath\n"
@@ -247,4 +259,15 @@ TEST(SettingListPage, EnterPushesTheRowsPathAndAGoneNavigatorPushesNothing)
     EXPECT_TRUE(readProperty(page, "enterSubRouter").toBool());
     for (const QString& warning : warnings.all())
         EXPECT_FALSE(warning.contains(u"Error")) << warning.toStdString();
+}
+
+// A build without an address for a support row does not show it: here none has one.
+TEST(SettingListPage, SupportRowsWithoutAnAddressAreLeftOut)
+{
+    ProductInfo::shared().setLinks(ProductLinks{});
+    auto stage = SettingsStage::rootPage();
+    ASSERT_TRUE(stage->waitForItem(QStringLiteral("categoryRow7")));
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(stage->item(QStringLiteral("supportRow%1").arg(row)), nullptr) << row;
+    ProductInfo::shared().setLinks(ProductLinks::built());
 }

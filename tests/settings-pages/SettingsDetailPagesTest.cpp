@@ -3,21 +3,22 @@
 #include "OpenedLinks.h"
 #include "SampleProductLinks.h"
 #include "SettingsStage.h"
+#include "support/LanguageScope.h"
 
 #include "core/platform/Log.h"
 #include "core/storage/AppPaths.h"
 #include "core/storage/UserDefaults.h"
 #include "model/ORVXEmbyAlbumModel.h"
-#include "settings/OtherSettings.h"
 #include "settings-pages/ImageCacheCleaner.h"
 #include "settings-pages/ProductInfo.h"
 #include "settings-pages/VersionFacts.h"
+#include "settings/OtherSettings.h"
 #include "shell/ImageNetworkFactory.h"
-#include "shell/StringTable.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractNetworkCache>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QNetworkAccessManager>
@@ -64,7 +65,7 @@ TEST(OtherSettingsPage, PictureQualityAndUserAgentByKeys)
     OtherSettings& settings = OtherSettings::shared();
     auto stage = openPage("OtherSettingsView");
     ASSERT_TRUE(stage->focused(QStringLiteral("pictureQualityPicker")));
-    EXPECT_EQ(pickerText(*stage, QStringLiteral("pictureQualityPicker")), "中解析度");
+    EXPECT_EQ(pickerText(*stage, QStringLiteral("pictureQualityPicker")), "Medium resolution");
 
     // Enter opens the items on the chosen one; Down, Enter chooses "低解析度".
     stage->key(Qt::Key_Return);
@@ -75,7 +76,7 @@ TEST(OtherSettingsPage, PictureQualityAndUserAgentByKeys)
     stage->key(Qt::Key_Return);
     EXPECT_TRUE(stage->focused(QStringLiteral("pictureQualityPicker")));
     EXPECT_EQ(settings.pictureQuality(), PictureQuality::Low);
-    EXPECT_EQ(pickerText(*stage, QStringLiteral("pictureQualityPicker")), "低解析度");
+    EXPECT_EQ(pickerText(*stage, QStringLiteral("pictureQualityPicker")), "Low resolution");
 
     ORVXEmbyAlbumModel library;
     library.ID = QStringLiteral("lib1");
@@ -122,16 +123,19 @@ TEST(LanguageSettingsPage, ChoosingStoresOnlyThePickersKeyAndKeepsUnknownValues)
     UserDefaults& defaults = UserDefaults::standard();
     ASSERT_TRUE(defaults.setValue(QStringLiteral("app.lang.audio"), QStringLiteral("fr")));
     auto stage = openPage("LanguageSettingsView");
-    ASSERT_TRUE(stage->focused(QStringLiteral("metadataPicker")));
+    // The interface's own language comes first.
+    ASSERT_TRUE(stage->focused(QStringLiteral("interfacePicker")));
+    EXPECT_EQ(pickerText(*stage, QStringLiteral("interfacePicker")), "Automatic");
 
     // An unknown stored value selects no item and is kept by opening the page.
-    EXPECT_EQ(pickerText(*stage, QStringLiteral("metadataPicker")), StringTable::shared().text("auto"));
+    EXPECT_EQ(pickerText(*stage, QStringLiteral("metadataPicker")),
+              QCoreApplication::translate("Orvane", "auto"));
     EXPECT_EQ(pickerText(*stage, QStringLiteral("audioPicker")), "");
     EXPECT_EQ(defaults.string(QStringLiteral("app.lang.audio")), "fr");
     stage->grab("language");
 
     const QVariantMap before = defaults.dictionaryRepresentation();
-    stage->keys(Qt::Key_Down, 2);
+    stage->keys(Qt::Key_Down, 3);
     ASSERT_TRUE(stage->focused(QStringLiteral("subtitlePicker")));
     stage->key(Qt::Key_Return);
     stage->keys(Qt::Key_Down, 2);
@@ -141,7 +145,7 @@ TEST(LanguageSettingsPage, ChoosingStoresOnlyThePickersKeyAndKeepsUnknownValues)
     QVariantMap expected = before;
     expected.insert(QStringLiteral("app.lang.subtitle"), QStringLiteral("en"));
     EXPECT_EQ(defaults.dictionaryRepresentation(), expected);
-    EXPECT_EQ(pickerText(*stage, QStringLiteral("subtitlePicker")), "英文");
+    EXPECT_EQ(pickerText(*stage, QStringLiteral("subtitlePicker")), "English");
     EXPECT_EQ(pickerText(*stage, QStringLiteral("audioPicker")), "");
 }
 
@@ -190,6 +194,8 @@ TEST(CacheSettingsPage, ClearingEmptiesTheImageCacheAndNothingElse)
 
 TEST(AboutSettingsPage, VersionInTwoLinesAndEachLinkOpensItsAddress)
 {
+    // In Chinese: the registration rows show only there.
+    const test::LanguageScope chinese(UiLanguage::Language::Chinese);
     const ProductLinks links = test::sampleProductLinks();
     ProductInfo::shared().setLinks(links);
     test::OpenedLinks opened;
@@ -200,16 +206,15 @@ TEST(AboutSettingsPage, VersionInTwoLinesAndEachLinkOpensItsAddress)
     const QStringList lines =
         readProperty(stage->item(QStringLiteral("aboutVersion")), "text").toString().split(u'\n');
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0], QStringLiteral("Version ") + facts.version + u'(' + facts.build + u')');
+    EXPECT_EQ(lines[0], QStringLiteral("版本 ") + facts.version + u'(' + facts.build + u')');
     EXPECT_EQ(lines[1], facts.sourceId);
     EXPECT_EQ(readProperty(stage->item(QStringLiteral("rightsNotice")), "text").toString(),
               "© 2025-2026 The Orvane authors");
-    // Rows A and B as written; row C and the legal link from the string tables.
+    // Rows A and B as written; row C and the legal link from the catalogue.
     EXPECT_EQ(readProperty(stage->item(QStringLiteral("releaseNotesRow")), "title").toString(), "更新内容");
     EXPECT_EQ(readProperty(stage->item(QStringLiteral("guideRow")), "title").toString(), "使用指南");
-    EXPECT_EQ(readProperty(stage->item(QStringLiteral("repositoryRow")), "title").toString(), "Source code");
-    EXPECT_EQ(readProperty(stage->item(QStringLiteral("legalInfoLink")), "label").toString(),
-              "Legal information >");
+    EXPECT_EQ(readProperty(stage->item(QStringLiteral("repositoryRow")), "title").toString(), "源代码");
+    EXPECT_EQ(readProperty(stage->item(QStringLiteral("legalInfoLink")), "label").toString(), "法律信息 >");
     ASSERT_TRUE(stage->focused(QStringLiteral("releaseNotesRow")));
     stage->grab("about");
 
@@ -224,7 +229,7 @@ TEST(AboutSettingsPage, VersionInTwoLinesAndEachLinkOpensItsAddress)
         {Qt::Key_Down, "guideRow", links.website},
         {Qt::Key_Down, "repositoryRow", links.repository},
         {Qt::Key_Down, "termsLink", links.readme},
-        // The string tables have no "app.link": the key itself is no address to open.
+        // The catalogue gives "app.link" no address: the key itself is none to open.
         {Qt::Key_Right, "sourceLink", {}},
         {Qt::Key_Right, "privacyLink", links.privacy},
         {Qt::Key_Down, "legalInfoLink", links.filingRegister},

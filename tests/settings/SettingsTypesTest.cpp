@@ -1,6 +1,7 @@
 #include "StoreCases.h"
 
 #include "settings/SettingsTypes.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,7 @@ TEST(SettingsTypes, JsonCodingIsTheRawValueText)
 
 TEST(SettingsTypes, AnimationErrorDescriptions)
 {
+    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     EXPECT_EQ(localizedDescription(AnimationError::FileNotFound), "找不到动画文件");
     EXPECT_EQ(localizedDescription(AnimationError::InvalidFormat), "动画文件格式无效");
     EXPECT_EQ(localizedDescription(AnimationError::InvalidURL), "URL 格式无效");

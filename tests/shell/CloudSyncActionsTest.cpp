@@ -8,6 +8,7 @@
 #include "shell/CloudSyncActions.h"
 #include "shell/SiteBackupFile.h"
 #include "support/FileMode.h"
+#include "support/LanguageScope.h"
 #include "support/StoreProbe.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,7 @@ const QList<SiteModel::Init> mixedSites{
 
 TEST_F(SyncFixture, FileBackupsMatchTheGoldenFilesAndTheLaterOneReplacesTheFirst)
 {
+    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     const ScopedEnv documents("XDG_DOCUMENTS_DIR", files.path());
     const QString expectedPath = files.filePath("Orvane_backup_2025-03-04T05:06:07Z.json");
 
@@ -204,6 +206,7 @@ TEST_F(SyncFixture, FileBackupsMatchTheGoldenFilesAndTheLaterOneReplacesTheFirst
 
 TEST_F(SyncFixture, FileBackupFolderAndFailures)
 {
+    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     addSite("http://127.0.0.1:8096");
     const QString name = SiteBackupFile::fileName(fixedTime);
     EXPECT_EQ(name, "Orvane_backup_2025-03-04T05:06:07Z.json");
@@ -242,6 +245,7 @@ TEST_F(SyncFixture, FileBackupFolderAndFailures)
 
 TEST_F(SyncFixture, CloudBackupRestoresOnceStoredAndNotTwice)
 {
+    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     storeSites(mixedSites);
     EXPECT_EQ(run([](CloudSyncActions& a) { a.backupToCloud(); }), "备份成功");
     const QStringList before = addresses();
@@ -272,6 +276,7 @@ TEST_F(SyncFixture, CloudBackupRestoresOnceStoredAndNotTwice)
 
 TEST_F(SyncFixture, CloudRestoreWithoutAReadableRecordFailsAndAddsNothing)
 {
+    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     addSite("http://127.0.0.1:8096");
     struct Case
     {
@@ -297,6 +302,7 @@ TEST_F(SyncFixture, CloudRestoreWithoutAReadableRecordFailsAndAddsNothing)
 
 TEST_F(SyncFixture, ARestoreWhoseSitesCannotBeSavedSaysSo)
 {
+    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     reopenWithShortLockWait();
     ASSERT_TRUE(cloudStore->setValue(CloudSyncActions::cloudKey, fixture("backup-sites.json")));
     test::StoreProbe other(storePath());
@@ -310,6 +316,7 @@ TEST_F(SyncFixture, ARestoreWhoseSitesCannotBeSavedSaysSo)
 
 TEST_F(SyncFixture, CloudBackupIntoAStoreThatCannotBeWrittenFails)
 {
+    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     addSite("http://127.0.0.1:8096");
     ASSERT_TRUE(writeFile(files.filePath("plain"), "x"));
     CloudKeyValueStore unwritable(files.filePath("plain/cloud.json"), files.filePath("plain/container"));
@@ -319,6 +326,7 @@ TEST_F(SyncFixture, CloudBackupIntoAStoreThatCannotBeWrittenFails)
 
 TEST_F(SyncFixture, FileRestoreIsAllOrNothingExceptForAddressesTheClientsWouldNotOpen)
 {
+    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     const QByteArray golden = fixture("backup-sites.json");
     QByteArray oversized = R"({"sites": []})";
     oversized.append(QByteArray(SiteBackupFile::maxFileBytes, ' '));
@@ -410,6 +418,7 @@ TEST_F(SyncFixture, ResetLeavesTheAppAsAFreshInstall)
 
 TEST_F(SyncFixture, AResetThatCannotEraseSaysSoAndKeepsEverything)
 {
+    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     // The other program holds the store's write lock for longer than a write waits.
     reopenWithShortLockWait();
     addSite("http://127.0.0.1:8096");

@@ -5,13 +5,13 @@
 #include "core/registry/BeanContainer.h"
 #include "shell/ORVXTabBarController.h"
 #include "shell/Router.h"
-#include "shell/StringTable.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -76,8 +76,7 @@ TEST(RootSidebarView, HighlightsTheChosenItemOnly)
     EXPECT_EQ(sidebar.selectedRows(), QStringList{QStringLiteral("favorites")});
     QQuickItem* favorites = sidebar.row(QStringLiteral("favorites"));
     ASSERT_TRUE(favorites);
-    EXPECT_EQ(favorites->property("title").toString(),
-              StringTable::shared().text(QStringLiteral("favorites")));
+    EXPECT_EQ(favorites->property("title").toString(), QCoreApplication::translate("Orvane", "favorites"));
     EXPECT_EQ(favorites->property("title").toString(), u"Favourites");
     // One row per item, in declaration order.
     qreal previousY = -1;

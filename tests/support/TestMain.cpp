@@ -1,5 +1,6 @@
 // The main of every test program: an offscreen QGuiApplication, temporary XDG folders and an
 // in-memory credential store.
+#include "core/platform/UiLanguage.h"
 #include "core/storage/MemoryCredentialStore.h"
 #include "support/ForkServer.h"
 
@@ -76,6 +77,9 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     // libmpv needs the C numeric locale.
     std::setlocale(LC_NUMERIC, "C");
+    // Shown texts in English whatever the machine's locale: a test wanting Chinese says so
+    // (support/LanguageScope.h).
+    orvane::UiLanguage::shared().setLanguage(orvane::UiLanguage::Language::English);
     // No test may reach the user's keyring or leave secrets in files it did not ask for.
     orvane::CredentialStore::installShared(std::make_unique<orvane::MemoryCredentialStore>());
     return RUN_ALL_TESTS();

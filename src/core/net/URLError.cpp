@@ -1,5 +1,7 @@
 #include "core/net/URLError.h"
 
+#include <QCoreApplication>
+
 namespace orvane {
 
 URLError::URLError(Code code)
@@ -11,25 +13,25 @@ QString URLError::localizedMessage() const
 {
     switch (code_) {
     case Code::badURL:
-        return QStringLiteral("无效的URL地址");
+        return QCoreApplication::translate("Orvane", "无效的URL地址");
     case Code::timedOut:
-        return QStringLiteral("连接超时");
+        return QCoreApplication::translate("Orvane", "连接超时");
     case Code::cannotFindHost:
-        return QStringLiteral("无法找到服务器");
+        return QCoreApplication::translate("Orvane", "无法找到服务器");
     case Code::cannotConnectToHost:
-        return QStringLiteral("无法连接到服务器");
+        return QCoreApplication::translate("Orvane", "无法连接到服务器");
     case Code::networkConnectionLost:
-        return QStringLiteral("网络连接丢失");
+        return QCoreApplication::translate("Orvane", "网络连接丢失");
     case Code::notConnectedToInternet:
-        return QStringLiteral("没有网络连接");
+        return QCoreApplication::translate("Orvane", "没有网络连接");
     case Code::badServerResponse:
-        return QStringLiteral("服务器响应错误");
+        return QCoreApplication::translate("Orvane", "服务器响应错误");
     case Code::userCancelledAuthentication:
-        return QStringLiteral("用户取消了认证");
+        return QCoreApplication::translate("Orvane", "用户取消了认证");
     case Code::userAuthenticationRequired:
-        return QStringLiteral("需要用户认证");
+        return QCoreApplication::translate("Orvane", "需要用户认证");
     default:
-        return QStringLiteral("网络错误");
+        return QCoreApplication::translate("Orvane", "网络错误");
     }
 }
 

@@ -42,7 +42,7 @@ Item {
             Text {
                 objectName: "animeTitle"
                 width: info.width
-                text: cell.animeTitle ?? StringTable.text("unknown_anime")
+                text: cell.animeTitle ?? qsTr("unknown_anime")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
@@ -66,7 +66,7 @@ Item {
             Text {
                 objectName: "episodeCount"
                 visible: cell.episodeCount >= 0
-                text: StringTable.text("共 %lld 集").replace("%lld", cell.episodeCount)
+                text: qsTr("共 %lld 集").replace("%lld", cell.episodeCount)
                 textFormat: Text.PlainText
                 color: SystemColor.blue
                 font.family: ThemeFont.family

@@ -55,7 +55,7 @@ FocusScope {
     }
 
     Accessible.role: Accessible.Dialog
-    Accessible.name: StringTable.text("弹幕搜索")
+    Accessible.name: qsTr("弹幕搜索")
 
     Keys.onEscapePressed: sheet.back()
     Keys.onBackPressed: sheet.back()
@@ -108,14 +108,14 @@ FocusScope {
 
                 TVToolbarButton {
                     objectName: "cancelButton"
-                    text: StringTable.text("cancel")
+                    text: qsTr("cancel")
                     onClicked: sheet.close()
                 }
             }
             Text {
                 objectName: "sheetTitle"
                 anchors.centerIn: parent
-                text: StringTable.text("弹幕搜索")
+                text: qsTr("弹幕搜索")
                 textFormat: Text.PlainText
                 color: "white"
                 font.family: ThemeFont.family
@@ -146,7 +146,7 @@ FocusScope {
                 border.width: input.activeFocus ? 4 : 0
                 border.color: "#34C759"
                 Accessible.role: Accessible.EditableText
-                Accessible.name: StringTable.text("搜索动画名称")
+                Accessible.name: qsTr("搜索动画名称")
 
                 onActiveFocusChanged: if (activeFocus) input.forceActiveFocus()
 
@@ -178,7 +178,7 @@ FocusScope {
                     anchors.fill: input
                     verticalAlignment: Text.AlignVCenter
                     visible: input.text === ""
-                    text: StringTable.text("搜索动画名称")
+                    text: qsTr("搜索动画名称")
                     textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.4)
                     font: input.font
@@ -193,7 +193,7 @@ FocusScope {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 enabled: sheet.searchable
-                text: StringTable.text("search")
+                text: qsTr("search")
                 Accessible.name: text
                 opacity: enabled ? 1 : 0.4
                 onClicked: sheet.runSearch()
@@ -246,7 +246,7 @@ FocusScope {
                     }
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: StringTable.text("搜索中...")
+                        text: qsTr("搜索中...")
                         textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, 0.6)
                         font.family: ThemeFont.family
@@ -317,7 +317,7 @@ FocusScope {
                     }
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: StringTable.text("输入动画名称进行搜索")
+                        text: qsTr("输入动画名称进行搜索")
                         textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, 0.6)
                         font.family: ThemeFont.family
@@ -326,7 +326,7 @@ FocusScope {
                     }
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: StringTable.text("搜索弹弹Play数据库中的弹幕")
+                        text: qsTr("搜索弹弹Play数据库中的弹幕")
                         textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, 0.6)
                         font.family: ThemeFont.family
@@ -370,7 +370,7 @@ FocusScope {
                         Text {
                             objectName: "headerTitle"
                             width: info.width
-                            text: episodePage.anime ? (episodePage.anime.animeTitle ?? StringTable.text("unknown_anime")) : ""
+                            text: episodePage.anime ? (episodePage.anime.animeTitle ?? qsTr("unknown_anime")) : ""
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             maximumLineCount: 2
@@ -393,7 +393,7 @@ FocusScope {
                         }
                         Text {
                             objectName: "headerCount"
-                            text: StringTable.text("共 %lld 集").replace("%lld", episodes.count)
+                            text: qsTr("共 %lld 集").replace("%lld", episodes.count)
                             textFormat: Text.PlainText
                             color: SystemColor.blue
                             font.family: ThemeFont.family
@@ -408,7 +408,7 @@ FocusScope {
                         anchors.right: parent.right
                         y: 16
                         padding: 12
-                        text: StringTable.text("返回搜索")
+                        text: qsTr("返回搜索")
                         Accessible.name: text
                         onClicked: sheet.backToResults()
                         Keys.onUpPressed: field.forceActiveFocus()

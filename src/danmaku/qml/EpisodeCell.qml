@@ -43,7 +43,7 @@ FocusScope {
         Text {
             objectName: "episodeIdLine"
             width: info.width
-            text: StringTable.text("剧集标识 %lld").replace("%lld", cell.episodeId)
+            text: qsTr("剧集标识 %lld").replace("%lld", cell.episodeId)
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 2
@@ -65,7 +65,7 @@ FocusScope {
         padding: 12
         leftPadding: 24
         rightPadding: 24
-        text: StringTable.text("select")
+        text: qsTr("select")
         Accessible.name: text
         onClicked: cell.tap()
 

@@ -182,7 +182,7 @@ FocusScope {
             Text {
                 objectName: "formTitle"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: form.isAddingNewSite ? StringTable.text("add_new_site") : "登录您的账户"
+                text: form.isAddingNewSite ? qsTr("add_new_site") : qsTr("登录您的账户")
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 20 * form.unit
@@ -202,7 +202,7 @@ FocusScope {
                 visible: form.isAddingNewSite
                 unit: form.unit
                 icon: "tag"
-                placeholderText: StringTable.text("site_name_optional")
+                placeholderText: qsTr("site_name_optional")
                 onNavigate: step => form.move(siteNameRow, step)
             }
 
@@ -212,7 +212,7 @@ FocusScope {
                 objectName: "serverRow"
                 unit: form.unit
                 icon: "server.rack"
-                placeholderText: StringTable.text("http://example.com:8096/")
+                placeholderText: qsTr("http://example.com:8096/")
                 input.inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
                 onNavigate: step => form.move(serverRow, step)
             }
@@ -223,7 +223,7 @@ FocusScope {
                 objectName: "usernameRow"
                 unit: form.unit
                 icon: "person.circle"
-                placeholderText: StringTable.text("guest")
+                placeholderText: qsTr("guest")
                 input.inputMethodHints: Qt.ImhNoAutoUppercase
                 onNavigate: step => form.move(usernameRow, step)
 
@@ -248,12 +248,12 @@ FocusScope {
                 objectName: "passwordRow"
                 unit: form.unit
                 icon: "lock.circle"
-                placeholderText: StringTable.text("password")
+                placeholderText: qsTr("password")
                 echoMode: form.showPassword ? TextInput.Normal : TextInput.Password
                 input.inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                 trailingFocus: revealButton
                 onNavigate: step => form.move(passwordRow, step)
-                Accessible.name: StringTable.text("enter_password")
+                Accessible.name: qsTr("enter_password")
 
                 FocusScope {
                     id: revealButton
@@ -334,7 +334,7 @@ FocusScope {
 
                 Accessible.role: Accessible.CheckBox
                 Accessible.checked: form.agreeToTerms
-                Accessible.name: StringTable.text("已阅读并同意")
+                Accessible.name: qsTr("已阅读并同意")
             }
 
             Row {
@@ -343,14 +343,14 @@ FocusScope {
 
                 TermsText {
                     unit: form.unit
-                    text: StringTable.text("已阅读并同意")
+                    text: qsTr("已阅读并同意")
                 }
                 TermsLink {
                     id: termsLink
 
                     objectName: "termsLink"
                     unit: form.unit
-                    label: StringTable.text("服务协议")
+                    label: qsTr("服务协议")
                     address: ProductInfo.readme
                     Keys.onLeftPressed: termsCheck.forceActiveFocus()
                     Keys.onRightPressed: privacyLink.forceActiveFocus()
@@ -359,14 +359,14 @@ FocusScope {
                 }
                 TermsText {
                     unit: form.unit
-                    text: StringTable.text("and")
+                    text: qsTr("and")
                 }
                 TermsLink {
                     id: privacyLink
 
                     objectName: "privacyLink"
                     unit: form.unit
-                    label: StringTable.text("隐私政策")
+                    label: qsTr("隐私政策")
                     address: ProductInfo.privacy
                     Keys.onLeftPressed: termsLink.forceActiveFocus()
                     Keys.onUpPressed: form.move(termsCheck, -1)
@@ -398,8 +398,8 @@ FocusScope {
             isBlue: form.isFilledIn
             busy: form.loginManager.isLoggingIn
             text: form.loginManager.isLoggingIn
-                  ? StringTable.text(form.isAddingNewSite ? "添加中..." : "登录中...")
-                  : form.isAddingNewSite ? "添加站点" : StringTable.text("login")
+                  ? (form.isAddingNewSite ? qsTr("添加中...") : qsTr("登录中..."))
+                  : form.isAddingNewSite ? qsTr("添加站点") : qsTr("login")
             onClicked: form.logIn()
             Keys.onUpPressed: form.move(loginButton, -1)
         }

@@ -5,6 +5,7 @@
 #include "core/net/URLError.h"
 
 #include "support/FixtureHttpServer.h"
+#include "support/LanguageScope.h"
 #include "support/RecordedWaits.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,7 @@ TEST(NetworkUtilityWire, StatusSequencesDecideRetriesAndResult)
 
 TEST(NetworkUtilityWire, TimeOutsFailAttemptsThatAreThenRetried)
 {
+    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     FixtureHttpServer server;
     server.on("GET", "/silent", Response::stalled());
     // Data keeps coming, so only the bound on the whole transfer ends it.
@@ -108,6 +110,7 @@ TEST(NetworkUtilityWire, TimeOutsFailAttemptsThatAreThenRetried)
 // A name under ".invalid" never resolves; that is worth another try, unlike a bad address.
 TEST(NetworkUtilityWire, AHostThatCannotBeFoundIsRetried)
 {
+    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     RecordedWaits recorded;
     const auto outcome = test::runTask(
         NetworkUtility::fetchData("http://orvane-playlists.invalid/list.m3u", 3, recorded.options()));

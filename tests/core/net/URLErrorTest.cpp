@@ -1,4 +1,5 @@
 #include "core/net/URLError.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@ using Code = URLError::Code;
 // The numbers are what the login error classifier and the error handler compare against.
 TEST(URLError, UserTextsAndNumbersByCode)
 {
+    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     struct Row
     {
         Code code;

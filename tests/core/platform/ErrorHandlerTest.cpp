@@ -1,8 +1,9 @@
 #include "core/RunTask.h"
+#include "core/net/URLError.h"
 #include "core/platform/DomainError.h"
 #include "core/platform/Log.h"
 #include "core/platform/TVErrorHandler.h"
-#include "core/net/URLError.h"
+#include "support/LanguageScope.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,7 @@ void settle()
 
 TEST(ErrorHandler, ClassifiesFailuresIntoRecords)
 {
+    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     using C = URLError::Code;
     const struct
     {

@@ -9,12 +9,12 @@
 #include "shell/ImageNetworkFactory.h"
 #include "shell/MediaItem.h"
 #include "shell/SeasonPageArgs.h"
-#include "shell/StringTable.h"
 #include "support/FixtureHttpServer.h"
 #include "support/QuickItems.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QQmlEngineExtensionPlugin>
 #include <QTemporaryDir>
@@ -124,7 +124,7 @@ TEST_F(MediaPageViewTest, SeriesShowsHeaderCastSeasonsAndSimilarAndWalksWithKeys
     EXPECT_EQ(countOf(stage->child("backdropPicker")), 2);
     EXPECT_TRUE(itemProperty(stage->child("seasonsTitle"), "visible").toBool());
     EXPECT_EQ(itemProperty(stage->child("playLabel"), "text").toString(),
-              StringTable::shared().text("立即播放"));
+              QCoreApplication::translate("Orvane", "立即播放"));
     // The backdrop tints the page once it has loaded.
     EXPECT_TRUE(waitUntil([&] { return state->style()->bgImage() == QUrl(address("/backdrop1.png")); }));
     EXPECT_GT(state->style()->bgColor().redF(), 0.6);
@@ -271,7 +271,7 @@ TEST_F(MediaPageViewTest, PlayButtonShowsProgressAndLabel)
     ASSERT_TRUE(loaded(*stage));
 
     EXPECT_EQ(itemProperty(stage->child("playLabel"), "text").toString(),
-              StringTable::shared().text("continue_watching"));
+              QCoreApplication::translate("Orvane", "continue_watching"));
     QQuickItem* track = stage->child<QQuickItem>("playTrack");
     QQuickItem* bar = stage->child<QQuickItem>("playProgress");
     ASSERT_NE(track, nullptr);
@@ -285,7 +285,7 @@ TEST_F(MediaPageViewTest, PlayButtonShowsProgressAndLabel)
     stage = open(item);
     ASSERT_TRUE(loaded(*stage));
     EXPECT_EQ(itemProperty(stage->child("playLabel"), "text").toString(),
-              StringTable::shared().text("立即播放"));
+              QCoreApplication::translate("Orvane", "立即播放"));
     EXPECT_FALSE(stage->child<QQuickItem>("playProgress")->isVisible());
     EXPECT_EQ(itemProperty(stage->child("playTrack"), "color").value<QColor>(), QColor("black"));
 }

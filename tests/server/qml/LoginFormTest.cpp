@@ -9,8 +9,10 @@
 #include "support/BackStage.h"
 #include "support/ClosedPort.h"
 #include "support/FixtureHttpServer.h"
+#include "support/LanguageScope.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
+#include "support/ShownTexts.h"
 #include "support/Wait.h"
 
 #include "components/DismissalClock.h"
@@ -247,14 +249,14 @@ TEST(LoginForm, DuringAnAttemptTheButtonIsDisabledButStaysBlue)
         EXPECT_FALSE(readProperty(button, "isEnabled").toBool());
         EXPECT_TRUE(readProperty(button, "isBlue").toBool());
         EXPECT_TRUE(stage.item("progress")->isVisible());
-        EXPECT_EQ(stage.buttonLabel(), adding ? "添加中..." : "登录中...");
+        EXPECT_EQ(stage.buttonLabel(), adding ? "Adding…" : "Signing in…");
         if (adding)
             stage.grab("adding");
 
         stage.gate.open();
         ASSERT_TRUE(test::waitUntil([&] { return !stage.logins->isLoggingIn(); }, 20s));
         EXPECT_FALSE(stage.item("progress")->isVisible());
-        EXPECT_EQ(stage.buttonLabel(), adding ? "添加站点" : "Log In");
+        EXPECT_EQ(stage.buttonLabel(), adding ? "Add Site" : "Log In");
     }
 }
 
@@ -314,7 +316,7 @@ TEST(LoginForm, TheSiteNameRowIsThereOnlyWhenAdding)
 {
     LoginStage signIn(false);
     EXPECT_FALSE(signIn.item("siteNameRow")->isVisible());
-    EXPECT_EQ(readProperty(signIn.item("formTitle"), "text").toString(), "登录您的账户");
+    EXPECT_EQ(readProperty(signIn.item("formTitle"), "text").toString(), "Sign in to your account");
     signIn.key(Qt::Key_Down);
     EXPECT_TRUE(signIn.focused("serverRow"));
     signIn.grab("sign-in-form");
@@ -478,3 +480,28 @@ TEST(LoginForm, AnUnknownServerTypeFailsTheAttemptWithoutARequest)
 #include "LoginFormTest.moc"
 
 #include "moc_HeldGate.cpp"
+
+// The form in each language, grabbed for people to look at: English shows no Chinese (the
+// agreement line and button included), Chinese shows the Chinese texts.
+TEST(LoginForm, ShowsOneLanguage)
+{
+    for (const UiLanguage::Language language :
+         {UiLanguage::Language::English, UiLanguage::Language::Chinese}) {
+        const bool english = language == UiLanguage::Language::English;
+        SCOPED_TRACE(english ? "English" : "Chinese");
+        const test::LanguageScope scope(language);
+        for (const bool adding : {false, true}) {
+            LoginStage stage(adding);
+            ASSERT_TRUE(stage.form);
+            stage.grab(QStringLiteral("%1-%2")
+                           .arg(adding ? "adding" : "first", english ? "en" : "zh")
+                           .toLatin1()
+                           .constData());
+            const QStringList chinese = test::chineseShownTexts(stage.form);
+            if (english)
+                EXPECT_TRUE(chinese.isEmpty()) << chinese.join(u" | ").toStdString();
+            else
+                EXPECT_FALSE(chinese.isEmpty());
+        }
+    }
+}

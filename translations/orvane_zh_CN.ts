@@ -1,0 +1,2912 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>AboutSettingsView</name>
+    <message>
+        <source>about</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>Orvane</source>
+        <translation>Orvane</translation>
+    </message>
+    <message>
+        <source>更新内容</source>
+        <translation>更新内容</translation>
+    </message>
+    <message>
+        <source>使用指南</source>
+        <translation>使用指南</translation>
+    </message>
+    <message>
+        <source>app.linkTitle</source>
+        <translation>源代码</translation>
+    </message>
+    <message>
+        <source>服务协议</source>
+        <translation>服务协议</translation>
+    </message>
+    <message>
+        <source>开源仓库</source>
+        <translation>开源仓库</translation>
+    </message>
+    <message>
+        <source>app.link</source>
+        <translation>app.link</translation>
+    </message>
+    <message>
+        <source>隐私协议</source>
+        <translation>隐私协议</translation>
+    </message>
+    <message>
+        <source>客户服务: </source>
+        <translation>客户服务: </translation>
+    </message>
+    <message>
+        <source>app.legal.info</source>
+        <translation>法律信息</translation>
+    </message>
+    <message>
+        <source>算法备案信息 &gt;</source>
+        <translation>算法备案信息 &gt;</translation>
+    </message>
+</context>
+<context>
+    <name>AccountDeleteDialog</name>
+    <message>
+        <source>您确定要删除站点 &quot;%1&quot; 吗？此操作不可恢复.</source>
+        <translation>您确定要删除站点 &quot;%1&quot; 吗？此操作不可恢复.</translation>
+    </message>
+    <message>
+        <source>confirm_delete</source>
+        <translation>确定删除此站点？</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>AccountPage</name>
+    <message>
+        <source>settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>add_new_site</source>
+        <translation>添加站点</translation>
+    </message>
+    <message>
+        <source>site_not_reachable</source>
+        <translation>无法连接</translation>
+    </message>
+    <message>
+        <source>点击窗口右上角➕添加新站点</source>
+        <translation>点击窗口右上角➕添加新站点</translation>
+    </message>
+</context>
+<context>
+    <name>AddDataSourceView</name>
+    <message>
+        <source>add_datasource</source>
+        <translation>添加数据源</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>datasource_name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>enter_datasource_name</source>
+        <translation>输入数据源名称</translation>
+    </message>
+    <message>
+        <source>playlist_url</source>
+        <translation>播放列表地址</translation>
+    </message>
+    <message>
+        <source>http://example.com/playlist.m3u</source>
+        <translation>http://example.com/playlist.m3u</translation>
+    </message>
+    <message>
+        <source>paste</source>
+        <translation>粘贴</translation>
+    </message>
+</context>
+<context>
+    <name>AddDriveDialog</name>
+    <message>
+        <source>add_cloud_drive</source>
+        <translation>添加网盘</translation>
+    </message>
+    <message>
+        <source>cloud_drive_type</source>
+        <translation>网盘类型</translation>
+    </message>
+    <message>
+        <source>note</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>为这个网盘起个名字（可选）</source>
+        <translation>为这个网盘起个名字（可选）</translation>
+    </message>
+    <message>
+        <source>server_address</source>
+        <translation>服务器地址</translation>
+    </message>
+    <message>
+        <source>username</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>输入用户名</source>
+        <translation>输入用户名</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>enter_password</source>
+        <translation>请输入密码</translation>
+    </message>
+    <message>
+        <source>add</source>
+        <translation>添加</translation>
+    </message>
+</context>
+<context>
+    <name>AlbumPage</name>
+    <message>
+        <source>sort</source>
+        <translation>排序</translation>
+    </message>
+</context>
+<context>
+    <name>AnimationPreviewSheet</name>
+    <message>
+        <source>动画预览</source>
+        <translation>动画预览</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>加载中...</source>
+        <translation>加载中...</translation>
+    </message>
+</context>
+<context>
+    <name>AnimeSearchResultCell</name>
+    <message>
+        <source>unknown_anime</source>
+        <translation>未知动画</translation>
+    </message>
+    <message>
+        <source>共 %lld 集</source>
+        <translation>共 %lld 集</translation>
+    </message>
+</context>
+<context>
+    <name>AppearancesSettingsView</name>
+    <message>
+        <source>app.page.appearance-config</source>
+        <translation>外观</translation>
+    </message>
+    <message>
+        <source>app.theme-config</source>
+        <translation>主题</translation>
+    </message>
+    <message>
+        <source>app.theme.appearance</source>
+        <translation>外观</translation>
+    </message>
+    <message>
+        <source>app.theme.auto</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>app.theme.light</source>
+        <translation>浅色</translation>
+    </message>
+    <message>
+        <source>app.theme.dark</source>
+        <translation>深色</translation>
+    </message>
+    <message>
+        <source>app.font-config</source>
+        <translation>字体</translation>
+    </message>
+    <message>
+        <source>app.page.font-style</source>
+        <translation>字体</translation>
+    </message>
+    <message>
+        <source>media.tag-color</source>
+        <translation>标签</translation>
+    </message>
+    <message>
+        <source>media.tag.color-title</source>
+        <translation>标签颜色</translation>
+    </message>
+    <message>
+        <source>media.tag.color</source>
+        <translation>彩色</translation>
+    </message>
+    <message>
+        <source>media.tag.pure</source>
+        <translation>纯色</translation>
+    </message>
+    <message>
+        <source>app.background-style</source>
+        <translation>背景</translation>
+    </message>
+    <message>
+        <source>app.background-type</source>
+        <translation>背景类型</translation>
+    </message>
+    <message>
+        <source>app.background.image</source>
+        <translation>图片</translation>
+    </message>
+    <message>
+        <source>app.background.color</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>app.background.disable</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>page.home.menu</source>
+        <translation>主页菜单</translation>
+    </message>
+    <message>
+        <source>location</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>侧边</source>
+        <translation>侧边</translation>
+    </message>
+    <message>
+        <source>顶部</source>
+        <translation>顶部</translation>
+    </message>
+    <message>
+        <source>player.control-bar</source>
+        <translation>播放器控制栏</translation>
+    </message>
+    <message>
+        <source>布局样式</source>
+        <translation>布局样式</translation>
+    </message>
+    <message>
+        <source>Orvane 风格</source>
+        <translation>Orvane 风格</translation>
+    </message>
+    <message>
+        <source>Apple 风格</source>
+        <translation>Apple 风格</translation>
+    </message>
+    <message>
+        <source>Bilibili 风格</source>
+        <translation>Bilibili 风格</translation>
+    </message>
+    <message>
+        <source>app.page.config</source>
+        <translation>页面</translation>
+    </message>
+    <message>
+        <source>page.scroll.hide-list-scrollbar</source>
+        <translation>隐藏列表滚动条</translation>
+    </message>
+    <message>
+        <source>page.animation.show-center-loading</source>
+        <translation>显示加载动画</translation>
+    </message>
+    <message>
+        <source>page.scroll.mini-tabbar</source>
+        <translation>滚动时缩小标签栏</translation>
+    </message>
+    <message>
+        <source>page.scroll.pulldown-refresh</source>
+        <translation>下拉刷新</translation>
+    </message>
+    <message>
+        <source>page.tabbar.hide-in-second-page</source>
+        <translation>在二级页面隐藏标签栏</translation>
+    </message>
+    <message>
+        <source>media-card.config</source>
+        <translation>媒体卡片</translation>
+    </message>
+    <message>
+        <source>home.media-card.show-unwatch-count</source>
+        <translation>显示未观看数</translation>
+    </message>
+    <message>
+        <source>home.media-card.show-media-rating</source>
+        <translation>显示评分</translation>
+    </message>
+    <message>
+        <source>media-card.reduce-card-effect</source>
+        <translation>减弱卡片效果</translation>
+    </message>
+    <message>
+        <source>player.loading-animation</source>
+        <translation>加载动画</translation>
+    </message>
+    <message>
+        <source>动画类型</source>
+        <translation>动画类型</translation>
+    </message>
+    <message>
+        <source>内置</source>
+        <translation>内置</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>网址</source>
+        <translation>网址</translation>
+    </message>
+    <message>
+        <source>选择动画</source>
+        <translation>选择动画</translation>
+    </message>
+    <message>
+        <source>未选择文件</source>
+        <translation>未选择文件</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>选择文件</translation>
+    </message>
+    <message>
+        <source>输入动画 URL</source>
+        <translation>输入动画 URL</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>宽度</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>高度</translation>
+    </message>
+    <message>
+        <source>预览动画</source>
+        <translation>预览动画</translation>
+    </message>
+    <message>
+        <source>配置错误</source>
+        <translation>配置错误</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>AudioSettingsView</name>
+    <message>
+        <source>音频</source>
+        <translation>音频</translation>
+    </message>
+    <message>
+        <source>声音增强</source>
+        <translation>声音增强</translation>
+    </message>
+    <message>
+        <source>禁用音频</source>
+        <translation>禁用音频</translation>
+    </message>
+</context>
+<context>
+    <name>CacheSettingsView</name>
+    <message>
+        <source>缓存</source>
+        <translation>缓存</translation>
+    </message>
+    <message>
+        <source>图片偏好</source>
+        <translation>图片偏好</translation>
+    </message>
+    <message>
+        <source>清理图片缓存</source>
+        <translation>清理图片缓存</translation>
+    </message>
+</context>
+<context>
+    <name>CloudSyncSettingsView</name>
+    <message>
+        <source>同步数据</source>
+        <translation>同步数据</translation>
+    </message>
+    <message>
+        <source>站点备份</source>
+        <translation>站点备份</translation>
+    </message>
+    <message>
+        <source>备份方式</source>
+        <translation>备份方式</translation>
+    </message>
+    <message>
+        <source>iCloud</source>
+        <translation>本机</translation>
+    </message>
+    <message>
+        <source>WebDav</source>
+        <translation>WebDav</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>备份还原</source>
+        <translation>备份还原</translation>
+    </message>
+    <message>
+        <source>backup</source>
+        <translation>备份</translation>
+    </message>
+    <message>
+        <source>restore</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <source>guest</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>enter_password</source>
+        <translation>请输入密码</translation>
+    </message>
+    <message>
+        <source>应用数据</source>
+        <translation>应用数据</translation>
+    </message>
+    <message>
+        <source>reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>确认重置</source>
+        <translation>确认重置</translation>
+    </message>
+    <message>
+        <source>您确定要重置应用数据吗？此操作不可恢复.</source>
+        <translation>您确定要重置应用数据吗？此操作不可恢复.</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>操作结果</source>
+        <translation>操作结果</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>ContinueWatchingView</name>
+    <message>
+        <source>continue_watching_tv</source>
+        <translation>继续观看</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuSearchView</name>
+    <message>
+        <source>弹幕搜索</source>
+        <translation>弹幕搜索</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>搜索动画名称</source>
+        <translation>搜索动画名称</translation>
+    </message>
+    <message>
+        <source>search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>搜索中...</source>
+        <translation>搜索中...</translation>
+    </message>
+    <message>
+        <source>输入动画名称进行搜索</source>
+        <translation>输入动画名称进行搜索</translation>
+    </message>
+    <message>
+        <source>搜索弹弹Play数据库中的弹幕</source>
+        <translation>搜索弹弹Play数据库中的弹幕</translation>
+    </message>
+    <message>
+        <source>unknown_anime</source>
+        <translation>未知动画</translation>
+    </message>
+    <message>
+        <source>共 %lld 集</source>
+        <translation>共 %lld 集</translation>
+    </message>
+    <message>
+        <source>返回搜索</source>
+        <translation>返回搜索</translation>
+    </message>
+</context>
+<context>
+    <name>DanmakuTrackSection</name>
+    <message>
+        <source>弹幕显示</source>
+        <translation>弹幕显示</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadItemView</name>
+    <message>
+        <source>resume</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadPage</name>
+    <message>
+        <source>download_management</source>
+        <translation>下载管理</translation>
+    </message>
+    <message>
+        <source>aria2_connection_settings</source>
+        <translation>aria2 连接</translation>
+    </message>
+    <message>
+        <source>HTTP URL:</source>
+        <translation>地址:</translation>
+    </message>
+    <message>
+        <source>http://127.0.0.1:6800/jsonrpc</source>
+        <translation>http://127.0.0.1:6800/jsonrpc</translation>
+    </message>
+    <message>
+        <source>aria2_insecure_endpoint</source>
+        <translation>此地址不在本机且未加密：密钥和下载链接将以明文传输。</translation>
+    </message>
+    <message>
+        <source>Secret Token:</source>
+        <translation>密钥:</translation>
+    </message>
+    <message>
+        <source>enter_aria2c_secret_optional</source>
+        <translation>aria2 密钥（可选）</translation>
+    </message>
+    <message>
+        <source>auto_connect_colon</source>
+        <translation>启动时连接:</translation>
+    </message>
+    <message>
+        <source>add_download</source>
+        <translation>添加下载</translation>
+    </message>
+    <message>
+        <source>download_link_colon</source>
+        <translation>链接:</translation>
+    </message>
+    <message>
+        <source>enter_download_link_http_ftp_magnet</source>
+        <translation>HTTP、FTP 或磁力链接</translation>
+    </message>
+    <message>
+        <source>download_directory_colon</source>
+        <translation>目录:</translation>
+    </message>
+    <message>
+        <source>select_download_directory</source>
+        <translation>aria2 所在机器上的目录</translation>
+    </message>
+    <message>
+        <source>browse</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <source>download_list</source>
+        <translation>任务</translation>
+    </message>
+    <message>
+        <source>no_download_tasks</source>
+        <translation>没有下载任务</translation>
+    </message>
+    <message>
+        <source>connect_to_aria2c_and_add_tasks</source>
+        <translation>连接 aria2 后添加下载链接。</translation>
+    </message>
+    <message>
+        <source>处理中...</source>
+        <translation>处理中...</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>DriveManagementPage</name>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>cloud_drive_management</source>
+        <translation>网盘管理</translation>
+    </message>
+    <message>
+        <source>done</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>暂无云盘</source>
+        <translation>暂无云盘</translation>
+    </message>
+    <message>
+        <source>返回主页面添加你的第一个云盘</source>
+        <translation>返回主页面添加你的第一个云盘</translation>
+    </message>
+    <message>
+        <source>编辑备注</source>
+        <translation>编辑备注</translation>
+    </message>
+    <message>
+        <source>为云盘设置一个便于识别的备注名称</source>
+        <translation>为云盘设置一个便于识别的备注名称</translation>
+    </message>
+    <message>
+        <source>note</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>删除云盘</source>
+        <translation>删除云盘</translation>
+    </message>
+    <message>
+        <source>确定要删除云盘 &quot;%1&quot; 吗？此操作无法撤销。</source>
+        <translation>确定要删除云盘 &quot;%1&quot; 吗？此操作无法撤销。</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>DriveManagementRow</name>
+    <message>
+        <source>未命名云盘</source>
+        <translation>未命名云盘</translation>
+    </message>
+    <message>
+        <source>当前使用</source>
+        <translation>当前使用</translation>
+    </message>
+    <message>
+        <source>编辑备注</source>
+        <translation>编辑备注</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>DrivePage</name>
+    <message>
+        <source>cloud_drive</source>
+        <translation>网盘</translation>
+    </message>
+    <message>
+        <source>add_cloud_drive</source>
+        <translation>添加网盘</translation>
+    </message>
+    <message>
+        <source>manage</source>
+        <translation>管理</translation>
+    </message>
+    <message>
+        <source>切换网盘</source>
+        <translation>切换网盘</translation>
+    </message>
+</context>
+<context>
+    <name>EmptyListHint</name>
+    <message>
+        <source>There is no server yet: add one on the account page.</source>
+        <translation>还没有服务器：请在账户页面添加。</translation>
+    </message>
+</context>
+<context>
+    <name>EpisodeCell</name>
+    <message>
+        <source>剧集标识 %lld</source>
+        <translation>剧集标识 %lld</translation>
+    </message>
+    <message>
+        <source>select</source>
+        <translation>选择</translation>
+    </message>
+</context>
+<context>
+    <name>HeroBannerCard</name>
+    <message>
+        <source>Double tap to view details</source>
+        <translation>双击查看详情</translation>
+    </message>
+    <message>
+        <source>Featured: %1, %2</source>
+        <translation>精选: %1，%2</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryPage</name>
+    <message>
+        <source>Nothing watched yet: what you start playing shows here.</source>
+        <translation>还没有观看记录：开始播放的内容会显示在这里。</translation>
+    </message>
+</context>
+<context>
+    <name>HomePage</name>
+    <message>
+        <source>Orvane plays the films and series of your own media server. Add a server to see its libraries here.</source>
+        <translation>Orvane 播放您自己的媒体服务器上的电影和剧集。添加服务器后，这里会显示它的媒体库。</translation>
+    </message>
+    <message>
+        <source>Add a server</source>
+        <translation>添加服务器</translation>
+    </message>
+    <message>
+        <source>lan_services</source>
+        <translation>本网络中的设备</translation>
+    </message>
+</context>
+<context>
+    <name>IPTVAlert</name>
+    <message>
+        <source>ok</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>IPTVHistoryRowView</name>
+    <message>
+        <source>最后播放: %1</source>
+        <translation>最后播放: %1</translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation>播放</translation>
+    </message>
+</context>
+<context>
+    <name>IPTVPlaybackHistoryView</name>
+    <message>
+        <source>播放历史</source>
+        <translation>播放历史</translation>
+    </message>
+    <message>
+        <source>最近播放</source>
+        <translation>最近播放</translation>
+    </message>
+    <message>
+        <source>清除播放历史</source>
+        <translation>清除播放历史</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageSettingsView</name>
+    <message>
+        <source>语言</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>auto</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>中文</source>
+        <translation>中文</translation>
+    </message>
+    <message>
+        <source>英文</source>
+        <translation>英文</translation>
+    </message>
+    <message>
+        <source>元数据</source>
+        <translation>元数据</translation>
+    </message>
+    <message>
+        <source>音频</source>
+        <translation>音频</translation>
+    </message>
+    <message>
+        <source>字幕</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>界面语言</source>
+        <translation>界面语言</translation>
+    </message>
+    <message>
+        <source>简体中文</source>
+        <translation>简体中文</translation>
+    </message>
+</context>
+<context>
+    <name>LiveTVPage</name>
+    <message>
+        <source>live_tv</source>
+        <translation>电视直播</translation>
+    </message>
+    <message>
+        <source>more</source>
+        <translation>更多</translation>
+    </message>
+    <message>
+        <source>add_datasource</source>
+        <translation>添加数据源</translation>
+    </message>
+    <message>
+        <source>manage_datasources</source>
+        <translation>管理数据源</translation>
+    </message>
+    <message>
+        <source>refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>clear_search</source>
+        <translation>清除搜索</translation>
+    </message>
+    <message>
+        <source>加载中...</source>
+        <translation>加载中...</translation>
+    </message>
+    <message>
+        <source>no_channels</source>
+        <translation>暂无频道</translation>
+    </message>
+    <message>
+        <source>add_iptv_datasource_to_start</source>
+        <translation>添加 IPTV 数据源以开始</translation>
+    </message>
+    <message>
+        <source>no_matching_channels_found</source>
+        <translation>未找到匹配的频道</translation>
+    </message>
+    <message>
+        <source>try_adjusting_search_or_category</source>
+        <translation>请尝试调整搜索或分类</translation>
+    </message>
+</context>
+<context>
+    <name>Localizable</name>
+    <message>
+        <source>m3u.error.network</source>
+        <translation>网络错误: %@</translation>
+    </message>
+    <message>
+        <source>m3u.error.invalid_format</source>
+        <translation>无效的M3U播放列表格式</translation>
+    </message>
+    <message>
+        <source>m3u.error.empty_content</source>
+        <translation>播放列表内容为空</translation>
+    </message>
+    <message>
+        <source>m3u.error.encoding</source>
+        <translation>无法识别播放列表的文字编码</translation>
+    </message>
+    <message>
+        <source>m3u.error.invalid_url</source>
+        <translation>无效的播放列表地址</translation>
+    </message>
+</context>
+<context>
+    <name>LoginView</name>
+    <message>
+        <source>Tick the agreement to continue</source>
+        <translation>请先勾选同意协议</translation>
+    </message>
+    <message>
+        <source>add_new_site</source>
+        <translation>添加站点</translation>
+    </message>
+    <message>
+        <source>登录您的账户</source>
+        <translation>登录您的账户</translation>
+    </message>
+    <message>
+        <source>site_name_optional</source>
+        <translation>站点名称（可选）</translation>
+    </message>
+    <message>
+        <source>http://example.com:8096/</source>
+        <translation>http://example.com:8096/</translation>
+    </message>
+    <message>
+        <source>guest</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>enter_password</source>
+        <translation>请输入密码</translation>
+    </message>
+    <message>
+        <source>已阅读并同意</source>
+        <translation>已阅读并同意</translation>
+    </message>
+    <message>
+        <source>服务协议</source>
+        <translation>服务协议</translation>
+    </message>
+    <message>
+        <source>and</source>
+        <translation>和</translation>
+    </message>
+    <message>
+        <source>隐私政策</source>
+        <translation>隐私政策</translation>
+    </message>
+    <message>
+        <source>添加中...</source>
+        <translation>添加中...</translation>
+    </message>
+    <message>
+        <source>登录中...</source>
+        <translation>登录中...</translation>
+    </message>
+    <message>
+        <source>添加站点</source>
+        <translation>添加站点</translation>
+    </message>
+    <message>
+        <source>login</source>
+        <translation>登录</translation>
+    </message>
+</context>
+<context>
+    <name>ManageDataSourcesView</name>
+    <message>
+        <source>manage_datasources</source>
+        <translation>管理数据源</translation>
+    </message>
+    <message>
+        <source>done</source>
+        <translation>完成</translation>
+    </message>
+</context>
+<context>
+    <name>MediaBackdropListView</name>
+    <message>
+        <source>backdrop %1</source>
+        <translation>背景图 %1</translation>
+    </message>
+</context>
+<context>
+    <name>MediaDetailHeader</name>
+    <message>
+        <source>Play from the beginning</source>
+        <translation>从头播放</translation>
+    </message>
+</context>
+<context>
+    <name>MediaPage</name>
+    <message>
+        <source>favourite</source>
+        <translation>收藏</translation>
+    </message>
+</context>
+<context>
+    <name>MobileRootPage</name>
+    <message>
+        <source>server_not_reachable</source>
+        <translation>无法连接到服务器</translation>
+    </message>
+</context>
+<context>
+    <name>NextEpisodeCard</name>
+    <message>
+        <source>Next episode</source>
+        <translation>下一集</translation>
+    </message>
+    <message>
+        <source>Starts in %1 s</source>
+        <translation>%1 秒后开始</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>Orvane</name>
+    <message>
+        <source>参演人员</source>
+        <translation>参演人员</translation>
+    </message>
+    <message>
+        <source>剧集信息</source>
+        <translation>剧集信息</translation>
+    </message>
+    <message>
+        <source>类似剧集</source>
+        <translation>类似剧集</translation>
+    </message>
+    <message>
+        <source>播放速度</source>
+        <translation>播放速度</translation>
+    </message>
+    <message>
+        <source>视频轨道</source>
+        <translation>视频轨道</translation>
+    </message>
+    <message>
+        <source>音频轨道</source>
+        <translation>音频轨道</translation>
+    </message>
+    <message>
+        <source>字幕轨道</source>
+        <translation>字幕轨道</translation>
+    </message>
+    <message>
+        <source>字幕字体</source>
+        <translation>字幕字体</translation>
+    </message>
+    <message>
+        <source>弹幕字体</source>
+        <translation>弹幕字体</translation>
+    </message>
+    <message>
+        <source>隐藏弹幕</source>
+        <translation>隐藏弹幕</translation>
+    </message>
+    <message>
+        <source>显示弹幕</source>
+        <translation>显示弹幕</translation>
+    </message>
+    <message>
+        <source>弹幕轨道</source>
+        <translation>弹幕轨道</translation>
+    </message>
+    <message>
+        <source>画面设置</source>
+        <translation>画面设置</translation>
+    </message>
+    <message>
+        <source>旋转角度</source>
+        <translation>旋转角度</translation>
+    </message>
+    <message>
+        <source>缩放比例</source>
+        <translation>缩放比例</translation>
+    </message>
+    <message>
+        <source>重置画面</source>
+        <translation>重置画面</translation>
+    </message>
+    <message>
+        <source>屏幕方向</source>
+        <translation>屏幕方向</translation>
+    </message>
+    <message>
+        <source>WebDav: 简单、通用</source>
+        <translation>WebDav: 简单、通用</translation>
+    </message>
+    <message>
+        <source>WebDav可方便在不同平台间进行同步，请确保服务提供商安全可靠</source>
+        <translation>WebDav可方便在不同平台间进行同步，请确保服务提供商安全可靠</translation>
+    </message>
+    <message>
+        <source>本地文件: 直接备份同步到本地文件</source>
+        <translation>本地文件: 直接备份同步到本地文件</translation>
+    </message>
+    <message>
+        <source>方便快捷，不需要登录同一个账户，也不需要网络连接</source>
+        <translation>方便快捷，不需要登录同一个账户，也不需要网络连接</translation>
+    </message>
+    <message>
+        <source>MPV 是功能强大的跨平台媒体播放器</source>
+        <translation>MPV 是功能强大的跨平台媒体播放器</translation>
+    </message>
+    <message>
+        <source>Mpv是一个用于命令行的免费（如自由）媒体播放器。它支持各种媒体文件格式、音频和视频编解码器以及字幕类型。</source>
+        <translation>Mpv是一个用于命令行的免费（如自由）媒体播放器。它支持各种媒体文件格式、音频和视频编解码器以及字幕类型。</translation>
+    </message>
+    <message>
+        <source>VLC: 简单、快速、强大</source>
+        <translation>VLC: 简单、快速、强大</translation>
+    </message>
+    <message>
+        <source>VLC 是一款自由、开源的跨平台多媒体播放器及框架，可播放大多数多媒体文件，以及 DVD、音频 CD、VCD 及各类流媒体协议。</source>
+        <translation>VLC 是一款自由、开源的跨平台多媒体播放器及框架，可播放大多数多媒体文件，以及 DVD、音频 CD、VCD 及各类流媒体协议。</translation>
+    </message>
+    <message>
+        <source>IINA 是专为 macOS 设计的现代媒体播放器</source>
+        <translation>IINA 是专为 macOS 设计的现代媒体播放器</translation>
+    </message>
+    <message>
+        <source>安装：brew install --cask iina</source>
+        <translation>安装：brew install --cask iina</translation>
+    </message>
+    <message>
+        <source>Metal: 苹果原生支持，效率较高，但存在兼容性问题，可能无法显示字幕</source>
+        <translation>Metal: 苹果原生支持，效率较高，但存在兼容性问题，可能无法显示字幕</translation>
+    </message>
+    <message>
+        <source>可以调整视频窗口大小</source>
+        <translation>可以调整视频窗口大小</translation>
+    </message>
+    <message>
+        <source>Vulkan: 简单、快速、强大</source>
+        <translation>Vulkan: 简单、快速、强大</translation>
+    </message>
+    <message>
+        <source>调整视频窗口可能无法正常工作</source>
+        <translation>调整视频窗口可能无法正常工作</translation>
+    </message>
+    <message>
+        <source>OpenGL: 兼容性比较好，但效率低</source>
+        <translation>OpenGL: 兼容性比较好，但效率低</translation>
+    </message>
+    <message>
+        <source>绝大部分设备都支持</source>
+        <translation>绝大部分设备都支持</translation>
+    </message>
+    <message>
+        <source>无效的URL地址</source>
+        <translation>无效的URL地址</translation>
+    </message>
+    <message>
+        <source>连接超时</source>
+        <translation>连接超时</translation>
+    </message>
+    <message>
+        <source>无法找到服务器</source>
+        <translation>无法找到服务器</translation>
+    </message>
+    <message>
+        <source>无法连接到服务器</source>
+        <translation>无法连接到服务器</translation>
+    </message>
+    <message>
+        <source>网络连接丢失</source>
+        <translation>网络连接丢失</translation>
+    </message>
+    <message>
+        <source>没有网络连接</source>
+        <translation>没有网络连接</translation>
+    </message>
+    <message>
+        <source>服务器响应错误</source>
+        <translation>服务器响应错误</translation>
+    </message>
+    <message>
+        <source>用户取消了认证</source>
+        <translation>用户取消了认证</translation>
+    </message>
+    <message>
+        <source>需要用户认证</source>
+        <translation>需要用户认证</translation>
+    </message>
+    <message>
+        <source>网络错误</source>
+        <translation>网络错误</translation>
+    </message>
+    <message>
+        <source>home</source>
+        <translation>主页</translation>
+    </message>
+    <message>
+        <source>star</source>
+        <translation>收藏</translation>
+    </message>
+    <message>
+        <source>about</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>app.linkTitle</source>
+        <translation>源代码</translation>
+    </message>
+    <message>
+        <source>app.legal.info</source>
+        <translation>法律信息</translation>
+    </message>
+    <message>
+        <source>auto</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>account</source>
+        <translation>账户</translation>
+    </message>
+    <message>
+        <source>history</source>
+        <translation>历史</translation>
+    </message>
+    <message>
+        <source>cloud_drive</source>
+        <translation>网盘</translation>
+    </message>
+    <message>
+        <source>live</source>
+        <translation>直播</translation>
+    </message>
+    <message>
+        <source>download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>按名称</source>
+        <translation>按名称</translation>
+    </message>
+    <message>
+        <source>按添加日期</source>
+        <translation>按添加日期</translation>
+    </message>
+    <message>
+        <source>按发布日期</source>
+        <translation>按发布日期</translation>
+    </message>
+    <message>
+        <source>主页</source>
+        <translation>主页</translation>
+    </message>
+    <message>
+        <source>favorites</source>
+        <translation>收藏</translation>
+    </message>
+    <message>
+        <source>直播</source>
+        <translation>直播</translation>
+    </message>
+    <message>
+        <source>web</source>
+        <translation>网页</translation>
+    </message>
+    <message>
+        <source>downloads</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>aria2.status.active</source>
+        <translation>下载中</translation>
+    </message>
+    <message>
+        <source>aria2.status.waiting</source>
+        <translation>等待中</translation>
+    </message>
+    <message>
+        <source>aria2.status.paused</source>
+        <translation>已暂停</translation>
+    </message>
+    <message>
+        <source>aria2.status.error</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source>aria2.status.complete</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>aria2.status.removed</source>
+        <translation>已移除</translation>
+    </message>
+    <message>
+        <source>aria2.connection.notConnected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>aria2.connection.connected</source>
+        <translation>已连接</translation>
+    </message>
+    <message>
+        <source>aria2.connection.failed</source>
+        <translation>连接失败: %1</translation>
+    </message>
+    <message>
+        <source>download_management</source>
+        <translation>下载管理</translation>
+    </message>
+    <message>
+        <source>aria2_connection_settings</source>
+        <translation>aria2 连接</translation>
+    </message>
+    <message>
+        <source>HTTP URL:</source>
+        <translation>地址:</translation>
+    </message>
+    <message>
+        <source>Secret Token:</source>
+        <translation>密钥:</translation>
+    </message>
+    <message>
+        <source>enter_aria2c_secret_optional</source>
+        <translation>aria2 密钥（可选）</translation>
+    </message>
+    <message>
+        <source>aria2_insecure_endpoint</source>
+        <translation>此地址不在本机且未加密：密钥和下载链接将以明文传输。</translation>
+    </message>
+    <message>
+        <source>auto_connect_colon</source>
+        <translation>启动时连接:</translation>
+    </message>
+    <message>
+        <source>not_connected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>disconnect</source>
+        <translation>断开</translation>
+    </message>
+    <message>
+        <source>connection_successful</source>
+        <translation>连接成功</translation>
+    </message>
+    <message>
+        <source>connection_failed</source>
+        <translation>连接失败</translation>
+    </message>
+    <message>
+        <source>disconnected</source>
+        <translation>已断开</translation>
+    </message>
+    <message>
+        <source>已成功连接到 aria2c</source>
+        <translation>已成功连接到 aria2c</translation>
+    </message>
+    <message>
+        <source>无法连接到 aria2c，请检查 aria2c 是否运行</source>
+        <translation>无法连接到 aria2c，请检查 aria2c 是否运行</translation>
+    </message>
+    <message>
+        <source>已断开与 aria2c 的连接</source>
+        <translation>已断开与 aria2c 的连接</translation>
+    </message>
+    <message>
+        <source>add_download</source>
+        <translation>添加下载</translation>
+    </message>
+    <message>
+        <source>download_link_colon</source>
+        <translation>链接:</translation>
+    </message>
+    <message>
+        <source>enter_download_link_http_ftp_magnet</source>
+        <translation>HTTP、FTP 或磁力链接</translation>
+    </message>
+    <message>
+        <source>download_directory_colon</source>
+        <translation>目录:</translation>
+    </message>
+    <message>
+        <source>select_download_directory</source>
+        <translation>aria2 所在机器上的目录</translation>
+    </message>
+    <message>
+        <source>browse</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <source>add_failed</source>
+        <translation>添加失败</translation>
+    </message>
+    <message>
+        <source>add_successful</source>
+        <translation>添加成功</translation>
+    </message>
+    <message>
+        <source>请输入有效的下载链接</source>
+        <translation>请输入有效的下载链接</translation>
+    </message>
+    <message>
+        <source>下载任务已添加，GID: </source>
+        <translation>下载任务已添加，GID: </translation>
+    </message>
+    <message>
+        <source>pause_failed</source>
+        <translation>暂停失败</translation>
+    </message>
+    <message>
+        <source>resume_failed</source>
+        <translation>继续失败</translation>
+    </message>
+    <message>
+        <source>delete_failed</source>
+        <translation>删除失败</translation>
+    </message>
+    <message>
+        <source>download_list</source>
+        <translation>任务</translation>
+    </message>
+    <message>
+        <source>refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>no_download_tasks</source>
+        <translation>没有下载任务</translation>
+    </message>
+    <message>
+        <source>connect_to_aria2c_and_add_tasks</source>
+        <translation>连接 aria2 后添加下载链接。</translation>
+    </message>
+    <message>
+        <source>处理中...</source>
+        <translation>处理中...</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>resume</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>setting.video.play_rate</source>
+        <translation>播放速度</translation>
+    </message>
+    <message>
+        <source>modify</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>delete_site</source>
+        <translation>删除站点</translation>
+    </message>
+    <message>
+        <source>site_management</source>
+        <translation>站点管理</translation>
+    </message>
+    <message>
+        <source>confirm_delete</source>
+        <translation>确定删除此站点？</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>confirm_quit</source>
+        <translation>退出 Orvane？</translation>
+    </message>
+    <message>
+        <source>stay</source>
+        <translation>留下</translation>
+    </message>
+    <message>
+        <source>link_cannot_be_opened</source>
+        <translation>无法打开此链接</translation>
+    </message>
+    <message>
+        <source>server_not_reachable</source>
+        <translation>无法连接到服务器</translation>
+    </message>
+    <message>
+        <source>site_not_reachable</source>
+        <translation>无法连接</translation>
+    </message>
+    <message>
+        <source>quit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>点击窗口右上角➕添加新站点</source>
+        <translation>点击窗口右上角➕添加新站点</translation>
+    </message>
+    <message>
+        <source>您确定要删除站点 &quot;%1&quot; 吗？此操作不可恢复.</source>
+        <translation>您确定要删除站点 &quot;%1&quot; 吗？此操作不可恢复.</translation>
+    </message>
+    <message>
+        <source>edit_site</source>
+        <translation>编辑站点</translation>
+    </message>
+    <message>
+        <source>error_message</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>saving_ellipsis</source>
+        <translation>保存中…</translation>
+    </message>
+    <message>
+        <source>site_name</source>
+        <translation>站点名称</translation>
+    </message>
+    <message>
+        <source>enter_custom_site_name_optional</source>
+        <translation>请输入站点名称（可选）</translation>
+    </message>
+    <message>
+        <source>server_address</source>
+        <translation>服务器地址</translation>
+    </message>
+    <message>
+        <source>enter_complete_server_url_required</source>
+        <translation>请输入完整的服务器地址（必填）</translation>
+    </message>
+    <message>
+        <source>username</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>enter_login_username_required</source>
+        <translation>请输入登录用户名（必填）</translation>
+    </message>
+    <message>
+        <source>enter_login_password_optional</source>
+        <translation>请输入密码（可选）</translation>
+    </message>
+    <message>
+        <source>hide_password</source>
+        <translation>隐藏密码</translation>
+    </message>
+    <message>
+        <source>show_password</source>
+        <translation>显示密码</translation>
+    </message>
+    <message>
+        <source>服务器地址不能为空</source>
+        <translation>服务器地址不能为空</translation>
+    </message>
+    <message>
+        <source>用户名不能为空</source>
+        <translation>用户名不能为空</translation>
+    </message>
+    <message>
+        <source>服务器地址无效，请输入 http:// 或 https:// 开头的地址</source>
+        <translation>服务器地址无效，请输入 http:// 或 https:// 开头的地址</translation>
+    </message>
+    <message>
+        <source>无法保存密码，站点未修改</source>
+        <translation>无法保存密码，站点未修改</translation>
+    </message>
+    <message>
+        <source>continue_watching_tv</source>
+        <translation>继续观看</translation>
+    </message>
+    <message>
+        <source>unknown_album</source>
+        <translation>未知媒体库</translation>
+    </message>
+    <message>
+        <source>unknown_title</source>
+        <translation>无标题</translation>
+    </message>
+    <message>
+        <source>已观看 %lld%</source>
+        <translation>已观看 %lld%</translation>
+    </message>
+    <message>
+        <source>continue_watching</source>
+        <translation>继续观看</translation>
+    </message>
+    <message>
+        <source>立即播放</source>
+        <translation>立即播放</translation>
+    </message>
+    <message>
+        <source>全季</source>
+        <translation>全季</translation>
+    </message>
+    <message>
+        <source>recommended_content</source>
+        <translation>为你推荐</translation>
+    </message>
+    <message>
+        <source>from_orvane_recommendations</source>
+        <translation>来自 Orvane 的推荐</translation>
+    </message>
+    <message>
+        <source>add_new_site</source>
+        <translation>添加站点</translation>
+    </message>
+    <message>
+        <source>enter_password</source>
+        <translation>请输入密码</translation>
+    </message>
+    <message>
+        <source>danmaku_base_address</source>
+        <translation>弹幕服务地址 (https://…)</translation>
+    </message>
+    <message>
+        <source>and</source>
+        <translation>和</translation>
+    </message>
+    <message>
+        <source>login</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>site_name_optional</source>
+        <translation>站点名称（可选）</translation>
+    </message>
+    <message>
+        <source>guest</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>location</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>app.page.appearance-config</source>
+        <translation>外观</translation>
+    </message>
+    <message>
+        <source>app.theme-config</source>
+        <translation>主题</translation>
+    </message>
+    <message>
+        <source>app.theme.appearance</source>
+        <translation>外观</translation>
+    </message>
+    <message>
+        <source>app.theme.auto</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>app.theme.light</source>
+        <translation>浅色</translation>
+    </message>
+    <message>
+        <source>app.theme.dark</source>
+        <translation>深色</translation>
+    </message>
+    <message>
+        <source>app.font-config</source>
+        <translation>字体</translation>
+    </message>
+    <message>
+        <source>app.page.font-style</source>
+        <translation>字体</translation>
+    </message>
+    <message>
+        <source>media.tag-color</source>
+        <translation>标签</translation>
+    </message>
+    <message>
+        <source>media.tag.color-title</source>
+        <translation>标签颜色</translation>
+    </message>
+    <message>
+        <source>media.tag.color</source>
+        <translation>彩色</translation>
+    </message>
+    <message>
+        <source>media.tag.pure</source>
+        <translation>纯色</translation>
+    </message>
+    <message>
+        <source>app.background-style</source>
+        <translation>背景</translation>
+    </message>
+    <message>
+        <source>app.background-type</source>
+        <translation>背景类型</translation>
+    </message>
+    <message>
+        <source>app.background.image</source>
+        <translation>图片</translation>
+    </message>
+    <message>
+        <source>app.background.color</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>app.background.disable</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>page.home.menu</source>
+        <translation>主页菜单</translation>
+    </message>
+    <message>
+        <source>player.control-bar</source>
+        <translation>播放器控制栏</translation>
+    </message>
+    <message>
+        <source>app.page.config</source>
+        <translation>页面</translation>
+    </message>
+    <message>
+        <source>page.scroll.hide-list-scrollbar</source>
+        <translation>隐藏列表滚动条</translation>
+    </message>
+    <message>
+        <source>page.animation.show-center-loading</source>
+        <translation>显示加载动画</translation>
+    </message>
+    <message>
+        <source>page.scroll.mini-tabbar</source>
+        <translation>滚动时缩小标签栏</translation>
+    </message>
+    <message>
+        <source>page.scroll.pulldown-refresh</source>
+        <translation>下拉刷新</translation>
+    </message>
+    <message>
+        <source>page.tabbar.hide-in-second-page</source>
+        <translation>在二级页面隐藏标签栏</translation>
+    </message>
+    <message>
+        <source>media-card.config</source>
+        <translation>媒体卡片</translation>
+    </message>
+    <message>
+        <source>home.media-card.show-unwatch-count</source>
+        <translation>显示未观看数</translation>
+    </message>
+    <message>
+        <source>home.media-card.show-media-rating</source>
+        <translation>显示评分</translation>
+    </message>
+    <message>
+        <source>media-card.reduce-card-effect</source>
+        <translation>减弱卡片效果</translation>
+    </message>
+    <message>
+        <source>player.loading-animation</source>
+        <translation>加载动画</translation>
+    </message>
+    <message>
+        <source>enter_search_keywords</source>
+        <translation>搜索标题或输入链接</translation>
+    </message>
+    <message>
+        <source>watch_history</source>
+        <translation>观看历史</translation>
+    </message>
+    <message>
+        <source>backup</source>
+        <translation>备份</translation>
+    </message>
+    <message>
+        <source>restore</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <source>reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>刷新下载列表失败: </source>
+        <translation>刷新下载列表失败: </translation>
+    </message>
+    <message>
+        <source>禁用</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>解析错误</source>
+        <translation>解析错误</translation>
+    </message>
+    <message>
+        <source>播放列表格式不正确: </source>
+        <translation>播放列表格式不正确: </translation>
+    </message>
+    <message>
+        <source>数据库错误</source>
+        <translation>数据库错误</translation>
+    </message>
+    <message>
+        <source>数据源不存在</source>
+        <translation>数据源不存在</translation>
+    </message>
+    <message>
+        <source>请检查数据源是否已被删除</source>
+        <translation>请检查数据源是否已被删除</translation>
+    </message>
+    <message>
+        <source>无效的URL</source>
+        <translation>无效的URL</translation>
+    </message>
+    <message>
+        <source>请检查URL格式是否正确</source>
+        <translation>请检查URL格式是否正确</translation>
+    </message>
+    <message>
+        <source>数据源已存在</source>
+        <translation>数据源已存在</translation>
+    </message>
+    <message>
+        <source>该URL的数据源已经添加过了</source>
+        <translation>该URL的数据源已经添加过了</translation>
+    </message>
+    <message>
+        <source>格式错误</source>
+        <translation>格式错误</translation>
+    </message>
+    <message>
+        <source>不是有效的M3U播放列表格式</source>
+        <translation>不是有效的M3U播放列表格式</translation>
+    </message>
+    <message>
+        <source>内容为空</source>
+        <translation>内容为空</translation>
+    </message>
+    <message>
+        <source>播放列表没有包含任何频道</source>
+        <translation>播放列表没有包含任何频道</translation>
+    </message>
+    <message>
+        <source>编码错误</source>
+        <translation>编码错误</translation>
+    </message>
+    <message>
+        <source>无法识别播放列表的文字编码</source>
+        <translation>无法识别播放列表的文字编码</translation>
+    </message>
+    <message>
+        <source>请检查网络连接或稍后重试</source>
+        <translation>请检查网络连接或稍后重试</translation>
+    </message>
+    <message>
+        <source>请检查URL是否正确</source>
+        <translation>请检查URL是否正确</translation>
+    </message>
+    <message>
+        <source>服务器可能暂时不可用</source>
+        <translation>服务器可能暂时不可用</translation>
+    </message>
+    <message>
+        <source>请检查网络连接</source>
+        <translation>请检查网络连接</translation>
+    </message>
+    <message>
+        <source>请检查网络设置</source>
+        <translation>请检查网络设置</translation>
+    </message>
+    <message>
+        <source>服务器返回了无效的响应</source>
+        <translation>服务器返回了无效的响应</translation>
+    </message>
+    <message>
+        <source>未知错误</source>
+        <translation>未知错误</translation>
+    </message>
+    <message>
+        <source>操作完成</source>
+        <translation>操作完成</translation>
+    </message>
+    <message>
+        <source>部分数据源刷新失败:
+</source>
+        <translation>部分数据源刷新失败:
+</translation>
+    </message>
+    <message>
+        <source>未知频道</source>
+        <translation>未知频道</translation>
+    </message>
+    <message>
+        <source>未分类</source>
+        <translation>未分类</translation>
+    </message>
+    <message>
+        <source>网络错误: </source>
+        <translation>网络错误: </translation>
+    </message>
+    <message>
+        <source>解析错误: </source>
+        <translation>解析错误: </translation>
+    </message>
+    <message>
+        <source>数据库错误: </source>
+        <translation>数据库错误: </translation>
+    </message>
+    <message>
+        <source>未建立连接</source>
+        <translation>未建立连接</translation>
+    </message>
+    <message>
+        <source>连接被取消</source>
+        <translation>连接被取消</translation>
+    </message>
+    <message>
+        <source>无效的服务端点</source>
+        <translation>无效的服务端点</translation>
+    </message>
+    <message>
+        <source>保活超时</source>
+        <translation>保活超时</translation>
+    </message>
+    <message>
+        <source>发送保活消息失败</source>
+        <translation>发送保活消息失败</translation>
+    </message>
+    <message>
+        <source>无法解码的消息</source>
+        <translation>无法解码的消息</translation>
+    </message>
+    <message>
+        <source>未登录用户</source>
+        <translation>未登录用户</translation>
+    </message>
+    <message>
+        <source>找不到动画文件</source>
+        <translation>找不到动画文件</translation>
+    </message>
+    <message>
+        <source>动画文件格式无效</source>
+        <translation>动画文件格式无效</translation>
+    </message>
+    <message>
+        <source>URL 格式无效</source>
+        <translation>URL 格式无效</translation>
+    </message>
+    <message>
+        <source>网络加载失败</source>
+        <translation>网络加载失败</translation>
+    </message>
+    <message>
+        <source>动画加载失败: </source>
+        <translation>动画加载失败: </translation>
+    </message>
+    <message>
+        <source>应用外观</source>
+        <translation>应用外观</translation>
+    </message>
+    <message>
+        <source>视频设置</source>
+        <translation>视频设置</translation>
+    </message>
+    <message>
+        <source>音频设置</source>
+        <translation>音频设置</translation>
+    </message>
+    <message>
+        <source>同步数据</source>
+        <translation>同步数据</translation>
+    </message>
+    <message>
+        <source>其他设置</source>
+        <translation>其他设置</translation>
+    </message>
+    <message>
+        <source>缓存管理</source>
+        <translation>缓存管理</translation>
+    </message>
+    <message>
+        <source>语言偏好</source>
+        <translation>语言偏好</translation>
+    </message>
+    <message>
+        <source>关于我们</source>
+        <translation>关于我们</translation>
+    </message>
+    <message>
+        <source>推荐给朋友</source>
+        <translation>推荐给朋友</translation>
+    </message>
+    <message>
+        <source>评价Orvane</source>
+        <translation>评价Orvane</translation>
+    </message>
+    <message>
+        <source>帮助中心</source>
+        <translation>帮助中心</translation>
+    </message>
+    <message>
+        <source>联系我们</source>
+        <translation>联系我们</translation>
+    </message>
+    <message>
+        <source>Version %1(%2)
+%3</source>
+        <translation>版本 %1(%2)
+%3</translation>
+    </message>
+    <message>
+        <source>备份成功</source>
+        <translation>备份成功</translation>
+    </message>
+    <message>
+        <source>备份失败</source>
+        <translation>备份失败</translation>
+    </message>
+    <message>
+        <source>还原成功</source>
+        <translation>还原成功</translation>
+    </message>
+    <message>
+        <source>还原失败</source>
+        <translation>还原失败</translation>
+    </message>
+    <message>
+        <source>重置失败</source>
+        <translation>重置失败</translation>
+    </message>
+    <message>
+        <source>本机: 备份保存在这台设备上</source>
+        <translation>本机: 备份保存在这台设备上</translation>
+    </message>
+    <message>
+        <source>保存在本机 Orvane 的数据文件夹 (~/.local/share/orvane) 中，不需要账户，也不需要网络连接</source>
+        <translation>保存在本机 Orvane 的数据文件夹 (~/.local/share/orvane) 中，不需要账户，也不需要网络连接</translation>
+    </message>
+    <message>
+        <source>lan_services</source>
+        <translation>本网络中的设备</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>no_services_found</source>
+        <translation>未找到设备</translation>
+    </message>
+    <message>
+        <source>ensure_same_lan_as_server</source>
+        <translation>请确认另一台设备正在运行 Orvane，并与本机处于同一局域网。</translation>
+    </message>
+    <message>
+        <source>start_scanning</source>
+        <translation>重新搜索</translation>
+    </message>
+    <message>
+        <source>正在扫描局域网服务...</source>
+        <translation>正在扫描局域网服务...</translation>
+    </message>
+    <message>
+        <source>connecting</source>
+        <translation>连接中…</translation>
+    </message>
+    <message>
+        <source>connected</source>
+        <translation>已连接</translation>
+    </message>
+    <message>
+        <source>retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>断开</source>
+        <translation>断开</translation>
+    </message>
+    <message>
+        <source>版本: %1</source>
+        <translation>版本: %1</translation>
+    </message>
+    <message>
+        <source>select</source>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>unknown_anime</source>
+        <translation>未知动画</translation>
+    </message>
+    <message>
+        <source>弹幕搜索</source>
+        <translation>弹幕搜索</translation>
+    </message>
+    <message>
+        <source>搜索弹幕</source>
+        <translation>搜索弹幕</translation>
+    </message>
+    <message>
+        <source>搜索动画名称</source>
+        <translation>搜索动画名称</translation>
+    </message>
+    <message>
+        <source>搜索中...</source>
+        <translation>搜索中...</translation>
+    </message>
+    <message>
+        <source>输入动画名称进行搜索</source>
+        <translation>输入动画名称进行搜索</translation>
+    </message>
+    <message>
+        <source>搜索弹弹Play数据库中的弹幕</source>
+        <translation>搜索弹弹Play数据库中的弹幕</translation>
+    </message>
+    <message>
+        <source>共 %lld 集</source>
+        <translation>共 %lld 集</translation>
+    </message>
+    <message>
+        <source>返回搜索</source>
+        <translation>返回搜索</translation>
+    </message>
+    <message>
+        <source>剧集标识 %lld</source>
+        <translation>剧集标识 %lld</translation>
+    </message>
+    <message>
+        <source>add_cloud_drive</source>
+        <translation>添加网盘</translation>
+    </message>
+    <message>
+        <source>manage</source>
+        <translation>管理</translation>
+    </message>
+    <message>
+        <source>切换网盘</source>
+        <translation>切换网盘</translation>
+    </message>
+    <message>
+        <source>cloud_drive_type</source>
+        <translation>网盘类型</translation>
+    </message>
+    <message>
+        <source>note</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>为这个网盘起个名字（可选）</source>
+        <translation>为这个网盘起个名字（可选）</translation>
+    </message>
+    <message>
+        <source>输入用户名</source>
+        <translation>输入用户名</translation>
+    </message>
+    <message>
+        <source>drive_check_failed</source>
+        <translation>无法登录该网盘，请检查地址、用户名和密码。</translation>
+    </message>
+    <message>
+        <source>onedrive_not_configured</source>
+        <translation>此版本未配置 OneDrive 登录。</translation>
+    </message>
+    <message>
+        <source>cloud_drive_management</source>
+        <translation>网盘管理</translation>
+    </message>
+    <message>
+        <source>done</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>暂无云盘</source>
+        <translation>暂无云盘</translation>
+    </message>
+    <message>
+        <source>返回主页面添加你的第一个云盘</source>
+        <translation>返回主页面添加你的第一个云盘</translation>
+    </message>
+    <message>
+        <source>当前使用</source>
+        <translation>当前使用</translation>
+    </message>
+    <message>
+        <source>未命名云盘</source>
+        <translation>未命名云盘</translation>
+    </message>
+    <message>
+        <source>未知类型</source>
+        <translation>未知类型</translation>
+    </message>
+    <message>
+        <source>编辑备注</source>
+        <translation>编辑备注</translation>
+    </message>
+    <message>
+        <source>为云盘设置一个便于识别的备注名称</source>
+        <translation>为云盘设置一个便于识别的备注名称</translation>
+    </message>
+    <message>
+        <source>删除云盘</source>
+        <translation>删除云盘</translation>
+    </message>
+    <message>
+        <source>确定要删除云盘 &quot;%1&quot; 吗？此操作无法撤销。</source>
+        <translation>确定要删除云盘 &quot;%1&quot; 吗？此操作无法撤销。</translation>
+    </message>
+    <message>
+        <source>all</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>live_tv</source>
+        <translation>电视直播</translation>
+    </message>
+    <message>
+        <source>add_datasource</source>
+        <translation>添加数据源</translation>
+    </message>
+    <message>
+        <source>manage_datasources</source>
+        <translation>管理数据源</translation>
+    </message>
+    <message>
+        <source>no_channels</source>
+        <translation>暂无频道</translation>
+    </message>
+    <message>
+        <source>add_iptv_datasource_to_start</source>
+        <translation>添加 IPTV 数据源以开始</translation>
+    </message>
+    <message>
+        <source>no_matching_channels_found</source>
+        <translation>未找到匹配的频道</translation>
+    </message>
+    <message>
+        <source>try_adjusting_search_or_category</source>
+        <translation>请尝试调整搜索或分类</translation>
+    </message>
+    <message>
+        <source>clear_search</source>
+        <translation>清除搜索</translation>
+    </message>
+    <message>
+        <source>no_datasources</source>
+        <translation>暂无数据源</translation>
+    </message>
+    <message>
+        <source>refresh_complete</source>
+        <translation>刷新完成</translation>
+    </message>
+    <message>
+        <source>example_datasource</source>
+        <translation>示例数据源</translation>
+    </message>
+    <message>
+        <source>example_m3u_playlist</source>
+        <translation>示例 M3U 播放列表</translation>
+    </message>
+    <message>
+        <source>invalid_url_format</source>
+        <translation>URL 格式无效</translation>
+    </message>
+    <message>
+        <source>playlist_validation_successful</source>
+        <translation>播放列表验证成功</translation>
+    </message>
+    <message>
+        <source>cannot_access_or_parse_playlist</source>
+        <translation>无法访问或解析播放列表</translation>
+    </message>
+    <message>
+        <source>paste</source>
+        <translation>粘贴</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>下一个</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>上一个</translation>
+    </message>
+    <message>
+        <source>more</source>
+        <translation>更多</translation>
+    </message>
+    <message>
+        <source>datasource_name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>enter_datasource_name</source>
+        <translation>输入数据源名称</translation>
+    </message>
+    <message>
+        <source>playlist_url</source>
+        <translation>播放列表地址</translation>
+    </message>
+    <message>
+        <source>http://example.com/playlist.m3u</source>
+        <translation>http://example.com/playlist.m3u</translation>
+    </message>
+    <message>
+        <source>加载中...</source>
+        <translation>加载中...</translation>
+    </message>
+    <message>
+        <source>共 %1 个频道</source>
+        <translation>共 %1 个频道</translation>
+    </message>
+    <message>
+        <source>显示 %1 个频道，共 %2 个</source>
+        <translation>显示 %1 个频道，共 %2 个</translation>
+    </message>
+    <message>
+        <source>%1 个数据源</source>
+        <translation>%1 个数据源</translation>
+    </message>
+    <message>
+        <source>%1/%2 个数据源已启用</source>
+        <translation>%1/%2 个数据源已启用</translation>
+    </message>
+    <message>
+        <source>最后更新: %1</source>
+        <translation>最后更新: %1</translation>
+    </message>
+    <message>
+        <source>正在添加数据源...</source>
+        <translation>正在添加数据源...</translation>
+    </message>
+    <message>
+        <source>正在刷新数据源...</source>
+        <translation>正在刷新数据源...</translation>
+    </message>
+    <message>
+        <source>数据源 %1 已成功添加</source>
+        <translation>数据源 %1 已成功添加</translation>
+    </message>
+    <message>
+        <source>所有数据源已更新</source>
+        <translation>所有数据源已更新</translation>
+    </message>
+    <message>
+        <source>正在验证播放列表...</source>
+        <translation>正在验证播放列表...</translation>
+    </message>
+    <message>
+        <source>播放历史</source>
+        <translation>播放历史</translation>
+    </message>
+    <message>
+        <source>最近播放</source>
+        <translation>最近播放</translation>
+    </message>
+    <message>
+        <source>清除播放历史</source>
+        <translation>清除播放历史</translation>
+    </message>
+    <message>
+        <source>最后播放: %1</source>
+        <translation>最后播放: %1</translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation>播放</translation>
+    </message>
+</context>
+<context>
+    <name>OtherSettingsView</name>
+    <message>
+        <source>其他</source>
+        <translation>其他</translation>
+    </message>
+    <message>
+        <source>图片偏好</source>
+        <translation>图片偏好</translation>
+    </message>
+    <message>
+        <source>图片质量</source>
+        <translation>图片质量</translation>
+    </message>
+    <message>
+        <source>高解析度</source>
+        <translation>高解析度</translation>
+    </message>
+    <message>
+        <source>中解析度</source>
+        <translation>中解析度</translation>
+    </message>
+    <message>
+        <source>低解析度</source>
+        <translation>低解析度</translation>
+    </message>
+    <message>
+        <source>网络偏好</source>
+        <translation>网络偏好</translation>
+    </message>
+    <message>
+        <source>danmaku_base_address</source>
+        <translation>弹幕服务地址 (https://…)</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerContextMenu</name>
+    <message>
+        <source>unknown</source>
+        <translation>未知</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerFailureCard</name>
+    <message>
+        <source>This video cannot be played</source>
+        <translation>无法播放此视频</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+</context>
+<context>
+    <name>QuitConfirmDialog</name>
+    <message>
+        <source>confirm_quit</source>
+        <translation>退出 Orvane？</translation>
+    </message>
+    <message>
+        <source>stay</source>
+        <translation>留下</translation>
+    </message>
+    <message>
+        <source>quit</source>
+        <translation>退出</translation>
+    </message>
+</context>
+<context>
+    <name>RecommendationItemCardStyle</name>
+    <message>
+        <source>unknown_title</source>
+        <translation>无标题</translation>
+    </message>
+</context>
+<context>
+    <name>RefreshButton</name>
+    <message>
+        <source>refresh</source>
+        <translation>刷新</translation>
+    </message>
+</context>
+<context>
+    <name>RestivaError</name>
+    <message>
+        <source>URL is not valid: %1</source>
+        <translation>无效的网址: %1</translation>
+    </message>
+    <message>
+        <source>Parameters could not be encoded: %1</source>
+        <translation>无法编码参数: %1</translation>
+    </message>
+    <message>
+        <source>Response could not be serialized, input data was nil or zero length.</source>
+        <translation>无法解析响应：没有收到数据。</translation>
+    </message>
+    <message>
+        <source>The request failed: %1</source>
+        <translation>请求失败: %1</translation>
+    </message>
+    <message>
+        <source>The request was cancelled.</source>
+        <translation>请求已取消。</translation>
+    </message>
+    <message>
+        <source>The answer could not be decoded: %1</source>
+        <translation>无法解码服务器的回复: %1</translation>
+    </message>
+    <message>
+        <source>Response status code was unacceptable: %1.</source>
+        <translation>服务器返回了无法接受的状态码: %1。</translation>
+    </message>
+    <message>
+        <source>The value could not be encoded as JSON: %1</source>
+        <translation>无法将数据编码为 JSON: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SearchPage</name>
+    <message>
+        <source>enter_search_keywords</source>
+        <translation>搜索标题或输入链接</translation>
+    </message>
+    <message>
+        <source>search</source>
+        <translation>搜索</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceItemRow</name>
+    <message>
+        <source>not_connected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>connecting</source>
+        <translation>连接中…</translation>
+    </message>
+    <message>
+        <source>connected</source>
+        <translation>已连接</translation>
+    </message>
+    <message>
+        <source>断开</source>
+        <translation>断开</translation>
+    </message>
+    <message>
+        <source>retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>版本: %1</source>
+        <translation>版本: %1</translation>
+    </message>
+    <message>
+        <source>连接失败: </source>
+        <translation>连接失败: </translation>
+    </message>
+</context>
+<context>
+    <name>ServiceManagementSheet</name>
+    <message>
+        <source>lan_services</source>
+        <translation>本网络中的设备</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>正在扫描局域网服务...</source>
+        <translation>正在扫描局域网服务...</translation>
+    </message>
+    <message>
+        <source>no_services_found</source>
+        <translation>未找到设备</translation>
+    </message>
+    <message>
+        <source>ensure_same_lan_as_server</source>
+        <translation>请确认另一台设备正在运行 Orvane，并与本机处于同一局域网。</translation>
+    </message>
+    <message>
+        <source>start_scanning</source>
+        <translation>重新搜索</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>SiteEditView</name>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>取消编辑并关闭窗口</source>
+        <translation>取消编辑并关闭窗口</translation>
+    </message>
+    <message>
+        <source>edit_site</source>
+        <translation>编辑站点</translation>
+    </message>
+    <message>
+        <source>site_name_optional</source>
+        <translation>站点名称（可选）</translation>
+    </message>
+    <message>
+        <source>site_name</source>
+        <translation>站点名称</translation>
+    </message>
+    <message>
+        <source>enter_custom_site_name_optional</source>
+        <translation>请输入站点名称（可选）</translation>
+    </message>
+    <message>
+        <source>http://example.com:8096/</source>
+        <translation>http://example.com:8096/</translation>
+    </message>
+    <message>
+        <source>server_address</source>
+        <translation>服务器地址</translation>
+    </message>
+    <message>
+        <source>enter_complete_server_url_required</source>
+        <translation>请输入完整的服务器地址（必填）</translation>
+    </message>
+    <message>
+        <source>username</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>enter_login_username_required</source>
+        <translation>请输入登录用户名（必填）</translation>
+    </message>
+    <message>
+        <source>enter_password</source>
+        <translation>请输入密码</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>enter_login_password_optional</source>
+        <translation>请输入密码（可选）</translation>
+    </message>
+    <message>
+        <source>hide_password</source>
+        <translation>隐藏密码</translation>
+    </message>
+    <message>
+        <source>show_password</source>
+        <translation>显示密码</translation>
+    </message>
+    <message>
+        <source>error_message</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>saving_ellipsis</source>
+        <translation>保存中…</translation>
+    </message>
+    <message>
+        <source>save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>正在保存站点信息</source>
+        <translation>正在保存站点信息</translation>
+    </message>
+    <message>
+        <source>保存站点修改</source>
+        <translation>保存站点修改</translation>
+    </message>
+</context>
+<context>
+    <name>SiteItemCardStyle</name>
+    <message>
+        <source>，当前站点</source>
+        <translation>，当前站点</translation>
+    </message>
+    <message>
+        <source>点击切换到此站点，长按或右键显示更多选项</source>
+        <translation>点击切换到此站点，长按或右键显示更多选项</translation>
+    </message>
+    <message>
+        <source>modify</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <source>修改站点</source>
+        <translation>修改站点</translation>
+    </message>
+    <message>
+        <source>打开编辑界面修改站点信息</source>
+        <translation>打开编辑界面修改站点信息</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>delete_site</source>
+        <translation>删除站点</translation>
+    </message>
+    <message>
+        <source>删除此站点，需要确认</source>
+        <translation>删除此站点，需要确认</translation>
+    </message>
+</context>
+<context>
+    <name>StarPage</name>
+    <message>
+        <source>No favourites yet: the heart on an item&apos;s page adds it here.</source>
+        <translation>还没有收藏：在条目页面点击爱心即可收藏到这里。</translation>
+    </message>
+</context>
+<context>
+    <name>StoreFailureWindow</name>
+    <message>
+        <source>Orvane cannot start</source>
+        <translation>Orvane 无法启动</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>退出</translation>
+    </message>
+</context>
+<context>
+    <name>TVChannelInfoOverlay</name>
+    <message>
+        <source>Next</source>
+        <translation>下一个</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>上一个</translation>
+    </message>
+</context>
+<context>
+    <name>TVErrorAlertView</name>
+    <message>
+        <source>Context: </source>
+        <translation>上下文: </translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>知道了</translation>
+    </message>
+</context>
+<context>
+    <name>TVStorageWarningView</name>
+    <message>
+        <source>Critical Storage Warning</source>
+        <translation>存储空间严重不足</translation>
+    </message>
+    <message>
+        <source>Low Storage Warning</source>
+        <translation>存储空间不足</translation>
+    </message>
+    <message>
+        <source>Free Space: %1</source>
+        <translation>可用空间: %1</translation>
+    </message>
+    <message>
+        <source>Clear Cache</source>
+        <translation>清理缓存</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>知道了</translation>
+    </message>
+</context>
+<context>
+    <name>TVTrackSelectionView</name>
+    <message>
+        <source>Track Selection</source>
+        <translation>轨道选择</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>TextListView</name>
+    <message>
+        <source>全季</source>
+        <translation>全季</translation>
+    </message>
+</context>
+<context>
+    <name>TrackItemCell</name>
+    <message>
+        <source>unknown</source>
+        <translation>未知</translation>
+    </message>
+</context>
+<context>
+    <name>VideoSettingsView</name>
+    <message>
+        <source>播放器设置</source>
+        <translation>播放器设置</translation>
+    </message>
+    <message>
+        <source>播放器内核</source>
+        <translation>播放器内核</translation>
+    </message>
+    <message>
+        <source>渲染后端</source>
+        <translation>渲染后端</translation>
+    </message>
+    <message>
+        <source>硬件解码</source>
+        <translation>硬件解码</translation>
+    </message>
+    <message>
+        <source>Auto (safe)</source>
+        <translation>自动（安全）</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>渲染配置</source>
+        <translation>渲染配置</translation>
+    </message>
+    <message>
+        <source>启用视频缓存</source>
+        <translation>启用视频缓存</translation>
+    </message>
+    <message>
+        <source>视频播放链接</source>
+        <translation>视频播放链接</translation>
+    </message>
+    <message>
+        <source>优先使用strm</source>
+        <translation>优先使用strm</translation>
+    </message>
+    <message>
+        <source>优先在附近的Orvane客户端播放</source>
+        <translation>优先在附近的Orvane客户端播放</translation>
+    </message>
+</context>
+</TS>
