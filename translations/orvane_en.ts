@@ -2453,6 +2453,18 @@
         <source>播放</source>
         <translation>Play</translation>
     </message>
+    <message>
+        <source>服务发现失败: </source>
+        <translation>Device search failed: </translation>
+    </message>
+    <message>
+        <source>连接失败: </source>
+        <translation>Could not connect: </translation>
+    </message>
+    <message>
+        <source>连接超时，服务可能已离线</source>
+        <translation>The connection timed out; the device may be offline</translation>
+    </message>
 </context>
 <context>
     <name>OtherSettingsView</name>

@@ -2453,6 +2453,18 @@
         <source>播放</source>
         <translation>播放</translation>
     </message>
+    <message>
+        <source>服务发现失败: </source>
+        <translation>服务发现失败: </translation>
+    </message>
+    <message>
+        <source>连接失败: </source>
+        <translation>连接失败: </translation>
+    </message>
+    <message>
+        <source>连接超时，服务可能已离线</source>
+        <translation>连接超时，服务可能已离线</translation>
+    </message>
 </context>
 <context>
     <name>OtherSettingsView</name>

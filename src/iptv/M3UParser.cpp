@@ -408,6 +408,16 @@ void fillChannel(M3UChannel& channel, Bytes extinf, Bytes address, SharedTexts& 
         channel.tvgName = texts.text(attributes.guideName);
 }
 
+QString oneTrimmedLine(QString text)
+{
+    for (QChar& c : text) {
+        const char16_t unit = c.unicode();
+        if ((unit >= 0x0A && unit <= 0x0D) || unit == 0x85 || unit == 0x2028 || unit == 0x2029)
+            c = QLatin1Char(' ');
+    }
+    return text.trimmed();
+}
+
 // An address without an "#EXTINF" line is named after the last part of its path, or else
 // its host.
 M3UChannel channelFrom(Bytes address)
@@ -420,8 +430,9 @@ M3UChannel channelFrom(Bytes address)
         return channel;
     const QString path = url.path(QUrl::FullyDecoded);
     const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (!parts.isEmpty())
-        channel.name = parts.last();
+    // A decoded path may hold spaces and line breaks ("a%0A", "a "): a name is one trimmed line.
+    if (const QString last = parts.isEmpty() ? QString() : oneTrimmedLine(parts.last()); !last.isEmpty())
+        channel.name = last;
     else if (!url.host().isEmpty())
         channel.name = url.host();
     return channel;

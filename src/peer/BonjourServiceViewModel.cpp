@@ -4,12 +4,20 @@
 #include "peer/DnsSdServiceDiscovery.h"
 #include "peer/NetworkClientService.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QQmlEngine>
 
 namespace orvane {
 
 namespace {
+
+// Failure descriptions are kept in the words the log uses; the viewer reads them in the
+// interface's language (a platform text without an entry shows as it came).
+QString shownText(const QString& description)
+{
+    return QCoreApplication::translate("Orvane", description.toUtf8().constData());
+}
 
 QPointer<BonjourServiceViewModel>& installed()
 {
@@ -133,7 +141,7 @@ void BonjourServiceViewModel::handleBrowseFailure(const QString& reason)
         isScanning_ = false;
         Q_EMIT isScanningChanged();
     }
-    setError(QStringLiteral("服务发现失败: ") + reason);
+    setError(QCoreApplication::translate("Orvane", "服务发现失败: ") + shownText(reason));
 }
 
 void BonjourServiceViewModel::updateServiceState(const QUuid& id, const ServiceConnectionState& state)
@@ -191,7 +199,7 @@ QCoro::Task<void> BonjourServiceViewModel::connect(BonjourServiceModel service)
     }
     const QString description = describeFailure(failure);
     updateServiceState(service.id, ServiceConnectionState::failed(description));
-    setError(QStringLiteral("连接失败: ") + description);
+    setError(QCoreApplication::translate("Orvane", "连接失败: ") + shownText(description));
     ORV_LOG(QStringLiteral("connect(to:)"), QStringLiteral("❌ 连接失败: ") + description);
 }
 
@@ -213,7 +221,7 @@ void BonjourServiceViewModel::handleConnectionStateChange(KeepAliveState state)
         return;
     const QUuid id = connectedServiceId_;
     updateServiceState(id, ServiceConnectionState::failed(QStringLiteral("保活超时")));
-    setError(QStringLiteral("连接超时，服务可能已离线"));
+    setError(QCoreApplication::translate("Orvane", "连接超时，服务可能已离线"));
     setConnected({}, {});
     // The dead connection would otherwise stay held.
     link_->disconnect();

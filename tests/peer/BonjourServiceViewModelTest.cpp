@@ -4,6 +4,7 @@
 #include "core/platform/Log.h"
 #include "peer/BonjourServiceViewModel.h"
 #include "peer/NetworkClientService.h"
+#include "support/LanguageScope.h"
 #include "support/Wait.h"
 
 #include <QSignalSpy>
@@ -26,6 +27,9 @@ BrowseResult result(const QString& name)
 // woken by the test).
 struct PeerListFixture : ::testing::Test
 {
+    // The alert's texts in the words the log uses; one test below reads them in English.
+    test::LanguageScope chinese{UiLanguage::Language::Chinese};
+
     PeerListFixture() { Q_EMIT link->discoveredServices({result("A"), result("B")}); }
 
     const BonjourServiceModel* record(const QString& name) const
@@ -117,6 +121,14 @@ TEST_F(PeerListFixture, FailedConnectsShowTheirReason)
         EXPECT_FALSE(viewModel.keepAlive().isRunning());
         EXPECT_TRUE(logs.contains(QStringLiteral("❌ 连接失败: ") + c.description));
     }
+}
+
+TEST_F(PeerListFixture, TheAlertSpeaksTheInterfaceLanguage)
+{
+    UiLanguage::shared().setLanguage(UiLanguage::Language::English);
+    connectTo("A", std::make_exception_ptr(NetworkError(NetworkError::cancelled)));
+    EXPECT_EQ(viewModel.errorMessage(), QStringLiteral("Could not connect: The connection was cancelled"));
+    EXPECT_TRUE(logs.contains(QStringLiteral("❌ 连接失败: 连接被取消")));
 }
 
 TEST_F(PeerListFixture, ASecondConnectCancelsTheFirst)
