@@ -2459,7 +2459,7 @@
     </message>
     <message>
         <source>连接失败: </source>
-        <translation>Could not connect: </translation>
+        <translation>Connection failed: </translation>
     </message>
     <message>
         <source>连接超时，服务可能已离线</source>

@@ -141,6 +141,15 @@ Bytes trimmed(Bytes text)
     return Bytes(begin, end - begin);
 }
 
+// The converter drops a byte-order mark that opens a text, so one at the front of a line or
+// name would leave it empty or starting with white space: such marks read as nothing.
+Bytes withoutLeadingMarks(Bytes text)
+{
+    while (text.startsWith("\xEF\xBB\xBF"))
+        text = trimmed(text.sliced(3));
+    return text;
+}
+
 // The code point at p of valid UTF-8, and its length.
 char32_t codePointAt(const char* p, const char* end, qsizetype* length)
 {
@@ -393,7 +402,7 @@ void fillChannel(M3UChannel& channel, Bytes extinf, Bytes address, SharedTexts& 
     const Attributes attributes = readAttributes(extinf);
     const qsizetype comma = extinf.lastIndexOf(',');
     const std::optional<Bytes> name =
-        comma < 0 ? std::nullopt : std::optional(trimmed(extinf.sliced(comma + 1)));
+        comma < 0 ? std::nullopt : std::optional(withoutLeadingMarks(trimmed(extinf.sliced(comma + 1))));
     channel.name = name ? texts.text(*name) : unknownChannel;
     channel.streamUrl = texts.text(address);
     channel.logoUrl = texts.text(attributes.logo);
@@ -469,7 +478,7 @@ QList<M3UChannel> parseUtf8(Bytes text)
     while (p < end) {
         qsizetype breakLength = 0;
         const char* const lineEnd = nextBreak(p, end, &breakLength);
-        const Bytes line = trimmed(Bytes(p, lineEnd - p));
+        const Bytes line = withoutLeadingMarks(trimmed(Bytes(p, lineEnd - p)));
         p = lineEnd + breakLength;
         if (line.isEmpty())
             continue;

@@ -129,7 +129,7 @@ TEST_F(AddDataSourceViewModelTest, AddingSucceedsOnceOrKeepsTheForm)
 
     service->addFailure = [] { throw IPTVServiceError::duplicateDataSource(); };
     ASSERT_TRUE(test::finish(model.addDataSource()));
-    EXPECT_EQ(model.alertTitle(), "数据源已存在");
+    EXPECT_EQ(model.alertTitle(), "The source already exists");
     EXPECT_EQ(model.name(), "Mine");
     EXPECT_EQ(model.url(), good);
     EXPECT_FALSE(model.isAdding());
@@ -150,7 +150,7 @@ TEST_F(AddDataSourceViewModelTest, AddingSucceedsOnceOrKeepsTheForm)
     model.setName("Mine");
     model.setUrl("not a url");
     ASSERT_TRUE(test::finish(model.addDataSource()));
-    EXPECT_EQ(model.alertTitle(), "无效的URL");
+    EXPECT_EQ(model.alertTitle(), "Invalid URL");
     EXPECT_EQ(added, 1);
 }
 

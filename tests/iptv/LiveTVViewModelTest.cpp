@@ -170,7 +170,7 @@ TEST_F(LiveTVViewModelTest, AFailedRefreshIsLoggedAndShown)
     service->refreshFailure = [] { throw IPTVServiceError::networkError("down"); };
     ASSERT_TRUE(test::finish(model->refreshDataSources()));
     EXPECT_FALSE(model->isLoading());
-    EXPECT_EQ(model->alertTitle(), "网络错误");
+    EXPECT_EQ(model->alertTitle(), "Network error");
     EXPECT_TRUE(logs.contains("Refresh data sources"));
 }
 
@@ -209,14 +209,14 @@ TEST_F(LiveTVViewModelTest, AddingWithABlankFieldOrAFailureShowsWhy)
 {
     auto model = loadedModel();
     ASSERT_TRUE(test::finish(model->addDataSource("  ", "http://127.0.0.1/list.m3u")));
-    EXPECT_EQ(model->alertTitle(), "无效的URL");
+    EXPECT_EQ(model->alertTitle(), "Invalid URL");
     EXPECT_TRUE(service->added.isEmpty());
     EXPECT_FALSE(model->isLoading());
 
     model->showAddDataSource();
     service->addFailure = [] { throw IPTVServiceError::duplicateDataSource(); };
     ASSERT_TRUE(test::finish(model->addDataSource("Mine", "http://127.0.0.1/list.m3u")));
-    EXPECT_EQ(model->alertTitle(), "数据源已存在");
+    EXPECT_EQ(model->alertTitle(), "The source already exists");
     EXPECT_TRUE(model->showingAddDataSource());
     EXPECT_FALSE(model->isLoading());
     EXPECT_TRUE(logs.contains("Add data source"));
@@ -249,7 +249,7 @@ TEST_F(LiveTVViewModelTest, OnlyChannelsWithAnHttpAddressReachTheLauncher)
     model->dismissAlert();
     model->playChannel(channel("Y"));
     EXPECT_TRUE(model->showingAlert());
-    EXPECT_EQ(model->alertTitle(), "未知错误");
+    EXPECT_EQ(model->alertTitle(), "Unknown error");
     EXPECT_TRUE(logs.contains("Play channel [Y]"));
 }
 

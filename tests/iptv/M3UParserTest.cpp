@@ -110,6 +110,10 @@ TEST(M3UParser, PairsEachInfoLineWithTheAddressAfterIt)
          "tvg-logo=\"\xEF\xBB\xBFL\",\xEF\xBB\xBFN\xEF\xBB\xBF"
          "ame\nhttp://127.0.0.1/a",
          {entry(QStringLiteral("N\uFEFFame"), "http://127.0.0.1/a", "L", {}, QStringLiteral("\uFEFFi"))}},
+        {"byte-order marks opening a line or name read as nothing",
+         "#EXTM3U\n\xEF\xBB\xBF\xEF\xBB\xBF\n#EXTINF:-1, \xEF\xBB\xBF N\n\xEF\xBB\xBF http://127.0.0.1/a\n"
+         "\xEF\xBB\xBF#EXTINF:-1,B\nhttp://127.0.0.1/b\n\xEF\xBB\xBF",
+         {entry("N", "http://127.0.0.1/a"), entry("B", "http://127.0.0.1/b")}},
         {"texts that overlap in the line, longer than the playlist together",
          "#EXTINF:-1,tvg-id=\"0123456789012345678901234567890123456789012345678901234567890123456789\"x\n"
          "http://127.0.0.1/a",

@@ -127,7 +127,7 @@ TEST_F(PeerListFixture, TheAlertSpeaksTheInterfaceLanguage)
 {
     UiLanguage::shared().setLanguage(UiLanguage::Language::English);
     connectTo("A", std::make_exception_ptr(NetworkError(NetworkError::cancelled)));
-    EXPECT_EQ(viewModel.errorMessage(), QStringLiteral("Could not connect: The connection was cancelled"));
+    EXPECT_EQ(viewModel.errorMessage(), QStringLiteral("Connection failed: The connection was cancelled"));
     EXPECT_TRUE(logs.contains(QStringLiteral("❌ 连接失败: 连接被取消")));
 }
 
@@ -286,7 +286,8 @@ TEST(PeerHandOff, OnlyWhileTheViewersConnectionIsReady)
     ASSERT_TRUE(waitUntil([&] { return sleeper.waiting == 1; }));
     sleeper.wake();
     EXPECT_TRUE(viewModel.connectedServiceId().isEmpty());
-    EXPECT_EQ(viewModel.errorMessage(), QStringLiteral("连接超时，服务可能已离线"));
+    EXPECT_EQ(viewModel.errorMessage(),
+              QStringLiteral("The connection timed out; the device may be offline"));
     EXPECT_FALSE(launchers.isReady());
 }
 

@@ -238,7 +238,7 @@ TEST_F(ServiceSheetStage, RowsInEveryState)
     EXPECT_EQ(text(named, "rowActionButton"), QStringLiteral("Retry"));
     ASSERT_TRUE(focusIs(QStringLiteral("alertOkButton")));
     EXPECT_EQ(readProperty(item("alertMessage"), "text").toString(),
-              QStringLiteral("连接失败: Connection refused"));
+              QStringLiteral("Connection failed: Connection refused"));
     test::grabScreen(window, QStringLiteral("peer-sheet-alert"));
     key(Qt::Key_Down); // the alert keeps the focus
     key(Qt::Key_Return);
