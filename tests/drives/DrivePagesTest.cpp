@@ -10,6 +10,7 @@
 #include "drives/DriveManagementList.h"
 #include "drives/WebDAV.h"
 #include "settings/AppearancesSettings.h"
+#include "support/FocusProbe.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
 #include "support/Wait.h"
@@ -85,24 +86,7 @@ protected:
             QTest::keyClick(&window, *at);
     }
 
-    // Whether the named item, or something inside it, holds the focus; on failure the test's
-    // output names where the focus is instead.
-    bool focusedIn(const char* name) const
-    {
-        const bool found = waitUntil([&] {
-            for (QQuickItem* at = window.activeFocusItem(); at; at = at->parentItem())
-                if (at->objectName() == QLatin1String(name))
-                    return true;
-            return false;
-        });
-        if (!found) {
-            QStringList chain;
-            for (QQuickItem* at = window.activeFocusItem(); at; at = at->parentItem())
-                chain.append(QString::fromLatin1(at->metaObject()->className()) + ':' + at->objectName());
-            ADD_FAILURE() << "focus is in " << chain.join(" < ").toStdString();
-        }
-        return found;
-    }
+    bool focusedIn(const char* name) const { return test::focusedIn(window, name); }
 
     // The focused item shows it: the ring drawn and the item grown a little.
     void expectFocusShown() const
@@ -377,8 +361,9 @@ TEST_F(DrivePageStage, ManagementRowsAndBothAlerts)
     ASSERT_TRUE(focusedIn("deleteButton"));
     key(Qt::Key_Return);
     ASSERT_TRUE(focusedIn("cancelDeleteButton"));
-    EXPECT_EQ(readProperty(findItem(item("deleteAlert"), "alertMessage"), "text").toString(),
-              QCoreApplication::translate("Orvane", "确定要删除云盘 \"%1\" 吗？此操作无法撤销。").arg("Office"));
+    EXPECT_EQ(
+        readProperty(findItem(item("deleteAlert"), "alertMessage"), "text").toString(),
+        QCoreApplication::translate("Orvane", "确定要删除云盘 \"%1\" 吗？此操作无法撤销。").arg("Office"));
     grab("delete-alert");
     key(Qt::Key_Right);
     key(Qt::Key_Return);
