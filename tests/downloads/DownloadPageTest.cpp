@@ -11,6 +11,7 @@
 #include "shell/RootTabs.h"
 #include "shell/RouteDestinations.h"
 #include "support/FocusProbe.h"
+#include "support/PageOnStage.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
 #include "support/Wait.h"
@@ -59,19 +60,10 @@ protected:
         model = std::make_unique<DownloadPageViewModel>(dependencies);
         ASSERT_TRUE(waitUntil([&] { return model->isSecretLoaded(); }));
 
-        window.resize(1920, 1080);
-        window.setColor(QColor(0x10, 0x14, 0x1c));
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine,
-                                QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Downloads/DownloadPage.qml")));
-        page.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
-            {{QStringLiteral("viewModel"), QVariant::fromValue(model.get())}})));
-        ASSERT_TRUE(page) << component.errorString().toStdString();
-        page->setParentItem(window.contentItem());
-        window.show();
-        window.requestActivate();
-        ASSERT_TRUE(waitUntil([&] { return window.isActive(); }));
-        page->forceActiveFocus();
+        page = test::showPage(window, engine,
+                              QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Downloads/DownloadPage.qml")),
+                              {{QStringLiteral("viewModel"), QVariant::fromValue(model.get())}});
+        ASSERT_TRUE(page);
     }
 
     void TearDown() override { page.reset(); }

@@ -11,6 +11,7 @@
 #include "drives/WebDAV.h"
 #include "settings/AppearancesSettings.h"
 #include "support/FocusProbe.h"
+#include "support/PageOnStage.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
 #include "support/Wait.h"
@@ -55,18 +56,9 @@ protected:
         };
         browser = std::make_unique<DriveBrowser>(services);
 
-        window.resize(1920, 1080);
-        window.setColor(QColor(0x10, 0x14, 0x1c));
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Drives/DrivePage.qml")));
-        page.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
-            {{QStringLiteral("browser"), QVariant::fromValue(browser.get())}})));
-        ASSERT_TRUE(page) << component.errorString().toStdString();
-        page->setParentItem(window.contentItem());
-        window.show();
-        window.requestActivate();
-        ASSERT_TRUE(waitUntil([&] { return window.isActive(); }));
-        page->forceActiveFocus();
+        page = test::showPage(window, engine, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Drives/DrivePage.qml")),
+                              {{QStringLiteral("browser"), QVariant::fromValue(browser.get())}});
+        ASSERT_TRUE(page);
         // The page hands the focus on to its rows or its header once it has it.
         ASSERT_TRUE(
             waitUntil([&] { return window.activeFocusItem() && window.activeFocusItem() != page.get(); }));

@@ -5,6 +5,7 @@
 #include "iptv/LiveTVViewModel.h"
 #include "iptv/TVChannelSwitchManager.h"
 #include "support/FocusProbe.h"
+#include "support/PageOnStage.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
 #include "support/Wait.h"
@@ -38,19 +39,9 @@ protected:
         }
         model = std::make_unique<LiveTVViewModel>(
             service, [this](const std::shared_ptr<IPTVChannel>& one) { played.append(one->name); });
-        window.resize(1920, 1080);
-        window.setColor(QColor(0x10, 0x14, 0x1c));
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/IPTV/LiveTVPage.qml")));
-        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-        page.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
-            {{QStringLiteral("viewModel"), QVariant::fromValue(model.get())}})));
-        ASSERT_TRUE(page) << component.errorString().toStdString();
-        page->setParentItem(window.contentItem());
-        window.show();
-        window.requestActivate();
-        ASSERT_TRUE(waitUntil([&] { return window.isActive(); }));
-        page->forceActiveFocus();
+        page = test::showPage(window, engine, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/IPTV/LiveTVPage.qml")),
+                              {{QStringLiteral("viewModel"), QVariant::fromValue(model.get())}});
+        ASSERT_TRUE(page);
         ASSERT_TRUE(waitUntil([&] { return state() != "loading"; }));
     }
 
