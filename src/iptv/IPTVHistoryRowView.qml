@@ -1,5 +1,6 @@
 import QtQuick
 import Orvane.Components
+import Orvane.IPTV
 import Orvane.Shell
 
 // One channel of the playback history: its name, its category and when it was last
@@ -7,8 +8,11 @@ import Orvane.Shell
 FocusScope {
     id: rowView
 
+    objectName: "historyRow"
     // "name", "category" and "lastPlayed" (absent when never played).
     property var row: ({})
+    // Tells how long ago the row was last played.
+    property IPTVPlayerIntegration playerIntegration: IPTVPlayerIntegration
 
     signal playRequested()
 
@@ -47,8 +51,8 @@ FocusScope {
         Text {
             objectName: "historyLastPlayed"
             visible: rowView.row.lastPlayed !== undefined
-            text: visible ? qsTr("最后播放: %1").arg(
-                                Qt.formatDateTime(rowView.row.lastPlayed, Locale.ShortFormat)) : ""
+            text: visible && rowView.playerIntegration
+                  ? qsTr("最后播放: %1").arg(rowView.playerIntegration.lastPlayedText(rowView.row.lastPlayed)) : ""
             textFormat: Text.PlainText
             color: Qt.rgba(1, 1, 1, 0.6)
             font.pixelSize: 24

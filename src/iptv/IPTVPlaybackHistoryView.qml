@@ -82,6 +82,7 @@ FocusScope {
             width: ListView.view.width
             focus: ListView.isCurrentItem
             row: modelData
+            playerIntegration: view.playerIntegration
             onPlayRequested: view.playerIntegration.playFromHistory(modelData.channelId)
         }
     }

@@ -1,6 +1,7 @@
 #include "iptv/IPTVPlayerIntegration.h"
 
 #include "core/platform/NotificationCenter.h"
+#include "core/platform/RelativeTime.h"
 #include "core/storage/UserDefaults.h"
 #include "iptv/IPTVErrorHandler.h"
 #include "player/MobileVideoPlayerHelper.h"
@@ -277,6 +278,12 @@ QVariantList IPTVPlayerIntegration::recentChannelRows(int limit) const
         rows.append(row);
     }
     return rows;
+}
+
+QString IPTVPlayerIntegration::lastPlayedText(const QDateTime& lastPlayed) const
+{
+    // Calendar months and years count in the viewer's own time zone.
+    return relativeTimeText(lastPlayed, now().toLocalTime());
 }
 
 void IPTVPlayerIntegration::playFromHistory(const QString& channelId)

@@ -114,6 +114,9 @@ public:
     // For the history view: the recent channels as rows of "channelId", "name", "category"
     // and "lastPlayed" (a date, absent when never played).
     Q_INVOKABLE QVariantList recentChannelRows(int limit) const;
+    // When a row was last played, told relative to the integration's clock in the interface's
+    // language ("5 min. ago").
+    Q_INVOKABLE QString lastPlayedText(const QDateTime& lastPlayed) const;
     // Plays a channel of the history again; a failure is logged, nothing is shown.
     Q_INVOKABLE void playFromHistory(const QString& channelId);
 

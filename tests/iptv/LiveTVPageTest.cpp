@@ -4,6 +4,8 @@
 
 #include "iptv/LiveTVViewModel.h"
 #include "iptv/TVChannelSwitchManager.h"
+#include "support/EncodedImage.h"
+#include "support/FixtureHttpServer.h"
 #include "support/FocusProbe.h"
 #include "support/PageOnStage.h"
 #include "support/QuickItems.h"
@@ -210,3 +212,69 @@ TEST(TVChannelInfoOverlayTest, UpAndDownSwitchWhileTheBannerShows)
 }
 
 } // namespace
+
+TEST_F(LiveTVPageTest, EachLogoIsFetchedOncePerAppearance)
+{
+    test::FixtureHttpServer images;
+    images.serveBytes("/logo.png", test::encodedImage(QSize(120, 120), Qt::darkCyan), "image/png");
+    images.on("GET", "/missing.png", test::FixtureHttpServer::Response::make(404, "gone", "text/plain"));
+    const struct
+    {
+        const char* name;
+        std::optional<QString> logo;
+        const char* shows; // the item of the card that shows instead of a picture, or the picture
+    } cases[] = {
+        {"No logo", std::nullopt, "logoTile"},
+        {"Empty logo", QString(), "logoTile"},
+        {"Unparsable logo", QStringLiteral("http://exa mple/logo.png"), "logoPlaceholder"},
+        {"Not http", QStringLiteral("ftp://127.0.0.1/logo.png"), "logoPlaceholder"},
+        {"Missing logo", images.url("/missing.png").toString(), "logoPlaceholder"},
+        {"Logo", images.url("/logo.png").toString(), "logoImage"},
+    };
+    for (const auto& one : cases) {
+        auto made = channel(QString::fromLatin1(one.name), "News");
+        made->logoUrl = one.logo;
+        service->channels.append(made);
+    }
+    service->categories = {"News"};
+    service->stats = {1, 1, QDateTime::currentDateTime()};
+    ASSERT_NO_FATAL_FAILURE(show(false));
+    ASSERT_EQ(state(), "grid");
+
+    const auto cards = test::findItems(page.get(), "channelCard");
+    ASSERT_EQ(cards.size(), std::size(cases));
+    const auto cardNamed = [&](const char* name) -> QQuickItem* {
+        for (QQuickItem* card : test::findItems(page.get(), "channelCard"))
+            if (readProperty(card, "name").toString() == QLatin1String(name))
+                return card;
+        return nullptr;
+    };
+    for (const auto& one : cases) {
+        QQuickItem* card = cardNamed(one.name);
+        ASSERT_TRUE(card) << one.name;
+        QQuickItem* shown = test::findItem(card, QString::fromLatin1(one.shows));
+        ASSERT_TRUE(shown) << one.name;
+        EXPECT_TRUE(waitUntil([&] {
+            return shown->isVisible() &&
+                   (qstrcmp(one.shows, "logoImage") != 0 || readProperty(shown, "status").toInt() == 1);
+        })) << one.name;
+    }
+    // The picture and the failure both answered: nothing else asked, each once.
+    ASSERT_TRUE(images.waitForRequests(2));
+    EXPECT_EQ(images.requestsTo("/logo.png").size(), 1);
+    EXPECT_EQ(images.requestsTo("/missing.png").size(), 1);
+    EXPECT_EQ(images.requestCount(), 2);
+    grab("logos");
+
+    // Filtered away and shown again: new cards, at most one more request each.
+    key(Qt::Key_Up);
+    ASSERT_TRUE(focusedIn("searchField"));
+    type("zzz");
+    ASSERT_EQ(state(), "noMatch");
+    model->clearSearch();
+    ASSERT_TRUE(waitUntil([&] { return state() == "grid" && cardNamed("Logo"); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return readProperty(test::findItem(cardNamed("Logo"), "logoImage"), "status").toInt() == 1; }));
+    EXPECT_LE(images.requestsTo("/logo.png").size(), 2);
+    EXPECT_LE(images.requestsTo("/missing.png").size(), 2);
+}

@@ -25,6 +25,24 @@ struct Entry
 // (context, source) -> entry.
 using Catalogue = std::map<std::pair<QString, QString>, Entry>;
 
+// A translation's text; a plural entry's forms (one <numerusform> each) joined by line breaks,
+// unfinished when any form is empty.
+QString readTranslation(QXmlStreamReader& xml, bool& finished)
+{
+    QString plain;
+    QStringList forms;
+    while (!xml.atEnd() &&
+           !(xml.readNext() == QXmlStreamReader::EndElement && xml.name() == u"translation")) {
+        if (xml.isCharacters()) {
+            plain += xml.text();
+        } else if (xml.isStartElement() && xml.name() == u"numerusform") {
+            forms.append(xml.readElementText());
+            finished = finished && !forms.last().isEmpty();
+        }
+    }
+    return forms.isEmpty() ? plain : forms.join(QLatin1Char('\n'));
+}
+
 Catalogue readCatalogue(const QString& name)
 {
     QFile file(QStringLiteral(ORVANE_SOURCE_DIR "/translations/") + name);
@@ -44,7 +62,7 @@ Catalogue readCatalogue(const QString& name)
             const QString type = xml.attributes().value(QStringLiteral("type")).toString();
             Entry entry;
             entry.finished = type.isEmpty();
-            entry.translation = xml.readElementText();
+            entry.translation = readTranslation(xml, entry.finished);
             catalogue[{context, source}] = entry;
         }
     }

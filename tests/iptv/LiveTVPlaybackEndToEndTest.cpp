@@ -1,0 +1,156 @@
+// From a channel card to a playing stream and back, as the app wires it: the live tab in the
+// root page over the real IPTV service and a store of its own, a playlist whose channel is a
+// clip served on loopback, the real player page on libmpv (software view, no sound), and the
+// shared playback history.
+
+#include "IPTVStoreFixture.h"
+#include "RenderTestSupport.h"
+
+#include "core/RunTask.h"
+#include "iptv/IPTVPlayerIntegration.h"
+#include "iptv/IPTVService.h"
+#include "iptv/LiveTVPages.h"
+#include "player/PlayerMediaPlaybackState.h"
+#include "player/PlayerPage.h"
+#include "player/PlayerPageArgs.h"
+#include "player/PlayerViewModel.h"
+#include "shell/RootTabs.h"
+#include "shell/RouteDestinations.h"
+#include "shell/ViewStore.h"
+#include "support/BackStage.h"
+#include "support/ClipServer.h"
+#include "support/FocusProbe.h"
+#include "support/QuickItems.h"
+#include "support/RestoredPreferences.h"
+#include "support/ScreenGrab.h"
+
+#include <QQmlProperty>
+#include <QTest>
+
+using namespace orvane;
+using namespace std::chrono_literals;
+using test::FixtureHttpServer;
+using test::waitUntil;
+
+namespace {
+
+class LiveTVPlaybackEndToEnd : public test::IPTVStoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        IPTVStoreFixture::SetUp();
+        test::storePlayerSettings(VideoPlayerType::Mpv, PlayerRenderBackend::Metal);
+        test::useSilentAudioOutput();
+        service = std::make_shared<IPTVService>(*manager);
+        ViewStore::shared().setIptvService(service);
+        RootTabs::shared().clearPages();
+        RouteDestinations::shared().clear();
+        registerLiveTVPages(RootTabs::shared(), RouteDestinations::shared());
+        RouteDestinations::shared().add(QMetaType::fromType<PlayerPageArgs>(), [](const QVariant& value) {
+            return RoutePage{QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Player/PlayerPageView.qml")),
+                             {{QStringLiteral("route"), value}}};
+        });
+        historyBefore = IPTVPlayerIntegration::shared().playbackHistory().size();
+    }
+    void TearDown() override
+    {
+        root.reset();
+        IPTVPlayerIntegration::shared().endPlayback();
+        ViewStore::shared().setIptvService(nullptr);
+        RootTabs::shared().clearPages();
+        RouteDestinations::shared().clear();
+    }
+
+    // The item on top of the live tab's stack once its transition ended.
+    QQuickItem* top() const
+    {
+        QQuickItem* item = nullptr;
+        waitUntil([&] {
+            QQuickItem* stack = test::findItem(root.get(), QStringLiteral("stack_live"));
+            item = stack ? qvariant_cast<QQuickItem*>(QQmlProperty::read(stack, "currentItem")) : nullptr;
+            return item && !QQmlProperty::read(stack, "busy").toBool();
+        });
+        return item;
+    }
+
+    // The card holding the window's focus, if any.
+    QQuickItem* focusedCard() const
+    {
+        QQuickItem* at = window.activeFocusItem();
+        while (at && at->objectName() != "channelCard")
+            at = at->parentItem();
+        return at;
+    }
+
+    test::RestoredPreferences preferences;
+    std::shared_ptr<IPTVService> service;
+    FixtureHttpServer playlists;
+    qsizetype historyBefore = 0;
+    QQuickWindow window;
+    QQmlEngine engine;
+    std::unique_ptr<QQuickItem> root;
+};
+
+} // namespace
+
+TEST_F(LiveTVPlaybackEndToEnd, ACardPlaysItsChannelOnThePlayerPageAndBackReturnsToIt)
+{
+    const QString stream = test::ClipServer::shared().smallVideo();
+    playlists.on("GET", "/live.m3u",
+                 FixtureHttpServer::Response::make(200,
+                                                   "#EXTM3U\n"
+                                                   "#EXTINF:-1 group-title=\"News\",Clip News\n" +
+                                                       stream.toUtf8() +
+                                                       "\n#EXTINF:-1 group-title=\"News\",Other News\n"
+                                                       "http://127.0.0.1:9/other.ts\n",
+                                                   "audio/x-mpegurl"));
+    ASSERT_TRUE(
+        test::runTask(service->addDataSource("Loopback", playlists.url("/live.m3u").toString())).value);
+
+    root = test::showOnBackStage(engine, window, {}, "  MobileRootPage { objectName: 'root'; focus: true }");
+    ASSERT_TRUE(root);
+    QQuickItem* page = top();
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->objectName(), "liveTVPage");
+    ASSERT_TRUE(
+        waitUntil([&] { return QQmlProperty::read(page, "contentState").toString() == "grid"; }, 30s));
+
+    // From the search field the page starts on into the grid: the first card, "Clip News" in
+    // name order.
+    ASSERT_TRUE(test::focusedIn(window, "searchField"));
+    QTest::keyClick(&window, Qt::Key_Down);
+    ASSERT_TRUE(test::focusedIn(window, "channelCard"));
+    QQuickItem* card = focusedCard();
+    ASSERT_TRUE(card);
+    ASSERT_EQ(QQmlProperty::read(card, "name").toString(), "Clip News");
+    test::grabScreen(window, "live-e2e-card");
+
+    QTest::keyClick(&window, Qt::Key_Return);
+    PlayerPage* player = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (player = qobject_cast<PlayerPage*>(top())) != nullptr; }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return player->viewModel()->mediaPlaybackState()->progress() > 0; }, 60s));
+    ASSERT_TRUE(IPTVPlayerIntegration::shared().currentPlaybackSession());
+    EXPECT_EQ(IPTVPlayerIntegration::shared().currentPlaybackSession()->channel->streamUrl, stream);
+    test::grabScreen(window, "live-e2e-playing");
+
+    // Back closes the page, which ends the session into the stored history.
+    QTest::keyClick(&window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return top() && top()->objectName() == "liveTVPage"; }, 30s));
+    ASSERT_TRUE(waitUntil([] { return !IPTVPlayerIntegration::shared().currentPlaybackSession(); }));
+    const auto& history = IPTVPlayerIntegration::shared().playbackHistory();
+    ASSERT_EQ(history.size(), historyBefore + 1);
+    EXPECT_EQ(history.last().channel->displayName(), "Clip News");
+    EXPECT_EQ(history.last().channel->streamUrl, stream);
+    ASSERT_TRUE(history.last().endTime);
+    EXPECT_GE(*history.last().endTime, history.last().startTime);
+    const QByteArray stored = UserDefaults::standard().data(IPTVPlayerIntegration::historyKey).value_or("");
+    EXPECT_TRUE(stored.contains("\"channelName\":\"Clip News\"")) << stored.toStdString();
+
+    // The focus is back on the card it left from.
+    ASSERT_TRUE(test::focusedIn(window, "channelCard"));
+    QQuickItem* focused = focusedCard();
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(QQmlProperty::read(focused, "name").toString(), "Clip News");
+    test::grabScreen(window, "live-e2e-back");
+}
