@@ -87,6 +87,7 @@ struct Timing
     double filteredWall = 0;
     double frame = 0; // wall clock from the key to the next frame swapped
     double bare = 0;  // thread CPU of the anchor's filter
+    double model = 0; // thread CPU of the same change on a view model no page shows
 };
 
 class Stage
@@ -219,6 +220,12 @@ int main(int argc, char* argv[])
         bare.names.append(channel->displayName());
         bare.categories.append(channel->effectiveCategory());
     }
+    // The same change on a model of its own, with no page: what the page adds is the rest.
+    auto unshownService = std::make_shared<test::FakeIPTVService>();
+    unshownService->channels = channels;
+    unshownService->categories = categories;
+    unshownService->stats = {1, 1, QDateTime::currentDateTime()};
+    LiveTVViewModel unshown(unshownService, [](const auto&) {});
     Stage stage(std::move(channels), categories);
     if (!stage.ready()) {
         std::fprintf(stderr, "the page never showed its grid\n");
@@ -246,9 +253,15 @@ int main(int argc, char* argv[])
     for (int round = 0; round < rounds; ++round) {
         for (const Step& step : steps) {
             Timing timing = step.category < 0 ? stage.key(step.letter) : stage.category(step.category);
-            const double start = bench::threadCpuMs();
+            double start = bench::threadCpuMs();
             bare.run(step.query, step.group);
             timing.bare = bench::threadCpuMs() - start;
+            start = bench::threadCpuMs();
+            if (step.category < 0)
+                unshown.setSearchText(step.query);
+            else
+                unshown.selectCategoryAt(step.category);
+            timing.model = bench::threadCpuMs() - start;
             if (timing.filteredCpu < 0 || timing.frame < 0) {
                 std::fprintf(stderr, "%s: no new list or no frame\n", step.label.c_str());
                 return 1;
@@ -261,23 +274,25 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    std::printf("%-20s %12s %12s %12s %12s %10s\n", "step (median, worst)", "list CPU ms", "list wall ms",
-                "frame ms", "anchor ms", "ratio");
+    std::printf("%-20s %12s %12s %12s %12s %12s %10s\n", "step (median, worst)", "list CPU ms",
+                "list wall ms", "frame ms", "model ms", "anchor ms", "ratio");
     double worstKeystroke = 0;
     for (const Step& step : steps) {
         const auto& timings = results[step.label];
-        std::vector<double> cpu, wall, frame, anchor;
+        std::vector<double> cpu, wall, frame, alone, anchor;
         for (const Timing& t : timings) {
             cpu.push_back(t.filteredCpu);
             wall.push_back(t.filteredWall);
             frame.push_back(t.frame);
+            alone.push_back(t.model);
             anchor.push_back(t.bare);
         }
         if (step.category < 0)
             worstKeystroke = std::max(worstKeystroke, bench::median(wall));
-        std::printf("%-20s %5.2f %6.2f %5.2f %6.2f %5.1f %6.1f %5.2f %6.2f %9.2fx\n", step.label.c_str(),
-                    bench::median(cpu), worst(cpu), bench::median(wall), worst(wall), bench::median(frame),
-                    worst(frame), bench::median(anchor), worst(anchor),
+        std::printf("%-20s %5.2f %6.2f %5.2f %6.2f %5.1f %6.1f %5.2f %6.2f %5.2f %6.2f %9.2fx\n",
+                    step.label.c_str(), bench::median(cpu), worst(cpu), bench::median(wall), worst(wall),
+                    bench::median(frame), worst(frame), bench::median(alone), worst(alone),
+                    bench::median(anchor), worst(anchor),
                     bench::median(cpu) / std::max(0.001, bench::median(anchor)));
     }
     std::printf("slowest keystroke to the new list (median of %d): %.2f ms (target <= %.0f ms): %s\n", rounds,
