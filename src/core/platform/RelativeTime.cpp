@@ -3,8 +3,6 @@
 #include <QCoreApplication>
 #include <QTimeZone>
 
-#include <cstdlib>
-
 namespace orvane {
 
 namespace {
@@ -31,48 +29,21 @@ int wholeMonths(const QDateTime& from, const QDateTime& to)
     return months;
 }
 
-// lupdate reads each text where translate() is called with it: one call per unit and way.
-QString past(Unit unit, int n)
+// Each unit's texts, past and ahead, in the order of Unit.
+struct UnitTexts
 {
-    switch (unit) {
-    case Unit::second:
-        return QCoreApplication::translate("Orvane", "%n sec. ago", nullptr, n);
-    case Unit::minute:
-        return QCoreApplication::translate("Orvane", "%n min. ago", nullptr, n);
-    case Unit::hour:
-        return QCoreApplication::translate("Orvane", "%n hr. ago", nullptr, n);
-    case Unit::day:
-        return QCoreApplication::translate("Orvane", "%n day(s) ago", nullptr, n);
-    case Unit::week:
-        return QCoreApplication::translate("Orvane", "%n wk. ago", nullptr, n);
-    case Unit::month:
-        return QCoreApplication::translate("Orvane", "%n mo. ago", nullptr, n);
-    case Unit::year:
-        return QCoreApplication::translate("Orvane", "%n yr. ago", nullptr, n);
-    }
-    return {};
-}
-
-QString future(Unit unit, int n)
-{
-    switch (unit) {
-    case Unit::second:
-        return QCoreApplication::translate("Orvane", "in %n sec.", nullptr, n);
-    case Unit::minute:
-        return QCoreApplication::translate("Orvane", "in %n min.", nullptr, n);
-    case Unit::hour:
-        return QCoreApplication::translate("Orvane", "in %n hr.", nullptr, n);
-    case Unit::day:
-        return QCoreApplication::translate("Orvane", "in %n day(s)", nullptr, n);
-    case Unit::week:
-        return QCoreApplication::translate("Orvane", "in %n wk.", nullptr, n);
-    case Unit::month:
-        return QCoreApplication::translate("Orvane", "in %n mo.", nullptr, n);
-    case Unit::year:
-        return QCoreApplication::translate("Orvane", "in %n yr.", nullptr, n);
-    }
-    return {};
-}
+    const char* past;
+    const char* ahead;
+};
+constexpr UnitTexts unitTexts[] = {
+    {QT_TRANSLATE_N_NOOP("Orvane", "%n sec. ago"), QT_TRANSLATE_N_NOOP("Orvane", "in %n sec.")},
+    {QT_TRANSLATE_N_NOOP("Orvane", "%n min. ago"), QT_TRANSLATE_N_NOOP("Orvane", "in %n min.")},
+    {QT_TRANSLATE_N_NOOP("Orvane", "%n hr. ago"), QT_TRANSLATE_N_NOOP("Orvane", "in %n hr.")},
+    {QT_TRANSLATE_N_NOOP("Orvane", "%n day(s) ago"), QT_TRANSLATE_N_NOOP("Orvane", "in %n day(s)")},
+    {QT_TRANSLATE_N_NOOP("Orvane", "%n wk. ago"), QT_TRANSLATE_N_NOOP("Orvane", "in %n wk.")},
+    {QT_TRANSLATE_N_NOOP("Orvane", "%n mo. ago"), QT_TRANSLATE_N_NOOP("Orvane", "in %n mo.")},
+    {QT_TRANSLATE_N_NOOP("Orvane", "%n yr. ago"), QT_TRANSLATE_N_NOOP("Orvane", "in %n yr.")},
+};
 
 } // namespace
 
@@ -86,8 +57,8 @@ QString relativeTimeText(const QDateTime& date, const QDateTime& now)
     const QDateTime later = (ahead ? date : now).toTimeZone(now.timeZone());
     const qint64 seconds = earlier.secsTo(later);
     const auto told = [ahead](Unit unit, qint64 count) {
-        const int n = int(count);
-        return ahead ? future(unit, n) : past(unit, n);
+        const UnitTexts& texts = unitTexts[int(unit)];
+        return QCoreApplication::translate("Orvane", ahead ? texts.ahead : texts.past, nullptr, int(count));
     };
     constexpr qint64 minute = 60;
     constexpr qint64 hour = 60 * minute;
