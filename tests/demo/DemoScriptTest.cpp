@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -101,6 +102,9 @@ TEST_P(DemoScriptTest, StartsASignedInAppAndCleansUpWhenItQuits)
     const QStringList profiles = QDir(temporary.path()).entryList({"orvane-demo.*"}, QDir::Dirs);
     ASSERT_EQ(profiles.size(), 1);
     const QString profile = temporary.path() + "/" + profiles.first();
+    // The app listens for later starts in the profile's own runtime folder: a second demo, or
+    // any other Orvane of this user, never takes this run's start.
+    EXPECT_TRUE(QFileInfo::exists(profile + "/runtime/orvane/instance"));
     const std::shared_ptr<SiteModel> site = currentSite(profile);
     ASSERT_NE(site, nullptr);
     EXPECT_EQ(site->siteKind(), GetParam().type);
