@@ -1,5 +1,7 @@
 #include "iptv/ChannelListModel.h"
 
+#include "iptv/IPTVText.h"
+
 namespace orvane {
 
 void ChannelListModel::setChannels(Channels channels)
@@ -40,7 +42,7 @@ QVariant ChannelListModel::data(const QModelIndex& index, int role) const
     case NameRole:
         return found->displayName();
     case CategoryRole:
-        return found->effectiveCategory();
+        return iptvCategoryTitle(found->effectiveCategory());
     case LogoUrlRole:
         return found->logoUrl.value_or(QString());
     case StreamUrlRole:

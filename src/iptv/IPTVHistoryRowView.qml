@@ -41,6 +41,7 @@ FocusScope {
             font.weight: Font.DemiBold
         }
         Text {
+            objectName: "historyCategory"
             width: parent.width
             elide: Text.ElideRight
             text: rowView.row.category ?? ""

@@ -45,7 +45,10 @@ QString LiveTVViewModel::allText()
 
 QStringList LiveTVViewModel::categoryTitles() const
 {
-    return QStringList{allText()} + categories_;
+    QStringList titles{allText()};
+    for (const QString& category : categories_)
+        titles.append(iptvCategoryTitle(category));
+    return titles;
 }
 
 int LiveTVViewModel::selectedCategoryIndex() const
@@ -58,7 +61,7 @@ int LiveTVViewModel::selectedCategoryIndex() const
 
 QString LiveTVViewModel::selectedCategoryTitle() const
 {
-    return selectedCategory_ ? *selectedCategory_ : allText();
+    return selectedCategory_ ? iptvCategoryTitle(*selectedCategory_) : allText();
 }
 
 void LiveTVViewModel::setSearchText(const QString& text)

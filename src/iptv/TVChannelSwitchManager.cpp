@@ -1,6 +1,7 @@
 #include "iptv/TVChannelSwitchManager.h"
 
 #include "core/platform/Log.h"
+#include "iptv/IPTVText.h"
 
 namespace orvane {
 
@@ -16,7 +17,7 @@ QString TVChannelSwitchManager::currentName() const
 
 QString TVChannelSwitchManager::currentCategory() const
 {
-    return currentChannel_ ? currentChannel_->effectiveCategory() : QString();
+    return currentChannel_ ? iptvCategoryTitle(currentChannel_->effectiveCategory()) : QString();
 }
 
 QString TVChannelSwitchManager::currentLogoUrl() const

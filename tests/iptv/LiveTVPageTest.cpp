@@ -204,7 +204,9 @@ TEST(TVChannelInfoOverlayTest, UpAndDownSwitchWhileTheBannerShows)
     EXPECT_EQ(switcher.currentChannelIndex(), 2);
     QQuickItem* name = test::findItem(overlay.get(), "bannerName");
     EXPECT_EQ(readProperty(name, "text").toString(), "Three");
-    EXPECT_EQ(readProperty(test::findItem(overlay.get(), "bannerCategory"), "text").toString(), "未分类");
+    // A channel without a group shows that key in the interface's language.
+    EXPECT_EQ(readProperty(test::findItem(overlay.get(), "bannerCategory"), "text").toString(),
+              "Uncategorised");
     EXPECT_TRUE(waitUntil([&] {
         return readProperty(test::findItem(overlay.get(), "channelBanner"), "opacity").toDouble() == 1.0;
     }));

@@ -95,6 +95,7 @@ protected:
 TEST_F(PlaybackHistoryView, RowsTellHowLongAgoAndKeysWalkToTheClearButton)
 {
     ASSERT_EQ(shown("historyName"), (QStringList{"Arte", "Bloomberg"}));
+    EXPECT_EQ(shown("historyCategory"), (QStringList{"Uncategorised", "Uncategorised"}));
     // The open session still counts: its start is what the line tells.
     EXPECT_EQ(shown("historyLastPlayed"), (QStringList{"Last played: 5 min. ago", "Last played: 2 hr. ago"}));
     ASSERT_TRUE(test::focusedIn(window, "historyPlayButton"));
