@@ -44,7 +44,9 @@ FocusScope {
             objectName: "historyCategory"
             width: parent.width
             elide: Text.ElideRight
-            text: rowView.row.category ?? ""
+            // The key of channels without a group, in the interface's language (told here, so
+            // that it follows a change of language).
+            text: rowView.row.category === "未分类" ? qsTranslate("Orvane", "未分类") : (rowView.row.category ?? "")
             textFormat: Text.PlainText
             color: Qt.rgba(1, 1, 1, 0.6)
             font.pixelSize: 24

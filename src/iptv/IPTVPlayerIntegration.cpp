@@ -4,7 +4,6 @@
 #include "core/platform/RelativeTime.h"
 #include "core/storage/UserDefaults.h"
 #include "iptv/IPTVErrorHandler.h"
-#include "iptv/IPTVText.h"
 #include "player/MobileVideoPlayerHelper.h"
 #include "player/PlayerPageController.h"
 #include "settings/VideoSettings.h"
@@ -273,7 +272,7 @@ QVariantList IPTVPlayerIntegration::recentChannelRows(int limit) const
     for (const auto& channel : recentChannels(limit)) {
         QVariantMap row{{QStringLiteral("channelId"), channel->id},
                         {QStringLiteral("name"), channel->displayName()},
-                        {QStringLiteral("category"), iptvCategoryTitle(channel->effectiveCategory())}};
+                        {QStringLiteral("category"), channel->effectiveCategory()}};
         if (const std::optional<QDateTime> last = statistics(*channel).lastPlayed)
             row.insert(QStringLiteral("lastPlayed"), *last);
         rows.append(row);

@@ -123,6 +123,7 @@ TEST_F(PlaybackHistoryView, RowsTellHowLongAgoAndKeysWalkToTheClearButton)
         test::LanguageScope chinese(UiLanguage::Language::Chinese);
         engine.retranslate();
         EXPECT_EQ(shown("historyLastPlayed"), (QStringList{"最后播放: 5分钟前", "最后播放: 2小时前"}));
+        EXPECT_EQ(shown("historyCategory"), (QStringList{"未分类", "未分类"}));
         grab("rows-zh");
     }
     engine.retranslate();
