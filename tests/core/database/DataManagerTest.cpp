@@ -7,6 +7,7 @@
 #include "core/database/SqliteDatabase.h"
 #include "core/platform/Log.h"
 #include "support/StoreProbe.h"
+#include "support/ThreadsafeDeathTests.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -326,6 +327,7 @@ TEST_F(StoreFile, AFailedCacheWriteLeavesTheMainContextsPendingChangesAlone)
 
 TEST(SharedStore, AStoreThatCannotBeOpenedEndsTheProgramWithAnActionableMessage)
 {
+    const test::ThreadsafeDeathTests style;
     const QString path = DataManager::defaultPath();
     const QByteArray junk(4096, 'x');
     {
@@ -394,6 +396,7 @@ TEST_F(StoreFile, AReadOnlyOpeningWritesNothing)
 
 TEST(SharedStore, WhatIsNotAStoreItCanUseEndsTheProgramAndStaysAsItWas)
 {
+    const test::ThreadsafeDeathTests style;
     const QString path = DataManager::defaultPath();
     const QString folder = QFileInfo(path).absolutePath();
     const auto ourStore = [&] { ASSERT_TRUE(DataManager::open(path)); };
