@@ -36,18 +36,14 @@ void useHome(const QString& root)
 // Each test starts in empty folders of its own, as it does in a process of its own. When a
 // program runs its tests in one process, every test after the first gets a new home; the
 // earlier ones stay until the program ends, since a shared instance made by an earlier test
-// still writes where it was made.
+// still writes where it was made. The folders belong to main: gtest deletes its listeners
+// at exit, which a death test's child reaches too, and must not remove them there.
 class HomePerTest : public testing::EmptyTestEventListener
 {
 public:
-    // The first test's home, set before the application starts.
-    bool start()
-    {
-        if (!first_.isValid())
-            return false;
-        useHome(first_.path());
-        return true;
-    }
+    explicit HomePerTest(std::vector<std::unique_ptr<QTemporaryDir>>& homes)
+        : homes_(homes)
+    {}
 
 private:
     void OnTestStart(const testing::TestInfo&) override
@@ -59,12 +55,11 @@ private:
         auto home = std::make_unique<QTemporaryDir>();
         if (home->isValid())
             useHome(home->path());
-        later_.push_back(std::move(home));
+        homes_.push_back(std::move(home));
     }
 
-    QTemporaryDir first_;
+    std::vector<std::unique_ptr<QTemporaryDir>>& homes_;
     bool used_ = false;
-    std::vector<std::unique_ptr<QTemporaryDir>> later_;
 };
 
 } // namespace
@@ -110,9 +105,12 @@ int main(int argc, char** argv)
     setIfUnset("ORVANE_TEST_DATA", ORVANE_SOURCE_DIR "/tests/fixtures");
     setIfUnset("ORVANE_TEST_BUILD", ORVANE_BINARY_DIR);
 
-    HomePerTest homes;
-    if (!homes.start())
+    // The first test's home, set before the application starts.
+    std::vector<std::unique_ptr<QTemporaryDir>> homes;
+    homes.push_back(std::make_unique<QTemporaryDir>());
+    if (!homes.front()->isValid())
         return 2;
+    useHome(homes.front()->path());
 
     QGuiApplication app(argc, argv);
     // libmpv needs the C numeric locale.
@@ -122,9 +120,6 @@ int main(int argc, char** argv)
     orvane::UiLanguage::shared().setLanguage(orvane::UiLanguage::Language::English);
     // No test may reach the user's keyring or leave secrets in files it did not ask for.
     orvane::CredentialStore::installShared(std::make_unique<orvane::MemoryCredentialStore>());
-    testing::TestEventListeners& listeners = testing::UnitTest::GetInstance()->listeners();
-    listeners.Append(&homes);
-    const int result = RUN_ALL_TESTS();
-    listeners.Release(&homes);
-    return result;
+    testing::UnitTest::GetInstance()->listeners().Append(new HomePerTest(homes));
+    return RUN_ALL_TESTS();
 }

@@ -7,7 +7,6 @@
 #include "core/database/SqliteDatabase.h"
 #include "core/platform/Log.h"
 #include "support/StoreProbe.h"
-#include "support/ThreadsafeDeathTests.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -327,7 +326,6 @@ TEST_F(StoreFile, AFailedCacheWriteLeavesTheMainContextsPendingChangesAlone)
 
 TEST(SharedStore, AStoreThatCannotBeOpenedEndsTheProgramWithAnActionableMessage)
 {
-    const test::ThreadsafeDeathTests style;
     const QString path = DataManager::defaultPath();
     const QByteArray junk(4096, 'x');
     {
@@ -396,7 +394,6 @@ TEST_F(StoreFile, AReadOnlyOpeningWritesNothing)
 
 TEST(SharedStore, WhatIsNotAStoreItCanUseEndsTheProgramAndStaysAsItWas)
 {
-    const test::ThreadsafeDeathTests style;
     const QString path = DataManager::defaultPath();
     const QString folder = QFileInfo(path).absolutePath();
     const auto ourStore = [&] { ASSERT_TRUE(DataManager::open(path)); };
