@@ -5,8 +5,6 @@
 
 #include <QFile>
 
-#include <cstdlib>
-
 namespace orvane {
 namespace {
 
@@ -19,20 +17,15 @@ bool libmpvIsMapped()
 }
 
 // A program that links the engine starts without libmpv's codec stack: the library is opened
-// by the first thing that asks it for a handle. The checks run in a new run of the program,
-// where nothing has opened it: a program running its tests in one process may have opened it
-// in an earlier test, and a process cannot take the library out again.
+// by the first thing that asks it for a handle. A process cannot take the library out again,
+// so the checks run where nothing has opened it yet.
 TEST(MPVLibrary, OpensWithTheFirstHandleNotAtStart)
 {
-    const test::ThreadsafeDeathTests style;
-    EXPECT_EXIT(
-        {
-            EXPECT_FALSE(libmpvIsMapped());
-            EXPECT_FALSE(ORVXMPVPlayerViewModel::buildInVersion().isEmpty());
-            EXPECT_TRUE(libmpvIsMapped());
-            std::_Exit(testing::Test::HasFailure() ? 1 : 0);
-        },
-        testing::ExitedWithCode(0), "");
+    test::inANewRun([] {
+        ASSERT_FALSE(libmpvIsMapped());
+        EXPECT_FALSE(ORVXMPVPlayerViewModel::buildInVersion().isEmpty());
+        EXPECT_TRUE(libmpvIsMapped());
+    });
 }
 
 } // namespace

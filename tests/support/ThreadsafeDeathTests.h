@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace orvane::test {
@@ -25,5 +26,22 @@ public:
 private:
     std::string saved_;
 };
+
+// Runs `body` in a new run of the program, holding only this test, and passes when every
+// check in it passes there. For a test that needs what a process sets up once and keeps: a
+// library the process has mapped, Qt's session bus. Run on their own, as ctest runs them,
+// such tests pass either way; in a program running its tests in one process an earlier test
+// may have set it up already. What the checks print goes to the run's own output.
+template <class Body>
+void inANewRun(Body body)
+{
+    const ThreadsafeDeathTests style;
+    EXPECT_EXIT(
+        {
+            body();
+            std::_Exit(testing::Test::HasFailure() ? EXIT_FAILURE : EXIT_SUCCESS);
+        },
+        testing::ExitedWithCode(EXIT_SUCCESS), "");
+}
 
 } // namespace orvane::test
