@@ -7,10 +7,10 @@
 
 namespace orvane::test {
 
-// The death tests of a scope run in a new run of the program (gtest's "threadsafe" style);
-// the style the scope found comes back after it. A forked copy of a process that has run
-// other tests before (a program running its tests in one process) holds their threads and
-// shared instances, which an exit in the copy tears down half made.
+// The death tests of a scope run in a new run of the program (gtest's "threadsafe" style),
+// a process that has run nothing but this test. The style the scope found comes back after
+// it: gtest's flag is the process's, and would carry over to the tests that follow in a
+// program running its tests in one process.
 class ThreadsafeDeathTests
 {
 public:
