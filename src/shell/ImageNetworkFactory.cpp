@@ -107,9 +107,10 @@ QString ImageNetworkFactory::defaultFolder()
 }
 
 ImageNetworkFactory::ImageNetworkFactory(QString cacheFolder, qint64 maximumCacheSize)
-    : diskCache_(std::make_unique<QNetworkDiskCache>())
+    : cacheFolder_(std::move(cacheFolder))
+    , diskCache_(std::make_unique<QNetworkDiskCache>())
 {
-    diskCache_->setCacheDirectory(cacheFolder);
+    diskCache_->setCacheDirectory(cacheFolder_);
     diskCache_->setMaximumCacheSize(maximumCacheSize);
 }
 

@@ -28,6 +28,9 @@ public:
 
     QNetworkAccessManager* create(QObject* parent) override;
 
+    // Where the disk cache keeps its files, as given.
+    const QString& cacheFolder() const { return cacheFolder_; }
+
     // Sent with every request made from now on; an empty text or one with a line break
     // sends Qt's own.
     void setUserAgent(const QString& userAgent);
@@ -37,6 +40,7 @@ private:
     class Manager;
     class SharedCache;
 
+    const QString cacheFolder_;
     mutable QMutex mutex_;
     QString userAgent_;
     // Used by every manager's cache under mutex_.

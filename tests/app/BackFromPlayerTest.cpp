@@ -11,6 +11,7 @@
 #include "support/DemoServerFixture.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
+#include "support/ThreadsafeDeathTests.h"
 #include "support/Wait.h"
 
 #include "model/SiteManager.h"
@@ -62,7 +63,23 @@ struct SignedInApp
 class BackFromPlayerTest : public testing::TestWithParam<QString>
 {
 protected:
-    void SetUp() override
+    // The app's shared instances (the preferences, the store, the site manager) read the
+    // profile the sign-in program writes when they are first used. Each test runs in a new
+    // run of the program, where that comes after its own sign-in even when the program runs
+    // its tests in one process.
+    template <class Steps>
+    void signedIn(Steps steps)
+    {
+        test::inANewRun([&] {
+            start();
+            if (!HasFatalFailure())
+                steps();
+            app.reset();
+            server.reset();
+        });
+    }
+
+    void start()
     {
         server = test::startDemoServer({.kind = GetParam(), .items = 40});
         QProcess signIn;
@@ -90,8 +107,6 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return window->isActive(); }));
         ASSERT_TRUE(waitUntil([&] { return homeLoaded(); }, serverTimeout));
     }
-
-    void TearDown() override { app.reset(); }
 
     static bool homeLoaded()
     {
@@ -198,82 +213,92 @@ INSTANTIATE_TEST_SUITE_P(BothKinds, BackFromPlayerTest,
 
 TEST_P(BackFromPlayerTest, ContinueWatchingKeepsThePlayedCard)
 {
-    key(Qt::Key_Down);
-    ASSERT_TRUE(walkTo(QStringLiteral("continueWatchingCard"), Qt::Key_Down))
-        << describeFocus().toStdString();
-    key(Qt::Key_Right);
-    ASSERT_TRUE(waitUntil([&] { return !focusedId().isEmpty(); }));
-    const QString played = focusedId();
-    playAndGoBack();
-    expectFocusBackOn(played, "continue-watching");
+    signedIn([this] {
+        key(Qt::Key_Down);
+        ASSERT_TRUE(walkTo(QStringLiteral("continueWatchingCard"), Qt::Key_Down))
+            << describeFocus().toStdString();
+        key(Qt::Key_Right);
+        ASSERT_TRUE(waitUntil([&] { return !focusedId().isEmpty(); }));
+        const QString played = focusedId();
+        playAndGoBack();
+        expectFocusBackOn(played, "continue-watching");
+    });
 }
 
 TEST_P(BackFromPlayerTest, TheDetailPageKeepsItsPlayButton)
 {
-    key(Qt::Key_Down);
-    ASSERT_TRUE(walkTo(QStringLiteral("sectionCard"), Qt::Key_Down)) << describeFocus().toStdString();
-    key(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("playButton")); }, serverTimeout))
-        << describeFocus().toStdString();
-    playAndGoBack();
-    EXPECT_TRUE(
-        waitUntil([&] { return focusedIn(QStringLiteral("playButton")) && focusInView(); }, serverTimeout))
-        << describeFocus().toStdString();
-    waitUntil([] { return false; }, 3s);
-    EXPECT_TRUE(focusedIn(QStringLiteral("playButton")) && focusInView()) << describeFocus().toStdString();
-    test::grabScreen(*window, QStringLiteral("app-back-from-player-%1-detail").arg(GetParam()));
+    signedIn([this] {
+        key(Qt::Key_Down);
+        ASSERT_TRUE(walkTo(QStringLiteral("sectionCard"), Qt::Key_Down)) << describeFocus().toStdString();
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("playButton")); }, serverTimeout))
+            << describeFocus().toStdString();
+        playAndGoBack();
+        EXPECT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("playButton")) && focusInView(); },
+                              serverTimeout))
+            << describeFocus().toStdString();
+        waitUntil([] { return false; }, 3s);
+        EXPECT_TRUE(focusedIn(QStringLiteral("playButton")) && focusInView())
+            << describeFocus().toStdString();
+        test::grabScreen(*window, QStringLiteral("app-back-from-player-%1-detail").arg(GetParam()));
+    });
 }
 
 TEST_P(BackFromPlayerTest, TheAlbumGridKeepsTheCardWhosePageWasPlayed)
 {
-    key(Qt::Key_Down);
-    ASSERT_TRUE(walkTo(QStringLiteral("sectionCard"), Qt::Key_Down)) << describeFocus().toStdString();
-    key(Qt::Key_Up);
-    ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("sectionHeaderButton")); }));
-    key(Qt::Key_Return);
-    ASSERT_TRUE(walkTo(QStringLiteral("albumCard"), Qt::Key_Down)) << describeFocus().toStdString();
-    key(Qt::Key_Down);
-    key(Qt::Key_Right);
-    ASSERT_TRUE(waitUntil([&] { return !focusedId().isEmpty(); }));
-    const QString opened = focusedId();
-    key(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("playButton")); }, serverTimeout))
-        << describeFocus().toStdString();
-    playAndGoBack();
-    ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("playButton")); }, serverTimeout))
-        << describeFocus().toStdString();
-    key(Qt::Key_Escape);
-    expectFocusBackOn(opened, "album");
+    signedIn([this] {
+        key(Qt::Key_Down);
+        ASSERT_TRUE(walkTo(QStringLiteral("sectionCard"), Qt::Key_Down)) << describeFocus().toStdString();
+        key(Qt::Key_Up);
+        ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("sectionHeaderButton")); }));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(walkTo(QStringLiteral("albumCard"), Qt::Key_Down)) << describeFocus().toStdString();
+        key(Qt::Key_Down);
+        key(Qt::Key_Right);
+        ASSERT_TRUE(waitUntil([&] { return !focusedId().isEmpty(); }));
+        const QString opened = focusedId();
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("playButton")); }, serverTimeout))
+            << describeFocus().toStdString();
+        playAndGoBack();
+        ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("playButton")); }, serverTimeout))
+            << describeFocus().toStdString();
+        key(Qt::Key_Escape);
+        expectFocusBackOn(opened, "album");
+    });
 }
 
 // A film that plays to its end closes the player by itself: the page is back as after Back.
 TEST_P(BackFromPlayerTest, AFilmPlayedToItsEndReturnsToItsCard)
 {
-    key(Qt::Key_Down);
-    ASSERT_TRUE(walkTo(QStringLiteral("continueWatchingCard"), Qt::Key_Down))
-        << describeFocus().toStdString();
-    for (int i = 0; i < 20 && focusedItem().type() != u"Movie"; ++i) {
-        key(Qt::Key_Right);
-        waitUntil([] { return false; }, 100ms);
-    }
-    ASSERT_EQ(focusedItem().type(), u"Movie") << describeFocus().toStdString();
-    const QString played = focusedId();
-    key(Qt::Key_Return);
-    PlayerPage* page = nullptr;
-    ASSERT_TRUE(
-        waitUntil([&] { return (page = qobject_cast<PlayerPage*>(player())) != nullptr; }, serverTimeout));
-    PlayerMediaPlaybackState& playback = *page->viewModel()->mediaPlaybackState();
-    ASSERT_TRUE(
-        waitUntil([&] { return playback.progress() > 0.5 && playback.duration() > 5; }, serverTimeout));
-    page->callbacks()->seek(playback.duration() - 2);
-    ASSERT_TRUE(waitUntil([&] { return player() == nullptr; }, serverTimeout));
-    // Played to its end, the film leaves the list of what to resume once the page reads it
-    // again: the remote stays in the row, on the card that took its place.
-    waitUntil([] { return false; }, 5s);
-    EXPECT_TRUE(focusedIn(QStringLiteral("continueWatchingCard")) && focusInView())
-        << describeFocus().toStdString();
-    EXPECT_NE(focusedId(), played);
-    test::grabScreen(*window, QStringLiteral("app-back-from-player-%1-played-to-the-end").arg(GetParam()));
+    signedIn([this] {
+        key(Qt::Key_Down);
+        ASSERT_TRUE(walkTo(QStringLiteral("continueWatchingCard"), Qt::Key_Down))
+            << describeFocus().toStdString();
+        for (int i = 0; i < 20 && focusedItem().type() != u"Movie"; ++i) {
+            key(Qt::Key_Right);
+            waitUntil([] { return false; }, 100ms);
+        }
+        ASSERT_EQ(focusedItem().type(), u"Movie") << describeFocus().toStdString();
+        const QString played = focusedId();
+        key(Qt::Key_Return);
+        PlayerPage* page = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (page = qobject_cast<PlayerPage*>(player())) != nullptr; },
+                              serverTimeout));
+        PlayerMediaPlaybackState& playback = *page->viewModel()->mediaPlaybackState();
+        ASSERT_TRUE(
+            waitUntil([&] { return playback.progress() > 0.5 && playback.duration() > 5; }, serverTimeout));
+        page->callbacks()->seek(playback.duration() - 2);
+        ASSERT_TRUE(waitUntil([&] { return player() == nullptr; }, serverTimeout));
+        // Played to its end, the film leaves the list of what to resume once the page reads it
+        // again: the remote stays in the row, on the card that took its place.
+        waitUntil([] { return false; }, 5s);
+        EXPECT_TRUE(focusedIn(QStringLiteral("continueWatchingCard")) && focusInView())
+            << describeFocus().toStdString();
+        EXPECT_NE(focusedId(), played);
+        test::grabScreen(*window,
+                         QStringLiteral("app-back-from-player-%1-played-to-the-end").arg(GetParam()));
+    });
 }
 
 } // namespace

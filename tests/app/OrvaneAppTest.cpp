@@ -2,6 +2,7 @@
 // stand-ins for each step and a real site manager over a temporary store.
 
 #include "OrvaneApp.h"
+#include "support/RestoredPreferences.h"
 #include "support/Wait.h"
 
 #include "core/database/DataManager.h"
@@ -64,6 +65,8 @@ protected:
         };
     }
 
+    // The site manager keeps the current site in the standard preferences.
+    RestoredPreferences preferences;
     QTemporaryDir folder;
     std::unique_ptr<DataManager> data;
     QStringList steps;

@@ -13,10 +13,35 @@ namespace {
 
 constexpr auto dejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+// The process's font database without application fonts while a test registers its own, as
+// a process that has not started the interface has it; afterwards the test's fonts (whose
+// files go with the test) are gone and the shipped ones are back if they were registered.
+class ApplicationFontsSetAside
+{
+public:
+    ApplicationFontsSetAside()
+        : shippedRegistered_(FontManager::isFontAvailable(QString::fromLatin1(FontManager::iconFontName)))
+    {
+        QFontDatabase::removeAllApplicationFonts();
+    }
+    ~ApplicationFontsSetAside()
+    {
+        QFontDatabase::removeAllApplicationFonts();
+        if (shippedRegistered_)
+            FontManager::shared().registerFonts();
+    }
+    ApplicationFontsSetAside(const ApplicationFontsSetAside&) = delete;
+    ApplicationFontsSetAside& operator=(const ApplicationFontsSetAside&) = delete;
+
+private:
+    bool shippedRegistered_;
+};
+
 } // namespace
 
 TEST(FontManager, RegistersAnOtfOnlyFontAndSkipsOnesAlreadyPresent)
 {
+    const ApplicationFontsSetAside fonts;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     // The shipped icon font, stored under the name only as an "otf" file.

@@ -23,7 +23,11 @@ class DriveListFixture : public ::testing::Test
 {
 protected:
     DriveListFixture() { open(); }
-    ~DriveListFixture() override { BeanContainer::shared().removeAllBeans<KVStorage>(); }
+    ~DriveListFixture() override
+    {
+        emptySharedList();
+        BeanContainer::shared().removeAllBeans<KVStorage>();
+    }
 
     void open()
     {
@@ -71,6 +75,18 @@ protected:
     }
 
     std::shared_ptr<CacheStorage> storage;
+
+private:
+    // The process's drive list lives as long as the process: a test leaves it as the next
+    // test finds it in a process of its own, with no drive and none current.
+    static void emptySharedList()
+    {
+        DriveManager& list = DriveManager::shared();
+        for (const std::shared_ptr<Drive>& drive : list.drives())
+            list.remove(drive);
+        if (list.drive())
+            list.select(nullptr);
+    }
 };
 
 } // namespace orvane::test

@@ -13,6 +13,7 @@
 #include "support/FocusProbe.h"
 #include "support/PageOnStage.h"
 #include "support/QuickItems.h"
+#include "support/RestoredPreferences.h"
 #include "support/ScreenGrab.h"
 #include "support/Wait.h"
 
@@ -96,6 +97,8 @@ protected:
 
     void grab(const char* name) { grabScreen(window, QStringLiteral("drive-") + QLatin1String(name)); }
 
+    // The loading test turns the shared loading setting off.
+    RestoredPreferences preferences;
     QTemporaryDir folder;
     UserDefaults prefs{folder.filePath(QStringLiteral("preferences.json"))};
     QHash<const Drive*, std::shared_ptr<FakeProvider>> providers;

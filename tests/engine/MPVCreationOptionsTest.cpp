@@ -12,6 +12,7 @@
 #include "settings/VideoSettings.h"
 
 #include "Printers.h"
+#include "support/RestoredPreferences.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,7 @@ TEST(MPVCreationOptionsTest, YtdlProgramPath)
 // The settings stores as a fresh engine sees them, read back from the running libmpv.
 TEST(MPVCreationOptionsTest, RealLibmpvKeepsTheOptionsOfTheSettings)
 {
+    const test::RestoredPreferences preferences;
     OtherSettings::shared().setHttpUserAgent("OrvaneTest/1.0");
     VideoSettings& video = VideoSettings::shared();
     video.setMaxCacheSize(301);
@@ -234,6 +236,7 @@ TEST(MPVCreationOptionsTest, RealLibmpvKeepsTheOptionsOfTheSettings)
 
 TEST(MPVCreationOptionsTest, RealLibmpvWithScriptsOff)
 {
+    const test::RestoredPreferences preferences;
     VideoSettings::shared().setEnableCache(false);
     auto view = std::make_shared<test::HeadlessRenderView>();
     auto engine = ORVXMPVPlayerViewModel::initWithLayer(view);

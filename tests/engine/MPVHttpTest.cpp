@@ -7,6 +7,7 @@
 #include "engine/ORVXMPVPlayerViewModel.h"
 #include "settings/OtherSettings.h"
 #include "support/FixtureHttpServer.h"
+#include "support/RestoredPreferences.h"
 #include "support/TestMedia.h"
 #include "support/Wait.h"
 
@@ -84,6 +85,7 @@ struct HttpPlayer
 
 TEST(MPVHttpTest, UserAgentOnTheWire)
 {
+    const test::RestoredPreferences preferences;
     const QList<std::pair<QString, QByteArray>> cases = {
         {"OrvaneWire/1.0", "OrvaneWire/1.0"},
         {"", "Orvane"},

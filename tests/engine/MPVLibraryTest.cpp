@@ -1,4 +1,5 @@
 #include "engine/ORVXMPVPlayerViewModel.h"
+#include "support/ThreadsafeDeathTests.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,15 @@ bool libmpvIsMapped()
 }
 
 // A program that links the engine starts without libmpv's codec stack: the library is opened
-// by the first thing that asks it for a handle. Each test runs in its own process, so nothing
-// before this one has opened it.
+// by the first thing that asks it for a handle. A process cannot take the library out again,
+// so the checks run where nothing has opened it yet.
 TEST(MPVLibrary, OpensWithTheFirstHandleNotAtStart)
 {
-    ASSERT_FALSE(libmpvIsMapped());
-    EXPECT_FALSE(ORVXMPVPlayerViewModel::buildInVersion().isEmpty());
-    EXPECT_TRUE(libmpvIsMapped());
+    test::inANewRun([] {
+        ASSERT_FALSE(libmpvIsMapped());
+        EXPECT_FALSE(ORVXMPVPlayerViewModel::buildInVersion().isEmpty());
+        EXPECT_TRUE(libmpvIsMapped());
+    });
 }
 
 } // namespace

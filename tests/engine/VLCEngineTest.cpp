@@ -14,6 +14,7 @@
 #include "settings/OtherSettings.h"
 #include "support/FixtureHttpServer.h"
 #include "support/LanguageScope.h"
+#include "support/RestoredPreferences.h"
 #include "support/TestMedia.h"
 #include "support/Wait.h"
 
@@ -215,6 +216,7 @@ TEST(VLCPlayOptions, OnlyNetworkStreamsAndUsableUserAgents)
 
 TEST(VLCEngine, CreationReadsTheSettings)
 {
+    const test::RestoredPreferences preferences;
     struct Case
     {
         const char* name;
@@ -289,6 +291,7 @@ TEST(VLCEngine, WithoutAPlayerEveryOperationDoesNothing)
 
 TEST(VLCEngine, HeadersOnTheWireForEachLoad)
 {
+    const test::RestoredPreferences preferences;
     OtherSettings::shared().setHttpUserAgent("Orvane-Test/7");
     FixtureHttpServer server;
     ASSERT_TRUE(server.serveFile("/clip.mp4", TestMedia::smallVideo(), "video/mp4"));

@@ -17,6 +17,7 @@
 using namespace orvane;
 using test::readProperty;
 using test::SettingsStage;
+using CloudSyncSettingsPage = test::SettingsPageTest;
 
 namespace {
 
@@ -67,7 +68,7 @@ bool inSight(const SettingsStage& stage, const char* name)
 
 } // namespace
 
-TEST(CloudSyncSettingsPage, EachMethodShowsItsNoteAndItsButtonsAndIsStoredAtOnce)
+TEST_F(CloudSyncSettingsPage, EachMethodShowsItsNoteAndItsButtonsAndIsStoredAtOnce)
 {
     auto stage = openPage();
     EXPECT_EQ(readProperty(stage->item("pageTitle"), "text").toString(), "Sync");
@@ -107,7 +108,7 @@ TEST(CloudSyncSettingsPage, EachMethodShowsItsNoteAndItsButtonsAndIsStoredAtOnce
     EXPECT_TRUE(stage->focused(QStringLiteral("syncTypePicker")));
 }
 
-TEST(CloudSyncSettingsPage, AnUnknownStoredMethodShowsTheCloudStore)
+TEST_F(CloudSyncSettingsPage, AnUnknownStoredMethodShowsTheCloudStore)
 {
     ASSERT_TRUE(UserDefaults::standard().setValue(methodKey, QStringLiteral("dropbox")));
     auto stage = openPage();
@@ -116,7 +117,7 @@ TEST(CloudSyncSettingsPage, AnUnknownStoredMethodShowsTheCloudStore)
     EXPECT_EQ(UserDefaults::standard().string(methodKey), "dropbox");
 }
 
-TEST(CloudSyncSettingsPage, TheWebdavFormIsPageStateOnly)
+TEST_F(CloudSyncSettingsPage, TheWebdavFormIsPageStateOnly)
 {
     ASSERT_TRUE(UserDefaults::standard().setValue(methodKey, QStringLiteral("webdav")));
     {
@@ -156,7 +157,7 @@ TEST(CloudSyncSettingsPage, TheWebdavFormIsPageStateOnly)
     }
 }
 
-TEST(CloudSyncSettingsPage, ResetIsInSightBelowTheWebdavForm)
+TEST_F(CloudSyncSettingsPage, ResetIsInSightBelowTheWebdavForm)
 {
     ASSERT_TRUE(UserDefaults::standard().setValue(methodKey, QStringLiteral("webdav")));
     auto stage = openPage();
@@ -168,7 +169,7 @@ TEST(CloudSyncSettingsPage, ResetIsInSightBelowTheWebdavForm)
     stage->grab("sync-webdav-reset");
 }
 
-TEST(CloudSyncSettingsPage, ResetAsksFirstWithTheRemoteOnCancel)
+TEST_F(CloudSyncSettingsPage, ResetAsksFirstWithTheRemoteOnCancel)
 {
     bool stored = false;
     SiteManager::shared().addSite("Den", "http://127.0.0.1:8096", "viewer", SiteModel::SiteType::emby, {},
@@ -205,7 +206,7 @@ TEST(CloudSyncSettingsPage, ResetAsksFirstWithTheRemoteOnCancel)
     EXPECT_TRUE(stage->focused(QStringLiteral("resetButton")));
 }
 
-TEST(CloudSyncSettingsPage, TheResultDialogTellsWhatHappenedAndBackClosesIt)
+TEST_F(CloudSyncSettingsPage, TheResultDialogTellsWhatHappenedAndBackClosesIt)
 {
     auto stage = openPage();
     QQuickItem* page = stage->item(QStringLiteral("page"));

@@ -21,6 +21,9 @@
 using namespace orvane;
 using test::readProperty;
 using test::SettingsStage;
+using AppearanceSettingsPage = test::SettingsPageTest;
+using AudioSettingsPage = test::SettingsPageTest;
+using VideoSettingsPage = test::SettingsPageTest;
 
 namespace {
 
@@ -67,7 +70,7 @@ bool waitForVersions()
 
 } // namespace
 
-TEST(VideoSettingsPage, AFreshInstallShowsMpvWithItsRowsAndVersion)
+TEST_F(VideoSettingsPage, AFreshInstallShowsMpvWithItsRowsAndVersion)
 {
     auto stage = openMediaPage("VideoSettingsView");
     ASSERT_TRUE(stage->focused(QStringLiteral("playerPicker")));
@@ -104,7 +107,7 @@ TEST(VideoSettingsPage, AFreshInstallShowsMpvWithItsRowsAndVersion)
         [&] { return last->mapToItem(flick, QPointF(0, last->height())).y() <= flick->height(); }));
 }
 
-TEST(VideoSettingsPage, VlcHidesTheLibmpvRowsAndMpvBringsBackTheirStoredValues)
+TEST_F(VideoSettingsPage, VlcHidesTheLibmpvRowsAndMpvBringsBackTheirStoredValues)
 {
     auto stage = openMediaPage("VideoSettingsView");
     ASSERT_TRUE(stage->focused(QStringLiteral("playerPicker")));
@@ -141,7 +144,7 @@ TEST(VideoSettingsPage, VlcHidesTheLibmpvRowsAndMpvBringsBackTheirStoredValues)
     EXPECT_EQ(pickerText(*stage, "renderBackendPicker"), "OpenGL");
 }
 
-TEST(VideoSettingsPage, AStoredIinaSelectsNoOptionAndShowsItsCardWithoutVersion)
+TEST_F(VideoSettingsPage, AStoredIinaSelectsNoOptionAndShowsItsCardWithoutVersion)
 {
     ASSERT_TRUE(
         UserDefaults::standard().setValue(QStringLiteral("app.player.default"), QStringLiteral("iina")));
@@ -158,7 +161,7 @@ TEST(VideoSettingsPage, AStoredIinaSelectsNoOptionAndShowsItsCardWithoutVersion)
     EXPECT_EQ(UserDefaults::standard().string(QStringLiteral("app.player.default")), "iina");
 }
 
-TEST(AudioSettingsPage, EachSwitchWritesItsKey)
+TEST_F(AudioSettingsPage, EachSwitchWritesItsKey)
 {
     auto stage = openMediaPage("AudioSettingsView");
     struct Case
@@ -184,7 +187,7 @@ TEST(AudioSettingsPage, EachSwitchWritesItsKey)
     EXPECT_EQ(UserDefaults::standard().boolValue(QStringLiteral("app.audio.disable")), false);
 }
 
-TEST(AppearanceSettingsPage, AFreshInstallShowsTheDefaults)
+TEST_F(AppearanceSettingsPage, AFreshInstallShowsTheDefaults)
 {
     auto stage = openMediaPage("AppearancesSettingsView");
     ASSERT_TRUE(stage->focused(QStringLiteral("themePicker")));
@@ -219,7 +222,7 @@ TEST(AppearanceSettingsPage, AFreshInstallShowsTheDefaults)
     stage->grab("appearance-bottom");
 }
 
-TEST(AppearanceSettingsPage, ThemeChoicesChangeTheEffectiveColourScheme)
+TEST_F(AppearanceSettingsPage, ThemeChoicesChangeTheEffectiveColourScheme)
 {
     AppearancesSettings& settings = AppearancesSettings::shared();
     auto stage = openMediaPage("AppearancesSettingsView");
@@ -235,7 +238,7 @@ TEST(AppearanceSettingsPage, ThemeChoicesChangeTheEffectiveColourScheme)
     EXPECT_EQ(settings.effectiveColorScheme(), ColorScheme::Dark);
 }
 
-TEST(AppearanceSettingsPage, TypedSizesAreStoredClampedAndShownAsStored)
+TEST_F(AppearanceSettingsPage, TypedSizesAreStoredClampedAndShownAsStored)
 {
     auto stage = openMediaPage("AppearancesSettingsView");
     struct Case
@@ -260,7 +263,7 @@ TEST(AppearanceSettingsPage, TypedSizesAreStoredClampedAndShownAsStored)
     EXPECT_EQ(AppearancesSettings::shared().animationHeight(), 256);
 }
 
-TEST(AppearanceSettingsPage, TheSourceSwapsTheSecondRow)
+TEST_F(AppearanceSettingsPage, TheSourceSwapsTheSecondRow)
 {
     AppearancesSettings& settings = AppearancesSettings::shared();
     auto stage = openMediaPage("AppearancesSettingsView");
@@ -294,7 +297,7 @@ TEST(AppearanceSettingsPage, TheSourceSwapsTheSecondRow)
     EXPECT_TRUE(visible(*stage, "animationUrlRow"));
 }
 
-TEST(AppearanceSettingsPage, ImportingStoresTheCopysPathAndAFolderShowsTheAlert)
+TEST_F(AppearanceSettingsPage, ImportingStoresTheCopysPathAndAFolderShowsTheAlert)
 {
     AppearancesSettings& settings = AppearancesSettings::shared();
     settings.setAnimationSourceType(AnimationSourceType::File);
@@ -329,7 +332,7 @@ TEST(AppearanceSettingsPage, ImportingStoresTheCopysPathAndAFolderShowsTheAlert)
     EXPECT_TRUE(stage->focused(QStringLiteral("fileRow")));
 }
 
-TEST(AppearanceSettingsPage, ThePreviewFramesTheAnimationAtItsSizeAndBackClosesIt)
+TEST_F(AppearanceSettingsPage, ThePreviewFramesTheAnimationAtItsSizeAndBackClosesIt)
 {
     AppearancesSettings& settings = AppearancesSettings::shared();
     settings.setAnimationWidth(100);
@@ -353,7 +356,7 @@ TEST(AppearanceSettingsPage, ThePreviewFramesTheAnimationAtItsSizeAndBackClosesI
     EXPECT_TRUE(stage->focused(QStringLiteral("previewButton")));
 }
 
-TEST(AppearanceSettingsPage, TheFontPickerListsTheFamiliesEachInItsOwnFamily)
+TEST_F(AppearanceSettingsPage, TheFontPickerListsTheFamiliesEachInItsOwnFamily)
 {
     auto stage = openMediaPage("AppearancesSettingsView");
     const QStringList families = AppearancesSettings::shared().availableFontFamilies();

@@ -28,6 +28,9 @@
 using namespace orvane;
 using test::readProperty;
 using test::SettingsStage;
+using CacheSettingsPage = test::SettingsPageTest;
+using LanguageSettingsPage = test::SettingsPageTest;
+using OtherSettingsPage = test::SettingsPageTest;
 
 namespace {
 
@@ -60,7 +63,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-TEST(OtherSettingsPage, PictureQualityAndUserAgentByKeys)
+TEST_F(OtherSettingsPage, PictureQualityAndUserAgentByKeys)
 {
     OtherSettings& settings = OtherSettings::shared();
     auto stage = openPage("OtherSettingsView");
@@ -118,7 +121,7 @@ TEST(OtherSettingsPage, PictureQualityAndUserAgentByKeys)
     EXPECT_TRUE(stage->focused(QStringLiteral("pictureQualityPicker")));
 }
 
-TEST(LanguageSettingsPage, ChoosingStoresOnlyThePickersKeyAndKeepsUnknownValues)
+TEST_F(LanguageSettingsPage, ChoosingStoresOnlyThePickersKeyAndKeepsUnknownValues)
 {
     UserDefaults& defaults = UserDefaults::standard();
     ASSERT_TRUE(defaults.setValue(QStringLiteral("app.lang.audio"), QStringLiteral("fr")));
@@ -149,7 +152,7 @@ TEST(LanguageSettingsPage, ChoosingStoresOnlyThePickersKeyAndKeepsUnknownValues)
     EXPECT_EQ(pickerText(*stage, QStringLiteral("audioPicker")), "");
 }
 
-TEST(CacheSettingsPage, ClearingEmptiesTheImageCacheAndNothingElse)
+TEST_F(CacheSettingsPage, ClearingEmptiesTheImageCacheAndNothingElse)
 {
     // Three pictures in the image loader's cache, as loads leave them.
     {
@@ -165,7 +168,9 @@ TEST(CacheSettingsPage, ClearingEmptiesTheImageCacheAndNothingElse)
             manager->cache()->insert(device);
         }
     }
-    const QString images = ImageNetworkFactory::defaultFolder();
+    // The shared loader's folder: where a program runs its tests in one process, an earlier
+    // test may have made the loader, under that test's home.
+    const QString images = ImageNetworkFactory::shared().cacheFolder();
     ASSERT_GT(ImageCacheCleaner::shared().diskCacheSize(), 0);
     ASSERT_GE(filesUnder(images), 3);
 

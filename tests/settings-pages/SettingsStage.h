@@ -1,13 +1,14 @@
 #pragma once
 
-#include "settings/SettingPageArgs.h"
 #include "settings-pages/SettingPage.h"
 #include "settings-pages/SettingsPages.h"
+#include "settings/SettingPageArgs.h"
 #include "shell/RootTabs.h"
 #include "shell/RouteDestinations.h"
 #include "shell/TabViewModel.h"
 #include "support/BackStage.h"
 #include "support/QuickItems.h"
+#include "support/RestoredPreferences.h"
 #include "support/ScreenGrab.h"
 #include "support/Wait.h"
 
@@ -36,6 +37,12 @@ inline RoutePage settingPageOrStandIn(const QVariant& value)
         page = {standIn, {{QStringLiteral("label"), page.component.fileName().chopped(4)}}, false};
     return page;
 }
+
+// A test of a page that changes settings: the standard preferences come back after it.
+class SettingsPageTest : public ::testing::Test
+{
+    RestoredPreferences preferences_;
+};
 
 // A 1920×1080 stage whose root takes Back as the app's window does. `body` is the QML inside
 // it; it may use Orvane.Shell and Orvane.Settings.

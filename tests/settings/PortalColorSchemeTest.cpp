@@ -1,5 +1,6 @@
 #include "settings/PortalColorScheme.h"
 
+#include "support/ThreadsafeDeathTests.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -107,58 +108,61 @@ TEST(PortalColorScheme, WithoutASessionBusTheSchemeIsDark)
 
 TEST(PortalColorScheme, ReadsAndFollowsThePortalsAppearance)
 {
-    PrivateBus bus;
-    ASSERT_TRUE(bus.start());
-    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
-    ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
+    // Qt keeps a process's first session bus, whatever the address says later.
+    orvane::test::inANewRun([] {
+        PrivateBus bus;
+        ASSERT_TRUE(bus.start());
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+        ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
 
-    // A bus without a portal gives no answer: dark.
-    EXPECT_EQ(PortalColorScheme::read(), ColorScheme::Dark);
+        // A bus without a portal gives no answer: dark.
+        EXPECT_EQ(PortalColorScheme::read(), ColorScheme::Dark);
 
-    // The portal answers from a thread of its own, as a separate process would.
-    QThread portalThread;
-    portalThread.start();
-    FakePortal portal;
-    portal.preference = 2;
-    portal.moveToThread(&portalThread);
-    QDBusConnection portalBus = QDBusConnection::connectToBus(bus.address(), "fake-portal");
-    ASSERT_TRUE(portalBus.isConnected());
-    ASSERT_TRUE(portalBus.registerObject(kPortalPath, &portal, QDBusConnection::ExportAllSlots));
-    ASSERT_TRUE(portalBus.registerService(kPortalService));
-    const auto cleanup = qScopeGuard([&] {
-        portalBus.unregisterObject(kPortalPath);
-        QDBusConnection::disconnectFromBus("fake-portal");
-        portalThread.quit();
-        portalThread.wait();
+        // The portal answers from a thread of its own, as a separate process would.
+        QThread portalThread;
+        portalThread.start();
+        FakePortal portal;
+        portal.preference = 2;
+        portal.moveToThread(&portalThread);
+        QDBusConnection portalBus = QDBusConnection::connectToBus(bus.address(), "fake-portal");
+        ASSERT_TRUE(portalBus.isConnected());
+        ASSERT_TRUE(portalBus.registerObject(kPortalPath, &portal, QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(portalBus.registerService(kPortalService));
+        const auto cleanup = qScopeGuard([&] {
+            portalBus.unregisterObject(kPortalPath);
+            QDBusConnection::disconnectFromBus("fake-portal");
+            portalThread.quit();
+            portalThread.wait();
+        });
+
+        const struct
+        {
+            uint preference;
+            ColorScheme scheme;
+        } answers[] = {
+            {2, ColorScheme::Light}, {1, ColorScheme::Dark}, {0, ColorScheme::Dark}, {7, ColorScheme::Dark}};
+        for (const auto& answer : answers) {
+            portal.preference = answer.preference;
+            EXPECT_EQ(PortalColorScheme::read(), answer.scheme) << answer.preference;
+        }
+
+        portal.preference = 2;
+        PortalColorScheme scheme;
+        EXPECT_EQ(scheme.current(), ColorScheme::Light);
+        QSignalSpy changed(&scheme, &SystemColorScheme::changed);
+        const auto announce = [&](const QString& group, const QString& key, uint value) {
+            QDBusMessage signal = QDBusMessage::createSignal(kPortalPath, kPortalInterface, "SettingChanged");
+            signal << group << key << QVariant::fromValue(QDBusVariant(value));
+            ASSERT_TRUE(portalBus.send(signal));
+        };
+        announce("org.freedesktop.appearance", "accent-color", 1); // another setting: ignored
+        announce("org.freedesktop.appearance", "color-scheme", 1);
+        ASSERT_TRUE(orvane::test::waitUntil([&] { return changed.count() == 1; }));
+        EXPECT_EQ(scheme.current(), ColorScheme::Dark);
+        announce("org.freedesktop.appearance", "color-scheme", 2);
+        ASSERT_TRUE(orvane::test::waitUntil([&] { return changed.count() == 2; }));
+        EXPECT_EQ(scheme.current(), ColorScheme::Light);
     });
-
-    const struct
-    {
-        uint preference;
-        ColorScheme scheme;
-    } answers[] = {
-        {2, ColorScheme::Light}, {1, ColorScheme::Dark}, {0, ColorScheme::Dark}, {7, ColorScheme::Dark}};
-    for (const auto& answer : answers) {
-        portal.preference = answer.preference;
-        EXPECT_EQ(PortalColorScheme::read(), answer.scheme) << answer.preference;
-    }
-
-    portal.preference = 2;
-    PortalColorScheme scheme;
-    EXPECT_EQ(scheme.current(), ColorScheme::Light);
-    QSignalSpy changed(&scheme, &SystemColorScheme::changed);
-    const auto announce = [&](const QString& group, const QString& key, uint value) {
-        QDBusMessage signal = QDBusMessage::createSignal(kPortalPath, kPortalInterface, "SettingChanged");
-        signal << group << key << QVariant::fromValue(QDBusVariant(value));
-        ASSERT_TRUE(portalBus.send(signal));
-    };
-    announce("org.freedesktop.appearance", "accent-color", 1); // another setting: ignored
-    announce("org.freedesktop.appearance", "color-scheme", 1);
-    ASSERT_TRUE(orvane::test::waitUntil([&] { return changed.count() == 1; }));
-    EXPECT_EQ(scheme.current(), ColorScheme::Dark);
-    announce("org.freedesktop.appearance", "color-scheme", 2);
-    ASSERT_TRUE(orvane::test::waitUntil([&] { return changed.count() == 2; }));
-    EXPECT_EQ(scheme.current(), ColorScheme::Light);
 }
 
 #include "PortalColorSchemeTest.moc"

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <clocale>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,46 @@ void setIfUnset(const char* name, const QByteArray& value)
     if (qEnvironmentVariableIsEmpty(name))
         qputenv(name, value);
 }
+
+// The home and XDG folders under `root`, where tests keep every file they write.
+void useHome(const QString& root)
+{
+    const QByteArray path = root.toUtf8();
+    qputenv("HOME", path);
+    qputenv("XDG_CONFIG_HOME", path + "/config");
+    qputenv("XDG_DATA_HOME", path + "/data");
+    qputenv("XDG_CACHE_HOME", path + "/cache");
+    qputenv("XDG_RUNTIME_DIR", path + "/runtime");
+}
+
+// Each test starts in empty folders of its own, as it does in a process of its own. When a
+// program runs its tests in one process, every test after the first gets a new home; the
+// earlier ones stay until the program ends, since a shared instance made by an earlier test
+// still writes where it was made. The folders belong to main: gtest deletes its listeners
+// at exit, which a death test's child reaches too, and must not remove them there.
+class HomePerTest : public testing::EmptyTestEventListener
+{
+public:
+    explicit HomePerTest(std::vector<std::unique_ptr<QTemporaryDir>>& homes)
+        : homes_(homes)
+    {}
+
+private:
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        if (!used_) {
+            used_ = true;
+            return;
+        }
+        auto home = std::make_unique<QTemporaryDir>();
+        if (home->isValid())
+            useHome(home->path());
+        homes_.push_back(std::move(home));
+    }
+
+    std::vector<std::unique_ptr<QTemporaryDir>>& homes_;
+    bool used_ = false;
+};
 
 } // namespace
 
@@ -64,15 +105,12 @@ int main(int argc, char** argv)
     setIfUnset("ORVANE_TEST_DATA", ORVANE_SOURCE_DIR "/tests/fixtures");
     setIfUnset("ORVANE_TEST_BUILD", ORVANE_BINARY_DIR);
 
-    QTemporaryDir home;
-    if (!home.isValid())
+    // The first test's home, set before the application starts.
+    std::vector<std::unique_ptr<QTemporaryDir>> homes;
+    homes.push_back(std::make_unique<QTemporaryDir>());
+    if (!homes.front()->isValid())
         return 2;
-    const QByteArray root = home.path().toUtf8();
-    qputenv("HOME", root);
-    qputenv("XDG_CONFIG_HOME", root + "/config");
-    qputenv("XDG_DATA_HOME", root + "/data");
-    qputenv("XDG_CACHE_HOME", root + "/cache");
-    qputenv("XDG_RUNTIME_DIR", root + "/runtime");
+    useHome(homes.front()->path());
 
     QGuiApplication app(argc, argv);
     // libmpv needs the C numeric locale.
@@ -82,5 +120,6 @@ int main(int argc, char** argv)
     orvane::UiLanguage::shared().setLanguage(orvane::UiLanguage::Language::English);
     // No test may reach the user's keyring or leave secrets in files it did not ask for.
     orvane::CredentialStore::installShared(std::make_unique<orvane::MemoryCredentialStore>());
+    testing::UnitTest::GetInstance()->listeners().Append(new HomePerTest(homes));
     return RUN_ALL_TESTS();
 }

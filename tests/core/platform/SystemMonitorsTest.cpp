@@ -5,6 +5,7 @@
 #include "core/platform/ORVXNetworkMonitor.h"
 #include "core/platform/ORVXOnDemand.h"
 #include "core/platform/ORVXUncaughtExceptionHandler.h"
+#include "support/ThreadsafeDeathTests.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -277,7 +278,7 @@ TEST(UncaughtExceptionHandler, BacktraceKeepsFiveFramesBeyondTheInnermostFour)
 // Each case ends the process, so each runs in a child of its own.
 TEST(UncaughtExceptionHandlerDeathTest, LogsAndEndsTheProcessAsTheFailureWouldHave)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const test::ThreadsafeDeathTests style;
 
     EXPECT_EXIT(
         {

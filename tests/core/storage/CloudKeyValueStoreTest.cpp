@@ -4,6 +4,7 @@
 #include "core/storage/TypedValueFile.h"
 
 #include "support/FileMode.h"
+#include "support/ThreadsafeDeathTests.h"
 
 #include <gtest/gtest.h>
 
@@ -138,14 +139,18 @@ TEST(CloudKeyValueStore, ExternalChangeReachesObserversWithReasonAndKeys)
 
 TEST(CloudKeyValueStore, ContainerMayBeAbsent)
 {
-    CloudKeyValueStore& store = CloudKeyValueStore::shared();
-    const auto container = store.containerPath();
-    ASSERT_TRUE(container);
-    EXPECT_TRUE(QFileInfo(*container).isDir());
-    EXPECT_TRUE(container->startsWith(paths::dataDir() + "/"));
+    // The shared store takes its folders from the home of the test that first uses it: the
+    // checks run where that is this test.
+    test::inANewRun([] {
+        CloudKeyValueStore& store = CloudKeyValueStore::shared();
+        const auto container = store.containerPath();
+        ASSERT_TRUE(container);
+        EXPECT_TRUE(QFileInfo(*container).isDir());
+        EXPECT_TRUE(container->startsWith(paths::dataDir() + "/"));
 
-    store.setContainerAvailableForTesting(false);
-    EXPECT_FALSE(store.containerPath());
-    store.setContainerAvailableForTesting(true);
-    EXPECT_EQ(store.containerPath(), container);
+        store.setContainerAvailableForTesting(false);
+        EXPECT_FALSE(store.containerPath());
+        store.setContainerAvailableForTesting(true);
+        EXPECT_EQ(store.containerPath(), container);
+    });
 }

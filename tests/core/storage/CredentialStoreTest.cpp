@@ -1,11 +1,12 @@
 #include "core/storage/CredentialStore.h"
+#include "core/platform/Log.h"
 #include "core/storage/AppPaths.h"
 #include "core/storage/FileCredentialStore.h"
 #include "core/storage/KeychainCredentialStore.h"
-#include "core/platform/Log.h"
 #include "core/storage/MemoryCredentialStore.h"
 
 #include "support/FileMode.h"
+#include "support/ThreadsafeDeathTests.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -113,31 +114,34 @@ TEST(CredentialStore, FileBackendIsChosenWhenNoSecretServiceAnswers)
 
 TEST(CredentialStore, KeyringBackendIsChosenWhenASecretServiceIsOnTheSessionBus)
 {
-    const QString daemon = QStandardPaths::findExecutable("dbus-daemon");
-    ASSERT_FALSE(daemon.isEmpty()) << "dbus-daemon is needed for this test (Debian package dbus-daemon)";
-    QTemporaryDir runtime;
-    ASSERT_TRUE(runtime.isValid());
-    QProcess bus;
-    bus.start(daemon, {"--session", "--nofork", "--nopidfile", "--print-address=1",
-                       "--address=unix:path=" + runtime.path() + "/bus"});
-    ASSERT_TRUE(bus.waitForStarted()) << bus.errorString().toStdString();
-    ASSERT_TRUE(test::waitUntil([&] { return bus.canReadLine(); }))
-        << bus.readAllStandardError().toStdString();
-    const QString address = QString::fromUtf8(bus.readLine()).trimmed();
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+    // Qt keeps a process's first session bus, whatever the address says later.
+    test::inANewRun([] {
+        const QString daemon = QStandardPaths::findExecutable("dbus-daemon");
+        ASSERT_FALSE(daemon.isEmpty()) << "dbus-daemon is needed for this test (Debian package dbus-daemon)";
+        QTemporaryDir runtime;
+        ASSERT_TRUE(runtime.isValid());
+        QProcess bus;
+        bus.start(daemon, {"--session", "--nofork", "--nopidfile", "--print-address=1",
+                           "--address=unix:path=" + runtime.path() + "/bus"});
+        ASSERT_TRUE(bus.waitForStarted()) << bus.errorString().toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return bus.canReadLine(); }))
+            << bus.readAllStandardError().toStdString();
+        const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
 
-    {
-        // Another client owning the well-known name is all the choice looks at.
-        QDBusConnection owner = QDBusConnection::connectToBus(address, "secret-service-owner");
-        ASSERT_TRUE(owner.isConnected()) << owner.lastError().message().toStdString();
-        EXPECT_FALSE(KeychainCredentialStore::secretServiceAvailable());
-        ASSERT_TRUE(owner.registerService("org.freedesktop.secrets"));
+        {
+            // Another client owning the well-known name is all the choice looks at.
+            QDBusConnection owner = QDBusConnection::connectToBus(address, "secret-service-owner");
+            ASSERT_TRUE(owner.isConnected()) << owner.lastError().message().toStdString();
+            EXPECT_FALSE(KeychainCredentialStore::secretServiceAvailable());
+            ASSERT_TRUE(owner.registerService("org.freedesktop.secrets"));
 
-        EXPECT_TRUE(KeychainCredentialStore::secretServiceAvailable());
-        auto store = CredentialStore::makeSystemStore();
-        EXPECT_NE(dynamic_cast<KeychainCredentialStore*>(store.get()), nullptr);
-    }
-    QDBusConnection::disconnectFromBus("secret-service-owner");
-    bus.kill();
-    bus.waitForFinished();
+            EXPECT_TRUE(KeychainCredentialStore::secretServiceAvailable());
+            auto store = CredentialStore::makeSystemStore();
+            EXPECT_NE(dynamic_cast<KeychainCredentialStore*>(store.get()), nullptr);
+        }
+        QDBusConnection::disconnectFromBus("secret-service-owner");
+        bus.kill();
+        bus.waitForFinished();
+    });
 }

@@ -7,6 +7,7 @@
 #include "support/EncodedImage.h"
 #include "support/FixtureHttpServer.h"
 #include "support/QuickItems.h"
+#include "support/RestoredPreferences.h"
 
 #include "pages/AlbumPageState.h"
 #include "settings/AppearancesSettings.h"
@@ -89,6 +90,8 @@ protected:
         grabScreen(*stage.window(), QStringLiteral("album-") + name);
     }
 
+    // The tests set the appearance settings the page reads.
+    RestoredPreferences preferences;
     QTemporaryDir cacheFolder;
     FixtureHttpServer posters;
     ImageNetworkFactory network{cacheFolder.filePath("images")};
@@ -282,7 +285,6 @@ TEST_F(AlbumPageViewTest, ScrollIndicatorsFollowTheSetting)
         ASSERT_NE(indicator, nullptr);
         EXPECT_EQ(indicator->property("visible").toBool(), !hidden);
     }
-    AppearancesSettings::shared().setHideListScrollBar(false);
 }
 
 } // namespace

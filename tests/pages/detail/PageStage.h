@@ -37,6 +37,9 @@ public:
         window_.show();
         window_.requestActivate();
         root_->forceActiveFocus();
+        // The pages take the content item's width, which it has once the window's resize has
+        // come through the event loop: a page that loads at once is otherwise laid out for none.
+        waitUntil([&] { return window_.contentItem()->width() == window_.width(); });
     }
 
     QQuickItem* root() const { return root_.get(); }
