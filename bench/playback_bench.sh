@@ -149,7 +149,7 @@ o_cpu=() o_peak=() o_rss=() o_frames=() o_per=() m_cpu=() m_peak=() m_rss=() m_f
 for ((i = 0; i < rounds; i++)); do
     for player in $( ((i % 2)) && echo "orvane mpv" || echo "mpv orvane"); do
         read -r cpu peak rss frames < <("play_$player")
-        per=$(awk -v c="$cpu" -v f="$frames" 'BEGIN { printf "%.1f", f > 0 ? 1000 * c / f : 0 }')
+        per=$(awk -v c="$cpu" -v f="$frames" 'BEGIN { printf "%.1f", (f > 0 ? 1000 * c / f : 0) }')
         echo "$((i + 1)) $player $cpu $peak $rss $frames $(cut -d' ' -f1-3 /proc/loadavg)"
         if [[ $player == orvane ]]; then o_cpu+=("$cpu") o_peak+=("$peak") o_rss+=("$rss") o_frames+=("$frames") o_per+=("$per")
         else m_cpu+=("$cpu") m_peak+=("$peak") m_rss+=("$rss") m_frames+=("$frames") m_per+=("$per"); fi
