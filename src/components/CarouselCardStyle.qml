@@ -125,6 +125,8 @@ FocusScope {
         objectName: "focusRing"
         anchors.fill: parent
         anchors.margins: 0
+        // The panel's own corners.
+        radius: 16
         shown: card.activeFocus
     }
 }

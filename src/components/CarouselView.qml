@@ -56,15 +56,18 @@ FocusScope {
             opacity: 0.3
         }
 
-        // One mask for the whole panel: its pages slide under the rounded corners.
-        CornerRadius {
+        // The pages slide under a plain clip; only the backdrop reaches the rounded corners
+        // (the pages' text and dots stay well inside them, the focus ring follows them), so
+        // the backdrop alone is rounded, in its own geometry: a mask over the panel would
+        // draw every page offscreen again at each frame of a page turn.
+        Item {
             anchors.fill: parent
-            radius: 16
-            masked: true
+            clip: true
 
             PlainChangeView {
                 objectName: "carouselBackground"
                 anchors.fill: parent
+                radius: 16
                 image: carousel.theme && carousel.theme.style ? carousel.theme.style.bgImage : ""
             }
 

@@ -1,13 +1,19 @@
 import QtQuick
+import Orvane.Components
 
 // A full-bleed backdrop: the picture fills the view (cropped, never stretched out of shape)
 // and fades in over 0.6 s when the view appears; a new picture replaces the old one once it
-// has loaded, so a change never flashes empty. On the TV the picture is not masked.
+// has loaded, so a change never flashes empty. On the TV the picture is not masked. With a
+// `radius` the pictures' corners are rounded in their own geometry (RoundedPicture), which
+// costs what the plain pictures cost; the software scene graph draws them square.
 // Only http(s) and the app's own pictures are loaded.
 Item {
     id: view
 
     property url image
+    property real radius: 0
+    readonly property bool rounded: radius > 0 && GraphicsInfo.api !== GraphicsInfo.Software
+                                    && GraphicsInfo.api !== GraphicsInfo.Unknown
     readonly property string shownSource: front.source.toString()
     readonly property alias status: front.status
     // The last source that finished loading, drawn behind the one that is loading.
@@ -27,7 +33,14 @@ Item {
         asynchronous: true
         fillMode: Image.PreserveAspectCrop
         sourceSize: front.sourceSize
-        visible: front.status !== Image.Ready
+        visible: front.status !== Image.Ready && !view.rounded
+    }
+
+    RoundedPicture {
+        anchors.fill: parent
+        visible: view.rounded && front.status !== Image.Ready
+        source: visible ? back : null
+        radius: view.radius
     }
 
     Image {
@@ -44,6 +57,15 @@ Item {
         source: view.width > 0 && view.height > 0 ? view.accepted(view.image) : ""
         onSourceChanged: back.source = view.lastReady
         onStatusChanged: if (status === Image.Ready) view.lastReady = source
+        // Hidden while a rounded copy draws it: its texture still serves that copy.
+        visible: !view.rounded
+    }
+
+    RoundedPicture {
+        anchors.fill: parent
+        visible: view.rounded
+        source: visible ? front : null
+        radius: view.radius
     }
 
     NumberAnimation on opacity {

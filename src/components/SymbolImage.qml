@@ -9,6 +9,9 @@ Item {
     property string name
     property real size: FontSize.headline
     property color color: "white"
+    // A glyph's Text style (an outline, say) and its colour; pictures ignore them.
+    property int style: Text.Normal
+    property color styleColor: "black"
 
     readonly property var entry: SymbolTable.entry(name)
     readonly property string glyph: entry.glyph ?? ""
@@ -26,6 +29,8 @@ Item {
         font.family: symbol.entry.family ?? SymbolTable.glyphFamily
         font.pixelSize: symbol.size
         color: symbol.color
+        style: symbol.style
+        styleColor: symbol.styleColor
     }
 
     Image {

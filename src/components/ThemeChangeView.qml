@@ -20,7 +20,7 @@ Item {
     property bool showParticles: false
     // The half-turn the flip is at, following `animated3d` over 0.6 s.
     property real flipAngle: animated3d ? 180 : 0
-    // Masks and glows are effects, which only a GPU scene graph draws.
+    // The fading mask is an effect, which only a GPU scene graph draws.
     readonly property bool effects: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
     property bool completed: false
 
@@ -38,52 +38,27 @@ Item {
 
         objectName: "imageStack"
         anchors.fill: parent
-        layer.enabled: view.effects && view.showParticles
-        layer.effect: Glow {
-            color: Qt.rgba(1, 1, 1, 0.3)
-            radius: 20
-            samples: 41
-            spread: 0.2
-        }
 
-        Image {
-            id: picture
+        // The picture and its glow turn together.
+        Item {
+            id: turning
 
-            objectName: "displayImage"
             anchors.fill: parent
-            visible: source.toString() !== ""
-            asynchronous: true
-            clip: true
-            fillMode: Image.PreserveAspectCrop
-            sourceSize: Qt.size(Math.ceil(width * Screen.devicePixelRatio), Math.ceil(height * Screen.devicePixelRatio))
-            source: width > 0 && height > 0 ? view.accepted(view.currentDisplayImage) : ""
-            layer.enabled: view.effects
-            layer.effect: OpacityMask {
-                maskSource: Rectangle {
-                    width: picture.width
-                    height: picture.height
-                    gradient: Gradient {
-                        GradientStop { position: 0.6; color: "black" }
-                        GradientStop { position: 0.8; color: Qt.rgba(0, 0, 0, 0.5) }
-                        GradientStop { position: 1.0; color: "transparent" }
-                    }
-                }
-            }
             transform: [
                 Rotation {
-                    origin.x: picture.width / 2
-                    origin.y: picture.height / 2
+                    origin.x: turning.width / 2
+                    origin.y: turning.height / 2
                     axis { x: 0; y: 1; z: 0 }
                     angle: view.flipAngle
                 },
                 Rotation {
-                    origin.x: picture.width / 2
-                    origin.y: picture.height / 2
+                    origin.x: turning.width / 2
+                    origin.y: turning.height / 2
                     angle: view.imageRotation
                 },
                 Scale {
-                    origin.x: picture.width / 2
-                    origin.y: picture.height / 2
+                    origin.x: turning.width / 2
+                    origin.y: turning.height / 2
                     xScale: view.imageScale
                     yScale: view.imageScale
                 },
@@ -92,6 +67,40 @@ Item {
                     y: view.offsetY
                 }
             ]
+
+            // The white glow of a change: the cards' pre-drawn halo around the picture, turning
+            // with it, where a glow effect would draw the whole view offscreen each frame.
+            CardShadow {
+                objectName: "changeGlow"
+                glow: true
+                visible: view.showParticles
+                opacity: 0.3
+            }
+
+            Image {
+                id: picture
+
+                objectName: "displayImage"
+                anchors.fill: parent
+                visible: source.toString() !== ""
+                asynchronous: true
+                clip: true
+                fillMode: Image.PreserveAspectCrop
+                sourceSize: Qt.size(Math.ceil(width * Screen.devicePixelRatio), Math.ceil(height * Screen.devicePixelRatio))
+                source: width > 0 && height > 0 ? view.accepted(view.currentDisplayImage) : ""
+                layer.enabled: view.effects
+                layer.effect: OpacityMask {
+                    maskSource: Rectangle {
+                        width: picture.width
+                        height: picture.height
+                        gradient: Gradient {
+                            GradientStop { position: 0.6; color: "black" }
+                            GradientStop { position: 0.8; color: Qt.rgba(0, 0, 0, 0.5) }
+                            GradientStop { position: 1.0; color: "transparent" }
+                        }
+                    }
+                }
+            }
         }
 
         ParticleEffect {

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Orvane.Components
 import Orvane.Pages
 
@@ -18,15 +17,6 @@ Item {
     implicitWidth: parent ? parent.width : disc.width
     implicitHeight: disc.height
 
-    // The shadow is a copy behind the disc, so the disc shows where effects are not drawn.
-    DropShadow {
-        anchors.fill: disc
-        source: disc
-        color: Qt.rgba(0, 0, 0, 0.2)
-        radius: 10 * selector.unit
-        samples: 21
-    }
-
     Rectangle {
         id: disc
 
@@ -36,6 +26,11 @@ Item {
         height: width
         radius: width / 2
         color: Qt.rgba(1, 1, 1, 0.2)
+
+        // A blur takes the see-through disc's own alpha: a fifth of its black.
+        DiscShadow {
+            opacity: 0.2 * disc.color.a
+        }
     }
 
     SymbolImage {

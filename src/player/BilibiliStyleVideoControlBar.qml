@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Orvane.Player
 
 // The Bilibili-style control bar: one full-width row of play/pause, a 10 s step on and the
@@ -31,18 +30,8 @@ PlayerControlBarScope {
         width: bar.width
         height: row.height + 12
 
-        // Black at a third, radius 8, no offset; the software scene graph draws no shadow. It
-        // is drawn beneath the controls from a copy of them, never as a layer in their place:
-        // a layer would clip the options menu that opens above the bar.
-        DropShadow {
-            anchors.fill: row
-            visible: GraphicsInfo.api !== GraphicsInfo.Software
-            source: row
-            radius: 8
-            samples: 17
-            color: Qt.rgba(0, 0, 0, 0.33)
-        }
-
+        // The controls lie on the video with no panel: their icons and the time are edged in
+        // translucent black (PlayerControlIcon, the time's outline) to read over light scenes.
         Item {
             id: row
 
@@ -80,6 +69,8 @@ PlayerControlBarScope {
                         + DurationText.format(bar.mediaPlaybackState.duration)
                     textFormat: Text.PlainText
                     color: "white"
+                    style: Text.Outline
+                    styleColor: Qt.rgba(0, 0, 0, 0.4)
                     font.family: "monospace"
                     font.pixelSize: bar.callbacks.controlTextSize
                 }

@@ -1,27 +1,15 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import Orvane.Components
 
 // The panel behind a control bar: a plain rounded dark panel (no glass on this system)
-// with a soft black shadow. The shadow is drawn from a sibling of the content: a layer on
-// the panel itself would render the content into a texture of the panel's size and clip
-// what opens outside it, the options menu above its button among them. The shadow needs
-// the OpenGL scene graph; the software one draws the panel alone.
+// with a soft black shadow, the cards' pre-drawn one, so the bar costs nothing offscreen
+// while the video plays under it. Nothing here is a layer: a layer would clip what opens
+// outside the panel, the options menu above its button among them.
 Item {
     id: panel
 
     default property alias content: holder.data
     property alias radius: background.radius
-
-    DropShadow {
-        anchors.fill: background
-        visible: GraphicsInfo.api !== GraphicsInfo.Software
-        source: background
-        radius: 8
-        samples: 17
-        horizontalOffset: 0
-        verticalOffset: 0
-        color: Qt.rgba(0, 0, 0, 0.33)
-    }
 
     Rectangle {
         id: background
@@ -31,6 +19,12 @@ Item {
         color: Qt.rgba(0.11, 0.11, 0.13, 0.78)
         border.width: 1
         border.color: Qt.rgba(1, 1, 1, 0.12)
+
+        // A blur takes the panel's own alpha.
+        CardShadow {
+            blur: 10
+            opacity: 0.33 * background.color.a
+        }
     }
 
     Item {

@@ -1,7 +1,10 @@
 import QtQuick
 import Orvane.Components
 
-// One icon of the control bars: the named picture fitted into a square of `size`, white.
+// One icon of the control bars: the named picture fitted into a square of `size`, white,
+// edged in translucent black so that it reads over a light picture where no panel is behind
+// it (on the bars' dark panels the edge does not show). The edge is part of the glyph's own
+// text rendering: a blurred shadow would draw the bar offscreen whenever it changes.
 Item {
     id: icon
 
@@ -16,5 +19,7 @@ Item {
         name: icon.name
         size: icon.size
         color: "white"
+        style: Text.Outline
+        styleColor: Qt.rgba(0, 0, 0, 0.4)
     }
 }

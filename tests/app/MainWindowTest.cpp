@@ -3,6 +3,7 @@
 
 #include "AppWindow.h"
 #include "PageModules.h"
+#include "support/ClipServer.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
 #include "support/ShownTexts.h"
@@ -10,8 +11,8 @@
 
 #include "components/FocusManager.h"
 #include "player/PlayerPageArgs.h"
-#include "settings/AppearancesSettings.h"
 #include "settings-pages/SettingPage.h"
+#include "settings/AppearancesSettings.h"
 #include "shell/AppPageProps.h"
 #include "shell/MainWindowView.h"
 #include "shell/RootTabs.h"
@@ -263,6 +264,96 @@ TEST(MainWindow, TheAppsOwnModulesGiveEveryTabAPage)
     main.key(Qt::Key_Down);
     EXPECT_TRUE(main.focused(QStringLiteral("addServerButton")));
     main.grab("home-tab");
+}
+
+// The items outside `page` that the scene graph draws: shown (with every parent), not fully
+// transparent, with content of their own.
+QList<QQuickItem*> drawnOutside(QQuickItem* item, QQuickItem* page)
+{
+    QList<QQuickItem*> drawn;
+    if (item == page || !item->isVisible() || item->opacity() <= 0)
+        return drawn;
+    if (item->flags() & QQuickItem::ItemHasContents)
+        drawn.append(item);
+    for (QQuickItem* child : item->childItems())
+        drawn += drawnOutside(child, page);
+    return drawn;
+}
+
+// The timers and animations of the items under `item` that run now, by class and owner.
+// Pages pushed on a stack need not be their stack's QObject children: the walk follows the
+// items, and each item's own objects (its timers, its behaviours and their animations).
+QStringList running(QQuickItem* item)
+{
+    QStringList found;
+    for (QObject* object : item->findChildren<QObject*>()) {
+        const bool clock = object->inherits("QQmlTimer") || object->inherits("QQuickAbstractAnimation");
+        if (clock && object->property("running").toBool()) {
+            const QObject* owner = object->parent();
+            found.append(QString::fromLatin1(object->metaObject()->className()) + QStringLiteral(" in ") +
+                         owner->objectName() + u' ' + QString::fromLatin1(owner->metaObject()->className()));
+        }
+    }
+    for (QQuickItem* child : item->childItems()) {
+        for (const QString& clock : running(child)) {
+            if (!found.contains(clock))
+                found.append(clock);
+        }
+    }
+    return found;
+}
+
+QString names(const QList<QQuickItem*>& items)
+{
+    QStringList named;
+    for (const QQuickItem* item : items)
+        named.append(item->objectName() + u' ' + QString::fromLatin1(item->metaObject()->className()));
+    return named.join(u", ");
+}
+
+// While a video plays, the pages under the player are hidden, not merely covered: nothing
+// outside the player page is drawn under the video. Once the controls hide nothing runs
+// unseen, on the player page or under it (checked paused: the test clip is short, and a
+// closed page would run nothing either). Back on the home page, it draws again.
+TEST(MainWindow, NothingIsDrawnOrRunsUnderThePlayingVideo)
+{
+    MainWindow main(appPageModules());
+    QQuickItem* home = main.top();
+    ASSERT_TRUE(home);
+    ASSERT_FALSE(drawnOutside(main.window()->contentItem(), nullptr).isEmpty());
+
+    auto* navigator = qvariant_cast<QObject*>(read(home, "navigator"));
+    ASSERT_TRUE(navigator);
+    ASSERT_TRUE(QMetaObject::invokeMethod(navigator, "navigate",
+                                          Q_ARG(QVariant, test::ClipServer::shared().multiTrackVideo())));
+    QQuickItem* player = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        player = main.top();
+        return player && player->objectName() == u"playerPage";
+    }));
+    auto* viewModel = qvariant_cast<QObject*>(read(player, "viewModel"));
+    auto* callbacks = qvariant_cast<QObject*>(read(player, "callbacks"));
+    ASSERT_TRUE(viewModel && callbacks);
+    auto* playback = qvariant_cast<QObject*>(read(viewModel, "playbackState"));
+    auto* ui = qvariant_cast<QObject*>(read(viewModel, "uiState"));
+    ASSERT_TRUE(playback && ui);
+    ASSERT_TRUE(
+        test::waitUntil([&] { return read(playback, "isPlaying").toBool(); }, std::chrono::seconds(60)));
+
+    EXPECT_EQ(names(drawnOutside(main.window()->contentItem(), player)).toStdString(), "");
+    EXPECT_FALSE(home->isVisible());
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(callbacks, "pause"));
+    ASSERT_TRUE(test::waitUntil([&] { return !read(playback, "isPlaying").toBool(); }));
+    ui->setProperty("controlsVisible", false);
+    EXPECT_TRUE(test::waitUntil([&] { return running(main.window()->contentItem()).isEmpty(); }))
+        << running(main.window()->contentItem()).join(u"; ").toStdString();
+    EXPECT_EQ(main.top(), player);
+    EXPECT_EQ(names(drawnOutside(main.window()->contentItem(), player)).toStdString(), "");
+    main.grab("paused-under");
+
+    main.key(Qt::Key_Escape);
+    EXPECT_TRUE(test::waitUntil([&] { return main.top() == home && home->isVisible(); }));
 }
 
 TEST(PageModules, ALaterModuleReplacesTheRowsOfAnEarlierOne)

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects as Effects
 import Orvane.Components
 
 // The wide button that ends the sign-in form and the site editor: blue once the form is
@@ -20,19 +19,18 @@ FocusScope {
     width: parent ? parent.width : 440 * unit
     height: label.height + 2 * 8 * unit
 
-    Effects.DropShadow {
-        anchors.fill: fill
-        source: fill
-        color: Qt.rgba(0, 0, 0, 0.2)
-        radius: 5 * button.unit
-        samples: 11
-    }
-
     Rectangle {
         id: fill
 
         anchors.fill: parent
         radius: 8 * button.unit
+
+        // As strong as a blur of the fill: the gray one is see-through.
+        CardShadow {
+            blur: 5 * button.unit
+            opacity: 0.2 * (button.isBlue ? 0.9 : 0.4)
+        }
+
         gradient: Gradient {
             orientation: Gradient.Horizontal
 

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Orvane.Components
 
 // One input row of the sign-in form: a gray symbol and a plain black field laid over its
@@ -24,15 +23,6 @@ FocusScope {
     implicitHeight: card.height
     width: parent ? parent.width : 400 * unit
 
-    // The shadow is a copy behind the card, so the card shows where effects are not drawn.
-    DropShadow {
-        anchors.fill: card
-        source: card
-        color: Qt.rgba(0, 0, 0, 0.1)
-        radius: 3 * row.unit
-        samples: 9
-    }
-
     Rectangle {
         id: card
 
@@ -40,6 +30,11 @@ FocusScope {
         height: 22 * row.unit + 2 * 8 * row.unit
         radius: 8 * row.unit
         color: "white"
+
+        CardShadow {
+            blur: 3 * row.unit
+            opacity: 0.1
+        }
     }
 
     Row {

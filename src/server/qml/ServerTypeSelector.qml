@@ -82,22 +82,19 @@ FocusScope {
             width: 100 * selector.unit
             height: 100 * selector.unit
 
-            // Shadow and tint are copies laid over their sources, so the circle and the
-            // white mark still show where effects are not drawn.
-            DropShadow {
-                anchors.fill: circle
-                source: circle
-                color: Qt.rgba(0, 0, 0, 0.2)
-                radius: 10 * selector.unit
-                samples: 21
-            }
-
+            // The tint is a copy laid over the mark, so the white mark still shows where
+            // effects are not drawn.
             Rectangle {
                 id: circle
 
                 anchors.fill: parent
                 radius: width / 2
                 color: Qt.rgba(1, 1, 1, 0.2)
+
+                // A blur takes the see-through circle's own alpha.
+                DiscShadow {
+                    opacity: 0.2 * circle.color.a
+                }
             }
 
             SymbolImage {
