@@ -100,8 +100,23 @@ void BonjourServiceViewModel::stopScanning()
     ORV_LOG(QStringLiteral("stopScanning()"), QStringLiteral("⏹️ 停止扫描Bonjour服务"));
 }
 
+void BonjourServiceViewModel::setOwnServiceName(const QString& name)
+{
+    if (name == ownServiceName_)
+        return;
+    ownServiceName_ = name;
+    showServices();
+}
+
 void BonjourServiceViewModel::handleDiscoveredServices(const QList<BrowseResult>& results)
 {
+    browsed_ = results;
+    showServices();
+}
+
+void BonjourServiceViewModel::showServices()
+{
+    const QList<BrowseResult>& results = browsed_;
     const QList<BonjourServiceModel>& previous = services_.records();
     QList<BonjourServiceModel> records;
     records.reserve(results.size());
@@ -110,6 +125,8 @@ void BonjourServiceViewModel::handleDiscoveredServices(const QList<BrowseResult>
                            [&](const BonjourServiceModel& record) { return record.id == id; });
     };
     for (const BrowseResult& result : results) {
+        if (!ownServiceName_.isEmpty() && result.endpoint.name == ownServiceName_)
+            continue;
         BonjourServiceModel record(result.endpoint.name, result.endpoint, result.txtRecord);
         // The record of the same name keeps its id and state, so the held peer, a connect
         // under way and the focused row still find it.
