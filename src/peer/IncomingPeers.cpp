@@ -7,7 +7,7 @@ namespace orvane {
 
 namespace {
 
-QPointer<IncomingPeers>& installed()
+QPointer<IncomingPeers>& installedIncoming()
 {
     static QPointer<IncomingPeers> incoming;
     return incoming;
@@ -16,11 +16,17 @@ QPointer<IncomingPeers>& installed()
 } // namespace
 
 IncomingPeers::IncomingPeers(UserDefaults& defaults, NetworkServerService* listener, QObject* parent)
-    : SettingsStore(defaults, parent)
+    : QObject(parent)
+    , defaults_(defaults)
     , listener_(listener)
 {
-    watch(preferenceKey, &IncomingPeers::acceptIncomingChanged);
-    QObject::connect(this, &IncomingPeers::acceptIncomingChanged, this, &IncomingPeers::apply);
+    // Whoever changes it, and on whichever thread: the listener follows on this one.
+    QObject::connect(&defaults_, &UserDefaults::changed, this, [this](const QString& key) {
+        if (key != preferenceKey)
+            return;
+        Q_EMIT acceptIncomingChanged();
+        apply();
+    });
     apply();
 }
 
@@ -32,12 +38,12 @@ IncomingPeers::~IncomingPeers()
 
 IncomingPeers* IncomingPeers::shared()
 {
-    return installed().data();
+    return installedIncoming().data();
 }
 
 void IncomingPeers::installShared(IncomingPeers* incoming)
 {
-    installed() = incoming;
+    installedIncoming() = incoming;
 }
 
 IncomingPeers* IncomingPeers::create(QQmlEngine* engine, QJSEngine*)
@@ -51,12 +57,13 @@ IncomingPeers* IncomingPeers::create(QQmlEngine* engine, QJSEngine*)
 
 bool IncomingPeers::acceptIncoming() const
 {
-    return readBool(preferenceKey, false);
+    // A value of another type is no "yes".
+    return defaults_.boolValue(preferenceKey).value_or(false);
 }
 
 void IncomingPeers::setAcceptIncoming(bool value)
 {
-    write(preferenceKey, value);
+    defaults_.setValue(preferenceKey, value);
 }
 
 void IncomingPeers::apply()

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/storage/UserDefaults.h"
 #include "peer/NetworkServerService.h"
-#include "settings/SettingsStore.h"
 
 #include <QtQml/qqmlregistration.h>
 
@@ -13,7 +13,7 @@ namespace orvane {
 // The viewer's choice to take videos from other installations, kept in the preferences. While
 // it is on the listener runs and is advertised; off withdraws the advertisement and closes
 // every connection. A change made through any path switches the listener. GUI thread only.
-class IncomingPeers : public SettingsStore
+class IncomingPeers : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -48,6 +48,7 @@ Q_SIGNALS:
 private:
     void apply();
 
+    UserDefaults& defaults_;
     NetworkServerService* listener_;
     bool listening_ = false;
 };

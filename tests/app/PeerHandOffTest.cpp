@@ -212,8 +212,9 @@ TEST_F(PeerHandOffTest, ThePeerListLeavesOutThisInstallation)
     Q_EMIT discovery->registrations[0].operation->registered(QStringLiteral("Box"));
     ASSERT_EQ(peerList->records().size(), 1);
     EXPECT_EQ(peerList->records()[0].name, QStringLiteral("Neighbour"));
+    // Withdrawn, it stays left out while the daemon's goodbye goes round.
     wiring->incoming().setAcceptIncoming(false);
-    EXPECT_EQ(peerList->records().size(), 2);
+    EXPECT_EQ(peerList->records().size(), 1);
     peerList->stopScanning();
 }
 

@@ -41,8 +41,9 @@ TEST(PeerHandOffLine, OnlyWholeStreamLinesAreHandedOff)
         SCOPED_TRACE(c.line);
         const std::optional<PeerHandOff> handOff = peerHandOff(QString::fromUtf8(c.line));
         ASSERT_EQ(handOff.has_value(), c.kind.has_value());
-        if (handOff)
+        if (handOff) {
             EXPECT_EQ(handOff->kind, *c.kind);
+        }
     }
     EXPECT_EQ(peerHandOff(QStringLiteral("rtsp://h/live"))->url, QUrl(QStringLiteral("rtsp://h/live")));
 }

@@ -59,7 +59,8 @@ TEST(PeerSheetEndToEnd, APublishedPeerIsConnectedFromTheSheetAndGivenUpWhenItClo
     ASSERT_TRUE(waitUntil([&] { return window.isActive(); }));
     EXPECT_TRUE(viewModel.isScanning());
 
-    // The peer shows with what its record says; Down from the toolbar reaches its row.
+    // The peer shows with what its record says; Down from the toolbar, past the switch, reaches
+    // its row.
     QQuickItem* row = nullptr;
     ASSERT_TRUE(waitUntil(
         [&] {
@@ -71,6 +72,7 @@ TEST(PeerSheetEndToEnd, APublishedPeerIsConnectedFromTheSheetAndGivenUpWhenItClo
         },
         30s));
     EXPECT_EQ(readProperty(row, "platformSymbol").toString(), QStringLiteral("server.rack"));
+    QTest::keyClick(&window, Qt::Key_Down);
     QTest::keyClick(&window, Qt::Key_Down);
     ASSERT_TRUE(waitUntil([&] {
         QQuickItem* button = test::findItem(row, QStringLiteral("rowActionButton"));
