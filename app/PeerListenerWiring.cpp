@@ -17,10 +17,11 @@ PeerListenerWiring::PeerListenerWiring(std::shared_ptr<ServiceDiscovery> discove
     if (peerList) {
         // The name stays left out once withdrawn: the list may still hold it until the
         // daemon's goodbye has gone round.
-        QObject::connect(&listener_, &NetworkServerService::advertisedNameChanged, peerList, [this, peerList] {
-            if (!listener_.advertisedName().isEmpty())
-                peerList->setOwnServiceName(listener_.advertisedName());
-        });
+        QObject::connect(&listener_, &NetworkServerService::advertisedNameChanged, peerList,
+                         [this, peerList] {
+                             if (!listener_.advertisedName().isEmpty())
+                                 peerList->setOwnServiceName(listener_.advertisedName());
+                         });
     }
     IncomingPeers::installShared(&incoming_);
 }

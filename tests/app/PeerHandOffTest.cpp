@@ -61,7 +61,8 @@ protected:
         RouteDestinations::shared().clear();
         registerPageModules(appPageModules(), RootTabs::shared(), RouteDestinations::shared());
         // As main() makes them: the listener before the window, which asks through it.
-        peerList = std::make_unique<BonjourServiceViewModel>(std::make_shared<NetworkClientService>(discovery));
+        peerList =
+            std::make_unique<BonjourServiceViewModel>(std::make_shared<NetworkClientService>(discovery));
         wiring = std::make_unique<PeerListenerWiring>(discovery, peerList.get(), prefs);
         app = std::make_unique<AppWindow>(AppWindow::Options{});
         window = app->window();
@@ -151,7 +152,8 @@ TEST_F(PeerHandOffTest, AnAllowedClipPlaysHereEvenWithAPairedPeer)
     ASSERT_TRUE(waitUntil([&] { return dialog() && dialog()->isVisible(); }));
     EXPECT_EQ(text("peerApprovalAddress"), QStringLiteral("Device: 127.0.0.1"));
     EXPECT_EQ(text("peerApprovalHost"), QStringLiteral("Video from: 127.0.0.1"));
-    ASSERT_TRUE(waitUntil([&] { return focused() == QStringLiteral("denyButton"); })) << focused().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return focused() == QStringLiteral("denyButton"); }))
+        << focused().toStdString();
     test::grabScreen(*window, QStringLiteral("app-peer-approval"));
     // Nothing plays while the question waits.
     EXPECT_EQ(player(), nullptr);

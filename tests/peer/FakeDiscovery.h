@@ -41,8 +41,8 @@ public:
                            [op = op.get()] { Q_EMIT op->addressFound(QHostAddress::LocalHost); });
         return op;
     }
-    std::unique_ptr<DiscoveryOperation> registerService(const QString& name, const QString& type, quint16 port,
-                                                        const TxtRecord& txt) override
+    std::unique_ptr<DiscoveryOperation> registerService(const QString& name, const QString& type,
+                                                        quint16 port, const TxtRecord& txt) override
     {
         auto op = std::make_unique<DiscoveryOperation>();
         registrations.append({name, type, port, txt, op.get()});

@@ -8,10 +8,10 @@
 #include "support/ScreenGrab.h"
 #include "support/Wait.h"
 
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QPointer>
 #include <QQuickWindow>
 #include <QTcpSocket>
 #include <QTest>
@@ -53,7 +53,8 @@ protected:
             return;
         }
         if (!dialog) {
-            QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Peer/PeerApprovalDialog.qml")));
+            QQmlComponent component(&engine,
+                                    QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Peer/PeerApprovalDialog.qml")));
             dialog = qobject_cast<QQuickItem*>(component.beginCreate(engine.rootContext()));
             ASSERT_TRUE(dialog) << component.errorString().toStdString();
             dialog->setParentItem(window.contentItem());
@@ -68,7 +69,10 @@ protected:
         dialog->setProperty("host", listener.approvalHost());
     }
 
-    bool asks() { return waitUntil([&] { return !dialog.isNull(); }); }
+    bool asks()
+    {
+        return waitUntil([&] { return !dialog.isNull(); });
+    }
     void send(const QByteArray& line) { peer.write(line + '\n'); }
     void key(Qt::Key key) { QTest::keyClick(&window, key); }
     QString focused() const

@@ -1,6 +1,7 @@
 // The listener switched on against avahi-daemon: advertised under the host name, found by
 // another installation's client by that name, left out of this installation's own peer list,
-// and handed a clip on a loopback server, which plays once the listener side allows it.
+// and handed a clip on a loopback server, which reaches the URL launcher as its http URL once
+// the listener side allows it.
 #include "peer/BonjourServiceViewModel.h"
 #include "peer/DnsSdServiceDiscovery.h"
 #include "peer/IncomingPeers.h"
