@@ -106,8 +106,9 @@ Window {
             target: window
 
             function onActiveFocusItemChanged() {
-                if (!peerApproval.visible || !peerApproval.dialog || peerApproval.activeFocus
-                        || !window.activeFocusItem)
+                // Not while it closes: the answer is in, and the focus it leaves is no thief.
+                if (!peerApproval.listener || !peerApproval.listener.hasApprovalRequest
+                        || !peerApproval.dialog || peerApproval.activeFocus || !window.activeFocusItem)
                     return
                 peerApproval.returnFocus = window.activeFocusItem
                 peerApproval.dialog.askAgain()

@@ -178,7 +178,9 @@ TEST_F(PeerHandOffTest, DeniedOrSwitchedOffNothingPlays)
     ASSERT_TRUE(waitUntil([&] { return focused() == QStringLiteral("denyButton"); }));
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return dialog() == nullptr; }));
-    EXPECT_TRUE(waitUntil([&] { return focused() == focusBefore; })) << focused().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return focused() == focusBefore; }))
+        << "[" << focused().toStdString() << "] instead of [" << focusBefore.toStdString() << "] "
+        << (window->activeFocusItem() ? window->activeFocusItem()->metaObject()->className() : "none");
 
     // Asked again on the same connection, and Back denies too.
     first->write(clip.toUtf8() + '\n');
