@@ -2,11 +2,11 @@
 
 #include "core/platform/Log.h"
 #include "peer/DnsSdServiceDiscovery.h"
+#include "peer/InstalledInstance.h"
 #include "peer/NetworkClientService.h"
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QQmlEngine>
 
 namespace orvane {
 
@@ -17,12 +17,6 @@ namespace {
 QString shownText(const QString& description)
 {
     return QCoreApplication::translate("Orvane", description.toUtf8().constData());
-}
-
-QPointer<BonjourServiceViewModel>& installed()
-{
-    static QPointer<BonjourServiceViewModel> viewModel;
-    return viewModel;
 }
 
 } // namespace
@@ -45,24 +39,20 @@ BonjourServiceViewModel::~BonjourServiceViewModel() = default;
 
 BonjourServiceViewModel* BonjourServiceViewModel::shared()
 {
-    return installed().data();
+    return installedInstance<BonjourServiceViewModel>().data();
 }
 
 void BonjourServiceViewModel::installShared(BonjourServiceViewModel* viewModel)
 {
-    installed() = viewModel;
+    installedInstance<BonjourServiceViewModel>() = viewModel;
 }
 
 BonjourServiceViewModel* BonjourServiceViewModel::create(QQmlEngine* engine, QJSEngine*)
 {
-    if (BonjourServiceViewModel* viewModel = shared()) {
-        QQmlEngine::setObjectOwnership(viewModel, QQmlEngine::CppOwnership);
-        return viewModel;
-    }
-    auto* own = new BonjourServiceViewModel(
-        std::make_shared<NetworkClientService>(std::make_shared<DnsSdServiceDiscovery>()));
-    own->setParent(engine);
-    return own;
+    return installedOr<BonjourServiceViewModel>(engine, [] {
+        return new BonjourServiceViewModel(
+            std::make_shared<NetworkClientService>(std::make_shared<DnsSdServiceDiscovery>()));
+    });
 }
 
 QString BonjourServiceViewModel::connectedServiceId() const

@@ -1,19 +1,8 @@
 #include "peer/IncomingPeers.h"
 
-#include <QPointer>
-#include <QQmlEngine>
+#include "peer/InstalledInstance.h"
 
 namespace orvane {
-
-namespace {
-
-QPointer<IncomingPeers>& installedIncoming()
-{
-    static QPointer<IncomingPeers> incoming;
-    return incoming;
-}
-
-} // namespace
 
 IncomingPeers::IncomingPeers(UserDefaults& defaults, NetworkServerService* listener, QObject* parent)
     : QObject(parent)
@@ -38,21 +27,18 @@ IncomingPeers::~IncomingPeers()
 
 IncomingPeers* IncomingPeers::shared()
 {
-    return installedIncoming().data();
+    return installedInstance<IncomingPeers>().data();
 }
 
 void IncomingPeers::installShared(IncomingPeers* incoming)
 {
-    installedIncoming() = incoming;
+    installedInstance<IncomingPeers>() = incoming;
 }
 
 IncomingPeers* IncomingPeers::create(QQmlEngine* engine, QJSEngine*)
 {
-    if (IncomingPeers* incoming = shared()) {
-        QQmlEngine::setObjectOwnership(incoming, QQmlEngine::CppOwnership);
-        return incoming;
-    }
-    return new IncomingPeers(UserDefaults::standard(), nullptr, engine);
+    return installedOr<IncomingPeers>(engine,
+                                      [] { return new IncomingPeers(UserDefaults::standard(), nullptr); });
 }
 
 bool IncomingPeers::acceptIncoming() const
