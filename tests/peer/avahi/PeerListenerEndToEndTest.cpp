@@ -2,12 +2,12 @@
 // another installation's client by that name, left out of this installation's own peer list,
 // and handed a clip on a loopback server, which reaches the URL launcher as its http URL once
 // the listener side allows it.
+#include "StartedAvahi.h"
 #include "peer/BonjourServiceViewModel.h"
 #include "peer/DnsSdServiceDiscovery.h"
 #include "peer/IncomingPeers.h"
 #include "peer/NetworkClientService.h"
 #include "player/MobileVideoPlayerHelper.h"
-#include "support/AvahiNamespace.h"
 #include "support/ClipServer.h"
 #include "support/StartTask.h"
 #include "support/Wait.h"
@@ -26,12 +26,8 @@ using test::waitUntil;
 TEST(PeerListenerEndToEnd, AnotherInstallationFindsItByNameAndHandsOffAClip)
 {
     const QString clip = test::ClipServer::shared().smallVideo();
-    std::unique_ptr<test::AvahiNamespace> avahi;
-    try {
-        avahi = std::make_unique<test::AvahiNamespace>();
-    } catch (const std::exception& error) {
-        FAIL() << error.what();
-    }
+    const std::unique_ptr<test::AvahiNamespace> avahi = test::startAvahiNamespace();
+    ASSERT_TRUE(avahi);
 
     // This installation: the switch, its listener, and its own peer list told its name.
     QTemporaryDir folder;

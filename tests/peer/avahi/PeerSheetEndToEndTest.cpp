@@ -1,9 +1,9 @@
 // The service list sheet over the real peer client and avahi-daemon: a loopback peer is
 // published, found, connected with Enter, and given up when it goes away.
+#include "StartedAvahi.h"
 #include "peer/BonjourServiceViewModel.h"
 #include "peer/DnsSdServiceDiscovery.h"
 #include "peer/NetworkClientService.h"
-#include "support/AvahiNamespace.h"
 #include "support/QuickItems.h"
 #include "support/Wait.h"
 
@@ -26,12 +26,8 @@ using test::waitUntil;
 
 TEST(PeerSheetEndToEnd, APublishedPeerIsConnectedFromTheSheetAndGivenUpWhenItCloses)
 {
-    std::unique_ptr<test::AvahiNamespace> avahi;
-    try {
-        avahi = std::make_unique<test::AvahiNamespace>();
-    } catch (const std::exception& error) {
-        FAIL() << error.what();
-    }
+    const std::unique_ptr<test::AvahiNamespace> avahi = test::startAvahiNamespace();
+    ASSERT_TRUE(avahi);
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
     DnsSdServiceDiscovery discovery;
