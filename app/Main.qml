@@ -1,5 +1,7 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Window
+import Orvane.Peer
 import Orvane.Shell
 
 // The root window. Everything is laid out on a 1920×1080 stage that is scaled to fit the
@@ -42,6 +44,74 @@ Window {
                     || event.key === Qt.Key_MediaPause) {
                 RemoteCommands.playPauseCommand()
                 event.accepted = true
+            }
+        }
+    }
+
+    // Another device asks to play something here: over everything (the player, the home
+    // page's sheet) until the viewer answers; then the remote goes back where it was, or to a
+    // page opened meanwhile (the video just allowed).
+    Popup {
+        id: peerApproval
+
+        readonly property NetworkServerService listener: IncomingPeers.listener
+        readonly property Item dialog: contentItem.item
+        property Item returnFocus: null
+
+        objectName: "peerApproval"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: stage.width
+        height: stage.height
+        scale: stage.scale
+        padding: 0
+        background: null
+        modal: true
+        focus: true
+        closePolicy: Popup.NoAutoClose
+        visible: listener !== null && listener.hasApprovalRequest
+        // The dialog dims what is behind it itself.
+        Overlay.modal: Item {}
+
+        onAboutToShow: returnFocus = window.activeFocusItem
+        onClosed: {
+            if (returnFocus && returnFocus.visible)
+                returnFocus.forceActiveFocus()
+            returnFocus = null
+        }
+
+        contentItem: Loader {
+            active: peerApproval.visible
+            focus: true
+            sourceComponent: PeerApprovalDialog {
+                focus: true
+                address: peerApproval.listener.approvalAddress
+                host: peerApproval.listener.approvalHost
+                onAllowed: peerApproval.listener.allow()
+                onDenied: peerApproval.listener.deny()
+            }
+        }
+
+        Connections {
+            target: peerApproval.listener
+
+            function onApprovalChanged() {
+                if (peerApproval.dialog)
+                    peerApproval.dialog.askAgain()
+            }
+        }
+
+        // The question keeps the remote until it is answered.
+        Connections {
+            target: window
+
+            function onActiveFocusItemChanged() {
+                // Not while it closes: the answer is in, and the focus it leaves is no thief.
+                if (!peerApproval.listener || !peerApproval.listener.hasApprovalRequest
+                        || !peerApproval.dialog || peerApproval.activeFocus || !window.activeFocusItem)
+                    return
+                peerApproval.returnFocus = window.activeFocusItem
+                peerApproval.dialog.askAgain()
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "IptvWiring.h"
 #include "OrvaneApp.h"
 #include "PageModules.h"
+#include "PeerListenerWiring.h"
 #include "PlayerWiring.h"
 #include "SharedInstanceRelease.h"
 #include "SignalQuitter.h"
@@ -73,12 +74,14 @@ int main(int argc, char* argv[])
     orvane::wireIptv();
     // The play launchers hand URLs to a connected peer through the one peer client, which
     // holds sockets: it is owned here, so it goes before the application does.
-    const auto peerClient =
-        std::make_shared<orvane::NetworkClientService>(std::make_shared<orvane::DnsSdServiceDiscovery>());
+    const auto discovery = std::make_shared<orvane::DnsSdServiceDiscovery>();
+    const auto peerClient = std::make_shared<orvane::NetworkClientService>(discovery);
     orvane::setPeerClient(peerClient);
     // The peer list of the home page's sheet, over the same client; it goes before the client.
     orvane::BonjourServiceViewModel peerList(peerClient);
     orvane::BonjourServiceViewModel::installShared(&peerList);
+    // Other installations' videos, while the viewer lets them in; it goes before the list.
+    orvane::PeerListenerWiring incomingPeers(discovery, &peerList);
     orvane::SignalQuitter quitter;
     orvane::registerPageModules(orvane::appPageModules(), orvane::RootTabs::shared(),
                                 orvane::RouteDestinations::shared());

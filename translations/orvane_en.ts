@@ -2600,6 +2600,29 @@
     </message>
 </context>
 <context>
+    <name>PeerApprovalDialog</name>
+    <message>
+        <source>peer_request_title</source>
+        <translation>Play a video sent from another device?</translation>
+    </message>
+    <message>
+        <source>peer_request_device</source>
+        <translation>Device: %1</translation>
+    </message>
+    <message>
+        <source>peer_request_source</source>
+        <translation>Video from: %1</translation>
+    </message>
+    <message>
+        <source>deny</source>
+        <translation>Deny</translation>
+    </message>
+    <message>
+        <source>allow</source>
+        <translation>Allow</translation>
+    </message>
+</context>
+<context>
     <name>PlayerContextMenu</name>
     <message>
         <source>unknown</source>
@@ -2760,6 +2783,10 @@
     <message>
         <source>ok</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>allow_incoming_peers</source>
+        <translation>Accept videos from other devices</translation>
     </message>
 </context>
 <context>

@@ -2586,6 +2586,29 @@
     </message>
 </context>
 <context>
+    <name>PeerApprovalDialog</name>
+    <message>
+        <source>peer_request_title</source>
+        <translation>要播放其他设备发送的视频吗？</translation>
+    </message>
+    <message>
+        <source>peer_request_device</source>
+        <translation>设备：%1</translation>
+    </message>
+    <message>
+        <source>peer_request_source</source>
+        <translation>视频来源：%1</translation>
+    </message>
+    <message>
+        <source>deny</source>
+        <translation>拒绝</translation>
+    </message>
+    <message>
+        <source>allow</source>
+        <translation>允许</translation>
+    </message>
+</context>
+<context>
     <name>PlayerContextMenu</name>
     <message>
         <source>unknown</source>
@@ -2746,6 +2769,10 @@
     <message>
         <source>ok</source>
         <translation>确定</translation>
+    </message>
+    <message>
+        <source>allow_incoming_peers</source>
+        <translation>接收其他设备发送的视频</translation>
     </message>
 </context>
 <context>

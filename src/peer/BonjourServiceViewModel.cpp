@@ -2,11 +2,11 @@
 
 #include "core/platform/Log.h"
 #include "peer/DnsSdServiceDiscovery.h"
+#include "peer/InstalledInstance.h"
 #include "peer/NetworkClientService.h"
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QQmlEngine>
 
 namespace orvane {
 
@@ -17,12 +17,6 @@ namespace {
 QString shownText(const QString& description)
 {
     return QCoreApplication::translate("Orvane", description.toUtf8().constData());
-}
-
-QPointer<BonjourServiceViewModel>& installed()
-{
-    static QPointer<BonjourServiceViewModel> viewModel;
-    return viewModel;
 }
 
 } // namespace
@@ -45,24 +39,20 @@ BonjourServiceViewModel::~BonjourServiceViewModel() = default;
 
 BonjourServiceViewModel* BonjourServiceViewModel::shared()
 {
-    return installed().data();
+    return installedInstance<BonjourServiceViewModel>().data();
 }
 
 void BonjourServiceViewModel::installShared(BonjourServiceViewModel* viewModel)
 {
-    installed() = viewModel;
+    installedInstance<BonjourServiceViewModel>() = viewModel;
 }
 
 BonjourServiceViewModel* BonjourServiceViewModel::create(QQmlEngine* engine, QJSEngine*)
 {
-    if (BonjourServiceViewModel* viewModel = shared()) {
-        QQmlEngine::setObjectOwnership(viewModel, QQmlEngine::CppOwnership);
-        return viewModel;
-    }
-    auto* own = new BonjourServiceViewModel(
-        std::make_shared<NetworkClientService>(std::make_shared<DnsSdServiceDiscovery>()));
-    own->setParent(engine);
-    return own;
+    return installedOr<BonjourServiceViewModel>(engine, [] {
+        return new BonjourServiceViewModel(
+            std::make_shared<NetworkClientService>(std::make_shared<DnsSdServiceDiscovery>()));
+    });
 }
 
 QString BonjourServiceViewModel::connectedServiceId() const
@@ -100,8 +90,23 @@ void BonjourServiceViewModel::stopScanning()
     ORV_LOG(QStringLiteral("stopScanning()"), QStringLiteral("⏹️ 停止扫描Bonjour服务"));
 }
 
+void BonjourServiceViewModel::setOwnServiceName(const QString& name)
+{
+    if (name == ownServiceName_)
+        return;
+    ownServiceName_ = name;
+    showServices();
+}
+
 void BonjourServiceViewModel::handleDiscoveredServices(const QList<BrowseResult>& results)
 {
+    browsed_ = results;
+    showServices();
+}
+
+void BonjourServiceViewModel::showServices()
+{
+    const QList<BrowseResult>& results = browsed_;
     const QList<BonjourServiceModel>& previous = services_.records();
     QList<BonjourServiceModel> records;
     records.reserve(results.size());
@@ -110,6 +115,8 @@ void BonjourServiceViewModel::handleDiscoveredServices(const QList<BrowseResult>
                            [&](const BonjourServiceModel& record) { return record.id == id; });
     };
     for (const BrowseResult& result : results) {
+        if (!ownServiceName_.isEmpty() && result.endpoint.name == ownServiceName_)
+            continue;
         BonjourServiceModel record(result.endpoint.name, result.endpoint, result.txtRecord);
         // The record of the same name keeps its id and state, so the held peer, a connect
         // under way and the focused row still find it.

@@ -51,6 +51,9 @@ public:
     // Only the user clears it, by acknowledging the alert.
     Q_INVOKABLE void clearErrorMessage();
     KeepAliveManager& keepAlive() { return keepAliveManager_; }
+    // The name this installation is advertised under (empty while it is not): its own service
+    // is left out of the list.
+    void setOwnServiceName(const QString& name);
 
     Q_INVOKABLE void startScanning();
     Q_INVOKABLE void stopScanning();
@@ -68,6 +71,7 @@ Q_SIGNALS:
 
 private:
     void handleDiscoveredServices(const QList<BrowseResult>& results);
+    void showServices();
     void handleBrowseFailure(const QString& reason);
     void handleConnectionStateChange(KeepAliveState state);
     void updateServiceState(const QUuid& id, const ServiceConnectionState& state);
@@ -83,6 +87,8 @@ private:
     // Connects under way, by record id, so a record rebuilt meanwhile keeps the id they act on.
     QHash<QUuid, QString> connecting_;
     bool isScanning_ = false;
+    QList<BrowseResult> browsed_;
+    QString ownServiceName_;
     std::optional<QString> errorMessage_;
 };
 

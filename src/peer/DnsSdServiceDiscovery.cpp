@@ -154,10 +154,13 @@ std::unique_ptr<DiscoveryOperation> DnsSdServiceDiscovery::registerService(const
 {
     auto operation = std::make_unique<DnsSdOperation>();
     const QByteArray txt = txtRecord.toWire();
-    operation->started(DNSServiceRegister(operation->ref(), 0, kDNSServiceInterfaceIndexAny,
-                                          name.toUtf8().constData(), type.toUtf8().constData(), nullptr,
-                                          nullptr, htons(port), static_cast<uint16_t>(txt.size()),
-                                          txt.constData(), onRegister, operation.get()));
+    // No name (not an empty one, which the daemon refuses): the host name, followed through the
+    // daemon's renames.
+    const QByteArray serviceName = name.toUtf8();
+    operation->started(DNSServiceRegister(
+        operation->ref(), 0, kDNSServiceInterfaceIndexAny, name.isEmpty() ? nullptr : serviceName.constData(),
+        type.toUtf8().constData(), nullptr, nullptr, htons(port), static_cast<uint16_t>(txt.size()),
+        txt.constData(), onRegister, operation.get()));
     return operation;
 }
 

@@ -51,7 +51,7 @@ bool NetworkServerService::startService(quint16 port)
     QObject::connect(registration_.get(), &DiscoveryOperation::registered, this, [this](const QString& name) {
         advertisedName_ = name;
         ORV_LOG(listenerStartFunction, QStringLiteral("✅ 服务发布成功: ") + name);
-        Q_EMIT advertised(name);
+        Q_EMIT advertisedNameChanged();
     });
     QObject::connect(registration_.get(), &DiscoveryOperation::failed, this, [](const QString& error) {
         ORV_LOG(listenerStartFunction, QStringLiteral("❌ 服务发布失败: ") + error);
@@ -70,7 +70,10 @@ void NetworkServerService::withdraw()
     if (registration_ || server_.isListening())
         ORV_LOG(listenerStartFunction, QStringLiteral("⏹️ 服务已取消"));
     registration_.reset();
-    advertisedName_.clear();
+    if (!advertisedName_.isEmpty()) {
+        advertisedName_.clear();
+        Q_EMIT advertisedNameChanged();
+    }
     server_.close();
     stop();
 }

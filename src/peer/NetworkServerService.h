@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QtQml/qqmlregistration.h>
 
 #include <deque>
 #include <functional>
@@ -28,6 +29,10 @@ struct PeerListenerOptions
 class NetworkServerService : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the app makes the one listener")
+    // The name the advertisement holds (the daemon renames on a conflict); empty while none.
+    Q_PROPERTY(QString advertisedName READ advertisedName NOTIFY advertisedNameChanged)
     Q_PROPERTY(bool hasApprovalRequest READ hasApprovalRequest NOTIFY approvalChanged)
     // The asking peer's address and the host of the URL it sent (no path or query).
     Q_PROPERTY(QString approvalAddress READ approvalAddress NOTIFY approvalChanged)
@@ -37,6 +42,7 @@ public:
     using Options = PeerListenerOptions;
     using Opener = std::function<void(const PeerHandOff&)>;
 
+    // An empty `serviceName` advertises under the host name, as the daemon has registered it.
     NetworkServerService(std::shared_ptr<ServiceDiscovery> discovery, QString serviceName,
                          QString serviceType = QStringLiteral("_orvane._tcp"), Options options = {});
     ~NetworkServerService() override;
@@ -51,20 +57,21 @@ public:
     void withdraw();
 
     quint16 port() const { return server_.serverPort(); }
-    // The name the advertisement holds (the daemon renames on a conflict); empty until then.
     QString advertisedName() const { return advertisedName_; }
     int connectionCount() const { return static_cast<int>(connections_.size()); }
 
     bool hasApprovalRequest() const { return !requests_.empty(); }
     QString approvalAddress() const;
     QString approvalHost() const;
+
+public Q_SLOTS:
     // Plays the asked-for URL and trusts its connection while it lasts.
-    Q_INVOKABLE void allow();
-    Q_INVOKABLE void deny();
+    void allow();
+    void deny();
 
 Q_SIGNALS:
     void approvalChanged();
-    void advertised(const QString& name);
+    void advertisedNameChanged();
 
 private:
     struct Connection

@@ -1,6 +1,7 @@
 #include "peer/PeerHandOff.h"
 
 #include "engine/NetworkStreamURL.h"
+#include "shell/DeepLinkResolver.h"
 
 namespace orvane {
 
@@ -27,6 +28,21 @@ std::optional<PeerHandOff> peerHandOff(const QString& line)
     if (const std::optional<QUrl> stream = NetworkStreamURL::parse(line))
         return PeerHandOff{PeerHandOff::Kind::stream, *stream};
     return std::nullopt;
+}
+
+std::function<void(const PeerHandOff&)> peerHandOffOpener(PeerLauncher launch)
+{
+    return [launch = std::move(launch)](const PeerHandOff& handOff) {
+        const auto play = [launch](const QString& url) { launch(url, PlayLaunchOptions{.fromPeer = true}); };
+        const QString url = handOff.url.toString(QUrl::FullyEncoded);
+        if (handOff.kind == PeerHandOff::Kind::stream) {
+            play(url);
+            return;
+        }
+        DeepLinkResolver::Services links = DeepLinkResolver::sharedServices();
+        links.play = play;
+        DeepLinkResolver(std::move(links)).resolve(url);
+    };
 }
 
 } // namespace orvane

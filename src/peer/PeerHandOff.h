@@ -1,8 +1,11 @@
 #pragma once
 
+#include "player/PlayLaunchOptions.h"
+
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 namespace orvane {
@@ -27,5 +30,13 @@ struct PeerHandOff
 // network stream URL itself. Anything else (files, other schemes, routes, blanks around it)
 // is not opened.
 std::optional<PeerHandOff> peerHandOff(const QString& line);
+
+// The URL launcher an allowed hand-off ends at.
+using PeerLauncher = std::function<void(const QString& url, const PlayLaunchOptions& options)>;
+
+// Plays an allowed hand-off: a stream URL goes to `launch` as it is, a link through the app's
+// link resolver, which hands `launch` the stream it names. Both are marked as a peer's, so
+// they play here and are never handed on.
+std::function<void(const PeerHandOff&)> peerHandOffOpener(PeerLauncher launch);
 
 } // namespace orvane

@@ -55,6 +55,7 @@ public:
     virtual std::unique_ptr<DiscoveryOperation> resolve(const ServiceEndpoint& service) = 0;
     // The IPv4 address of a host name (a resolved service's host).
     virtual std::unique_ptr<DiscoveryOperation> queryAddress(const QString& host, quint32 interfaceIndex) = 0;
+    // An empty `name` registers under the host name; `registered` tells the name taken.
     virtual std::unique_ptr<DiscoveryOperation> registerService(const QString& name, const QString& type,
                                                                 quint16 port, const TxtRecord& txtRecord) = 0;
 

@@ -4,9 +4,10 @@ import Orvane.Shell
 import Orvane.Peer
 
 // The other installations found on the local network: start and stop the search, connect to
-// one or disconnect. It owns nothing: it shows the peer list and calls it. Opening it starts
-// a search unless one runs; closing it changes nothing. Keys alone: the toolbar at the top,
-// then the start button or the rows' buttons; Up and Down pass over a row that is connecting.
+// one or disconnect; at the top, whether this one takes videos from them. It owns nothing: it
+// shows the peer list and calls it. Opening it starts a search unless one runs; closing it
+// changes nothing. Keys alone: the toolbar at the top, the switch below it, then the start
+// button or the rows' buttons; Up and Down pass over a row that is connecting.
 FocusScope {
     id: sheet
 
@@ -14,9 +15,12 @@ FocusScope {
 
     // The peer list it shows; the shared one unless a test hands in its own.
     property BonjourServiceViewModel viewModel: BonjourServiceViewModel
+    // The preference of the switch; the shared one unless a test hands in its own.
+    property IncomingPeers incoming: IncomingPeers
     readonly property bool showsList: viewModel.services.count > 0
     readonly property alias toolbar: toolbar
     readonly property alias list: list
+    readonly property alias incomingSwitch: incomingSwitch
 
     signal dismissed()
 
@@ -54,7 +58,12 @@ FocusScope {
         return true
     }
 
-    // Down from the toolbar: the start button or the first row with a button.
+    function enterSwitch() {
+        incomingSwitch.forceActiveFocus()
+        return true
+    }
+
+    // Down from the switch: the start button or the first row with a button.
     function enterContent() {
         if (startButton.visible) {
             startButton.forceActiveFocus()
@@ -71,7 +80,7 @@ FocusScope {
         if (next !== undefined)
             return focusRow(next)
         if (step < 0)
-            return toolbar.enter()
+            return enterSwitch()
         return false
     }
 
@@ -119,7 +128,7 @@ FocusScope {
         anchors.verticalCenter: title.verticalCenter
         downTarget: null
 
-        Keys.onDownPressed: event => event.accepted = sheet.enterContent()
+        Keys.onDownPressed: event => event.accepted = sheet.enterSwitch()
 
         TVToolbarButton {
             objectName: "closeButton"
@@ -139,11 +148,90 @@ FocusScope {
         }
     }
 
+    // Whether other installations may send videos here; each connection still asks first.
+    FocusScope {
+        id: incomingSwitch
+
+        objectName: "incomingSwitch"
+        readonly property bool checked: sheet.incoming.acceptIncoming
+
+        function flip() {
+            sheet.incoming.acceptIncoming = !checked
+        }
+
+        x: 24
+        y: 128
+        width: parent.width - 48
+        height: 80
+
+        Keys.onUpPressed: event => event.accepted = toolbar.enter()
+        Keys.onDownPressed: event => event.accepted = sheet.enterContent()
+        Keys.onReturnPressed: flip()
+        Keys.onEnterPressed: flip()
+
+        Accessible.role: Accessible.CheckBox
+        Accessible.checked: checked
+        Accessible.name: switchLabel.text
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 14
+            color: Qt.rgba(1, 1, 1, incomingSwitch.activeFocus ? 0.14 : 0.06)
+        }
+
+        Text {
+            id: switchLabel
+
+            objectName: "incomingSwitchLabel"
+            x: 24
+            width: parent.width - track.width - 72
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTr("allow_incoming_peers")
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            color: "white"
+            font.family: ThemeFont.family
+            font.pixelSize: FontSize.title
+        }
+
+        Rectangle {
+            id: track
+
+            objectName: "incomingSwitchTrack"
+            anchors.right: parent.right
+            anchors.rightMargin: 24
+            anchors.verticalCenter: parent.verticalCenter
+            width: 84
+            height: 44
+            radius: height / 2
+            color: incomingSwitch.checked ? SystemColor.green : Qt.rgba(1, 1, 1, 0.2)
+
+            Rectangle {
+                x: incomingSwitch.checked ? parent.width - width - 4 : 4
+                anchors.verticalCenter: parent.verticalCenter
+                width: 36
+                height: 36
+                radius: 18
+                color: "white"
+            }
+        }
+
+        FocusRing {
+            anchors.fill: parent
+            shown: incomingSwitch.activeFocus
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            onClicked: incomingSwitch.flip()
+        }
+    }
+
     Item {
         id: content
 
         anchors.fill: parent
-        anchors.topMargin: 140
+        anchors.topMargin: 232
         anchors.bottomMargin: 32
 
         // A LAN holds a handful of installations: every row is made, and the view follows the
@@ -276,7 +364,7 @@ FocusScope {
                 text: qsTr("start_scanning")
                 onClicked: sheet.viewModel.startScanning()
                 onVisibleChanged: if (!visible) Qt.callLater(sheet.keepFocus)
-                Keys.onUpPressed: event => event.accepted = toolbar.enter()
+                Keys.onUpPressed: event => event.accepted = sheet.enterSwitch()
             }
         }
     }

@@ -55,6 +55,26 @@ struct PeerListFixture : ::testing::Test
     BonjourServiceViewModel viewModel{link, {}, sleeper.sleeper()};
 };
 
+TEST_F(PeerListFixture, ThisInstallationsOwnServiceIsLeftOut)
+{
+    const QString idOfB = idOf("B");
+    viewModel.setOwnServiceName(QStringLiteral("A"));
+    ASSERT_EQ(viewModel.records().size(), 1);
+    EXPECT_EQ(viewModel.records()[0].name, QStringLiteral("B"));
+    // Later browse results leave it out too; the others keep their ids.
+    Q_EMIT link->discoveredServices({result("A"), result("B"), result("C")});
+    ASSERT_EQ(viewModel.records().size(), 2);
+    EXPECT_EQ(idOf("B"), idOfB);
+    EXPECT_FALSE(record("A"));
+    // Renamed by the daemon after a conflict: the new name is left out, the old one comes back.
+    viewModel.setOwnServiceName(QStringLiteral("C"));
+    EXPECT_TRUE(record("A"));
+    EXPECT_FALSE(record("C"));
+    // No longer advertised: every service shows.
+    viewModel.setOwnServiceName({});
+    EXPECT_EQ(viewModel.records().size(), 3);
+}
+
 TEST_F(PeerListFixture, DisconnectWithNothingHeldDoesNothing)
 {
     logs.clear();

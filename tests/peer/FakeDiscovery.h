@@ -41,11 +41,24 @@ public:
                            [op = op.get()] { Q_EMIT op->addressFound(QHostAddress::LocalHost); });
         return op;
     }
-    std::unique_ptr<DiscoveryOperation> registerService(const QString&, const QString&, quint16,
-                                                        const TxtRecord&) override
+    std::unique_ptr<DiscoveryOperation> registerService(const QString& name, const QString& type,
+                                                        quint16 port, const TxtRecord& txt) override
     {
-        return std::make_unique<DiscoveryOperation>();
+        auto op = std::make_unique<DiscoveryOperation>();
+        registrations.append({name, type, port, txt, op.get()});
+        return op;
     }
+
+    // A registration asked for; `operation` is null once it was withdrawn.
+    struct Registration
+    {
+        QString name;
+        QString type;
+        quint16 port = 0;
+        TxtRecord txt;
+        QPointer<DiscoveryOperation> operation;
+    };
+    QList<Registration> registrations;
 
     void announce(bool added, const QString& name, quint32 interfaceIndex, bool moreComing)
     {

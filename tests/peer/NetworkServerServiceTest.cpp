@@ -41,10 +41,39 @@ TEST(PeerHandOffLine, OnlyWholeStreamLinesAreHandedOff)
         SCOPED_TRACE(c.line);
         const std::optional<PeerHandOff> handOff = peerHandOff(QString::fromUtf8(c.line));
         ASSERT_EQ(handOff.has_value(), c.kind.has_value());
-        if (handOff)
+        if (handOff) {
             EXPECT_EQ(handOff->kind, *c.kind);
+        }
     }
     EXPECT_EQ(peerHandOff(QStringLiteral("rtsp://h/live"))->url, QUrl(QStringLiteral("rtsp://h/live")));
+}
+
+TEST(PeerHandOffLine, AnAllowedHandOffPlaysHereAsTheStreamItNames)
+{
+    struct Case
+    {
+        const char* line;
+        const char* launched;
+    };
+    const Case cases[] = {
+        {"rtsp://h/live", "rtsp://h/live"},
+        {"http://127.0.0.1:9/a%20b.mp4?api_key=k", "http://127.0.0.1:9/a%20b.mp4?api_key=k"},
+        {"orvane://127.0.0.1:9/a.mp4", "http://127.0.0.1:9/a.mp4"},
+        {"orvanes://h/b.mkv?t=1", "https://h/b.mkv?t=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        QStringList launched;
+        QList<PlayLaunchOptions> options;
+        const auto open = peerHandOffOpener([&](const QString& url, const PlayLaunchOptions& given) {
+            launched.append(url);
+            options.append(given);
+        });
+        open(*peerHandOff(QString::fromUtf8(c.line)));
+        ASSERT_EQ(launched, QStringList{QString::fromUtf8(c.launched)});
+        EXPECT_TRUE(options[0].fromPeer);
+        EXPECT_TRUE(options[0].headers.isEmpty());
+    }
 }
 
 // A listener on loopback over the fake DNS-SD, with an opener that writes down what it gets.

@@ -1,7 +1,10 @@
-// The service list sheet offscreen, driven by keys, over the peer list on a scripted client.
+// The service list sheet offscreen, driven by keys, over the peer list on a scripted client
+// and the switch over a loopback listener.
+#include "FakeDiscovery.h"
 #include "ScriptedPeerLink.h"
 
 #include "peer/BonjourServiceViewModel.h"
+#include "peer/IncomingPeers.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
 #include "support/Wait.h"
@@ -11,6 +14,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -38,6 +42,7 @@ protected:
     void SetUp() override
     {
         BonjourServiceViewModel::installShared(&viewModel);
+        IncomingPeers::installShared(&incoming);
         window.resize(1920, 1080);
         window.setColor(QColor(0x10, 0x14, 0x1c));
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -63,6 +68,7 @@ protected:
     {
         sheet.reset();
         BonjourServiceViewModel::installShared(nullptr);
+        IncomingPeers::installShared(nullptr);
     }
 
     QQuickItem* item(const char* name) const
@@ -120,6 +126,10 @@ protected:
     std::shared_ptr<test::ScriptedPeerLink> link = std::make_shared<test::ScriptedPeerLink>();
     test::ManualSleeper sleeper;
     BonjourServiceViewModel viewModel{link, {}, sleeper.sleeper()};
+    QTemporaryDir folder;
+    UserDefaults prefs{folder.filePath(QStringLiteral("preferences.json"))};
+    NetworkServerService listener{std::make_shared<test::FakeDiscovery>(), QString()};
+    IncomingPeers incoming{prefs, &listener};
     QQmlEngine engine;
     QQuickWindow window;
     std::unique_ptr<QQuickItem> sheet;
@@ -145,9 +155,14 @@ TEST_F(ServiceSheetStage, ScanningThenEmptyThenScanningAgain)
     EXPECT_EQ(readProperty(item("scanButton"), "symbol").toString(), QStringLiteral("arrow.clockwise"));
     test::grabScreen(window, QStringLiteral("peer-sheet-empty"));
 
-    // Both start buttons start a scan.
+    // Both start buttons start a scan; the switch lies between the toolbar and the content.
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusIs(QStringLiteral("incomingSwitch")));
     key(Qt::Key_Down);
     ASSERT_TRUE(focusIs(QStringLiteral("startScanningButton")));
+    key(Qt::Key_Up);
+    ASSERT_TRUE(focusIs(QStringLiteral("incomingSwitch")));
+    key(Qt::Key_Down);
     key(Qt::Key_Return);
     EXPECT_TRUE(viewModel.isScanning());
     EXPECT_EQ(link->count(QStringLiteral("startBrowsing")), 2);
@@ -218,13 +233,14 @@ TEST_F(ServiceSheetStage, RowsInEveryState)
     key(Qt::Key_Down);
     ASSERT_TRUE(focusIs(QStringLiteral("rowActionButton@connect")));
     key(Qt::Key_Up);
-    // Up passes over the connecting row to the toolbar.
-    ASSERT_TRUE(focusIs(QStringLiteral("closeButton")));
+    // Up passes over the connecting row to the switch.
+    ASSERT_TRUE(focusIs(QStringLiteral("incomingSwitch")));
     test::grabScreen(window, QStringLiteral("peer-sheet-connecting"));
 
     // Connected: the button comes back as "disconnect".
     link->settle();
     EXPECT_EQ(text(living, "stateLabel"), QStringLiteral("Connected"));
+    EXPECT_FALSE(incoming.acceptIncoming());
     EXPECT_EQ(text(living, "rowActionButton"), QStringLiteral("Disconnect"));
     key(Qt::Key_Down);
     ASSERT_TRUE(focusIs(QStringLiteral("rowActionButton@Living Room")));
@@ -274,7 +290,50 @@ TEST_F(ServiceSheetStage, RowsInEveryState)
     key(Qt::Key_Down);
     ASSERT_TRUE(focusIs(QStringLiteral("rowActionButton@connect")));
     key(Qt::Key_Up);
+    ASSERT_TRUE(focusIs(QStringLiteral("incomingSwitch")));
+    key(Qt::Key_Up);
     ASSERT_TRUE(focusIs(QStringLiteral("closeButton")));
+}
+
+TEST_F(ServiceSheetStage, TheSwitchAtTheTopLetsOtherDevicesSendVideos)
+{
+    Q_EMIT link->discoveredServices({peer(QStringLiteral("Living Room"), {"platform=linux"})});
+    open();
+    ASSERT_TRUE(focusIs(QStringLiteral("rowActionButton@Living Room")));
+    QQuickItem* incomingSwitch = item("incomingSwitch");
+    ASSERT_TRUE(incomingSwitch);
+    EXPECT_EQ(text(sheet.get(), "incomingSwitchLabel"), QStringLiteral("Accept videos from other devices"));
+    EXPECT_FALSE(readProperty(incomingSwitch, "checked").toBool());
+    EXPECT_FALSE(incoming.isListening());
+
+    // Up from the first row, Enter: the listener runs.
+    key(Qt::Key_Up);
+    ASSERT_TRUE(focusIs(QStringLiteral("incomingSwitch")));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(readProperty(incomingSwitch, "checked").toBool());
+    EXPECT_EQ(prefs.boolValue(IncomingPeers::preferenceKey), true);
+    EXPECT_TRUE(incoming.isListening());
+    EXPECT_NE(listener.port(), 0);
+    test::grabScreen(window, QStringLiteral("peer-sheet-switch-on"));
+
+    // A change made elsewhere shows; Enter switches it back on, then off.
+    prefs.setValue(IncomingPeers::preferenceKey, false);
+    EXPECT_FALSE(readProperty(incomingSwitch, "checked").toBool());
+    EXPECT_FALSE(incoming.isListening());
+    key(Qt::Key_Enter);
+    EXPECT_TRUE(incoming.isListening());
+    key(Qt::Key_Return);
+    EXPECT_FALSE(incoming.isListening());
+    EXPECT_EQ(prefs.boolValue(IncomingPeers::preferenceKey), false);
+
+    // Down goes back to the rows, Up from the switch to the toolbar.
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusIs(QStringLiteral("rowActionButton@Living Room")));
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    ASSERT_TRUE(focusIs(QStringLiteral("closeButton")));
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusIs(QStringLiteral("incomingSwitch")));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
+#include "StartedAvahi.h"
 #include "peer/DnsSdServiceDiscovery.h"
 #include "peer/NetworkClientService.h"
-#include "support/AvahiNamespace.h"
 #include "support/StartTask.h"
 #include "support/Wait.h"
 
@@ -19,11 +19,8 @@ struct DnsSdFixture : ::testing::Test
 {
     void SetUp() override
     {
-        try {
-            avahi = std::make_unique<test::AvahiNamespace>();
-        } catch (const std::exception& error) {
-            FAIL() << error.what();
-        }
+        avahi = test::startAvahiNamespace();
+        ASSERT_TRUE(avahi);
         ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
         QObject::connect(&client, &NetworkClientService::discoveredServices, &client,
                          [this](const QList<BrowseResult>& results) { latest = results; });

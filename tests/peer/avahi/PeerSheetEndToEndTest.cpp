@@ -1,9 +1,9 @@
 // The service list sheet over the real peer client and avahi-daemon: a loopback peer is
 // published, found, connected with Enter, and given up when it goes away.
+#include "StartedAvahi.h"
 #include "peer/BonjourServiceViewModel.h"
 #include "peer/DnsSdServiceDiscovery.h"
 #include "peer/NetworkClientService.h"
-#include "support/AvahiNamespace.h"
 #include "support/QuickItems.h"
 #include "support/Wait.h"
 
@@ -26,12 +26,8 @@ using test::waitUntil;
 
 TEST(PeerSheetEndToEnd, APublishedPeerIsConnectedFromTheSheetAndGivenUpWhenItCloses)
 {
-    std::unique_ptr<test::AvahiNamespace> avahi;
-    try {
-        avahi = std::make_unique<test::AvahiNamespace>();
-    } catch (const std::exception& error) {
-        FAIL() << error.what();
-    }
+    const std::unique_ptr<test::AvahiNamespace> avahi = test::startAvahiNamespace();
+    ASSERT_TRUE(avahi);
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
     DnsSdServiceDiscovery discovery;
@@ -59,7 +55,8 @@ TEST(PeerSheetEndToEnd, APublishedPeerIsConnectedFromTheSheetAndGivenUpWhenItClo
     ASSERT_TRUE(waitUntil([&] { return window.isActive(); }));
     EXPECT_TRUE(viewModel.isScanning());
 
-    // The peer shows with what its record says; Down from the toolbar reaches its row.
+    // The peer shows with what its record says; Down from the toolbar, past the switch, reaches
+    // its row.
     QQuickItem* row = nullptr;
     ASSERT_TRUE(waitUntil(
         [&] {
@@ -71,6 +68,7 @@ TEST(PeerSheetEndToEnd, APublishedPeerIsConnectedFromTheSheetAndGivenUpWhenItClo
         },
         30s));
     EXPECT_EQ(readProperty(row, "platformSymbol").toString(), QStringLiteral("server.rack"));
+    QTest::keyClick(&window, Qt::Key_Down);
     QTest::keyClick(&window, Qt::Key_Down);
     ASSERT_TRUE(waitUntil([&] {
         QQuickItem* button = test::findItem(row, QStringLiteral("rowActionButton"));
