@@ -92,7 +92,8 @@ public:
         std::vector<std::string> environment;
         const QByteArray preload = qgetenv("LD_PRELOAD");
         for (char** variable = environ; *variable; ++variable) {
-            if (std::strncmp(*variable, "LD_PRELOAD=", 11) != 0 && std::strncmp(*variable, "ORVANE_PROBE_", 13) != 0)
+            if (std::strncmp(*variable, "LD_PRELOAD=", 11) != 0 &&
+                std::strncmp(*variable, "ORVANE_PROBE_", 13) != 0)
                 environment.emplace_back(*variable);
         }
         environment.push_back("LD_PRELOAD=" + probe_.toStdString() +
@@ -192,8 +193,8 @@ void print(const char* who, int round, const Figures& figures)
 bool check(const char* what, double value, double target, bool atMost, const char* unit)
 {
     const bool met = value >= 0 && (atMost ? value <= target : value >= target);
-    std::printf("%-44s %10.2f%s  (target %s %.2f%s) %s\n", what, value, unit, atMost ? "<=" : ">=", target, unit,
-                met ? "met" : "NOT MET");
+    std::printf("%-44s %10.2f%s  (target %s %.2f%s) %s\n", what, value, unit, atMost ? "<=" : ">=", target,
+                unit, met ? "met" : "NOT MET");
     return met;
 }
 
@@ -229,12 +230,14 @@ int main(int argc, char* argv[])
     // The children inherit the renderer chosen here.
     if (!chooseRenderer(software ? "software" : nullptr))
         return 1;
-    const QString here = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
+    const QString here =
+        QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
     const QString bare = here + QStringLiteral("/bare_window");
     QTemporaryDir work;
     Runner runner(here + QStringLiteral("/libstart_probe.so"), work.filePath(QStringLiteral("probe")));
     // The first poster the app shows is some item's; the bare window shows one of the same size.
-    const QString picture = server + QStringLiteral("/Items/1001/Images/Primary?maxHeight=338&maxWidth=600&quality=90");
+    const QString picture =
+        server + QStringLiteral("/Items/1001/Images/Primary?maxHeight=338&maxWidth=600&quality=90");
     const QString albumItems = qEnvironmentVariable("ORVANE_START_ALBUM_ITEMS", QStringLiteral("2637"));
 
     std::printf("load average at start: %s\n", qPrintable(loadAverage()));
@@ -247,7 +250,8 @@ int main(int argc, char* argv[])
                 counted.add("app", figures);
         };
         const auto runBare = [&] {
-            const Figures one = runner.run({bare, QStringLiteral("picture"), picture}, QStringLiteral("picture"));
+            const Figures one =
+                runner.run({bare, QStringLiteral("picture"), picture}, QStringLiteral("picture"));
             print("bare window", round, one);
             const Figures grid =
                 runner.run({bare, QStringLiteral("grid"), server, albumItems}, QStringLiteral("grid"));
@@ -278,36 +282,43 @@ int main(int argc, char* argv[])
     const double bareHeld = counted.median("grid.held_fps");
     std::printf("\nmedians of %d rounds (%s)\n", rounds, software ? "software" : "OpenGL");
     std::printf("start -> first frame: app %.0f ms, bare window %.0f ms\n", appFrame, bareFrame);
-    std::printf("start -> first poster: app %.0f ms, bare window's picture %.0f ms; all pictures on home in %.0f ms\n",
+    std::printf("start -> first poster: app %.0f ms, bare window's picture %.0f ms; all pictures on home in "
+                "%.0f ms\n",
                 appPoster, barePoster, counted.median("app.settled"));
     std::printf("resident at rest: app %.1f MiB (decoded pictures on screen %.1f MiB), bare window %.1f MiB "
                 "(its picture %.2f MiB); frames in 20 s at rest: app %.0f, bare %.0f\n",
                 appResident, decoded, bareResident, counted.median("picture.decoded_mib"),
                 counted.median("app.rest_frames"), counted.median("picture.rest_frames"));
-    std::printf("Down on home (%d presses): first frame %.0f ms, settled %.0f ms\n", counted.count("app.home_down_settled"),
-                counted.median("app.home_down_first"), counted.median("app.home_down_settled"));
+    std::printf("Down on home (%d presses): first frame %.0f ms, settled %.0f ms\n",
+                counted.count("app.home_down_settled"), counted.median("app.home_down_first"),
+                counted.median("app.home_down_settled"));
     std::printf("Enter -> detail: first frame %.0f ms, page shown %.0f ms, settled %.0f ms\n",
                 counted.median("app.detail_first"), counted.median("app.detail_shown"),
                 counted.median("app.detail_settled"));
     std::printf("Enter -> album of %.0f items: first frame %.0f ms, page shown %.0f ms, settled %.0f ms\n",
-                counted.median("app.album_items"), counted.median("app.album_first"), counted.median("app.album_shown"),
-                counted.median("app.album_settled"));
+                counted.median("app.album_items"), counted.median("app.album_first"),
+                counted.median("app.album_shown"), counted.median("app.album_settled"));
     std::printf("Down held in the album: app %.1f frames/s (longest gap %.0f ms), bare grid %.1f frames/s "
                 "(longest gap %.0f ms)\n",
                 appHeld, counted.median("app.album_held_gap"), bareHeld, counted.median("grid.held_gap"));
-    std::printf("the probe's own tree walks before the first poster: %.1f ms\n", counted.median("app.probe_walk"));
+    std::printf("the probe's own tree walks before the first poster: %.1f ms\n",
+                counted.median("app.probe_walk"));
     std::printf("load average at the end: %s\n\n", qPrintable(loadAverage()));
 
     const auto ratio = [](double a, double b) { return a < 0 || b <= 0 ? -1 : a / b; };
     bool met = true;
     met &= check("first frame, app / bare window", ratio(appFrame, bareFrame), firstFrameTarget, true, "x");
-    met &= check("first poster, app / bare window", ratio(appPoster, barePoster), firstPosterTarget, true, "x");
-    met &= check("resident, app / (bare window + decoded)", ratio(appResident, bareResident + decoded), memoryTarget,
-                 true, "x");
-    met &= check("Down on home, settled", counted.median("app.home_down_settled"), homeDownTarget, true, " ms");
-    met &= check("Enter -> detail, page's first frame", counted.median("app.detail_shown"), detailTarget, true, " ms");
+    met &=
+        check("first poster, app / bare window", ratio(appPoster, barePoster), firstPosterTarget, true, "x");
+    met &= check("resident, app / (bare window + decoded)", ratio(appResident, bareResident + decoded),
+                 memoryTarget, true, "x");
+    met &=
+        check("Down on home, settled", counted.median("app.home_down_settled"), homeDownTarget, true, " ms");
+    met &= check("Enter -> detail, page's first frame", counted.median("app.detail_shown"), detailTarget,
+                 true, " ms");
     met &= check("Enter -> album, settled", counted.median("app.album_settled"), albumTarget, true, " ms");
-    met &= check("Down held, app / bare grid frames a second", ratio(appHeld, bareHeld), heldTarget, false, "x");
+    met &=
+        check("Down held, app / bare grid frames a second", ratio(appHeld, bareHeld), heldTarget, false, "x");
     if (counted.count("app.failed") || counted.count("picture.failed") || counted.count("grid.failed")) {
         std::printf("some runs failed: see above\n");
         met = false;

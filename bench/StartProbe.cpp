@@ -22,7 +22,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <mutex>
@@ -89,8 +88,9 @@ class Probe : public QObject
 {
 public:
     Probe()
-        : start_(qEnvironmentVariableIsSet("ORVANE_PROBE_START_NS") ? qgetenv("ORVANE_PROBE_START_NS").toLongLong()
-                                                                    : monotonicNs())
+        : start_(qEnvironmentVariableIsSet("ORVANE_PROBE_START_NS")
+                     ? qgetenv("ORVANE_PROBE_START_NS").toLongLong()
+                     : monotonicNs())
         , plan_(qEnvironmentVariable("ORVANE_PROBE_PLAN", QStringLiteral("picture")))
         , album_(qEnvironmentVariable("ORVANE_PROBE_ALBUM"))
         , out_(qEnvironmentVariable("ORVANE_PROBE_OUT"))
@@ -115,9 +115,10 @@ private:
     {
         window_ = window;
         // Both on the render thread while the GUI thread waits (or both on the GUI thread).
-        connect(window, &QQuickWindow::beforeSynchronizing, this, [this] { beforeSync(); },
-                Qt::DirectConnection);
-        connect(window, &QQuickWindow::frameSwapped, this, [this] { swapped(); }, Qt::DirectConnection);
+        connect(
+            window, &QQuickWindow::beforeSynchronizing, this, [this] { beforeSync(); }, Qt::DirectConnection);
+        connect(
+            window, &QQuickWindow::frameSwapped, this, [this] { swapped(); }, Qt::DirectConnection);
         poll_.setInterval(20);
         connect(&poll_, &QTimer::timeout, this, [this] {
             if (step_)
@@ -135,30 +136,51 @@ private:
         bool shown = false;
         const QRectF area = windowArea();
         collect(window_->contentItem(), [&](QQuickItem* item) {
-            if (!shown && item->objectName() == QLatin1String("artworkImage") && statusOf(item) == imageReady &&
-                item->opacity() > 0 && !shownArea(item, area).isEmpty())
+            if (!shown && item->objectName() == QLatin1String("artworkImage") &&
+                statusOf(item) == imageReady && item->opacity() > 0 && !shownArea(item, area).isEmpty())
                 shown = true;
         });
         return shown;
     }
 
+    // Asks `shown` at each frame's synchronisation, when the GUI thread waits, until it holds;
+    // the time of that frame is then in watchedFrame_.
+    void watchFrames(std::function<bool()> shown)
+    {
+        std::lock_guard lock(watchMutex_);
+        watch_ = std::move(shown);
+        watchedInSync_ = false;
+        watchedFrame_ = 0;
+    }
+
     void beforeSync()
     {
-        if (posterFrame_.load() || !wantPoster_.load())
+        std::lock_guard lock(watchMutex_);
+        if (!watch_ || watchedInSync_)
             return;
         const qint64 before = monotonicNs();
-        if (posterShown())
-            posterInSync_ = true;
+        watchedInSync_ = watch_();
         walkNs_ += monotonicNs() - before;
     }
 
     void swapped()
     {
         const qint64 now = monotonicNs();
-        std::lock_guard lock(framesMutex_);
-        frames_.push_back(now);
-        if (posterInSync_ && !posterFrame_.load())
-            posterFrame_ = now;
+        {
+            std::lock_guard lock(framesMutex_);
+            frames_.push_back(now);
+        }
+        std::lock_guard lock(watchMutex_);
+        if (watchedInSync_ && !watchedFrame_) {
+            watchedFrame_ = now;
+            watch_ = nullptr;
+        }
+    }
+
+    qint64 watchedFrame()
+    {
+        std::lock_guard lock(watchMutex_);
+        return watchedFrame_;
     }
 
     std::vector<qint64> framesSince(qint64 from)
@@ -236,7 +258,6 @@ private:
     {
         step_ = nullptr;
         poll_.stop();
-        write("probe_walk", milliseconds(0, walkNs_));
         QFile file(out_);
         if (!out_.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             file.write(lines_);
@@ -262,10 +283,11 @@ private:
 
     void press(Qt::Key key, bool repeat = false)
     {
-        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, QString(), repeat);
+        const QString text = key == Qt::Key_Return ? QStringLiteral("\r") : QString();
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text, repeat);
         QCoreApplication::sendEvent(window_, &down);
         if (!repeat) {
-            QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+            QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
             QCoreApplication::sendEvent(window_, &up);
         }
     }
@@ -279,15 +301,17 @@ private:
         if (plan_ == QLatin1String("grid")) {
             step_ = [this] { settle([this] { holdDown("held"); }); };
         } else {
-            wantPoster_ = true;
+            walkNs_ = 0;
+            watchFrames([this] { return posterShown(); });
             step_ = [this] { waitPoster(); };
         }
     }
 
     void waitPoster()
     {
-        if (const qint64 frame = posterFrame_.load()) {
+        if (const qint64 frame = watchedFrame()) {
             write("first_poster", milliseconds(start_, frame));
+            write("probe_walk", milliseconds(0, walkNs_));
             stepStart_ = monotonicNs();
             step_ = [this] { settle([this] { rest(); }); };
         } else if (overdue(stepStart_, 120)) {
@@ -327,12 +351,11 @@ private:
     void measureKey(const char* name, std::function<bool()> shown, std::function<void()> next)
     {
         stepStart_ = keyAt_;
-        auto shownAt = std::make_shared<qint64>(0);
+        if (shown)
+            watchFrames(shown);
         step_ = [=, this] {
             const std::vector<qint64> frames = framesSince(keyAt_);
-            if (shown && !*shownAt && !frames.empty() && shown())
-                *shownAt = lastFrame();
-            if (frames.empty() || !picturesSettled() || !resting() || (shown && !*shownAt)) {
+            if (frames.empty() || !picturesSettled() || !resting() || (shown && !watchedFrame())) {
                 if (overdue(stepStart_, 60))
                     fail("a key's response did not settle in 60 s");
                 return;
@@ -340,7 +363,7 @@ private:
             const QByteArray key(name);
             write((key + "_first").constData(), milliseconds(keyAt_, frames.front()));
             if (shown)
-                write((key + "_shown").constData(), milliseconds(keyAt_, *shownAt));
+                write((key + "_shown").constData(), milliseconds(keyAt_, watchedFrame()));
             write((key + "_settled").constData(), milliseconds(keyAt_, frames.back()));
             step_ = nullptr;
             next();
@@ -369,7 +392,7 @@ private:
     {
         const QRectF area = windowArea();
         return findItem([&](QQuickItem* item) {
-            return item->objectName() == QLatin1String(name) && item->isVisible() &&
+            return item->objectName() == QLatin1String(name) && item->isVisible() && item->opacity() > 0 &&
                    !shownArea(item, area).isEmpty();
         });
     }
@@ -407,14 +430,15 @@ private:
     {
         keyAt_ = monotonicNs();
         press(Qt::Key_Return);
-        measureKey("detail", [this] { return shownPage("mediaPage") != nullptr; },
-                   [this] {
-                       afterRest([this] {
-                           keyAt_ = monotonicNs();
-                           press(Qt::Key_Escape);
-                           afterRest([this] { openAlbum(); });
-                       });
-                   });
+        measureKey(
+            "detail", [this] { return shownPage("mediaPage") != nullptr; },
+            [this] {
+                afterRest([this] {
+                    keyAt_ = monotonicNs();
+                    press(Qt::Key_Escape);
+                    afterRest([this] { openAlbum(); });
+                });
+            });
     }
 
     void openAlbum()
@@ -438,14 +462,15 @@ private:
         afterRest([this] {
             keyAt_ = monotonicNs();
             press(Qt::Key_Return);
-            measureKey("album", [this] { return shownPage("albumPage") != nullptr; },
-                       [this] {
-                           if (QQuickItem* grid = shownPage("albumGrid")) {
-                               write("album_items", grid->property("count").toDouble());
-                               QMetaObject::invokeMethod(grid, "forceActiveFocus");
-                           }
-                           afterRest([this] { holdDown("album_held"); });
-                       });
+            measureKey(
+                "album", [this] { return shownPage("albumPage") != nullptr; },
+                [this] {
+                    if (QQuickItem* grid = shownPage("albumGrid")) {
+                        write("album_items", grid->property("count").toDouble());
+                        QMetaObject::invokeMethod(grid, "forceActiveFocus");
+                    }
+                    afterRest([this] { holdDown("album_held"); });
+                });
         });
     }
 
@@ -495,9 +520,10 @@ private:
 
     std::mutex framesMutex_;
     std::vector<qint64> frames_;
-    std::atomic<bool> wantPoster_ = false;
-    std::atomic<bool> posterInSync_ = false;
-    std::atomic<qint64> posterFrame_ = 0;
+    std::mutex watchMutex_;
+    std::function<bool()> watch_;
+    bool watchedInSync_ = false;
+    qint64 watchedFrame_ = 0;
     qint64 walkNs_ = 0;
 };
 
