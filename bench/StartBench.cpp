@@ -37,6 +37,7 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -117,8 +118,15 @@ public:
         for (std::string& variable : environment)
             envp.push_back(variable.data());
         envp.push_back(nullptr);
+        // The programs' own logs would bury the figures.
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         pid_t child = 0;
-        if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) {
+        const int started = posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&quiet);
+        if (started != 0) {
             std::fprintf(stderr, "cannot start %s\n", argv[0]);
             return {};
         }
@@ -134,9 +142,14 @@ public:
         }
         Figures figures;
         QFile file(out_);
-        if (stopped || !file.open(QIODevice::ReadOnly))
+        if (stopped || !file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "%s ended (status %d) without its figures\n", argv[0], status);
+            figures["failed"].push_back(1);
             return figures;
+        }
         for (const QByteArray& line : file.readAll().split('\n')) {
+            if (line.startsWith('#'))
+                std::fprintf(stderr, "%s: %s\n", argv[0], line.mid(1).trimmed().constData());
             const QList<QByteArray> parts = line.split(' ');
             if (parts.size() == 2)
                 figures[parts[0].toStdString()].push_back(parts[1].toDouble());

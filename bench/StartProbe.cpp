@@ -121,8 +121,9 @@ private:
             window, &QQuickWindow::frameSwapped, this, [this] { swapped(); }, Qt::DirectConnection);
         poll_.setInterval(20);
         connect(&poll_, &QTimer::timeout, this, [this] {
-            if (step_)
-                step_();
+            // A step replaces itself: the copy keeps what it holds alive while it runs.
+            if (const std::function<void()> step = step_)
+                step();
         });
         poll_.start();
         step_ = [this] { waitFirstFrame(); };
@@ -268,7 +269,7 @@ private:
 
     void fail(const char* why)
     {
-        std::fprintf(stderr, "probe: %s\n", why);
+        lines_ += QByteArray("# ") + why + '\n';
         write("failed", 1);
         finish();
     }
@@ -297,6 +298,8 @@ private:
         if (!lastFrame())
             return;
         write("first_frame", milliseconds(start_, framesSince(0).front()));
+        // No window manager under Xvfb gives the window the keyboard.
+        window_->requestActivate();
         stepStart_ = monotonicNs();
         if (plan_ == QLatin1String("grid")) {
             step_ = [this] { settle([this] { holdDown("held"); }); };
