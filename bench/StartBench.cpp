@@ -121,8 +121,10 @@ public:
         // The programs' own logs would bury the figures.
         posix_spawn_file_actions_t quiet;
         posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const std::string log = (out_ + QStringLiteral(".log")).toStdString();
+        posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_adddup2(&quiet, STDOUT_FILENO, STDERR_FILENO);
         pid_t child = 0;
         const int started = posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&quiet);
@@ -143,7 +145,14 @@ public:
         Figures figures;
         QFile file(out_);
         if (stopped || !file.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "%s ended (status %d) without its figures\n", argv[0], status);
+            std::fprintf(stderr, "%s ended (status %d) without its figures; its log ends:\n", argv[0],
+                         status);
+            QFile logged(QString::fromStdString(log));
+            if (logged.open(QIODevice::ReadOnly)) {
+                const QList<QByteArray> lines = logged.readAll().split('\n');
+                for (qsizetype i = std::max<qsizetype>(0, lines.size() - 8); i < lines.size(); ++i)
+                    std::fprintf(stderr, "  %s\n", lines[i].constData());
+            }
             figures["failed"].push_back(1);
             return figures;
         }
