@@ -307,6 +307,11 @@ int main(int argc, char* argv[])
     std::printf("start -> first poster: app %.0f ms, bare window's picture %.0f ms; all pictures on home in "
                 "%.0f ms\n",
                 appPoster, barePoster, counted.median("app.settled"));
+    std::printf(
+        "processor time of the process to the first frame: app %.0f ms, bare window %.0f ms; to the first "
+        "poster: app %.0f ms, bare window %.0f ms\n",
+        counted.median("app.first_frame_cpu"), counted.median("picture.first_frame_cpu"),
+        counted.median("app.first_poster_cpu"), counted.median("picture.first_poster_cpu"));
     std::printf("resident at rest: app %.1f MiB (decoded pictures on screen %.1f MiB), bare window %.1f MiB "
                 "(its picture %.2f MiB); frames in 20 s at rest: app %.0f, bare %.0f\n",
                 appResident, decoded, bareResident, counted.median("picture.decoded_mib"),

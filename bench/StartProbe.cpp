@@ -40,6 +40,15 @@ qint64 monotonicNs()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// What the whole process has used of the processors: on a loaded machine a steadier measure
+// of start-up than the wall clock.
+double processCpuMs()
+{
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return double(used.tv_sec) * 1e3 + double(used.tv_nsec) / 1e6;
+}
+
 double milliseconds(qint64 from, qint64 to)
 {
     return double(to - from) / 1e6;
@@ -169,11 +178,14 @@ private:
         const qint64 now = monotonicNs();
         {
             std::lock_guard lock(framesMutex_);
+            if (frames_.empty())
+                firstFrameCpu_ = processCpuMs();
             frames_.push_back(now);
         }
         std::lock_guard lock(watchMutex_);
         if (watchedInSync_ && !watchedFrame_) {
             watchedFrame_ = now;
+            watchedCpu_ = processCpuMs();
             watch_ = nullptr;
         }
     }
@@ -298,6 +310,10 @@ private:
         if (!lastFrame())
             return;
         write("first_frame", milliseconds(start_, framesSince(0).front()));
+        {
+            std::lock_guard lock(framesMutex_);
+            write("first_frame_cpu", firstFrameCpu_);
+        }
         // No window manager under Xvfb gives the window the keyboard.
         window_->requestActivate();
         stepStart_ = monotonicNs();
@@ -314,6 +330,10 @@ private:
     {
         if (const qint64 frame = watchedFrame()) {
             write("first_poster", milliseconds(start_, frame));
+            {
+                std::lock_guard lock(watchMutex_);
+                write("first_poster_cpu", watchedCpu_);
+            }
             write("probe_walk", milliseconds(0, walkNs_));
             stepStart_ = monotonicNs();
             step_ = [this] { settle([this] { rest(); }); };
@@ -527,6 +547,8 @@ private:
     std::function<bool()> watch_;
     bool watchedInSync_ = false;
     qint64 watchedFrame_ = 0;
+    double firstFrameCpu_ = 0;
+    double watchedCpu_ = 0;
     qint64 walkNs_ = 0;
 };
 

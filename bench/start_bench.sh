@@ -26,9 +26,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-mkdir -p "$profile/config" "$profile/data" "$profile/cache"
-chmod 700 "$profile"
-export XDG_CONFIG_HOME=$profile/config XDG_DATA_HOME=$profile/data XDG_CACHE_HOME=$profile/cache
+mkdir -p "$profile/config" "$profile/data" "$profile/cache" "$profile/runtime"
+chmod 700 "$profile" "$profile/runtime"
+# A runtime folder of its own too: an app started elsewhere by the same user would otherwise
+# take each start's hand-over and the started app would end at once.
+export XDG_CONFIG_HOME=$profile/config XDG_DATA_HOME=$profile/data XDG_CACHE_HOME=$profile/cache \
+    XDG_RUNTIME_DIR=$profile/runtime
 ORVANE_DEMO_PASSWORD=$(LC_ALL=C tr -dc 'A-Za-z0-9' </dev/urandom | head -c 16 || true)
 export ORVANE_DEMO_PASSWORD
 
