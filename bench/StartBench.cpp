@@ -316,6 +316,8 @@ int main(int argc, char* argv[])
                 "(its picture %.2f MiB); frames in 20 s at rest: app %.0f, bare %.0f\n",
                 appResident, decoded, bareResident, counted.median("picture.decoded_mib"),
                 counted.median("app.rest_frames"), counted.median("picture.rest_frames"));
+    std::printf("decoded pictures the window holds, on screen or not: app %.1f MiB\n",
+                counted.median("app.decoded_all_mib"));
     std::printf("Down on home (%d presses): first frame %.0f ms, settled %.0f ms\n",
                 counted.count("app.home_down_settled"), counted.median("app.home_down_first"),
                 counted.median("app.home_down_settled"));

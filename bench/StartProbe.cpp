@@ -226,15 +226,16 @@ private:
         return settled;
     }
 
-    // The bytes of the decoded pictures on screen, one copy per address and size.
-    qint64 decodedOnScreen()
+    // The bytes of the decoded pictures on screen (or, `anywhere`, of every picture the window
+    // holds), one copy per address and size.
+    qint64 decodedPictures(bool anywhere)
     {
         QHash<QString, qint64> pictures;
         const QRectF area = windowArea();
         const qreal ratio = window_->effectiveDevicePixelRatio();
         collect(window_->contentItem(), [&](QQuickItem* item) {
             if (!item->inherits("QQuickImageBase") || statusOf(item) != imageReady ||
-                shownArea(item, area).isEmpty())
+                (!anywhere && shownArea(item, area).isEmpty()))
                 return;
             const qint64 width = qint64(item->implicitWidth() * ratio);
             const qint64 height = qint64(item->implicitHeight() * ratio);
@@ -361,7 +362,8 @@ private:
         QTimer::singleShot(restSeconds * 1000, this, [this, from] {
             write("rest_frames", double(framesSince(from).size()));
             write("resident_mib", double(residentBytes()) / (1 << 20));
-            write("decoded_mib", double(decodedOnScreen()) / (1 << 20));
+            write("decoded_mib", double(decodedPictures(false)) / (1 << 20));
+            write("decoded_all_mib", double(decodedPictures(true)) / (1 << 20));
             if (plan_ == QLatin1String("home"))
                 navigate();
             else
