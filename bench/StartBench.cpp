@@ -59,13 +59,6 @@ constexpr double heldTarget = 0.9;
 // A program that has not finished its plan by then is stopped and the round fails.
 constexpr int timeoutSeconds = 300;
 
-qint64 monotonicNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
 QString loadAverage()
 {
     QFile file(QStringLiteral("/proc/loadavg"));

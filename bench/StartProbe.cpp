@@ -13,6 +13,8 @@
 // - "grid" (the bare grid): settled, Down held.
 // The program is asked to quit at the end.
 
+#include "BenchClock.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
@@ -32,13 +34,6 @@
 
 namespace orvane::bench {
 namespace {
-
-qint64 monotonicNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
 
 // What the whole process has used of the processors: on a loaded machine a steadier measure
 // of start-up than the wall clock.
