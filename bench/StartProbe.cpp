@@ -130,6 +130,9 @@ private:
                 step();
         });
         poll_.start();
+        // Watched from the start: a picture may come with the first frame.
+        if (plan_ != QLatin1String("grid"))
+            watchFrames([this] { return posterShown(); });
         step_ = [this] { waitFirstFrame(); };
     }
 
@@ -316,8 +319,6 @@ private:
         if (plan_ == QLatin1String("grid")) {
             step_ = [this] { settle([this] { holdDown("held"); }); };
         } else {
-            walkNs_ = 0;
-            watchFrames([this] { return posterShown(); });
             step_ = [this] { waitPoster(); };
         }
     }
