@@ -35,10 +35,12 @@ Column {
             opacity: 0.2
         }
 
-        // The picture rounds its own corners; the badge and the ribbon are cut square.
+        // The picture rounds its own corners; the ribbon, the one part that reaches past the
+        // card, is cut square. Only a card showing it clips.
         CornerRadius {
             anchors.fill: parent
             radius: 12
+            clipsContent: mediaCard.marks.ribbon !== ""
 
             Loader {
                 objectName: "artworkEdge"
@@ -116,6 +118,7 @@ Column {
 
         CardBorder {
             cornerRadius: 12
+            clipsContent: false
 
             ArtworkImage {
                 anchors.fill: parent
@@ -130,6 +133,7 @@ Column {
 
         CornerRadius {
             radius: 12
+            clipsContent: false
 
             ArtworkImage {
                 anchors.fill: parent
