@@ -130,30 +130,27 @@ void collectArtwork(QQuickItem* item, QList<QQuickItem*>& images)
     }
 }
 
+// A screen-filling grid of the items, 8 by 3 cells on screen, showing `cells`.
+QByteArray gridQml(const char* imports, const char* cells)
+{
+    return QByteArray("import QtQuick\n") + imports +
+           "GridView {\n"
+           "    width: 1920; height: 1080\n"
+           "    cellWidth: 240; cellHeight: 400\n"
+           "    cacheBuffer: 0\n"
+           "    property var items: []\n"
+           "    model: items\n" +
+           cells + "}\n";
+}
+
 // The media grid as a page shows it.
-constexpr const char* cardGrid = R"(
-import QtQuick
-import Orvane.Components
-GridView {
-    width: 1920; height: 1080
-    cellWidth: 240; cellHeight: 400
-    cacheBuffer: 0
-    property var items: []
-    model: items
+const QByteArray cardGrid = gridQml("import Orvane.Components\n", R"(
     MediaItemTemplate.style: MediaItemCardStyle {}
     delegate: MediaItemTemplateView { item: modelData }
-}
-)";
+)");
 
 // The anchor: the same grid of posters, each with its title, in plain Qt Quick items.
-constexpr const char* bareGrid = R"(
-import QtQuick
-GridView {
-    width: 1920; height: 1080
-    cellWidth: 240; cellHeight: 400
-    cacheBuffer: 0
-    property var items: []
-    model: items
+const QByteArray bareGrid = gridQml("", R"(
     delegate: Item {
         width: 219; height: 380
         Image {
@@ -173,14 +170,13 @@ GridView {
             font.pixelSize: 28
         }
     }
-}
-)";
+)");
 
 // A grid shown in a window of its own; done when every visible card's poster is ready.
 // Each run has an engine of its own: the image loader's thread keeps the network manager it
 // made first for the engine's whole life, so a network factory (and its disk cache) cannot
 // be swapped under a running engine.
-Figures showGrid(const char* qml, int port, int round, const QString& cacheFolder, int* visibleCount)
+Figures showGrid(const QByteArray& qml, int port, int round, const QString& cacheFolder, int* visibleCount)
 {
     ImageNetworkFactory network(cacheFolder);
     QQmlEngine engine;
@@ -282,7 +278,7 @@ int main(int argc, char* argv[])
     std::vector<qint64> gridGrowth, bareGrowth, directGrowth;
     for (int round = 0; round < rounds; ++round) {
         // Each grid a cold disk cache and addresses of its own; which goes first alternates.
-        const auto show = [&](const char* qml, int run, int* visible) {
+        const auto show = [&](const QByteArray& qml, int run, int* visible) {
             QTemporaryDir cache;
             return showGrid(qml, port, run, cache.filePath(QStringLiteral("images")), visible);
         };
