@@ -211,8 +211,8 @@ Item {
     AppearancesSettings::shared().setShowUnwatchCount(true);
     EXPECT_TRUE(badge->isVisible());
 
-    // The ribbon reaching past the card is cut at its edge; a card without one clips nothing,
-    // so that a row's cards are drawn together.
+    // The ribbon reaching past the card is cut at its edge; nothing around the picture clips,
+    // so that a row's cards are drawn together, with or without a ribbon.
     const auto clipsBetween = [](QQuickItem* item, QQuickItem* card) {
         for (QQuickItem* above = item->parentItem(); above && above != card; above = above->parentItem()) {
             if (above->clip())
@@ -221,13 +221,15 @@ Item {
         return false;
     };
     QQuickItem* ribbon = find(body, "ratingRibbon");
+    QQuickItem* picture = find(body, "artworkImage");
     ASSERT_TRUE(ribbon->isVisible());
     EXPECT_TRUE(clipsBetween(ribbon, first));
+    EXPECT_FALSE(clipsBetween(picture, first));
     AppearancesSettings::shared().setShowMediaRating(false);
     EXPECT_FALSE(ribbon->isVisible());
-    EXPECT_FALSE(clipsBetween(find(body, "artworkImage"), first));
+    EXPECT_FALSE(clipsBetween(picture, first));
     AppearancesSettings::shared().setShowMediaRating(true);
-    EXPECT_TRUE(clipsBetween(ribbon, first));
+    EXPECT_TRUE(ribbon->isVisible());
 
     QQuickItem* edge = find(body, "artworkEdge");
     const auto edgeStroke = [&] { return find(read(edge, "item").value<QQuickItem*>(), "defaultStroke"); };
