@@ -14,9 +14,12 @@
 // - the offscreen layers (items drawn into a texture of their own) on the settled page;
 // - frames drawn and CPU time in 10 s of rest with the carousel paused: target 0 frames and
 //   under 1 % of a core;
-// - Right along a row: the time to the first frame after the key, and to the last frame
-//   before the page rests, against a bare row of pictures of the same size (interleaved):
-//   first frame at most 1.5x the bare row's.
+// - Right along a row: the time to the first frame after the key (split into the key's
+//   handling, the wait for the frame, synchronisation and drawing), and to the last frame
+//   before the page rests, against a bare screen of plain pictures and titles laid out as the
+//   page shows them (interleaved): first frame at most 1.5x the bare screen's. A bare row of
+//   posters alone is measured too, for comparison with earlier figures;
+// - what a frame of each screen costs at rest, drawn again unchanged.
 // On OpenGL (the default; run under `xvfb-run -a -s "-screen 0 1920x1080x24"`) or with
 // `software`, Qt's software scene graph offscreen.
 //
@@ -294,10 +297,22 @@ public:
     explicit FrameLog(QQuickWindow& window)
     {
         clock_.start();
-        connection_ = QObject::connect(&window, &QQuickWindow::frameSwapped, &window,
-                                       [this] { frames_.push_back(clock_.nsecsElapsed()); });
+        const auto stamp = [this](std::vector<qint64>& into) {
+            return [this, &into] { into.push_back(clock_.nsecsElapsed()); };
+        };
+        connections_ = {
+            QObject::connect(&window, &QQuickWindow::frameSwapped, &window, stamp(frames_)),
+            QObject::connect(&window, &QQuickWindow::beforeSynchronizing, &window, stamp(syncs_),
+                             Qt::DirectConnection),
+            QObject::connect(&window, &QQuickWindow::beforeRendering, &window, stamp(renders_),
+                             Qt::DirectConnection),
+        };
     }
-    ~FrameLog() { QObject::disconnect(connection_); }
+    ~FrameLog()
+    {
+        for (const auto& connection : connections_)
+            QObject::disconnect(connection);
+    }
 
     qint64 now() const { return clock_.nsecsElapsed(); }
     int since(qint64 start) const
@@ -323,10 +338,35 @@ public:
         return {double(*first - start) / 1e6, double(frames_.back() - start) / 1e6};
     }
 
+    // Where the first frame after `start` spent its time, up to the points given: the key's
+    // handling up to `handled`, then the wait for the frame, the layout and synchronisation,
+    // and the drawing up to the swap.
+    struct Phases
+    {
+        double handling = 0;
+        double waiting = 0;
+        double synchronising = 0;
+        double drawing = 0;
+    };
+    Phases phases(qint64 start, qint64 handled) const
+    {
+        const auto after = [](const std::vector<qint64>& stamps, qint64 from) {
+            const auto it = std::find_if(stamps.begin(), stamps.end(), [&](qint64 t) { return t >= from; });
+            return it == stamps.end() ? from : *it;
+        };
+        const qint64 sync = after(syncs_, handled);
+        const qint64 render = after(renders_, sync);
+        const qint64 swap = after(frames_, render);
+        return {double(handled - start) / 1e6, double(sync - handled) / 1e6, double(render - sync) / 1e6,
+                double(swap - render) / 1e6};
+    }
+
 private:
     QElapsedTimer clock_;
     std::vector<qint64> frames_;
-    QMetaObject::Connection connection_;
+    std::vector<qint64> syncs_;
+    std::vector<qint64> renders_;
+    std::vector<QMetaObject::Connection> connections_;
 };
 
 struct Response
@@ -335,20 +375,54 @@ struct Response
     std::vector<double> settled;
 };
 
+// The named items from the window down to the one holding the remote's focus.
+QString focusPath(QQuickWindow& window)
+{
+    QStringList names;
+    for (QQuickItem* item = window.activeFocusItem(); item; item = item->parentItem()) {
+        if (!item->objectName().isEmpty())
+            names.prepend(item->objectName());
+    }
+    return names.join(QLatin1Char('/'));
+}
+
 // Presses Right rightPresses times, each once the window rests, and logs the responses.
 void pressRight(QQuickWindow& window, Response& into)
 {
+    std::printf("  Right from %s\n", qPrintable(focusPath(window)));
     FrameLog log(window);
     log.response(log.now());
     for (int press = 0; press < rightPresses; ++press) {
         const qint64 start = log.now();
         QTest::keyClick(&window, Qt::Key_Right);
+        const qint64 handled = log.now();
         const auto [first, settled] = log.response(start);
+        const FrameLog::Phases phases = log.phases(start, handled);
         if (first >= 0) {
             into.first.push_back(first);
             into.settled.push_back(settled);
         }
+        std::printf("    %.1f / %.1f ms (key %.1f, wait %.1f, sync %.1f, draw %.1f)\n", first, settled,
+                    phases.handling, phases.waiting, phases.synchronising, phases.drawing);
     }
+}
+
+// The time to draw the window again unchanged, from the request to the swap: what any frame
+// of this screen costs the renderer, whatever moved. The median of a few.
+double frameCost(QQuickWindow& window)
+{
+    FrameLog log(window);
+    std::vector<double> costs;
+    for (int i = 0; i < 9; ++i) {
+        pause(50);
+        const qint64 start = log.now();
+        window.update();
+        const auto [first, settled] = log.response(start);
+        if (first >= 0)
+            costs.push_back(first);
+    }
+    std::sort(costs.begin(), costs.end());
+    return costs.empty() ? -1 : costs[costs.size() / 2];
 }
 
 struct Run
@@ -360,6 +434,8 @@ struct Run
     int layers = 0;
     int idleFrames = 0;
     double idleCore = 0;
+    // A frame of the page at rest, drawn again unchanged.
+    double frame = 0;
 };
 
 Run showHome(int port, int run, const QString& cacheFolder, Response& right)
@@ -451,6 +527,7 @@ Run showHome(int port, int run, const QString& cacheFolder, Response& right)
     QTest::keyClick(&window, Qt::Key_Down);
     waitFor([&] { return picturesSettled(root.get()); }, 60000);
     pressRight(window, right);
+    figures.frame = frameCost(window);
 
     // At rest, the carousel paused: every fade and move has ended a second later.
     for (CarouselController* controller : root->findChildren<CarouselController*>())
@@ -484,9 +561,67 @@ T median(std::vector<T> values)
     return values[values.size() / 2];
 }
 
-// The anchor: a bare Qt Quick row of the same posters at the card's size, a ring on the
-// current one, scrolled by the view's own highlight.
-void bareRow(int port, int run, const QString& cacheFolder, Response& right)
+// The anchors, in plain Qt Quick: the same posters at the card's size, a ring on the current
+// one, Right moving along the first row, scrolled by the view's own highlight.
+// - a bare row: one row of posters alone;
+// - a bare screen: what the home page shows at that moment, in the same places: rows of
+//   posters each with its title below, under the row's name, the first row at the top.
+// The first frame after a key is a whole new frame of what is on screen, so only an anchor
+// that shows as much draws as much.
+enum class Anchor
+{
+    row,
+    screen
+};
+
+QByteArray anchorQml(Anchor anchor, int port, int run)
+{
+    const QString poster =
+        QStringLiteral("Image { objectName: 'artworkImage'; x: 8; y: 8; width: 219; height: 332\n"
+                       "  asynchronous: true; fillMode: Image.PreserveAspectCrop\n"
+                       "  sourceSize: Qt.size(219, 332)\n"
+                       "  source: 'http://127.0.0.1:%1/%2/bare' + row + '/' + index + '/primary.png' }\n")
+            .arg(port)
+            .arg(run);
+    const QString ring =
+        QStringLiteral("Rectangle { anchors.fill: parent; color: 'transparent'; radius: 12\n"
+                       "  border.width: 5\n"
+                       "  border.color: parent.ListView.isCurrentItem ? 'white' : 'transparent' }\n");
+    if (anchor == Anchor::row) {
+        return (QStringLiteral("import QtQuick\n"
+                               "ListView { width: 1920; height: 1080; focus: true; property int row: 0\n"
+                               "  orientation: ListView.Horizontal; spacing: 24\n"
+                               "  model: 20; highlightMoveDuration: 300\n"
+                               "  delegate: Item { width: 235; height: 348\n") +
+                poster + ring + QStringLiteral("  }\n}\n"))
+            .toUtf8();
+    }
+    // The home page's rows: a 28-pixel name in a 72-pixel header, 16 below it the strip of
+    // cards (8 of padding around each poster, its title under it), 32 between rows; the first
+    // strip 60 from the top, as the page scrolls it.
+    return (QStringLiteral("import QtQuick\n"
+                           "FocusScope { width: 1920; height: 1080\n"
+                           "  Column { y: -28; spacing: 32\n"
+                           "    Repeater { model: 3\n"
+                           "      Column { required property int index; readonly property int row: index\n"
+                           "        spacing: 16; width: 1920\n"
+                           "        Text { x: 80; height: 72; verticalAlignment: Text.AlignVCenter\n"
+                           "          text: 'Library ' + row; color: 'white'\n"
+                           "          font.pixelSize: 28; font.weight: Font.DemiBold }\n"
+                           "        ListView { width: 1920; height: 392; focus: row === 0\n"
+                           "          orientation: ListView.Horizontal; spacing: 12; leftMargin: 72\n"
+                           "          model: 20; highlightMoveDuration: 200; cacheBuffer: 0\n"
+                           "          delegate: Item { width: 235; height: 392\n") +
+            poster +
+            QStringLiteral("            Text { x: 13; y: 344; width: 209; topPadding: 4; text: 'Library ' + "
+                           "row + ' ' + index\n"
+                           "              horizontalAlignment: Text.AlignHCenter; elide: Text.ElideRight\n"
+                           "              color: 'white'; font.pixelSize: 20 }\n") +
+            ring + QStringLiteral("          }\n        }\n      }\n    }\n  }\n}\n"))
+        .toUtf8();
+}
+
+void bareAnchor(Anchor anchor, int port, int run, const QString& cacheFolder, Response& right, double* frame)
 {
     ImageNetworkFactory network(cacheFolder);
     QQmlEngine engine;
@@ -494,25 +629,7 @@ void bareRow(int port, int run, const QString& cacheFolder, Response& right)
     QQuickWindow window;
     window.resize(stage.size().toSize());
     QQmlComponent component(&engine);
-    component.setData(
-        QStringLiteral(
-            "import QtQuick\n"
-            "ListView { width: 1920; height: 1080; focus: true\n"
-            "  orientation: ListView.Horizontal; spacing: 40\n"
-            "  model: 20; highlightMoveDuration: 300\n"
-            "  delegate: Item { width: 219; height: 332\n"
-            "    Image { objectName: 'artworkImage'; anchors.fill: parent\n"
-            "      asynchronous: true; fillMode: Image.PreserveAspectCrop\n"
-            "      sourceSize: Qt.size(219, 332)\n"
-            "      source: 'http://127.0.0.1:%1/%2/bare/' + index + '/primary.png' }\n"
-            "    Rectangle { anchors.fill: parent; color: 'transparent'; radius: 12\n"
-            "      border.width: 5; border.color: parent.ListView.isCurrentItem ? 'white' : 'transparent' }\n"
-            "  }\n"
-            "}\n")
-            .arg(port)
-            .arg(run)
-            .toUtf8(),
-        QUrl(QStringLiteral("bareRow.qml")));
+    component.setData(anchorQml(anchor, port, run), QUrl(QStringLiteral("bareAnchor.qml")));
     std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
     if (!root) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
@@ -525,6 +642,7 @@ void bareRow(int port, int run, const QString& cacheFolder, Response& right)
     waitFor([&] { return picturesSettled(root.get()); }, 60000);
     pause(300);
     pressRight(window, right);
+    *frame = frameCost(window);
 }
 
 } // namespace
@@ -572,7 +690,11 @@ int main(int argc, char* argv[])
     std::vector<int> idleFrames;
     std::vector<double> idleCore;
     Response homeRight;
-    Response bareRight;
+    Response bareRowRight;
+    Response bareScreenRight;
+    std::vector<double> homeFrame;
+    std::vector<double> bareRowFrame;
+    std::vector<double> bareScreenFrame;
     std::vector<qint64> largeGrowth;
     std::vector<qint64> cardGrowth;
     for (int round = 0; round < rounds; ++round) {
@@ -586,28 +708,46 @@ int main(int argc, char* argv[])
                         figures.rows, static_cast<long long>(figures.growth / 1024));
             std::printf("  %d offscreen layers; at rest %d frames in %d s, GUI thread %.1f %% of a core\n",
                         figures.layers, figures.idleFrames, restMilliseconds / 1000, figures.idleCore * 100);
+            std::printf("  a frame of the page at rest: %.1f ms\n", figures.frame);
             std::fflush(stdout);
+            homeFrame.push_back(figures.frame);
             frames.push_back(figures.frames);
             layers.push_back(figures.layers);
             idleFrames.push_back(figures.idleFrames);
             idleCore.push_back(figures.idleCore);
             (largeRun ? largeGrowth : cardGrowth).push_back(figures.growth);
         }
-        QTemporaryDir cache;
-        bareRow(port, 2 * round + 1, cache.filePath(QStringLiteral("images")), bareRight);
+        for (const Anchor anchor : {Anchor::row, Anchor::screen}) {
+            QTemporaryDir cache;
+            double frame = 0;
+            bareAnchor(anchor, port, 2 * round + 1, cache.filePath(QStringLiteral("images")),
+                       anchor == Anchor::row ? bareRowRight : bareScreenRight, &frame);
+            std::printf("round %d, bare %s: a frame at rest %.1f ms\n", round + 1,
+                        anchor == Anchor::row ? "row" : "screen", frame);
+            std::fflush(stdout);
+            (anchor == Anchor::row ? bareRowFrame : bareScreenFrame).push_back(frame);
+        }
     }
     const int worstFrames = *std::max_element(frames.begin(), frames.end());
     const double memoryRatio = double(median(largeGrowth)) / double(std::max<qint64>(1, median(cardGrowth)));
-    const double firstRatio = median(homeRight.first) / std::max(0.1, median(bareRight.first));
+    const auto ratio = [](double value, double anchor) { return value / std::max(0.1, anchor); };
+    const double firstRatio = ratio(median(homeRight.first), median(bareScreenRight.first));
     std::printf("offscreen layers on the page: %d; at rest: %d frames in %d s (target %d), %.1f %% of a core "
                 "(target < %.0f %%)\n",
                 median(layers), median(idleFrames), restMilliseconds / 1000, idleFrameTarget,
                 median(idleCore) * 100, idleCoreTarget * 100);
-    std::printf("Right along a row: first frame %.1f ms, settled %.1f ms; bare row %.1f / %.1f ms; "
+    std::printf("Right along a row: first frame %.1f ms, settled %.1f ms; bare screen %.1f / %.1f ms; "
                 "first frame %.2fx (target <= %.1f), settled %.2fx\n",
-                median(homeRight.first), median(homeRight.settled), median(bareRight.first),
-                median(bareRight.settled), firstRatio, firstFrameRatioTarget,
-                median(homeRight.settled) / std::max(0.1, median(bareRight.settled)));
+                median(homeRight.first), median(homeRight.settled), median(bareScreenRight.first),
+                median(bareScreenRight.settled), firstRatio, firstFrameRatioTarget,
+                ratio(median(homeRight.settled), median(bareScreenRight.settled)));
+    std::printf("  bare row alone %.1f / %.1f ms: first frame %.2fx, settled %.2fx\n",
+                median(bareRowRight.first), median(bareRowRight.settled),
+                ratio(median(homeRight.first), median(bareRowRight.first)),
+                ratio(median(homeRight.settled), median(bareRowRight.settled)));
+    std::printf("a frame at rest: home %.1f ms, bare screen %.1f ms (%.2fx), bare row %.1f ms (%.2fx)\n",
+                median(homeFrame), median(bareScreenFrame), ratio(median(homeFrame), median(bareScreenFrame)),
+                median(bareRowFrame), ratio(median(homeFrame), median(bareRowFrame)));
     const bool met = worstFrames <= frameTarget && memoryRatio <= memoryTarget &&
                      median(idleFrames) <= idleFrameTarget && median(idleCore) < idleCoreTarget &&
                      firstRatio <= firstFrameRatioTarget;

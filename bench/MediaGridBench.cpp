@@ -1,6 +1,9 @@
 // A screen of media cards: a grid of 300 cards whose posters are 2000 × 3000 JPEGs served
 // from 127.0.0.1, measured until every visible poster shows, with the growth of resident
-// memory; against QImageReader decoding the same files at the card's size, in the same run.
+// memory. Against two anchors in the same round: the same grid of plain Qt Quick pictures
+// and titles (the same download, decode, upload and drawing, without the cards: the target,
+// at most 1.5x in time and memory), and QImageReader decoding the same files at the card's
+// size (the decode alone, for scale).
 //
 // On OpenGL (the default; run under `xvfb-run -a -s "-screen 0 1920x1080x24"`) or with
 // `software`, Qt's software scene graph offscreen.
@@ -127,11 +130,53 @@ void collectArtwork(QQuickItem* item, QList<QQuickItem*>& images)
     }
 }
 
-// The grid as a page shows it; done when every visible card's poster is ready. Each round
-// has an engine of its own: the image loader's thread keeps the network manager it made
-// first for the engine's whole life, so a network factory (and its disk cache) cannot be
-// swapped under a running engine.
-Figures showGrid(int port, int round, const QString& cacheFolder, int* visibleCount)
+// A screen-filling grid of the items, 8 by 3 cells on screen, showing `cells`.
+QByteArray gridQml(const char* imports, const char* cells)
+{
+    return QByteArray("import QtQuick\n") + imports +
+           "GridView {\n"
+           "    width: 1920; height: 1080\n"
+           "    cellWidth: 240; cellHeight: 400\n"
+           "    cacheBuffer: 0\n"
+           "    property var items: []\n"
+           "    model: items\n" +
+           cells + "}\n";
+}
+
+// The media grid as a page shows it.
+const QByteArray cardGrid = gridQml("import Orvane.Components\n", R"(
+    MediaItemTemplate.style: MediaItemCardStyle {}
+    delegate: MediaItemTemplateView { item: modelData }
+)");
+
+// The anchor: the same grid of posters, each with its title, in plain Qt Quick items.
+const QByteArray bareGrid = gridQml("", R"(
+    delegate: Item {
+        width: 219; height: 380
+        Image {
+            objectName: "artworkImage"
+            width: 219; height: 332
+            asynchronous: true
+            fillMode: Image.PreserveAspectCrop
+            sourceSize: Qt.size(219, 332)
+            source: modelData.primaryImage
+        }
+        Text {
+            y: 340; width: 219
+            text: modelData.title
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            color: "white"
+            font.pixelSize: 28
+        }
+    }
+)");
+
+// A grid shown in a window of its own; done when every visible card's poster is ready.
+// Each run has an engine of its own: the image loader's thread keeps the network manager it
+// made first for the engine's whole life, so a network factory (and its disk cache) cannot
+// be swapped under a running engine.
+Figures showGrid(const QByteArray& qml, int port, int round, const QString& cacheFolder, int* visibleCount)
 {
     ImageNetworkFactory network(cacheFolder);
     QQmlEngine engine;
@@ -140,29 +185,23 @@ Figures showGrid(int port, int round, const QString& cacheFolder, int* visibleCo
     QQuickWindow window;
     window.resize(1920, 1080);
     QQmlComponent component(&engine);
-    component.setData(R"(
-import QtQuick
-import Orvane.Components
-GridView {
-    width: 1920; height: 1080
-    cellWidth: 240; cellHeight: 400
-    cacheBuffer: 0
-    property var items: []
-    model: items
-    MediaItemTemplate.style: MediaItemCardStyle {}
-    delegate: MediaItemTemplateView { item: modelData }
-}
-)",
-                      QUrl(QStringLiteral("grid.qml")));
+    component.setData(qml, QUrl(QStringLiteral("grid.qml")));
     std::unique_ptr<QQuickItem> grid(qobject_cast<QQuickItem*>(component.create()));
     if (!grid) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
         std::exit(1);
     }
     grid->setParentItem(window.contentItem());
+    // The growth counted is that of the cards and their posters, not of the engine, the
+    // window and its buffers, which every page pays whatever it shows: the empty window has
+    // drawn a frame before the reading.
+    bool drawn = false;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { drawn = true; });
     window.show();
-    // The growth counted is that of the cards and their posters, not of the engine and the
-    // empty page, which every page pays whatever it shows.
+    QElapsedTimer waiting;
+    waiting.start();
+    while (!drawn && waiting.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     QCoreApplication::processEvents();
     malloc_trim(0);
     const qint64 before = resident();
@@ -235,29 +274,54 @@ int main(int argc, char* argv[])
     const int port = server.bind_to_any_port("127.0.0.1");
     std::thread serving([&] { server.listen_after_bind(); });
 
-    std::vector<double> gridTimes, directTimes;
-    std::vector<qint64> gridGrowth, directGrowth;
+    std::vector<double> gridTimes, bareTimes, directTimes;
+    std::vector<qint64> gridGrowth, bareGrowth, directGrowth;
     for (int round = 0; round < rounds; ++round) {
-        QTemporaryDir cache; // a cold disk cache each round
+        // Each grid a cold disk cache and addresses of its own; which goes first alternates.
+        const auto show = [&](const QByteArray& qml, int run, int* visible) {
+            QTemporaryDir cache;
+            return showGrid(qml, port, run, cache.filePath(QStringLiteral("images")), visible);
+        };
         int visible = 0;
-        const Figures grid = showGrid(port, round, cache.filePath(QStringLiteral("images")), &visible);
+        int bareVisible = 0;
+        Figures grid;
+        Figures bare;
+        if (round % 2 == 0) {
+            grid = show(cardGrid, 2 * round, &visible);
+            bare = show(bareGrid, 2 * round + 1, &bareVisible);
+        } else {
+            bare = show(bareGrid, 2 * round + 1, &bareVisible);
+            grid = show(cardGrid, 2 * round, &visible);
+        }
         const Figures direct = decodeDirectly(posters, visible);
-        std::printf(
-            "round %d: %d visible posters; grid %.1f ms, +%lld KiB; QImageReader %.1f ms, +%lld KiB\n",
-            round + 1, visible, grid.milliseconds, grid.growth / 1024, direct.milliseconds,
-            direct.growth / 1024);
+        std::printf("round %d: %d visible posters; grid %.1f ms, +%lld KiB; bare grid (%d posters) %.1f ms, "
+                    "+%lld KiB; QImageReader %.1f ms, +%lld KiB\n",
+                    round + 1, visible, grid.milliseconds, grid.growth / 1024, bareVisible, bare.milliseconds,
+                    bare.growth / 1024, direct.milliseconds, direct.growth / 1024);
+        std::fflush(stdout);
         gridTimes.push_back(grid.milliseconds);
+        bareTimes.push_back(bare.milliseconds);
         directTimes.push_back(direct.milliseconds);
         gridGrowth.push_back(grid.growth);
+        bareGrowth.push_back(bare.growth);
         directGrowth.push_back(direct.growth);
     }
     const auto median = [](auto values) {
         std::sort(values.begin(), values.end());
         return values[values.size() / 2];
     };
-    const double timeRatio = median(gridTimes) / median(directTimes);
-    const double memoryRatio = double(median(gridGrowth)) / double(std::max<qint64>(1, median(directGrowth)));
-    std::printf("median: time %.2fx (target <= 2), memory %.2fx (target <= 1.5)\n", timeRatio, memoryRatio);
+    const auto ratio = [](double value, double anchor) { return value / std::max(1.0, anchor); };
+    const double timeRatio = ratio(median(gridTimes), median(bareTimes));
+    const double memoryRatio = ratio(double(median(gridGrowth)), double(median(bareGrowth)));
+    std::printf(
+        "median: grid %.1f ms, +%lld KiB; bare grid %.1f ms, +%lld KiB; QImageReader %.1f ms, +%lld KiB\n",
+        median(gridTimes), median(gridGrowth) / 1024, median(bareTimes), median(bareGrowth) / 1024,
+        median(directTimes), median(directGrowth) / 1024);
+    std::printf("against the bare grid: time %.2fx, memory %.2fx (targets <= 1.5) %s; "
+                "against decoding alone: time %.2fx, memory %.2fx\n",
+                timeRatio, memoryRatio, timeRatio <= 1.5 && memoryRatio <= 1.5 ? "met" : "NOT MET",
+                ratio(median(gridTimes), median(directTimes)),
+                ratio(double(median(gridGrowth)), double(median(directGrowth))));
 
     server.stop();
     serving.join();

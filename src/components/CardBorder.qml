@@ -11,6 +11,8 @@ Item {
     property real cornerRadius: 12
     // A RoundedCornerShape (or any item) drawn over the content; null for the default one.
     property Component stroke: null
+    // Off when the content stays inside the card (see CornerRadius).
+    property alias clipsContent: edgeClip.clipsContent
 
     CornerRadius {
         id: edgeClip

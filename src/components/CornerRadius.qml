@@ -15,6 +15,10 @@ Item {
     property real radius: 12
     property int corners: RoundedCorner.allCorners
     property bool masked: false
+    // Whether content reaching past the rectangle is cut. A clip parts the content from its
+    // neighbours' when drawing (each clipped card is drawn on its own, not batched with the
+    // others in its row), so content that stays inside turns it off.
+    property bool clipsContent: true
     // Whether the mask is in effect.
     readonly property bool clipping: masked && GraphicsInfo.api !== GraphicsInfo.Software
                                      && GraphicsInfo.api !== GraphicsInfo.Unknown
@@ -23,7 +27,7 @@ Item {
         id: holder
 
         anchors.fill: parent
-        clip: true
+        clip: cornerClip.clipsContent
         layer.enabled: cornerClip.clipping
         layer.smooth: true
         layer.effect: OpacityMask {

@@ -35,10 +35,13 @@ Column {
             opacity: 0.2
         }
 
-        // The picture rounds its own corners; the badge and the ribbon are cut square.
+        // The picture rounds its own corners and nothing else leaves the card but the ribbon,
+        // which clips on its own: a clip around the picture would keep each card out of its
+        // neighbours' batches.
         CornerRadius {
             anchors.fill: parent
             radius: 12
+            clipsContent: false
 
             Loader {
                 objectName: "artworkEdge"
@@ -69,27 +72,34 @@ Column {
                 }
             }
 
-            Rectangle {
-                objectName: "ratingRibbon"
+            // Cut square at the card's edge.
+            Item {
+                anchors.fill: parent
+                clip: true
                 visible: mediaCard.marks.ribbon !== ""
-                x: -15
-                y: parent.height - height + 3
-                width: Math.max(mediaCard.ribbonMinimumWidth, ribbonText.implicitWidth + 12)
-                height: ribbonText.implicitHeight + 12
-                rotation: 45
-                color: SystemColor.withOpacity(SystemColor.orange, 0.75)
 
-                Text {
-                    id: ribbonText
+                Rectangle {
+                    objectName: "ratingRibbon"
+                    visible: mediaCard.marks.ribbon !== ""
+                    x: -15
+                    y: parent.height - height + 3
+                    width: Math.max(mediaCard.ribbonMinimumWidth, ribbonText.implicitWidth + 12)
+                    height: ribbonText.implicitHeight + 12
+                    rotation: 45
+                    color: SystemColor.withOpacity(SystemColor.orange, 0.75)
 
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    y: 4
-                    text: mediaCard.marks.ribbon
-                    textFormat: Text.PlainText
-                    color: "white"
-                    font.family: ThemeFont.family
-                    font.pixelSize: FontSize.caption
-                    font.weight: Font.Medium
+                    Text {
+                        id: ribbonText
+
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        y: 4
+                        text: mediaCard.marks.ribbon
+                        textFormat: Text.PlainText
+                        color: "white"
+                        font.family: ThemeFont.family
+                        font.pixelSize: FontSize.caption
+                        font.weight: Font.Medium
+                    }
                 }
             }
         }
@@ -116,6 +126,7 @@ Column {
 
         CardBorder {
             cornerRadius: 12
+            clipsContent: false
 
             ArtworkImage {
                 anchors.fill: parent
@@ -130,6 +141,7 @@ Column {
 
         CornerRadius {
             radius: 12
+            clipsContent: false
 
             ArtworkImage {
                 anchors.fill: parent

@@ -210,11 +210,33 @@ Item {
     EXPECT_FALSE(badge->isVisible());
     AppearancesSettings::shared().setShowUnwatchCount(true);
     EXPECT_TRUE(badge->isVisible());
+
+    // The ribbon reaching past the card is cut at its edge; nothing around the picture clips,
+    // so that a row's cards are drawn together, with or without a ribbon.
+    const auto clipsBetween = [](QQuickItem* item, QQuickItem* card) {
+        for (QQuickItem* above = item->parentItem(); above && above != card; above = above->parentItem()) {
+            if (above->clip())
+                return true;
+        }
+        return false;
+    };
+    QQuickItem* ribbon = find(body, "ratingRibbon");
+    QQuickItem* picture = find(body, "artworkImage");
+    ASSERT_TRUE(ribbon->isVisible());
+    EXPECT_TRUE(clipsBetween(ribbon, first));
+    EXPECT_FALSE(clipsBetween(picture, first));
+    AppearancesSettings::shared().setShowMediaRating(false);
+    EXPECT_FALSE(ribbon->isVisible());
+    EXPECT_FALSE(clipsBetween(picture, first));
+    AppearancesSettings::shared().setShowMediaRating(true);
+    EXPECT_TRUE(ribbon->isVisible());
+
     QQuickItem* edge = find(body, "artworkEdge");
     const auto edgeStroke = [&] { return find(read(edge, "item").value<QQuickItem*>(), "defaultStroke"); };
     ASSERT_NE(edgeStroke(), nullptr) << "the white border";
     EXPECT_TRUE(edgeStroke()->isVisible());
-    EXPECT_NEAR(QQmlProperty::read(edgeStroke(), QStringLiteral("border.color")).value<QColor>().alphaF(), 0.45, 0.01);
+    EXPECT_NEAR(QQmlProperty::read(edgeStroke(), QStringLiteral("border.color")).value<QColor>().alphaF(),
+                0.45, 0.01);
     EXPECT_EQ(QQmlProperty::read(edgeStroke(), QStringLiteral("border.width")).toReal(), 1.5);
     AppearancesSettings::shared().setReduceCardEffect(true);
     EXPECT_EQ(edgeStroke(), nullptr) << "rounded corners only";
