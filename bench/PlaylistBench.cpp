@@ -97,11 +97,15 @@ void bindText(sqlite3_stmt* statement, int index, const std::optional<QString>& 
 
 void storeBare(const QString& path, const QList<M3UChannel>& records)
 {
-    // The schema is the store's own; the rows go in with plain SQLite calls.
+    // The schema is the store's own, and so are the connection's settings (foreign keys are
+    // checked, commits sync as the store's do): the rows go in with plain SQLite calls, under
+    // the same rules.
     DataManager::open(path).reset();
     sqlite3* db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_exec(db,
                  R"(INSERT INTO "IPTVDataSource" ("id","name","url","createdAt","updatedAt","isEnabled"))"
