@@ -28,6 +28,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 using namespace orvane;
@@ -69,9 +70,11 @@ qsizetype scanLines(const QByteArray& bytes)
     return lines;
 }
 
-void storeThroughContext(const QString& path, const QList<M3UChannel>& records)
+// Ends when the save returns: the open store and its records are handed back, as the app
+// keeps them, so that closing it is not counted as storing.
+std::unique_ptr<DataManager> storeThroughContext(const QString& path, const QList<M3UChannel>& records)
 {
-    const auto store = DataManager::open(path);
+    auto store = DataManager::open(path);
     ModelContext& context = store->context();
     auto source = std::make_shared<IPTVDataSource>(QStringLiteral("Bench"),
                                                    QStringLiteral("http://127.0.0.1/list.m3u"));
@@ -83,6 +86,7 @@ void storeThroughContext(const QString& path, const QList<M3UChannel>& records)
     }
     if (!context.save())
         std::fprintf(stderr, "the store's save failed\n");
+    return store;
 }
 
 void bindText(sqlite3_stmt* statement, int index, const std::optional<QString>& text)
@@ -95,13 +99,24 @@ void bindText(sqlite3_stmt* statement, int index, const std::optional<QString>& 
     sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
-void storeBare(const QString& path, const QList<M3UChannel>& records)
+struct CloseConnection
 {
-    // The schema is the store's own; the rows go in with plain SQLite calls.
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+using Connection = std::unique_ptr<sqlite3, CloseConnection>;
+
+// Ends with the commit, like the store's run: the connection is handed back open.
+Connection storeBare(const QString& path, const QList<M3UChannel>& records)
+{
+    // The schema is the store's own, and so are the connection's settings (foreign keys are
+    // checked, commits sync as the store's do): the rows go in with plain SQLite calls, under
+    // the same rules.
     DataManager::open(path).reset();
     sqlite3* db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_exec(db,
                  R"(INSERT INTO "IPTVDataSource" ("id","name","url","createdAt","updatedAt","isEnabled"))"
@@ -128,7 +143,7 @@ void storeBare(const QString& path, const QList<M3UChannel>& records)
     }
     sqlite3_finalize(insert);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    return Connection(db);
 }
 
 } // namespace
@@ -171,8 +186,9 @@ int main(int argc, char** argv)
 
         const QString storePath = folder.filePath(QStringLiteral("store%1.sqlite").arg(round));
         start = bench::threadCpuMs();
-        storeThroughContext(storePath, records);
+        auto stored = storeThroughContext(storePath, records);
         store.push_back(bench::threadCpuMs() - start);
+        stored.reset();
 
         {
             const auto reopened = DataManager::open(storePath);
@@ -184,8 +200,9 @@ int main(int argc, char** argv)
 
         const QString barePath = folder.filePath(QStringLiteral("bare%1.sqlite").arg(round));
         start = bench::threadCpuMs();
-        storeBare(barePath, records);
+        Connection connection = storeBare(barePath, records);
         bare.push_back(bench::threadCpuMs() - start);
+        connection.reset();
     }
 
     const double scanMs = bench::median(scan), parseMs = bench::median(parse);

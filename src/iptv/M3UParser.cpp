@@ -27,6 +27,25 @@ const QString unknownChannel = QStringLiteral("Unknown Channel");
 // Lines break at LF, VT, FF, CR, U+0085, U+2028 and U+2029; white space is that and the
 // Unicode space separators.
 
+// Comparisons made for every line or attribute, in place: the library's own go through a
+// call or two for the few bytes of a key.
+bool sameBytes(Bytes a, Bytes b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
+}
+
+template <size_t N>
+bool sameBytes(Bytes text, const char (&literal)[N])
+{
+    return text.size() == qsizetype(N - 1) && std::memcmp(text.data(), literal, N - 1) == 0;
+}
+
+template <size_t N>
+bool startsWithBytes(Bytes text, const char (&literal)[N])
+{
+    return text.size() >= qsizetype(N - 1) && std::memcmp(text.data(), literal, N - 1) == 0;
+}
+
 // The length of the line break that starts at p, or 0.
 qsizetype breakAt(const char* p, const char* end)
 {
@@ -48,38 +67,62 @@ constexpr bool mayBreak(unsigned char c)
     return (c >= 0x0A && c <= 0x0D) || c == 0xC2 || c == 0xE2;
 }
 
-// Whether any of eight bytes is below 0x0E, 0xC2 or 0xE2: the bytes a line break may begin
-// with (and a few others, which breakAt() then turns down).
-bool mayHoldBreak(quint64 bytes)
+// Sixteen bytes looked at together; the compiler makes this the target's vector operations.
+using Lanes = unsigned char __attribute__((vector_size(16)));
+constexpr qsizetype laneCount = sizeof(Lanes);
+
+// The index of the first lane in which a comparison of Lanes holds, or laneCount.
+template <typename Hits>
+qsizetype firstLane(const Hits& hits)
 {
-    constexpr quint64 ones = 0x0101010101010101ULL;
-    constexpr quint64 highs = 0x8080808080808080ULL;
-    const auto hasZero = [](quint64 x) { return (x - ones) & ~x & highs; };
-    const quint64 below = (bytes - ones * 0x0E) & ~bytes & highs;
-    return (below | hasZero(bytes ^ (ones * 0xC2)) | hasZero(bytes ^ (ones * 0xE2))) != 0;
+    static_assert(sizeof(Hits) == sizeof(Lanes));
+    quint64 halves[2];
+    std::memcpy(halves, &hits, sizeof halves);
+    for (int half = 0; half < 2; ++half) {
+        if (halves[half] != 0) {
+            const int bits = std::endian::native == std::endian::little ? std::countr_zero(halves[half])
+                                                                        : std::countl_zero(halves[half]);
+            return half * 8 + bits / 8;
+        }
+    }
+    return laneCount;
+}
+
+Lanes lanesAt(const char* p)
+{
+    Lanes bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    return bytes;
+}
+
+// The offset of the first of the sixteen bytes from p that is below 0x0E, 0xC2 or 0xE2: the
+// bytes a line break may begin with (and a few others, which breakAt() then turns down).
+// laneCount when there is none.
+qsizetype firstBreakCandidate(const char* p)
+{
+    const Lanes bytes = lanesAt(p);
+    return firstLane((bytes < 0x0E) | (bytes == 0xC2) | (bytes == 0xE2));
 }
 
 // Where the line that starts at p ends, and the length of the break there (0 at the end).
-// Lines are long and breaks rare, so eight bytes are looked at together.
+// Lines are long and breaks rare, so sixteen bytes are looked at together.
 const char* nextBreak(const char* p, const char* end, qsizetype* breakLength)
 {
-    for (;;) {
-        while (end - p >= 8) {
-            quint64 bytes;
-            std::memcpy(&bytes, p, sizeof bytes);
-            if (mayHoldBreak(bytes))
-                break;
-            p += 8;
-        }
-        for (const char* const stop = std::min(end, p + 8); p < stop; ++p) {
-            if (mayBreak(static_cast<unsigned char>(*p)) && (*breakLength = breakAt(p, end)) > 0)
-                return p;
-        }
-        if (p == end) {
-            *breakLength = 0;
-            return end;
-        }
+    while (end - p >= laneCount) {
+        const qsizetype offset = firstBreakCandidate(p);
+        p += offset;
+        if (offset == laneCount)
+            continue;
+        if ((*breakLength = breakAt(p, end)) > 0)
+            return p;
+        ++p;
     }
+    for (; p < end; ++p) {
+        if (mayBreak(static_cast<unsigned char>(*p)) && (*breakLength = breakAt(p, end)) > 0)
+            return p;
+    }
+    *breakLength = 0;
+    return end;
 }
 
 // The length of the white-space character that starts at p, or 0.
@@ -145,7 +188,7 @@ Bytes trimmed(Bytes text)
 // name would leave it empty or starting with white space: such marks read as nothing.
 Bytes withoutLeadingMarks(Bytes text)
 {
-    while (text.startsWith("\xEF\xBB\xBF"))
+    while (startsWithBytes(text, "\xEF\xBB\xBF"))
         text = trimmed(text.sliced(3));
     return text;
 }
@@ -199,23 +242,52 @@ bool isWordCharacter(char32_t c)
     }
 }
 
-// The end of the run of word characters from p (p itself when there is none).
-const char* wordRunEnd(const char* p, const char* end)
+// The code point of valid UTF-8 that ends at end, and its length. Anything else reads as a
+// character that is no word character.
+char32_t codePointBefore(const char* begin, const char* end, qsizetype* length)
 {
-    while (p < end) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c < 0x80) {
-            if (!isWordCharacter(c))
+    const char* p = end - 1;
+    while (p > begin && end - p < 4 && (static_cast<unsigned char>(*p) & 0xC0) == 0x80)
+        --p;
+    const char32_t c = codePointAt(p, end, length);
+    if (*length != end - p) {
+        *length = 1;
+        return U' ';
+    }
+    return c;
+}
+
+// Where the run of word characters that ends at end starts (end itself when there is none).
+const char* wordRunStart(const char* begin, const char* end)
+{
+    while (end > begin) {
+        const auto last = static_cast<unsigned char>(end[-1]);
+        if (last < 0x80) {
+            if (!isWordCharacter(last))
                 break;
-            ++p;
+            --end;
             continue;
         }
         qsizetype length = 0;
-        if (!isWordCharacter(codePointAt(p, end, &length)))
+        if (!isWordCharacter(codePointBefore(begin, end, &length)))
             break;
-        p += length;
+        end -= length;
     }
-    return p;
+    return end;
+}
+
+// Where the longest key that ends at end starts: word runs joined by single hyphens (end
+// itself when there is none).
+const char* keyStart(const char* begin, const char* end)
+{
+    const char* start = wordRunStart(begin, end);
+    while (start != end && start - begin >= 2 && start[-1] == '-') {
+        const char* const before = wordRunStart(begin, start - 1);
+        if (before == start - 1)
+            break;
+        start = before;
+    }
+    return start;
 }
 
 // The attributes of an "#EXTINF" line that become fields. Each is matched as
@@ -231,49 +303,38 @@ struct Attributes
 
     void take(Bytes key, Bytes value)
     {
-        if (key == "tvg-logo")
+        if (sameBytes(key, "tvg-logo"))
             logo = value;
-        else if (key == "group-title")
+        else if (sameBytes(key, "group-title"))
             group = value;
-        else if (key == "tvg-id")
+        else if (sameBytes(key, "tvg-id"))
             id = value;
-        else if (key == "tvg-name")
+        else if (sameBytes(key, "tvg-name"))
             guideName = value;
     }
 };
 
+// Every match has an `="` of its own, and a key holds neither "=" nor a quote, so the matches
+// are found from the `="` on: the key is the longest that ends there and starts no earlier
+// than where the search stands (the line's start or the end of the previous value, which is
+// a quote, so the key cannot reach back past it anyway). Only these few places are looked at
+// closely; the rest of the line is skipped with memchr.
 Attributes readAttributes(Bytes line)
 {
     Attributes attributes;
     const char* p = line.data();
     const char* const end = p + line.size();
-    while (p < end) {
-        const char* const keyStart = p;
-        const char* keyEnd = wordRunEnd(p, end);
-        if (keyEnd == p) {
-            // Not a word character: a match cannot start here.
-            qsizetype length = 1;
-            if (static_cast<unsigned char>(*p) >= 0x80)
-                codePointAt(p, end, &length);
-            p += length;
+    while (const void* found = std::memchr(p, '=', size_t(end - p))) {
+        const char* const equals = static_cast<const char*>(found);
+        const char* const start = end - equals >= 2 && equals[1] == '"' ? keyStart(p, equals) : equals;
+        if (start == equals) {
+            p = equals + 1;
             continue;
         }
-        while (keyEnd + 1 < end && *keyEnd == '-') {
-            const char* const runEnd = wordRunEnd(keyEnd + 1, end);
-            if (runEnd == keyEnd + 1)
-                break;
-            keyEnd = runEnd;
-        }
-        // A match starting anywhere inside this key would end where it ends, so when it is
-        // not followed by `="` none of those starts matches either.
-        if (end - keyEnd < 2 || keyEnd[0] != '=' || keyEnd[1] != '"') {
-            p = keyEnd;
-            continue;
-        }
-        const char* const valueStart = keyEnd + 2;
+        const char* const valueStart = equals + 2;
         const void* const quote = std::memchr(valueStart, '"', size_t(end - valueStart));
         const char* const valueEnd = quote ? static_cast<const char*>(quote) : end;
-        attributes.take(Bytes(keyStart, keyEnd - keyStart), Bytes(valueStart, valueEnd - valueStart));
+        attributes.take(Bytes(start, equals - start), Bytes(valueStart, valueEnd - valueStart));
         // The closing quote is not part of the match: the next one may start there.
         p = valueEnd;
     }
@@ -301,7 +362,9 @@ public:
         if (end_ - next_ < utf8.size() + 1)
             startBlock(std::max(utf8.size() + 1, blockUnits));
         QString::DataPointer shared = block_.data_ptr(); // one more reference to the block
-        const qsizetype length = isAscii(utf8) ? widenAscii(utf8, next_) : copyConverted(utf8, next_);
+        qsizetype length = widenAscii(utf8, next_);
+        if (length != utf8.size())
+            length = copyConverted(utf8, next_);
         next_[length] = u'\0';
         shared.ptr = next_;
         shared.size = length;
@@ -315,37 +378,30 @@ public:
     }
 
 private:
-    static bool isAscii(Bytes bytes)
+    // Widens the text into UTF-16 units as far as it is ASCII, sixteen bytes at a time, and
+    // tells how far that is.
+    static qsizetype widenAscii(Bytes utf8, char16_t* out)
     {
-        const char* p = bytes.data();
-        const char* const end = p + bytes.size();
-        quint64 high = 0;
-        for (; end - p >= 8; p += 8) {
-            quint64 word;
-            std::memcpy(&word, p, sizeof word);
-            high |= word;
-        }
-        for (; p < end; ++p)
-            high |= static_cast<unsigned char>(*p);
-        return (high & 0x8080808080808080ULL) == 0;
-    }
-
-    static qsizetype widenAscii(Bytes ascii, char16_t* out)
-    {
-        const char* in = ascii.data();
-        const qsizetype size = ascii.size();
+        using Units = char16_t __attribute__((vector_size(2 * sizeof(Lanes))));
+        const char* const in = utf8.data();
+        const qsizetype size = utf8.size();
         qsizetype i = 0;
-        // Four bytes at a time: each moves to the low half of its own 16-bit unit.
-        for (; std::endian::native == std::endian::little && size - i >= 4; i += 4) {
-            quint32 four;
-            std::memcpy(&four, in + i, sizeof four);
-            quint64 units = four;
-            units = (units | (units << 16)) & 0x0000FFFF0000FFFFULL;
-            units = (units | (units << 8)) & 0x00FF00FF00FF00FFULL;
+        for (; size - i >= laneCount; i += laneCount) {
+            Lanes bytes;
+            std::memcpy(&bytes, in + i, sizeof bytes);
+            quint64 halves[2];
+            std::memcpy(halves, &bytes, sizeof halves);
+            if (((halves[0] | halves[1]) & 0x8080808080808080ULL) != 0)
+                return i;
+            const Units units = __builtin_convertvector(bytes, Units);
             std::memcpy(out + i, &units, sizeof units);
         }
-        for (; i < size; ++i)
-            out[i] = static_cast<unsigned char>(in[i]);
+        for (; i < size; ++i) {
+            const auto c = static_cast<unsigned char>(in[i]);
+            if (c >= 0x80)
+                return i;
+            out[i] = c;
+        }
         return size;
     }
 
@@ -379,40 +435,44 @@ class GroupTexts
 public:
     QString text(Bytes bytes)
     {
-        if (bytes == lastBytes_)
+        if (lastBytes_ && sameBytes(bytes, *lastBytes_))
             return lastText_;
-        auto found = texts_.find(bytes.toByteArray());
-        if (found == texts_.end())
-            found = texts_.insert(bytes.toByteArray(), QString::fromUtf8(bytes));
+        auto found = texts_.constFind(bytes);
+        if (found == texts_.cend())
+            found = texts_.insert(bytes, QString::fromUtf8(bytes));
         lastBytes_ = bytes;
         lastText_ = found.value();
         return lastText_;
     }
 
 private:
-    QHash<QByteArray, QString> texts_;
+    // The keys are views of the playlist's bytes, which outlive the parse.
+    QHash<Bytes, QString> texts_;
+    // Playlists mostly list a group's channels together: the group of the channel before.
     std::optional<Bytes> lastBytes_;
     QString lastText_;
 };
 
-// Fills a channel made in place in the list: moving records into it costs more than
-// making them.
+// Fills a channel just made in place in the list (moving records into it costs more than
+// making them). Its fields are empty, so shared texts are constructed in them rather than
+// assigned.
 void fillChannel(M3UChannel& channel, Bytes extinf, Bytes address, SharedTexts& texts, GroupTexts& groups)
 {
     const Attributes attributes = readAttributes(extinf);
     const qsizetype comma = extinf.lastIndexOf(',');
     const std::optional<Bytes> name =
         comma < 0 ? std::nullopt : std::optional(withoutLeadingMarks(trimmed(extinf.sliced(comma + 1))));
-    channel.name = name ? texts.text(*name) : unknownChannel;
+    channel.name = name ? texts.text(*name) : QString(unknownChannel);
     channel.streamUrl = texts.text(address);
     channel.logoUrl = texts.text(attributes.logo);
-    if (attributes.group)
+    if (attributes.group) {
         channel.groupTitle = groups.text(*attributes.group);
-    channel.category = channel.groupTitle;
+        channel.category.emplace(*channel.groupTitle);
+    }
     channel.tvgId = texts.text(attributes.id);
     // The guide name is often the shown name again; then both share one text.
-    if (attributes.guideName && name && *attributes.guideName == *name)
-        channel.tvgName = channel.name;
+    if (attributes.guideName && name && sameBytes(*attributes.guideName, *name))
+        channel.tvgName.emplace(channel.name);
     else
         channel.tvgName = texts.text(attributes.guideName);
 }
@@ -454,7 +514,7 @@ qsizetype lineCount(Bytes text)
     qsizetype lines = 1;
     const char* p = text.data();
     const char* const end = p + text.size();
-    while (const void* found = std::memchr(p, '\n', size_t(end - p))) {
+    while (const void* found = p < end ? std::memchr(p, '\n', size_t(end - p)) : nullptr) {
         ++lines;
         p = static_cast<const char*>(found) + 1;
     }
@@ -484,11 +544,11 @@ QList<M3UChannel> parseUtf8(Bytes text)
             continue;
         anyLine = true;
 
-        if (line.startsWith("#EXTINF")) {
+        if (startsWithBytes(line, "#EXTINF")) {
             accepted = true;
             pending = line;
         } else if (line.startsWith('#')) {
-            if (firstLine && line.startsWith("#EXTM3U"))
+            if (firstLine && startsWithBytes(line, "#EXTM3U"))
                 accepted = true;
         } else if (pending) {
             fillChannel(channels.emplaceBack(), *pending, line, texts, groups);

@@ -67,7 +67,8 @@ QString deleteSql(const StoreTable& table)
     return QStringLiteral("DELETE FROM %1 WHERE pk=?").arg(quoted(table.name));
 }
 
-// The prepared statements of one save, one per table and kind of write.
+// The prepared statements of one save, one per table and kind of write. Every use binds all
+// of a statement's parameters.
 class StatementCache
 {
 public:
@@ -81,7 +82,7 @@ public:
         if (!slot)
             slot = database_.prepare(makeSql(table));
         else
-            slot->reset();
+            slot->rewind();
         return slot.get();
     }
 
@@ -160,8 +161,15 @@ bool ModelContext::save(QString* error)
         return false;
     }
 
+    const StoreTable* table = nullptr;
+    Table* rows = nullptr;
     for (const auto& model : pendingInsertions_) {
-        Tracked& entry = tracked_[&model->storeTable()][model->persistentId_];
+        if (&model->storeTable() != table) {
+            table = &model->storeTable();
+            rows = &tracked_[table];
+        }
+        // A new row's key is mostly the largest of its table: placed at the end at once.
+        Tracked& entry = rows->try_emplace(rows->end(), model->persistentId_)->second;
         // A replaced row (same value in the table's conflict column) now belongs to the new object.
         if (entry.model && entry.model != model)
             entry.model->persistentId_ = 0;

@@ -99,6 +99,11 @@ void SqliteStatement::reset()
     sqlite3_clear_bindings(statement_.get());
 }
 
+void SqliteStatement::rewind()
+{
+    sqlite3_reset(statement_.get());
+}
+
 int SqliteStatement::columnCount() const
 {
     return sqlite3_column_count(statement_.get());

@@ -37,6 +37,10 @@ public:
     Step step();
     // Makes the statement ready to run again, with no parameters bound.
     void reset();
+    // Makes the statement ready to run again with its parameters as they are, for a caller
+    // that binds every one anew: SQLite then reuses the room of each bound text instead of
+    // freeing it and allocating it again.
+    void rewind();
 
     int columnCount() const;
     // Columns count from 0: NULL gives an invalid QVariant, integers qint64, reals double,
