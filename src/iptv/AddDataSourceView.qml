@@ -161,6 +161,7 @@ FocusScope {
         id: panel
 
         title: qsTr("add_datasource")
+        endItems: [presetCard]
 
         toolbar: TVToolbarRow {
             id: toolbar
@@ -257,6 +258,7 @@ FocusScope {
                         sheet.finishedUrl = sheet.model.url
                     }
                     contentItem: Text {
+                        verticalAlignment: Text.AlignVCenter
                         text: pasteButton.text
                         textFormat: Text.PlainText
                         color: "#0A84FF"
@@ -307,6 +309,8 @@ FocusScope {
         }
 
         Card {
+            id: presetCard
+
             objectName: "presetCard"
             spacing: 12
 

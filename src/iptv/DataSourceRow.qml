@@ -70,10 +70,11 @@ FocusScope {
         property bool available: true
 
         padding: 12
-        opacity: available ? 1 : 0.4
         Accessible.name: text
+        // Dimmed, its focus ring not: the focus stays as visible as ever.
         contentItem: Row {
             spacing: 8
+            opacity: action.available ? 1 : 0.4
 
             SymbolImage {
                 anchors.verticalCenter: parent.verticalCenter
@@ -239,7 +240,6 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 padding: 12
                 checkable: false
-                opacity: available ? 1 : 0.4
                 Accessible.role: Accessible.CheckBox
                 Accessible.name: row.name
                 Accessible.checked: row.isEnabled
@@ -250,6 +250,7 @@ FocusScope {
                     implicitWidth: 96
                     implicitHeight: 52
                     radius: height / 2
+                    opacity: enabledSwitch.available ? 1 : 0.4
                     color: row.isEnabled ? "#34C759" : Qt.rgba(1, 1, 1, 0.2)
 
                     Rectangle {

@@ -13,28 +13,43 @@ Item {
     property int panelWidth: 1200
     property alias bodySpacing: bodyColumn.spacing
     readonly property Item focusedItem: Window.activeFocusItem
+    // While the focus is in one of these, the body shows its end too (what follows them
+    // takes no focus, so it is seen this way).
+    property list<Item> endItems
 
     anchors.fill: parent
 
-    function contains(item) {
+    function within(item, ancestor) {
         for (let at = item; at; at = at.parent)
-            if (at === bodyColumn)
+            if (at === ancestor)
                 return true
         return false
     }
 
-    onFocusedItemChanged: {
+    function scrollTo(y) {
+        flick.contentY = Math.max(0, Math.min(y, flick.contentHeight - flick.height))
+    }
+
+    function showFocused() {
+        if (flick.contentY > flick.contentHeight - flick.height)
+            scrollTo(flick.contentY)
         const item = frame.focusedItem
-        if (!item || !contains(item))
+        if (!item || !within(item, bodyColumn))
             return
+        if (Array.from(frame.endItems).some(end => within(item, end))) {
+            scrollTo(flick.contentHeight)
+            return
+        }
         const top = item.mapToItem(bodyColumn, 0, 0).y + bodyColumn.y
         const bottom = top + item.height
         const margin = 24
         if (top - margin < flick.contentY)
-            flick.contentY = Math.max(0, top - margin)
+            scrollTo(top - margin)
         else if (bottom + margin > flick.contentY + flick.height)
-            flick.contentY = Math.min(flick.contentHeight - flick.height, bottom + margin - flick.height)
+            scrollTo(bottom + margin - flick.height)
     }
+
+    onFocusedItemChanged: showFocused()
 
     Rectangle {
         anchors.fill: parent
@@ -100,6 +115,9 @@ Item {
             clip: true
             interactive: contentHeight > height
             boundsBehavior: Flickable.StopAtBounds
+            // A body that grew or shrank under the focus (an opened list) still shows it.
+            onContentHeightChanged: Qt.callLater(frame.showFocused)
+            onHeightChanged: Qt.callLater(frame.showFocused)
 
             Behavior on contentY {
                 NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
