@@ -107,56 +107,6 @@ FocusScope {
         }
     }
 
-    component Heading: Row {
-        property alias symbol: headingSymbol.name
-        property alias text: headingText.text
-
-        spacing: 12
-
-        SymbolImage {
-            id: headingSymbol
-
-            anchors.verticalCenter: parent.verticalCenter
-            size: 28
-            color: Qt.rgba(1, 1, 1, 0.8)
-        }
-        Text {
-            id: headingText
-
-            anchors.verticalCenter: parent.verticalCenter
-            textFormat: Text.PlainText
-            color: "white"
-            font.pixelSize: 28
-            font.weight: Font.DemiBold
-        }
-    }
-
-    component FormField: TextField {
-        id: input
-
-        signal finished()
-
-        width: parent.width
-        height: 72
-        leftPadding: 20
-        rightPadding: 20
-        font.pixelSize: 30
-        color: "white"
-        placeholderTextColor: Qt.rgba(1, 1, 1, 0.4)
-        onEditingFinished: input.finished()
-        background: Rectangle {
-            radius: 12
-            color: Qt.rgba(1, 1, 1, input.activeFocus ? 0.18 : 0.1)
-
-            FocusRing {
-                anchors.fill: parent
-                anchors.margins: -6
-                radius: 16
-                shown: input.activeFocus
-            }
-        }
-    }
-
     IPTVSheetPanel {
         id: panel
 
@@ -218,25 +168,25 @@ FocusScope {
         Card {
             objectName: "inputCard"
 
-            Heading {
+            IPTVFieldHeading {
                 symbol: "tag"
                 text: qsTr("datasource_name")
             }
-            FormField {
+            IPTVTextField {
                 id: nameField
 
                 objectName: "nameField"
                 focus: true
                 placeholderText: qsTr("例如：央视频道")
                 onTextEdited: sheet.model.name = text
-                onFinished: sheet.finishName()
+                onEditingFinished: sheet.finishName()
             }
 
             Item {
                 width: parent.width
                 height: Math.max(urlHeading.height, pasteButton.height)
 
-                Heading {
+                IPTVFieldHeading {
                     id: urlHeading
 
                     anchors.verticalCenter: parent.verticalCenter
@@ -266,14 +216,14 @@ FocusScope {
                     }
                 }
             }
-            FormField {
+            IPTVTextField {
                 id: urlField
 
                 objectName: "urlField"
                 placeholderText: "http://example.com/playlist.m3u"
                 inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                 onTextEdited: sheet.model.url = text
-                onFinished: sheet.finishUrl()
+                onEditingFinished: sheet.finishUrl()
             }
 
             Row {
@@ -324,7 +274,7 @@ FocusScope {
                 contentItem: Item {
                     implicitHeight: 40
 
-                    Heading {
+                    IPTVFieldHeading {
                         anchors.verticalCenter: parent.verticalCenter
                         symbol: "list.bullet"
                         text: qsTr("预设数据源")
@@ -418,7 +368,7 @@ FocusScope {
             spacing: 16
             color: Qt.rgba(1, 1, 1, 0.1)
 
-            Heading {
+            IPTVFieldHeading {
                 symbol: "questionmark.circle"
                 text: qsTr("使用说明")
             }

@@ -21,6 +21,28 @@ QCoro::Task<void> thenReport(QPointer<DataSourceManagementViewModel> model, QCor
         Q_EMIT model->dataSourcesChanged();
 }
 
+// How a save ended: its failure, or none.
+struct SaveOutcome
+{
+    std::exception_ptr failure;
+};
+
+// Saves the source's changed fields, with a fresh download of its playlist (whose save
+// takes them along) or without.
+QCoro::Task<SaveOutcome> saveSource(std::shared_ptr<IPTVServiceProtocol> service,
+                                    std::shared_ptr<IPTVDataSource> source, bool download)
+{
+    try {
+        if (download)
+            co_await service->refreshDataSource(source);
+        else
+            co_await service->updateDataSource(source);
+    } catch (...) {
+        co_return SaveOutcome{std::current_exception()};
+    }
+    co_return SaveOutcome{};
+}
+
 } // namespace
 
 DataSourceManagementViewModel::DataSourceManagementViewModel(QObject* parent)
@@ -88,19 +110,10 @@ QCoro::Task<void> DataSourceManagementViewModel::applyToggle(Source source, bool
     const bool previous = source->isEnabled;
     source->isEnabled = enabled;
     sourceChanged(*source);
-    const auto service = service_;
     QPointer<DataSourceManagementViewModel> self(this);
-    std::exception_ptr failure;
-    try {
-        // Enabling fetches the channels the source missed; disabling needs no playlist, so
-        // a source whose address is down can still be switched off.
-        if (enabled)
-            co_await service->refreshDataSource(source);
-        else
-            co_await service->updateDataSource(source);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    // Enabling fetches the channels the source missed; disabling needs no playlist, so a
+    // source whose address is down can still be switched off.
+    const std::exception_ptr failure = (co_await saveSource(service_, source, enabled)).failure;
     if (failure) {
         source->isEnabled = previous;
         const auto alert =
@@ -129,14 +142,8 @@ QCoro::Task<void> DataSourceManagementViewModel::refreshSource(Source source)
         co_return;
     setLoading(true);
     setStatusMessage(QCoreApplication::translate("Orvane", "正在刷新 %1...").arg(source->name));
-    const auto service = service_;
     QPointer<DataSourceManagementViewModel> self(this);
-    std::exception_ptr failure;
-    try {
-        co_await service->refreshDataSource(source);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::exception_ptr failure = (co_await saveSource(service_, source, true)).failure;
     if (failure) {
         const auto alert =
             IPTVErrorHandler::logFailure(QStringLiteral("Refresh data source"), failure, source->name);
@@ -185,18 +192,9 @@ QCoro::Task<void> DataSourceManagementViewModel::updateSource(QString name, QStr
     source->url = url.trimmed();
     sourceChanged(*source);
     setUpdating(true);
-    const auto service = service_;
     QPointer<DataSourceManagementViewModel> self(this);
-    std::exception_ptr failure;
-    try {
-        // Only a new address needs its playlist; the letter case of an address counts.
-        if (source->url != oldUrl)
-            co_await service->refreshDataSource(source);
-        else
-            co_await service->updateDataSource(source);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    // Only a new address needs its playlist; the letter case of an address counts.
+    const std::exception_ptr failure = (co_await saveSource(service_, source, source->url != oldUrl)).failure;
     if (failure) {
         source->name = oldName;
         source->url = oldUrl;

@@ -45,58 +45,11 @@ FocusScope {
         urlField.text = sheet.model.editingUrl
     }
 
-    component Heading: Row {
-        property alias symbol: headingSymbol.name
-        property alias text: headingText.text
-
-        spacing: 12
-
-        SymbolImage {
-            id: headingSymbol
-
-            anchors.verticalCenter: parent.verticalCenter
-            size: 28
-            color: Qt.rgba(1, 1, 1, 0.8)
-        }
-        Text {
-            id: headingText
-
-            anchors.verticalCenter: parent.verticalCenter
-            textFormat: Text.PlainText
-            color: "white"
-            font.pixelSize: 28
-            font.weight: Font.DemiBold
-        }
-    }
-
     component SectionTitle: Text {
         textFormat: Text.PlainText
         color: Qt.rgba(1, 1, 1, 0.6)
         font.pixelSize: 24
         font.weight: Font.Medium
-    }
-
-    component FormField: TextField {
-        id: input
-
-        width: parent.width
-        height: 72
-        leftPadding: 20
-        rightPadding: 20
-        font.pixelSize: 30
-        color: "white"
-        placeholderTextColor: Qt.rgba(1, 1, 1, 0.4)
-        background: Rectangle {
-            radius: 12
-            color: Qt.rgba(1, 1, 1, input.activeFocus ? 0.18 : 0.1)
-
-            FocusRing {
-                anchors.fill: parent
-                anchors.margins: -6
-                radius: 16
-                shown: input.activeFocus
-            }
-        }
     }
 
     IPTVSheetPanel {
@@ -131,11 +84,11 @@ FocusScope {
             width: parent.width
             spacing: 12
 
-            Heading {
+            IPTVFieldHeading {
                 symbol: "tag"
                 text: qsTr("note")
             }
-            FormField {
+            IPTVTextField {
                 id: nameField
 
                 objectName: "nameField"
@@ -148,11 +101,11 @@ FocusScope {
             width: parent.width
             spacing: 12
 
-            Heading {
+            IPTVFieldHeading {
                 symbol: "link"
                 text: qsTr("link")
             }
-            FormField {
+            IPTVTextField {
                 id: urlField
 
                 objectName: "urlField"

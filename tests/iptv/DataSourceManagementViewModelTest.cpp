@@ -236,6 +236,40 @@ TEST_F(DataSourceManagementViewModelTest, DeletingTakesTheChannelsAndAFailureKee
     EXPECT_EQ(probe().count("IPTVDataSource"), 1);
 }
 
+TEST_F(DataSourceManagementViewModelTest, AStoreThatRefusesAChangeKeepsWhatWasStored)
+{
+    ASSERT_NO_FATAL_FAILURE(addSource("News", "/news.m3u", {"A"}));
+    auto model = makeModel();
+    const auto news = named(*model, "News");
+    ASSERT_TRUE(probe().execute(R"(CREATE TRIGGER "keep" BEFORE UPDATE ON "IPTVDataSource" )"
+                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+
+    ASSERT_TRUE(test::finish(model->toggleSource(news, false)));
+    EXPECT_TRUE(news->isEnabled);
+    EXPECT_EQ(takeAlert(*model).first, "Database error");
+
+    model->startEditing(news);
+    ASSERT_TRUE(test::finish(model->updateSource("Renamed", news->url)));
+    EXPECT_EQ(news->name, "News");
+    EXPECT_TRUE(model->showingEditSheet());
+    EXPECT_EQ(takeAlert(*model).first, "Database error");
+    model->cancelEditing();
+
+    // Nothing of the refused changes is left to be written by a later save.
+    ASSERT_TRUE(probe().execute(R"(DROP TRIGGER "keep")"));
+    ASSERT_TRUE(test::finish(model->refreshSource(news)));
+    EXPECT_EQ(stored("isEnabled", "News").toInt(), 1);
+    EXPECT_EQ(probe().count("IPTVDataSource"), 1);
+
+    // A source deleted meanwhile is not written again.
+    ASSERT_TRUE(test::runTask(service->deleteDataSource(news)).value);
+    const auto gone = test::runTask(service->updateDataSource(news));
+    ASSERT_TRUE(gone.finished);
+    ASSERT_TRUE(gone.errorAs<IPTVServiceError>());
+    EXPECT_EQ(*gone.errorAs<IPTVServiceError>(), IPTVServiceError::dataSourceNotFound());
+    EXPECT_EQ(probe().count("IPTVDataSource"), 0);
+}
+
 TEST_F(DataSourceManagementViewModelTest, RefreshFailuresBecomeAlerts)
 {
     ASSERT_NO_FATAL_FAILURE(addSource("News", "/news.m3u", {"A"}));
