@@ -30,12 +30,22 @@ Item {
         flick.contentY = Math.max(0, Math.min(y, flick.contentHeight - flick.height))
     }
 
+    // The item the body must show for the focus: a list inside the body scrolls to its own
+    // focused row, so the body shows the list.
+    function shownFor(focused) {
+        let shown = focused
+        for (let at = focused; at && at !== bodyColumn; at = at.parent)
+            if (at.contentY !== undefined)
+                shown = at
+        return shown
+    }
+
     function showFocused() {
         if (flick.contentY > flick.contentHeight - flick.height)
             scrollTo(flick.contentY)
-        const item = frame.focusedItem
-        if (!item || !within(item, bodyColumn))
+        if (!frame.focusedItem || !within(frame.focusedItem, bodyColumn))
             return
+        const item = shownFor(frame.focusedItem)
         if (Array.from(frame.endItems).some(end => within(item, end))) {
             scrollTo(flick.contentHeight)
             return

@@ -135,7 +135,8 @@ FocusScope {
 
             objectName: "sourceList"
             width: parent.width
-            height: 640
+            // As much as the stage leaves under the header: the body itself never scrolls.
+            height: 600
             visible: sheet.model.hasDataSources
             clip: true
             spacing: 8
