@@ -24,13 +24,17 @@ FocusScope {
     required property var revision
 
     property DataSourceManagementViewModel manager: null
+    // Untyped on purpose: the compiled form of a typed lookup of the view's height crashes
+    // this Qt's ahead-of-time compiled code.
+    readonly property var listView: ListView.view
     property bool showingDetails: false
     // The details, made when shown and again whenever the source changes.
     readonly property var details: showingDetails && manager ? (revision, manager.detailsOf(sourceId)) : null
     readonly property bool busy: manager ? manager.isLoading : false
     readonly property var controls: [refreshButton, editButton, detailsButton, deleteButton, enabledSwitch]
 
-    signal changeStarted()
+    // The list should scroll down to show from this height of its content on.
+    signal revealRequested(real contentY)
 
     width: ListView.view ? ListView.view.width : 1200
     height: content.implicitHeight + 48
@@ -52,13 +56,15 @@ FocusScope {
         return true
     }
 
-    // An opened block may reach below the list: the row is brought into sight whole.
-    onShowingDetailsChanged: {
-        const view = ListView.view
-        const at = index
-        if (view)
-            Qt.callLater(() => view.positionViewAtIndex(at, ListView.Contain))
+    // An opened block may reach below the list: the list is asked to scroll down to show it,
+    // as far as it can with the row's actions still in sight.
+    function reveal() {
+        const view = row.listView
+        if (view && showingDetails)
+            row.revealRequested(Math.min(row.y + row.height - view.height, row.y + content.y + actionRow.y - 16))
     }
+
+    onHeightChanged: if (showingDetails && ListView.isCurrentItem) Qt.callLater(reveal)
     Keys.onLeftPressed: event => event.accepted = move(-1)
     Keys.onRightPressed: event => event.accepted = move(1)
 
@@ -185,6 +191,8 @@ FocusScope {
         }
 
         Item {
+            id: actionRow
+
             width: parent.width
             height: actions.height
 

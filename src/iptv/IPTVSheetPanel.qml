@@ -12,6 +12,8 @@ Item {
     default property alias body: bodyColumn.data
     property int panelWidth: 1200
     property alias bodySpacing: bodyColumn.spacing
+    // The tallest body shown whole: a body with a list of its own sizes it to fit.
+    readonly property real maximumBodyHeight: frame.height - 120 - head.height - 12 - 32 - 48 - 32
     readonly property Item focusedItem: Window.activeFocusItem
     // While the focus is in one of these, the body shows its end too (what follows them
     // takes no focus, so it is seen this way).

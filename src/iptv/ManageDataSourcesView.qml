@@ -78,6 +78,8 @@ FocusScope {
         }
 
         Item {
+            id: statusHeader
+
             objectName: "statusHeader"
             width: parent.width
             height: Math.max(statusColumn.implicitHeight, 44) + 24
@@ -136,7 +138,7 @@ FocusScope {
             objectName: "sourceList"
             width: parent.width
             // As much as the stage leaves under the header: the body itself never scrolls.
-            height: 600
+            height: Math.max(300, panel.maximumBodyHeight - statusHeader.height - panel.bodySpacing)
             visible: sheet.model.hasDataSources
             clip: true
             spacing: 8
@@ -147,6 +149,10 @@ FocusScope {
 
             delegate: DataSourceRow {
                 manager: sheet.model
+                onRevealRequested: contentY => {
+                    if (list.contentY < contentY)
+                        list.contentY = contentY
+                }
             }
 
             function step(delta) {

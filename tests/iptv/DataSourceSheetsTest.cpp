@@ -295,7 +295,6 @@ TEST_F(DataSourceSheetsTest, KeysWalkTheRowsAndTheirDetails)
     ASSERT_TRUE(waitUntil([&] { return manager->hasDataSources() && !manager->isLoading(); }));
     ASSERT_TRUE(focusedIn("refreshButton"));
     EXPECT_TRUE(ringShown());
-    EXPECT_EQ(readProperty(inRow(2, "channelCountText"), "text").toString(), "Channels: 0");
     grab("manage-list");
 
     // Along the first row to "details", which opens its block.
@@ -320,6 +319,7 @@ TEST_F(DataSourceSheetsTest, KeysWalkTheRowsAndTheirDetails)
               "0");
     EXPECT_FALSE(inRow(2, "categoryBlock")->isVisible());
     EXPECT_EQ(readProperty(inRow(2, "sourceUrl"), "elide").toInt(), int(Qt::ElideMiddle));
+    EXPECT_EQ(readProperty(inRow(2, "channelCountText"), "text").toString(), "Channels: 0");
 
     // Up past the first row reaches the toolbar, Down comes back.
     keys({Qt::Key_Up, Qt::Key_Up, Qt::Key_Up});
