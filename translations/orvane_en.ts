@@ -109,20 +109,56 @@
         <translation>Name</translation>
     </message>
     <message>
-        <source>enter_datasource_name</source>
-        <translation>A name for the source</translation>
-    </message>
-    <message>
-        <source>playlist_url</source>
-        <translation>Playlist URL</translation>
-    </message>
-    <message>
-        <source>http://example.com/playlist.m3u</source>
-        <translation>http://example.com/playlist.m3u</translation>
-    </message>
-    <message>
         <source>paste</source>
         <translation>Paste</translation>
+    </message>
+    <message>
+        <source>添加IPTV数据源</source>
+        <translation>Add an IPTV Source</translation>
+    </message>
+    <message>
+        <source>输入M3U播放列表的名称和URL地址</source>
+        <translation>Enter a name and the URL of the M3U playlist</translation>
+    </message>
+    <message>
+        <source>例如：央视频道</source>
+        <translation>For example: News channels</translation>
+    </message>
+    <message>
+        <source>M3U播放列表URL</source>
+        <translation>M3U playlist URL</translation>
+    </message>
+    <message>
+        <source>预设数据源</source>
+        <translation>Preset sources</translation>
+    </message>
+    <message>
+        <source>使用说明</source>
+        <translation>How it works</translation>
+    </message>
+    <message>
+        <source>获取M3U播放列表</source>
+        <translation>Get an M3U playlist</translation>
+    </message>
+    <message>
+        <source>从IPTV服务提供商获取M3U格式的播放列表URL</source>
+        <translation>Get the URL of an M3U playlist from your IPTV provider</translation>
+    </message>
+    <message>
+        <source>输入信息</source>
+        <translation>Enter the details</translation>
+    </message>
+    <message>
+        <source>为数据源起一个容易识别的名称，并输入完整的URL地址</source>
+        <translation>Give the source a name you will recognise and enter the complete URL</translation>
+    </message>
+    <message>
+        <source>验证和添加</source>
+        <translation>Check and add</translation>
+    </message>
+    <message>
+        <source>系统会自动验证播放列表的有效性，验证通过后即可添加</source>
+        <translation>The playlist is checked automatically; once it passes, it can be added</translation>
     </message>
 </context>
 <context>
@@ -567,6 +603,57 @@
     </message>
 </context>
 <context>
+    <name>DataSourceRow</name>
+    <message>
+        <source>%1 个频道</source>
+        <translation>Channels: %1</translation>
+    </message>
+    <message>
+        <source>enabled</source>
+        <translation>Enabled</translation>
+    </message>
+    <message>
+        <source>disabled</source>
+        <translation>Disabled</translation>
+    </message>
+    <message>
+        <source>更新时间: %1</source>
+        <translation>Updated: %1</translation>
+    </message>
+    <message>
+        <source>refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>频道数量</source>
+        <translation>Channels</translation>
+    </message>
+    <message>
+        <source>分类数量</source>
+        <translation>Categories</translation>
+    </message>
+    <message>
+        <source>创建时间</source>
+        <translation>Created</translation>
+    </message>
+    <message>
+        <source>频道分类:</source>
+        <translation>Channel categories:</translation>
+    </message>
+</context>
+<context>
     <name>DownloadItemView</name>
     <message>
         <source>resume</source>
@@ -747,6 +834,49 @@
     <message>
         <source>切换网盘</source>
         <translation>Switch Drive</translation>
+    </message>
+</context>
+<context>
+    <name>EditDataSourceView</name>
+    <message>
+        <source>编辑数据源</source>
+        <translation>Edit Source</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>数据源信息</source>
+        <translation>Source details</translation>
+    </message>
+    <message>
+        <source>note</source>
+        <translation>Remark</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>link</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>验证</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>输入有效</source>
+        <translation>Input is valid</translation>
     </message>
 </context>
 <context>
@@ -1022,6 +1152,38 @@
     <message>
         <source>done</source>
         <translation>Done</translation>
+    </message>
+    <message>
+        <source>refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>no_datasources</source>
+        <translation>No sources</translation>
+    </message>
+    <message>
+        <source>add_iptv_datasource_to_start</source>
+        <translation>Add an IPTV playlist source to get started</translation>
+    </message>
+    <message>
+        <source>add_datasource</source>
+        <translation>Add Source</translation>
+    </message>
+    <message>
+        <source>confirm_delete</source>
+        <translation>Delete this source?</translation>
+    </message>
+    <message>
+        <source>确定要删除数据源 &quot;%1&quot; 吗？这将同时删除所有相关频道。</source>
+        <translation>Delete the source &quot;%1&quot;? All of its channels are deleted too.</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -2562,6 +2724,74 @@
             <numerusform>in %n yr.</numerusform>
             <numerusform>in %n yr.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>正在加载数据源...</source>
+        <translation>Loading sources...</translation>
+    </message>
+    <message>
+        <source>enable</source>
+        <translation>Enabled</translation>
+    </message>
+    <message>
+        <source>disable</source>
+        <translation>Disabled</translation>
+    </message>
+    <message>
+        <source>%1成功</source>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <source>数据源 %1 已%2</source>
+        <translation>Source %1: %2</translation>
+    </message>
+    <message>
+        <source>正在刷新 %1...</source>
+        <translation>Refreshing %1...</translation>
+    </message>
+    <message>
+        <source>refresh_successful</source>
+        <translation>Refreshed</translation>
+    </message>
+    <message>
+        <source>数据源 %1 已更新</source>
+        <translation>Source %1 has been updated</translation>
+    </message>
+    <message>
+        <source>update_successful</source>
+        <translation>Saved</translation>
+    </message>
+    <message>
+        <source>正在删除 %1...</source>
+        <translation>Deleting %1...</translation>
+    </message>
+    <message>
+        <source>delete_successful</source>
+        <translation>Deleted</translation>
+    </message>
+    <message>
+        <source>数据源 %1 已删除</source>
+        <translation>Source %1 has been deleted</translation>
+    </message>
+    <message>
+        <source>%1 个数据源，共 %2 个频道</source>
+        <translation>Sources: %1, channels: %2</translation>
+    </message>
+    <message>
+        <source>%1/%2 个数据源已启用，共 %3 个频道</source>
+        <translation>Sources enabled: %1 of %2, channels: %3</translation>
+    </message>
+    <message>
+        <source>enter_m3u_playlist_url</source>
+        <translation>Enter the M3U playlist URL</translation>
+    </message>
+    <message>
+        <source>enter_valid_url</source>
+        <translation>Enter a valid URL</translation>
+    </message>
+    <message>
+        <source>datasource_with_url_exists</source>
+        <translation>A source with this URL already exists</translation>
     </message>
 </context>
 <context>

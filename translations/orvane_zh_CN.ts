@@ -109,20 +109,56 @@
         <translation>名称</translation>
     </message>
     <message>
-        <source>enter_datasource_name</source>
-        <translation>输入数据源名称</translation>
-    </message>
-    <message>
-        <source>playlist_url</source>
-        <translation>播放列表地址</translation>
-    </message>
-    <message>
-        <source>http://example.com/playlist.m3u</source>
-        <translation>http://example.com/playlist.m3u</translation>
-    </message>
-    <message>
         <source>paste</source>
         <translation>粘贴</translation>
+    </message>
+    <message>
+        <source>添加IPTV数据源</source>
+        <translation>添加IPTV数据源</translation>
+    </message>
+    <message>
+        <source>输入M3U播放列表的名称和URL地址</source>
+        <translation>输入M3U播放列表的名称和URL地址</translation>
+    </message>
+    <message>
+        <source>例如：央视频道</source>
+        <translation>例如：央视频道</translation>
+    </message>
+    <message>
+        <source>M3U播放列表URL</source>
+        <translation>M3U播放列表URL</translation>
+    </message>
+    <message>
+        <source>预设数据源</source>
+        <translation>预设数据源</translation>
+    </message>
+    <message>
+        <source>使用说明</source>
+        <translation>使用说明</translation>
+    </message>
+    <message>
+        <source>获取M3U播放列表</source>
+        <translation>获取M3U播放列表</translation>
+    </message>
+    <message>
+        <source>从IPTV服务提供商获取M3U格式的播放列表URL</source>
+        <translation>从IPTV服务提供商获取M3U格式的播放列表URL</translation>
+    </message>
+    <message>
+        <source>输入信息</source>
+        <translation>输入信息</translation>
+    </message>
+    <message>
+        <source>为数据源起一个容易识别的名称，并输入完整的URL地址</source>
+        <translation>为数据源起一个容易识别的名称，并输入完整的URL地址</translation>
+    </message>
+    <message>
+        <source>验证和添加</source>
+        <translation>验证和添加</translation>
+    </message>
+    <message>
+        <source>系统会自动验证播放列表的有效性，验证通过后即可添加</source>
+        <translation>系统会自动验证播放列表的有效性，验证通过后即可添加</translation>
     </message>
 </context>
 <context>
@@ -567,6 +603,57 @@
     </message>
 </context>
 <context>
+    <name>DataSourceRow</name>
+    <message>
+        <source>%1 个频道</source>
+        <translation>%1 个频道</translation>
+    </message>
+    <message>
+        <source>enabled</source>
+        <translation>已启用</translation>
+    </message>
+    <message>
+        <source>disabled</source>
+        <translation>已禁用</translation>
+    </message>
+    <message>
+        <source>更新时间: %1</source>
+        <translation>更新时间: %1</translation>
+    </message>
+    <message>
+        <source>refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>details</source>
+        <translation>详情</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>频道数量</source>
+        <translation>频道数量</translation>
+    </message>
+    <message>
+        <source>分类数量</source>
+        <translation>分类数量</translation>
+    </message>
+    <message>
+        <source>创建时间</source>
+        <translation>创建时间</translation>
+    </message>
+    <message>
+        <source>频道分类:</source>
+        <translation>频道分类:</translation>
+    </message>
+</context>
+<context>
     <name>DownloadItemView</name>
     <message>
         <source>resume</source>
@@ -747,6 +834,49 @@
     <message>
         <source>切换网盘</source>
         <translation>切换网盘</translation>
+    </message>
+</context>
+<context>
+    <name>EditDataSourceView</name>
+    <message>
+        <source>编辑数据源</source>
+        <translation>编辑数据源</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>数据源信息</source>
+        <translation>数据源信息</translation>
+    </message>
+    <message>
+        <source>note</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>link</source>
+        <translation>链接</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>验证</source>
+        <translation>验证</translation>
+    </message>
+    <message>
+        <source>输入有效</source>
+        <translation>输入有效</translation>
     </message>
 </context>
 <context>
@@ -1022,6 +1152,38 @@
     <message>
         <source>done</source>
         <translation>完成</translation>
+    </message>
+    <message>
+        <source>refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>no_datasources</source>
+        <translation>暂无数据源</translation>
+    </message>
+    <message>
+        <source>add_iptv_datasource_to_start</source>
+        <translation>添加一个IPTV数据源开始使用</translation>
+    </message>
+    <message>
+        <source>add_datasource</source>
+        <translation>添加数据源</translation>
+    </message>
+    <message>
+        <source>confirm_delete</source>
+        <translation>确认删除</translation>
+    </message>
+    <message>
+        <source>确定要删除数据源 &quot;%1&quot; 吗？这将同时删除所有相关频道。</source>
+        <translation>确定要删除数据源 &quot;%1&quot; 吗？这将同时删除所有相关频道。</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
@@ -2548,6 +2710,74 @@
         <translation>
             <numerusform>%n年后</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>正在加载数据源...</source>
+        <translation>正在加载数据源...</translation>
+    </message>
+    <message>
+        <source>enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>disable</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>%1成功</source>
+        <translation>%1成功</translation>
+    </message>
+    <message>
+        <source>数据源 %1 已%2</source>
+        <translation>数据源 %1 已%2</translation>
+    </message>
+    <message>
+        <source>正在刷新 %1...</source>
+        <translation>正在刷新 %1...</translation>
+    </message>
+    <message>
+        <source>refresh_successful</source>
+        <translation>刷新成功</translation>
+    </message>
+    <message>
+        <source>数据源 %1 已更新</source>
+        <translation>数据源 %1 已更新</translation>
+    </message>
+    <message>
+        <source>update_successful</source>
+        <translation>更新成功</translation>
+    </message>
+    <message>
+        <source>正在删除 %1...</source>
+        <translation>正在删除 %1...</translation>
+    </message>
+    <message>
+        <source>delete_successful</source>
+        <translation>删除成功</translation>
+    </message>
+    <message>
+        <source>数据源 %1 已删除</source>
+        <translation>数据源 %1 已删除</translation>
+    </message>
+    <message>
+        <source>%1 个数据源，共 %2 个频道</source>
+        <translation>%1 个数据源，共 %2 个频道</translation>
+    </message>
+    <message>
+        <source>%1/%2 个数据源已启用，共 %3 个频道</source>
+        <translation>%1/%2 个数据源已启用，共 %3 个频道</translation>
+    </message>
+    <message>
+        <source>enter_m3u_playlist_url</source>
+        <translation>请输入M3U播放列表URL</translation>
+    </message>
+    <message>
+        <source>enter_valid_url</source>
+        <translation>请输入有效的URL</translation>
+    </message>
+    <message>
+        <source>datasource_with_url_exists</source>
+        <translation>该URL的数据源已存在</translation>
     </message>
 </context>
 <context>

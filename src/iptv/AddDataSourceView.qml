@@ -4,19 +4,21 @@ import Orvane.Components
 import Orvane.IPTV
 import Orvane.Shell
 
-// The sheet that adds a playlist source: a name, an address checked by downloading it, the
-// check's outcome under the address, an example entry, and "cancel" and "add" at the top.
-// The name is trimmed, and the address completed with "http://" and checked, when editing
-// a field finishes (Enter or the focus leaving), not at every key.
+// The sheet that adds a playlist source: a name and an address, the address checked by
+// downloading it and the outcome shown under it, the preset sources, a short help, and
+// "cancel" and "add" at the top. The name is trimmed, and the address completed with
+// "http://" and checked, when editing a field finishes (Enter or the focus leaving), not at
+// every key: a key-by-key rule would eat inner spaces and check half-typed addresses.
 //
-// Keys: Up and Down walk the toolbar, the fields, paste and the example; Left and Right the
-// toolbar's buttons; Back closes the alert, else the sheet.
+// Keys: Up and Down walk the toolbar, the fields, paste, the preset toggle and the presets;
+// Left and Right the toolbar's buttons; Enter presses; Back closes the alert, else the sheet.
 FocusScope {
     id: sheet
 
     objectName: "addDataSourceView"
 
     property AddDataSourceViewModel model: AddDataSourceViewModel {}
+    property bool showingPredefinedSources: false
     readonly property alias nameField: nameField
     readonly property alias urlField: urlField
 
@@ -33,7 +35,11 @@ FocusScope {
     }
 
     function rows() {
-        return [toolbar, nameField, urlField, pasteButton, exampleButton]
+        const list = [toolbar, nameField, pasteButton, urlField, presetToggle]
+        if (presetList.visible)
+            for (let i = 0; i < presetRepeater.count; ++i)
+                list.push(presetRepeater.itemAt(i))
+        return list
     }
 
     function move(step) {
@@ -52,14 +58,24 @@ FocusScope {
         nameField.text = sheet.model.name
     }
 
+    // The address as it was when editing last finished.
+    property string finishedUrl
+
     function finishUrl() {
         const normalized = sheet.model.normalizeURL(urlField.text)
         urlField.text = normalized
+        sheet.model.url = normalized
         // A changed address, or one never checked (status none), is checked now.
-        if (sheet.model.url !== normalized || sheet.model.validationStatus === 0) {
-            sheet.model.url = normalized
+        if (normalized !== sheet.finishedUrl || sheet.model.validationStatus === 0 /* none */) {
+            sheet.finishedUrl = normalized
             sheet.model.validateInput()
         }
+    }
+
+    // Only "add" raises the alert: the focus goes back there.
+    function alertDismissed() {
+        sheet.model.dismissAlert()
+        Qt.callLater(() => toolbar.enter() || nameField.forceActiveFocus())
     }
 
     Keys.onUpPressed: event => event.accepted = move(-1)
@@ -72,148 +88,154 @@ FocusScope {
     }
     onActiveFocusChanged: if (activeFocus && Window.activeFocusItem === sheet) nameField.forceActiveFocus()
 
-    Rectangle {
-        anchors.fill: parent
-        color: Qt.rgba(0, 0, 0, 0.6)
-    }
+    component Card: Rectangle {
+        default property alias content: cardColumn.data
+        property alias spacing: cardColumn.spacing
 
-    MouseArea {
-        anchors.fill: parent
-    }
-
-    Rectangle {
-        id: panel
-
-        anchors.centerIn: parent
-        width: 1200
-        height: column.implicitHeight + 96
-        radius: 28
-        color: "#1c1c20"
+        width: parent.width
+        height: cardColumn.implicitHeight + 48
+        radius: 12
+        color: Qt.rgba(1, 1, 1, 0.06)
 
         Column {
-            id: column
+            id: cardColumn
 
-            x: 48
-            y: 48
-            width: parent.width - 96
-            spacing: 28
+            x: 24
+            y: 24
+            width: parent.width - 48
+            spacing: 16
+        }
+    }
 
-            Item {
-                width: parent.width
-                height: toolbar.height
+    IPTVSheetPanel {
+        id: panel
 
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: qsTr("add_datasource")
-                    textFormat: Text.PlainText
-                    color: "white"
-                    font.pixelSize: 40
-                    font.weight: Font.Bold
-                }
+        title: qsTr("add_datasource")
+        endItems: [presetCard]
 
-                TVToolbarRow {
-                    id: toolbar
+        toolbar: TVToolbarRow {
+            id: toolbar
 
-                    objectName: "addToolbar"
-                    anchors.right: parent.right
-                    spacing: 24
+            objectName: "addToolbar"
+            spacing: 24
 
-                    TVToolbarButton {
-                        objectName: "cancelButton"
-                        text: qsTr("cancel")
-                        onClicked: sheet.closeRequested()
-                    }
-                    TVToolbarButton {
-                        objectName: "addButton"
-                        symbol: sheet.model.isAdding ? "" : "plus.circle"
-                        text: qsTr("add")
-                        enabled: sheet.model.canAddDataSource
-                        opacity: enabled ? 1 : 0.4
-                        onClicked: sheet.model.startAdd()
-                    }
-                }
+            TVToolbarButton {
+                objectName: "cancelButton"
+                text: qsTr("cancel")
+                onClicked: sheet.closeRequested()
             }
-
-            component FormField: Column {
-                id: field
-
-                property alias text: input.text
-                property alias input: input
-                property string label
-                property string placeholder
-                property int hints: Qt.ImhNone
-
-                signal edited()
-                signal finished()
-
-                width: parent.width
-                spacing: 10
-
-                Text {
-                    text: field.label
-                    textFormat: Text.PlainText
-                    color: Qt.rgba(1, 1, 1, 0.7)
-                    font.pixelSize: 26
-                }
-
-                TextField {
-                    id: input
-
-                    width: parent.width
-                    height: 72
-                    focus: true
-                    leftPadding: 20
-                    rightPadding: 20
-                    font.pixelSize: 30
-                    color: "white"
-                    placeholderText: field.placeholder
-                    inputMethodHints: field.hints
-                    placeholderTextColor: Qt.rgba(1, 1, 1, 0.4)
-                    onTextEdited: field.edited()
-                    onEditingFinished: field.finished()
-                    background: Rectangle {
-                        radius: 12
-                        color: Qt.rgba(1, 1, 1, input.activeFocus ? 0.18 : 0.1)
-
-                        FocusRing {
-                            anchors.fill: parent
-                            anchors.margins: -6
-                            radius: 16
-                            shown: input.activeFocus
-                        }
-                    }
-                }
+            TVToolbarButton {
+                objectName: "addButton"
+                symbol: "plus.circle"
+                text: qsTr("add")
+                enabled: sheet.model.canAddDataSource
+                opacity: enabled ? 1 : 0.4
+                onClicked: sheet.model.startAdd()
             }
+        }
 
-            FormField {
+        Column {
+            objectName: "addHeader"
+            width: parent.width
+            spacing: 8
+
+            SymbolImage {
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: "plus.circle.fill"
+                size: 64
+                color: "#0A84FF"
+            }
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: qsTr("添加IPTV数据源")
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 36
+                font.weight: Font.DemiBold
+            }
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: qsTr("输入M3U播放列表的名称和URL地址")
+                textFormat: Text.PlainText
+                color: Qt.rgba(1, 1, 1, 0.6)
+                font.pixelSize: 26
+            }
+        }
+
+        Card {
+            objectName: "inputCard"
+
+            IPTVFieldHeading {
+                symbol: "tag"
+                text: qsTr("datasource_name")
+            }
+            IPTVTextField {
                 id: nameField
 
                 objectName: "nameField"
-                label: qsTr("datasource_name")
-                placeholder: qsTr("enter_datasource_name")
-                onEdited: sheet.model.name = text
-                onFinished: sheet.finishName()
+                focus: true
+                placeholderText: qsTr("例如：央视频道")
+                onTextEdited: sheet.model.name = text
+                onEditingFinished: sheet.finishName()
             }
 
-            FormField {
+            Item {
+                width: parent.width
+                height: Math.max(urlHeading.height, pasteButton.height)
+
+                IPTVFieldHeading {
+                    id: urlHeading
+
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: "link"
+                    text: qsTr("M3U播放列表URL")
+                }
+                TVButton {
+                    id: pasteButton
+
+                    objectName: "pasteButton"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    padding: 12
+                    text: qsTr("paste")
+                    Accessible.name: text
+                    onClicked: {
+                        sheet.model.pasteFromClipboard()
+                        urlField.text = sheet.model.url
+                        sheet.finishedUrl = sheet.model.url
+                    }
+                    contentItem: Text {
+                        verticalAlignment: Text.AlignVCenter
+                        text: pasteButton.text
+                        textFormat: Text.PlainText
+                        color: "#0A84FF"
+                        font.pixelSize: 26
+                    }
+                }
+            }
+            IPTVTextField {
                 id: urlField
 
                 objectName: "urlField"
-                label: qsTr("playlist_url")
-                placeholder: qsTr("http://example.com/playlist.m3u")
-                hints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
-                onEdited: sheet.model.url = text
-                onFinished: sheet.finishUrl()
+                placeholderText: "http://example.com/playlist.m3u"
+                inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                onTextEdited: sheet.model.url = text
+                onEditingFinished: sheet.finishUrl()
             }
 
             Row {
                 objectName: "statusRow"
                 spacing: 12
-                visible: sheet.model.hasURL && (sheet.model.isValidating || sheet.model.validationMessage !== "")
+                visible: sheet.model.hasURL
 
                 RotatingIndicator {
                     anchors.verticalCenter: parent.verticalCenter
+                    objectName: "statusSpinner"
                     size: 32
+                    scale: 0.8
                     visible: sheet.model.isValidating
                 }
                 SymbolImage {
@@ -226,47 +248,178 @@ FocusScope {
                 Text {
                     objectName: "validationMessage"
                     anchors.verticalCenter: parent.verticalCenter
+                    height: 32
+                    verticalAlignment: Text.AlignVCenter
                     text: sheet.model.validationMessage
                     textFormat: Text.PlainText
                     color: sheet.model.statusColor
                     font.pixelSize: 26
                 }
             }
+        }
 
-            TVToolbarButton {
-                id: pasteButton
+        Card {
+            id: presetCard
 
-                objectName: "pasteButton"
-                text: qsTr("paste")
-                onClicked: sheet.model.pasteURL()
-            }
+            objectName: "presetCard"
+            spacing: 12
 
             TVButton {
-                id: exampleButton
+                id: presetToggle
 
-                readonly property var entry: sheet.model.predefinedDataSources[0]
-
-                objectName: "exampleButton"
+                objectName: "presetToggle"
                 width: parent.width
-                onClicked: {
-                    sheet.model.selectPredefinedDataSourceAt(0)
-                    nameField.text = sheet.model.name
-                    urlField.text = sheet.model.url
-                }
-                contentItem: Column {
-                    spacing: 4
+                Accessible.name: qsTr("预设数据源")
+                onClicked: sheet.showingPredefinedSources = !sheet.showingPredefinedSources
+                contentItem: Item {
+                    implicitHeight: 40
 
-                    Text {
-                        text: exampleButton.entry.name
-                        textFormat: Text.PlainText
-                        color: "white"
-                        font.pixelSize: 28
+                    IPTVFieldHeading {
+                        anchors.verticalCenter: parent.verticalCenter
+                        symbol: "list.bullet"
+                        text: qsTr("预设数据源")
                     }
-                    Text {
-                        text: exampleButton.entry.description + "  ·  " + exampleButton.entry.url
-                        textFormat: Text.PlainText
+                    SymbolImage {
+                        objectName: "presetChevron"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: sheet.showingPredefinedSources ? "chevron.up" : "chevron.down"
+                        size: 24
                         color: Qt.rgba(1, 1, 1, 0.6)
-                        font.pixelSize: 24
+                    }
+                }
+            }
+
+            Column {
+                id: presetList
+
+                objectName: "presetList"
+                width: parent.width
+                spacing: 8
+                visible: opacity > 0
+                opacity: sheet.showingPredefinedSources ? 1 : 0
+
+                Behavior on opacity {
+                    NumberAnimation { duration: 200; easing.type: Easing.InOutQuad }
+                }
+
+                Repeater {
+                    id: presetRepeater
+
+                    model: sheet.model.predefinedDataSources
+
+                    TVButton {
+                        id: preset
+
+                        required property var modelData
+                        required property int index
+
+                        objectName: "presetEntry" + index
+                        width: presetList.width
+                        Accessible.name: modelData.name
+                        onClicked: {
+                            sheet.model.selectPredefinedDataSourceAt(index)
+                            nameField.text = sheet.model.name
+                            urlField.text = sheet.model.url
+                            sheet.finishedUrl = sheet.model.url
+                        }
+                        contentItem: Column {
+                            spacing: 4
+
+                            Item {
+                                width: parent.width
+                                height: presetName.implicitHeight
+
+                                Text {
+                                    id: presetName
+
+                                    text: preset.modelData.name
+                                    textFormat: Text.PlainText
+                                    color: "white"
+                                    font.pixelSize: 28
+                                    font.weight: Font.Medium
+                                }
+                                SymbolImage {
+                                    anchors.right: parent.right
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    name: "arrow.down.circle"
+                                    size: 26
+                                    color: "#0A84FF"
+                                }
+                            }
+                            Text {
+                                width: parent.width
+                                text: preset.modelData.description + "  ·  " + preset.modelData.url
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                                color: Qt.rgba(1, 1, 1, 0.6)
+                                font.pixelSize: 24
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        Card {
+            objectName: "helpCard"
+            spacing: 16
+            color: Qt.rgba(1, 1, 1, 0.1)
+
+            IPTVFieldHeading {
+                symbol: "questionmark.circle"
+                text: qsTr("使用说明")
+            }
+
+            Repeater {
+                model: [
+                    [qsTr("获取M3U播放列表"), qsTr("从IPTV服务提供商获取M3U格式的播放列表URL")],
+                    [qsTr("输入信息"), qsTr("为数据源起一个容易识别的名称，并输入完整的URL地址")],
+                    [qsTr("验证和添加"), qsTr("系统会自动验证播放列表的有效性，验证通过后即可添加")]
+                ]
+
+                Row {
+                    required property var modelData
+                    required property int index
+
+                    spacing: 16
+
+                    Rectangle {
+                        width: 36
+                        height: 36
+                        radius: 18
+                        color: "transparent"
+                        border.width: 2
+                        border.color: "#0A84FF"
+
+                        Text {
+                            anchors.centerIn: parent
+                            text: index + 1
+                            color: "#0A84FF"
+                            font.pixelSize: 24
+                            font.weight: Font.Medium
+                        }
+                    }
+                    Column {
+                        spacing: 2
+
+                        Text {
+                            text: modelData[0]
+                            textFormat: Text.PlainText
+                            color: "white"
+                            font.pixelSize: 26
+                            font.weight: Font.Medium
+                        }
+                        Text {
+                            width: panel.panelWidth - 260
+                            text: modelData[1]
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            color: Qt.rgba(1, 1, 1, 0.6)
+                            font.pixelSize: 24
+                        }
                     }
                 }
             }
@@ -280,12 +433,11 @@ FocusScope {
         anchors.fill: parent
         active: sheet.model.showingAlert
         onLoaded: item.forceActiveFocus()
-        onActiveChanged: if (!active) Qt.callLater(() => nameField.input.forceActiveFocus())
 
         sourceComponent: IPTVAlert {
             title: sheet.model.alertTitle
             message: sheet.model.alertMessage
-            onDismissed: sheet.model.dismissAlert()
+            onDismissed: sheet.alertDismissed()
         }
     }
 }

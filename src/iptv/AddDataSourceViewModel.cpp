@@ -5,6 +5,8 @@
 #include "model/IPTVServiceError.h"
 #include "shell/ViewStore.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPointer>
 
 namespace orvane {
@@ -195,6 +197,16 @@ void AddDataSourceViewModel::selectPredefinedDataSourceAt(int index)
     const QList<PredefinedDataSource> sources = predefinedDataSources();
     if (index >= 0 && index < sources.size())
         selectPredefinedDataSource(sources[index]);
+}
+
+void AddDataSourceViewModel::pasteFromClipboard()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString text = clipboard ? normalizeURL(clipboard->text()) : QString();
+    if (text.isEmpty())
+        return;
+    setUrl(text);
+    validateInput();
 }
 
 void AddDataSourceViewModel::useExampleURL()

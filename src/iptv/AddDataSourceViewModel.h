@@ -103,7 +103,9 @@ public:
     QVariantList predefinedDataSourceRows() const;
     void selectPredefinedDataSource(const PredefinedDataSource& source);
     Q_INVOKABLE void selectPredefinedDataSourceAt(int index);
-    Q_INVOKABLE void pasteURL() {}
+    // The clipboard's text becomes the address, completed and checked; an empty clipboard
+    // changes nothing.
+    Q_INVOKABLE void pasteFromClipboard();
     void useExampleURL();
     QCoro::Task<bool> checkURLReachable();
     Q_INVOKABLE void dismissAlert();

@@ -144,6 +144,20 @@ void IPTVService::saveChannels(const Channels& channels, const std::shared_ptr<I
     manager_.loadChannels();
 }
 
+QCoro::Task<void> IPTVService::updateDataSource(std::shared_ptr<IPTVDataSource> source)
+{
+    // A source deleted meanwhile has nothing left to save.
+    if (!isStored(*source))
+        throw IPTVServiceError::dataSourceNotFound();
+    try {
+        manager_.updateDataSource(source);
+    } catch (const IPTVManager::SaveError& error) {
+        throw IPTVServiceError::databaseError(error.localizedDescription());
+    }
+    ORV_LOG("updateDataSource(_:)", QStringLiteral("Successfully updated data source: ") + source->name);
+    co_return;
+}
+
 QCoro::Task<void> IPTVService::deleteDataSource(std::shared_ptr<IPTVDataSource> source)
 {
     context_.remove(source);

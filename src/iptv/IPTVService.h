@@ -34,6 +34,7 @@ public:
 
     QCoro::Task<Sources> getAllDataSources() override;
     QCoro::Task<void> addDataSource(QString name, QString url) override;
+    QCoro::Task<void> updateDataSource(std::shared_ptr<IPTVDataSource> source) override;
     QCoro::Task<void> deleteDataSource(std::shared_ptr<IPTVDataSource> source) override;
     QCoro::Task<void> refreshDataSource(std::shared_ptr<IPTVDataSource> source) override;
     QCoro::Task<void> refreshAllDataSources() override;

@@ -1,16 +1,47 @@
 import QtQuick
 import Orvane.Components
+import Orvane.IPTV
 import Orvane.Shell
 
-// The sheet that looks after the stored playlist sources. For now it only closes; Back or
-// "done" closes it.
+// The sheet that looks after the stored playlist sources: a summary line with the progress
+// of what runs, the list of sources (or, with none, a way to add the first), and the layers
+// it opens: the add-source sheet, a source's edit sheet, the delete confirmation and the
+// outcome alert. Each change it starts ends with dataSourcesChanged().
+//
+// Keys: Up and Down walk the toolbar and the rows (a row keeps the action that had the
+// focus in the row before); Left and Right the toolbar's buttons or a row's actions; Back
+// closes the innermost layer, else the sheet. Focus returns to what opened a layer.
 FocusScope {
     id: sheet
 
     objectName: "manageDataSourcesView"
 
+    property DataSourceManagementViewModel model: DataSourceManagementViewModel {}
+    property bool showingAddDataSource: false
+    property Item focusBefore: null
+    readonly property alias list: list
+    readonly property string contentState: sheet.model.hasDataSources ? "list" : "empty"
+
     signal dataSourcesChanged()
     signal closeRequested()
+
+    Connections {
+        target: sheet.model
+
+        function onDataSourcesChanged() {
+            sheet.dataSourcesChanged()
+        }
+    }
+
+    // Each showing reads the list again (the model read it once when made).
+    Component.onCompleted: sheet.model.startLoad()
+
+    function focusContent() {
+        if (sheet.model.hasDataSources)
+            list.forceActiveFocus()
+        else
+            emptyAddButton.forceActiveFocus()
+    }
 
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back) {
@@ -18,43 +49,305 @@ FocusScope {
             sheet.closeRequested()
         }
     }
-    onActiveFocusChanged: if (activeFocus && Window.activeFocusItem === sheet) doneButton.forceActiveFocus()
+    onActiveFocusChanged: if (activeFocus && Window.activeFocusItem === sheet) focusContent()
 
-    Rectangle {
-        anchors.fill: parent
-        color: Qt.rgba(0, 0, 0, 0.6)
-    }
+    IPTVSheetPanel {
+        id: panel
 
-    MouseArea {
-        anchors.fill: parent
-    }
+        panelWidth: 1400
+        title: qsTr("manage_datasources")
 
-    Rectangle {
-        anchors.centerIn: parent
-        width: 1200
-        height: 400
-        radius: 28
-        color: "#1c1c20"
+        toolbar: TVToolbarRow {
+            id: toolbar
 
-        Text {
-            x: 48
-            y: 48
-            text: qsTr("manage_datasources")
-            textFormat: Text.PlainText
-            color: "white"
-            font.pixelSize: 40
-            font.weight: Font.Bold
+            objectName: "manageToolbar"
+            spacing: 24
+            downTarget: sheet.model.hasDataSources ? list : emptyAddButton
+
+            TVToolbarButton {
+                objectName: "reloadButton"
+                symbol: "arrow.clockwise"
+                text: qsTr("refresh")
+                onClicked: sheet.model.startLoad()
+            }
+            TVToolbarButton {
+                objectName: "doneButton"
+                text: qsTr("done")
+                onClicked: sheet.closeRequested()
+            }
         }
 
-        TVToolbarButton {
-            id: doneButton
+        Item {
+            id: statusHeader
 
-            objectName: "doneButton"
-            anchors.right: parent.right
-            anchors.rightMargin: 48
-            y: 40
-            text: qsTr("done")
-            onClicked: sheet.closeRequested()
+            objectName: "statusHeader"
+            width: parent.width
+            height: Math.max(statusColumn.implicitHeight, 44) + 24
+
+            Column {
+                id: statusColumn
+
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - 80
+                spacing: 4
+
+                Text {
+                    objectName: "statusText"
+                    width: parent.width
+                    text: sheet.model.statusText
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: "white"
+                    font.pixelSize: 28
+                }
+                Text {
+                    objectName: "statusMessage"
+                    width: parent.width
+                    visible: sheet.model.isLoading
+                    text: sheet.model.statusMessage
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: Qt.rgba(1, 1, 1, 0.6)
+                    font.pixelSize: 24
+                }
+            }
+
+            RotatingIndicator {
+                objectName: "statusSpinner"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                size: 44
+                scale: 0.8
+                visible: sheet.model.isLoading
+            }
+
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                color: Qt.rgba(1, 1, 1, 0.15)
+            }
+        }
+
+        ListView {
+            id: list
+
+            // Which action of a row has the focus: Up and Down keep it.
+            property int controlColumn: 0
+
+            objectName: "sourceList"
+            width: parent.width
+            // As much as the stage leaves under the header: the body itself never scrolls.
+            height: Math.max(300, panel.maximumBodyHeight - statusHeader.height - panel.bodySpacing)
+            visible: sheet.model.hasDataSources
+            clip: true
+            spacing: 8
+            model: sheet.model.sources
+            keyNavigationEnabled: false
+            highlightFollowsCurrentItem: false
+            boundsBehavior: Flickable.StopAtBounds
+
+            delegate: DataSourceRow {
+                manager: sheet.model
+                onRevealRequested: contentY => {
+                    if (list.contentY < contentY)
+                        list.contentY = contentY
+                }
+            }
+
+            function step(delta) {
+                const column = currentItem ? Math.max(0, currentItem.focusedColumn()) : controlColumn
+                const next = currentIndex + delta
+                if (next < 0 || next >= count)
+                    return false
+                controlColumn = column
+                currentIndex = next
+                positionViewAtIndex(next, ListView.Contain)
+                currentItem.focusControl(column)
+                return true
+            }
+
+            Keys.onDownPressed: event => event.accepted = step(1)
+            Keys.onUpPressed: event => {
+                event.accepted = step(-1) || toolbar.enter()
+            }
+            // The list takes the focus on a row's action, never on the row itself, also when
+            // its rows are made after it took the focus.
+            function focusCurrent() {
+                if (activeFocus && currentIndex < 0 && count > 0)
+                    currentIndex = 0
+                if (activeFocus && currentItem && currentItem.focusedColumn() < 0)
+                    currentItem.focusControl(controlColumn)
+            }
+
+            onCurrentItemChanged: {
+                if (currentItem)
+                    positionViewAtIndex(currentIndex, ListView.Contain)
+                focusCurrent()
+            }
+            onActiveFocusChanged: focusCurrent()
+        }
+
+        Column {
+            id: emptyState
+
+            objectName: "emptyState"
+            width: parent.width
+            spacing: 24
+            visible: !sheet.model.hasDataSources
+
+            Item {
+                width: 1
+                height: 40
+            }
+            SymbolImage {
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: "tv.slash"
+                size: 96
+                color: Qt.rgba(1, 1, 1, 0.6)
+            }
+            Column {
+                width: parent.width
+                spacing: 8
+
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: qsTr("no_datasources")
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font.pixelSize: 36
+                    font.weight: Font.DemiBold
+                }
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: qsTr("add_iptv_datasource_to_start")
+                    textFormat: Text.PlainText
+                    color: Qt.rgba(1, 1, 1, 0.6)
+                    font.pixelSize: 26
+                }
+            }
+            TVToolbarButton {
+                id: emptyAddButton
+
+                objectName: "emptyAddButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                symbol: "plus.circle"
+                text: qsTr("add_datasource")
+                onClicked: sheet.showingAddDataSource = true
+                Keys.onUpPressed: event => event.accepted = toolbar.enter()
+            }
+            Item {
+                width: 1
+                height: 40
+            }
+        }
+    }
+
+    // A layer takes the focus while it is open; the focus goes back to what opened it once
+    // every layer is closed. One layer may close as the next opens (a delete's question, then
+    // its outcome), so the choice waits for both to have happened.
+    readonly property var layers: [resultAlert, deleteConfirmation, editSheet, addSheet]
+
+    function inLayer(item) {
+        for (let at = item; at; at = at.parent)
+            if (sheet.layers.includes(at))
+                return true
+        return false
+    }
+
+    function layerOpened(item) {
+        const focused = sheet.Window.activeFocusItem
+        if (!sheet.focusBefore && !inLayer(focused))
+            sheet.focusBefore = focused
+        item.forceActiveFocus()
+    }
+
+    function layerClosed() {
+        Qt.callLater(() => {
+            const open = sheet.layers.find(layer => layer.active && layer.item)
+            if (open) {
+                open.item.forceActiveFocus()
+                return
+            }
+            const item = sheet.focusBefore
+            sheet.focusBefore = null
+            if (item && item.visible && item.enabled)
+                item.forceActiveFocus()
+            else
+                sheet.focusContent()
+        })
+    }
+
+    Loader {
+        id: addSheet
+
+        objectName: "addSheet"
+        anchors.fill: parent
+        active: sheet.showingAddDataSource
+        onLoaded: sheet.layerOpened(item)
+        onActiveChanged: if (!active) sheet.layerClosed()
+
+        sourceComponent: AddDataSourceView {
+            onDataSourceAdded: {
+                sheet.model.startLoad()
+                sheet.dataSourcesChanged()
+            }
+            onCloseRequested: sheet.showingAddDataSource = false
+        }
+    }
+
+    Loader {
+        id: editSheet
+
+        objectName: "editSheet"
+        anchors.fill: parent
+        active: sheet.model.showingEditSheet && sheet.model.editingSourceId !== ""
+        onLoaded: sheet.layerOpened(item)
+        onActiveChanged: if (!active) sheet.layerClosed()
+
+        sourceComponent: EditDataSourceView {
+            model: sheet.model
+        }
+    }
+
+    Loader {
+        id: deleteConfirmation
+
+        objectName: "deleteConfirmation"
+        anchors.fill: parent
+        active: sheet.model.showingDeleteConfirmation
+        onLoaded: sheet.layerOpened(item)
+        onActiveChanged: if (!active) sheet.layerClosed()
+
+        sourceComponent: IPTVConfirmDialog {
+            objectName: "deleteDialog"
+            title: qsTr("confirm_delete")
+            message: sheet.model.deleteName !== ""
+                     ? qsTr("确定要删除数据源 \"%1\" 吗？这将同时删除所有相关频道。").arg(sheet.model.deleteName) : ""
+            confirmText: qsTr("delete")
+            cancelText: qsTr("cancel")
+            onConfirmed: sheet.model.startDelete()
+            onCancelled: sheet.model.cancelDelete()
+        }
+    }
+
+    Loader {
+        id: resultAlert
+
+        objectName: "resultAlert"
+        anchors.fill: parent
+        z: 1
+        active: sheet.model.showingAlert
+        onLoaded: sheet.layerOpened(item)
+        onActiveChanged: if (!active) sheet.layerClosed()
+
+        sourceComponent: IPTVAlert {
+            title: sheet.model.alertTitle
+            message: sheet.model.alertMessage
+            onDismissed: sheet.model.dismissAlert()
         }
     }
 }

@@ -48,6 +48,9 @@ public:
     virtual QCoro::Task<Sources> getAllDataSources() = 0;
     // Throws. Downloads the playlist, then stores the source with its channels.
     virtual QCoro::Task<void> addDataSource(QString name, QString url) = 0;
+    // Throws. Saves the changes made to the source's own fields (name, address, enabled) and
+    // stamps it as changed; its channels stay as they are.
+    virtual QCoro::Task<void> updateDataSource(std::shared_ptr<IPTVDataSource> source) = 0;
     // Throws. The source's channels go with it.
     virtual QCoro::Task<void> deleteDataSource(std::shared_ptr<IPTVDataSource> source) = 0;
     // Throws. Replaces the source's channels with a fresh download, enabled or not.

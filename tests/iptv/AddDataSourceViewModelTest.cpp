@@ -160,7 +160,7 @@ TEST_F(AddDataSourceViewModelTest, TheExampleFillsBothFieldsAndChecksOnce)
     EXPECT_EQ(model.name(), "Example Source");
     EXPECT_EQ(model.url(), AddDataSourceViewModel::exampleUrl);
     EXPECT_EQ(service->checked, QStringList{AddDataSourceViewModel::exampleUrl});
-    model.pasteURL();
+    model.pasteFromClipboard();
     EXPECT_EQ(model.url(), AddDataSourceViewModel::exampleUrl);
 }
 

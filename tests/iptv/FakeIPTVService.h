@@ -73,6 +73,7 @@ public:
             addFailure();
         added.append(name + QLatin1Char('|') + url);
     }
+    QCoro::Task<void> updateDataSource(std::shared_ptr<IPTVDataSource>) override { co_return; }
     QCoro::Task<void> deleteDataSource(std::shared_ptr<IPTVDataSource>) override { co_return; }
     QCoro::Task<void> refreshDataSource(std::shared_ptr<IPTVDataSource>) override { co_return; }
     QCoro::Task<void> refreshAllDataSources() override

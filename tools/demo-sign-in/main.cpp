@@ -7,10 +7,13 @@
 //     orvane-demo-sign-in --danmaku URL
 //     ORVANE_DEMO_PASSWORD=... orvane-demo-sign-in --webdav URL [--user demo]
 //     orvane-demo-sign-in --playlist URL
+//     orvane-demo-sign-in --stored-playlist URL
 //
 // --danmaku stores the address of a comment service (the demo server answers as one), so the
 // player's comments come from it.
 // --playlist adds an IPTV playlist source ("Demo live TV") through the app's IPTV service.
+// --stored-playlist stores a disabled source ("Moved playlist") without downloading its
+// playlist, so an address that no longer answers can be tried from the live tab.
 // --aria2 stores an aria2 daemon's address for the download page, with auto-connect on and
 // the secret in the profile's credential store. --webdav stores a WebDAV share as the current
 // drive of the drive tab, its password in the profile's credential store. The password and the secret come
@@ -22,9 +25,10 @@
 #include "core/storage/UserDefaults.h"
 #include "drives/DriveManager.h"
 #include "drives/WebDAV.h"
-#include "model/CacheStorage.h"
 #include "iptv/IPTVErrorHandler.h"
+#include "iptv/IPTVManager.h"
 #include "iptv/IPTVService.h"
+#include "model/CacheStorage.h"
 #include "model/SiteManager.h"
 #include "server/LoginManager.h"
 #include "server/ServerApiCompat.h"
@@ -121,8 +125,10 @@ int main(int argc, char* argv[])
     const QCommandLineOption danmakuOption("danmaku", "A comment service's address to store.", "url");
     const QCommandLineOption webdavOption("webdav", "A WebDAV share to store as the current drive.", "url");
     const QCommandLineOption playlistOption("playlist", "An IPTV playlist address to add.", "url");
-    parser.addOptions({kindOption, serverOption, userOption, nameOption, aria2Option, danmakuOption, webdavOption,
-                       playlistOption});
+    const QCommandLineOption storedPlaylistOption(
+        "stored-playlist", "An IPTV playlist address to store, disabled, without downloading it.", "url");
+    parser.addOptions({kindOption, serverOption, userOption, nameOption, aria2Option, danmakuOption,
+                       webdavOption, playlistOption, storedPlaylistOption});
     parser.process(app);
 
     // The password stays in this profile's own file, out of the desktop's keyring, and goes
@@ -156,6 +162,21 @@ int main(int argc, char* argv[])
             status != 0)
             return status;
         if (!parser.isSet(serverOption))
+            return 0;
+    }
+
+    if (parser.isSet(storedPlaylistOption)) {
+        try {
+            auto source = IPTVManager::shared().addDataSource(QStringLiteral("Moved playlist"),
+                                                              parser.value(storedPlaylistOption));
+            IPTVManager::shared().toggleDataSource(source);
+        } catch (const IPTVManager::SaveError& error) {
+            std::fprintf(stderr, "orvane-demo-sign-in: the playlist was not stored: %s\n",
+                         qPrintable(error.localizedDescription()));
+            return 1;
+        }
+        std::printf("Stored the playlist %s, disabled\n", qPrintable(parser.value(storedPlaylistOption)));
+        if (!parser.isSet(serverOption) && !parser.isSet(playlistOption))
             return 0;
     }
 

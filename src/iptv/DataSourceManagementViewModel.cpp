@@ -1,0 +1,452 @@
+#include "iptv/DataSourceManagementViewModel.h"
+
+#include "core/net/NetworkUtility.h"
+#include "shell/ViewStore.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSet>
+
+#include <algorithm>
+
+namespace orvane {
+
+namespace {
+
+// Runs an operation that the sheet started and tells the sheet once it has finished.
+QCoro::Task<void> thenReport(QPointer<DataSourceManagementViewModel> model, QCoro::Task<void> operation)
+{
+    co_await std::move(operation);
+    if (model)
+        Q_EMIT model->dataSourcesChanged();
+}
+
+// How a save ended: its failure, or none.
+struct SaveOutcome
+{
+    std::exception_ptr failure;
+};
+
+// Saves the source's changed fields, with a fresh download of its playlist (whose save
+// takes them along) or without.
+QCoro::Task<SaveOutcome> saveSource(std::shared_ptr<IPTVServiceProtocol> service,
+                                    std::shared_ptr<IPTVDataSource> source, bool download)
+{
+    try {
+        if (download)
+            co_await service->refreshDataSource(source);
+        else
+            co_await service->updateDataSource(source);
+    } catch (...) {
+        co_return SaveOutcome{std::current_exception()};
+    }
+    co_return SaveOutcome{};
+}
+
+} // namespace
+
+DataSourceManagementViewModel::DataSourceManagementViewModel(QObject* parent)
+    : DataSourceManagementViewModel(ViewStore::shared().iptvService(), parent)
+{}
+
+DataSourceManagementViewModel::DataSourceManagementViewModel(std::shared_ptr<IPTVServiceProtocol> service,
+                                                             QObject* parent)
+    : QObject(parent)
+    , service_(std::move(service))
+{
+    connect(&sources_, &QAbstractItemModel::modelReset, this,
+            &DataSourceManagementViewModel::statusTextChanged);
+    connect(&sources_, &QAbstractItemModel::dataChanged, this,
+            &DataSourceManagementViewModel::statusTextChanged);
+    startLoad();
+}
+
+QCoro::Task<void> DataSourceManagementViewModel::loadDataSources()
+{
+    if (!service_)
+        co_return;
+    setLoading(true);
+    setStatusMessage(QCoreApplication::translate("Orvane", "正在加载数据源..."));
+    const auto service = service_;
+    QPointer<DataSourceManagementViewModel> self(this);
+    IPTVServiceProtocol::Sources sources = co_await service->getAllDataSources();
+    if (!self)
+        co_return;
+    sources_.setSources(std::move(sources));
+    IPTVErrorHandler::logSuccess(QStringLiteral("Load data sources"),
+                                 QString::number(dataSources().size()) +
+                                     QStringLiteral(" data sources loaded"));
+    setLoading(false);
+}
+
+QCoro::Task<void> DataSourceManagementViewModel::toggleSource(Source source, bool enabled)
+{
+    if (!source)
+        co_return;
+    const QString id = source->id;
+    if (sources_.isToggling(id)) {
+        wantedEnabled_.insert(id, enabled);
+        co_return;
+    }
+    sources_.setToggling(id, true);
+    QPointer<DataSourceManagementViewModel> self(this);
+    bool wanted = enabled;
+    while (true) {
+        if (source->isEnabled != wanted)
+            co_await applyToggle(source, wanted);
+        if (!self)
+            co_return;
+        const auto next = wantedEnabled_.find(id);
+        if (next == wantedEnabled_.end())
+            break;
+        wanted = next.value();
+        wantedEnabled_.erase(next);
+    }
+    sources_.setToggling(id, false);
+}
+
+QCoro::Task<void> DataSourceManagementViewModel::applyToggle(Source source, bool enabled)
+{
+    const bool previous = source->isEnabled;
+    source->isEnabled = enabled;
+    sourceChanged(*source);
+    QPointer<DataSourceManagementViewModel> self(this);
+    // Enabling fetches the channels the source missed; disabling needs no playlist, so a
+    // source whose address is down can still be switched off.
+    const std::exception_ptr failure = (co_await saveSource(service_, source, enabled)).failure;
+    if (failure) {
+        source->isEnabled = previous;
+        const auto alert =
+            IPTVErrorHandler::logFailure(QStringLiteral("Toggle data source"), failure, source->name);
+        if (!self)
+            co_return;
+        sourceChanged(*source);
+        showAlert(alert);
+        co_return;
+    }
+    if (!self)
+        co_return;
+    co_await loadDataSources();
+    if (!self)
+        co_return;
+    const QString done = enabled ? QCoreApplication::translate("Orvane", "enable")
+                                 : QCoreApplication::translate("Orvane", "disable");
+    showAlert(IPTVErrorHandler::successAlert(
+        QCoreApplication::translate("Orvane", "%1成功").arg(done),
+        QCoreApplication::translate("Orvane", "数据源 %1 已%2").arg(source->name, done)));
+}
+
+QCoro::Task<void> DataSourceManagementViewModel::refreshSource(Source source)
+{
+    if (!source)
+        co_return;
+    setLoading(true);
+    setStatusMessage(QCoreApplication::translate("Orvane", "正在刷新 %1...").arg(source->name));
+    QPointer<DataSourceManagementViewModel> self(this);
+    const std::exception_ptr failure = (co_await saveSource(service_, source, true)).failure;
+    if (failure) {
+        const auto alert =
+            IPTVErrorHandler::logFailure(QStringLiteral("Refresh data source"), failure, source->name);
+        if (!self)
+            co_return;
+        showAlert(alert);
+        setLoading(false);
+        co_return;
+    }
+    if (!self)
+        co_return;
+    co_await loadDataSources();
+    if (!self)
+        co_return;
+    showAlert(IPTVErrorHandler::successAlert(
+        QCoreApplication::translate("Orvane", "refresh_successful"),
+        QCoreApplication::translate("Orvane", "数据源 %1 已更新").arg(source->name)));
+    setLoading(false);
+}
+
+void DataSourceManagementViewModel::startEditing(const Source& source)
+{
+    if (!source)
+        return;
+    editing_ = source;
+    showingEditSheet_ = true;
+    Q_EMIT editingChanged();
+}
+
+void DataSourceManagementViewModel::setShowingEditSheet(bool showing)
+{
+    if (showing == showingEditSheet_)
+        return;
+    showingEditSheet_ = showing;
+    Q_EMIT editingChanged();
+}
+
+QCoro::Task<void> DataSourceManagementViewModel::updateSource(QString name, QString url)
+{
+    const Source source = editing_;
+    if (!source || isUpdating_)
+        co_return;
+    const QString oldName = source->name;
+    const QString oldUrl = source->url;
+    source->name = name.trimmed();
+    source->url = url.trimmed();
+    sourceChanged(*source);
+    setUpdating(true);
+    QPointer<DataSourceManagementViewModel> self(this);
+    // Only a new address needs its playlist; the letter case of an address counts.
+    const std::exception_ptr failure = (co_await saveSource(service_, source, source->url != oldUrl)).failure;
+    if (failure) {
+        source->name = oldName;
+        source->url = oldUrl;
+        const auto alert =
+            IPTVErrorHandler::logFailure(QStringLiteral("Update data source"), failure, oldName);
+        if (!self)
+            co_return;
+        sourceChanged(*source);
+        setUpdating(false);
+        showAlert(alert);
+        co_return;
+    }
+    if (!self)
+        co_return;
+    co_await loadDataSources();
+    if (!self)
+        co_return;
+    setUpdating(false);
+    showAlert(IPTVErrorHandler::successAlert(
+        QCoreApplication::translate("Orvane", "update_successful"),
+        QCoreApplication::translate("Orvane", "数据源 %1 已更新").arg(source->name)));
+    cancelEditing();
+}
+
+void DataSourceManagementViewModel::confirmDelete(const Source& source)
+{
+    if (!source)
+        return;
+    toDelete_ = source;
+    showingDeleteConfirmation_ = true;
+    Q_EMIT deleteConfirmationChanged();
+}
+
+QCoro::Task<void> DataSourceManagementViewModel::deleteConfirmedSource()
+{
+    const Source source = toDelete_;
+    if (!source)
+        co_return;
+    // The name is read before the source goes.
+    const QString name = source->name;
+    // The question has been answered; the source stays chosen until the delete ends.
+    showingDeleteConfirmation_ = false;
+    Q_EMIT deleteConfirmationChanged();
+    setLoading(true);
+    setStatusMessage(QCoreApplication::translate("Orvane", "正在删除 %1...").arg(name));
+    const auto service = service_;
+    QPointer<DataSourceManagementViewModel> self(this);
+    std::exception_ptr failure;
+    try {
+        co_await service->deleteDataSource(source);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    std::optional<IPTVErrorHandler::AlertInfo> alert;
+    if (failure)
+        alert = IPTVErrorHandler::logFailure(QStringLiteral("Delete data source"), failure, name);
+    if (!self)
+        co_return;
+    if (!failure) {
+        co_await loadDataSources();
+        if (!self)
+            co_return;
+        alert = IPTVErrorHandler::successAlert(
+            QCoreApplication::translate("Orvane", "delete_successful"),
+            QCoreApplication::translate("Orvane", "数据源 %1 已删除").arg(name));
+    }
+    showAlert(*alert);
+    setLoading(false);
+    cancelDelete();
+}
+
+void DataSourceManagementViewModel::cancelDelete()
+{
+    toDelete_.reset();
+    showingDeleteConfirmation_ = false;
+    Q_EMIT deleteConfirmationChanged();
+}
+
+void DataSourceManagementViewModel::cancelEditing()
+{
+    showingEditSheet_ = false;
+    editing_.reset();
+    Q_EMIT editingChanged();
+}
+
+void DataSourceManagementViewModel::dismissAlert()
+{
+    showingAlert_ = false;
+    alert_.reset();
+    Q_EMIT alertChanged();
+}
+
+qsizetype DataSourceManagementViewModel::enabledDataSourceCount() const
+{
+    return std::count_if(dataSources().begin(), dataSources().end(),
+                         [](const Source& source) { return source->isEnabled; });
+}
+
+qsizetype DataSourceManagementViewModel::totalChannelCount() const
+{
+    qsizetype total = 0;
+    for (const Source& source : dataSources())
+        total += source->channelCount();
+    return total;
+}
+
+QString DataSourceManagementViewModel::statusText() const
+{
+    if (isLoading_)
+        return statusMessage_;
+    if (dataSources().isEmpty())
+        return QCoreApplication::translate("Orvane", "no_datasources");
+    const qsizetype enabled = enabledDataSourceCount();
+    const qsizetype total = dataSources().size();
+    const QString channels = QString::number(totalChannelCount());
+    if (enabled == total)
+        return QCoreApplication::translate("Orvane", "%1 个数据源，共 %2 个频道")
+            .arg(QString::number(enabled), channels);
+    return QCoreApplication::translate("Orvane", "%1/%2 个数据源已启用，共 %3 个频道")
+        .arg(QString::number(enabled), QString::number(total), channels);
+}
+
+QString DataSourceManagementViewModel::validateSource(const QString& name, const QString& url) const
+{
+    const QString trimmedName = name.trimmed();
+    const QString trimmedUrl = url.trimmed();
+    if (trimmedName.isEmpty())
+        return QCoreApplication::translate("Orvane", "enter_datasource_name");
+    if (trimmedUrl.isEmpty())
+        return QCoreApplication::translate("Orvane", "enter_m3u_playlist_url");
+    if (!NetworkUtility::isValidURL(trimmedUrl))
+        return QCoreApplication::translate("Orvane", "enter_valid_url");
+    const QString editingId = editing_ ? editing_->id : QString();
+    const bool taken = std::any_of(dataSources().begin(), dataSources().end(), [&](const Source& source) {
+        return (!editing_ || source->id != editingId) && source->url == trimmedUrl;
+    });
+    if (taken)
+        return QCoreApplication::translate("Orvane", "datasource_with_url_exists");
+    return {};
+}
+
+DataSourceManagementViewModel::DataSourceStats
+DataSourceManagementViewModel::getDataSourceStats(const IPTVDataSource& source)
+{
+    QSet<QString> seen;
+    QStringList categories;
+    for (const auto& channel : source.allChannels()) {
+        if (channel->category && !seen.contains(*channel->category)) {
+            seen.insert(*channel->category);
+            categories.append(*channel->category);
+        }
+    }
+    // Plain code point order, the same in every language.
+    std::sort(categories.begin(), categories.end(),
+              [](const QString& a, const QString& b) { return a.toUcs4() < b.toUcs4(); });
+    return {source.name, source.channelCount(), source.isEnabled, source.updatedAt, categories};
+}
+
+void DataSourceManagementViewModel::startLoad()
+{
+    (void)loadDataSources();
+}
+
+void DataSourceManagementViewModel::setSourceEnabled(const QString& sourceId, bool enabled)
+{
+    if (const Source source = sourceWithId(sourceId))
+        (void)thenReport(this, toggleSource(source, enabled));
+}
+
+void DataSourceManagementViewModel::startRefresh(const QString& sourceId)
+{
+    if (const Source source = sourceWithId(sourceId))
+        (void)thenReport(this, refreshSource(source));
+}
+
+void DataSourceManagementViewModel::startEditing(const QString& sourceId)
+{
+    startEditing(sourceWithId(sourceId));
+}
+
+void DataSourceManagementViewModel::startUpdate(const QString& name, const QString& url)
+{
+    if (editing_ && validateSource(name, url).isEmpty())
+        (void)thenReport(this, updateSource(name, url));
+}
+
+void DataSourceManagementViewModel::confirmDelete(const QString& sourceId)
+{
+    confirmDelete(sourceWithId(sourceId));
+}
+
+void DataSourceManagementViewModel::startDelete()
+{
+    (void)thenReport(this, deleteConfirmedSource());
+}
+
+QVariantMap DataSourceManagementViewModel::detailsOf(const QString& sourceId) const
+{
+    const Source source = sourceWithId(sourceId);
+    if (!source)
+        return {};
+    const DataSourceStats stats = getDataSourceStats(*source);
+    return {{QStringLiteral("channelCount"), qint64(stats.channelCount)},
+            {QStringLiteral("categoryCount"), qint64(stats.categories.size())},
+            {QStringLiteral("categories"), stats.categories},
+            {QStringLiteral("createdText"), DataSourceListModel::dateText(source->createdAt)}};
+}
+
+DataSourceManagementViewModel::Source
+DataSourceManagementViewModel::sourceWithId(const QString& sourceId) const
+{
+    return sources_.source(sources_.rowOf(sourceId));
+}
+
+void DataSourceManagementViewModel::setLoading(bool loading)
+{
+    if (loading == isLoading_)
+        return;
+    isLoading_ = loading;
+    Q_EMIT isLoadingChanged();
+    Q_EMIT statusTextChanged();
+}
+
+void DataSourceManagementViewModel::setStatusMessage(const QString& message)
+{
+    if (message == statusMessage_)
+        return;
+    statusMessage_ = message;
+    Q_EMIT statusMessageChanged();
+    Q_EMIT statusTextChanged();
+}
+
+void DataSourceManagementViewModel::setUpdating(bool updating)
+{
+    if (updating == isUpdating_)
+        return;
+    isUpdating_ = updating;
+    Q_EMIT isUpdatingChanged();
+}
+
+void DataSourceManagementViewModel::showAlert(IPTVErrorHandler::AlertInfo alert)
+{
+    alert_ = std::move(alert);
+    showingAlert_ = true;
+    Q_EMIT alertChanged();
+}
+
+void DataSourceManagementViewModel::sourceChanged(const IPTVDataSource& source)
+{
+    sources_.sourceChanged(source);
+    if (editing_ && editing_->id == source.id)
+        Q_EMIT editingChanged();
+}
+
+} // namespace orvane

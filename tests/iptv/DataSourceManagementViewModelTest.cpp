@@ -1,0 +1,350 @@
+// The source management model over the real IPTV service, a store file of its own and
+// playlists served on 127.0.0.1.
+
+#include "ManagedSourcesFixture.h"
+
+#include "iptv/DataSourceManagementViewModel.h"
+#include "support/LanguageScope.h"
+#include "support/StartTask.h"
+
+#include <QSignalSpy>
+
+using namespace orvane;
+using test::HeldAnswer;
+// An alert's title and message.
+using Shown = std::pair<QString, QString>;
+
+namespace {
+
+class DataSourceManagementViewModelTest : public test::ManagedSourcesFixture
+{
+protected:
+    // A model made now, its first load finished.
+    std::unique_ptr<DataSourceManagementViewModel> makeModel()
+    {
+        auto made = std::make_unique<DataSourceManagementViewModel>(service);
+        EXPECT_TRUE(test::waitUntil([&] { return !made->isLoading(); }));
+        return made;
+    }
+
+    std::shared_ptr<IPTVDataSource> named(const DataSourceManagementViewModel& model, const QString& name)
+    {
+        for (const auto& source : model.dataSources())
+            if (source->name == name)
+                return source;
+        ADD_FAILURE() << "no source " << name.toStdString();
+        return nullptr;
+    }
+
+    // The alert's title and message, then dismissed.
+    static Shown takeAlert(DataSourceManagementViewModel& model)
+    {
+        EXPECT_TRUE(model.showingAlert());
+        Shown shown{model.alertTitle(), model.alertMessage()};
+        model.dismissAlert();
+        return shown;
+    }
+};
+
+TEST_F(DataSourceManagementViewModelTest, SummaryFollowsTheSourcesAndWhatRuns)
+{
+    auto model = makeModel();
+    EXPECT_FALSE(model->hasDataSources());
+    EXPECT_EQ(model->statusText(), "No sources");
+
+    ASSERT_NO_FATAL_FAILURE(addSource("One", "/one.m3u", numbered("a", 40)));
+    ASSERT_NO_FATAL_FAILURE(addSource("Two", "/two.m3u", numbered("b", 50)));
+    ASSERT_NO_FATAL_FAILURE(addSource("Three", "/three.m3u", numbered("c", 30)));
+    ASSERT_TRUE(test::finish(model->loadDataSources()));
+    EXPECT_EQ(model->statusText(), "Sources: 3, channels: 120");
+    {
+        test::LanguageScope chinese(UiLanguage::Language::Chinese);
+        EXPECT_EQ(model->statusText(), "3 个数据源，共 120 个频道");
+    }
+
+    ASSERT_TRUE(test::finish(model->toggleSource(named(*model, "Two"), false)));
+    EXPECT_EQ(model->statusText(), "Sources enabled: 2 of 3, channels: 120");
+    {
+        test::LanguageScope chinese(UiLanguage::Language::Chinese);
+        EXPECT_EQ(model->statusText(), "2/3 个数据源已启用，共 120 个频道");
+    }
+
+    // While a refresh downloads, the line is its progress; the reload after it shows its own.
+    HeldAnswer held(Response::make(200, playlistOf(numbered("a", 40))));
+    server.on("GET", "/one.m3u", held.handler());
+    const auto done = test::start(model->refreshSource(named(*model, "One")));
+    EXPECT_TRUE(model->isLoading());
+    EXPECT_EQ(model->statusText(), "Refreshing One...");
+    EXPECT_EQ(model->statusMessage(), "Refreshing One...");
+    held.release();
+    ASSERT_TRUE(test::waitUntil([&] { return *done; }));
+    EXPECT_FALSE(model->isLoading());
+    // The last progress text stays behind, unseen.
+    EXPECT_EQ(model->statusMessage(), "Loading sources...");
+    EXPECT_EQ(takeAlert(*model), Shown("Refreshed", "Source One has been updated"));
+}
+
+TEST_F(DataSourceManagementViewModelTest, SwitchingReachesTheStoreEvenWithThePlaylistDown)
+{
+    ASSERT_NO_FATAL_FAILURE(addSource("News", "/news.m3u", {"A|G", "B|G"}));
+    auto model = makeModel();
+    const auto news = named(*model, "News");
+    goneAt("/news.m3u");
+    server.clearRequests();
+
+    // Disabling needs no playlist.
+    ASSERT_TRUE(test::finish(model->toggleSource(news, false)));
+    EXPECT_FALSE(news->isEnabled);
+    EXPECT_EQ(stored("isEnabled", "News").toInt(), 0);
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_EQ(storedChannelsOf("News"), 2);
+    EXPECT_EQ(takeAlert(*model), Shown("Disabled", "Source News: Disabled"));
+
+    // Enabling downloads it: refused, the flag goes back, nothing is stored.
+    ASSERT_TRUE(test::finish(model->toggleSource(news, true)));
+    EXPECT_FALSE(news->isEnabled);
+    EXPECT_EQ(stored("isEnabled", "News").toInt(), 0);
+    EXPECT_GT(server.requestCount(), 0);
+    const auto [title, message] = takeAlert(*model);
+    EXPECT_FALSE(title.isEmpty());
+    EXPECT_NE(title, "Enabled");
+    EXPECT_TRUE(logs.contains("❌ IPTV Error - Toggle data source [News]"));
+
+    // Back again: enabled and refreshed.
+    serve("/news.m3u", playlistOf({"A|G", "B|G", "C|G"}));
+    {
+        test::LanguageScope chinese(UiLanguage::Language::Chinese);
+        ASSERT_TRUE(test::finish(model->toggleSource(news, true)));
+        EXPECT_EQ(takeAlert(*model), Shown("启用成功", "数据源 News 已启用"));
+    }
+    EXPECT_TRUE(news->isEnabled);
+    EXPECT_EQ(stored("isEnabled", "News").toInt(), 1);
+    EXPECT_EQ(storedChannelsOf("News"), 3);
+
+    // Asking for the value it has changes nothing.
+    server.clearRequests();
+    ASSERT_TRUE(test::finish(model->toggleSource(news, true)));
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_FALSE(model->showingAlert());
+}
+
+TEST_F(DataSourceManagementViewModelTest, TwoQuickSwitchChangesEndAtTheSecond)
+{
+    ASSERT_NO_FATAL_FAILURE(addSource("News", "/news.m3u", {"A"}));
+    auto model = makeModel();
+    const auto news = named(*model, "News");
+    ASSERT_TRUE(test::finish(model->toggleSource(news, false)));
+    model->dismissAlert();
+
+    HeldAnswer held(Response::make(200, playlistOf({"A", "B"})));
+    server.on("GET", "/news.m3u", held.handler());
+    QSignalSpy reported(model.get(), &DataSourceManagementViewModel::dataSourcesChanged);
+    model->setSourceEnabled(news->id, true);
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_TRUE(model->sourceModel()->isToggling(news->id));
+    model->setSourceEnabled(news->id, false);
+    held.release();
+    ASSERT_TRUE(test::waitUntil([&] { return reported.size() == 2; }));
+    ASSERT_TRUE(test::waitUntil([&] { return !model->sourceModel()->isToggling(news->id); }));
+    EXPECT_FALSE(news->isEnabled);
+    EXPECT_EQ(stored("isEnabled", "News").toInt(), 0);
+    // The first change did its whole work.
+    EXPECT_EQ(storedChannelsOf("News"), 2);
+}
+
+TEST_F(DataSourceManagementViewModelTest, EditsRenameOrRepointAndSurviveAReopen)
+{
+    ASSERT_NO_FATAL_FAILURE(addSource("News", "/news.m3u", {"A", "B"}));
+    auto model = makeModel();
+    const auto news = named(*model, "News");
+    const QDateTime before = news->updatedAt;
+    server.clearRequests();
+
+    // A new name alone: nothing downloaded, stamped, saved, the sheet closed.
+    model->startEditing(news);
+    EXPECT_TRUE(model->showingEditSheet());
+    ASSERT_TRUE(test::finish(model->updateSource("  World News \n", news->url + "  ")));
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_EQ(news->name, "World News");
+    EXPECT_GE(news->updatedAt, before);
+    EXPECT_FALSE(model->showingEditSheet());
+    EXPECT_FALSE(model->editingDataSource());
+    EXPECT_EQ(takeAlert(*model), Shown("Saved", "Source World News has been updated"));
+
+    // A new address: its playlist replaces the channels.
+    const QString other = serve("/other.m3u", playlistOf({"X", "Y", "Z"}));
+    model->startEditing(news);
+    ASSERT_TRUE(test::finish(model->updateSource("World News", other)));
+    EXPECT_EQ(news->url, other);
+    EXPECT_EQ(news->channelCount(), 3);
+
+    // A new address that does not answer: both fields back, the sheet still open.
+    goneAt("/moved.m3u");
+    model->startEditing(news);
+    ASSERT_TRUE(test::finish(model->updateSource("Moved", address("/moved.m3u"))));
+    EXPECT_EQ(news->name, "World News");
+    EXPECT_EQ(news->url, other);
+    EXPECT_TRUE(model->showingEditSheet());
+    EXPECT_EQ(model->editingDataSource(), news);
+    EXPECT_TRUE(model->showingAlert());
+    EXPECT_TRUE(logs.contains("❌ IPTV Error - Update data source [World News]"));
+    model->cancelEditing();
+
+    // What the next start of the app reads.
+    const auto reopened = DataManager::open(path());
+    ASSERT_TRUE(reopened);
+    IPTVManager again(reopened->context());
+    ASSERT_EQ(again.dataSources().size(), 1);
+    EXPECT_EQ(again.dataSources().first()->name, "World News");
+    EXPECT_EQ(again.dataSources().first()->url, other);
+    EXPECT_EQ(again.dataSources().first()->channelCount(), 3);
+}
+
+TEST_F(DataSourceManagementViewModelTest, DeletingTakesTheChannelsAndAFailureKeepsThem)
+{
+    ASSERT_NO_FATAL_FAILURE(addSource("Kids", "/kids.m3u", {"A", "B"}));
+    ASSERT_NO_FATAL_FAILURE(addSource("News", "/news.m3u", {"C"}));
+    auto model = makeModel();
+
+    // A store that refuses: the question is gone, the source stays.
+    ASSERT_TRUE(probe().execute(R"(CREATE TRIGGER "keep" BEFORE DELETE ON "IPTVDataSource" )"
+                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    model->confirmDelete(named(*model, "Kids"));
+    EXPECT_TRUE(model->showingDeleteConfirmation());
+    EXPECT_EQ(model->deleteName(), "Kids");
+    ASSERT_TRUE(test::finish(model->deleteConfirmedSource()));
+    EXPECT_FALSE(model->showingDeleteConfirmation());
+    EXPECT_FALSE(model->dataSourceToDelete());
+    EXPECT_FALSE(model->isLoading());
+    EXPECT_EQ(takeAlert(*model).first, "Database error");
+    EXPECT_EQ(probe().count("IPTVDataSource"), 2);
+    EXPECT_EQ(storedChannelsOf("Kids"), 2);
+    ASSERT_TRUE(probe().execute(R"(DROP TRIGGER "keep")"));
+
+    model->confirmDelete(named(*model, "Kids"));
+    ASSERT_TRUE(test::finish(model->deleteConfirmedSource()));
+    EXPECT_EQ(takeAlert(*model), Shown("Deleted", "Source Kids has been deleted"));
+    EXPECT_EQ(probe().count("IPTVDataSource"), 1);
+    EXPECT_EQ(probe().count("IPTVChannel"), 1);
+    EXPECT_EQ(test::IPTVStoreFixture::names(model->dataSources()), QStringList{"News"});
+
+    // Cancelled, or with nothing chosen: nothing happens.
+    model->confirmDelete(named(*model, "News"));
+    model->cancelDelete();
+    ASSERT_TRUE(test::finish(model->deleteConfirmedSource()));
+    EXPECT_FALSE(model->showingAlert());
+    EXPECT_EQ(probe().count("IPTVDataSource"), 1);
+}
+
+TEST_F(DataSourceManagementViewModelTest, AStoreThatRefusesAChangeKeepsWhatWasStored)
+{
+    ASSERT_NO_FATAL_FAILURE(addSource("News", "/news.m3u", {"A"}));
+    auto model = makeModel();
+    const auto news = named(*model, "News");
+    ASSERT_TRUE(probe().execute(R"(CREATE TRIGGER "keep" BEFORE UPDATE ON "IPTVDataSource" )"
+                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+
+    ASSERT_TRUE(test::finish(model->toggleSource(news, false)));
+    EXPECT_TRUE(news->isEnabled);
+    EXPECT_EQ(takeAlert(*model).first, "Database error");
+
+    model->startEditing(news);
+    ASSERT_TRUE(test::finish(model->updateSource("Renamed", news->url)));
+    EXPECT_EQ(news->name, "News");
+    EXPECT_TRUE(model->showingEditSheet());
+    EXPECT_EQ(takeAlert(*model).first, "Database error");
+    model->cancelEditing();
+
+    // Nothing of the refused changes is left to be written by a later save.
+    ASSERT_TRUE(probe().execute(R"(DROP TRIGGER "keep")"));
+    ASSERT_TRUE(test::finish(model->refreshSource(news)));
+    EXPECT_EQ(stored("isEnabled", "News").toInt(), 1);
+    EXPECT_EQ(probe().count("IPTVDataSource"), 1);
+
+    // A source deleted meanwhile is not written again.
+    ASSERT_TRUE(test::runTask(service->deleteDataSource(news)).value);
+    const auto gone = test::runTask(service->updateDataSource(news));
+    ASSERT_TRUE(gone.finished);
+    ASSERT_TRUE(gone.errorAs<IPTVServiceError>());
+    EXPECT_EQ(*gone.errorAs<IPTVServiceError>(), IPTVServiceError::dataSourceNotFound());
+    EXPECT_EQ(probe().count("IPTVDataSource"), 0);
+}
+
+TEST_F(DataSourceManagementViewModelTest, RefreshFailuresBecomeAlerts)
+{
+    ASSERT_NO_FATAL_FAILURE(addSource("News", "/news.m3u", {"A"}));
+    auto model = makeModel();
+    const struct
+    {
+        QByteArray body;
+        int status;
+    } failures[] = {{"gone", 404}, {"<html>not a playlist</html>", 200}};
+    for (const auto& [body, status] : failures) {
+        server.on("GET", "/news.m3u", Response::make(status, body));
+        ASSERT_TRUE(test::finish(model->refreshSource(named(*model, "News"))));
+        EXPECT_FALSE(model->isLoading());
+        const auto [title, message] = takeAlert(*model);
+        EXPECT_NE(title, "Refreshed") << status;
+        EXPECT_FALSE(message.isEmpty()) << status;
+        EXPECT_EQ(storedChannelsOf("News"), 1) << status;
+    }
+}
+
+TEST_F(DataSourceManagementViewModelTest, EditChecksInOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(addSource("News", "/news.m3u", {"A"}));
+    ASSERT_NO_FATAL_FAILURE(addSource("Kids", "/kids.m3u", {"B"}));
+    auto model = makeModel();
+    const QString news = address("/news.m3u");
+    const QString kids = address("/kids.m3u");
+    const struct
+    {
+        QString name;
+        QString url;
+        QString problem;
+    } unedited[] = {
+        {"  ", "", "A name for the source"},
+        {"Mine", " \n", "Enter the M3U playlist URL"},
+        {"Mine", "127.0.0.1/list.m3u", "Enter a valid URL"},
+        {"Mine", " " + news + " ", "A source with this URL already exists"},
+        {"Mine", news.toUpper().replace("HTTP://", "http://"), ""},
+        {"Mine", news + "/", ""},
+    };
+    for (const auto& [name, url, problem] : unedited)
+        EXPECT_EQ(model->validateSource(name, url), problem) << url.toStdString();
+
+    // The source being edited may keep its own address, not another's.
+    model->startEditing(named(*model, "News"));
+    EXPECT_EQ(model->validateSource("News", news), "");
+    EXPECT_EQ(model->validateSource("News", kids), "A source with this URL already exists");
+}
+
+TEST(DataSourceStatsTest, CategoriesAreTheStoredOnesDistinctAndInCodePointOrder)
+{
+    const struct
+    {
+        QList<std::pair<std::optional<QString>, std::optional<QString>>> channels;
+        QStringList categories;
+    } cases[] = {
+        {{{"News", {}}, {"News", {}}, {"Kids", {}}}, {"Kids", "News"}},
+        {{{{}, "Sport"}, {{}, "Music"}}, {}},
+        {{{"news", {}}, {"News", {}}, {"体育", {}}, {"Zoo", "Z"}}, {"News", "Zoo", "news", "体育"}},
+        {{}, {}},
+    };
+    for (const auto& [channels, categories] : cases) {
+        auto source = std::make_shared<IPTVDataSource>("Mine", "http://127.0.0.1/list.m3u");
+        for (const auto& [category, group] : channels) {
+            auto channel = std::make_shared<IPTVChannel>("C", "http://127.0.0.1/live/c");
+            channel->category = category;
+            channel->groupTitle = group;
+            channel->setDataSource(source);
+        }
+        const auto stats = DataSourceManagementViewModel::getDataSourceStats(*source);
+        EXPECT_EQ(stats.categories, categories);
+        EXPECT_EQ(stats.channelCount, channels.size());
+        EXPECT_EQ(stats.name, "Mine");
+        EXPECT_TRUE(stats.isEnabled);
+    }
+}
+
+} // namespace

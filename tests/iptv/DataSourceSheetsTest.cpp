@@ -1,0 +1,484 @@
+// The add-source and source management sheets offscreen, driven by keys, over the real IPTV
+// service, a store file of its own and playlists served on 127.0.0.1.
+
+#include "ManagedSourcesFixture.h"
+
+#include "iptv/AddDataSourceViewModel.h"
+#include "iptv/DataSourceManagementViewModel.h"
+#include "shell/ViewStore.h"
+#include "support/FocusProbe.h"
+#include "support/PageOnStage.h"
+#include "support/QuickItems.h"
+#include "support/ScreenGrab.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace orvane;
+using test::HeldAnswer;
+using test::readProperty;
+using test::waitUntil;
+using Status = AddDataSourceViewModel::ValidationStatus;
+
+namespace {
+
+class DataSourceSheetsTest : public test::ManagedSourcesFixture
+{
+protected:
+    void SetUp() override
+    {
+        ManagedSourcesFixture::SetUp();
+        // The sheets make their models over the app's service, as in the app.
+        ViewStore::shared().setIptvService(service);
+    }
+
+    void TearDown() override
+    {
+        sheet.reset();
+        ViewStore::shared().setIptvService(nullptr);
+    }
+
+    void show(const char* file)
+    {
+        sheet = test::showPage(window, engine, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/IPTV/") + file), {});
+        ASSERT_TRUE(sheet);
+        sheet->setSize(QSizeF(1920, 1080));
+    }
+
+    template <class T>
+    T* model() const
+    {
+        return qobject_cast<T*>(readProperty(sheet.get(), "model").value<QObject*>());
+    }
+
+    QQuickItem* item(const char* name) const
+    {
+        return test::findItem(window.contentItem(), QString::fromLatin1(name));
+    }
+    // The named item inside the row that shows the source.
+    QQuickItem* inRow(int row, const char* name) const
+    {
+        QQuickItem* list = item("sourceList");
+        QQuickItem* found = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, found), Q_ARG(int, row));
+        return found ? test::findItem(found, QString::fromLatin1(name)) : nullptr;
+    }
+    QString text(const char* name) const { return readProperty(item(name), "text").toString(); }
+    bool shown(const char* name) const
+    {
+        QQuickItem* found = item(name);
+        return found && found->isVisible();
+    }
+    void key(int key) { QTest::keyClick(&window, Qt::Key(key)); }
+    void keys(std::initializer_list<int> list)
+    {
+        for (int each : list)
+            key(each);
+    }
+    void type(const QString& text)
+    {
+        for (const char each : text.toLatin1())
+            QTest::keyClick(&window, each);
+    }
+    void clearField()
+    {
+        QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+        key(Qt::Key_Backspace);
+    }
+    bool focusedIn(const char* name) const { return test::focusedIn(window, name); }
+    // Whether the focused button shows its ring.
+    bool ringShown() const
+    {
+        QQuickItem* focused = window.activeFocusItem();
+        QQuickItem* ring = focused ? test::findItem(focused, QStringLiteral("focusRing")) : nullptr;
+        return ring && readProperty(ring, "shown").toBool();
+    }
+    void grab(const char* name) { test::grabScreen(window, QStringLiteral("iptv-") + QLatin1String(name)); }
+
+    QQuickWindow window;
+    QQmlEngine engine;
+    std::unique_ptr<QQuickItem> sheet;
+};
+
+TEST_F(DataSourceSheetsTest, TheAddFormChecksWhenEditingFinishes)
+{
+    ASSERT_NO_FATAL_FAILURE(show("AddDataSourceView.qml"));
+    auto* form = model<AddDataSourceViewModel>();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(focusedIn("nameField"));
+    EXPECT_FALSE(shown("statusRow"));
+    grab("add-empty");
+
+    // A name with an inner space keeps it; the ends go when the field is left.
+    type(" BBC One ");
+    EXPECT_EQ(form->name(), " BBC One ");
+    keys({Qt::Key_Down, Qt::Key_Down});
+    ASSERT_TRUE(focusedIn("urlField"));
+    EXPECT_EQ(form->name(), "BBC One");
+
+    // An address typed without a scheme: nothing checked per key, "http://" and one check at
+    // the end, the spinner while the playlist is held back.
+    HeldAnswer held(Response::make(200, playlistOf({"A"}), "audio/x-mpegurl"));
+    server.on("GET", "/slow.m3u", held.handler());
+    const QString typed = address("/slow.m3u").mid(int(qstrlen("http://")));
+    type(typed);
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_EQ(form->validationStatus(), Status::none);
+    key(Qt::Key_Return);
+    EXPECT_EQ(readProperty(item("urlField"), "text").toString(), "http://" + typed);
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_TRUE(shown("statusSpinner"));
+    EXPECT_EQ(text("validationMessage"), "Checking the playlist...");
+    grab("add-checking");
+    held.release();
+    ASSERT_TRUE(waitUntil([&] { return form->validationStatus() == Status::valid; }));
+    EXPECT_FALSE(shown("statusSpinner"));
+    EXPECT_EQ(text("validationMessage"), "The playlist can be added");
+    EXPECT_EQ(server.requestCount(), 1);
+    grab("add-valid");
+
+    // Malformed, then a playlist that is not one, then one that is not there.
+    const struct
+    {
+        QString url;
+        QString message;
+        const char* picture;
+    } refused[] = {
+        {"http://", "Invalid URL format", "add-invalid-format"},
+        {serve("/page.html", "<html></html>"), "Cannot load or read this playlist", "add-not-a-playlist"},
+        {address("/missing.m3u"), "Cannot load or read this playlist", "add-missing"},
+    };
+    for (const auto& [url, message, picture] : refused) {
+        clearField();
+        type(url);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return form->validationStatus() == Status::invalid; })) << picture;
+        EXPECT_EQ(text("validationMessage"), message) << picture;
+        EXPECT_FALSE(readProperty(item("addButton"), "enabled").toBool());
+        grab(picture);
+    }
+
+    // The URL first and the name after it: the name completes the form and starts the check.
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    ASSERT_TRUE(focusedIn("nameField"));
+    clearField();
+    keys({Qt::Key_Down, Qt::Key_Down});
+    clearField();
+    type(serve("/good.m3u", playlistOf({"A", "B"})));
+    key(Qt::Key_Return);
+    EXPECT_EQ(form->validationStatus(), Status::none);
+    EXPECT_TRUE(shown("statusRow"));
+    grab("add-blank");
+    keys({Qt::Key_Up, Qt::Key_Up});
+    type("Mine");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return form->validationStatus() == Status::valid; }));
+
+    // Up to the toolbar, Right to "add": stored, the callback once, the sheet closes.
+    QSignalSpy added(sheet.get(), SIGNAL(dataSourceAdded()));
+    QSignalSpy closed(sheet.get(), SIGNAL(closeRequested()));
+    key(Qt::Key_Up);
+    ASSERT_TRUE(focusedIn("addToolbar"));
+    key(Qt::Key_Right);
+    ASSERT_TRUE(focusedIn("addButton"));
+    EXPECT_TRUE(ringShown());
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return closed.size() == 1; }));
+    EXPECT_EQ(added.size(), 1);
+    EXPECT_EQ(probe().count("IPTVDataSource"), 1);
+    EXPECT_EQ(stored("url", "Mine").toString(), address("/good.m3u"));
+}
+
+TEST_F(DataSourceSheetsTest, TheAddFormRefusesADuplicateAndKeepsTheFields)
+{
+    ASSERT_NO_FATAL_FAILURE(addSource("Mine", "/good.m3u", {"A"}));
+    ASSERT_NO_FATAL_FAILURE(show("AddDataSourceView.qml"));
+    auto* form = model<AddDataSourceViewModel>();
+    type("Again");
+    keys({Qt::Key_Down, Qt::Key_Down});
+    type(address("/good.m3u"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return form->canAddDataSource(); }));
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    ASSERT_TRUE(focusedIn("addToolbar"));
+    key(Qt::Key_Right);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusedIn("alertOkButton"));
+    EXPECT_EQ(text("alertTitle"), "The source already exists");
+    grab("add-duplicate");
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !form->showingAlert(); }));
+    EXPECT_TRUE(focusedIn("addButton"));
+    EXPECT_EQ(readProperty(item("nameField"), "text").toString(), "Again");
+    EXPECT_EQ(readProperty(item("urlField"), "text").toString(), address("/good.m3u"));
+    EXPECT_EQ(probe().count("IPTVDataSource"), 1);
+}
+
+TEST_F(DataSourceSheetsTest, PresetAndPasteFillTheAddress)
+{
+    ASSERT_NO_FATAL_FAILURE(show("AddDataSourceView.qml"));
+    auto* form = model<AddDataSourceViewModel>();
+    keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Down});
+    ASSERT_TRUE(focusedIn("presetToggle"));
+    EXPECT_FALSE(shown("presetList"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return readProperty(item("presetList"), "opacity").toDouble() == 1.0; }));
+    EXPECT_EQ(readProperty(item("presetChevron"), "name").toString(), "chevron.up");
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("presetEntry0"));
+    grab("add-presets");
+    key(Qt::Key_Return);
+    EXPECT_EQ(readProperty(item("nameField"), "text").toString(), form->name());
+    EXPECT_EQ(readProperty(item("urlField"), "text").toString(), AddDataSourceViewModel::exampleUrl);
+    // One check, refused at once: the example host is no address of this machine.
+    EXPECT_TRUE(shown("presetList"));
+    ASSERT_TRUE(waitUntil([&] { return !form->isValidating(); }));
+    EXPECT_EQ(form->validationStatus(), Status::invalid);
+
+    // Paste: the clipboard's text, completed and checked.
+    const QString copied = serve("/copied.m3u", playlistOf({"A"}));
+    QGuiApplication::clipboard()->setText("  " + copied.mid(int(qstrlen("http://"))) + "\n");
+    keys({Qt::Key_Up, Qt::Key_Up, Qt::Key_Up});
+    ASSERT_TRUE(focusedIn("pasteButton"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(readProperty(item("urlField"), "text").toString(), copied);
+    ASSERT_TRUE(waitUntil([&] { return form->validationStatus() == Status::valid; }));
+}
+
+TEST_F(DataSourceSheetsTest, AnEmptyListOffersTheAddSheet)
+{
+    ASSERT_NO_FATAL_FAILURE(show("ManageDataSourcesView.qml"));
+    auto* manager = model<DataSourceManagementViewModel>();
+    ASSERT_TRUE(manager);
+    ASSERT_TRUE(waitUntil([&] { return !manager->isLoading(); }));
+    EXPECT_EQ(readProperty(sheet.get(), "contentState").toString(), "empty");
+    ASSERT_TRUE(focusedIn("emptyAddButton"));
+    EXPECT_TRUE(ringShown());
+    EXPECT_EQ(text("statusText"), "No sources");
+    grab("manage-empty");
+
+    QSignalSpy changed(sheet.get(), SIGNAL(dataSourcesChanged()));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusedIn("addDataSourceView"));
+    type("Mine");
+    keys({Qt::Key_Down, Qt::Key_Down});
+    type(serve("/good.m3u", playlistOf({"A|News", "B|News", "C|Kids"})));
+    key(Qt::Key_Return);
+    auto* form = qobject_cast<AddDataSourceViewModel*>(
+        readProperty(item("addDataSourceView"), "model").value<QObject*>());
+    ASSERT_TRUE(waitUntil([&] { return form->canAddDataSource(); }));
+    keys({Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Right, Qt::Key_Return});
+    ASSERT_TRUE(waitUntil([&] { return readProperty(sheet.get(), "contentState").toString() == "list"; }));
+    EXPECT_FALSE(item("addDataSourceView"));
+    EXPECT_EQ(changed.size(), 1);
+    // The button that opened the sheet is gone: the new row takes the focus.
+    ASSERT_TRUE(focusedIn("refreshButton"));
+    EXPECT_EQ(text("statusText"), "Sources: 1, channels: 3");
+}
+
+TEST_F(DataSourceSheetsTest, KeysWalkTheRowsAndTheirDetails)
+{
+    ASSERT_NO_FATAL_FAILURE(addSource("Kids", "/kids.m3u", {"A|Cartoons", "B|Cartoons", "C|Learning"}));
+    ASSERT_NO_FATAL_FAILURE(addSource("News", "/news.m3u", {"D|News", "E"}));
+    ASSERT_NO_FATAL_FAILURE(
+        addSource("Sport", "/sport/" + QByteArray(120, 'x') + "/very/long/address/playlist.m3u", {}));
+    ASSERT_NO_FATAL_FAILURE(show("ManageDataSourcesView.qml"));
+    auto* manager = model<DataSourceManagementViewModel>();
+    ASSERT_TRUE(waitUntil([&] { return manager->hasDataSources() && !manager->isLoading(); }));
+    ASSERT_TRUE(focusedIn("refreshButton"));
+    EXPECT_TRUE(ringShown());
+    grab("manage-list");
+
+    // Along the first row to "details", which opens its block.
+    keys({Qt::Key_Right, Qt::Key_Right});
+    ASSERT_TRUE(focusedIn("detailsButton"));
+    key(Qt::Key_Return);
+    QQuickItem* details = inRow(0, "detailsBlock");
+    ASSERT_TRUE(details && details->isVisible());
+    EXPECT_EQ(readProperty(test::findItem(inRow(0, "channelCountDetail"), "detailValue"), "text").toString(),
+              "3");
+    EXPECT_EQ(readProperty(test::findItem(inRow(0, "categoryCountDetail"), "detailValue"), "text").toString(),
+              "2");
+    EXPECT_EQ(readProperty(inRow(0, "categoryChips"), "count").toInt(), 2);
+    grab("manage-details");
+
+    // Down keeps the column; the last row has no categories to show.
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("detailsButton"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(readProperty(test::findItem(inRow(2, "categoryCountDetail"), "detailValue"), "text").toString(),
+              "0");
+    EXPECT_FALSE(inRow(2, "categoryBlock")->isVisible());
+    EXPECT_EQ(readProperty(inRow(2, "sourceUrl"), "elide").toInt(), int(Qt::ElideMiddle));
+    EXPECT_EQ(readProperty(inRow(2, "channelCountText"), "text").toString(), "Channels: 0");
+
+    // Up past the first row reaches the toolbar, Down comes back.
+    keys({Qt::Key_Up, Qt::Key_Up, Qt::Key_Up});
+    ASSERT_TRUE(focusedIn("manageToolbar"));
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("sourceList"));
+
+    // The switch of the second row, while the playlist is held back: the row is busy.
+    keys({Qt::Key_Down, Qt::Key_Right, Qt::Key_Right});
+    ASSERT_TRUE(focusedIn("enabledSwitch"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return manager->showingAlert(); }));
+    EXPECT_EQ(manager->alertTitle(), "Disabled");
+    ASSERT_TRUE(focusedIn("alertOkButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusedIn("enabledSwitch"));
+    EXPECT_EQ(readProperty(inRow(1, "stateBadge"), "color").value<QColor>().alphaF() < 1, true);
+    EXPECT_EQ(stored("isEnabled", "News").toInt(), 0);
+    grab("manage-disabled");
+
+    HeldAnswer held(Response::make(200, playlistOf({"D|News"}), "audio/x-mpegurl"));
+    server.on("GET", "/news.m3u", held.handler());
+    key(Qt::Key_Return);
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_TRUE(manager->sourceModel()->isToggling(manager->dataSources()[1]->id));
+    // A busy switch takes no second press.
+    key(Qt::Key_Return);
+    held.release();
+    ASSERT_TRUE(waitUntil([&] { return manager->showingAlert(); }));
+    EXPECT_EQ(manager->alertTitle(), "Enabled");
+    key(Qt::Key_Return);
+    EXPECT_EQ(stored("isEnabled", "News").toInt(), 1);
+    EXPECT_EQ(storedChannelsOf("News"), 1);
+
+    // "refresh" on a row, held back: the header shows the progress twice and the spinner.
+    HeldAnswer again(Response::make(200, playlistOf({"D|News", "F|News"}), "audio/x-mpegurl"));
+    server.on("GET", "/news.m3u", again.handler());
+    keys({Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left});
+    ASSERT_TRUE(focusedIn("refreshButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return manager->isLoading(); }));
+    EXPECT_EQ(text("statusText"), "Refreshing News...");
+    EXPECT_EQ(text("statusMessage"), "Refreshing News...");
+    EXPECT_TRUE(shown("statusSpinner"));
+    grab("manage-loading");
+    again.release();
+    ASSERT_TRUE(focusedIn("alertOkButton"));
+    EXPECT_EQ(text("alertTitle"), "Refreshed");
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(focusedIn("refreshButton"));
+    EXPECT_EQ(storedChannelsOf("News"), 2);
+
+    // Back closes the sheet.
+    QSignalSpy closed(sheet.get(), SIGNAL(closeRequested()));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(closed.size(), 1);
+}
+
+TEST_F(DataSourceSheetsTest, EditsAreSavedOrLeftAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(addSource("News", "/news.m3u", {"A"}));
+    ASSERT_NO_FATAL_FAILURE(addSource("Sport", "/sport.m3u", {"B"}));
+    ASSERT_NO_FATAL_FAILURE(show("ManageDataSourcesView.qml"));
+    auto* manager = model<DataSourceManagementViewModel>();
+    ASSERT_TRUE(waitUntil([&] { return manager->hasDataSources() && !manager->isLoading(); }));
+    ASSERT_TRUE(focusedIn("refreshButton"));
+    key(Qt::Key_Right);
+    ASSERT_TRUE(focusedIn("editButton"));
+
+    // Opened and left with Back: the name emptied changes nothing stored.
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusedIn("editDataSourceView"));
+    EXPECT_EQ(readProperty(item("urlField"), "text").toString(), address("/news.m3u"));
+    EXPECT_EQ(text("validationText"), "Input is valid");
+    grab("manage-edit-valid");
+    clearField();
+    EXPECT_EQ(text("validationText"), "A name for the source");
+    EXPECT_FALSE(readProperty(item("saveButton"), "enabled").toBool());
+    key(Qt::Key_Down);
+    clearField();
+    type(address("/sport.m3u"));
+    EXPECT_EQ(text("validationText"), "A name for the source");
+    key(Qt::Key_Up);
+    type("News");
+    EXPECT_EQ(text("validationText"), "A source with this URL already exists");
+    grab("manage-edit-invalid");
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(focusedIn("editButton"));
+    EXPECT_FALSE(manager->showingEditSheet());
+    EXPECT_EQ(stored("url", "News").toString(), address("/news.m3u"));
+
+    // Renamed and saved from the toolbar.
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusedIn("nameField"));
+    type(" Extra");
+    keys({Qt::Key_Up, Qt::Key_Right});
+    ASSERT_TRUE(focusedIn("saveButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusedIn("alertOkButton"));
+    EXPECT_EQ(text("alertTitle"), "Saved");
+    EXPECT_FALSE(item("editDataSourceView"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusedIn("editButton"));
+    EXPECT_EQ(probe().count("IPTVDataSource"), 2);
+    EXPECT_EQ(stored("url", "News Extra").toString(), address("/news.m3u"));
+
+    // Pointed at an address that does not answer: the alert over the sheet, then the sheet
+    // again with what was typed.
+    goneAt("/moved.m3u");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusedIn("nameField"));
+    key(Qt::Key_Down);
+    clearField();
+    type(address("/moved.m3u"));
+    keys({Qt::Key_Up, Qt::Key_Up, Qt::Key_Right, Qt::Key_Return});
+    ASSERT_TRUE(focusedIn("alertOkButton"));
+    grab("manage-edit-failed");
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(focusedIn("editDataSourceView"));
+    EXPECT_EQ(readProperty(item("urlField"), "text").toString(), address("/moved.m3u"));
+    EXPECT_EQ(stored("url", "News Extra").toString(), address("/news.m3u"));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(focusedIn("editButton"));
+}
+
+TEST_F(DataSourceSheetsTest, DeletingAsksFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(addSource("News \"24\" %2", "/news.m3u", {"A", "B"}));
+    ASSERT_NO_FATAL_FAILURE(addSource("Sport", "/sport.m3u", {"C"}));
+    ASSERT_NO_FATAL_FAILURE(show("ManageDataSourcesView.qml"));
+    auto* manager = model<DataSourceManagementViewModel>();
+    ASSERT_TRUE(waitUntil([&] { return manager->hasDataSources() && !manager->isLoading(); }));
+    keys({Qt::Key_Right, Qt::Key_Right, Qt::Key_Right});
+    ASSERT_TRUE(focusedIn("deleteButton"));
+
+    // Asked and declined: the question holds the focus on "cancel" and gives it back.
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusedIn("deleteDialog"));
+    ASSERT_TRUE(focusedIn("cancelButton"));
+    EXPECT_EQ(text("dialogMessage"),
+              "Delete the source \"News \"24\" %2\"? All of its channels are deleted too.");
+    grab("manage-delete-alert");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusedIn("deleteButton"));
+    EXPECT_EQ(probe().count("IPTVDataSource"), 2);
+
+    // Asked and confirmed.
+    QSignalSpy changed(sheet.get(), SIGNAL(dataSourcesChanged()));
+    key(Qt::Key_Return);
+    keys({Qt::Key_Left, Qt::Key_Return});
+    ASSERT_TRUE(focusedIn("alertOkButton"));
+    EXPECT_EQ(text("alertMessage"), "Source News \"24\" %2 has been deleted");
+    EXPECT_EQ(changed.size(), 1);
+    key(Qt::Key_Return);
+    EXPECT_EQ(probe().count("IPTVDataSource"), 1);
+    EXPECT_EQ(probe().count("IPTVChannel"), 1);
+    // The row is gone: the focus is on the row now first.
+    ASSERT_TRUE(focusedIn("sourceList"));
+    EXPECT_EQ(readProperty(inRow(0, "sourceName"), "text").toString(), "Sport");
+}
+
+} // namespace
