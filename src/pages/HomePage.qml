@@ -337,7 +337,21 @@ FocusScope {
         closePolicy: Popup.NoAutoClose
         padding: 0
         background: null
-        onClosed: networkButton.forceActiveFocus()
+        // Hidden with its page (a player opened over it, another tab): the remote stays where
+        // it went.
+        onClosed: {
+            if (page.visible)
+                networkButton.forceActiveFocus()
+        }
+
+        Connections {
+            target: page
+
+            function onVisibleChanged() {
+                if (!page.visible)
+                    serviceSheet.close()
+            }
+        }
 
         Overlay.modal: Rectangle {
             color: Qt.rgba(0, 0, 0, 0.6)

@@ -56,6 +56,22 @@ TEST(HomePageView, TheNetworkButtonOpensTheSheetAndEscapeBringsTheFocusBack)
         EXPECT_TRUE(stage.focusedIn("networkButton"));
         // Closing changed nothing: the scan runs on.
         EXPECT_TRUE(peers.isScanning());
+
+        // A page covered while its sheet is open (a player opened over it, a video a peer sent)
+        // takes the sheet along and leaves the remote where it went.
+        stage.key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] {
+            sheet = findItem(stage.window.contentItem(), QStringLiteral("serviceManagementSheet"));
+            return sheet && sheet->hasActiveFocus();
+        }));
+        QQuickItem elsewhere(stage.window.contentItem());
+        elsewhere.setFocus(true);
+        elsewhere.forceActiveFocus();
+        stage.page->setVisible(false);
+        EXPECT_TRUE(waitUntil(
+            [&] { return !findItem(stage.window.contentItem(), QStringLiteral("serviceManagementSheet")); }));
+        EXPECT_TRUE(elsewhere.hasActiveFocus());
+        stage.page->setVisible(true);
     }
     BonjourServiceViewModel::installShared(nullptr);
 }
