@@ -164,7 +164,8 @@ FocusScope {
             symbol: "ellipsis.circle"
             Accessible.name: qsTr("more")
             onClicked: {
-                pageMenu.popup(menuButton, 0, menuButton.height + 8)
+                // Right-aligned with its button, which sits near the screen's right edge.
+                pageMenu.popup(menuButton, menuButton.width - pageMenu.width, menuButton.height + 8)
                 // The remote starts on the first entry.
                 pageMenu.currentIndex = 0
             }
@@ -187,13 +188,21 @@ FocusScope {
             objectName: "addSourceEntry"
             symbol: "plus.circle"
             text: qsTr("add_datasource")
-            onTriggered: page.viewModel.showAddDataSource()
+            // The entry goes with the menu: the sheet gives the remote back to the menu's button.
+            onTriggered: {
+                page.focusBefore = menuButton
+                page.viewModel.showAddDataSource()
+            }
         }
         LiveTVMenuItem {
             objectName: "manageSourcesEntry"
             symbol: "list.bullet"
             text: qsTr("manage_datasources")
-            onTriggered: page.viewModel.showManageDataSources()
+            // The entry goes with the menu: the sheet gives the remote back to the menu's button.
+            onTriggered: {
+                page.focusBefore = menuButton
+                page.viewModel.showManageDataSources()
+            }
         }
         MenuSeparator {}
         LiveTVMenuItem {

@@ -148,11 +148,17 @@ TEST_F(LiveTVPageTest, KeysWalkTheGridSearchAndCategories)
         return entry && entry->isVisible();
     }));
     grab("menu");
+    // The menu opens under its button and stays on the screen.
+    QQuickItem* entry = test::findItem(window.contentItem(), "manageSourcesEntry");
+    const QRectF onScreen = entry->mapRectToScene(QRectF(0, 0, entry->width(), entry->height()));
+    EXPECT_LE(onScreen.right(), window.width()) << onScreen.right();
     key(Qt::Key_Down);
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return model->showingManageDataSources(); }));
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !model->showingManageDataSources(); }));
+    // The menu's entry has gone: its button takes the remote back.
+    EXPECT_TRUE(waitUntil([&] { return focusedIn("moreButton"); }));
 }
 
 TEST_F(LiveTVPageTest, LoadingAndTheAlertTakeTheirTurn)
