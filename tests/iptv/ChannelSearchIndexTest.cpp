@@ -39,13 +39,14 @@ TEST(ChannelSearchIndex, MatchesAsEachChannelDoes)
     const ChannelSearchIndex index(channels);
     ASSERT_EQ(index.size(), channels.size());
     const std::vector<qsizetype> everyOther{6, 4, 2, 0};
-    for (const QString query : {"b",   "B",    "bb",
-                                "BBC", "bc",   "ab",
-                                "ea",  "5",    "2",
-                                " ",   "e ",   "é",
-                                "É",   "ą",    QStringLiteral("är"),
-                                ".de", "news", "a",
-                                "q",   "ądź",  "uncategorised"}) {
+    const QStringList queries{"b",   "B",    "bb",
+                              "BBC", "bc",   "ab",
+                              "ea",  "5",    "2",
+                              " ",   "e ",   "é",
+                              "É",   "ą",    QStringLiteral("är"),
+                              ".de", "news", "a",
+                              "q",   "ądź",  "uncategorised"};
+    for (const QString& query : queries) {
         std::vector<qsizetype> expected;
         for (qsizetype at = 0; at < channels.size(); ++at) {
             if (channels[at]->matches(query))
