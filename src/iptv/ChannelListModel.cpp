@@ -9,8 +9,8 @@ const ChannelListModel::Channels& ChannelListModel::channels() const
     if (!channels_) {
         Channels shown;
         shown.reserve(size());
-        for (const qsizetype position : rows_)
-            shown.append(source_[position]);
+        for (qsizetype row = 0; row < size(); ++row)
+            shown.append(source_[(*rows_)[size_t(row)]]);
         channels_ = std::move(shown);
     }
     return *channels_;
@@ -18,13 +18,13 @@ const ChannelListModel::Channels& ChannelListModel::channels() const
 
 void ChannelListModel::setChannels(Channels channels)
 {
-    std::vector<qsizetype> rows(size_t(channels.size()));
-    for (size_t row = 0; row < rows.size(); ++row)
-        rows[row] = qsizetype(row);
+    auto rows = std::make_shared<std::vector<qsizetype>>(size_t(channels.size()));
+    for (size_t row = 0; row < rows->size(); ++row)
+        (*rows)[row] = qsizetype(row);
     setRows(std::move(channels), std::move(rows));
 }
 
-void ChannelListModel::setRows(Channels source, std::vector<qsizetype> rows)
+void ChannelListModel::setRows(Channels source, Positions rows)
 {
     beginResetModel();
     source_ = std::move(source);
@@ -35,13 +35,13 @@ void ChannelListModel::setRows(Channels source, std::vector<qsizetype> rows)
 
 std::shared_ptr<IPTVChannel> ChannelListModel::channel(qsizetype row) const
 {
-    return row >= 0 && row < size() ? source_[rows_[size_t(row)]] : nullptr;
+    return row >= 0 && row < size() ? source_[(*rows_)[size_t(row)]] : nullptr;
 }
 
 int ChannelListModel::rowOf(const QString& channelId) const
 {
     for (qsizetype row = 0; row < size(); ++row) {
-        if (source_[rows_[size_t(row)]]->id == channelId)
+        if (source_[(*rows_)[size_t(row)]]->id == channelId)
             return int(row);
     }
     return -1;
@@ -57,7 +57,7 @@ QVariant ChannelListModel::data(const QModelIndex& index, int role) const
     const int row = index.row();
     if (row < 0 || row >= size() || index.column() != 0)
         return {};
-    const IPTVChannel* found = source_[rows_[size_t(row)]].get();
+    const IPTVChannel* found = source_[(*rows_)[size_t(row)]].get();
     if (!found)
         return {};
     switch (role) {

@@ -24,6 +24,8 @@ class ChannelListModel : public QAbstractListModel
 
 public:
     using Channels = QList<std::shared_ptr<IPTVChannel>>;
+    // Positions into a channel list; shared, never changed once made.
+    using Positions = std::shared_ptr<const std::vector<qsizetype>>;
 
     enum Role
     {
@@ -38,10 +40,10 @@ public:
 
     // The shown channels as a list of their own, made when first asked for.
     const Channels& channels() const;
-    qsizetype size() const { return qsizetype(rows_.size()); }
+    qsizetype size() const { return rows_ ? qsizetype(rows_->size()) : 0; }
     void setChannels(Channels channels);
     // Shows these positions of `source`, in this order.
-    void setRows(Channels source, std::vector<qsizetype> rows);
+    void setRows(Channels source, Positions rows);
     std::shared_ptr<IPTVChannel> channel(qsizetype row) const;
     // The row of the channel with this id; -1 when none has it.
     Q_INVOKABLE int rowOf(const QString& channelId) const;
@@ -52,7 +54,7 @@ public:
 
 private:
     Channels source_;
-    std::vector<qsizetype> rows_;
+    Positions rows_;
     mutable std::optional<Channels> channels_;
 };
 

@@ -25,11 +25,19 @@ bool hasOwnBit(char16_t c)
     return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
 }
 
-quint64 maskOf(QStringView text)
+quint64 characterMask(QStringView text)
 {
     quint64 mask = 0;
     for (const QChar c : text)
         mask |= quint64(1) << bitOf(c.unicode());
+    return mask;
+}
+
+quint64 pairMask(QStringView text)
+{
+    quint64 mask = 0;
+    for (qsizetype at = 1; at < text.size(); ++at)
+        mask |= quint64(1) << ((quint32(text[at - 1].unicode()) * 37 + text[at].unicode()) % 64);
     return mask;
 }
 
@@ -40,15 +48,18 @@ ChannelSearchIndex::ChannelSearchIndex(const QList<std::shared_ptr<IPTVChannel>>
     starts_.reserve(size_t(channels.size()) * fieldsPerChannel + 1);
     masks_.reserve(size_t(channels.size()));
     for (const auto& channel : channels) {
-        const qsizetype first = texts_.size();
-        starts_.push_back(texts_.size());
-        texts_ += channel->displayName().toLower();
-        starts_.push_back(texts_.size());
-        texts_ += channel->effectiveCategory().toLower();
-        starts_.push_back(texts_.size());
-        if (channel->tvgName)
-            texts_ += channel->tvgName->toLower();
-        masks_.push_back(maskOf(QStringView(texts_).sliced(first)));
+        Masks masks;
+        const auto add = [&](const QString& text) {
+            starts_.push_back(texts_.size());
+            const QString lower = text.toLower();
+            texts_ += lower;
+            masks.characters |= characterMask(lower);
+            masks.pairs |= pairMask(lower);
+        };
+        add(channel->displayName());
+        add(channel->effectiveCategory());
+        add(channel->tvgName.value_or(QString()));
+        masks_.push_back(masks);
     }
     starts_.push_back(texts_.size());
 }
@@ -106,11 +117,15 @@ std::vector<qsizetype> ChannelSearchIndex::matching(const QString& query,
     const QString needle = query.toLower();
     if (needle.isEmpty())
         return {candidates.begin(), candidates.end()};
-    const quint64 wanted = maskOf(needle);
+    const Masks wanted{characterMask(needle), pairMask(needle)};
     const bool maskDecides = needle.size() == 1 && hasOwnBit(needle.front().unicode());
+    // Grown as found, not reserved for every candidate: a block as large as the whole list
+    // would be mapped and unmapped afresh each time, which costs more than the search.
     std::vector<qsizetype> kept;
     for (const qsizetype position : candidates) {
-        if ((masks_[size_t(position)] & wanted) != wanted)
+        const Masks& held = masks_[size_t(position)];
+        if ((held.characters & wanted.characters) != wanted.characters ||
+            (held.pairs & wanted.pairs) != wanted.pairs)
             continue;
         if (maskDecides || holds(position, needle))
             kept.push_back(position);

@@ -44,9 +44,15 @@ private:
     QString texts_;
     // Where each channel's three texts begin; a text ends where the next begins.
     std::vector<qsizetype> starts_;
-    // Per channel, which characters its texts hold (see ChannelSearchIndex.cpp): a channel
-    // whose mask lacks a bit of the query's cannot match, so most are passed over unread.
-    std::vector<quint64> masks_;
+    // Per channel, which characters and which pairs of neighbours within one text its texts
+    // hold (see ChannelSearchIndex.cpp): a channel whose masks lack a bit of the query's
+    // cannot match, so most are passed over without reading their texts.
+    struct Masks
+    {
+        quint64 characters = 0;
+        quint64 pairs = 0;
+    };
+    std::vector<Masks> masks_;
 };
 
 } // namespace orvane

@@ -164,12 +164,17 @@ QCoro::Task<void> LiveTVViewModel::loadChannels()
         co_return;
     channels_ = std::move(loaded);
     searchIndex_ = ChannelSearchIndex(channels_);
-    allPositions_.resize(size_t(channels_.size()));
-    categoryPositions_.clear();
+    std::vector<qsizetype> all(size_t(channels_.size()));
+    QHash<QString, std::vector<qsizetype>> byCategory;
     for (qsizetype at = 0; at < channels_.size(); ++at) {
-        allPositions_[size_t(at)] = at;
-        categoryPositions_[channels_[at]->effectiveCategory()].push_back(at);
+        all[size_t(at)] = at;
+        byCategory[channels_[at]->effectiveCategory()].push_back(at);
     }
+    allPositions_ = std::make_shared<const std::vector<qsizetype>>(std::move(all));
+    categoryPositions_.clear();
+    for (auto it = byCategory.begin(); it != byCategory.end(); ++it)
+        categoryPositions_.insert(it.key(),
+                                  std::make_shared<const std::vector<qsizetype>>(std::move(it.value())));
     narrowings_.clear();
     filterChannels();
     IPTVErrorHandler::logSuccess(QStringLiteral("Load channels"),
@@ -219,18 +224,16 @@ void LiveTVViewModel::filterChannels()
     Q_EMIT textsChanged();
 }
 
-std::vector<qsizetype> LiveTVViewModel::keptPositions(const QString& query)
+ChannelListModel::Positions LiveTVViewModel::keptPositions(const QString& query)
 {
-    static const std::vector<qsizetype> none;
     if (narrowedCategory_ != selectedCategory_) {
         narrowings_.clear();
         narrowedCategory_ = selectedCategory_;
     }
-    const auto inCategory =
-        selectedCategory_ ? categoryPositions_.constFind(*selectedCategory_) : categoryPositions_.constEnd();
-    const std::vector<qsizetype>& category = !selectedCategory_                            ? allPositions_
-                                             : inCategory != categoryPositions_.constEnd() ? *inCategory
-                                                                                           : none;
+    ChannelListModel::Positions category =
+        selectedCategory_ ? categoryPositions_.value(*selectedCategory_) : allPositions_;
+    if (!category)
+        category = std::make_shared<const std::vector<qsizetype>>();
     if (query.isEmpty())
         return category;
     // A channel that holds a query within one of its texts holds every part of it there.
@@ -238,8 +241,8 @@ std::vector<qsizetype> LiveTVViewModel::keptPositions(const QString& query)
         narrowings_.pop_back();
     if (!narrowings_.empty() && narrowings_.back().query == query)
         return narrowings_.back().positions;
-    std::vector<qsizetype> kept =
-        searchIndex_.matching(query, narrowings_.empty() ? category : narrowings_.back().positions);
+    const ChannelListModel::Positions& from = narrowings_.empty() ? category : narrowings_.back().positions;
+    auto kept = std::make_shared<const std::vector<qsizetype>>(searchIndex_.matching(query, *from));
     narrowings_.push_back({query, kept});
     return kept;
 }

@@ -157,22 +157,22 @@ private:
     void showAlert(IPTVErrorHandler::AlertInfo alert);
     void setReads(int delta);
     // The positions in `channels_` of the channels the category and this lower-cased query keep.
-    std::vector<qsizetype> keptPositions(const QString& query);
+    ChannelListModel::Positions keptPositions(const QString& query);
 
     std::shared_ptr<IPTVServiceProtocol> service_;
     Player play_;
     Channels channels_;
     // The searched texts of `channels_`; the positions of all of them and of each category's.
     ChannelSearchIndex searchIndex_;
-    std::vector<qsizetype> allPositions_;
-    QHash<QString, std::vector<qsizetype>> categoryPositions_;
+    ChannelListModel::Positions allPositions_;
+    QHash<QString, ChannelListModel::Positions> categoryPositions_;
     // The searches typed in the category narrowed, each query holding the one before it: a
     // query that extends one of them filters only that one's channels, and one typed back
     // to (Backspace) is answered at once.
     struct Narrowing
     {
         QString query;
-        std::vector<qsizetype> positions;
+        ChannelListModel::Positions positions;
     };
     std::vector<Narrowing> narrowings_;
     std::optional<QString> narrowedCategory_;
