@@ -2,6 +2,9 @@
 
 #include "model/IPTVChannel.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace orvane {
 
 namespace {
@@ -118,16 +121,23 @@ std::vector<qsizetype> ChannelSearchIndex::matching(const QString& query,
     if (needle.isEmpty())
         return {candidates.begin(), candidates.end()};
     const Masks wanted{characterMask(needle), pairMask(needle)};
-    const bool maskDecides = needle.size() == 1 && hasOwnBit(needle.front().unicode());
+    const auto mayHold = [&](qsizetype position) {
+        const Masks& held = masks_[size_t(position)];
+        return (held.characters & wanted.characters) == wanted.characters &&
+               (held.pairs & wanted.pairs) == wanted.pairs;
+    };
+    std::vector<qsizetype> kept;
+    if (needle.size() == 1 && hasOwnBit(needle.front().unicode())) {
+        // The masks decide alone: counting first makes one block of the right size, where
+        // growing one to most of the list would copy it several times.
+        kept.reserve(size_t(std::count_if(candidates.begin(), candidates.end(), mayHold)));
+        std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(kept), mayHold);
+        return kept;
+    }
     // Grown as found, not reserved for every candidate: a block as large as the whole list
     // would be mapped and unmapped afresh each time, which costs more than the search.
-    std::vector<qsizetype> kept;
     for (const qsizetype position : candidates) {
-        const Masks& held = masks_[size_t(position)];
-        if ((held.characters & wanted.characters) != wanted.characters ||
-            (held.pairs & wanted.pairs) != wanted.pairs)
-            continue;
-        if (maskDecides || holds(position, needle))
+        if (mayHold(position) && holds(position, needle))
             kept.push_back(position);
     }
     return kept;
