@@ -153,6 +153,15 @@ public:
         return measure([&] { model_->selectCategoryAt(index); });
     }
 
+    // Lets the frames of the last step end before the next key.
+    void settle()
+    {
+        QElapsedTimer idle;
+        idle.start();
+        while (idle.elapsed() < 150)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
 private:
     template <typename Action>
     Timing measure(Action action)
@@ -177,15 +186,6 @@ private:
             loop.exec();
         QObject::disconnect(connection);
         return {filteredCpu_, filteredWall_, frame, 0};
-    }
-
-    // Lets the frames of the last step end before the next key.
-    void settle()
-    {
-        QElapsedTimer idle;
-        idle.start();
-        while (idle.elapsed() < 150)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 
     std::shared_ptr<test::FakeIPTVService> service_ = std::make_shared<test::FakeIPTVService>();
@@ -252,16 +252,23 @@ int main(int argc, char* argv[])
     std::map<std::string, std::vector<Timing>> results;
     for (int round = 0; round < rounds; ++round) {
         for (const Step& step : steps) {
-            Timing timing = step.category < 0 ? stage.key(step.letter) : stage.category(step.category);
+            // The model alone and the anchor first, once the last step's frames have ended, as
+            // the page's own step is: run straight after the page's step, they would pay for
+            // the memory its reset freed (the allocator tidies it on the next large block),
+            // which is the page's cost, not theirs.
+            stage.settle();
             double start = bench::threadCpuMs();
-            bare.run(step.query, step.group);
-            timing.bare = bench::threadCpuMs() - start;
-            start = bench::threadCpuMs();
             if (step.category < 0)
                 unshown.setSearchText(step.query);
             else
                 unshown.selectCategoryAt(step.category);
-            timing.model = bench::threadCpuMs() - start;
+            const double alone = bench::threadCpuMs() - start;
+            start = bench::threadCpuMs();
+            bare.run(step.query, step.group);
+            const double anchor = bench::threadCpuMs() - start;
+            Timing timing = step.category < 0 ? stage.key(step.letter) : stage.category(step.category);
+            timing.model = alone;
+            timing.bare = anchor;
             if (timing.filteredCpu < 0 || timing.frame < 0) {
                 std::fprintf(stderr, "%s: no new list or no frame\n", step.label.c_str());
                 return 1;

@@ -4,22 +4,44 @@
 
 namespace orvane {
 
+const ChannelListModel::Channels& ChannelListModel::channels() const
+{
+    if (!channels_) {
+        Channels shown;
+        shown.reserve(size());
+        for (qsizetype row = 0; row < size(); ++row)
+            shown.append(source_[(*rows_)[size_t(row)]]);
+        channels_ = std::move(shown);
+    }
+    return *channels_;
+}
+
 void ChannelListModel::setChannels(Channels channels)
 {
+    auto rows = std::make_shared<std::vector<qsizetype>>(size_t(channels.size()));
+    for (size_t row = 0; row < rows->size(); ++row)
+        (*rows)[row] = qsizetype(row);
+    setRows(std::move(channels), std::move(rows));
+}
+
+void ChannelListModel::setRows(Channels source, Positions rows)
+{
     beginResetModel();
-    channels_ = std::move(channels);
+    source_ = std::move(source);
+    rows_ = std::move(rows);
+    channels_.reset();
     endResetModel();
 }
 
 std::shared_ptr<IPTVChannel> ChannelListModel::channel(qsizetype row) const
 {
-    return row >= 0 && row < channels_.size() ? channels_[row] : nullptr;
+    return row >= 0 && row < size() ? source_[(*rows_)[size_t(row)]] : nullptr;
 }
 
 int ChannelListModel::rowOf(const QString& channelId) const
 {
-    for (qsizetype row = 0; row < channels_.size(); ++row) {
-        if (channels_[row]->id == channelId)
+    for (qsizetype row = 0; row < size(); ++row) {
+        if (source_[(*rows_)[size_t(row)]]->id == channelId)
             return int(row);
     }
     return -1;
@@ -27,13 +49,16 @@ int ChannelListModel::rowOf(const QString& channelId) const
 
 int ChannelListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(channels_.size());
+    return parent.isValid() ? 0 : int(size());
 }
 
 QVariant ChannelListModel::data(const QModelIndex& index, int role) const
 {
-    const std::shared_ptr<IPTVChannel> found = channel(index.row());
-    if (!found || index.column() != 0)
+    const int row = index.row();
+    if (row < 0 || row >= size() || index.column() != 0)
+        return {};
+    const IPTVChannel* found = source_[(*rows_)[size_t(row)]].get();
+    if (!found)
         return {};
     switch (role) {
     case ChannelIdRole:

@@ -7,12 +7,15 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace orvane {
 
 // Channels as a list model for the channel grid: each row's id, shown name, shown
-// category and logo address. Replacing the list resets the model; views find their
-// current card again by its id.
+// category and logo address. The rows are positions into a list shared with their owner,
+// so a new selection costs no copy of the channels. Replacing the rows resets the model;
+// views find their current card again by its id.
 class ChannelListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -21,6 +24,8 @@ class ChannelListModel : public QAbstractListModel
 
 public:
     using Channels = QList<std::shared_ptr<IPTVChannel>>;
+    // Positions into a channel list; shared, never changed once made.
+    using Positions = std::shared_ptr<const std::vector<qsizetype>>;
 
     enum Role
     {
@@ -33,8 +38,12 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    const Channels& channels() const { return channels_; }
+    // The shown channels as a list of their own, made when first asked for.
+    const Channels& channels() const;
+    qsizetype size() const { return rows_ ? qsizetype(rows_->size()) : 0; }
     void setChannels(Channels channels);
+    // Shows these positions of `source`, in this order.
+    void setRows(Channels source, Positions rows);
     std::shared_ptr<IPTVChannel> channel(qsizetype row) const;
     // The row of the channel with this id; -1 when none has it.
     Q_INVOKABLE int rowOf(const QString& channelId) const;
@@ -44,7 +53,9 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 private:
-    Channels channels_;
+    Channels source_;
+    Positions rows_;
+    mutable std::optional<Channels> channels_;
 };
 
 } // namespace orvane

@@ -5,6 +5,7 @@
 #include <QStringMatcher>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace orvane {
@@ -28,15 +29,30 @@ public:
     bool matches(qsizetype position, const QStringMatcher& query) const;
     // The positions of the matching channels, in list order.
     std::vector<qsizetype> matching(const QString& query) const;
+    // The positions among `candidates` (a subset of the list, in any order) whose channels
+    // match, in the order of `candidates`.
+    std::vector<qsizetype> matching(const QString& query, std::span<const qsizetype> candidates) const;
 
-    qsizetype size() const { return qsizetype(starts_.size() / fieldsPerChannel); }
+    qsizetype size() const { return qsizetype(masks_.size()); }
 
 private:
     static constexpr size_t fieldsPerChannel = 3;
 
+    // Whether the lower-cased `needle` lies within one of the channel's texts.
+    bool holds(qsizetype position, QStringView needle) const;
+
     QString texts_;
     // Where each channel's three texts begin; a text ends where the next begins.
     std::vector<qsizetype> starts_;
+    // Per channel, which characters and which pairs of neighbours within one text its texts
+    // hold (see ChannelSearchIndex.cpp): a channel whose masks lack a bit of the query's
+    // cannot match, so most are passed over without reading their texts.
+    struct Masks
+    {
+        quint64 characters = 0;
+        quint64 pairs = 0;
+    };
+    std::vector<Masks> masks_;
 };
 
 } // namespace orvane

@@ -111,7 +111,7 @@ QString LiveTVViewModel::channelCountText() const
 {
     if (isLoading_)
         return statusMessage_;
-    const qsizetype shown = filtered_.channels().size();
+    const qsizetype shown = filtered_.size();
     const qsizetype total = channels_.size();
     if (shown == total)
         return iptvText("共 %1 个频道").arg(total);
@@ -163,11 +163,19 @@ QCoro::Task<void> LiveTVViewModel::loadChannels()
     if (!self || self->channelReads_ != mine)
         co_return;
     channels_ = std::move(loaded);
-    channelCategories_.clear();
-    channelCategories_.reserve(channels_.size());
-    for (const auto& channel : channels_)
-        channelCategories_.append(channel->effectiveCategory());
     searchIndex_ = ChannelSearchIndex(channels_);
+    std::vector<qsizetype> all(size_t(channels_.size()));
+    QHash<QString, std::vector<qsizetype>> byCategory;
+    for (qsizetype at = 0; at < channels_.size(); ++at) {
+        all[size_t(at)] = at;
+        byCategory[channels_[at]->effectiveCategory()].push_back(at);
+    }
+    allPositions_ = std::make_shared<const std::vector<qsizetype>>(std::move(all));
+    categoryPositions_.clear();
+    for (auto it = byCategory.begin(); it != byCategory.end(); ++it)
+        categoryPositions_.insert(it.key(),
+                                  std::make_shared<const std::vector<qsizetype>>(std::move(it.value())));
+    narrowings_.clear();
     filterChannels();
     IPTVErrorHandler::logSuccess(QStringLiteral("Load channels"),
                                  QString::number(channels_.size()) + QStringLiteral(" channels loaded"));
@@ -210,23 +218,33 @@ QCoro::Task<void> LiveTVViewModel::loadDataSourceInfo()
 
 void LiveTVViewModel::filterChannels()
 {
-    const QString query = searchText_.trimmed().isEmpty() ? QString() : searchText_;
-    const QStringMatcher matcher = ChannelSearchIndex::matcher(query);
-    // The index belongs to the loaded list; a list set some other way is matched directly.
-    const bool indexed =
-        searchIndex_.size() == channels_.size() && channelCategories_.size() == channels_.size();
-    Channels kept;
-    for (qsizetype at = 0; at < channels_.size(); ++at) {
-        const auto& channel = channels_[at];
-        if (selectedCategory_ &&
-            (indexed ? channelCategories_[at] : channel->effectiveCategory()) != *selectedCategory_)
-            continue;
-        if (!query.isEmpty() && !(indexed ? searchIndex_.matches(at, matcher) : channel->matches(query)))
-            continue;
-        kept.append(channel);
-    }
-    filtered_.setChannels(std::move(kept));
+    // Blanks alone are no search; otherwise the text is matched as typed, blanks included.
+    const QString query = searchText_.trimmed().isEmpty() ? QString() : searchText_.toLower();
+    filtered_.setRows(channels_, keptPositions(query));
     Q_EMIT textsChanged();
+}
+
+ChannelListModel::Positions LiveTVViewModel::keptPositions(const QString& query)
+{
+    if (narrowedCategory_ != selectedCategory_) {
+        narrowings_.clear();
+        narrowedCategory_ = selectedCategory_;
+    }
+    ChannelListModel::Positions category =
+        selectedCategory_ ? categoryPositions_.value(*selectedCategory_) : allPositions_;
+    if (!category)
+        category = std::make_shared<const std::vector<qsizetype>>();
+    if (query.isEmpty())
+        return category;
+    // A channel that holds a query within one of its texts holds every part of it there.
+    while (!narrowings_.empty() && !query.contains(narrowings_.back().query))
+        narrowings_.pop_back();
+    if (!narrowings_.empty() && narrowings_.back().query == query)
+        return narrowings_.back().positions;
+    const ChannelListModel::Positions& from = narrowings_.empty() ? category : narrowings_.back().positions;
+    auto kept = std::make_shared<const std::vector<qsizetype>>(searchIndex_.matching(query, *from));
+    narrowings_.push_back({query, kept});
+    return kept;
 }
 
 void LiveTVViewModel::selectCategory(std::optional<QString> category)

@@ -6,6 +6,7 @@
 #include "model/IPTVServiceProtocol.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -103,7 +104,7 @@ public:
     const std::optional<QDateTime>& lastUpdateDate() const { return lastUpdateDate_; }
 
     bool hasChannels() const { return !channels_.isEmpty(); }
-    bool hasFilteredChannels() const { return !filtered_.channels().isEmpty(); }
+    bool hasFilteredChannels() const { return filtered_.size() > 0; }
     bool showsEmptyState() const { return channels_.isEmpty() && !isLoading_; }
     bool canRefresh() const { return !isLoading_ && dataSourceCount_ > 0; }
     QString channelCountText() const;
@@ -155,13 +156,26 @@ private:
     void setStatusMessage(const QString& message);
     void showAlert(IPTVErrorHandler::AlertInfo alert);
     void setReads(int delta);
+    // The positions in `channels_` of the channels the category and this lower-cased query keep.
+    ChannelListModel::Positions keptPositions(const QString& query);
 
     std::shared_ptr<IPTVServiceProtocol> service_;
     Player play_;
     Channels channels_;
-    // Per channel of `channels_`: its effective category, and its searched texts.
-    QStringList channelCategories_;
+    // The searched texts of `channels_`; the positions of all of them and of each category's.
     ChannelSearchIndex searchIndex_;
+    ChannelListModel::Positions allPositions_;
+    QHash<QString, ChannelListModel::Positions> categoryPositions_;
+    // The searches typed in the category narrowed, each query holding the one before it: a
+    // query that extends one of them filters only that one's channels, and one typed back
+    // to (Backspace) is answered at once.
+    struct Narrowing
+    {
+        QString query;
+        ChannelListModel::Positions positions;
+    };
+    std::vector<Narrowing> narrowings_;
+    std::optional<QString> narrowedCategory_;
     ChannelListModel filtered_;
     QStringList categories_;
     std::optional<QString> selectedCategory_;

@@ -111,6 +111,55 @@ TEST_F(LiveTVViewModelTest, CategoryAndSearchNarrowTogether)
     EXPECT_EQ(namesOf(model->filteredChannels()), (QStringList{"Cartoon", "Kids News"}));
 }
 
+TEST_F(LiveTVViewModelTest, TypingAndBackspacingKeepThePlainFiltersResult)
+{
+    // Narrowing the last result and answering a query typed back to must give what a plain
+    // filter over every channel gives, in the list's order, in any category.
+    service->channels = {
+        channel("BBC One", "News"), channel("bbc two", "News"),   channel("Bloomberg", "News"),
+        channel("Kabel 1", "Film"), channel("ab", "cd"),          channel("CBBC", "Kids"),
+        channel("Cbeebies"),        channel("BBC Three", "Film"), channel("xbb", "c")};
+    service->categories = {"News", "Film", "Kids", "cd", "c"};
+    auto model = loadedModel();
+    const auto plain = [&](const std::optional<QString>& category, const QString& search) {
+        QStringList names;
+        for (const auto& one : service->channels) {
+            if (category && one->effectiveCategory() != *category)
+                continue;
+            if (!search.trimmed().isEmpty() && !one->matches(search))
+                continue;
+            names.append(one->name);
+        }
+        return names;
+    };
+    struct Step
+    {
+        std::optional<QString> category;
+        QString search;
+    };
+    const Step walk[] = {
+        {std::nullopt, "b"}, {std::nullopt, "bb"}, {std::nullopt, "bbc"},  {std::nullopt, "bb"},
+        {std::nullopt, "b"}, {std::nullopt, ""},   {std::nullopt, "B"},    {std::nullopt, "BBC "},
+        {"News", "BBC "},    {"News", "bb"},       {"Film", "bb"},         {"Film", "bbc t"},
+        {"Film", "bb"},      {std::nullopt, "bc"}, {std::nullopt, "bbc"},  {std::nullopt, "xbbc"},
+        {"Kids", "cbbc"},    {"Kids", "c"},        {"Gone", "c"},          {std::nullopt, "  "},
+        {std::nullopt, "e"}, {std::nullopt, "ee"}, {std::nullopt, "beeb"}, {std::nullopt, "eb"},
+    };
+    for (const Step& step : walk) {
+        model->selectCategory(step.category);
+        model->setSearchText(step.search);
+        EXPECT_EQ(namesOf(model->filteredChannels()), plain(step.category, step.search))
+            << step.category.value_or("(all)").toStdString() << " / '" << step.search.toStdString() << "'";
+    }
+    // A reload replaces what earlier searches found.
+    service->channels = {channel("Bob"), channel("Abba")};
+    ASSERT_TRUE(test::finish(model->loadData()));
+    model->setSearchText("b");
+    EXPECT_EQ(namesOf(model->filteredChannels()), (QStringList{"Bob", "Abba"}));
+    model->setSearchText("bb");
+    EXPECT_EQ(namesOf(model->filteredChannels()), QStringList{"Abba"});
+}
+
 TEST_F(LiveTVViewModelTest, APlaylistCategoryNamedLikeTheAllChipIsACategoryOfItsOwn)
 {
     const QString all = LiveTVViewModel::allText();
