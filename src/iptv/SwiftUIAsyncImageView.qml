@@ -1,5 +1,6 @@
 import QtQuick
 import Orvane.Components
+import "FailedLogos.js" as FailedLogos
 
 // A channel logo from the playlist, fetched once through the app's image loader and fitted
 // into its frame; until it arrives (and when it never does) a grey tile with a spinner.
@@ -33,6 +34,8 @@ Item {
         sourceSize: Qt.size(Math.ceil(logo.width * Screen.devicePixelRatio),
                             Math.ceil(logo.height * Screen.devicePixelRatio))
         // Playlist text is outside input: only http(s) addresses are fetched.
-        source: logo.width > 0 && logo.height > 0 && /^https?:\/\/[^\s]+$/i.test(logo.url) ? logo.url : ""
+        source: logo.width > 0 && logo.height > 0 && /^https?:\/\/[^\s]+$/i.test(logo.url)
+                && !FailedLogos.hasFailed(logo.url) ? logo.url : ""
+        onStatusChanged: if (status === Image.Error) FailedLogos.remember(logo.url)
     }
 }
