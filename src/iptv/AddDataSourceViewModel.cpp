@@ -2,6 +2,7 @@
 
 #include "core/net/NetworkUtility.h"
 #include "iptv/IPTVText.h"
+#include "iptv/TaskFailure.h"
 #include "model/IPTVServiceError.h"
 #include "shell/ViewStore.h"
 
@@ -127,12 +128,7 @@ QCoro::Task<void> AddDataSourceViewModel::addDataSource()
     setAdding(true);
     const auto service = service_;
     QPointer<AddDataSourceViewModel> self(this);
-    std::exception_ptr failure;
-    try {
-        co_await service->addDataSource(name, url);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::exception_ptr failure = (co_await failureOf(service->addDataSource(name, url))).failure;
     if (!self)
         co_return;
     if (failure) {

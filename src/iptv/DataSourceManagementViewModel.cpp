@@ -1,6 +1,7 @@
 #include "iptv/DataSourceManagementViewModel.h"
 
 #include "core/net/NetworkUtility.h"
+#include "iptv/TaskFailure.h"
 #include "shell/ViewStore.h"
 
 #include <QCoreApplication>
@@ -21,26 +22,12 @@ QCoro::Task<void> thenReport(QPointer<DataSourceManagementViewModel> model, QCor
         Q_EMIT model->dataSourcesChanged();
 }
 
-// How a save ended: its failure, or none.
-struct SaveOutcome
-{
-    std::exception_ptr failure;
-};
-
 // Saves the source's changed fields, with a fresh download of its playlist (whose save
 // takes them along) or without.
-QCoro::Task<SaveOutcome> saveSource(std::shared_ptr<IPTVServiceProtocol> service,
+QCoro::Task<TaskOutcome> saveSource(std::shared_ptr<IPTVServiceProtocol> service,
                                     std::shared_ptr<IPTVDataSource> source, bool download)
 {
-    try {
-        if (download)
-            co_await service->refreshDataSource(source);
-        else
-            co_await service->updateDataSource(source);
-    } catch (...) {
-        co_return SaveOutcome{std::current_exception()};
-    }
-    co_return SaveOutcome{};
+    return failureOf(download ? service->refreshDataSource(source) : service->updateDataSource(source));
 }
 
 } // namespace
@@ -242,12 +229,7 @@ QCoro::Task<void> DataSourceManagementViewModel::deleteConfirmedSource()
     setStatusMessage(QCoreApplication::translate("Orvane", "正在删除 %1...").arg(name));
     const auto service = service_;
     QPointer<DataSourceManagementViewModel> self(this);
-    std::exception_ptr failure;
-    try {
-        co_await service->deleteDataSource(source);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::exception_ptr failure = (co_await failureOf(service->deleteDataSource(source))).failure;
     std::optional<IPTVErrorHandler::AlertInfo> alert;
     if (failure)
         alert = IPTVErrorHandler::logFailure(QStringLiteral("Delete data source"), failure, name);

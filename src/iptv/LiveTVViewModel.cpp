@@ -3,6 +3,7 @@
 #include "iptv/IPTVPlayerIntegration.h"
 #include "iptv/IPTVText.h"
 #include "iptv/LiveTVNavigationHelper.h"
+#include "iptv/TaskFailure.h"
 #include "model/IPTVServiceError.h"
 #include "shell/ViewStore.h"
 
@@ -277,12 +278,7 @@ QCoro::Task<void> LiveTVViewModel::addDataSource(QString name, QString url)
     setStatusMessage(iptvText("正在添加数据源..."));
     const auto service = service_;
     QPointer<LiveTVViewModel> self(this);
-    std::exception_ptr failure;
-    try {
-        co_await service->addDataSource(name, url);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::exception_ptr failure = (co_await failureOf(service->addDataSource(name, url))).failure;
     if (!self)
         co_return;
     if (failure) {
@@ -308,12 +304,7 @@ QCoro::Task<void> LiveTVViewModel::refreshDataSources()
     const auto service = service_;
     QPointer<LiveTVViewModel> self(this);
     const auto cancelled = [&] { return !self || self->refreshesStarted_ != mine; };
-    std::exception_ptr failure;
-    try {
-        co_await service->refreshAllDataSources();
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::exception_ptr failure = (co_await failureOf(service->refreshAllDataSources())).failure;
     if (cancelled())
         co_return;
     if (failure) {
