@@ -169,12 +169,16 @@ void MetalLayerRepresentable::makeView()
     // Input goes to the controls over the video, never to the video itself.
     view->setEnabled(false);
     contentView_ = view;
+    if (auto* glView = qobject_cast<ORVXGLRenderView*>(view.get()))
+        connect(glView, &ORVXGLRenderView::drawsUnderSceneChanged, this,
+                &MetalLayerRepresentable::videoUnderSceneChanged);
 
     if (ExternalScreenRegistry* registry = ExternalScreenRegistry::shared())
         connect(registry, &ExternalScreenRegistry::changed, this, &QQuickItem::polish);
 
     if (!externalContentItem()) {
         EdgePin::pin(view.get(), this);
+        letViewDrawUnderScene(true);
         auto* render = dynamic_cast<ORVXVideoRender*>(view.get());
         if (render && render->supportsOnResize()) {
             render->setOnResize([viewModel = viewModel_, weakView = std::weak_ptr<QQuickItem>(view)] {
@@ -232,6 +236,8 @@ void MetalLayerRepresentable::moveToExternalDisplay(QQuickItem* renderView)
     const QList<QQuickItem*> shown = external->childItems();
     for (QQuickItem* child : shown)
         EdgePin::unpin(child);
+    // What that window shows under it is not this page's to make transparent.
+    letViewDrawUnderScene(false);
     EdgePin::pin(renderView, external);
     if (viewModel_) {
         if (const std::shared_ptr<ORVXVideoPlayer> player = viewModel_->value())
@@ -288,8 +294,21 @@ void MetalLayerRepresentable::updatePolish()
             child->deleteLater();
         }
         EdgePin::pin(contentView_.get(), this);
+        letViewDrawUnderScene(true);
     }
     handPlayerToViewModel();
+}
+
+void MetalLayerRepresentable::letViewDrawUnderScene(bool may)
+{
+    if (auto* glView = qobject_cast<ORVXGLRenderView*>(contentView_.get()))
+        glView->setMayDrawUnderScene(may);
+}
+
+bool MetalLayerRepresentable::videoUnderScene() const
+{
+    const auto* glView = qobject_cast<const ORVXGLRenderView*>(contentView_.get());
+    return glView && glView->drawsUnderScene();
 }
 
 void MetalLayerRepresentable::handPlayerToViewModel()

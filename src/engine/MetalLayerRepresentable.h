@@ -35,6 +35,9 @@ class MetalLayerRepresentable : public QQuickItem
         QSizeF fixedSize READ fixedSize WRITE setFixedSize RESET resetFixedSize NOTIFY fixedSizeChanged)
     Q_PROPERTY(orvane::WeakPlayerRef* commander READ commander WRITE setCommander NOTIFY commanderChanged)
     Q_PROPERTY(orvane::WeakPlayerRef* viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
+    // The video is drawn into the window under everything else this frame: what lies under
+    // this item must be transparent meanwhile.
+    Q_PROPERTY(bool videoUnderScene READ videoUnderScene NOTIFY videoUnderSceneChanged)
 
 public:
     // The render type starts as the stored render backend, read now.
@@ -65,6 +68,7 @@ public:
     // The engine and the render view, once made.
     std::shared_ptr<ORVXVideoPlayer> player() const { return player_; }
     QQuickItem* contentView() const { return contentView_.get(); }
+    bool videoUnderScene() const;
 
     // Loads a URL into the engine, when there is one.
     void loadVideo(const QString& url);
@@ -77,6 +81,7 @@ Q_SIGNALS:
     void viewModelChanged();
     // The engine and the render view exist.
     void viewMade();
+    void videoUnderSceneChanged();
 
 protected:
     void componentComplete() override;
@@ -92,6 +97,8 @@ private:
     void moveToExternalDisplay(QQuickItem* renderView);
     void showPlaceholder();
     void handPlayerToViewModel();
+    // Only a view shown here, edge to edge, may draw under the window's scene.
+    void letViewDrawUnderScene(bool may);
 
     PlayerRenderBackend renderType_;
     QString videoURL_;

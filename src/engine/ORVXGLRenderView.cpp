@@ -12,6 +12,7 @@
 #include <QQuickOpenGLUtils>
 #include <QQuickWindow>
 #include <QRunnable>
+#include <QSGSimpleTextureNode>
 #include <QThread>
 
 #include <mpv/client.h>
@@ -67,6 +68,10 @@ struct ORVXGLRenderView::State
     QByteArray videoTrack;                         // the video track to select again in the next context
     std::vector<std::function<void()>> afterFreed; // for the GUI thread, once no context is left
     int frames = 0;
+    // Set by the item before each frame's synchronisation: the frame draws under the scene,
+    // into a window framebuffer of this size in pixels.
+    bool underScene = false;
+    QSize windowPixels;
 
     bool holdsContextLocked() const { return ctx || freeing; }
 
@@ -171,14 +176,23 @@ public:
 
     void synchronize(QQuickFramebufferObject* item) override
     {
-        std::lock_guard lock(state_->mutex);
-        if (state_->ctxOwner == this)
-            state_->ctxWindow = item->window();
-        window_ = item->window();
+        {
+            std::lock_guard lock(state_->mutex);
+            if (state_->ctxOwner == this)
+                state_->ctxWindow = item->window();
+        }
+        if (window_ != item->window()) {
+            window_ = item->window();
+            followWindow();
+        }
+        latchWhereToDraw();
     }
 
     void render() override
     {
+        // Under the scene this frame: the window's framebuffer gets it, in drawUnderScene().
+        if (underScene_)
+            return;
         InsideRenderCall inside;
         mpv_render_context* ctx = makeContext();
         QOpenGLFramebufferObject* fbo = framebufferObject();
@@ -188,9 +202,62 @@ public:
             gl->glClear(GL_COLOR_BUFFER_BIT);
             return;
         }
-        mpv_opengl_fbo target{int(fbo->handle()), fbo->width(), fbo->height(), 0};
         // The item shows its framebuffer the right way up as it is.
-        int flipY = 0;
+        draw(ctx, int(fbo->handle()), fbo->size(), false);
+        QQuickOpenGLUtils::resetOpenGLState();
+    }
+
+private:
+    // The window's signals reach this renderer on its render thread, for as long as it lives.
+    void followWindow()
+    {
+        hooks_ = std::make_unique<QObject>();
+        if (!window_)
+            return;
+        QObject::connect(
+            window_, &QQuickWindow::beforeSynchronizing, hooks_.get(), [this] { latchWhereToDraw(); },
+            Qt::DirectConnection);
+        QObject::connect(
+            window_, &QQuickWindow::beforeRenderPassRecording, hooks_.get(), [this] { drawUnderScene(); },
+            Qt::DirectConnection);
+    }
+
+    // During synchronisation, with the GUI thread waiting: what the item decided for the frame.
+    void latchWhereToDraw()
+    {
+        std::lock_guard lock(state_->mutex);
+        underScene_ = state_->underScene && state_->item && state_->item->window() == window_;
+        windowPixels_ = state_->windowPixels;
+    }
+
+    // In the window's render pass, after it was cleared and before anything of the scene is
+    // drawn: the whole window's framebuffer, which the scene then draws over.
+    void drawUnderScene()
+    {
+        if (!underScene_ || !window_ || windowPixels_.isEmpty())
+            return;
+        InsideRenderCall inside;
+        mpv_render_context* ctx = makeContext();
+        if (!ctx)
+            return;
+        window_->beginExternalCommands();
+        QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
+        GLint target = 0;
+        GLint viewport[4] = {};
+        gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+        gl->glGetIntegerv(GL_VIEWPORT, viewport);
+        // A window's framebuffer has its origin at the bottom left.
+        draw(ctx, target, windowPixels_, true);
+        QQuickOpenGLUtils::resetOpenGLState();
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+        gl->glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        window_->endExternalCommands();
+    }
+
+    void draw(mpv_render_context* ctx, int fbo, QSize size, bool flip)
+    {
+        mpv_opengl_fbo target{fbo, size.width(), size.height(), 0};
+        int flipY = flip ? 1 : 0;
         mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &target},
                                      {MPV_RENDER_PARAM_FLIP_Y, &flipY},
                                      {MPV_RENDER_PARAM_INVALID, nullptr}};
@@ -198,7 +265,6 @@ public:
             std::lock_guard lock(state_->mutex);
             ++state_->frames;
         }
-        QQuickOpenGLUtils::resetOpenGLState();
         mpv_render_context_report_swap(ctx);
     }
 
@@ -259,6 +325,9 @@ private:
 
     std::shared_ptr<State> state_;
     QPointer<QQuickWindow> window_;
+    std::unique_ptr<QObject> hooks_;
+    bool underScene_ = false;
+    QSize windowPixels_;
 };
 
 namespace {
@@ -301,6 +370,7 @@ ORVXGLRenderView::~ORVXGLRenderView()
     clean();
     std::lock_guard lock(state_->mutex);
     state_->item = nullptr;
+    state_->underScene = false;
 }
 
 QQuickFramebufferObject::Renderer* ORVXGLRenderView::createRenderer() const
@@ -455,6 +525,74 @@ void ORVXGLRenderView::geometryChange(const QRectF& newGeometry, const QRectF& o
     QQuickFramebufferObject::geometryChange(newGeometry, oldGeometry);
     if (onResize_ && newGeometry.size() != oldGeometry.size())
         onResize_();
+}
+
+void ORVXGLRenderView::setMayDrawUnderScene(bool may)
+{
+    if (may == mayDrawUnderScene_)
+        return;
+    mayDrawUnderScene_ = may;
+    update();
+}
+
+void ORVXGLRenderView::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickFramebufferObject::itemChange(change, value);
+    if (change != ItemSceneChange)
+        return;
+    disconnect(beforeFrame_);
+    if (value.window)
+        beforeFrame_ =
+            connect(value.window, &QQuickWindow::afterAnimating, this, &ORVXGLRenderView::decideWhereToDraw);
+    decideWhereToDraw();
+}
+
+bool ORVXGLRenderView::coversWindow() const
+{
+    const QQuickWindow* window = this->window();
+    if (!window || !isVisible() || width() <= 0 || height() <= 0)
+        return false;
+    for (const QQuickItem* item = this; item; item = item->parentItem()) {
+        if (item->opacity() < 1)
+            return false;
+    }
+    // Corner on corner: neither turned, mirrored, zoomed past the window nor short of it.
+    const qreal right = window->width();
+    const qreal bottom = window->height();
+    const auto near = [](QPointF a, QPointF b) {
+        return qAbs(a.x() - b.x()) < 0.5 && qAbs(a.y() - b.y()) < 0.5;
+    };
+    return near(mapToScene(QPointF(0, 0)), QPointF(0, 0)) &&
+           near(mapToScene(QPointF(width(), 0)), QPointF(right, 0)) &&
+           near(mapToScene(QPointF(0, height())), QPointF(0, bottom)) &&
+           near(mapToScene(QPointF(width(), height())), QPointF(right, bottom));
+}
+
+void ORVXGLRenderView::decideWhereToDraw()
+{
+    const bool underScene = mayDrawUnderScene_ && coversWindow();
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->underScene = underScene;
+        if (underScene)
+            state_->windowPixels =
+                (QSizeF(window()->size()) * window()->effectiveDevicePixelRatio()).toSize();
+    }
+    if (underScene == underScene_)
+        return;
+    underScene_ = underScene;
+    // The item's own node shows its framebuffer again, or stops showing it.
+    update();
+    Q_EMIT drawsUnderSceneChanged();
+}
+
+QSGNode* ORVXGLRenderView::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data)
+{
+    QSGNode* node = QQuickFramebufferObject::updatePaintNode(oldNode, data);
+    // The picture is in the window's framebuffer under the scene: the item's own draws nothing.
+    if (node && underScene_)
+        static_cast<QSGSimpleTextureNode*>(node)->setRect(QRectF());
+    return node;
 }
 
 } // namespace orvane

@@ -15,10 +15,16 @@
 
 namespace orvane {
 
-// The render view that libmpv draws into through its OpenGL render API: each frame goes
-// straight into the item's framebuffer on the scene graph's render thread, whenever
-// libmpv's update callback asks for one. Needs Qt Quick on OpenGL
+// The render view that libmpv draws into through its OpenGL render API, on the scene graph's
+// render thread, whenever libmpv's update callback asks for a frame. Needs Qt Quick on OpenGL
 // (QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL) before the first window).
+//
+// Where it draws: into the item's own framebuffer, which the scene graph then draws as a
+// texture; or, once its host allows it (setMayDrawUnderScene()) and while the item covers
+// its window unturned and unfaded, straight into the window's framebuffer before the scene
+// is drawn over it. That saves a full-screen copy per frame, which on a software
+// rasteriser is most of playback's cost; the host keeps whatever lies under the item
+// transparent meanwhile (drawsUnderScene()).
 //
 // libmpv's render context belongs to the OpenGL context it was made in, so this view makes
 // and frees it itself on the render thread. It exists from the first frame the item draws
@@ -37,6 +43,7 @@ class ORVXGLRenderView : public QQuickFramebufferObject,
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool renderContextReady READ isRenderContextReady NOTIFY renderContextReady)
+    Q_PROPERTY(bool drawsUnderScene READ drawsUnderScene NOTIFY drawsUnderSceneChanged)
 
 public:
     explicit ORVXGLRenderView(QQuickItem* parent = nullptr);
@@ -61,17 +68,25 @@ public:
 
     // A render context exists now (it is gone again after cleanDisplayLink()).
     bool isRenderContextReady() const;
-    // Frames libmpv has drawn into the item so far.
+    // Frames libmpv has drawn so far.
     int framesRendered() const;
+
+    // Off by default: the host turns it on where nothing it shows draws under the item.
+    void setMayDrawUnderScene(bool may);
+    // Decided on the GUI thread before each frame is synchronised, for that frame.
+    bool drawsUnderScene() const { return underScene_; }
 
 Q_SIGNALS:
     void renderContextReady();
+    void drawsUnderSceneChanged();
 
 protected:
     // The "vulkan" view shares everything but the registry entry.
     ORVXGLRenderView(bool registersItself, QQuickItem* parent);
 
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
     // Leaving a window: its render thread frees the context at once, so that the next
     // window can make its own.
     void releaseResources() override;
@@ -83,6 +98,9 @@ private:
     // On the GUI thread: the part of cleanDisplayLink() that belongs there.
     void stopDrawing();
     void runWhenRenderable();
+    // Before each frame of the item's window: where this frame draws.
+    void decideWhereToDraw();
+    bool coversWindow() const;
 
     // Under ORVXVideoRender from createContext() to cleanDisplayLink(); only when held by
     // a std::shared_ptr (the registry keeps weak references).
@@ -93,6 +111,9 @@ private:
     std::shared_ptr<State> state_;
     std::function<void()> onResize_;
     std::vector<std::function<void()>> whenRenderable_;
+    bool mayDrawUnderScene_ = false;
+    bool underScene_ = false;
+    QMetaObject::Connection beforeFrame_;
 };
 
 } // namespace orvane

@@ -1,6 +1,7 @@
 #include "player/PlayerPage.h"
 
 #include "engine/EdgePin.h"
+#include "engine/MetalLayerRepresentable.h"
 #include "engine/WeakPlayerRef.h"
 #include "player/PlayerControlCallbacks.h"
 #include "player/PlayerDelegate.h"
@@ -157,6 +158,13 @@ void PlayerPage::makeVideoView()
     videoView_ = new PlayerVideoView(std::move(inputs), this);
     videoView_->setZ(-1);
     EdgePin::pin(videoView_, this);
+    connect(videoView_->host(), &MetalLayerRepresentable::videoUnderSceneChanged, this,
+            &PlayerPage::videoUnderSceneChanged);
+}
+
+bool PlayerPage::videoUnderScene() const
+{
+    return videoView_ && videoView_->host()->videoUnderScene();
 }
 
 void PlayerPage::itemChange(ItemChange change, const ItemChangeData& value)

@@ -46,6 +46,8 @@ class PlayerPage : public QQuickItem
     Q_PROPERTY(QString nextEpisodeTitle READ nextEpisodeTitle NOTIFY nextEpisodeTitleChanged)
     // The control bar style's stored name, read anew each time it is asked for.
     Q_PROPERTY(QString controlBarStyle READ controlBarStyle CONSTANT)
+    // The video is drawn under the window's scene: the page's own backdrop must not cover it.
+    Q_PROPERTY(bool videoUnderScene READ videoUnderScene NOTIFY videoUnderSceneChanged)
 
 public:
     explicit PlayerPage(QQuickItem* parent = nullptr);
@@ -65,6 +67,7 @@ public:
     PlayerVideoView* videoView() const { return videoView_; }
 
     static QString controlBarStyle();
+    bool videoUnderScene() const;
 
     QString failureMessage() const { return failureMessage_; }
     bool showingFailure() const { return showingFailure_; }
@@ -81,6 +84,7 @@ Q_SIGNALS:
     void failureMessageChanged();
     void showingFailureChanged();
     void nextEpisodeTitleChanged();
+    void videoUnderSceneChanged();
     // The item ended and nothing follows it, or the viewer turned the next one down.
     void finished();
 

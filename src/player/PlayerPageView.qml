@@ -28,10 +28,13 @@ PlayerPage {
 
     focus: true
 
+    // Until the video draws straight into the window under everything (the window is black
+    // there too), this hides what the page covers.
     Rectangle {
         anchors.fill: parent
         z: -2
         color: "black"
+        visible: !page.videoUnderScene
     }
 
     Item {

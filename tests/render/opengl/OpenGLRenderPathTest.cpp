@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSGRendererInterface>
 
 #include <thread>
@@ -67,6 +69,78 @@ TEST_F(OpenGLRenderPath, AGrabbedFrameShowsTheClipUpright)
     EXPECT_TRUE(video.stop());
     EXPECT_FALSE(view->isRenderContextReady());
     EXPECT_EQ(BeanContainer::shared().getBean<ORVXVideoRender>(), nullptr);
+}
+
+TEST_F(OpenGLRenderPath, ThePictureReachesTheWindowWhereverTheHostPlacesIt)
+{
+    // Edge to edge, the view draws straight into the window under the scene, which still
+    // draws over it; anywhere else it draws through its own framebuffer. Moving between the
+    // two keeps the picture on the screen, upright, and what lies over it in front.
+    HostedVideo video(QSize(1280, 720), ClipServer::shared().multiTrackVideo());
+    ASSERT_TRUE(video.waitForView());
+    auto* view = video.view<ORVXGLRenderView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(waitUntil([view] { return view->framesRendered() >= 3; }, playTimeout));
+    video.host->player()->setOption({{QStringLiteral("loop-file"), QStringLiteral("inf")}});
+
+    // A white box over the video's top right corner, above the bars the checks look at.
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nRectangle { color: \"white\" }", QUrl());
+    std::unique_ptr<QQuickItem> box(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_TRUE(box) << component.errorString().toStdString();
+    box->setParentItem(video.window->contentItem());
+    box->setZ(1);
+    box->setPosition(QPointF(1152, 0));
+    box->setSize(QSizeF(128, 72));
+
+    struct Placement
+    {
+        const char* name;
+        qreal scale;
+        qreal opacity;
+        bool underScene;
+    };
+    const Placement placements[] = {
+        {"edge to edge", 1, 1, true},
+        {"a half-size picture in the middle", 0.5, 1, false},
+        {"faded", 1, 0.5, false},
+        {"edge to edge again", 1, 1, true},
+    };
+    for (const Placement& placement : placements) {
+        SCOPED_TRACE(placement.name);
+        video.host->setScale(placement.scale);
+        video.host->setOpacity(placement.opacity);
+        ASSERT_TRUE(waitUntil([&] { return view->drawsUnderScene() == placement.underScene; }));
+        EXPECT_EQ(video.host->videoUnderScene(), placement.underScene);
+
+        const QSizeF size = QSizeF(video.window->size()) * placement.scale;
+        const QRectF picture(
+            QPointF((video.window->width() - size.width()) / 2, (video.window->height() - size.height()) / 2),
+            size);
+        const int framesBefore = view->framesRendered();
+        QImage screen;
+        const auto shown = [&] {
+            if (placement.opacity < 1)
+                return !isBlack(screen);
+            return missingColourBars(screen, picture).isEmpty() && timeCodeBoxAtTopLeft(screen, picture);
+        };
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                screen = video.window->grabWindow();
+                return view->framesRendered() > framesBefore + 3 && shown();
+            },
+            playTimeout))
+            << "missing bars: " << missingColourBars(screen, picture).join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(screen.pixelColor(1216, 36), QColor(Qt::white)) << "the box over the video";
+        if (placement.scale < 1) {
+            EXPECT_TRUE(isBlack(screen.copy(0, 0, int(picture.x()) - 2, screen.height())))
+                << "left of the picture";
+        }
+        keepScreen(screen,
+                   QStringLiteral("opengl-path-") + QString::fromLatin1(placement.name).replace(u' ', u'-'));
+    }
+    EXPECT_TRUE(video.stop());
 }
 
 TEST_F(OpenGLRenderPath, ThePictureFollowsTheViewIntoAnotherWindowAndBack)
