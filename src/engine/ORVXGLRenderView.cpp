@@ -220,6 +220,9 @@ private:
         QObject::connect(
             window_, &QQuickWindow::beforeRenderPassRecording, hooks_.get(), [this] { drawUnderScene(); },
             Qt::DirectConnection);
+        QObject::connect(
+            window_, &QQuickWindow::frameSwapped, hooks_.get(), [this] { reportSwap(); },
+            Qt::DirectConnection);
     }
 
     // During synchronisation, with the GUI thread waiting: what the item decided for the frame.
@@ -265,7 +268,24 @@ private:
             std::lock_guard lock(state_->mutex);
             ++state_->frames;
         }
-        mpv_render_context_report_swap(ctx);
+        swapPending_ = true;
+    }
+
+    // libmpv times its frames, and drops the late ones, by when they reach the screen: the
+    // window's swap, which on a software rasteriser is long after the render call returns.
+    void reportSwap()
+    {
+        if (!std::exchange(swapPending_, false))
+            return;
+        mpv_render_context* ctx = nullptr;
+        {
+            std::lock_guard lock(state_->mutex);
+            if (state_->ctxOwner == this)
+                ctx = state_->ctx;
+        }
+        // Only this thread frees the context it made.
+        if (ctx)
+            mpv_render_context_report_swap(ctx);
     }
 
 private:
@@ -328,6 +348,7 @@ private:
     std::unique_ptr<QObject> hooks_;
     bool underScene_ = false;
     QSize windowPixels_;
+    bool swapPending_ = false;
 };
 
 namespace {
