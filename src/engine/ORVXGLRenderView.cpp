@@ -6,6 +6,7 @@
 #include "engine/ORVXVideoHelper.h"
 
 #include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QPointer>
@@ -190,9 +191,6 @@ public:
 
     void render() override
     {
-        // Under the scene this frame: the window's framebuffer gets it, in drawUnderScene().
-        if (underScene_)
-            return;
         InsideRenderCall inside;
         mpv_render_context* ctx = makeContext();
         QOpenGLFramebufferObject* fbo = framebufferObject();
@@ -203,7 +201,7 @@ public:
             return;
         }
         // The item shows its framebuffer the right way up as it is.
-        draw(ctx, int(fbo->handle()), fbo->size(), false);
+        draw(ctx, int(fbo->handle()), fbo->size());
         QQuickOpenGLUtils::resetOpenGLState();
     }
 
@@ -234,33 +232,35 @@ private:
     }
 
     // In the window's render pass, after it was cleared and before anything of the scene is
-    // drawn: the whole window's framebuffer, which the scene then draws over.
+    // drawn: the item's framebuffer copied into the whole window's, which the scene then
+    // draws over. A copy, not libmpv drawing there itself: every window frame needs the
+    // picture, and libmpv's own redraw of a frame it already showed comes out black there.
     void drawUnderScene()
     {
-        if (!underScene_ || !window_ || windowPixels_.isEmpty())
-            return;
-        InsideRenderCall inside;
-        mpv_render_context* ctx = makeContext();
-        if (!ctx)
+        QOpenGLFramebufferObject* fbo = framebufferObject();
+        if (!underScene_ || !window_ || !fbo || windowPixels_.isEmpty())
             return;
         window_->beginExternalCommands();
-        QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
+        QOpenGLExtraFunctions* gl = QOpenGLContext::currentContext()->extraFunctions();
         GLint target = 0;
-        GLint viewport[4] = {};
         gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-        gl->glGetIntegerv(GL_VIEWPORT, viewport);
-        // A window's framebuffer has its origin at the bottom left.
-        draw(ctx, target, windowPixels_, true);
-        QQuickOpenGLUtils::resetOpenGLState();
+        gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo->handle());
+        gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
+        // The item's framebuffer holds the picture top row first; the window's origin is at
+        // the bottom left. A scaled stage makes the item larger than the window's pixels.
+        const QSize from = fbo->size();
+        const QSize to = windowPixels_;
+        gl->glDisable(GL_SCISSOR_TEST);
+        gl->glBlitFramebuffer(0, 0, from.width(), from.height(), 0, to.height(), to.width(), 0,
+                              GL_COLOR_BUFFER_BIT, from == to ? GL_NEAREST : GL_LINEAR);
         gl->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
-        gl->glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
         window_->endExternalCommands();
     }
 
-    void draw(mpv_render_context* ctx, int fbo, QSize size, bool flip)
+    void draw(mpv_render_context* ctx, int fbo, QSize size)
     {
         mpv_opengl_fbo target{fbo, size.width(), size.height(), 0};
-        int flipY = flip ? 1 : 0;
+        int flipY = 0;
         mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &target},
                                      {MPV_RENDER_PARAM_FLIP_Y, &flipY},
                                      {MPV_RENDER_PARAM_INVALID, nullptr}};

@@ -19,12 +19,15 @@ namespace orvane {
 // render thread, whenever libmpv's update callback asks for a frame. Needs Qt Quick on OpenGL
 // (QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL) before the first window).
 //
-// Where it draws: into the item's own framebuffer, which the scene graph then draws as a
-// texture; or, once its host allows it (setMayDrawUnderScene()) and while the item covers
-// its window unturned and unfaded, straight into the window's framebuffer before the scene
-// is drawn over it. That saves a full-screen copy per frame, which on a software
-// rasteriser is most of playback's cost; the host keeps whatever lies under the item
-// transparent meanwhile (drawsUnderScene()).
+// Where the picture goes: libmpv always draws into the item's own framebuffer. The scene
+// graph draws that as a texture; or, once the host allows it (setMayDrawUnderScene()) and
+// while the item covers its window unturned and unfaded, it is copied straight into the
+// window's framebuffer before the scene is drawn over it, and the item's node draws nothing.
+// That saves a blended full-screen pass and the page's fill under it per frame, which on a
+// software rasteriser is much of playback's cost; the host keeps whatever lies under the
+// item transparent meanwhile (drawsUnderScene()). libmpv does not draw into the window
+// itself: every window frame needs the picture, and its redraw of a frame it already
+// showed comes out black there.
 //
 // libmpv's render context belongs to the OpenGL context it was made in, so this view makes
 // and frees it itself on the render thread. It exists from the first frame the item draws

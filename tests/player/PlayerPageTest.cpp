@@ -41,6 +41,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTest>
 
 #include <atomic>
@@ -225,6 +226,37 @@ TEST_F(PlayerPageTest, PlaysAServerItemFromItsPositionAndReportsStoppedWhenClose
         ASSERT_TRUE(saved);
         EXPECT_GE(saved->position, progress);
     }
+}
+
+TEST_F(PlayerPageTest, OnOpenGLTheVideoIsDrawnUnderThePageAndShowsThroughIt)
+{
+    // libmpv draws into the window before the scene; the page must then leave its own
+    // black fill out, or it would cover the picture.
+    test::storePlayerSettings(VideoPlayerType::Mpv, PlayerRenderBackend::OpenGL);
+    PageWindow shown(launchArgs(emby, "ep-2", 0));
+    ASSERT_TRUE(shown.page);
+    if (shown.window.rendererInterface()->graphicsApi() != QSGRendererInterface::OpenGL)
+        GTEST_SKIP() << "the libmpv view that draws into the window needs OpenGL";
+    ASSERT_TRUE(waitUntil([&] { return shown.page->videoUnderScene(); }, pagePlayTimeout));
+    QImage screen;
+    const QRectF all(QPointF(0, 0), QSizeF(shown.window.size()));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            screen = shown.window.grabWindow();
+            return test::missingColourBars(screen, all).isEmpty();
+        },
+        pagePlayTimeout))
+        << test::missingColourBars(screen, all).join(u' ').toStdString();
+    // Paused, with the control bar over it: every frame the window draws still has the
+    // picture, not only those that bring a new one.
+    shown.page->callbacks()->pause();
+    ASSERT_TRUE(waitUntil([&] { return !shown.viewModel().playbackState()->isPlaying(); }));
+    for (int frame = 0; frame < 3; ++frame) {
+        screen = shown.window.grabWindow();
+        EXPECT_TRUE(test::missingColourBars(screen, all).isEmpty())
+            << frame << ": " << test::missingColourBars(screen, all).join(u' ').toStdString();
+    }
+    test::grabScreen(shown.window, "player-page-video-under-the-scene");
 }
 
 TEST_F(PlayerPageTest, AStreamThatCannotBeOpenedEndsInTheErrorCardAndKeepsThePlace)

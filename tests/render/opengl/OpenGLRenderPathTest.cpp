@@ -140,6 +140,14 @@ TEST_F(OpenGLRenderPath, ThePictureReachesTheWindowWhereverTheHostPlacesIt)
         keepScreen(screen,
                    QStringLiteral("opengl-path-") + QString::fromLatin1(placement.name).replace(u' ', u'-'));
     }
+    // Paused, every frame the window draws for another reason still shows the picture.
+    video.host->player()->pause();
+    for (int frame = 0; frame < 3; ++frame) {
+        box->setOpacity(frame % 2 ? 1.0 : 0.99);
+        const QImage screen = video.window->grabWindow();
+        EXPECT_TRUE(missingColourBars(screen, screen.rect()).isEmpty())
+            << "window frame " << frame << " while paused";
+    }
     EXPECT_TRUE(video.stop());
 }
 
