@@ -75,12 +75,12 @@ FocusScope {
 
     // Where the scroll is going: the row the remote moved to, before the scroll gets there.
     property real scrollTarget: 0
-    // The part of the content the rows draw in: the screen, everything the scroll passes on
-    // its way to where it goes, and half a screen more each side. A row outside it is left out
-    // of every frame (a scroll brings it in before it shows): each drawn row costs the
-    // renderer its draws even where the page's clip hides it.
-    readonly property real drawnTop: Math.min(flickable.contentY, scrollTarget) - flickable.height / 2
-    readonly property real drawnBottom: Math.max(flickable.contentY, scrollTarget) + flickable.height * 1.5
+    // The part of the content the rows draw in: the screen and everything the scroll passes
+    // on its way to where it goes. A row outside it is left out of the frames: each row drawn
+    // costs the renderer its draws even where the page's clip hides it. A row comes in within
+    // the frame that first shows it, so nothing is seen missing.
+    readonly property real drawnTop: Math.min(flickable.contentY, scrollTarget)
+    readonly property real drawnBottom: Math.max(flickable.contentY, scrollTarget) + flickable.height
 
     // Whether a row of the page's content (its top and height) lies in the part drawn.
     function drawn(top, height) {
