@@ -113,7 +113,9 @@ FocusScope {
                     objectName: "carouselPage" + index
                     width: pages.width
                     height: pages.height
-                    opacity: 0.3 + 0.7 * inView
+                    // A page wholly outside the panel, built ahead, is not drawn: the clip
+                    // would hide it, but the renderer would still draw it.
+                    opacity: inView > 0 ? 0.3 + 0.7 * inView : 0
 
                     CarouselCardTemplateView {
                         objectName: "carouselCard"
