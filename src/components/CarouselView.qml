@@ -115,7 +115,7 @@ FocusScope {
                     height: pages.height
                     // A page wholly outside the panel, built ahead, is not drawn: the clip
                     // would hide it, but the renderer would still draw it.
-                    opacity: inView > 0 ? 0.3 + 0.7 * inView : 0
+                    opacity: 0.3 + 0.7 * inView
 
                     CarouselCardTemplateView {
                         objectName: "carouselCard"
