@@ -384,8 +384,9 @@ TEST(HomePageView, OnlyTheRowsNearTheScreenAreDrawn)
         bool drawn = true;
         waitUntil([&] {
             drawn = drawn && screenFullyDrawn();
-            return readProperty(scroll, "contentY").toReal() == readProperty(stage.page, "scrollTarget").toReal()
-                   && !readProperty(scroll, "moving").toBool();
+            return readProperty(scroll, "contentY").toReal() ==
+                       readProperty(stage.page, "scrollTarget").toReal() &&
+                   !readProperty(scroll, "moving").toBool();
         });
         stage.settle();
         return drawn && screenFullyDrawn();
