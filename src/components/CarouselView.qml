@@ -7,7 +7,7 @@ import Orvane.Shell
 // one page at a time over the theme's background picture. It advances every 5 s while it
 // is on screen and the tab shows its root page, follows Left and Right, opens the focused
 // item's page on Enter, marks the page with dots, and tints the theme's background with
-// the selected page's backdrop.
+// the selected page's backdrop. A host that scrolls it out of sight says so (`onScreen`).
 //
 // The host gives the items (a list of media items or a media list model), the navigator of
 // its tab and, when not the app's own, the theme to tint; it reads `selectedIndex` back (the
@@ -19,6 +19,8 @@ FocusScope {
     property int selectedIndex: 0
     property QtObject navigator: null
     property AppTheme theme: ViewStore.theme
+    // False while the host has scrolled the carousel out of sight.
+    property bool onScreen: true
     readonly property alias controller: controller
     readonly property alias list: pages
 
@@ -31,7 +33,7 @@ FocusScope {
         medias: carousel.recommendationMedias
         navigator: carousel.navigator
         theme: carousel.theme
-        shown: carousel.visible && carousel.Window.window !== null
+        shown: carousel.visible && carousel.onScreen && carousel.Window.window !== null
                && carousel.Window.visibility !== Window.Hidden
                && carousel.Window.visibility !== Window.Minimized
         onSelectedIndexChanged: carousel.selectedIndex = selectedIndex
@@ -111,6 +113,8 @@ FocusScope {
                     objectName: "carouselPage" + index
                     width: pages.width
                     height: pages.height
+                    // A page wholly outside the panel, built ahead, is not drawn: the clip
+                    // would hide it, but the renderer would still draw it.
                     opacity: 0.3 + 0.7 * inView
 
                     CarouselCardTemplateView {

@@ -12,6 +12,10 @@ FocusScope {
     property QtObject navigator: null
     readonly property alias rows: rows
     readonly property alias model: sectionsModel
+    // The part of the view its host draws, in the view's own coordinates; the rows outside
+    // it are left out of the frames.
+    property real drawnTop: -Infinity
+    property real drawnBottom: Infinity
 
     implicitWidth: parent ? parent.width : 1920
     implicitHeight: rows.contentHeight
@@ -59,6 +63,7 @@ FocusScope {
             objectName: "categorySection"
             width: rows.width
             focus: ListView.isCurrentItem
+            opacity: y + height > sections.drawnTop && y < sections.drawnBottom ? 1 : 0
             navigator: sections.navigator
             // Up from the strip reaches the row's own header button first.
             Keys.onUpPressed: event => event.accepted = sections.move(-1)

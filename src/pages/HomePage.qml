@@ -73,6 +73,20 @@ FocusScope {
             toolbar.enter()
     }
 
+    // Where the scroll is going: the row the remote moved to, before the scroll gets there.
+    property real scrollTarget: 0
+    // The part of the content the rows draw in: the screen and everything the scroll passes
+    // on its way to where it goes. A row outside it is left out of the frames: each row drawn
+    // costs the renderer its draws even where the page's clip hides it. A row comes in within
+    // the frame that first shows it, so nothing is seen missing.
+    readonly property real drawnTop: Math.min(flickable.contentY, scrollTarget)
+    readonly property real drawnBottom: Math.max(flickable.contentY, scrollTarget) + flickable.height
+
+    // Whether a row of the page's content (its top and height) lies in the part drawn.
+    function drawn(top, height) {
+        return top + height > drawnTop && top < drawnBottom
+    }
+
     // Keeps the focused item on screen, with a margin for its neighbours' edges.
     function reveal(item) {
         let inside = false
@@ -86,11 +100,14 @@ FocusScope {
             return
         const top = item.mapToItem(content, 0, 0).y
         const margin = 60
+        let to = flickable.contentY
         if (top - margin < flickable.contentY)
-            flickable.contentY = Math.max(0, top - margin)
+            to = Math.max(0, top - margin)
         else if (top + item.height + margin > flickable.contentY + flickable.height)
-            flickable.contentY = Math.max(0, Math.min(flickable.contentHeight - flickable.height,
-                                                      top + item.height + margin - flickable.height))
+            to = Math.max(0, Math.min(flickable.contentHeight - flickable.height,
+                                      top + item.height + margin - flickable.height))
+        scrollTarget = to
+        flickable.contentY = to
     }
 
     // Focus given to the page itself (a push, the tab bar's Down) goes on to a row.
@@ -174,6 +191,8 @@ FocusScope {
         contentHeight: content.height
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        // Moved by hand (a wheel, a drag), the content goes where it is taken.
+        onMovementEnded: page.scrollTarget = contentY
 
         Behavior on contentY {
             NumberAnimation { duration: 200; easing.type: Easing.InOutQuad }
@@ -216,6 +235,9 @@ FocusScope {
 
                 objectName: "mediaLargeLayout"
                 width: content.width
+                opacity: page.drawn(y, height) ? 1 : 0
+                // Out of the part drawn, its pages stop turning: no one would see them.
+                onScreen: opacity > 0
                 viewModel: page.carouselModel
                 theme: page.theme
                 navigator: page.navigator
@@ -226,6 +248,7 @@ FocusScope {
 
                 objectName: "continueWatchingLoader"
                 width: content.width
+                opacity: page.drawn(y, height) ? 1 : 0
                 onItemChanged: if (!item) Qt.callLater(page.regainFocus)
                 active: page.homeData !== null && page.homeData.resumeMedias.count > 0
                 sourceComponent: ContinueWatchingView {
@@ -247,6 +270,8 @@ FocusScope {
                     width: content.width
                     homeData: page.homeData
                     navigator: page.navigator
+                    drawnTop: page.drawnTop - sectionsLoader.y
+                    drawnBottom: page.drawnBottom - sectionsLoader.y
                 }
             }
         }

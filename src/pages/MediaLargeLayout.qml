@@ -12,6 +12,8 @@ FocusScope {
     property var viewModel: null
     property AppTheme theme: null
     property QtObject navigator: null
+    // False while the host scrolls the layout out of sight: the carousel rests.
+    property bool onScreen: true
 
     // Counts the recommendations' changes: the lists below are copies, and a change made to
     // the items after they arrived (the ratings, read later) must reach them too.
@@ -63,6 +65,7 @@ FocusScope {
             selectedIndex: layout.viewModel ? layout.viewModel.selectedCarouselIndex : 0
             onSelectedIndexChanged: if (layout.viewModel) layout.viewModel.selectedCarouselIndex = selectedIndex
             navigator: layout.navigator
+            onScreen: layout.onScreen
             KeyNavigation.right: topCard
         }
 

@@ -341,6 +341,74 @@ TEST(HomePageView, UpAndDownWalkTheRows)
     EXPECT_TRUE(stage.focusedIn("carousel"));
 }
 
+// Rows far from the screen are left out of the frames, and the carousel rests while it is
+// scrolled away; no row the viewer can see, even in the middle of a scroll, is left out.
+TEST(HomePageView, OnlyTheRowsNearTheScreenAreDrawn)
+{
+    HomeStage stage;
+    stage.setRecommendations(homeItems(recommendationIds(4), stage.backdropUrl()));
+    stage.data.setResumeMedias(homeItems({"c1", "c2"}, stage.backdropUrl()));
+    QList<ORVXAlbumModel> libraries;
+    QList<QList<ORVXMediaModel>> latest;
+    for (int i = 0; i < 8; ++i) {
+        const QString id = QStringLiteral("l") + QString::number(i);
+        libraries.append(homeLibrary(id, id));
+        latest.append(homeItems({id + QStringLiteral("a"), id + QStringLiteral("b")}, stage.posterUrl()));
+    }
+    stage.data.setAlbums(libraries);
+    stage.data.setAlbumMedias(latest);
+    ASSERT_TRUE(waitUntil([&] { return stage.items("categorySection").size() == 8; }));
+    QQuickItem* scroll = stage.item("homeScroll");
+    QQuickItem* layout = stage.item("mediaLargeLayout");
+    QObject* carousel = readProperty(stage.item("carousel"), "controller").value<QObject*>();
+    ASSERT_TRUE(scroll && layout && carousel);
+
+    // Every row that reaches into the screen is drawn, and the page leaves out some row.
+    const auto rows = [&] {
+        QList<QQuickItem*> found{layout, stage.item("continueWatchingLoader")};
+        found.append(stage.items("categorySection"));
+        return found;
+    };
+    const auto screenFullyDrawn = [&] {
+        const QRectF screen(0, 0, scroll->width(), scroll->height());
+        for (QQuickItem* row : rows()) {
+            const QRectF place = row->mapRectToItem(scroll, row->boundingRect());
+            if (place.intersects(screen) && row->opacity() < 1)
+                return false;
+        }
+        return true;
+    };
+    // Watches each step of the scroll a key starts, to its end.
+    const auto press = [&](Qt::Key key) {
+        stage.key(key);
+        bool drawn = true;
+        waitUntil([&] {
+            drawn = drawn && screenFullyDrawn();
+            return readProperty(scroll, "contentY").toReal() ==
+                       readProperty(stage.page, "scrollTarget").toReal() &&
+                   !readProperty(scroll, "moving").toBool();
+        });
+        stage.settle();
+        return drawn && screenFullyDrawn();
+    };
+
+    stage.enterPage();
+    ASSERT_TRUE(stage.focusedIn("carousel"));
+    EXPECT_TRUE(readProperty(carousel, "ticking").toBool());
+    EXPECT_LT(stage.items("categorySection").last()->opacity(), 1) << "the last row is far below the screen";
+    for (int row = 0; row < 9; ++row)
+        EXPECT_TRUE(press(Qt::Key_Down)) << "down to row " << row + 1;
+    ASSERT_TRUE(stage.items("sectionStrip").last()->hasActiveFocus());
+    EXPECT_EQ(layout->opacity(), 0);
+    EXPECT_FALSE(readProperty(carousel, "ticking").toBool()) << "the carousel is far above the screen";
+
+    // Up goes through each library row's header button on the way.
+    for (int step = 0; step < 20 && !stage.item("carousel")->hasActiveFocus(); ++step)
+        EXPECT_TRUE(press(Qt::Key_Up)) << "up, step " << step + 1;
+    ASSERT_TRUE(stage.focusedIn("carousel"));
+    EXPECT_TRUE(readProperty(carousel, "ticking").toBool());
+}
+
 TEST(HomePageView, WithoutDataTheToolbarTakesTheRemote)
 {
     HomeStage stage;
