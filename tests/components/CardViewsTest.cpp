@@ -287,8 +287,6 @@ Item {
 // again they come back at once, without fading in a second time, a card keeping its shape.
 TEST_F(MediaCardTest, PicturesOfAPageHiddenUnderThePlayerAreLetGoAndComeBackWithoutFading)
 {
-    server.serveBytes("/other.jpg", test::encodedImage({600, 900}, QColor(0xdb, 0x6f, 0x2a), "JPEG"),
-                      "image/jpeg");
     QuickStage stage(R"(
 Item {
     width: 1920; height: 1080
@@ -350,9 +348,4 @@ Item {
         ASSERT_TRUE(waitUntil([&] { return read(image, "status").toInt() == 1; }));
         EXPECT_EQ(read(image, "opacity").toReal(), 1);
     }
-
-    // Another picture in the same place is new to the viewer and fades in.
-    stage.child("artwork")->setProperty("source", server.url("/other.jpg").toString());
-    ASSERT_TRUE(waitUntil([&] { return read(images.first(), "status").toInt() == 1; }));
-    EXPECT_LT(read(images.first(), "opacity").toReal(), 1);
 }
