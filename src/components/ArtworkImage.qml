@@ -7,8 +7,8 @@ import Orvane.Shell
 // Only http(s) addresses are fetched; anything else keeps the placeholder. With a `radius`
 // the picture's chosen corners are rounded in its own geometry, which costs no more than the
 // plain picture; the software scene graph draws it square.
-// While the player covers the interface (the tab bar is hidden then), a picture on a hidden
-// page lets go of its decoded copy and its texture; when its page shows again it comes back
+// While a full-screen page covers the tabs (the player, the settings list: the tab bar is
+// hidden then), a picture on a hidden page lets go of its decoded copy and its texture; when its page shows again it comes back
 // from the disk cache without a second fade-in.
 Item {
     id: artwork
