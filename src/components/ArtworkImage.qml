@@ -8,8 +8,8 @@ import Orvane.Shell
 // the picture's chosen corners are rounded in its own geometry, which costs no more than the
 // plain picture; the software scene graph draws it square.
 // While a full-screen page covers the tabs (the player, the settings list: the tab bar is
-// hidden then), a picture on a hidden page lets go of its decoded copy and its texture; when its page shows again it comes back
-// from the disk cache without a second fade-in.
+// hidden then), a picture on a hidden page lets go of its decoded copy and its texture; when
+// its page shows again it comes back from the disk cache without a second fade-in.
 Item {
     id: artwork
 

@@ -13,8 +13,9 @@ import Orvane.Shell
 // in its own geometry, which costs no more than the plain picture; the software scene graph
 // draws it square.
 // While a full-screen page covers the tabs (the player, the settings list: the tab bar is
-// hidden then), a picture on a hidden page lets go of its decoded copy and its texture; when its page shows again it comes back
-// from the disk cache without a second fade-in, its aspect kept meanwhile.
+// hidden then), a picture on a hidden page lets go of its decoded copy and its texture; when
+// its page shows again it comes back from the disk cache without a second fade-in, its aspect
+// kept meanwhile.
 Item {
     id: artwork
 
