@@ -1,15 +1,11 @@
 import QtQuick
 import Orvane.Components
-import Orvane.Shell
 
 // An artwork picture from a server: loaded asynchronously through the app's image loader
 // at the size it is shown (in device pixels), filling its area, faded in once it arrives.
 // Only http(s) addresses are fetched; anything else keeps the placeholder. With a `radius`
 // the picture's chosen corners are rounded in its own geometry, which costs no more than the
 // plain picture; the software scene graph draws it square.
-// While a full-screen page covers the tabs (the player, the settings list: the tab bar is
-// hidden then), a picture on a hidden page lets go of its decoded copy and its texture; when
-// its page shows again it comes back from the disk cache without a second fade-in.
 Item {
     id: artwork
 
@@ -21,16 +17,6 @@ Item {
                                     && GraphicsInfo.api !== GraphicsInfo.Unknown
     readonly property alias status: image.status
     readonly property bool fetches: image.source.toString() !== ""
-    readonly property bool held: visible || TabViewModel.ui.visible
-    // The picture was on screen before it was let go: it comes back without fading.
-    property bool returning: false
-    property bool hadPicture: false
-
-    onSourceChanged: {
-        hadPicture = false
-        returning = false
-    }
-    onHeldChanged: if (!held) returning = hadPicture
 
     CardPlaceholder {
         objectName: "placeholder"
@@ -50,16 +36,13 @@ Item {
                             Math.ceil(artwork.height * Screen.devicePixelRatio))
         // Nothing is asked for before the size is known: sourceSize 0 would decode the
         // picture at full size first.
-        source: artwork.held && artwork.width > 0 && artwork.height > 0
-                && /^https?:\/\//i.test(artwork.source) ? artwork.source : ""
+        source: artwork.width > 0 && artwork.height > 0 && /^https?:\/\//i.test(artwork.source)
+                ? artwork.source : ""
         // Hidden while a rounded copy draws it: its texture still serves that copy.
         visible: !artwork.rounded
         opacity: status === Image.Ready ? 1 : 0
-        onStatusChanged: if (status === Image.Ready) artwork.hadPicture = true
 
         Behavior on opacity {
-            enabled: !artwork.returning
-
             NumberAnimation { duration: artwork.fadeDuration; easing.type: Easing.InOutQuad }
         }
     }

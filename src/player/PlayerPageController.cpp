@@ -192,8 +192,7 @@ void PlayerPageController::appear()
 
     if (TabBarVisibility* tabBar = TabBarVisibility::shared())
         tabBar->setVisible(false);
-    // The pages under the player let their pictures go with the bar hidden; once they have
-    // and the first frames are decoded, what was freed goes back to the system.
+    // Once the first frames are decoded, what opening the film freed goes back to the system.
     returnFreedMemory(std::chrono::seconds(4));
     BeanContainer::shared().setBean<TouchAction>(viewModel_->uiState());
     DI::Bean::shared().registerBean<RemoteControlAction>(viewModel_, std::nullopt, DI::Scope::global());
