@@ -11,6 +11,7 @@
 #include "WindowColorScheme.h"
 
 #include "core/database/DataManager.h"
+#include "core/platform/FreedMemory.h"
 #include "core/platform/UiLanguage.h"
 #include "core/storage/UserDefaults.h"
 #include "drives/ORVXDriveHelper.h"
@@ -96,5 +97,8 @@ int main(int argc, char* argv[])
     // The player's library loads while the viewer looks at the first screen, not at start-up
     // and not when the first video is chosen.
     QTimer::singleShot(std::chrono::seconds(3), &orvane::preloadLibmpv);
+    // By then the first screen's rows and pictures are in, on a loaded machine too, and the
+    // player's library is loaded: what start-up freed on the way goes back to the system.
+    orvane::returnFreedMemory(std::chrono::seconds(20));
     return QGuiApplication::exec();
 }

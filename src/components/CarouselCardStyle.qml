@@ -45,7 +45,9 @@ FocusScope {
                 anchors.bottom: parent.bottom
                 asynchronous: true
                 fillMode: Image.PreserveAspectFit
-                sourceSize: Qt.size(Math.ceil(width * Screen.devicePixelRatio), Math.ceil(120 * Screen.devicePixelRatio))
+                // Decoded at the height it is shown: with both sides given, a fitted picture
+                // is decoded to cover them, a wide logo at the panel's whole width.
+                sourceSize.height: Math.ceil(120 * Screen.devicePixelRatio)
                 source: width > 0 && /^https?:\/\//i.test(card.item.logo) ? card.item.logo : ""
                 opacity: status === Image.Ready ? 1 : 0
                 visible: status === Image.Ready

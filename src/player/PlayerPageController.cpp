@@ -1,5 +1,6 @@
 #include "player/PlayerPageController.h"
 
+#include "core/platform/FreedMemory.h"
 #include "core/platform/Log.h"
 #include "core/platform/NotificationCenter.h"
 #include "core/platform/ORVScreen.h"
@@ -191,6 +192,8 @@ void PlayerPageController::appear()
 
     if (TabBarVisibility* tabBar = TabBarVisibility::shared())
         tabBar->setVisible(false);
+    // Once the first frames are decoded, what opening the film freed goes back to the system.
+    returnFreedMemory(std::chrono::seconds(4));
     BeanContainer::shared().setBean<TouchAction>(viewModel_->uiState());
     DI::Bean::shared().registerBean<RemoteControlAction>(viewModel_, std::nullopt, DI::Scope::global());
 }
