@@ -247,4 +247,55 @@ TEST(MediaListModel, OrderedRowsReadTheListThroughTheOrder)
     EXPECT_EQ(idsByRole(), (QStringList{"a", "b", "c"}));
 }
 
+// A server's answer that holds the shown rows again (the usual answer to a cached album)
+// must not rebuild every card on screen: the records change in place. Any other answer is
+// a new list.
+TEST(MediaListModel, AnOrderedListOfTheSameRowsChangesTheRecordsInPlace)
+{
+    const auto list = [](std::initializer_list<const char*> ids, const QString& title) {
+        QList<ORVXMediaModel> items;
+        for (const char* id : ids) {
+            ORVXMediaModel item;
+            item.id = QString::fromLatin1(id);
+            item.title = title;
+            items.append(item);
+        }
+        return items;
+    };
+    struct Case
+    {
+        const char* name;
+        QList<ORVXMediaModel> next;
+        std::vector<qsizetype> order;
+        bool inPlace;
+    };
+    // Shown: rows a, b, c (the list c, a, b in the order 1, 2, 0).
+    const Case cases[] = {
+        {"the same rows through the same order", list({"c", "a", "b"}, "new"), {1, 2, 0}, true},
+        {"the same rows through another order", list({"a", "b", "c"}, "new"), {0, 1, 2}, true},
+        {"two rows swapped", list({"a", "b", "c"}, "new"), {1, 0, 2}, false},
+        {"one row another item", list({"a", "b", "d"}, "new"), {0, 1, 2}, false},
+        {"a row more", list({"a", "b", "c", "d"}, "new"), {0, 1, 2, 3}, false},
+    };
+    for (const Case& test : cases) {
+        MediaListModel model;
+        (void)model.setOrderedItems(list({"c", "a", "b"}, "old"), {1, 2, 0});
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy count(&model, &MediaListModel::countChanged);
+        const QList<ORVXMediaModel> replaced = model.setOrderedItems(test.next, test.order);
+        EXPECT_EQ(replaced.size(), 3) << test.name;
+        EXPECT_EQ(resets.count(), test.inPlace ? 0 : 1) << test.name;
+        EXPECT_EQ(count.count(), test.next.size() == 3 ? 0 : 1) << test.name;
+        if (test.inPlace) {
+            ASSERT_EQ(changed.count(), 1) << test.name;
+            EXPECT_EQ(changed[0][0].toModelIndex().row(), 0) << test.name;
+            EXPECT_EQ(changed[0][1].toModelIndex().row(), 2) << test.name;
+        }
+        EXPECT_EQ(model.data(model.index(2), MediaListModel::TitleRole).toString(), "new") << test.name;
+        EXPECT_EQ(model.items().size(), test.next.size()) << test.name;
+        EXPECT_EQ(model.items()[0].title.value_or(QString()), "new") << test.name;
+    }
+}
+
 } // namespace
