@@ -59,28 +59,7 @@ QList<ORVXMediaModel> MediaListModel::setOrderedItems(QList<ORVXMediaModel> item
                                                       std::vector<qsizetype> order)
 {
     Q_ASSERT(order.size() == size_t(items.size()));
-    if (!sameRows(items, order))
-        return reset(std::move(items), std::move(order));
-    // The same items in the same rows (a server's answer that matches the cached list): the
-    // views keep what they made for each row and only read the records again.
-    QList<ORVXMediaModel> old = std::exchange(items_, std::move(items));
-    order_ = std::move(order);
-    inRowOrder_.reset();
-    if (!items_.isEmpty())
-        Q_EMIT dataChanged(index(0), index(count() - 1));
-    return old;
-}
-
-bool MediaListModel::sameRows(const QList<ORVXMediaModel>& items, const std::vector<qsizetype>& order) const
-{
-    if (items.size() != items_.size())
-        return false;
-    for (qsizetype row = 0; row < items.size(); ++row) {
-        const std::optional<QString>& id = items[order.empty() ? row : order[size_t(row)]].id;
-        if (!id || id != at(row).id)
-            return false;
-    }
-    return true;
+    return reset(std::move(items), std::move(order));
 }
 
 QList<ORVXMediaModel> MediaListModel::reset(QList<ORVXMediaModel> items, std::vector<qsizetype> order)

@@ -54,9 +54,7 @@ public:
     const ORVXMediaModel& at(qsizetype row) const;
     void setItems(QList<ORVXMediaModel> items);
     // Row i shows items[order[i]]; `order` holds every position of `items` once. Hands back
-    // the list it held, so that the caller chooses where a large one is freed. When every
-    // row shows the same item as before (by id), the records change in place, announced as
-    // changed data, not as a new list.
+    // the list it held, so that the caller chooses where a large one is freed.
     [[nodiscard]] QList<ORVXMediaModel> setOrderedItems(QList<ORVXMediaModel> items,
                                                         std::vector<qsizetype> order);
     // Gives the item of the i-th row the i-th table as its ratings; rows beyond the answer
@@ -75,8 +73,6 @@ Q_SIGNALS:
     void countChanged();
 
 private:
-    // Whether row i of `items` through `order` is the item row i shows now, for every row.
-    bool sameRows(const QList<ORVXMediaModel>& items, const std::vector<qsizetype>& order) const;
     // Replaces the list and the order under one reset; returns the old list.
     QList<ORVXMediaModel> reset(QList<ORVXMediaModel> items, std::vector<qsizetype> order);
 
