@@ -2,7 +2,9 @@ import QtQuick
 import Orvane.Components
 
 // An artwork picture from a server: loaded asynchronously through the app's image loader
-// at the size it is shown (in device pixels), filling its area, faded in once it arrives.
+// at the size it is shown (in device pixels), filling its area. A picture that had to be
+// waited for fades in once it arrives; one the caches hand over at once (decoded already,
+// or read from disk within a few frames) simply shows, as if it came with its card.
 // Only http(s) addresses are fetched; anything else keeps the placeholder. With a `radius`
 // the picture's chosen corners are rounded in its own geometry, which costs no more than the
 // plain picture; the software scene graph draws it square.
@@ -27,6 +29,11 @@ Item {
     Image {
         id: image
 
+        // When the current load started to wait (ms since the epoch); -1 when it did not.
+        property double waitingSince: -1
+        // A wait shorter than this is not seen as one.
+        readonly property int unseenWait: 150
+
         objectName: "artworkImage"
         anchors.fill: parent
         asynchronous: true
@@ -40,9 +47,23 @@ Item {
                 ? artwork.source : ""
         // Hidden while a rounded copy draws it: its texture still serves that copy.
         visible: !artwork.rounded
-        opacity: status === Image.Ready ? 1 : 0
+        opacity: 0
+
+        // The fade is chosen from how long the picture kept its card waiting, before the
+        // opacity follows the status (in one handler: bindings on the same change run in no
+        // set order).
+        onStatusChanged: {
+            const waited = waitingSince >= 0 && Date.now() - waitingSince >= unseenWait
+            fadeIn.enabled = status === Image.Ready && waited
+            waitingSince = status === Image.Loading ? Date.now() : -1
+            opacity = status === Image.Ready ? 1 : 0
+        }
 
         Behavior on opacity {
+            id: fadeIn
+
+            enabled: false
+
             NumberAnimation { duration: artwork.fadeDuration; easing.type: Easing.InOutQuad }
         }
     }

@@ -4,6 +4,10 @@ import Orvane.Components
 // The drawing of a media card that the focusable card style and the plain media view
 // share: the artwork with its unplayed badge and rating ribbon, and the title below. The
 // metrics differ between the two (see MediaItemCardStyle and MediaItemView).
+//
+// A grid makes a row of these for each row it scrolls in, so the card holds as few items
+// as it can: the picture rounds its own corners, and the badge and the ribbon are made the
+// first time the card has one to show (most cards never show a badge), then kept.
 Column {
     id: mediaCard
 
@@ -22,6 +26,9 @@ Column {
     width: size.width
     spacing: 8
 
+    // Nothing around the picture clips: the picture rounds its own corners and only the
+    // ribbon reaches past the card, which clips on its own; a clip around the picture would
+    // keep each card out of its neighbours' batches.
     Item {
         id: artworkStack
 
@@ -35,25 +42,40 @@ Column {
             opacity: 0.2
         }
 
-        // The picture rounds its own corners and nothing else leaves the card but the ribbon,
-        // which clips on its own: a clip around the picture would keep each card out of its
-        // neighbours' batches.
-        CornerRadius {
+        ArtworkImage {
             anchors.fill: parent
             radius: 12
-            clipsContent: false
+            source: mediaCard.item ? mediaCard.item.primaryImage : ""
+        }
 
-            Loader {
-                objectName: "artworkEdge"
-                anchors.fill: parent
-                sourceComponent: CardInfo.reduceCardEffect ? roundedArtwork : borderedArtwork
+        // The thin white border over the picture; with reduced card effects the corners are
+        // only rounded.
+        Loader {
+            objectName: "artworkEdge"
+            anchors.fill: parent
+            active: !CardInfo.reduceCardEffect
+            sourceComponent: Item {
+                Rectangle {
+                    objectName: "defaultStroke"
+                    anchors.fill: parent
+                    radius: 12
+                    color: "transparent"
+                    border.color: Qt.rgba(1, 1, 1, 0.45)
+                    border.width: 1.5
+                    antialiasing: true
+                }
             }
+        }
 
-            Rectangle {
+        Loader {
+            id: badge
+
+            x: parent.width - width - 2
+            y: 2
+            active: mediaCard.marks.badge !== "" || badge.item !== null
+            sourceComponent: Rectangle {
                 objectName: "unplayedBadge"
                 visible: mediaCard.marks.badge !== ""
-                x: parent.width - width - 2
-                y: 2
                 width: Math.max(mediaCard.badgeMinimumWidth, badgeText.implicitWidth + 2 * mediaCard.badgePadding)
                 height: badgeText.implicitHeight + 2 * mediaCard.badgePadding
                 radius: Math.min(mediaCard.badgeFontSize, height / 2)
@@ -71,10 +93,15 @@ Column {
                     font.weight: Font.Medium
                 }
             }
+        }
 
-            // Cut square at the card's edge.
-            Item {
-                anchors.fill: parent
+        // Cut square at the card's edge.
+        Loader {
+            id: ribbon
+
+            anchors.fill: parent
+            active: mediaCard.marks.ribbon !== "" || ribbon.item !== null
+            sourceComponent: Item {
                 clip: true
                 visible: mediaCard.marks.ribbon !== ""
 
@@ -119,35 +146,5 @@ Column {
         font.family: ThemeFont.family
         font.pixelSize: mediaCard.titleSize
         font.weight: Font.Normal
-    }
-
-    Component {
-        id: borderedArtwork
-
-        CardBorder {
-            cornerRadius: 12
-            clipsContent: false
-
-            ArtworkImage {
-                anchors.fill: parent
-                radius: 12
-                source: mediaCard.item ? mediaCard.item.primaryImage : ""
-            }
-        }
-    }
-
-    Component {
-        id: roundedArtwork
-
-        CornerRadius {
-            radius: 12
-            clipsContent: false
-
-            ArtworkImage {
-                anchors.fill: parent
-                radius: 12
-                source: mediaCard.item ? mediaCard.item.primaryImage : ""
-            }
-        }
     }
 }

@@ -53,6 +53,10 @@ bool MediaItem::operator==(const MediaItem& other) const
 {
     if (valid_ != other.valid_)
         return false;
+    // Another item, told without writing out both records (a grid that reuses its cards
+    // compares one pair for every card it hands a new row).
+    if (record_.id != other.record_.id)
+        return false;
     // The records have no equality of their own; their JSON forms are complete.
     return nlohmann::ordered_json(record_) == nlohmann::ordered_json(other.record_);
 }
