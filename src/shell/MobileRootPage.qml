@@ -169,12 +169,20 @@ FocusScope {
             visible: index === root.currentIndex
             clip: true
 
-            Component.onCompleted: {
-                push(modelData.page, { navigator: router.navigator }, StackView.Immediate)
-                if (visible)
-                    router.shown()
+            // The tab's page is made the first time the tab shows, then kept: a page for every
+            // tab at start-up would hold back the first frame for pages nobody may open.
+            function makeRootPage() {
+                if (depth === 0)
+                    push(modelData.page, { navigator: router.navigator }, StackView.Immediate)
             }
-            onVisibleChanged: if (visible) router.shown()
+
+            function show() {
+                makeRootPage()
+                router.shown()
+            }
+
+            Component.onCompleted: if (visible) show()
+            onVisibleChanged: if (visible) show()
 
             // A page that does not take Up (or Left in the sidebar style) at its edge hands the
             // remote back to the bar; a bar hidden (by the player) takes nothing.
@@ -188,6 +196,8 @@ FocusScope {
             Connections {
                 target: stack.router
                 function onPushed(component, properties, material) {
+                    // A page routed to a tab not shown yet still goes over the tab's own page.
+                    stack.makeRootPage()
                     const args = Object.assign({ navigator: stack.router.navigator }, properties)
                     const page = stack.push(component, args)
                     if (!page) {
@@ -196,11 +206,14 @@ FocusScope {
                     }
                     if (material)
                         materialBackground.createObject(page)
-                    page.forceActiveFocus()
+                    // A stack out of view leaves the remote where it is; the page takes it when
+                    // the tab shows and the viewer enters it.
+                    if (stack.visible)
+                        page.forceActiveFocus()
                 }
                 function onPopped() {
                     stack.pop()
-                    if (stack.currentItem)
+                    if (stack.visible && stack.currentItem)
                         stack.currentItem.forceActiveFocus()
                 }
                 function onQuitAsked() { quitConfirm.ask() }

@@ -20,6 +20,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <chrono>
+
 using namespace orvane;
 using test::channel;
 using test::readProperty;
@@ -177,6 +179,47 @@ TEST_F(LiveTVPageTest, LoadingAndTheAlertTakeTheirTurn)
     ASSERT_TRUE(waitUntil([&] { return !model->showingAlert(); }));
     EXPECT_EQ(state(), "grid") << model->channels().size() << " channels, loading " << model->isLoading()
                                << ", reading " << model->isReading();
+}
+
+// While the remote is elsewhere (the tab bar, another tab), an alert the page opens or closes
+// leaves it there; the page's next turn starts on the alert if it is still open, else on the
+// page's content.
+TEST_F(LiveTVPageTest, TheAlertWaitsForThePagesTurnWithTheRemote)
+{
+    ASSERT_NO_FATAL_FAILURE(show());
+    ASSERT_TRUE(focusedIn("channelCard"));
+    QQuickItem bar(window.contentItem());
+    bar.setObjectName("standInBar");
+    const auto away = [&] {
+        bar.forceActiveFocus();
+        ASSERT_TRUE(focusedIn("standInBar"));
+    };
+    const auto remoteStaysAway = [&] {
+        // Long enough for anything the page defers to the next turn of the event loop.
+        waitUntil([] { return false; }, std::chrono::milliseconds(200));
+        EXPECT_TRUE(focusedIn("standInBar"));
+    };
+
+    // Opened and dismissed while away.
+    ASSERT_NO_FATAL_FAILURE(away());
+    model->startRefresh();
+    ASSERT_TRUE(waitUntil([&] { return model->showingAlert(); }));
+    remoteStaysAway();
+    model->dismissAlert();
+    remoteStaysAway();
+    page->forceActiveFocus();
+    EXPECT_TRUE(focusedIn("channelCard"));
+
+    // Opened while away, still open when the page takes the remote.
+    ASSERT_NO_FATAL_FAILURE(away());
+    model->startRefresh();
+    ASSERT_TRUE(waitUntil([&] { return model->showingAlert(); }));
+    remoteStaysAway();
+    page->forceActiveFocus();
+    ASSERT_TRUE(focusedIn("alertOkButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !model->showingAlert(); }));
+    EXPECT_TRUE(focusedIn("channelCard"));
 }
 
 TEST(TVChannelInfoOverlayTest, UpAndDownSwitchWhileTheBannerShows)
