@@ -33,6 +33,17 @@ FocusScope {
     // Keeps the home rows just restored from the cache (the other program reads them).
     Component.onCompleted: ViewStore.saveHomeCache()
 
+    // Set once the window has taken its first frame (the tab bar) for drawing. The tab shown
+    // at start makes its page only then, so that the page is made while that frame is drawn
+    // and its pictures load, rather than before the window shows at all.
+    property bool windowSynced: false
+
+    Connections {
+        target: root.windowSynced ? null : root.Window.window
+        // Sent from the render thread; the page is made on this one, outside the frame.
+        function onAfterSynchronizing() { Qt.callLater(() => { root.windowSynced = true }) }
+    }
+
     Connections {
         target: RootTabs
         function onPagesChanged() { root.tabs = RootTabs.tabs(root.deviceType) }
@@ -45,7 +56,11 @@ FocusScope {
     }
 
     function enterPage() {
-        if (currentStack && currentStack.currentItem)
+        if (!currentStack)
+            return
+        // The viewer may be quicker than the window's first frame.
+        currentStack.makeRootPage()
+        if (currentStack.currentItem)
             currentStack.currentItem.forceActiveFocus()
     }
 
@@ -177,12 +192,21 @@ FocusScope {
             }
 
             function show() {
-                makeRootPage()
+                if (root.windowSynced)
+                    makeRootPage()
                 router.shown()
             }
 
             Component.onCompleted: if (visible) show()
             onVisibleChanged: if (visible) show()
+
+            Connections {
+                target: root
+                function onWindowSyncedChanged() {
+                    if (stack.visible)
+                        stack.makeRootPage()
+                }
+            }
 
             // A page that does not take Up (or Left in the sidebar style) at its edge hands the
             // remote back to the bar; a bar hidden (by the player) takes nothing.
