@@ -199,22 +199,23 @@ TEST_F(LiveTVPageTest, TheAlertWaitsForThePagesTurnWithTheRemote)
         waitUntil([] { return false; }, std::chrono::milliseconds(200));
         EXPECT_TRUE(focusedIn("standInBar"));
     };
+    // A refresh ends with its alert while the remote is away.
+    const auto alertWhileAway = [&] {
+        ASSERT_NO_FATAL_FAILURE(away());
+        model->startRefresh();
+        ASSERT_TRUE(waitUntil([&] { return model->showingAlert(); }));
+        remoteStaysAway();
+    };
 
     // Opened and dismissed while away.
-    ASSERT_NO_FATAL_FAILURE(away());
-    model->startRefresh();
-    ASSERT_TRUE(waitUntil([&] { return model->showingAlert(); }));
-    remoteStaysAway();
+    ASSERT_NO_FATAL_FAILURE(alertWhileAway());
     model->dismissAlert();
     remoteStaysAway();
     page->forceActiveFocus();
     EXPECT_TRUE(focusedIn("channelCard"));
 
     // Opened while away, still open when the page takes the remote.
-    ASSERT_NO_FATAL_FAILURE(away());
-    model->startRefresh();
-    ASSERT_TRUE(waitUntil([&] { return model->showingAlert(); }));
-    remoteStaysAway();
+    ASSERT_NO_FATAL_FAILURE(alertWhileAway());
     page->forceActiveFocus();
     ASSERT_TRUE(focusedIn("alertOkButton"));
     key(Qt::Key_Return);
