@@ -270,7 +270,8 @@ TEST(RootPageView, EachTabsPageIsMadeOnItsFirstShowAndKept)
     QQuickItem* star = stage.top(QStringLiteral("star"));
     ASSERT_TRUE(star);
     EXPECT_EQ(depth("star"), 1);
-    EXPECT_EQ(qvariant_cast<QObject*>(read(star, "navigator")), stage.router(QStringLiteral("star"))->navigator());
+    EXPECT_EQ(qvariant_cast<QObject*>(read(star, "navigator")),
+              stage.router(QStringLiteral("star"))->navigator());
     stage.key(Qt::Key_Left);
     stage.key(Qt::Key_Right);
     EXPECT_EQ(stage.top(QStringLiteral("star")), star);
