@@ -318,7 +318,9 @@ TEST_F(LiveTVPageTest, EachLogoIsFetchedOncePerAppearance)
     EXPECT_EQ(images.requestCount(), 2);
     grab("logos");
 
-    // Filtered away and shown again: new cards, at most one more request each.
+    // Filtered away and shown again: new cards, at most one more request each. The page hands
+    // the focus it was given on to the grid in a later turn of the event loop.
+    ASSERT_TRUE(focusedIn("channelCard"));
     key(Qt::Key_Up);
     ASSERT_TRUE(focusedIn("searchField"));
     type("zzz");
