@@ -6,7 +6,8 @@
 #
 # Usage: bench/start_bench.sh [ROUNDS] [software]
 # OpenGL by default: run under `xvfb-run -a -s "-screen 0 1920x1080x24"`. Builds what it runs
-# into the build (ORVANE_BUILD_DIR, default build/) first.
+# into the build (ORVANE_BUILD_DIR, default build/) first. ORVANE_START_APP runs another build of
+# the app in its place (a copy kept from before a change, for interleaved runs).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -48,5 +49,5 @@ server=http://127.0.0.1:$(<"$profile/port")
 "$build/tools/demo-sign-in/orvane-demo-sign-in" --kind emby --server "$server" --user demo >&2
 unset ORVANE_DEMO_PASSWORD
 
-"$build/bench/start_bench" --app "$build/app/orvane" --server "$server" --album Films --rounds "$rounds" \
+"$build/bench/start_bench" --app "${ORVANE_START_APP:-$build/app/orvane}" --server "$server" --album Films --rounds "$rounds" \
     "${renderer[@]}"

@@ -667,19 +667,47 @@ FocusScope {
         }
     }
 
-    // A layer (sheet or alert) takes the focus while it is open and gives it back after.
-    function layerOpened(item) {
-        if (!page.focusBefore)
-            page.focusBefore = page.Window.activeFocusItem
-        item.forceActiveFocus()
+    // Whether the remote is with this page: it is on screen and it, or its stack, holds the
+    // focus. A page made or left in the background must not pull the remote from the tab bar
+    // or another tab when a layer of its own opens or closes.
+    function holdsRemote() {
+        const stack = page.StackView.view
+        return page.visible && (page.activeFocus || (stack !== null && stack.activeFocus))
     }
 
-    function layerClosed() {
-        if (addSheet.active || manageSheet.active || alert.active)
+    // A layer (sheet or alert) takes the remote while it is open and gives it back after.
+    // Opened while the page does not hold the remote, it becomes the page's focus child and
+    // takes the remote when the page does.
+    property bool layerShown: false
+
+    function layerOpened(loader) {
+        page.layerShown = true
+        if (!page.holdsRemote()) {
+            loader.item.focus = true
+            loader.focus = true
             return
+        }
+        if (!page.focusBefore)
+            page.focusBefore = page.Window.activeFocusItem
+        loader.item.forceActiveFocus()
+    }
+
+    // A Loader starts active, so each reports a change to inactive as the page is made:
+    // only the last of the layers that did open hands the remote back.
+    function layerClosed() {
+        if (!page.layerShown || addSheet.active || manageSheet.active || alert.active)
+            return
+        page.layerShown = false
         const item = page.focusBefore
         page.focusBefore = null
         Qt.callLater(() => {
+            if (!page.holdsRemote()) {
+                // The empty Loader would stay the page's focus child; without one the page
+                // finds its content itself when it takes the remote.
+                for (const layer of [addSheet, manageSheet, alert])
+                    layer.focus = false
+                return
+            }
             if (item && item.visible && item.enabled)
                 item.forceActiveFocus()
             else
@@ -694,7 +722,7 @@ FocusScope {
         anchors.fill: parent
         z: 5
         active: page.viewModel ? page.viewModel.showingAddDataSource : false
-        onLoaded: page.layerOpened(item)
+        onLoaded: page.layerOpened(addSheet)
         onActiveChanged: if (!active) page.layerClosed()
 
         sourceComponent: AddDataSourceView {
@@ -710,7 +738,7 @@ FocusScope {
         anchors.fill: parent
         z: 5
         active: page.viewModel ? page.viewModel.showingManageDataSources : false
-        onLoaded: page.layerOpened(item)
+        onLoaded: page.layerOpened(manageSheet)
         onActiveChanged: if (!active) page.layerClosed()
 
         sourceComponent: ManageDataSourcesView {
@@ -726,7 +754,7 @@ FocusScope {
         anchors.fill: parent
         z: 10
         active: page.viewModel ? page.viewModel.showingAlert : false
-        onLoaded: page.layerOpened(item)
+        onLoaded: page.layerOpened(alert)
         onActiveChanged: if (!active) page.layerClosed()
 
         sourceComponent: IPTVAlert {

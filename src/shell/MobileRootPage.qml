@@ -33,6 +33,17 @@ FocusScope {
     // Keeps the home rows just restored from the cache (the other program reads them).
     Component.onCompleted: ViewStore.saveHomeCache()
 
+    // Set once the window has taken its first frame (the tab bar) for drawing. The tab shown
+    // at start makes its page only then, so that the page is made while that frame is drawn
+    // and its pictures load, rather than before the window shows at all.
+    property bool windowSynced: false
+
+    Connections {
+        target: root.windowSynced ? null : root.Window.window
+        // Sent from the render thread; the page is made on this one, outside the frame.
+        function onAfterSynchronizing() { Qt.callLater(() => { root.windowSynced = true }) }
+    }
+
     Connections {
         target: RootTabs
         function onPagesChanged() { root.tabs = RootTabs.tabs(root.deviceType) }
@@ -45,7 +56,11 @@ FocusScope {
     }
 
     function enterPage() {
-        if (currentStack && currentStack.currentItem)
+        if (!currentStack)
+            return
+        // The viewer may be quicker than the window's first frame.
+        currentStack.makeRootPage()
+        if (currentStack.currentItem)
             currentStack.currentItem.forceActiveFocus()
     }
 
@@ -169,12 +184,29 @@ FocusScope {
             visible: index === root.currentIndex
             clip: true
 
-            Component.onCompleted: {
-                push(modelData.page, { navigator: router.navigator }, StackView.Immediate)
-                if (visible)
-                    router.shown()
+            // The tab's page is made the first time the tab shows, then kept: a page for every
+            // tab at start-up would hold back the first frame for pages nobody may open.
+            function makeRootPage() {
+                if (depth === 0)
+                    push(modelData.page, { navigator: router.navigator }, StackView.Immediate)
             }
-            onVisibleChanged: if (visible) router.shown()
+
+            function show() {
+                if (root.windowSynced)
+                    makeRootPage()
+                router.shown()
+            }
+
+            Component.onCompleted: if (visible) show()
+            onVisibleChanged: if (visible) show()
+
+            Connections {
+                target: root
+                function onWindowSyncedChanged() {
+                    if (stack.visible)
+                        stack.makeRootPage()
+                }
+            }
 
             // A page that does not take Up (or Left in the sidebar style) at its edge hands the
             // remote back to the bar; a bar hidden (by the player) takes nothing.
@@ -188,6 +220,8 @@ FocusScope {
             Connections {
                 target: stack.router
                 function onPushed(component, properties, material) {
+                    // A page routed to a tab not shown yet still goes over the tab's own page.
+                    stack.makeRootPage()
                     const args = Object.assign({ navigator: stack.router.navigator }, properties)
                     const page = stack.push(component, args)
                     if (!page) {
@@ -196,11 +230,14 @@ FocusScope {
                     }
                     if (material)
                         materialBackground.createObject(page)
-                    page.forceActiveFocus()
+                    // A stack out of view leaves the remote where it is; the page takes it when
+                    // the tab shows and the viewer enters it.
+                    if (stack.visible)
+                        page.forceActiveFocus()
                 }
                 function onPopped() {
                     stack.pop()
-                    if (stack.currentItem)
+                    if (stack.visible && stack.currentItem)
                         stack.currentItem.forceActiveFocus()
                 }
                 function onQuitAsked() { quitConfirm.ask() }

@@ -20,6 +20,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <chrono>
+
 using namespace orvane;
 using test::channel;
 using test::readProperty;
@@ -179,6 +181,48 @@ TEST_F(LiveTVPageTest, LoadingAndTheAlertTakeTheirTurn)
                                << ", reading " << model->isReading();
 }
 
+// While the remote is elsewhere (the tab bar, another tab), an alert the page opens or closes
+// leaves it there; the page's next turn starts on the alert if it is still open, else on the
+// page's content.
+TEST_F(LiveTVPageTest, TheAlertWaitsForThePagesTurnWithTheRemote)
+{
+    ASSERT_NO_FATAL_FAILURE(show());
+    ASSERT_TRUE(focusedIn("channelCard"));
+    QQuickItem bar(window.contentItem());
+    bar.setObjectName("standInBar");
+    const auto away = [&] {
+        bar.forceActiveFocus();
+        ASSERT_TRUE(focusedIn("standInBar"));
+    };
+    const auto remoteStaysAway = [&] {
+        // Long enough for anything the page defers to the next turn of the event loop.
+        waitUntil([] { return false; }, std::chrono::milliseconds(200));
+        EXPECT_TRUE(focusedIn("standInBar"));
+    };
+    // A refresh ends with its alert while the remote is away.
+    const auto alertWhileAway = [&] {
+        ASSERT_NO_FATAL_FAILURE(away());
+        model->startRefresh();
+        ASSERT_TRUE(waitUntil([&] { return model->showingAlert(); }));
+        remoteStaysAway();
+    };
+
+    // Opened and dismissed while away.
+    ASSERT_NO_FATAL_FAILURE(alertWhileAway());
+    model->dismissAlert();
+    remoteStaysAway();
+    page->forceActiveFocus();
+    EXPECT_TRUE(focusedIn("channelCard"));
+
+    // Opened while away, still open when the page takes the remote.
+    ASSERT_NO_FATAL_FAILURE(alertWhileAway());
+    page->forceActiveFocus();
+    ASSERT_TRUE(focusedIn("alertOkButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !model->showingAlert(); }));
+    EXPECT_TRUE(focusedIn("channelCard"));
+}
+
 TEST(TVChannelInfoOverlayTest, UpAndDownSwitchWhileTheBannerShows)
 {
     QQuickWindow window;
@@ -274,7 +318,9 @@ TEST_F(LiveTVPageTest, EachLogoIsFetchedOncePerAppearance)
     EXPECT_EQ(images.requestCount(), 2);
     grab("logos");
 
-    // Filtered away and shown again: new cards, at most one more request each.
+    // Filtered away and shown again: new cards, at most one more request each. The page hands
+    // the focus it was given on to the grid in a later turn of the event loop.
+    ASSERT_TRUE(focusedIn("channelCard"));
     key(Qt::Key_Up);
     ASSERT_TRUE(focusedIn("searchField"));
     type("zzz");

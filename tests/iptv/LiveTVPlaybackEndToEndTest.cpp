@@ -116,9 +116,9 @@ TEST_F(LiveTVPlaybackEndToEnd, ACardPlaysItsChannelOnThePlayerPageAndBackReturns
     ASSERT_TRUE(
         waitUntil([&] { return QQmlProperty::read(page, "contentState").toString() == "grid"; }, 30s));
 
-    // From the search field the page starts on into the grid: the first card, "Clip News" in
-    // name order.
-    ASSERT_TRUE(test::focusedIn(window, "searchField"));
+    // The tab bar keeps the remote while the page loads; Down hands it to the grid's first
+    // card, "Clip News" in name order.
+    ASSERT_TRUE(test::focusedIn(window, "tabBar"));
     QTest::keyClick(&window, Qt::Key_Down);
     ASSERT_TRUE(test::focusedIn(window, "channelCard"));
     QQuickItem* card = focusedCard();

@@ -252,6 +252,45 @@ TEST(RootPageView, ARemoteWalkOverTabsIntoAPageAndBack)
     EXPECT_TRUE(stage.focused(QStringLiteral("tabBar")));
 }
 
+// A tab's page is made the first time the tab shows and kept from then on; a page routed to a
+// tab not shown yet goes over the tab's own page.
+TEST(RootPageView, EachTabsPageIsMadeOnItsFirstShowAndKept)
+{
+    RootPage stage;
+    ASSERT_TRUE(stage.page());
+    ASSERT_TRUE(stage.focused(QStringLiteral("tabBar")));
+    const auto depth = [&](const char* tab) {
+        return read(stage.child(QStringLiteral("stack_") + QLatin1String(tab)), "depth").toInt();
+    };
+    ASSERT_TRUE(stage.top(QStringLiteral("home")));
+    for (const char* tab : {"star", "account", "history", "live", "setting", "search"})
+        EXPECT_EQ(depth(tab), 0) << tab;
+
+    stage.key(Qt::Key_Right);
+    QQuickItem* star = stage.top(QStringLiteral("star"));
+    ASSERT_TRUE(star);
+    EXPECT_EQ(depth("star"), 1);
+    EXPECT_EQ(qvariant_cast<QObject*>(read(star, "navigator")),
+              stage.router(QStringLiteral("star"))->navigator());
+    stage.key(Qt::Key_Left);
+    stage.key(Qt::Key_Right);
+    EXPECT_EQ(stage.top(QStringLiteral("star")), star);
+    EXPECT_EQ(depth("star"), 1);
+
+    RouterHolder* search = stage.router(QStringLiteral("search"));
+    ASSERT_TRUE(search);
+    search->navigate(QVariant::fromValue(RootAlbumArgs{QStringLiteral("a9")}));
+    QQuickItem* album = stage.top(QStringLiteral("search"));
+    ASSERT_TRUE(album);
+    EXPECT_EQ(read(album, "label").toString(), u"album");
+    EXPECT_EQ(depth("search"), 2);
+    // The current tab and the remote stay where they were.
+    EXPECT_EQ(read(stage.page(), "currentIndex").toInt(), 1);
+    EXPECT_TRUE(stage.focused(QStringLiteral("tabBar")));
+    // The tab state is shared: the next stage starts at home again.
+    stage.key(Qt::Key_Left);
+}
+
 // Back with nothing left to pop: a window goes to the desktop and the app keeps running; full
 // screen, where nothing might bring a minimised window back, the viewer is asked first.
 TEST(RootPageView, BackAtTheRootMinimisesAWindowAndAsksBeforeQuittingFullScreen)
