@@ -10,7 +10,10 @@
 //   the detail page and back, Enter on the header of the library named $ORVANE_PROBE_ALBUM to
 //   its album, and Down held in the album's grid;
 // - "picture" (the bare window with one picture): the first picture, settled, 20 s, memory;
-// - "grid" (the bare grid): settled, Down held.
+// - "grid" (the bare grid): settled, Down held;
+// - "detail" (the app): no rest; Down along the home page as "home" does, then Enter on the
+//   card to the detail page and back $ORVANE_PROBE_OPENS times (5 by default), so a page
+//   made the first time and made again are both seen.
 // The program is asked to quit at the end.
 
 #include "BenchClock.h"
@@ -98,6 +101,9 @@ public:
         , plan_(qEnvironmentVariable("ORVANE_PROBE_PLAN", QStringLiteral("picture")))
         , album_(qEnvironmentVariable("ORVANE_PROBE_ALBUM"))
         , out_(qEnvironmentVariable("ORVANE_PROBE_OUT"))
+        , opens_(qEnvironmentVariableIntValue("ORVANE_PROBE_OPENS") > 0
+                     ? qEnvironmentVariableIntValue("ORVANE_PROBE_OPENS")
+                     : 5)
     {
         QCoreApplication::instance()->installEventFilter(this);
     }
@@ -333,7 +339,7 @@ private:
             }
             write("probe_walk", milliseconds(0, walkNs_));
             stepStart_ = monotonicNs();
-            step_ = [this] { settle([this] { rest(); }); };
+            step_ = [this] { settle([this] { plan_ == QLatin1String("detail") ? navigate() : rest(); }); };
         } else if (overdue(stepStart_, 120)) {
             fail("no poster shown in 120 s");
         }
@@ -457,7 +463,12 @@ private:
                 afterRest([this] {
                     keyAt_ = monotonicNs();
                     press(Qt::Key_Escape);
-                    afterRest([this] { openAlbum(); });
+                    if (plan_ != QLatin1String("detail"))
+                        afterRest([this] { openAlbum(); });
+                    else if (--opens_ > 0)
+                        afterRest([this] { enterDetail(); });
+                    else
+                        afterRest([this] { finish(); });
                 });
             });
     }
@@ -532,6 +543,7 @@ private:
     QString plan_;
     QString album_;
     QString out_;
+    int opens_;
     QByteArray lines_;
     QQuickWindow* window_ = nullptr;
     QTimer poll_;
