@@ -11,9 +11,9 @@
 //   its album, and Down held in the album's grid;
 // - "picture" (the bare window with one picture): the first picture, settled, 20 s, memory;
 // - "grid" (the bare grid): settled, Down held;
-// - "detail" (the app): no rest; Down along the home page as "home" does, then Enter on the
-//   card to the detail page and back $ORVANE_PROBE_OPENS times (5 by default), so a page
-//   made the first time and made again are both seen.
+// - "detail" (the app): the home page settled, 5 s at rest (not 20), Down along it as "home"
+//   does, then Enter on the card to the detail page and back $ORVANE_PROBE_OPENS times (5 by
+//   default), so a page opened first and opened again are both seen.
 // The program is asked to quit at the end.
 
 #include "BenchClock.h"
@@ -55,6 +55,7 @@ double milliseconds(qint64 from, qint64 to)
 // No frame for this long after the last one: the window rests.
 constexpr qint64 quietNs = 400'000'000;
 constexpr int restSeconds = 20;
+constexpr int glanceSeconds = 5;
 constexpr int downPresses = 3;
 // Down held: the key repeats at 20 a second for 5 s.
 constexpr int heldInterval = 50;
@@ -339,7 +340,7 @@ private:
             }
             write("probe_walk", milliseconds(0, walkNs_));
             stepStart_ = monotonicNs();
-            step_ = [this] { settle([this] { plan_ == QLatin1String("detail") ? navigate() : rest(); }); };
+            step_ = [this] { settle([this] { plan_ == QLatin1String("detail") ? glance() : rest(); }); };
         } else if (overdue(stepStart_, 120)) {
             fail("no poster shown in 120 s");
         }
@@ -371,6 +372,14 @@ private:
             else
                 finish();
         });
+    }
+
+    // The detail plan's short look at the settled home page before the first key, as a viewer
+    // takes to choose.
+    void glance()
+    {
+        step_ = nullptr;
+        QTimer::singleShot(glanceSeconds * 1000, this, [this] { navigate(); });
     }
 
     // After a key at keyAt_: the first frame, the first frame `shown` held in (when given), and

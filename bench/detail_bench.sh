@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Enter on a home card → the detail page, alone: the demo server with 5,000 items, a profile
 # signed in to it, then rounds of the app (or of several builds of it, interleaved, the order
-# turned each round) with the start bench's probe in its "detail" plan: the home page settled,
-# Down three times, then Enter on the focused card and Escape back, OPENS times. The first open
-# of a start makes the page for the first time; the later ones make it again. A first round
+# turned each round) with the start bench's probe in its "detail" plan: the home page settled
+# and 5 s at rest, Down three times, then Enter on the focused card and Escape back, OPENS
+# times. The first open of a start shows the page for the first time; the later ones again. A first round
 # warms the caches and is not counted. Medians per build at the end.
 #
 # Usage: bench/detail_bench.sh [ROUNDS] [OPENS] [APP...]
