@@ -98,9 +98,12 @@ TEST(ReadyPages, AKeptPageWaitsMadeAndIsHandedOverWithTheRoutesProperties)
     const QPointer<QQuickItem> first = stage.waiting().front();
     EXPECT_FALSE(first->isVisible()) << "waits hidden";
 
-    QQuickItem* shown = stage.open(page, {{"label", "a7"}});
+    // The route's properties come through the router's script, an object among them.
+    QObject navigator;
+    QQuickItem* shown = stage.open(page, {{"label", "a7"}, {"navigator", QVariant::fromValue(&navigator)}});
     EXPECT_EQ(shown, first.data());
     EXPECT_EQ(shown->property("label").toString(), u"a7");
+    EXPECT_EQ(shown->property("navigator").value<QObject*>(), &navigator);
     EXPECT_TRUE(test::waitUntil([&] { return shown->isVisible(); }));
 
     // The next one is made while the first is shown; it is another page.
