@@ -90,6 +90,8 @@ protected:
             failed = true;
         } else if (status == Ready) {
             QObject* made = object();
+            // Handed to the router's script later: its life stays with the holder and with us.
+            QQmlEngine::setObjectOwnership(made, QQmlEngine::CppOwnership);
             spare = qobject_cast<QQuickItem*>(made);
             if (!spare) {
                 delete made;
