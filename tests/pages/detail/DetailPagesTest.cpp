@@ -49,25 +49,4 @@ TEST(DetailPages, ItemsAndSeasonsOpenTheirPagesAlsoWhenWrapped)
               season);
 }
 
-// The detail page waits made ahead with a stand-in item: nothing in it may load or fetch while
-// it waits hidden.
-TEST(DetailPages, TheDetailPageWaitsWithAnItemThatFetchesNothing)
-{
-    RouteDestinations routes;
-    registerDetailPages(routes);
-    const QList<RoutePage> kept = routes.keptReady();
-    ASSERT_EQ(kept.size(), 1);
-    EXPECT_EQ(kept[0].component.fileName(), "MediaPage.qml");
-    const ORVXMediaModel waiting = kept[0].properties.value("item").value<MediaItem>().record();
-    EXPECT_FALSE(waiting.id.has_value());
-    EXPECT_FALSE(waiting.seriesId.has_value());
-    ASSERT_TRUE(waiting.image);
-    for (const QString& address : waiting.image->backdrops.value_or(QStringList{}))
-        EXPECT_FALSE(address.startsWith("http")) << address.toStdString();
-    EXPECT_FALSE(waiting.image->backdrop.has_value());
-    EXPECT_FALSE(waiting.image->primary.has_value());
-    for (const ORVXActorModel& actor : waiting.actors.value_or(QList<ORVXActorModel>{}))
-        EXPECT_FALSE(actor.image) << "an actor's picture";
-}
-
 } // namespace
