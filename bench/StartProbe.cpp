@@ -10,7 +10,10 @@
 //   the detail page and back, Enter on the header of the library named $ORVANE_PROBE_ALBUM to
 //   its album, and Down held in the album's grid;
 // - "picture" (the bare window with one picture): the first picture, settled, 20 s, memory;
-// - "grid" (the bare grid): settled, Down held.
+// - "grid" (the bare grid): settled, Down held;
+// - "detail" (the app): the home page settled, 5 s at rest (not 20), Down along it as "home"
+//   does, then Enter on the card to the detail page and back $ORVANE_PROBE_OPENS times (5 by
+//   default), so a page opened first and opened again are both seen.
 // The program is asked to quit at the end.
 
 #include "BenchClock.h"
@@ -52,6 +55,7 @@ double milliseconds(qint64 from, qint64 to)
 // No frame for this long after the last one: the window rests.
 constexpr qint64 quietNs = 400'000'000;
 constexpr int restSeconds = 20;
+constexpr int glanceSeconds = 5;
 constexpr int downPresses = 3;
 // Down held: the key repeats at 20 a second for 5 s.
 constexpr int heldInterval = 50;
@@ -98,6 +102,9 @@ public:
         , plan_(qEnvironmentVariable("ORVANE_PROBE_PLAN", QStringLiteral("picture")))
         , album_(qEnvironmentVariable("ORVANE_PROBE_ALBUM"))
         , out_(qEnvironmentVariable("ORVANE_PROBE_OUT"))
+        , opens_(qEnvironmentVariableIntValue("ORVANE_PROBE_OPENS") > 0
+                     ? qEnvironmentVariableIntValue("ORVANE_PROBE_OPENS")
+                     : 5)
     {
         QCoreApplication::instance()->installEventFilter(this);
     }
@@ -333,7 +340,7 @@ private:
             }
             write("probe_walk", milliseconds(0, walkNs_));
             stepStart_ = monotonicNs();
-            step_ = [this] { settle([this] { rest(); }); };
+            step_ = [this] { settle([this] { plan_ == QLatin1String("detail") ? glance() : rest(); }); };
         } else if (overdue(stepStart_, 120)) {
             fail("no poster shown in 120 s");
         }
@@ -365,6 +372,14 @@ private:
             else
                 finish();
         });
+    }
+
+    // The detail plan's short look at the settled home page before the first key, as a viewer
+    // takes to choose.
+    void glance()
+    {
+        step_ = nullptr;
+        QTimer::singleShot(glanceSeconds * 1000, this, [this] { navigate(); });
     }
 
     // After a key at keyAt_: the first frame, the first frame `shown` held in (when given), and
@@ -457,7 +472,12 @@ private:
                 afterRest([this] {
                     keyAt_ = monotonicNs();
                     press(Qt::Key_Escape);
-                    afterRest([this] { openAlbum(); });
+                    if (plan_ != QLatin1String("detail"))
+                        afterRest([this] { openAlbum(); });
+                    else if (--opens_ > 0)
+                        afterRest([this] { enterDetail(); });
+                    else
+                        afterRest([this] { finish(); });
                 });
             });
     }
@@ -532,6 +552,7 @@ private:
     QString plan_;
     QString album_;
     QString out_;
+    int opens_;
     QByteArray lines_;
     QQuickWindow* window_ = nullptr;
     QTimer poll_;

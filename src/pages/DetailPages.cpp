@@ -10,6 +10,9 @@ namespace orvane {
 void registerDetailPages(RouteDestinations& routes)
 {
     const QUrl mediaPage(QStringLiteral("qrc:/qt/qml/Orvane/Pages/MediaPage.qml"));
+    // Opened from every card: made ahead, so Enter shows it at once. It waits with an empty
+    // item, which a route replaces.
+    routes.keepReady(RoutePage{mediaPage, {{QStringLiteral("item"), QVariant::fromValue(MediaItem())}}});
     routes.add(QMetaType::fromType<MediaItem>(), [mediaPage](const QVariant& value) {
         return RoutePage{mediaPage, {{QStringLiteral("item"), value}}, true};
     });

@@ -223,7 +223,8 @@ FocusScope {
                     // A page routed to a tab not shown yet still goes over the tab's own page.
                     stack.makeRootPage()
                     const args = Object.assign({ navigator: stack.router.navigator }, properties)
-                    const page = stack.push(component, args)
+                    const ready = readyPages.take(component, args)
+                    const page = ready ? stack.push(ready) : stack.push(component, args)
                     if (!page) {
                         console.warn("route page failed to load:", component)
                         return
@@ -256,6 +257,23 @@ FocusScope {
                 NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 500; easing.type: Easing.InOutQuad }
             }
         }
+    }
+
+    // The pages the route table keeps ready wait here, hidden, at the stacks' size: a key
+    // that opens one shows it in the next frame instead of building it first.
+    Item {
+        id: readyHolder
+
+        visible: false
+        width: root.currentStack ? root.currentStack.width : root.width
+        height: root.currentStack ? root.currentStack.height : root.height
+    }
+
+    ReadyPages {
+        id: readyPages
+
+        holder: readyHolder
+        active: true
     }
 
     // Told once each time the media server stops answering, whatever was asking it (a load,

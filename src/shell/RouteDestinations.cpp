@@ -15,9 +15,17 @@ void RouteDestinations::add(QMetaType type, Builder builder)
     rows_[type.id()] = std::move(builder);
 }
 
+void RouteDestinations::keepReady(const RoutePage& page)
+{
+    // A second row for a page replaces the first.
+    keptReady_.removeIf([&](const RoutePage& kept) { return kept.component == page.component; });
+    keptReady_.append(page);
+}
+
 void RouteDestinations::clear()
 {
     rows_.clear();
+    keptReady_.clear();
 }
 
 std::optional<RoutePage> RouteDestinations::page(const QVariant& value) const

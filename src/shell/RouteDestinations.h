@@ -32,6 +32,10 @@ public:
 
     // A second row for a type replaces the first.
     void add(QMetaType type, Builder builder);
+    // A page opened often enough to be made before it is asked for (see ReadyPages), with
+    // the properties it is made with until a route gives it its own.
+    void keepReady(const RoutePage& page);
+    QList<RoutePage> keptReady() const { return keptReady_; }
     void clear();
 
     // Nothing for a type without a row.
@@ -39,6 +43,7 @@ public:
 
 private:
     std::unordered_map<int, Builder> rows_;
+    QList<RoutePage> keptReady_;
 };
 
 } // namespace orvane
