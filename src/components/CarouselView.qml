@@ -113,8 +113,6 @@ FocusScope {
                     objectName: "carouselPage" + index
                     width: pages.width
                     height: pages.height
-                    // A page wholly outside the panel, built ahead, is not drawn: the clip
-                    // would hide it, but the renderer would still draw it.
                     opacity: 0.3 + 0.7 * inView
 
                     CarouselCardTemplateView {
