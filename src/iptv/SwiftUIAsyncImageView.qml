@@ -9,6 +9,22 @@ Item {
 
     property string url
 
+    // The decoding size goes in before the address: an address set first starts a fetch that
+    // the new size then restarts, and the playlist's host is asked twice.
+    function fetch() {
+        const ratio = Screen.devicePixelRatio
+        image.sourceSize = Qt.size(Math.ceil(width * ratio), Math.ceil(height * ratio))
+        // Playlist text is outside input: only http(s) addresses are fetched.
+        image.source = width > 0 && height > 0 && /^https?:\/\/[^\s]+$/i.test(url) && !FailedLogos.hasFailed(url)
+                       ? url : ""
+    }
+
+    onWidthChanged: fetch()
+    onHeightChanged: fetch()
+    onUrlChanged: fetch()
+    Screen.onDevicePixelRatioChanged: fetch()
+    Component.onCompleted: fetch()
+
     Rectangle {
         objectName: "logoPlaceholder"
         anchors.fill: parent
@@ -31,11 +47,6 @@ Item {
         asynchronous: true
         cache: true
         fillMode: Image.PreserveAspectFit
-        sourceSize: Qt.size(Math.ceil(logo.width * Screen.devicePixelRatio),
-                            Math.ceil(logo.height * Screen.devicePixelRatio))
-        // Playlist text is outside input: only http(s) addresses are fetched.
-        source: logo.width > 0 && logo.height > 0 && /^https?:\/\/[^\s]+$/i.test(logo.url)
-                && !FailedLogos.hasFailed(logo.url) ? logo.url : ""
         onStatusChanged: if (status === Image.Error) FailedLogos.remember(logo.url)
     }
 }

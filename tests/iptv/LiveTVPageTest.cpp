@@ -14,13 +14,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QNetworkAccessManager>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlNetworkAccessManagerFactory>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
 #include <chrono>
+#include <mutex>
 
 using namespace orvane;
 using test::channel;
@@ -28,6 +31,53 @@ using test::readProperty;
 using test::waitUntil;
 
 namespace {
+
+// The paths the page's pictures asked the network for. Counted where the request is made: Qt's
+// HTTP client may send one request again on another connection, so the server's count can
+// be higher than what the page asked.
+class AskedPaths : public QQmlNetworkAccessManagerFactory
+{
+public:
+    QNetworkAccessManager* create(QObject* parent) override { return new Counting(this, parent); }
+
+    qsizetype count(const QString& path) const
+    {
+        const std::lock_guard lock(mutex_);
+        return paths_.count(path);
+    }
+    qsizetype total() const
+    {
+        const std::lock_guard lock(mutex_);
+        return paths_.size();
+    }
+
+private:
+    class Counting : public QNetworkAccessManager
+    {
+    public:
+        Counting(AskedPaths* asked, QObject* parent)
+            : QNetworkAccessManager(parent)
+            , asked_(asked)
+        {}
+
+    protected:
+        QNetworkReply* createRequest(Operation operation, const QNetworkRequest& request,
+                                     QIODevice* body) override
+        {
+            {
+                const std::lock_guard lock(asked_->mutex_);
+                asked_->paths_.append(request.url().path());
+            }
+            return QNetworkAccessManager::createRequest(operation, request, body);
+        }
+
+    private:
+        AskedPaths* asked_;
+    };
+
+    mutable std::mutex mutex_;
+    QStringList paths_;
+};
 
 class LiveTVPageTest : public ::testing::Test
 {
@@ -63,6 +113,7 @@ protected:
     std::shared_ptr<test::FakeIPTVService> service = std::make_shared<test::FakeIPTVService>();
     std::unique_ptr<LiveTVViewModel> model;
     QStringList played;
+    AskedPaths asked; // outlives the engine's picture loader
     QQuickWindow window;
     QQmlEngine engine;
     std::unique_ptr<QQuickItem> page;
@@ -290,6 +341,7 @@ TEST_F(LiveTVPageTest, EachLogoIsFetchedOncePerAppearance)
     }
     service->categories = {"News"};
     service->stats = {1, 1, QDateTime::currentDateTime()};
+    engine.setNetworkAccessManagerFactory(&asked);
     ASSERT_NO_FATAL_FAILURE(show(false));
     ASSERT_EQ(state(), "grid");
 
@@ -313,9 +365,9 @@ TEST_F(LiveTVPageTest, EachLogoIsFetchedOncePerAppearance)
     }
     // The picture and the failure both answered: nothing else asked, each once.
     ASSERT_TRUE(images.waitForRequests(2));
-    EXPECT_EQ(images.requestsTo("/logo.png").size(), 1);
-    EXPECT_EQ(images.requestsTo("/missing.png").size(), 1);
-    EXPECT_EQ(images.requestCount(), 2);
+    EXPECT_EQ(asked.count("/logo.png"), 1);
+    EXPECT_EQ(asked.count("/missing.png"), 1);
+    EXPECT_EQ(asked.total(), 2);
     grab("logos");
 
     // Filtered away and shown again: new cards, at most one more request each. The page hands
@@ -329,6 +381,6 @@ TEST_F(LiveTVPageTest, EachLogoIsFetchedOncePerAppearance)
     ASSERT_TRUE(waitUntil([&] { return state() == "grid" && cardNamed("Logo"); }));
     ASSERT_TRUE(waitUntil(
         [&] { return readProperty(test::findItem(cardNamed("Logo"), "logoImage"), "status").toInt() == 1; }));
-    EXPECT_LE(images.requestsTo("/logo.png").size(), 2);
-    EXPECT_LE(images.requestsTo("/missing.png").size(), 2);
+    EXPECT_LE(asked.count("/logo.png"), 2);
+    EXPECT_LE(asked.count("/missing.png"), 2);
 }
