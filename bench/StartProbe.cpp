@@ -13,7 +13,9 @@
 // - "grid" (the bare grid): settled, Down held;
 // - "detail" (the app): the home page settled, 5 s at rest (not 20), Down along it as "home"
 //   does, then Enter on the card to the detail page and back $ORVANE_PROBE_OPENS times (5 by
-//   default), so a page opened first and opened again are both seen.
+//   default), so a page opened first and opened again are both seen;
+// - "start" (the app): the first frame, the first poster and the pictures on screen settled,
+//   then it quits (for quick interleaved starts under a profiler).
 // The program is asked to quit at the end.
 
 #include "BenchClock.h"
@@ -340,7 +342,16 @@ private:
             }
             write("probe_walk", milliseconds(0, walkNs_));
             stepStart_ = monotonicNs();
-            step_ = [this] { settle([this] { plan_ == QLatin1String("detail") ? glance() : rest(); }); };
+            step_ = [this] {
+                settle([this] {
+                    if (plan_ == QLatin1String("start"))
+                        finish();
+                    else if (plan_ == QLatin1String("detail"))
+                        glance();
+                    else
+                        rest();
+                });
+            };
         } else if (overdue(stepStart_, 120)) {
             fail("no poster shown in 120 s");
         }

@@ -3,6 +3,8 @@
 #include "server/RatingService.h"
 #include "shell/MediaItem.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <utility>
 
@@ -28,6 +30,18 @@ QVariantMap ratingsOf(const ORVXMediaModel& item)
             ratings.insert(it.key(), double(it.value()));
     }
     return ratings;
+}
+
+bool sameIds(const QList<ORVXMediaModel>& a, const QList<ORVXMediaModel>& b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
+                      [](const ORVXMediaModel& x, const ORVXMediaModel& y) { return x.id == y.id; });
+}
+
+// Every field, the picture addresses and the user data included.
+bool sameRecord(const ORVXMediaModel& a, const ORVXMediaModel& b)
+{
+    return nlohmann::ordered_json(a) == nlohmann::ordered_json(b);
 }
 } // namespace
 
@@ -64,6 +78,17 @@ QList<ORVXMediaModel> MediaListModel::setOrderedItems(QList<ORVXMediaModel> item
 
 QList<ORVXMediaModel> MediaListModel::reset(QList<ORVXMediaModel> items, std::vector<qsizetype> order)
 {
+    // A reload that brings back the items shown, in the same rows, keeps the rows: a reset
+    // would have the views make every delegate again and fetch its pictures anew. Only the
+    // rows whose record changed are announced.
+    if (order.empty() && order_.empty() && sameIds(items, items_)) {
+        QList<ORVXMediaModel> old = std::exchange(items_, std::move(items));
+        for (qsizetype row = 0; row < items_.size(); ++row) {
+            if (!sameRecord(old[row], items_[row]))
+                Q_EMIT dataChanged(index(int(row)), index(int(row)));
+        }
+        return old;
+    }
     const bool countChanges = items.size() != items_.size();
     beginResetModel();
     QList<ORVXMediaModel> old = std::exchange(items_, std::move(items));

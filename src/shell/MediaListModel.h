@@ -13,7 +13,8 @@
 namespace orvane {
 
 // A media list as QML views read it: one role per field the cards show, and the whole
-// record as a MediaItem. The list is replaced as a whole; ratings change rows in place.
+// record as a MediaItem. The list is replaced as a whole (the same items again in the same
+// rows change only the rows whose record changed); ratings change rows in place.
 //
 // The rows may read the list through an order of its positions, so that a page showing one
 // loaded list in several orders shares it instead of copying ten thousand records for each.
@@ -73,7 +74,8 @@ Q_SIGNALS:
     void countChanged();
 
 private:
-    // Replaces the list and the order under one reset; returns the old list.
+    // Replaces the list and the order under one reset, or row by row when the rows keep their
+    // items; returns the old list.
     QList<ORVXMediaModel> reset(QList<ORVXMediaModel> items, std::vector<qsizetype> order);
 
     QList<ORVXMediaModel> items_;

@@ -247,4 +247,72 @@ TEST(MediaListModel, OrderedRowsReadTheListThroughTheOrder)
     EXPECT_EQ(idsByRole(), (QStringList{"a", "b", "c"}));
 }
 
+// A reload that brings back the rows a view shows must not make the view build them again:
+// only a change of items or of their order resets the list.
+TEST(MediaListModel, ReloadOfTheSameItemsKeepsTheRows)
+{
+    const auto item = [](const char* id, std::optional<double> played = {}, const char* poster = "p") {
+        ORVXMediaModel media;
+        media.id = QString::fromLatin1(id);
+        media.title = QStringLiteral("Title ") + QString::fromLatin1(id);
+        media.image = std::make_shared<ORVXImageModel>(
+            ORVXImageModel{.primary = QStringLiteral("https://127.0.0.1/") + QString::fromLatin1(poster)});
+        if (played)
+            media.userData = ORVXMediaUserData{.playedPercentage = *played};
+        return media;
+    };
+    const QList<ORVXMediaModel> shown{item("a"), item("b", 40.0), item("c")};
+    struct Case
+    {
+        const char* name;
+        QList<ORVXMediaModel> next;
+        bool reset;
+        QList<int> changedRows;
+    };
+    const Case cases[] = {
+        {"the same records", {item("a"), item("b", 40.0), item("c")}, false, {}},
+        {"one record's progress", {item("a"), item("b", 55.0), item("c")}, false, {1}},
+        {"a new picture and a record without progress",
+         {item("a", {}, "q"), item("b"), item("c")},
+         false,
+         {0, 1}},
+        {"another order", {item("b", 40.0), item("a"), item("c")}, true, {}},
+        {"one item more", {item("a"), item("b", 40.0), item("c"), item("d")}, true, {}},
+        {"one item less", {item("a"), item("b", 40.0)}, true, {}},
+        {"another item in a row", {item("a"), item("x", 40.0), item("c")}, true, {}},
+        {"nothing", {}, true, {}},
+    };
+    for (const Case& c : cases) {
+        MediaListModel model;
+        model.setItems(shown);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy count(&model, &MediaListModel::countChanged);
+        model.setItems(c.next);
+        EXPECT_EQ(resets.count(), c.reset ? 1 : 0) << c.name;
+        QList<int> changedRows;
+        for (const QList<QVariant>& signal : changed) {
+            const int first = signal[0].toModelIndex().row();
+            for (int row = first; row <= signal[1].toModelIndex().row(); ++row)
+                changedRows.append(row);
+        }
+        EXPECT_EQ(changedRows, c.changedRows) << c.name;
+        EXPECT_EQ(count.count(), c.next.size() != shown.size() ? 1 : 0) << c.name;
+        // Whichever way, the rows read the new records.
+        ASSERT_EQ(model.rowCount(), c.next.size()) << c.name;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const ORVXMediaModel& expected = c.next[row];
+            const QModelIndex index = model.index(row);
+            EXPECT_EQ(model.data(index, MediaListModel::IdRole).toString(), expected.id.value_or(QString()))
+                << c.name;
+            EXPECT_EQ(model.data(index, MediaListModel::PrimaryImageRole).toString(), expected.image->primary)
+                << c.name;
+            EXPECT_EQ(model.data(index, MediaListModel::PlayedPercentageRole),
+                      expected.userData ? QVariant(*expected.userData->playedPercentage) : QVariant())
+                << c.name;
+            EXPECT_EQ(model.get(row).value<MediaItem>().id(), expected.id.value_or(QString())) << c.name;
+        }
+    }
+}
+
 } // namespace
