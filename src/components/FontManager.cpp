@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QLoggingCategory>
 #include <QRawFont>
+#include <QResource>
 
 namespace orvane {
 
@@ -12,14 +13,31 @@ namespace {
 
 Q_LOGGING_CATEGORY(fontLog, "orvane.fonts")
 
-// The family a font file holds, read without registering it.
-QString familyInFile(const QString& path)
+// A font file's bytes. A resource stored uncompressed is used in place: the icon font is
+// 2 MB, and copying it (twice: for the check and for the registration) touched every page of
+// it before the first frame. Other files are read once.
+QByteArray fontBytes(const QString& path)
 {
+    if (path.startsWith(u':')) {
+        const QResource resource(path);
+        if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+            return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size());
+    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QRawFont font(file.readAll(), 16);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The family the font holds, read without registering it.
+QString familyOf(const QByteArray& bytes)
+{
+    const QRawFont font(bytes, 16);
     return font.isValid() ? font.familyName() : QString();
+}
+
+bool isAvailable(const QByteArray& bytes)
+{
+    const QString family = familyOf(bytes);
+    return !family.isEmpty() && FontManager::isFontAvailable(family);
 }
 
 } // namespace
@@ -53,22 +71,27 @@ void FontManager::registerFonts() const
 void FontManager::registerFont(const QString& name) const
 {
     const QString ttf = folder_ + u'/' + name + QStringLiteral(".ttf");
-    if (QFile::exists(ttf) && !isFontRegistered(ttf) && registerFile(ttf))
-        return;
+    if (QFile::exists(ttf)) {
+        const QByteArray bytes = fontBytes(ttf);
+        if (!isAvailable(bytes) && registerData(bytes))
+            return;
+    }
     const QString otf = folder_ + u'/' + name + QStringLiteral(".otf");
-    if (QFile::exists(otf) && !isFontRegistered(otf))
-        registerFile(otf);
+    if (QFile::exists(otf)) {
+        const QByteArray bytes = fontBytes(otf);
+        if (!isAvailable(bytes))
+            registerData(bytes);
+    }
 }
 
-bool FontManager::registerFile(const QString& path) const
+bool FontManager::registerData(const QByteArray& bytes) const
 {
-    return QFontDatabase::addApplicationFont(path) >= 0;
+    return QFontDatabase::addApplicationFontFromData(bytes) >= 0;
 }
 
 bool FontManager::isFontRegistered(const QString& path)
 {
-    const QString family = familyInFile(path);
-    return !family.isEmpty() && isFontAvailable(family);
+    return isAvailable(fontBytes(path));
 }
 
 bool FontManager::isFontAvailable(const QString& name)

@@ -39,7 +39,7 @@ public:
     static QFont themeBoldFontOfSize(const QString& themeFontName, qreal size);
 
 private:
-    bool registerFile(const QString& path) const;
+    bool registerData(const QByteArray& bytes) const;
     static void substituteEmojiNames();
 
     QString folder_;

@@ -79,14 +79,21 @@ QList<ORVXMediaModel> MediaListModel::setOrderedItems(QList<ORVXMediaModel> item
 QList<ORVXMediaModel> MediaListModel::reset(QList<ORVXMediaModel> items, std::vector<qsizetype> order)
 {
     // A reload that brings back the items shown, in the same rows, keeps the rows: a reset
-    // would have the views make every delegate again and fetch its pictures anew. Only the
-    // rows whose record changed are announced.
+    // would have the views make every delegate again and fetch its pictures anew. The rows
+    // whose record changed are announced, in one signal (readers of the whole list read once).
     if (order.empty() && order_.empty() && sameIds(items, items_)) {
         QList<ORVXMediaModel> old = std::exchange(items_, std::move(items));
+        qsizetype first = -1;
+        qsizetype last = -1;
         for (qsizetype row = 0; row < items_.size(); ++row) {
-            if (!sameRecord(old[row], items_[row]))
-                Q_EMIT dataChanged(index(int(row)), index(int(row)));
+            if (sameRecord(old[row], items_[row]))
+                continue;
+            if (first < 0)
+                first = row;
+            last = row;
         }
+        if (first >= 0)
+            Q_EMIT dataChanged(index(int(first)), index(int(last)));
         return old;
     }
     const bool countChanges = items.size() != items_.size();

@@ -14,7 +14,7 @@ namespace orvane {
 
 // A media list as QML views read it: one role per field the cards show, and the whole
 // record as a MediaItem. The list is replaced as a whole (the same items again in the same
-// rows change only the rows whose record changed); ratings change rows in place.
+// rows announce only the rows whose record changed); ratings change rows in place.
 //
 // The rows may read the list through an order of its positions, so that a page showing one
 // loaded list in several orders shares it instead of copying ten thousand records for each.

@@ -297,6 +297,7 @@ TEST(MediaListModel, ReloadOfTheSameItemsKeepsTheRows)
                 changedRows.append(row);
         }
         EXPECT_EQ(changedRows, c.changedRows) << c.name;
+        EXPECT_LE(changed.count(), 1) << c.name;
         EXPECT_EQ(count.count(), c.next.size() != shown.size() ? 1 : 0) << c.name;
         // Whichever way, the rows read the new records.
         ASSERT_EQ(model.rowCount(), c.next.size()) << c.name;
