@@ -444,7 +444,8 @@ TEST(HomePageView, FarRowsMakeTheirCardsOnlyNearTheScreen)
     };
     const auto settled = [&] {
         waitUntil([&] {
-            return readProperty(scroll, "contentY").toReal() == readProperty(stage.page, "scrollTarget").toReal();
+            return readProperty(scroll, "contentY").toReal() ==
+                   readProperty(stage.page, "scrollTarget").toReal();
         });
         stage.settle();
     };
