@@ -485,7 +485,7 @@ TEST(HomePageView, FarRowsMakeTheirCardsOnlyNearTheScreen)
         ASSERT_TRUE(strip && strip->hasActiveFocus());
         for (int step = 0; step < row % 4 * 3; ++step)
             stage.key(Qt::Key_Right);
-        ASSERT_TRUE(waitUntil([&] { return stripAtRest(strip); }));
+        ASSERT_TRUE(waitUntil([&] { return picturesIn(strip) && stripAtRest(strip); }));
         leftAt[row] = readProperty(strip, "currentIndex").toInt();
         leftX[row] = readProperty(strip, "contentX").toReal();
         EXPECT_EQ(leftAt[row], row % 4 * 3);
@@ -504,7 +504,8 @@ TEST(HomePageView, FarRowsMakeTheirCardsOnlyNearTheScreen)
         QQuickItem* strip = stripOf(rows[row - 1]);
         ASSERT_TRUE(strip && strip->hasActiveFocus());
         EXPECT_EQ(readProperty(strip, "currentIndex").toInt(), leftAt[row - 1]) << "row " << row - 1;
-        EXPECT_EQ(readProperty(strip, "contentX").toReal(), leftX[row - 1]) << "row " << row - 1;
+        // To the pixel: a picture arriving after the strip was left may still move it by less.
+        EXPECT_NEAR(readProperty(strip, "contentX").toReal(), leftX[row - 1], 1) << "row " << row - 1;
         auto* current = readProperty(strip, "currentItem").value<QQuickItem*>();
         ASSERT_TRUE(current && current->hasActiveFocus());
         EXPECT_TRUE(waitUntil([&] { return picturesIn(strip); })) << "row " << row - 1;
