@@ -9,6 +9,7 @@ import Orvane.Pages
 // the screen (or holds the remote); the row keeps its height and its place in the strip
 // meanwhile, so the page neither moves nor loses the card the remote was on.
 FocusScope {
+    // Not `section`: inside the strip's own component that name is the list's property.
     id: libraryRow
 
     // The row as the library rows' model gives it.
