@@ -5,9 +5,12 @@ import Orvane.Pages
 // One library row of the home page: the library's name with a button that opens the whole
 // library, and a strip of poster cards of its latest items. Left and Right move along the
 // strip, which keeps its card when the focus leaves the row and comes back; Up from the
-// strip reaches the header button.
+// strip reaches the header button. The strip and its cards exist only while the row is near
+// the screen (or holds the remote); the row keeps its height and its place in the strip
+// meanwhile, so the page neither moves nor loses the card the remote was on.
 FocusScope {
-    id: section
+    // Not `section`: inside the strip's own component that name is the list's property.
+    id: libraryRow
 
     // The row as the library rows' model gives it.
     required property string title
@@ -17,31 +20,43 @@ FocusScope {
     // The latest items, a MediaListModel.
     required property var items
     // Tells this row's transition sources apart from another row's with the same item.
-    readonly property string ns: "category-" + section.title + "-" + Math.random().toString(36).slice(2)
+    readonly property string ns: "category-" + libraryRow.title + "-" + Math.random().toString(36).slice(2)
     property QtObject navigator: null
-    readonly property alias strip: strip
+    // Whether the row is near enough to the screen to need its cards; set by the host once
+    // it knows where the row is.
+    property bool near: true
+    // The strip, or null while the row is far from the screen.
+    readonly property Item strip: stripLoader.item
     readonly property alias headerButton: headerButton
+    // Where the strip was when it was last let go: its current card and how far it was
+    // scrolled, given back to the strip made next.
+    property int keptIndex: 0
+    property real keptX: NaN
+    // Set while `enter` makes the strip of a row that is far away.
+    property bool entering: false
 
     implicitWidth: parent ? parent.width : 1920
     implicitHeight: column.implicitHeight
 
     function enter() {
-        strip.forceActiveFocus()
+        entering = true
+        stripLoader.forceActiveFocus()
+        entering = false
     }
 
     function openAlbum() {
-        if (section.navigator)
-            section.navigator.navigate(HomePageSupport.albumRoute(section.album))
+        if (libraryRow.navigator)
+            libraryRow.navigator.navigate(HomePageSupport.albumRoute(libraryRow.album))
     }
 
     Column {
         id: column
 
-        width: section.width
+        width: libraryRow.width
         spacing: 16
 
         Item {
-            width: section.width - 160
+            width: libraryRow.width - 160
             x: 80
             height: Math.max(headerTitle.implicitHeight, headerButton.implicitHeight)
 
@@ -53,13 +68,13 @@ FocusScope {
 
                 SymbolImage {
                     anchors.verticalCenter: parent.verticalCenter
-                    name: section.icon
+                    name: libraryRow.icon
                     size: FontSize.title
                 }
                 Text {
                     objectName: "sectionTitle"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: section.title
+                    text: libraryRow.title
                     textFormat: Text.PlainText
                     color: "white"
                     font.family: ThemeFont.family
@@ -74,9 +89,9 @@ FocusScope {
                 objectName: "sectionHeaderButton"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                Accessible.name: section.title
-                onClicked: section.openAlbum()
-                KeyNavigation.down: strip
+                Accessible.name: libraryRow.title
+                onClicked: libraryRow.openAlbum()
+                KeyNavigation.down: stripLoader
                 contentItem: SymbolImage {
                     name: "chevron.right"
                     size: FontSize.title
@@ -85,40 +100,65 @@ FocusScope {
             }
         }
 
-        ListView {
-            id: strip
+        Loader {
+            id: stripLoader
 
-            objectName: "sectionStrip"
-            width: section.width
-            // The poster, its title and the focus padding.
+            width: libraryRow.width
+            // The poster, its title and the focus padding: the same made or not.
             height: 332 + 16 + 44
-            orientation: ListView.Horizontal
-            spacing: 12
-            leftMargin: 72
-            rightMargin: 72
             focus: true
-            keyNavigationEnabled: true
-            highlightMoveDuration: 200
-            highlightRangeMode: ListView.ApplyRange
-            preferredHighlightBegin: 72
-            preferredHighlightEnd: width - 72
-            boundsBehavior: Flickable.StopAtBounds
-            cacheBuffer: 0
-            model: section.items
-            MediaItemTemplate.style: MediaItemCardStyle {}
-            Keys.onUpPressed: event => {
-                headerButton.forceActiveFocus()
-            }
+            active: libraryRow.near || libraryRow.activeFocus || libraryRow.entering
+            sourceComponent: ListView {
+                id: strip
 
-            delegate: MediaItemTemplateView {
-                required property var model
+                // Set once the strip is back where the last strip of this row was; from then on
+                // it keeps the row told where it is.
+                property bool placed: false
 
-                objectName: "sectionCard"
-                focus: ListView.isCurrentItem
-                item: model.item
-                onActivated: {
-                    if (section.navigator)
-                        section.navigator.navigate(HomePageSupport.mediaRoute(item, section.ns))
+                objectName: "sectionStrip"
+                orientation: ListView.Horizontal
+                spacing: 12
+                leftMargin: 72
+                rightMargin: 72
+                focus: true
+                keyNavigationEnabled: true
+                highlightMoveDuration: 200
+                highlightRangeMode: ListView.ApplyRange
+                preferredHighlightBegin: 72
+                preferredHighlightEnd: width - 72
+                boundsBehavior: Flickable.StopAtBounds
+                cacheBuffer: 0
+                model: libraryRow.items
+                MediaItemTemplate.style: MediaItemCardStyle {}
+                Keys.onUpPressed: event => {
+                    headerButton.forceActiveFocus()
+                }
+                onCurrentIndexChanged: if (placed) libraryRow.keptIndex = currentIndex
+                onContentXChanged: if (placed) libraryRow.keptX = contentX
+                // Back where the last strip was, without a move; a list that got shorter
+                // meanwhile shows its last card.
+                Component.onCompleted: {
+                    if (libraryRow.keptIndex < count) {
+                        if (!isNaN(libraryRow.keptX))
+                            contentX = libraryRow.keptX
+                        currentIndex = libraryRow.keptIndex
+                    } else if (count > 0) {
+                        currentIndex = count - 1
+                        positionViewAtIndex(currentIndex, ListView.Contain)
+                    }
+                    placed = true
+                }
+
+                delegate: MediaItemTemplateView {
+                    required property var model
+
+                    objectName: "sectionCard"
+                    focus: ListView.isCurrentItem
+                    item: model.item
+                    onActivated: {
+                        if (libraryRow.navigator)
+                            libraryRow.navigator.navigate(HomePageSupport.mediaRoute(item, libraryRow.ns))
+                    }
                 }
             }
         }

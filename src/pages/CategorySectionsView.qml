@@ -13,9 +13,14 @@ FocusScope {
     readonly property alias rows: rows
     readonly property alias model: sectionsModel
     // The part of the view its host draws, in the view's own coordinates; the rows outside
-    // it are left out of the frames.
+    // it are left out of the frames, and only the rows within about a row of it have their
+    // cards made.
     property real drawnTop: -Infinity
     property real drawnBottom: Infinity
+    // Whether the host has placed the view, so that the part drawn is known; until then no
+    // row makes its cards (a view made inside a layout that has not placed it yet would see
+    // every row near the top of the screen).
+    property bool placed: true
 
     implicitWidth: parent ? parent.width : 1920
     implicitHeight: rows.contentHeight
@@ -29,13 +34,16 @@ FocusScope {
         return true
     }
 
+    // The next row takes the remote before it becomes the current one: the other way round,
+    // the list itself holds the remote for a moment between the rows, and the page would
+    // scroll to it (making every row on the way).
     function move(step) {
         const next = rows.currentIndex + step
-        if (next < 0 || next >= rows.count)
+        const row = next >= 0 ? rows.itemAtIndex(next) : null
+        if (!row)
             return false
+        row.enter()
         rows.currentIndex = next
-        if (rows.currentItem)
-            rows.currentItem.enter()
         return true
     }
 
@@ -60,10 +68,21 @@ FocusScope {
         model: sectionsModel
 
         delegate: CategorySection {
+            required property int index
+            // Where the row is: every row has the same height, so its place follows from its
+            // index from the moment it is made, before the list has placed it.
+            readonly property real rowPitch: height + rows.spacing
+            readonly property real rowTop: index * rowPitch
+            // Set once the row is complete: a row made far away never makes its strip.
+            property bool complete: false
+
             objectName: "categorySection"
             width: rows.width
             focus: ListView.isCurrentItem
             opacity: y + height > sections.drawnTop && y < sections.drawnBottom ? 1 : 0
+            near: sections.placed && complete && rowTop + height + rowPitch > sections.drawnTop
+                  && rowTop - rowPitch < sections.drawnBottom
+            Component.onCompleted: complete = true
             navigator: sections.navigator
             // Up from the strip reaches the row's own header button first.
             Keys.onUpPressed: event => event.accepted = sections.move(-1)

@@ -82,6 +82,22 @@ FocusScope {
     readonly property real drawnTop: Math.min(flickable.contentY, scrollTarget)
     readonly property real drawnBottom: Math.max(flickable.contentY, scrollTarget) + flickable.height
 
+    // The library rows make their cards only once their place on the page is known: when the
+    // page is complete (its column has placed its rows), or, for rows that came later, once
+    // the column has placed them.
+    property bool complete: false
+    Component.onCompleted: {
+        complete = true
+        placeSections()
+    }
+
+    function placeSections() {
+        if (!complete || !sectionsLoader.item)
+            return
+        content.forceLayout()
+        sectionsLoader.item.placed = true
+    }
+
     // Whether a row of the page's content (its top and height) lies in the part drawn.
     function drawn(top, height) {
         return top + height > drawnTop && top < drawnBottom
@@ -264,12 +280,14 @@ FocusScope {
                 objectName: "categorySectionsLoader"
                 width: content.width
                 onItemChanged: if (!item) Qt.callLater(page.regainFocus)
+                onLoaded: page.placeSections()
                 active: page.homeData !== null && page.homeData.albumMedias.length > 0
                 sourceComponent: CategorySectionsView {
                     objectName: "categorySections"
                     width: content.width
                     homeData: page.homeData
                     navigator: page.navigator
+                    placed: false
                     drawnTop: page.drawnTop - sectionsLoader.y
                     drawnBottom: page.drawnBottom - sectionsLoader.y
                 }

@@ -409,6 +409,122 @@ TEST(HomePageView, OnlyTheRowsNearTheScreenAreDrawn)
     EXPECT_TRUE(readProperty(carousel, "ticking").toBool());
 }
 
+// A library row far from the screen has no cards; it makes them as it comes near and lets
+// them go far away again, keeping its height and the card the remote was on. Down and Up
+// land on the same cards as with every row made, and the pictures come back.
+TEST(HomePageView, FarRowsMakeTheirCardsOnlyNearTheScreen)
+{
+    HomeStage stage;
+    stage.setRecommendations(homeItems(recommendationIds(4), stage.backdropUrl()));
+    stage.data.setResumeMedias(homeItems({"c1", "c2"}, stage.backdropUrl()));
+    const int rowCount = 10;
+    QList<ORVXAlbumModel> libraries;
+    QList<QList<ORVXMediaModel>> latest;
+    for (int i = 0; i < rowCount; ++i) {
+        const QString id = QStringLiteral("l") + QString::number(i);
+        libraries.append(homeLibrary(id, id));
+        QStringList ids;
+        for (int card = 0; card < 12; ++card)
+            ids.append(id + QStringLiteral("-") + QString::number(card));
+        latest.append(homeItems(ids, stage.posterUrl()));
+    }
+    stage.data.setAlbums(libraries);
+    stage.data.setAlbumMedias(latest);
+    ASSERT_TRUE(waitUntil([&] { return stage.items("categorySection").size() == rowCount; }));
+    QQuickItem* scroll = stage.item("homeScroll");
+    const QList<QQuickItem*> rows = stage.items("categorySection");
+    const qreal pageHeight = readProperty(scroll, "contentHeight").toReal();
+    const auto stripOf = [](QQuickItem* row) { return readProperty(row, "strip").value<QQuickItem*>(); };
+    const auto focusedRow = [&]() -> int {
+        for (int i = 0; i < rowCount; ++i) {
+            if (rows[i]->hasActiveFocus())
+                return i;
+        }
+        return -1;
+    };
+    const auto settled = [&] {
+        waitUntil([&] {
+            return readProperty(scroll, "contentY").toReal() ==
+                   readProperty(stage.page, "scrollTarget").toReal();
+        });
+        stage.settle();
+    };
+    // The strip's scroll has reached its current card (it lies in the strip's highlight range
+    // once the move along the row is over).
+    const auto stripAtRest = [](QQuickItem* strip) {
+        auto* current = readProperty(strip, "currentItem").value<QQuickItem*>();
+        if (!current)
+            return false;
+        const qreal at = current->x() - readProperty(strip, "contentX").toReal();
+        return at >= readProperty(strip, "preferredHighlightBegin").toReal() - 0.5 &&
+               at + current->width() <= readProperty(strip, "preferredHighlightEnd").toReal() + 0.5;
+    };
+    const auto picturesIn = [](QQuickItem* strip) {
+        const QList<QQuickItem*> pictures = findItems(strip, QStringLiteral("artworkImage"));
+        return !pictures.isEmpty() && std::all_of(pictures.cbegin(), pictures.cend(), [](QQuickItem* image) {
+            return readProperty(image, "status").toInt() == 1;
+        });
+    };
+
+    stage.enterPage();
+    ASSERT_TRUE(stage.focusedIn("carousel"));
+    EXPECT_EQ(stripOf(rows.last()), nullptr) << "the last row is far below the screen";
+    EXPECT_LT(stage.items("sectionStrip").size(), rowCount);
+
+    // Down through every row, moving along each by a different number of cards; where each
+    // strip was left is noted.
+    QList<int> leftAt(rowCount, -1);
+    QList<qreal> leftX(rowCount, 0);
+    stage.key(Qt::Key_Down);
+    ASSERT_TRUE(stage.focusedIn("continueWatchingStrip"));
+    for (int row = 0; row < rowCount; ++row) {
+        stage.key(Qt::Key_Down);
+        settled();
+        ASSERT_EQ(focusedRow(), row);
+        QQuickItem* strip = stripOf(rows[row]);
+        ASSERT_TRUE(strip && strip->hasActiveFocus());
+        for (int step = 0; step < row % 4 * 3; ++step)
+            stage.key(Qt::Key_Right);
+        ASSERT_TRUE(waitUntil([&] { return picturesIn(strip) && stripAtRest(strip); }));
+        leftAt[row] = readProperty(strip, "currentIndex").toInt();
+        leftX[row] = readProperty(strip, "contentX").toReal();
+        EXPECT_EQ(leftAt[row], row % 4 * 3);
+    }
+    EXPECT_EQ(stripOf(rows.first()), nullptr) << "the first row is far above the screen";
+    EXPECT_EQ(readProperty(scroll, "contentHeight").toReal(), pageHeight);
+
+    // Up again: each row shows the card it was left on, where it was, with its pictures.
+    for (int row = rowCount - 1; row > 0; --row) {
+        stage.key(Qt::Key_Up);
+        QQuickItem* header = findItem(rows[row], QStringLiteral("sectionHeaderButton"));
+        ASSERT_TRUE(waitUntil([&] { return header->hasActiveFocus(); }));
+        stage.key(Qt::Key_Up);
+        settled();
+        ASSERT_EQ(focusedRow(), row - 1);
+        QQuickItem* strip = stripOf(rows[row - 1]);
+        ASSERT_TRUE(strip && strip->hasActiveFocus());
+        EXPECT_EQ(readProperty(strip, "currentIndex").toInt(), leftAt[row - 1]) << "row " << row - 1;
+        // To the pixel: a picture arriving after the strip was left may still move it by less.
+        EXPECT_NEAR(readProperty(strip, "contentX").toReal(), leftX[row - 1], 1) << "row " << row - 1;
+        auto* current = readProperty(strip, "currentItem").value<QQuickItem*>();
+        ASSERT_TRUE(current && current->hasActiveFocus());
+        EXPECT_TRUE(waitUntil([&] { return picturesIn(strip); })) << "row " << row - 1;
+    }
+    EXPECT_EQ(stripOf(rows.last()), nullptr) << "the last row is far below the screen again";
+    EXPECT_EQ(readProperty(scroll, "contentHeight").toReal(), pageHeight);
+
+    // A row's header given the remote from afar (as a bench does) makes its strip; Down
+    // reaches it.
+    QQuickItem* farHeader = findItem(rows.last(), QStringLiteral("sectionHeaderButton"));
+    QMetaObject::invokeMethod(farHeader, "forceActiveFocus");
+    ASSERT_TRUE(waitUntil([&] { return farHeader->hasActiveFocus(); }));
+    stage.key(Qt::Key_Down);
+    QQuickItem* lastStrip = stripOf(rows.last());
+    ASSERT_TRUE(lastStrip);
+    EXPECT_TRUE(waitUntil([&] { return lastStrip->hasActiveFocus(); }));
+    EXPECT_EQ(readProperty(lastStrip, "currentIndex").toInt(), leftAt.last());
+}
+
 TEST(HomePageView, WithoutDataTheToolbarTakesTheRemote)
 {
     HomeStage stage;
