@@ -23,8 +23,11 @@ FocusScope {
     readonly property alias pageState: pageState
     readonly property alias grid: grid
     readonly property alias sortMenu: sortMenu
-    // On screen: the top of its stack, or shown outside a stack.
-    readonly property bool onScreen: visible && (StackView.view ? StackView.status === StackView.Active : true)
+    // On screen or coming onto it: the top of its stack from the start of the push (the list's
+    // read runs under the page's fade-in), or shown outside a stack.
+    readonly property bool onScreen: visible && (StackView.view ? StackView.status === StackView.Active
+                                                                  || StackView.status === StackView.Activating
+                                                                : true)
 
     objectName: "albumPage"
     // The tab's stack below the tab bar, not the whole stage: a page of the stage's height
@@ -111,45 +114,59 @@ FocusScope {
         AlbumSortMenuItem { row: 2; pageState: pageState }
     }
 
-    GridView {
+    // The grid is a list of rows of cards: Qt's list view hands a row scrolled out to the row
+    // scrolling in (its grid view makes every row anew), so holding Down makes no cards once
+    // the screen's rows exist, and a replaced list with the same items leaves every card as
+    // it is. The keys walk the cards as a grid's would.
+    FocusScope {
         id: grid
 
         // The column count the cards' minimum width allows; the columns share the rest.
         readonly property real minimumCell: 220 + 16
         readonly property int columns: Math.max(1, Math.floor((width + 16) / minimumCell))
+        readonly property real cellWidth: Math.floor(width / columns)
+        // The poster, its title below it, the focus padding and the gap between rows.
+        readonly property real cellHeight: 332 + 44 + 16 + 28
+        readonly property int count: pageState.items.count
+        // The card the remote is on, by its place in the list; -1 while there is none.
+        property int currentIndex: -1
+        // The cell of the card the remote is on.
+        readonly property Item currentItem: rows.currentItem && currentIndex >= 0
+                                            ? rows.currentItem.cellAt(currentIndex - rows.currentItem.first)
+                                            : null
+        // Counts the list's changes: every cell reads its record again.
+        property int revision: 0
+        readonly property alias contentY: rows.contentY
+        readonly property alias moving: rows.moving
         // The item the remote is on, kept across a replaced list.
         property string keptId: ""
+        // Set while the page parked the remote on the toolbar because the grid had nothing.
+        property bool parkedOnToolbar: false
+
+        function positionViewAtIndex(index, mode) {
+            rows.positionViewAtIndex(Math.floor(index / columns), mode)
+        }
+        // The row view follows the card's row; the row gives the card's cell the focus.
+        function showCurrentRow() {
+            rows.currentIndex = currentIndex < 0 ? -1 : Math.floor(currentIndex / columns)
+        }
 
         objectName: "albumGrid"
         anchors.fill: parent
         anchors.topMargin: 136
         anchors.leftMargin: 72
         anchors.rightMargin: 72
-        // Room for the focused card's ring and growth in the first row.
-        topMargin: 22
-        bottomMargin: 60
-        cellWidth: Math.floor(width / columns)
-        // The poster, its title below it, the focus padding and the gap between rows.
-        cellHeight: 332 + 44 + 16 + 28
-        clip: true
         focus: true
-        keyNavigationEnabled: true
-        // The view follows the (invisible) highlight, which follows the current card: the
-        // card the remote is on stays in view, clear of the edges.
-        highlightMoveDuration: 200
-        highlightRangeMode: GridView.ApplyRange
-        preferredHighlightBegin: 24
-        preferredHighlightEnd: height - 24
-        boundsBehavior: Flickable.StopAtBounds
-        model: pageState.items
-        MediaItemTemplate.style: MediaItemCardStyle {}
-        // Set while the page parked the remote on the toolbar because the grid had nothing.
-        property bool parkedOnToolbar: false
+
+        onCurrentIndexChanged: showCurrentRow()
+        onColumnsChanged: showCurrentRow()
 
         // A grid filled after it was made has no current card; the remote needs one. An empty
         // grid shows no focus, so the remote waits on the toolbar and comes back with the items
         // unless the viewer moved it meanwhile.
         onCountChanged: {
+            if (currentIndex >= count)
+                currentIndex = count - 1
             if (currentIndex < 0 && count > 0)
                 currentIndex = 0
             if (count === 0 && activeFocus)
@@ -161,13 +178,30 @@ FocusScope {
         }
         onActiveFocusChanged: if (activeFocus && count === 0) parkedOnToolbar = toolbar.enter()
 
+        // As a grid view's keys: a key that moves nothing is left to the page.
         Keys.onUpPressed: event => {
-            if (currentIndex >= columns) {
-                moveCurrentIndexUp()
-                event.accepted = true
-            } else {
+            if (currentIndex >= columns)
+                currentIndex -= columns
+            else
                 event.accepted = toolbar.enter()
-            }
+        }
+        Keys.onDownPressed: event => {
+            if (currentIndex >= 0 && currentIndex < count - columns)
+                currentIndex += columns
+            else
+                event.accepted = false
+        }
+        Keys.onLeftPressed: event => {
+            if (currentIndex > 0)
+                currentIndex -= 1
+            else
+                event.accepted = false
+        }
+        Keys.onRightPressed: event => {
+            if (currentIndex >= 0 && currentIndex < count - 1)
+                currentIndex += 1
+            else
+                event.accepted = false
         }
 
         Connections {
@@ -177,33 +211,103 @@ FocusScope {
                 grid.keptId = grid.currentItem ? grid.currentItem.item.id : ""
             }
             function onModelReset() {
+                ++grid.revision
                 const row = grid.keptId !== "" ? pageState.rowOf(grid.keptId) : -1
                 grid.currentIndex = row >= 0 ? row : (grid.count > 0 ? 0 : -1)
                 if (grid.currentIndex >= 0)
-                    grid.positionViewAtIndex(grid.currentIndex, GridView.Contain)
+                    grid.positionViewAtIndex(grid.currentIndex, ListView.Contain)
+            }
+            function onDataChanged() {
+                ++grid.revision
             }
         }
 
-        ScrollIndicator.vertical: ScrollIndicator {
-            objectName: "albumScrollIndicator"
-            visible: pageState.showsScrollBar
-        }
+        ListView {
+            id: rows
 
-        delegate: FocusScope {
-            required property var model
-            required property int index
+            objectName: "albumRows"
+            anchors.fill: parent
+            // Room for the focused card's ring and growth in the first row.
+            topMargin: 22
+            bottomMargin: 60
+            clip: true
+            focus: true
+            reuseItems: true
+            keyNavigationEnabled: false
+            model: Math.ceil(grid.count / grid.columns)
+            // The view follows the (invisible) highlight, which follows the current row: the
+            // card the remote is on stays in view, clear of the edges. The highlight finds the
+            // row by its number: a row just handed over from another place may not be laid out
+            // yet when it becomes current, and the view would follow it to where it was.
+            highlightFollowsCurrentItem: false
+            highlight: Item {
+                y: Math.max(0, rows.currentIndex) * grid.cellHeight
+                width: rows.width
+                height: grid.cellHeight
 
-            width: grid.cellWidth
-            height: grid.cellHeight
-            // What the focus logic reads to find the card again after a reload.
-            readonly property var item: model.item
+                Behavior on y {
+                    SmoothedAnimation {
+                        duration: 200
+                        velocity: -1
+                    }
+                }
+            }
+            highlightRangeMode: ListView.ApplyRange
+            preferredHighlightBegin: 24
+            preferredHighlightEnd: height - 24
+            boundsBehavior: Flickable.StopAtBounds
+            MediaItemTemplate.style: MediaItemCardStyle {}
+            // A changed row count resets the view's own current row.
+            onCountChanged: grid.showCurrentRow()
 
-            MediaItemTemplateView {
-                objectName: "albumCard"
-                anchors.horizontalCenter: parent.horizontalCenter
-                focus: true
-                item: parent.item
-                onActivated: pageState.open(parent.index)
+            ScrollIndicator.vertical: ScrollIndicator {
+                objectName: "albumScrollIndicator"
+                visible: pageState.showsScrollBar
+            }
+
+            delegate: FocusScope {
+                id: row
+
+                required property int index
+                // The place in the list of the row's first card.
+                readonly property int first: index * grid.columns
+
+                function cellAt(column) {
+                    return cells.itemAt(column)
+                }
+
+                width: rows.width
+                height: grid.cellHeight
+
+                Repeater {
+                    id: cells
+
+                    model: grid.columns
+
+                    FocusScope {
+                        required property int index
+                        readonly property int position: row.first + index
+                        // What the focus logic reads to find the card again after a reload.
+                        readonly property var item: {
+                            grid.revision
+                            return pageState.items.get(position)
+                        }
+
+                        x: index * grid.cellWidth
+                        width: grid.cellWidth
+                        height: grid.cellHeight
+                        visible: position < grid.count
+                        focus: position === grid.currentIndex
+
+                        MediaItemTemplateView {
+                            objectName: "albumCard"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            focus: true
+                            item: parent.item
+                            onActivated: pageState.open(parent.position)
+                        }
+                    }
+                }
             }
         }
     }

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QQmlEngineExtensionPlugin>
+#include <QSignalSpy>
 
 #include <algorithm>
 
@@ -151,7 +152,7 @@ TEST_F(AlbumPageViewTest, TheGridScrollsToKeepTheFocusedCardInView)
         auto* card = grid->property("currentItem").value<QQuickItem*>();
         if (!card)
             return false;
-        const qreal top = card->y() - grid->property("contentY").toReal();
+        const qreal top = card->mapToItem(grid, QPointF()).y();
         return top >= 0 && top + card->height() <= grid->height();
     };
     const auto settled = [&] {
@@ -173,6 +174,66 @@ TEST_F(AlbumPageViewTest, TheGridScrollsToKeepTheFocusedCardInView)
         EXPECT_TRUE(settled()) << "row " << row;
     }
     EXPECT_LE(grid->property("contentY").toReal(), 8) << "back at the top";
+}
+
+// The arrows walk the cards as a grid's would, over 12 films in rows of 7: on from a row's end
+// to the next row, down only onto a card, and a key that moves nothing leaves the card.
+TEST_F(AlbumPageViewTest, TheArrowsWalkTheCardsAsAGrid)
+{
+    cacheAlbum(site, "L1", films(12));
+    facade->lists.insert("allMedias:L1", films(12));
+    auto stage = open(albumArgs("L1"));
+    AlbumPageState* state = stateOf(*stage);
+    ASSERT_TRUE(waitUntil([&] { return !state->isLoading() && state->items()->count() == 12; }));
+    QObject* grid = stage->child("albumGrid");
+    ASSERT_EQ(grid->property("columns").toInt(), 7);
+
+    struct Case
+    {
+        int from;
+        Qt::Key key;
+        int to;
+    };
+    const Case cases[] = {
+        {0, Qt::Key_Left, 0},    {3, Qt::Key_Right, 4}, {6, Qt::Key_Right, 7}, {7, Qt::Key_Left, 6},
+        {11, Qt::Key_Right, 11}, {4, Qt::Key_Down, 11}, {5, Qt::Key_Down, 5},  {10, Qt::Key_Up, 3},
+    };
+    for (const Case& step : cases) {
+        grid->setProperty("currentIndex", step.from);
+        stage->key(step.key);
+        EXPECT_EQ(grid->property("currentIndex").toInt(), step.to) << step.from << " " << step.key;
+        // The remote is on that card, whichever row the view handed it.
+        auto* card = grid->property("currentItem").value<QQuickItem*>();
+        ASSERT_NE(card, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return card->isAncestorOf(stage->focused()); }))
+            << step.from << " " << step.key;
+        EXPECT_EQ(currentId(*stage), state->items()->at(step.to).id.value_or(QString()));
+    }
+}
+
+// The server's answer holding the cached items in the same order leaves the cards as they are:
+// no card is made again (its picture would fade in anew), and the remote stays where it was.
+TEST_F(AlbumPageViewTest, TheServersSameListLeavesTheCardsAsTheyAre)
+{
+    cacheAlbum(site, "L1", films(40));
+    facade->lists.insert("allMedias:L1", films(40));
+    facade->hold("allMedias:L1");
+    auto stage = open(albumArgs("L1"));
+    AlbumPageState* state = stateOf(*stage);
+    ASSERT_TRUE(waitUntil([&] { return state->items()->count() == 40; }));
+    stage->key(Qt::Key_Down);
+    stage->key(Qt::Key_Right);
+    const QString kept = currentId(*stage);
+    const QList<QQuickItem*> cards = findItems(stage->root(), QStringLiteral("albumCard"));
+    ASSERT_FALSE(cards.isEmpty());
+
+    QSignalSpy replaced(state->items(), &QAbstractItemModel::modelReset);
+    facade->release("allMedias:L1");
+    ASSERT_TRUE(waitUntil([&] { return !replaced.isEmpty() && !state->isLoading(); }));
+    waitUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(findItems(stage->root(), QStringLiteral("albumCard")), cards);
+    EXPECT_EQ(currentId(*stage), kept);
+    EXPECT_TRUE(stage->focusWithin("albumCard"));
 }
 
 TEST_F(AlbumPageViewTest, TheSortMenuChoosesAnOrderAndTheFocusStaysOnItsItem)
