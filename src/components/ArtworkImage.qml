@@ -1,5 +1,6 @@
 import QtQuick
 import Orvane.Components
+import Orvane.Shell
 
 // An artwork picture from a server: loaded asynchronously through the app's image loader
 // at the size it is shown (in device pixels), filling its area. A picture that had to be
@@ -19,6 +20,16 @@ Item {
                                     && GraphicsInfo.api !== GraphicsInfo.Unknown
     readonly property alias status: image.status
     readonly property bool fetches: image.source.toString() !== ""
+    readonly property bool held: visible || TabViewModel.ui.visible
+    // The picture was shown before it was let go: it comes back without fading.
+    property bool returning: false
+    property bool hadPicture: false
+
+    onSourceChanged: {
+        hadPicture = false
+        returning = false
+    }
+    onHeldChanged: if (!held) returning = hadPicture
 
     CardPlaceholder {
         objectName: "placeholder"
@@ -43,8 +54,8 @@ Item {
                             Math.ceil(artwork.height * Screen.devicePixelRatio))
         // Nothing is asked for before the size is known: sourceSize 0 would decode the
         // picture at full size first.
-        source: artwork.width > 0 && artwork.height > 0 && /^https?:\/\//i.test(artwork.source)
-                ? artwork.source : ""
+        source: artwork.held && artwork.width > 0 && artwork.height > 0
+                && /^https?:\/\//i.test(artwork.source) ? artwork.source : ""
         // Hidden while a rounded copy draws it: its texture still serves that copy.
         visible: !artwork.rounded
         opacity: 0
@@ -54,7 +65,9 @@ Item {
         // set order).
         onStatusChanged: {
             const waited = waitingSince >= 0 && Date.now() - waitingSince >= unseenWait
-            fadeIn.enabled = status === Image.Ready && waited
+            fadeIn.enabled = status === Image.Ready && waited && !artwork.returning
+            if (status === Image.Ready)
+                artwork.hadPicture = true
             waitingSince = status === Image.Loading ? Date.now() : -1
             opacity = status === Image.Ready ? 1 : 0
         }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Orvane.Components
+import Orvane.Shell
 
 // A card template's picture from a server: loaded asynchronously through the app's image
 // loader at the size it is shown (in device pixels). Until it arrives, and when it fails,
@@ -11,6 +12,9 @@ import Orvane.Components
 // over the still first frame. With a `radius` a cropped picture's chosen corners are rounded
 // in its own geometry, which costs no more than the plain picture; the software scene graph
 // draws it square.
+// While the player covers the tabs (the tab bar is hidden then), a picture on a hidden page
+// lets go of its decoded copy and its texture; when its page shows again it comes back from
+// the caches without a second fade-in, the card keeping the picture's aspect meanwhile.
 Item {
     id: artwork
 
@@ -31,7 +35,18 @@ Item {
     readonly property bool fetches: image.source.toString() !== ""
     // Height over width of the loaded picture; 0 until there is one.
     readonly property real pictureAspect: image.status === Image.Ready && image.implicitWidth > 0
-                                          ? image.implicitHeight / image.implicitWidth : 0
+                                          ? image.implicitHeight / image.implicitWidth
+                                          : returning ? shownAspect : 0
+    readonly property bool held: visible || TabViewModel.ui.visible
+    // The picture was shown before it was let go: it comes back without fading.
+    property bool returning: false
+    property real shownAspect: 0
+
+    onSourceChanged: {
+        shownAspect = 0
+        returning = false
+    }
+    onHeldChanged: if (!held) returning = shownAspect > 0
 
     Loader {
         objectName: "placeholder"
@@ -53,14 +68,16 @@ Item {
         sourceSize: artwork.decodeSize
         // Nothing is asked for before the size is known: a source size of 0 would decode
         // the picture at full size first.
-        source: (artwork.decodeSize.width > 0 || artwork.decodeSize.height > 0)
+        source: artwork.held && (artwork.decodeSize.width > 0 || artwork.decodeSize.height > 0)
                 && /^https?:\/\//i.test(artwork.source) ? artwork.source : ""
         // Hidden while a rounded copy draws it: its texture still serves that copy.
         visible: !artwork.rounded
         opacity: 0
         onStatusChanged: {
             fadeIn.stop();
-            if (status === Image.Ready && artwork.fades)
+            if (status === Image.Ready && implicitWidth > 0)
+                artwork.shownAspect = implicitHeight / implicitWidth;
+            if (status === Image.Ready && artwork.fades && !artwork.returning)
                 fadeIn.start();
             else
                 opacity = status === Image.Ready ? 1 : 0;

@@ -146,7 +146,12 @@ protected:
             if (!item->objectName().isEmpty())
                 names.append(item->objectName());
         }
-        return names.join(" < ") + " id " + focusedId();
+        QString area;
+        if (QQuickItem* item = focused()) {
+            const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            area = QStringLiteral(" at %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        }
+        return names.join(" < ") + " id " + focusedId() + area;
     }
 
     void key(Qt::Key key) { QTest::keyClick(window, key); }

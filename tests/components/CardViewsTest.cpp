@@ -3,6 +3,8 @@
 #include "settings/AppearancesSettings.h"
 #include "shell/ImageNetworkFactory.h"
 #include "shell/MediaItem.h"
+#include "shell/TabViewModel.h"
+#include "shell/TabViewUIState.h"
 #include "support/EncodedImage.h"
 #include "support/FixtureHttpServer.h"
 
@@ -278,5 +280,72 @@ Item {
         EXPECT_TRUE(read(find(body, "placeholder"), "visible").toBool()) << name;
         EXPECT_EQ(find(body, "artworkStack")->size(), QSizeF(658.0 / 3, 332)) << "the full card size";
         EXPECT_EQ(read(find(body, "title"), "text").toString().isEmpty(), false);
+    }
+}
+
+// Under the player (the tab bar hidden then) the pictures of a hidden page are let go; shown
+// again they come back at once, without fading in a second time, a card keeping its shape.
+TEST_F(MediaCardTest, PicturesOfAPageHiddenUnderThePlayerAreLetGoAndComeBackWithoutFading)
+{
+    QuickStage stage(R"(
+Item {
+    width: 1920; height: 1080
+    Item {
+        objectName: "page"
+        width: 1920; height: 1080
+        ArtworkImage { objectName: "artwork"; width: 200; height: 300 }
+        CardArtwork { objectName: "card"; x: 300; width: 200; height: 300 }
+    }
+}
+)",
+                     &network);
+    ASSERT_NE(stage.root(), nullptr);
+    TabViewUIState& bar = *TabViewModel::shared().ui();
+    const struct BarShownAgain
+    {
+        TabViewUIState& bar;
+        ~BarShownAgain() { bar.setVisibleValue(true); }
+    } barShownAgain{bar};
+    QQuickItem* page = stage.child("page");
+    QQuickItem* card = stage.child("card");
+    const QList<QQuickItem*> images = {find(stage.child("artwork"), "artworkImage"),
+                                       find(card, "artworkImage")};
+    for (const char* name : {"artwork", "card"})
+        stage.child(name)->setProperty("source", poster());
+    const auto shown = [](QQuickItem* image) {
+        return read(image, "status").toInt() == 1 && read(image, "opacity").toReal() == 1;
+    };
+    for (QQuickItem* image : images)
+        ASSERT_TRUE(waitUntil([&] { return shown(image); }));
+    EXPECT_DOUBLE_EQ(read(card, "pictureAspect").toReal(), 1.5);
+
+    const struct
+    {
+        const char* where;
+        bool pageShown;
+        bool barShown;
+        bool held;
+    } cases[] = {
+        {"the page on screen, the bar hidden", true, false, true},
+        {"the page under a pushed page or another tab", false, true, true},
+        {"the page under the player", false, false, false},
+    };
+    for (const auto& c : cases) {
+        page->setVisible(c.pageShown);
+        bar.setVisibleValue(c.barShown);
+        for (QQuickItem* image : images) {
+            EXPECT_EQ(read(image, "source").toUrl().isEmpty(), !c.held) << c.where;
+            EXPECT_EQ(read(image, "status").toInt() == 1, c.held) << c.where;
+        }
+        EXPECT_DOUBLE_EQ(read(card, "pictureAspect").toReal(), 1.5)
+            << c.where << ": the card keeps its shape";
+    }
+
+    bar.setVisibleValue(true);
+    page->setVisible(true);
+    // Ready and fully opaque in the same moment: no second fade.
+    for (QQuickItem* image : images) {
+        ASSERT_TRUE(waitUntil([&] { return read(image, "status").toInt() == 1; }));
+        EXPECT_EQ(read(image, "opacity").toReal(), 1);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -27,6 +28,23 @@ private:
     std::string saved_;
 };
 
+// gtest prints nothing of a check that fails in a new run of the program: the run's output
+// shown by the test is what it wrote to stderr. The failures go there, with where they were.
+inline void printFailures()
+{
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    if (!test)
+        return;
+    const testing::TestResult& result = *test->result();
+    for (int i = 0; i < result.total_part_count(); ++i) {
+        const testing::TestPartResult& part = result.GetTestPartResult(i);
+        if (part.failed())
+            std::fprintf(stderr, "%s:%d: Failure\n%s\n", part.file_name() ? part.file_name() : "?",
+                         part.line_number(), part.message());
+    }
+    std::fflush(stderr);
+}
+
 // Runs `body` in a new run of the program, holding only this test, and passes when every
 // check in it passes there. For a test that needs what a process sets up once and keeps: a
 // library the process has mapped, Qt's session bus. Run on their own, as ctest runs them,
@@ -39,6 +57,7 @@ void inANewRun(Body body)
     EXPECT_EXIT(
         {
             body();
+            printFailures();
             std::_Exit(testing::Test::HasFailure() ? EXIT_FAILURE : EXIT_SUCCESS);
         },
         testing::ExitedWithCode(EXIT_SUCCESS), "");
