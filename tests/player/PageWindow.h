@@ -3,6 +3,7 @@
 #include "ClosingNavigator.h"
 #include "PlayerStage.h"
 
+#include "player/PlayerMediaPlaybackState.h"
 #include "player/PlayerPage.h"
 #include "player/PlayerPageArgs.h"
 #include "player/PlayerPageController.h"
@@ -16,6 +17,8 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 
+#include <optional>
+
 namespace orvane::test {
 
 // The page in a 1920×1080 window, made as the router makes it, with the comment search of
@@ -27,6 +30,9 @@ struct PageWindow
     test::ClosingNavigator navigator;
     QPointer<PlayerPage> page;
     QList<std::pair<QString, int>> danmakuSearches;
+    // The first position the engine told, noted from the page's making on: on a loaded
+    // machine the video may have played on before the window becomes active.
+    std::optional<double> firstProgress;
 
     explicit PageWindow(const PlayerPageArgs& args)
     {
@@ -48,6 +54,11 @@ struct PageWindow
             danmakuSearches.append({keyword, index});
         });
         component.completeCreate();
+        const auto playback = page->viewModel()->mediaPlaybackState();
+        QObject::connect(playback.get(), &PlayerMediaPlaybackState::progressChanged, page, [this, playback] {
+            if (!firstProgress)
+                firstProgress = playback->progress();
+        });
         navigator.page = page;
         page->setSize(QSizeF(1920, 1080));
         page->setParentItem(window.contentItem());

@@ -182,12 +182,6 @@ TEST_F(PlayerPageTest, PlaysAServerItemFromItsPositionAndReportsStoppedWhenClose
         EXPECT_EQ(tabBar.visible, std::optional(false));
         // The page plays the address the launcher handed it from the resume point: the first
         // position the engine tells is there, not at the beginning.
-        std::optional<double> first;
-        QObject::connect(shown.viewModel().mediaPlaybackState().get(),
-                         &PlayerMediaPlaybackState::progressChanged, [&] {
-                             if (!first)
-                                 first = shown.viewModel().mediaPlaybackState()->progress();
-                         });
         ASSERT_TRUE(waitUntil(
             [&] {
                 return shown.viewModel().mediaPlaybackState()->progress() >= 2.5 &&
@@ -197,8 +191,8 @@ TEST_F(PlayerPageTest, PlaysAServerItemFromItsPositionAndReportsStoppedWhenClose
         // The clip lasts five seconds: on a loaded machine the checks below could outlast it,
         // and a video played to its end keeps no position.
         shown.page->callbacks()->pause();
-        ASSERT_TRUE(first);
-        EXPECT_GE(*first, 1.9);
+        ASSERT_TRUE(shown.firstProgress);
+        EXPECT_GE(*shown.firstProgress, 1.9);
         ASSERT_TRUE(waitUntil([&] { return !shown.viewModel().playbackState()->isPlaying(); }));
         EXPECT_EQ(shown.viewModel().mediaState()->playlist().size(), 3);
         ASSERT_TRUE(waitUntil([&] { return !shown.danmakuSearches.isEmpty(); }));
