@@ -8,6 +8,7 @@
 #include "player/PlayerPageArgs.h"
 #include "player/PlayerPageController.h"
 #include "player/PlayerViewModel.h"
+#include "support/ManualClock.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,9 @@ namespace orvane::test {
 // the test.
 struct PageWindow
 {
+    // The controls' hide timer stands still: on a loaded machine the fifteen seconds could
+    // pass while a test is still looking at the bar. A test moves it when it wants them gone.
+    ManualClock hideClock;
     QQuickWindow window;
     QQmlEngine engine;
     test::ClosingNavigator navigator;
@@ -48,6 +52,10 @@ struct PageWindow
             delete made;
             return;
         }
+        if (QObject* controls = page->findChild<QObject*>(QStringLiteral("controlLayer")))
+            controls->setProperty("clock", QVariant::fromValue<QObject*>(&hideClock));
+        else
+            ADD_FAILURE() << "the page has no control layer";
         page->setProperty("route", QVariant::fromValue(args));
         page->setProperty("navigator", QVariant::fromValue<QObject*>(&navigator));
         page->controller()->setDanmakuSearch([this](const QString& keyword, int index) {

@@ -182,14 +182,12 @@ TEST_F(PlayerPageTest, PlaysAServerItemFromItsPositionAndReportsStoppedWhenClose
         EXPECT_EQ(tabBar.visible, std::optional(false));
         // The page plays the address the launcher handed it from the resume point: the first
         // position the engine tells is there, not at the beginning.
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                return shown.viewModel().mediaPlaybackState()->progress() >= 2.5 &&
-                       !shown.viewModel().playbackState()->isLoading();
-            },
-            pagePlayTimeout));
+        ASSERT_TRUE(
+            waitUntil([&] { return shown.firstProgress && !shown.viewModel().playbackState()->isLoading(); },
+                      pagePlayTimeout));
         // The clip lasts five seconds: on a loaded machine the checks below could outlast it,
-        // and a video played to its end keeps no position.
+        // and a video played to its end keeps no position (and offers the next episode). So
+        // it is paused as soon as it plays.
         shown.page->callbacks()->pause();
         ASSERT_TRUE(shown.firstProgress);
         EXPECT_GE(*shown.firstProgress, 1.9);
