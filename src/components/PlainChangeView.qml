@@ -56,7 +56,14 @@ Item {
         // picture at full size first.
         source: view.width > 0 && view.height > 0 ? view.accepted(view.image) : ""
         onSourceChanged: back.source = view.lastReady
-        onStatusChanged: if (status === Image.Ready) view.lastReady = source
+        // Once the new picture shows, the old one is let go (its decoded copy and texture,
+        // a screen's worth each); the next change takes the current one from the cache.
+        onStatusChanged: {
+            if (status === Image.Ready) {
+                view.lastReady = source
+                back.source = ""
+            }
+        }
         // Hidden while a rounded copy draws it: its texture still serves that copy.
         visible: !view.rounded
     }

@@ -153,6 +153,12 @@ TEST_F(CarouselViewTest, TicksKeysBackgroundsAndEnter)
     EXPECT_EQ(stage->root()->property("hostIndex").toInt(), 1);
     ASSERT_TRUE(settledOn(1));
     EXPECT_TRUE(waitUntil([&] { return near(theme.style()->bgColor(), green); }));
+    // Once the new backdrop shows, the one it replaced is let go rather than kept hidden.
+    EXPECT_TRUE(waitUntil([&] {
+        return read(background, "shownSource").toString() == url("/green.jpg") &&
+               read(background, "status").toInt() == 1;
+    }));
+    EXPECT_EQ(read(find(background, "previousImage"), "source").toUrl(), QUrl());
     QQuickItem* indicator = stage->child("pageIndicator");
     EXPECT_EQ(read(indicator, "current").toInt(), 1);
     EXPECT_TRUE(waitUntil([&] { return card(*stage, 1) && card(*stage, 1)->hasActiveFocus(); }));
