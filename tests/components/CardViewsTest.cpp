@@ -233,16 +233,16 @@ Item {
     AppearancesSettings::shared().setShowMediaRating(true);
     EXPECT_TRUE(ribbon->isVisible());
 
-    QQuickItem* edge = find(body, "artworkEdge");
-    const auto edgeStroke = [&] { return find(read(edge, "item").value<QQuickItem*>(), "defaultStroke"); };
-    ASSERT_NE(edgeStroke(), nullptr) << "the white border";
-    EXPECT_TRUE(edgeStroke()->isVisible());
-    EXPECT_NEAR(QQmlProperty::read(edgeStroke(), QStringLiteral("border.color")).value<QColor>().alphaF(),
-                0.45, 0.01);
-    EXPECT_EQ(QQmlProperty::read(edgeStroke(), QStringLiteral("border.width")).toReal(), 1.5);
+    QQuickItem* edgeStroke = find(body, "defaultStroke");
+    ASSERT_NE(edgeStroke, nullptr) << "the white border";
+    EXPECT_TRUE(edgeStroke->isVisible());
+    EXPECT_NEAR(QQmlProperty::read(edgeStroke, QStringLiteral("border.color")).value<QColor>().alphaF(), 0.45,
+                0.01);
+    EXPECT_EQ(QQmlProperty::read(edgeStroke, QStringLiteral("border.width")).toReal(), 1.5);
     AppearancesSettings::shared().setReduceCardEffect(true);
-    EXPECT_EQ(edgeStroke(), nullptr) << "rounded corners only";
+    EXPECT_FALSE(edgeStroke->isVisible()) << "rounded corners only";
     AppearancesSettings::shared().setReduceCardEffect(false);
+    EXPECT_TRUE(edgeStroke->isVisible());
 
     ASSERT_TRUE(waitUntil([&] { return read(find(body, "artworkImage"), "status").toInt() == 1; }));
     stage.grab("media-card-focus");
