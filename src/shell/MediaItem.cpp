@@ -51,14 +51,17 @@ QString MediaItem::backdropImage() const
 
 bool MediaItem::operator==(const MediaItem& other) const
 {
-    if (valid_ != other.valid_)
-        return false;
+    return valid_ == other.valid_ && sameRecord(record_, other.record_);
+}
+
+bool sameRecord(const ORVXMediaModel& a, const ORVXMediaModel& b)
+{
     // Another item, told without writing out both records (a grid that reuses its cards
     // compares one pair for every card it hands a new row).
-    if (record_.id != other.record_.id)
+    if (a.id != b.id)
         return false;
     // The records have no equality of their own; their JSON forms are complete.
-    return nlohmann::ordered_json(record_) == nlohmann::ordered_json(other.record_);
+    return nlohmann::ordered_json(a) == nlohmann::ordered_json(b);
 }
 
 } // namespace orvane

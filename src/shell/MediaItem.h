@@ -48,4 +48,8 @@ private:
     bool valid_ = false;
 };
 
+// Whether two records agree in every field, the picture addresses and the user data
+// included. Another id answers at once.
+bool sameRecord(const ORVXMediaModel& a, const ORVXMediaModel& b);
+
 } // namespace orvane

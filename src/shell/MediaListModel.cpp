@@ -3,8 +3,6 @@
 #include "server/RatingService.h"
 #include "shell/MediaItem.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <utility>
 
@@ -36,12 +34,6 @@ bool sameIds(const QList<ORVXMediaModel>& a, const QList<ORVXMediaModel>& b)
 {
     return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
                       [](const ORVXMediaModel& x, const ORVXMediaModel& y) { return x.id == y.id; });
-}
-
-// Every field, the picture addresses and the user data included.
-bool sameRecord(const ORVXMediaModel& a, const ORVXMediaModel& b)
-{
-    return nlohmann::ordered_json(a) == nlohmann::ordered_json(b);
 }
 } // namespace
 
