@@ -33,15 +33,15 @@ FocusScope {
     // Keeps the home rows just restored from the cache (the other program reads them).
     Component.onCompleted: ViewStore.saveHomeCache()
 
-    // True once the window has taken its first frame (the tab bar) for drawing. The tab shown
-    // at start makes its page only then, so that the page goes out with the window's next
-    // frame and its pictures load, rather than holding back the first one.
-    readonly property bool windowSynced: firstFrame.passed
+    // Set once the window has taken its first frame (the tab bar) for drawing. The tab shown
+    // at start makes its page only then, so that the page is made while that frame is drawn
+    // and its pictures load, rather than before the window shows at all.
+    property bool windowSynced: false
 
-    WindowFirstFrame {
-        id: firstFrame
-
-        window: root.Window.window
+    Connections {
+        target: root.windowSynced ? null : root.Window.window
+        // Sent from the render thread; the page is made on this one, outside the frame.
+        function onAfterSynchronizing() { Qt.callLater(() => { root.windowSynced = true }) }
     }
 
     Connections {
