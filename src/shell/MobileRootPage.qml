@@ -217,9 +217,11 @@ FocusScope {
                 }
             }
 
-            // For each page a push covered, the item that held the remote then: the remote goes
-            // back there when the page shows again, wherever the page moved its own focus
-            // meanwhile (a list read again, a loader remade while out of sight).
+            // For each page a push covered, the item that held the remote then, and whether an
+            // item below the top took the remote since. After such a theft the page's own focus
+            // points at the thief, so the remote goes back to the item that held it; otherwise
+            // the page's own focus is where the remote goes (it may have moved it on purpose:
+            // a list read again, its card found again).
             property var heldBelow: []
 
             // The remote stays with the page on top: an item of a page under it, or of a page
@@ -244,6 +246,8 @@ FocusScope {
                 if (!visible || !strayed())
                     return
                 console.warn("the remote strayed under the page on top, to", root.Window.activeFocusItem)
+                for (const below of heldBelow)
+                    below.stolen = true
                 currentItem.forceActiveFocus()
             }
 
@@ -270,7 +274,7 @@ FocusScope {
                         console.warn("route page failed to load:", component)
                         return
                     }
-                    stack.heldBelow.push(root.contains(covered, held) ? held : null)
+                    stack.heldBelow.push({ item: root.contains(covered, held) ? held : null, stolen: false })
                     if (material)
                         materialBackground.createObject(page)
                     // A stack out of view leaves the remote where it is; the page takes it when
@@ -279,7 +283,8 @@ FocusScope {
                         page.forceActiveFocus()
                 }
                 function onPopped() {
-                    const held = stack.heldBelow.pop() ?? null
+                    const below = stack.heldBelow.pop()
+                    const held = below && below.stolen ? below.item : null
                     stack.pop()
                     if (!stack.visible || !stack.currentItem)
                         return
