@@ -56,7 +56,7 @@ FocusScope {
     }
 
     // Whether `item` is `ancestor` or lies inside it.
-    function contains(ancestor, item) {
+    function isWithin(item, ancestor) {
         for (let p = item; p; p = p.parent) {
             if (p === ancestor)
                 return true
@@ -238,8 +238,8 @@ FocusScope {
 
             function strayed() {
                 const focused = root.Window.activeFocusItem
-                return focused && currentItem && !root.contains(currentItem, focused)
-                    && (root.contains(stack, focused) || root.contains(readyHolder, focused))
+                return focused && currentItem && !root.isWithin(focused, currentItem)
+                    && (root.isWithin(focused, stack) || root.isWithin(focused, readyHolder))
             }
 
             function keepRemoteOnTop() {
@@ -274,7 +274,7 @@ FocusScope {
                         console.warn("route page failed to load:", component)
                         return
                     }
-                    stack.heldBelow.push({ item: root.contains(covered, held) ? held : null, stolen: false })
+                    stack.heldBelow.push({ item: root.isWithin(held, covered) ? held : null, stolen: false })
                     if (material)
                         materialBackground.createObject(page)
                     // A stack out of view leaves the remote where it is; the page takes it when
@@ -288,7 +288,7 @@ FocusScope {
                     stack.pop()
                     if (!stack.visible || !stack.currentItem)
                         return
-                    if (held && held.visible && root.contains(stack.currentItem, held))
+                    if (held && held.visible && root.isWithin(held, stack.currentItem))
                         held.forceActiveFocus()
                     else
                         stack.currentItem.forceActiveFocus()
