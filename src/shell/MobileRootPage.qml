@@ -55,6 +55,15 @@ FocusScope {
         TabViewModel.tab.selectedTabIndex = tabs[index].tab
     }
 
+    // Whether `item` is `ancestor` or lies inside it.
+    function isWithin(item, ancestor) {
+        for (let p = item; p; p = p.parent) {
+            if (p === ancestor)
+                return true
+        }
+        return false
+    }
+
     function enterPage() {
         if (!currentStack)
             return
@@ -208,6 +217,40 @@ FocusScope {
                 }
             }
 
+            // For each page a push covered, the item that held the remote then, and whether an
+            // item below the top took the remote since. After such a theft the page's own focus
+            // points at the thief, so the remote goes back to the item that held it; otherwise
+            // the page's own focus is where the remote goes (it may have moved it on purpose:
+            // a list read again, its card found again).
+            property var heldBelow: []
+
+            // The remote stays with the page on top: an item of a page under it, or of a page
+            // made ahead out of sight, that takes the focus gives it back at once. Keys would
+            // otherwise go to a page the viewer cannot see (Escape past the player to the
+            // stage's own handler), and its arrows would move a focus nobody sees.
+            Connections {
+                target: stack.visible && stack.depth > 1 ? root.Window.window : null
+                function onActiveFocusItemChanged() {
+                    if (stack.strayed())
+                        Qt.callLater(stack.keepRemoteOnTop)
+                }
+            }
+
+            function strayed() {
+                const focused = root.Window.activeFocusItem
+                return focused && currentItem && !root.isWithin(focused, currentItem)
+                    && (root.isWithin(focused, stack) || root.isWithin(focused, readyHolder))
+            }
+
+            function keepRemoteOnTop() {
+                if (!visible || !strayed())
+                    return
+                console.warn("the remote strayed under the page on top, to", root.Window.activeFocusItem)
+                for (const below of heldBelow)
+                    below.stolen = true
+                currentItem.forceActiveFocus()
+            }
+
             // A page that does not take Up (or Left in the sidebar style) at its edge hands the
             // remote back to the bar; a bar hidden (by the player) takes nothing.
             Keys.onPressed: event => {
@@ -222,6 +265,8 @@ FocusScope {
                 function onPushed(component, properties, material) {
                     // A page routed to a tab not shown yet still goes over the tab's own page.
                     stack.makeRootPage()
+                    const covered = stack.currentItem
+                    const held = root.Window.activeFocusItem
                     const args = Object.assign({ navigator: stack.router.navigator }, properties)
                     const ready = readyPages.take(component, args)
                     const page = ready ? stack.push(ready) : stack.push(component, args)
@@ -229,6 +274,7 @@ FocusScope {
                         console.warn("route page failed to load:", component)
                         return
                     }
+                    stack.heldBelow.push({ item: root.isWithin(held, covered) ? held : null, stolen: false })
                     if (material)
                         materialBackground.createObject(page)
                     // A stack out of view leaves the remote where it is; the page takes it when
@@ -237,8 +283,14 @@ FocusScope {
                         page.forceActiveFocus()
                 }
                 function onPopped() {
+                    const below = stack.heldBelow.pop()
+                    const held = below && below.stolen ? below.item : null
                     stack.pop()
-                    if (stack.visible && stack.currentItem)
+                    if (!stack.visible || !stack.currentItem)
+                        return
+                    if (held && held.visible && root.isWithin(held, stack.currentItem))
+                        held.forceActiveFocus()
+                    else
                         stack.currentItem.forceActiveFocus()
                 }
                 function onQuitAsked() { quitConfirm.ask() }

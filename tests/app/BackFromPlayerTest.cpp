@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -74,6 +75,9 @@ protected:
             start();
             if (!HasFatalFailure())
                 steps();
+            // Where the remote went, key by key: what took it shows here.
+            if (HasFailure())
+                std::fprintf(stderr, "focus trail:\n%s\n", qPrintable(trail.join('\n')));
             app.reset();
             server.reset();
         });
@@ -103,6 +107,10 @@ protected:
         window = app->window->window();
         ASSERT_NE(window, nullptr);
         window->resize(1920, 1080);
+        clock.start();
+        QObject::connect(window, &QQuickWindow::activeFocusItemChanged, window, [this] {
+            trail.append(QStringLiteral("%1 ms: %2").arg(clock.elapsed()).arg(describeFocus()));
+        });
         window->requestActivate();
         ASSERT_TRUE(waitUntil([&] { return window->isActive(); }));
         ASSERT_TRUE(waitUntil([&] { return homeLoaded(); }, serverTimeout));
@@ -154,7 +162,11 @@ protected:
         return names.join(" < ") + " id " + focusedId() + area;
     }
 
-    void key(Qt::Key key) { QTest::keyClick(window, key); }
+    void key(Qt::Key key)
+    {
+        trail.append(QStringLiteral("%1 ms: key %2").arg(clock.elapsed()).arg(key, 0, 16));
+        QTest::keyClick(window, key);
+    }
 
     // The focused item, or the item of that name it lies in.
     QQuickItem* focusedIn(const QString& name) const
@@ -210,6 +222,8 @@ protected:
     std::unique_ptr<test::ProcessFixture> server;
     std::unique_ptr<SignedInApp> app;
     QQuickWindow* window = nullptr;
+    QElapsedTimer clock;
+    QStringList trail;
 };
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, BackFromPlayerTest,

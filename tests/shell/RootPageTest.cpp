@@ -252,6 +252,40 @@ TEST(RootPageView, ARemoteWalkOverTabsIntoAPageAndBack)
     EXPECT_TRUE(stage.focused(QStringLiteral("tabBar")));
 }
 
+// While a page is on top (the player), the remote stays with it: a page under it that takes
+// the focus (a list read again refocusing its card, a page restoring its own focus) gives it
+// back, and the page that comes back after Escape has it where it was when it was covered.
+TEST(RootPageView, ThePageOnTopKeepsTheRemoteAndThePageBelowGetsItBackWhereItWas)
+{
+    for (const char* thief : {"page_row0", "page_page"}) {
+        SCOPED_TRACE(thief);
+        RootPage stage;
+        ASSERT_TRUE(stage.page());
+        ASSERT_TRUE(stage.focused(QStringLiteral("tabBar")));
+        stage.key(Qt::Key_Down);
+        ASSERT_TRUE(stage.focused(QStringLiteral("page_row0")));
+        stage.key(Qt::Key_Right);
+        ASSERT_TRUE(stage.focused(QStringLiteral("page_row1")));
+        stage.key(Qt::Key_Return);
+        ASSERT_TRUE(stage.focused(QStringLiteral("player_row0")));
+        TabBarVisibility::shared()->setVisible(false);
+
+        QQuickItem* below = stage.child(QString::fromLatin1(thief));
+        ASSERT_NE(below, nullptr);
+        below->forceActiveFocus();
+        EXPECT_TRUE(stage.focused(QStringLiteral("player_row0")));
+        EXPECT_FALSE(below->hasActiveFocus());
+        // Keys reach the player, not the page under it.
+        stage.key(Qt::Key_Right);
+        EXPECT_TRUE(stage.focused(QStringLiteral("player_row1")));
+
+        stage.key(Qt::Key_Escape);
+        TabBarVisibility::shared()->setVisible(true);
+        ASSERT_TRUE(test::waitUntil([&] { return stage.router(QStringLiteral("home"))->depth() == 0; }));
+        EXPECT_TRUE(stage.focused(QStringLiteral("page_row1")));
+    }
+}
+
 // A tab's page is made the first time the tab shows and kept from then on; a page routed to a
 // tab not shown yet goes over the tab's own page.
 TEST(RootPageView, EachTabsPageIsMadeOnItsFirstShowAndKept)
