@@ -200,6 +200,7 @@ public:
             gl->glClear(GL_COLOR_BUFFER_BIT);
             return;
         }
+        // The item shows its framebuffer the right way up as it is.
         draw(ctx, int(fbo->handle()), fbo->size());
         QQuickOpenGLUtils::resetOpenGLState();
     }
@@ -245,14 +246,12 @@ private:
         gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
         gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo->handle());
         gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
-        // Both hold the picture bottom row first (see draw()). Unscaled, neither flipped nor
-        // stretched, a software rasteriser copies the rows as they are instead of drawing the
-        // framebuffer as a texture over the window. A scaled stage makes the item larger than
-        // the window's pixels.
+        // The item's framebuffer holds the picture top row first; the window's origin is at
+        // the bottom left. A scaled stage makes the item larger than the window's pixels.
         const QSize from = fbo->size();
         const QSize to = windowPixels_;
         gl->glDisable(GL_SCISSOR_TEST);
-        gl->glBlitFramebuffer(0, 0, from.width(), from.height(), 0, 0, to.width(), to.height(),
+        gl->glBlitFramebuffer(0, 0, from.width(), from.height(), 0, to.height(), to.width(), 0,
                               GL_COLOR_BUFFER_BIT, from == to ? GL_NEAREST : GL_LINEAR);
         gl->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
         window_->endExternalCommands();
@@ -261,9 +260,7 @@ private:
     void draw(mpv_render_context* ctx, int fbo, QSize size)
     {
         mpv_opengl_fbo target{fbo, size.width(), size.height(), 0};
-        // The way up of a window's framebuffer, so that the copy under the scene need not
-        // flip it; the item's node mirrors it back when it shows the framebuffer itself.
-        int flipY = 1;
+        int flipY = 0;
         mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &target},
                                      {MPV_RENDER_PARAM_FLIP_Y, &flipY},
                                      {MPV_RENDER_PARAM_INVALID, nullptr}};
@@ -387,8 +384,6 @@ ORVXGLRenderView::ORVXGLRenderView(bool registersItself, QQuickItem* parent)
     , state_(std::make_shared<State>())
 {
     state_->item = this;
-    // libmpv draws the picture bottom row first (see FrameRenderer::draw()).
-    setMirrorVertically(true);
 }
 
 ORVXGLRenderView::~ORVXGLRenderView()
