@@ -11,7 +11,8 @@
 # video frame shown while the interface rests): on a loaded machine a player drops the frames
 # it cannot draw in time, so CPU seconds are also given per frame drawn. Prints each run, the
 # medians, the ratios of the medians (targets: CPU at most 1.2x, memory at most 1.3x) and the
-# load average.
+# load average. With ORVANE_BENCH_SMAPS=<folder>, each run's /proc/PID/smaps at the end of its
+# window is kept there (<round>-<player>.smaps), to see where the memory goes by mapping.
 #
 # Run it on a display of 1920x1080 (users draw with OpenGL; here Mesa under Xvfb):
 #   xvfb-run -a -s "-screen 0 1920x1080x24" bench/playback_bench.sh [ROUNDS]
@@ -32,6 +33,8 @@ command -v mpv >/dev/null || { echo "playback_bench: install the mpv package (ap
 if [[ -z ${ORVANE_BENCH_SKIP_BUILD:-} ]]; then
     "$root/scripts/build.sh" --target orvane orvane-demo-server orvane-demo-sign-in >&2
 fi
+
+[[ -z ${ORVANE_BENCH_SMAPS:-} ]] || mkdir -p "$ORVANE_BENCH_SMAPS"
 
 media=$build/bench-media
 clip=$media/film-1080p.mp4
@@ -128,6 +131,7 @@ measure() {
     first=$(frames_drawn "$socket")
     sleep "$window"
     kill -0 "$pid" 2>/dev/null || { cat "$work/player.log" >&2; echo "playback_bench: $1 ended early" >&2; exit 1; }
+    [[ -z ${ORVANE_BENCH_SMAPS:-} ]] || cp "/proc/$pid/smaps" "$ORVANE_BENCH_SMAPS/$smaps_name.smaps"
     echo "$(awk -v a="$start" -v b="$(cpu_seconds "$pid")" 'BEGIN { printf "%.2f", b - a }')" \
         "$(status_mib "$pid" VmHWM)" "$(status_mib "$pid" VmRSS)" "$(($(frames_drawn "$socket") - first))"
     kill "$pid"
@@ -148,6 +152,7 @@ echo "round player cpu_s peak_mib resident_mib frames_drawn load_average"
 o_cpu=() o_peak=() o_rss=() o_frames=() o_per=() m_cpu=() m_peak=() m_rss=() m_frames=() m_per=()
 for ((i = 0; i < rounds; i++)); do
     for player in $( ((i % 2)) && echo "orvane mpv" || echo "mpv orvane"); do
+        smaps_name=$((i + 1))-$player
         read -r cpu peak rss frames < <("play_$player")
         per=$(awk -v c="$cpu" -v f="$frames" 'BEGIN { printf "%.1f", (f > 0 ? 1000 * c / f : 0) }')
         echo "$((i + 1)) $player $cpu $peak $rss $frames $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -168,3 +173,8 @@ report "CPU ms per frame drawn" "$(median "${o_per[@]}")" "$(median "${m_per[@]}
 report "frames drawn" "$(median "${o_frames[@]}")" "$(median "${m_frames[@]}")" ""
 report "peak memory (MiB)" "$(median "${o_peak[@]}")" "$(median "${m_peak[@]}")" 1.3
 report "resident memory (MiB)" "$(median "${o_rss[@]}")" "$(median "${m_rss[@]}")" 1.3
+# Both players decode every frame but draw only those they can in time; CPU seconds compare
+# like work only when both drew about as many frames, otherwise the figure per frame does.
+awk -v o="$(median "${o_frames[@]}")" -v m="$(median "${m_frames[@]}")" 'BEGIN {
+    if (o > 1.1 * m || m > 1.1 * o)
+        printf "note: the players drew %.2fx as many frames as each other; CPU seconds compare unlike work, see CPU per frame\n", (o > m ? o / m : m / o) }'
