@@ -8,6 +8,7 @@
 #include "SharedInstanceRelease.h"
 #include "SignalQuitter.h"
 #include "StoreFailureNotice.h"
+#include "TextureAtlas.h"
 #include "WindowColorScheme.h"
 
 #include "core/database/DataManager.h"
@@ -35,6 +36,7 @@ int main(int argc, char* argv[])
 {
     // Before any thread starts: decoded artwork must not leave freed megabytes resident.
     orvane::keepLargeBuffersOffTheHeap();
+    orvane::limitTextureAtlasHeight();
     QGuiApplication app(argc, argv);
     // Destroyed right before the application, after the window and every service below.
     const orvane::SharedInstanceRelease sharedInstances;
