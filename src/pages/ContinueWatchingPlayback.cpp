@@ -56,8 +56,6 @@ void ContinueWatchingPlayback::playMedia(const ORVXMediaModel& media)
     if (pending_.contains(*media.id))
         return;
     pending_.insert(*media.id);
-    // The player's library readies while the server answers.
-    MobileVideoPlayerHelper::shared().prepareForPlayback();
 
     // The answer comes on the facade's thread; everything after it happens on ours.
     facade->playback(*media.id, [self = QPointer(this), media](std::optional<ORVXEmbyPlaybackModel> answer) {
