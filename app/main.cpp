@@ -8,6 +8,7 @@
 #include "SharedInstanceRelease.h"
 #include "SignalQuitter.h"
 #include "StoreFailureNotice.h"
+#include "TextureAtlas.h"
 #include "WindowColorScheme.h"
 
 #include "core/database/DataManager.h"
@@ -15,7 +16,6 @@
 #include "core/platform/UiLanguage.h"
 #include "core/storage/UserDefaults.h"
 #include "drives/ORVXDriveHelper.h"
-#include "engine/MPVLibrary.h"
 #include "model/SiteManager.h"
 #include "peer/BonjourServiceViewModel.h"
 #include "peer/DnsSdServiceDiscovery.h"
@@ -28,7 +28,6 @@
 #include "shell/RouteDestinations.h"
 
 #include <QGuiApplication>
-#include <QTimer>
 
 #include <chrono>
 #include <clocale>
@@ -37,6 +36,7 @@ int main(int argc, char* argv[])
 {
     // Before any thread starts: decoded artwork must not leave freed megabytes resident.
     orvane::keepLargeBuffersOffTheHeap();
+    orvane::limitTextureAtlasHeight();
     QGuiApplication app(argc, argv);
     // Destroyed right before the application, after the window and every service below.
     const orvane::SharedInstanceRelease sharedInstances;
@@ -94,11 +94,8 @@ int main(int argc, char* argv[])
     // Drive sign-in redirects, from the command line or a second start, go to the drive helper.
     orvane::DriveLinkHandler::installShared(orvane::ORVXDriveHelper::shared());
     desktop.start(window.window());
-    // The player's library loads while the viewer looks at the first screen, not at start-up
-    // and not when the first video is chosen.
-    QTimer::singleShot(std::chrono::seconds(3), &orvane::preloadLibmpv);
-    // By then the first screen's rows and pictures are in, on a loaded machine too, and the
-    // player's library is loaded: what start-up freed on the way goes back to the system.
+    // By then the first screen's rows and pictures are in, on a loaded machine too: what
+    // start-up freed on the way goes back to the system.
     orvane::returnFreedMemory(std::chrono::seconds(20));
     return QGuiApplication::exec();
 }

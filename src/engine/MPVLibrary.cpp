@@ -25,6 +25,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 // The file name carries the client API's major version, the one the headers describe.
 static_assert(MPV_CLIENT_API_VERSION >> 16 == 2, "update the libmpv file name below");
@@ -79,7 +80,9 @@ auto realFunction(const char* name)
 
 void orvane::preloadLibmpv()
 {
-    QThreadPool::globalInstance()->start([] { libmpvHandle(); });
+    // Asked for each time a play may be near: one task on the pool is enough.
+    static std::once_flag started;
+    std::call_once(started, [] { QThreadPool::globalInstance()->start([] { libmpvHandle(); }); });
 }
 
 extern "C" {

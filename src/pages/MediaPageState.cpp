@@ -197,6 +197,12 @@ void MediaPageState::takeStoredProgress(const QString& itemId)
     Q_EMIT itemChanged();
 }
 
+void MediaPageState::appeared()
+{
+    MobileVideoPlayerHelper::shared().prepareForPlayback();
+    loadIfNeeded();
+}
+
 QCoro::Task<> MediaPageState::loadIfNeeded()
 {
     // A page loaded once does not load again when it reappears.

@@ -128,8 +128,9 @@ public:
     Q_INVOKABLE void openMedia(const orvane::MediaItem& media);
     void selectTab(int tabIdx);
 
-    // What the page's view starts without waiting.
-    Q_INVOKABLE void appeared() { loadIfNeeded(); }
+    // What the page's view starts without waiting: its data, and the player's readiness (the
+    // play button is a press away).
+    Q_INVOKABLE void appeared();
     Q_INVOKABLE void refreshPressed() { refresh(); }
     Q_INVOKABLE void favoritePressed() { toggleFavorite(); }
     // The large backdrop has loaded from `source`: its copy in the image loader's cache is

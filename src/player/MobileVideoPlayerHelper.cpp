@@ -66,6 +66,7 @@ void MobileVideoPlayerHelper::launchMedia(const ORVXMediaModel& media, const QVa
     if (pending_.contains(mediaId))
         return;
     pending_.insert(mediaId);
+    prepareForPlayback();
 
     // The answer comes on the facade's thread: the source is chosen there, the rest happens
     // back on the GUI thread.
@@ -106,6 +107,7 @@ void MobileVideoPlayerHelper::openVideoURL(const QString& url, const PlayLaunchO
     // Headers carry a drive's credentials, which must never leave for another box.
     if (options.headers.isEmpty() && !options.fromPeer && handOff(url))
         return;
+    prepareForPlayback();
     // A media-server item resumes where it was left, whichever page launched it.
     const PlayerPageArgs::Source source = trackingSource(ref);
     push(PlayerPageArgs(url, source, source && source->media ? resumePoint(*source->media) : std::nullopt,

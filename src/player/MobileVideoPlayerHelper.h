@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <optional>
 
 class QJSEngine;
@@ -61,6 +62,17 @@ public:
     // point.
     Q_INVOKABLE void openVideoAt(const QVariant& media, double seconds);
 
+    // What readies playback ahead of the first player page (the app opens the player's
+    // library on the pool); nothing until set.
+    void setPlaybackWarmUp(std::function<void()> warmUp) { warmUp_ = std::move(warmUp); }
+    // Called where a play is likely soon (a detail page shown, a play asked for), so the
+    // player page does not wait for what the warm-up readies. Cheap when it is done already.
+    void prepareForPlayback() const
+    {
+        if (warmUp_)
+            warmUp_();
+    }
+
     // The player page tells when the server has taken an item's stop report: the pages that
     // show the item's progress read it again.
     void announcePlaybackReported(const QString& itemId) { Q_EMIT playbackReported(itemId); }
@@ -99,6 +111,7 @@ private:
     TVPlaybackPositionManager& positions_;
     // Items whose playback information is awaited.
     QSet<QString> pending_;
+    std::function<void()> warmUp_;
 };
 
 } // namespace orvane

@@ -20,6 +20,7 @@
 #include <QQmlEngine>
 
 #include <chrono>
+#include <functional>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -319,6 +320,50 @@ TEST(PlayLauncher, HandsOffToAReadyPairedPeer)
                 EXPECT_EQ(fixture.navigator->playerPages()[0].startPosition(), 30);
             }
         }
+    }
+}
+
+// The player's library is readied as soon as a play is asked for, while the server is still
+// answering, and only for a play that will open the player here.
+TEST(PlayLauncher, ThePlayerIsReadiedOnlyForAPlayThatOpensHere)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(LaunchFixture&)> ask;
+        int warmUps;
+    };
+    const Case cases[] = {
+        {"an item, before its answer", [](LaunchFixture& f) { f.helper.openVideo(film()); }, 1},
+        {"an item asked twice while its answer is awaited",
+         [](LaunchFixture& f) {
+             f.helper.openVideo(film());
+             f.helper.openVideo(film());
+         },
+         1},
+        {"a network stream", [](LaunchFixture& f) { f.helper.openVideoURL("http://cdn.example/a.mkv"); }, 1},
+        {"an item without id", [](LaunchFixture& f) { f.helper.openVideo(film(std::nullopt)); }, 0},
+        {"a local file, refused", [](LaunchFixture& f) { f.helper.openVideoURL("file:///tmp/a.mkv"); }, 0},
+        {"a stream handed to the paired peer",
+         [](LaunchFixture& f) {
+             f.settings.setPlayNearbyFirst(true);
+             f.helper.openVideoURL("http://cdn.example/a.mkv");
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LaunchFixture fixture;
+        HeldAnswer answer(Response::json(playbackAnswer(R"([{"Id": "s1", "DirectStreamUrl": "/v.mkv"}])")));
+        fixture.server.on("POST", playbackPath, answer.handler());
+        int warmUps = 0;
+        fixture.helper.setPlaybackWarmUp([&warmUps] { ++warmUps; });
+
+        c.ask(fixture);
+        EXPECT_EQ(warmUps, c.warmUps);
+        answer.release();
+        EXPECT_TRUE(waitUntil([&] { return !fixture.helper.isLaunching("m1"); }, std::chrono::seconds(30)));
+        EXPECT_EQ(warmUps, c.warmUps);
     }
 }
 
