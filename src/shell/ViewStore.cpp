@@ -513,6 +513,8 @@ void ViewStore::resetPageData()
     historyPageData_->setMedias({});
     sitePageDataLoaded_ = false;
     settingPageDataLoaded_ = false;
+    // It may hold a list the erased store had.
+    albumReadAhead_.reset();
 }
 
 QCoro::Task<> refreshAllPageData()

@@ -121,7 +121,7 @@ public:
     // Starts reading the album's stored list on the pool for its next fetchAlbumMedias: a
     // viewer resting on an album's way in is likely to open it, and the page then shows the
     // list without waiting for the read. One album at a time: reading another album ahead,
-    // or storing the server's answer for this one, lets the earlier read go.
+    // storing the server's answer for this one, or resetPageData lets the earlier read go.
     Q_INVOKABLE void readAlbumAhead(const QString& albumId);
     // Lets go of the list read ahead for that album, if any (the viewer moved on).
     Q_INVOKABLE void forgetAlbumReadAhead(const QString& albumId);
