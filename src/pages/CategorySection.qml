@@ -83,6 +83,15 @@ FocusScope {
                 }
             }
 
+            // A viewer who rests on the button is likely to open the library: its stored list
+            // is read meanwhile, so the album page need not wait for it. Passing over the
+            // button on the way up the page reads nothing.
+            Timer {
+                interval: 250
+                running: headerButton.activeFocus
+                onTriggered: HomePageSupport.readAlbumAhead(libraryRow.album)
+            }
+
             TVButton {
                 id: headerButton
 
@@ -91,6 +100,7 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 Accessible.name: libraryRow.title
                 onClicked: libraryRow.openAlbum()
+                onActiveFocusChanged: if (!activeFocus) HomePageSupport.forgetAlbumReadAhead(libraryRow.album)
                 KeyNavigation.down: stripLoader
                 contentItem: SymbolImage {
                     name: "chevron.right"

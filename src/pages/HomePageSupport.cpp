@@ -54,6 +54,18 @@ QVariant HomePageSupport::albumRoute(const QVariant& album)
     return QVariant::fromValue(AlbumPageArgs(album.value<ORVXAlbumModel>()));
 }
 
+void HomePageSupport::readAlbumAhead(const QVariant& album)
+{
+    if (const std::optional<QString> id = album.value<ORVXAlbumModel>().id)
+        ViewStore::shared().readAlbumAhead(*id);
+}
+
+void HomePageSupport::forgetAlbumReadAhead(const QVariant& album)
+{
+    if (const std::optional<QString> id = album.value<ORVXAlbumModel>().id)
+        ViewStore::shared().forgetAlbumReadAhead(*id);
+}
+
 void HomePageSupport::refreshAllPageData()
 {
     orvane::refreshAllPageData();

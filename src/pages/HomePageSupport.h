@@ -35,6 +35,10 @@ public:
     // The header button of a library row: the album page for the library (an
     // ORVXAlbumModel as a row's "album" role holds it).
     Q_INVOKABLE static QVariant albumRoute(const QVariant& album);
+    // The header button held the remote a moment, or let it go: the library's stored list is
+    // read ahead for its album page, or that read let go (the shared store's).
+    Q_INVOKABLE static void readAlbumAhead(const QVariant& album);
+    Q_INVOKABLE static void forgetAlbumReadAhead(const QVariant& album);
 
     // Loads home, favourites and history again; returns at once.
     Q_INVOKABLE static void refreshAllPageData();

@@ -377,6 +377,33 @@ QString ViewStore::albumKey(const QString& albumId) const
     return siteManager_.currentSiteIdText() + QStringLiteral("/album/") + albumId;
 }
 
+// A stored album list being read, or read, ahead of its page: the key names the site too.
+struct ViewStore::AlbumReadAhead
+{
+    QString key;
+    QFuture<std::shared_ptr<const AlbumCacheEntry>> entry;
+};
+
+void ViewStore::readAlbumAhead(const QString& albumId)
+{
+    const QString key = albumKey(albumId);
+    if (albumReadAhead_ && albumReadAhead_->key == key)
+        return;
+    const std::shared_ptr<KVStorage> storage = BeanContainer::shared().getBean<KVStorage>();
+    if (!storage || !currentFacade()) {
+        albumReadAhead_.reset();
+        return;
+    }
+    albumReadAhead_ = std::make_shared<AlbumReadAhead>(
+        AlbumReadAhead{key, readObjectInBackground<AlbumCacheEntry>(storage, key)});
+}
+
+void ViewStore::forgetAlbumReadAhead(const QString& albumId)
+{
+    if (albumReadAhead_ && albumReadAhead_->key == albumKey(albumId))
+        albumReadAhead_.reset();
+}
+
 QCoro::Task<ViewStore::AlbumMedias> ViewStore::fetchAlbumMedias(QString albumId, bool refresh)
 {
     const std::shared_ptr<IApiCompat> facade = currentFacade();
@@ -384,10 +411,14 @@ QCoro::Task<ViewStore::AlbumMedias> ViewStore::fetchAlbumMedias(QString albumId,
         co_return AlbumMedias{};
     const QString key = albumKey(albumId);
     const std::shared_ptr<KVStorage> storage = BeanContainer::shared().getBean<KVStorage>();
+    // A read ahead serves one fetch of its album; a refresh only lets it go.
+    const std::shared_ptr<AlbumReadAhead> readAhead =
+        albumReadAhead_ && albumReadAhead_->key == key ? std::exchange(albumReadAhead_, nullptr) : nullptr;
     if (!refresh && storage) {
         // Read and decoded off the GUI thread: album lists run to megabytes.
-        const std::shared_ptr<const AlbumCacheEntry> cached =
-            co_await getObjectInBackground<AlbumCacheEntry>(storage, key);
+        QFuture<std::shared_ptr<const AlbumCacheEntry>> reading =
+            readAhead ? readAhead->entry : readObjectInBackground<AlbumCacheEntry>(storage, key);
+        const std::shared_ptr<const AlbumCacheEntry> cached = co_await reading;
         // An empty stored list counts as a miss, so one failed load does not empty the
         // album for good.
         if (cached && cached->items && !cached->items->isEmpty())
@@ -397,8 +428,11 @@ QCoro::Task<ViewStore::AlbumMedias> ViewStore::fetchAlbumMedias(QString albumId,
         facade->allMedias({{QStringLiteral("ParentId"), albumId}},
                           [done = std::move(done)](MediaList answer) { done(std::move(answer)); });
     });
-    if (storage && items && !items->isEmpty())
+    if (storage && items && !items->isEmpty()) {
         storage->setObject(KVObject(AlbumCacheEntry{.items = items}), key);
+        if (albumReadAhead_ && albumReadAhead_->key == key)
+            albumReadAhead_.reset();
+    }
     co_return AlbumMedias{items, false};
 }
 
@@ -479,6 +513,8 @@ void ViewStore::resetPageData()
     historyPageData_->setMedias({});
     sitePageDataLoaded_ = false;
     settingPageDataLoaded_ = false;
+    // It may hold a list the erased store had.
+    albumReadAhead_.reset();
 }
 
 QCoro::Task<> refreshAllPageData()

@@ -118,6 +118,13 @@ public:
     // The album's items from the key-value cache unless `refresh`, else (or on a miss) from
     // the server, storing a non-empty answer. Nothing without a facade or an answer.
     QCoro::Task<AlbumMedias> fetchAlbumMedias(QString albumId, bool refresh);
+    // Starts reading the album's stored list on the pool for its next fetchAlbumMedias: a
+    // viewer resting on an album's way in is likely to open it, and the page then shows the
+    // list without waiting for the read. One album at a time: reading another album ahead,
+    // storing the server's answer for this one, or resetPageData lets the earlier read go.
+    Q_INVOKABLE void readAlbumAhead(const QString& albumId);
+    // Lets go of the list read ahead for that album, if any (the viewer moved on).
+    Q_INVOKABLE void forgetAlbumReadAhead(const QString& albumId);
     QCoro::Task<std::optional<QList<ORVXMediaModel>>> fetchMedias(IApiCompat::Dictionary query);
     // The favourite state the server reports.
     QCoro::Task<std::optional<bool>> markFavorite(QString id, bool favorite);
@@ -146,6 +153,7 @@ private:
         quint64 epoch = 0;
     };
     struct RunningLoad;
+    struct AlbumReadAhead;
 
     Ticket ticket();
     bool isCurrent(const Ticket& ticket);
@@ -178,6 +186,7 @@ private:
     QString epochSite_;
     quint64 siteEpoch_ = 0;
     std::shared_ptr<RunningLoad> runningLoad_;
+    std::shared_ptr<AlbumReadAhead> albumReadAhead_;
 };
 
 // Reloads home, favourites and history: what the current-site subscription and the home

@@ -159,6 +159,43 @@ TEST_F(AlbumCacheTest, AStoredListIsAnsweredWithoutARequestAndRefreshReplacesIt)
     EXPECT_EQ(stored(key), (QStringList{"n1", "n2"}));
 }
 
+// A list read ahead (the viewer resting on the library's header) serves only the next open
+// of its own album, and never after the server's newer list was stored.
+TEST_F(AlbumCacheTest, AListReadAheadServesOnlyTheNextOpenOfItsAlbum)
+{
+    QString siteId;
+    auto facade = addSite(server, &siteId);
+    facade->lists.insert("allMedias:L1", medias({"n1", "n2"}));
+    storage->setObject(KVObject(CacheStorage::MediaRecord{.items = medias({"o1"})}), siteId + "/album/L1");
+    storage->setObject(KVObject(CacheStorage::MediaRecord{.items = medias({"x"})}), siteId + "/album/L2");
+    ViewStore& viewStore = makeStore();
+    const auto openedIds = [&](const QString& album, bool refresh) {
+        const auto opened = runTask(viewStore.fetchAlbumMedias(album, refresh));
+        EXPECT_TRUE(opened.value && opened.value->items);
+        return opened.value && opened.value->items ? idsOf(*opened.value->items) : QStringList();
+    };
+
+    // Another album's read ahead is not this one's list.
+    viewStore.readAlbumAhead("L2");
+    EXPECT_EQ(openedIds("L1", false), QStringList{"o1"});
+    viewStore.readAlbumAhead("L1");
+    EXPECT_EQ(openedIds("L1", false), QStringList{"o1"});
+    EXPECT_FALSE(facade->asked("allMedias:L1"));
+
+    // Read ahead, then refreshed from the server before the next open: that open shows the
+    // server's list, not the one read ahead.
+    viewStore.readAlbumAhead("L1");
+    EXPECT_EQ(openedIds("L1", true), (QStringList{"n1", "n2"}));
+    storage->waitForWrites();
+    EXPECT_EQ(openedIds("L1", false), (QStringList{"n1", "n2"}));
+
+    // The other album opens with its own list; a read let go is read again.
+    EXPECT_EQ(openedIds("L2", false), QStringList{"x"});
+    viewStore.readAlbumAhead("L1");
+    viewStore.forgetAlbumReadAhead("L1");
+    EXPECT_EQ(openedIds("L1", false), (QStringList{"n1", "n2"}));
+}
+
 TEST_F(AlbumCacheTest, AnEmptyListIsNeverStoredAndAStoredOneIsAMiss)
 {
     QString siteId;

@@ -88,19 +88,33 @@ public:
 ORV_BEAN_PROXY(KVStorage, KVStorageProxy)
 
 // getObject() on a worker thread of the global pool, for values that take long to read
-// (album lists run to megabytes). Await it from a thread with an event loop.
+// (album lists run to megabytes): a future that can be kept and awaited later.
+template <class T>
+QFuture<std::shared_ptr<const T>> readObjectInBackground(std::shared_ptr<KVStorage> storage, QString key)
+{
+    auto promise = std::make_shared<QPromise<std::shared_ptr<const T>>>();
+    QFuture<std::shared_ptr<const T>> future = promise->future();
+    promise->start();
+    if (!storage) {
+        promise->addResult(std::shared_ptr<const T>());
+        promise->finish();
+        return future;
+    }
+    QThreadPool::globalInstance()->start([storage, key, promise] {
+        promise->addResult(storage->getObjectOfClass(KVClass::of<T>(), key).template share<T>());
+        promise->finish();
+    });
+    return future;
+}
+
+// The same, awaited. Await it from a thread with an event loop.
 template <class T>
 QCoro::Task<std::shared_ptr<const T>> getObjectInBackground(std::shared_ptr<KVStorage> storage, QString key)
 {
     if (!storage)
         co_return std::shared_ptr<const T>();
-    auto promise = std::make_shared<QPromise<std::shared_ptr<const T>>>();
-    QFuture<std::shared_ptr<const T>> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([storage, key, promise] {
-        promise->addResult(storage->getObjectOfClass(KVClass::of<T>(), key).template share<T>());
-        promise->finish();
-    });
+    // Named, not a temporary of the co_await expression: GCC 12 destroys such temporaries twice.
+    QFuture<std::shared_ptr<const T>> future = readObjectInBackground<T>(std::move(storage), std::move(key));
     co_return co_await future;
 }
 
