@@ -132,10 +132,15 @@ measure() {
     sleep "$window"
     kill -0 "$pid" 2>/dev/null || { cat "$work/player.log" >&2; echo "playback_bench: $1 ended early" >&2; exit 1; }
     [[ -z ${ORVANE_BENCH_SMAPS:-} ]] || cp "/proc/$pid/smaps" "$ORVANE_BENCH_SMAPS/$smaps_name.smaps"
-    echo "$(awk -v a="$start" -v b="$(cpu_seconds "$pid")" 'BEGIN { printf "%.2f", b - a }')" \
-        "$(status_mib "$pid" VmHWM)" "$(status_mib "$pid" VmRSS)" "$(($(frames_drawn "$socket") - first))"
+    local result
+    result="$(awk -v a="$start" -v b="$(cpu_seconds "$pid")" 'BEGIN { printf "%.2f", b - a }') \
+$(status_mib "$pid" VmHWM) $(status_mib "$pid" VmRSS) $(($(frames_drawn "$socket") - first))"
+    # Printed only once the player has gone: the caller reads this line from a process
+    # substitution and starts the next player as soon as it has it, and a new app started
+    # while the last one is still shutting down finds it holding the single-instance socket.
     kill "$pid"
     wait "$pid" 2>/dev/null || true
+    echo "$result"
 }
 
 play_orvane() { QSG_RENDER_TIMING=1 measure orvane "$build/app/orvane" "$link"; }
