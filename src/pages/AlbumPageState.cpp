@@ -1,12 +1,12 @@
 #include "pages/AlbumPageState.h"
 
+#include "core/platform/FreedMemory.h"
 #include "pages/HomePageSupport.h"
 #include "settings/AppearancesSettings.h"
 #include "shell/MediaItem.h"
 #include "shell/ViewStore.h"
 
 #include <QCoro/QCoroFuture>
-#include <QThreadPool>
 #include <QUuid>
 #include <QVariantMap>
 #include <QtConcurrent/QtConcurrentRun>
@@ -24,13 +24,6 @@ struct AlbumSortResult
     std::shared_ptr<const SortKeys> keys;
     std::vector<qsizetype> order;
 };
-
-// Freeing ten thousand records takes milliseconds; the last reference goes on the pool.
-template <class T>
-void releaseOnPool(T value)
-{
-    QThreadPool::globalInstance()->start([held = std::move(value)] {});
-}
 
 bool albumAnswerIsEmpty(const std::optional<QList<ORVXMediaModel>>& answer)
 {

@@ -1,6 +1,7 @@
 #include "shell/ViewStore.h"
 
 #include "core/database/CacheManager.h"
+#include "core/platform/FreedMemory.h"
 #include "core/registry/BeanContainer.h"
 #include "core/storage/KVStorage.h"
 #include "model/CacheDataModel.h"
@@ -389,19 +390,24 @@ void ViewStore::readAlbumAhead(const QString& albumId)
     const QString key = albumKey(albumId);
     if (albumReadAhead_ && albumReadAhead_->key == key)
         return;
+    dropAlbumReadAhead();
     const std::shared_ptr<KVStorage> storage = BeanContainer::shared().getBean<KVStorage>();
-    if (!storage || !currentFacade()) {
-        albumReadAhead_.reset();
+    if (!storage || !currentFacade())
         return;
-    }
     albumReadAhead_ = std::make_shared<AlbumReadAhead>(
         AlbumReadAhead{key, readObjectInBackground<AlbumCacheEntry>(storage, key)});
 }
 
 void ViewStore::forgetAlbumReadAhead(const QString& albumId)
 {
-    if (albumReadAhead_ && albumReadAhead_->key == albumKey(albumId))
-        albumReadAhead_.reset();
+    dropAlbumReadAhead(albumKey(albumId));
+}
+
+void ViewStore::dropAlbumReadAhead(const QString& key)
+{
+    // The list read may run to thousands of records: freed on the pool, not in the key's frame.
+    if (albumReadAhead_ && (key.isEmpty() || albumReadAhead_->key == key))
+        releaseOnPool(std::exchange(albumReadAhead_, nullptr));
 }
 
 QCoro::Task<ViewStore::AlbumMedias> ViewStore::fetchAlbumMedias(QString albumId, bool refresh)
@@ -412,6 +418,8 @@ QCoro::Task<ViewStore::AlbumMedias> ViewStore::fetchAlbumMedias(QString albumId,
     const QString key = albumKey(albumId);
     const std::shared_ptr<KVStorage> storage = BeanContainer::shared().getBean<KVStorage>();
     // A read ahead serves one fetch of its album; a refresh only lets it go.
+    if (refresh)
+        dropAlbumReadAhead(key);
     const std::shared_ptr<AlbumReadAhead> readAhead =
         albumReadAhead_ && albumReadAhead_->key == key ? std::exchange(albumReadAhead_, nullptr) : nullptr;
     if (!refresh && storage) {
@@ -430,8 +438,7 @@ QCoro::Task<ViewStore::AlbumMedias> ViewStore::fetchAlbumMedias(QString albumId,
     });
     if (storage && items && !items->isEmpty()) {
         storage->setObject(KVObject(AlbumCacheEntry{.items = items}), key);
-        if (albumReadAhead_ && albumReadAhead_->key == key)
-            albumReadAhead_.reset();
+        dropAlbumReadAhead(key);
     }
     co_return AlbumMedias{items, false};
 }
@@ -514,7 +521,7 @@ void ViewStore::resetPageData()
     sitePageDataLoaded_ = false;
     settingPageDataLoaded_ = false;
     // It may hold a list the erased store had.
-    albumReadAhead_.reset();
+    dropAlbumReadAhead();
 }
 
 QCoro::Task<> refreshAllPageData()

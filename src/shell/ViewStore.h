@@ -157,6 +157,8 @@ private:
 
     Ticket ticket();
     bool isCurrent(const Ticket& ticket);
+    // Lets go of the list read ahead: any, or only the one of `key`.
+    void dropAlbumReadAhead(const QString& key = {});
     void restoreHomeCache();
     QCoro::Task<> runPageDataLoads();
     QCoro::Task<QList<QList<ORVXMediaModel>>> collectLatestMedias(std::shared_ptr<IApiCompat> facade,

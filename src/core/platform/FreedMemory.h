@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QThreadPool>
+
 #include <chrono>
 
 namespace orvane {
@@ -13,5 +15,13 @@ namespace orvane {
 // use stay resident. Measured on the home page at rest this holds little (1-2 MiB); while a
 // film plays, once its first frames are decoded, 5-9 MiB.
 void returnFreedMemory(std::chrono::milliseconds after = {});
+
+// Lets go of `value` on a worker thread: freeing ten thousand records takes milliseconds, more
+// than the GUI thread has to spare in a frame, so the last reference to a large list goes there.
+template <class T>
+void releaseOnPool(T value)
+{
+    QThreadPool::globalInstance()->start([held = std::move(value)] {});
+}
 
 } // namespace orvane
