@@ -139,8 +139,15 @@ QCoro::Task<> AlbumPageState::loadItems(bool refresh)
 
 QCoro::Task<> AlbumPageState::loadIfEmpty()
 {
-    if (allItems_.isEmpty())
-        co_await loadItems(false);
+    // The page can come on screen twice while it is being made and shown; the load already
+    // out serves both, so the server is asked for the album once.
+    if (!allItems_.isEmpty() || appearanceLoadOut_)
+        co_return;
+    const QPointer<AlbumPageState> self(this);
+    appearanceLoadOut_ = true;
+    co_await loadItems(false);
+    if (self)
+        appearanceLoadOut_ = false;
 }
 
 QCoro::Task<> AlbumPageState::selectSort(SortType primary, SortType reverse)

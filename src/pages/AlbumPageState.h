@@ -105,6 +105,7 @@ private:
     quint64 sortGeneration_ = 0;
     SortType sortType_ = SortType::name;
     bool isLoading_ = true;
+    bool appearanceLoadOut_ = false;
     // The namespace of this page's card transitions.
     const QString ns_;
 };

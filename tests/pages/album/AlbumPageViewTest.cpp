@@ -314,6 +314,10 @@ TEST_F(AlbumPageViewTest, LoadingShowsTheAnimationAndNothingToShowLeavesAnEmptyG
     facade->hold("allMedias:L1");
     auto stage = open(albumArgs("L1"));
     AlbumPageState* state = stateOf(*stage);
+    // Coming on screen again while the list loads asks the server nothing more.
+    state->appeared();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(facade->calls().count("allMedias:L1"), 1);
     QObject* overlay = stage->child("pageLoadingOverlay");
     ASSERT_NE(overlay, nullptr);
     EXPECT_TRUE(overlay->property("active").toBool());
