@@ -1,12 +1,15 @@
 import QtQuick
 import Orvane.Components
+import Orvane.Shell
 
 // A full-bleed backdrop: the picture fills the view (cropped, never stretched out of shape)
 // and fades in over 0.6 s when the view appears; a new picture replaces the old one once it
 // has loaded, so a change never flashes empty. On the TV the picture is not masked. With a
 // `radius` the pictures' corners are rounded in their own geometry (RoundedPicture), which
 // costs what the plain pictures cost; the software scene graph draws them square.
-// Only http(s) and the app's own pictures are loaded.
+// Only http(s) and the app's own pictures are loaded. While the player covers the tabs (the
+// tab bar hidden then), a hidden view lets its picture go, as the pages' artwork does: a
+// backdrop is a screen's worth of decoded picture and texture.
 Item {
     id: view
 
@@ -18,6 +21,7 @@ Item {
     readonly property alias status: front.status
     // The last source that finished loading, drawn behind the one that is loading.
     property url lastReady
+    readonly property bool held: visible || TabViewModel.ui.visible
 
     function accepted(url) {
         const text = url.toString()
@@ -54,8 +58,8 @@ Item {
                             Math.ceil(view.height * Screen.devicePixelRatio))
         // Nothing is asked for before the size is known: sourceSize 0 would decode the
         // picture at full size first.
-        source: view.width > 0 && view.height > 0 ? view.accepted(view.image) : ""
-        onSourceChanged: back.source = view.lastReady
+        source: view.held && view.width > 0 && view.height > 0 ? view.accepted(view.image) : ""
+        onSourceChanged: back.source = view.held ? view.lastReady : ""
         // Once the new picture shows, the old one is let go (its decoded copy and texture,
         // a screen's worth each); the next change takes the current one from the cache.
         onStatusChanged: {

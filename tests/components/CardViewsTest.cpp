@@ -283,8 +283,9 @@ Item {
     }
 }
 
-// Under the player (the tab bar hidden then) the pictures of a hidden page are let go; shown
-// again they come back at once, without fading in a second time, a card keeping its shape.
+// Under the player (the tab bar hidden then) the pictures of a hidden page are let go, the
+// carousel's backdrop with them; shown again they come back at once, without fading in a
+// second time, a card keeping its shape.
 TEST_F(MediaCardTest, PicturesOfAPageHiddenUnderThePlayerAreLetGoAndComeBackWithoutFading)
 {
     QuickStage stage(R"(
@@ -295,6 +296,7 @@ Item {
         width: 1920; height: 1080
         ArtworkImage { objectName: "artwork"; width: 200; height: 300 }
         CardArtwork { objectName: "card"; x: 300; width: 200; height: 300 }
+        PlainChangeView { objectName: "backdrop"; x: 600; width: 400; height: 225 }
     }
 }
 )",
@@ -308,10 +310,12 @@ Item {
     } barShownAgain{bar};
     QQuickItem* page = stage.child("page");
     QQuickItem* card = stage.child("card");
+    QQuickItem* backdrop = stage.child("backdrop");
     const QList<QQuickItem*> images = {find(stage.child("artwork"), "artworkImage"),
-                                       find(card, "artworkImage")};
+                                       find(card, "artworkImage"), find(backdrop, "backdropImage")};
     for (const char* name : {"artwork", "card"})
         stage.child(name)->setProperty("source", poster());
+    backdrop->setProperty("image", QUrl(poster()));
     const auto shown = [](QQuickItem* image) {
         return read(image, "status").toInt() == 1 && read(image, "opacity").toReal() == 1;
     };
@@ -339,6 +343,8 @@ Item {
         }
         EXPECT_DOUBLE_EQ(read(card, "pictureAspect").toReal(), 1.5)
             << c.where << ": the card keeps its shape";
+        // The picture behind a change must not take up what the backdrop let go.
+        EXPECT_TRUE(read(find(backdrop, "previousImage"), "source").toUrl().isEmpty()) << c.where;
     }
 
     bar.setVisibleValue(true);
