@@ -28,13 +28,14 @@
 #include "shell/RouteDestinations.h"
 
 #include <QGuiApplication>
-#include <QTimer>
 
 #include <chrono>
 #include <clocale>
 
 int main(int argc, char* argv[])
 {
+    // Before any thread starts: decoded artwork must not leave freed megabytes resident.
+    orvane::keepLargeBuffersOffTheHeap();
     orvane::limitTextureAtlasHeight();
     QGuiApplication app(argc, argv);
     // Destroyed right before the application, after the window and every service below.
@@ -93,14 +94,8 @@ int main(int argc, char* argv[])
     // Drive sign-in redirects, from the command line or a second start, go to the drive helper.
     orvane::DriveLinkHandler::installShared(orvane::ORVXDriveHelper::shared());
     desktop.start(window.window());
-    // By then the first screen's rows and pictures are in, on a loaded machine too. Until
-    // then the C library's own thresholds let start-up's many short-lived large buffers (the
-    // glyph caches regrown frame by frame, pictures decoded, converted and uploaded) use freed
-    // heap space again instead of each touching fresh pages; from then on decoded artwork must
-    // not leave freed megabytes resident, and what start-up freed goes back to the system.
-    QTimer::singleShot(std::chrono::seconds(20), &app, [] {
-        orvane::keepLargeBuffersOffTheHeap();
-        orvane::returnFreedMemory();
-    });
+    // By then the first screen's rows and pictures are in, on a loaded machine too: what
+    // start-up freed on the way goes back to the system.
+    orvane::returnFreedMemory(std::chrono::seconds(20));
     return QGuiApplication::exec();
 }

@@ -3,8 +3,7 @@
 namespace orvane {
 
 // Makes the C library give every large allocation a mapping of its own, returned to the
-// system when freed, from then on; called once the first screen is in (start-up itself
-// makes and frees many large buffers, which the heaps' reuse spares fresh pages).
+// system when freed, for the whole process; called once at start, before other threads.
 //
 // Artwork loading makes short-lived buffers of several megabytes: the downloaded file and,
 // for formats that cannot be decoded at a reduced size, the full picture before it is scaled
