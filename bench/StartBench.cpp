@@ -305,6 +305,11 @@ int main(int argc, char* argv[])
         "poster: app %.0f ms, bare window %.0f ms\n",
         counted.median("app.first_frame_cpu"), counted.median("picture.first_frame_cpu"),
         counted.median("app.first_poster_cpu"), counted.median("picture.first_poster_cpu"));
+    std::printf(
+        "pages first touched (minor faults) to the first frame: app %.0f, bare window %.0f; to the first "
+        "poster: app %.0f, bare window %.0f\n",
+        counted.median("app.first_frame_faults"), counted.median("picture.first_frame_faults"),
+        counted.median("app.first_poster_faults"), counted.median("picture.first_poster_faults"));
     std::printf("resident at rest: app %.1f MiB (decoded pictures on screen %.1f MiB), bare window %.1f MiB "
                 "(its picture %.2f MiB); frames in 20 s at rest: app %.0f, bare %.0f\n",
                 appResident, decoded, bareResident, counted.median("picture.decoded_mib"),

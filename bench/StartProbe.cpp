@@ -35,6 +35,7 @@
 #include <optional>
 #include <vector>
 
+#include <sys/resource.h>
 #include <time.h>
 
 namespace orvane::bench {
@@ -47,6 +48,16 @@ double processCpuMs()
     timespec used{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
     return double(used.tv_sec) * 1e3 + double(used.tv_nsec) / 1e6;
+}
+
+// Pages the process has touched for the first time so far (minor faults). Each costs a trap
+// and a zeroed page, in a virtual machine many microseconds; unlike the wall clock, the count
+// does not move with the machine's load.
+double pagesFaulted()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_minflt);
 }
 
 double milliseconds(qint64 from, qint64 to)
@@ -185,14 +196,17 @@ private:
         const qint64 now = monotonicNs();
         {
             std::lock_guard lock(framesMutex_);
-            if (frames_.empty())
+            if (frames_.empty()) {
                 firstFrameCpu_ = processCpuMs();
+                firstFrameFaults_ = pagesFaulted();
+            }
             frames_.push_back(now);
         }
         std::lock_guard lock(watchMutex_);
         if (watchedInSync_ && !watchedFrame_) {
             watchedFrame_ = now;
             watchedCpu_ = processCpuMs();
+            watchedFaults_ = pagesFaulted();
             watch_ = nullptr;
         }
     }
@@ -321,6 +335,7 @@ private:
         {
             std::lock_guard lock(framesMutex_);
             write("first_frame_cpu", firstFrameCpu_);
+            write("first_frame_faults", firstFrameFaults_);
         }
         // No window manager under Xvfb gives the window the keyboard.
         window_->requestActivate();
@@ -339,6 +354,7 @@ private:
             {
                 std::lock_guard lock(watchMutex_);
                 write("first_poster_cpu", watchedCpu_);
+                write("first_poster_faults", watchedFaults_);
             }
             write("probe_walk", milliseconds(0, walkNs_));
             stepStart_ = monotonicNs();
@@ -579,6 +595,8 @@ private:
     qint64 watchedFrame_ = 0;
     double firstFrameCpu_ = 0;
     double watchedCpu_ = 0;
+    double firstFrameFaults_ = 0;
+    double watchedFaults_ = 0;
     qint64 walkNs_ = 0;
 };
 
