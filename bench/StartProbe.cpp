@@ -15,7 +15,10 @@
 //   does, then Enter on the card to the detail page and back $ORVANE_PROBE_OPENS times (5 by
 //   default), so a page opened first and opened again are both seen;
 // - "start" (the app): the first frame, the first poster and the pictures on screen settled,
-//   then it quits (for quick interleaved starts under a profiler).
+//   then it quits (for quick interleaved starts under a profiler);
+// - "album" (the app): the home page settled, then straight to the album and Down held in it
+//   as "home" does (for quick rounds of the held Down under a profiler: the held Down's start
+//   and end are written too, as CLOCK_MONOTONIC seconds, the clock of `perf record -k mono`).
 // The program is asked to quit at the end.
 
 #include "BenchClock.h"
@@ -35,6 +38,7 @@
 #include <optional>
 #include <vector>
 
+#include <sys/resource.h>
 #include <time.h>
 
 namespace orvane::bench {
@@ -47,6 +51,14 @@ double processCpuMs()
     timespec used{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
     return double(used.tv_sec) * 1e3 + double(used.tv_nsec) / 1e6;
+}
+
+// Pages the process touched for the first time (each a trip through the kernel).
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 
 double milliseconds(qint64 from, qint64 to)
@@ -346,7 +358,10 @@ private:
                 settle([this] {
                     if (plan_ == QLatin1String("start"))
                         finish();
-                    else if (plan_ == QLatin1String("detail"))
+                    else if (plan_ == QLatin1String("album")) {
+                        pauseCarousel();
+                        openAlbum();
+                    } else if (plan_ == QLatin1String("detail"))
                         glance();
                     else
                         rest();
@@ -532,6 +547,8 @@ private:
     {
         auto presses = std::make_shared<int>(0);
         const qint64 from = monotonicNs();
+        const double cpuFrom = processCpuMs();
+        const long faultsFrom = minorFaults();
         auto timer = new QTimer(this);
         timer->setInterval(heldInterval);
         timer->setTimerType(Qt::PreciseTimer);
@@ -553,7 +570,20 @@ private:
             for (size_t i = 1; i < frames.size(); ++i)
                 gap = std::max(gap, frames[i] - frames[i - 1]);
             write((key + "_fps").constData(), double(frames.size()) / (double(to - from) / 1e9));
+            if (plan_ == QLatin1String("album")) {
+                write((key + "_from_s").constData(), double(from) / 1e9);
+                write((key + "_to_s").constData(), double(to) / 1e9);
+            }
             write((key + "_gap").constData(), milliseconds(0, gap));
+            // Steadier than the frame rate on a loaded machine: what the process spent per frame.
+            if (!frames.empty()) {
+                write((key + "_cpu_per_frame").constData(),
+                      (processCpuMs() - cpuFrom) / double(frames.size()));
+                write((key + "_faults_per_frame").constData(),
+                      double(minorFaults() - faultsFrom) / double(frames.size()));
+            }
+            write((key + "_cpu_per_press").constData(), (processCpuMs() - cpuFrom) / heldPresses);
+            write((key + "_faults_per_press").constData(), double(minorFaults() - faultsFrom) / heldPresses);
             finish();
         });
         timer->start();
