@@ -15,7 +15,10 @@
 //   does, then Enter on the card to the detail page and back $ORVANE_PROBE_OPENS times (5 by
 //   default), so a page opened first and opened again are both seen;
 // - "start" (the app): the first frame, the first poster and the pictures on screen settled,
-//   then it quits (for quick interleaved starts under a profiler).
+//   then it quits (for quick interleaved starts under a profiler);
+// - "album" (the app): the home page settled, then straight to the album and Down held in it
+//   as "home" does (for quick rounds of the held Down under a profiler: the held Down's start
+//   and end are written too, as CLOCK_MONOTONIC seconds, the clock of `perf record -k mono`).
 // The program is asked to quit at the end.
 
 #include "BenchClock.h"
@@ -53,11 +56,11 @@ double processCpuMs()
 // Pages the process has touched for the first time so far (minor faults). Each costs a trap
 // and a zeroed page, in a virtual machine many microseconds; unlike the wall clock, the count
 // does not move with the machine's load.
-double pagesFaulted()
+long minorFaults()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_minflt);
+    return usage.ru_minflt;
 }
 
 double milliseconds(qint64 from, qint64 to)
@@ -198,7 +201,7 @@ private:
             std::lock_guard lock(framesMutex_);
             if (frames_.empty()) {
                 firstFrameCpu_ = processCpuMs();
-                firstFrameFaults_ = pagesFaulted();
+                firstFrameFaults_ = double(minorFaults());
             }
             frames_.push_back(now);
         }
@@ -206,7 +209,7 @@ private:
         if (watchedInSync_ && !watchedFrame_) {
             watchedFrame_ = now;
             watchedCpu_ = processCpuMs();
-            watchedFaults_ = pagesFaulted();
+            watchedFaults_ = double(minorFaults());
             watch_ = nullptr;
         }
     }
@@ -362,7 +365,10 @@ private:
                 settle([this] {
                     if (plan_ == QLatin1String("start"))
                         finish();
-                    else if (plan_ == QLatin1String("detail"))
+                    else if (plan_ == QLatin1String("album")) {
+                        pauseCarousel();
+                        openAlbum();
+                    } else if (plan_ == QLatin1String("detail"))
                         glance();
                     else
                         rest();
@@ -548,6 +554,8 @@ private:
     {
         auto presses = std::make_shared<int>(0);
         const qint64 from = monotonicNs();
+        const double cpuFrom = processCpuMs();
+        const long faultsFrom = minorFaults();
         auto timer = new QTimer(this);
         timer->setInterval(heldInterval);
         timer->setTimerType(Qt::PreciseTimer);
@@ -569,7 +577,20 @@ private:
             for (size_t i = 1; i < frames.size(); ++i)
                 gap = std::max(gap, frames[i] - frames[i - 1]);
             write((key + "_fps").constData(), double(frames.size()) / (double(to - from) / 1e9));
+            if (plan_ == QLatin1String("album")) {
+                write((key + "_from_s").constData(), double(from) / 1e9);
+                write((key + "_to_s").constData(), double(to) / 1e9);
+            }
             write((key + "_gap").constData(), milliseconds(0, gap));
+            // Steadier than the frame rate on a loaded machine: what the process spent per frame.
+            if (!frames.empty()) {
+                write((key + "_cpu_per_frame").constData(),
+                      (processCpuMs() - cpuFrom) / double(frames.size()));
+                write((key + "_faults_per_frame").constData(),
+                      double(minorFaults() - faultsFrom) / double(frames.size()));
+            }
+            write((key + "_cpu_per_press").constData(), (processCpuMs() - cpuFrom) / heldPresses);
+            write((key + "_faults_per_press").constData(), double(minorFaults() - faultsFrom) / heldPresses);
             finish();
         });
         timer->start();
