@@ -5,6 +5,7 @@
 #include "shell/MediaListModel.h"
 #include "shell/PageBackground.h"
 
+#include <QFutureWatcher>
 #include <QJSValue>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -238,12 +239,15 @@ void CarouselController::fetchColor(const QUrl& url)
             colorReady(url, generation, std::nullopt);
             return;
         }
-        // Decoding and averaging stay off the GUI thread.
-        QtConcurrent::run([bytes = reply->readAll()] {
-            return backdropColor(bytes);
-        }).then(this, [this, url, generation](std::optional<QColor> color) {
-            colorReady(url, generation, color);
+        // Decoding and averaging stay off the GUI thread. The answer comes through a watcher,
+        // not QFuture::then(): Qt 6.4 runs a continuation twice when the task finishes while it
+        // is being attached, and the second run, its promise already spent, crashes.
+        auto* watcher = new QFutureWatcher<std::optional<QColor>>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, url, generation] {
+            watcher->deleteLater();
+            colorReady(url, generation, watcher->result());
         });
+        watcher->setFuture(QtConcurrent::run([bytes = reply->readAll()] { return backdropColor(bytes); }));
     });
 }
 

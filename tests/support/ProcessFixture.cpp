@@ -12,7 +12,9 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
@@ -97,6 +99,15 @@ ProcessFixture::ProcessFixture(Launch launch)
     process_.setProcessEnvironment(launch_.environment);
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.setStandardOutputFile(logDir_.filePath("output.log"), QIODevice::Append);
+    // The program ends with this process however it ends. A test that dies of a signal runs
+    // no destructor: its server would live on, holding what it inherited (a death test's
+    // pipe, which keeps the test runner waiting for the end of a test that has ended).
+    process_.setChildProcessModifier([owner = ::getpid()] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // This process may have died between the fork and the line above.
+        if (::getppid() != owner)
+            ::_exit(127);
+    });
     for (int attempt = 0; attempt < 5; ++attempt) {
         if (startOn(freePort()))
             return;

@@ -17,6 +17,9 @@ namespace orvane::test {
 // a port, starts the program and returns once the port accepts TCP connections, retrying
 // with another port when the program quits first (someone else may have taken the port).
 // The destructor stops the program by its PID: SIGTERM, then SIGKILL after a grace period.
+// Should this process die first (a crash runs no destructor), the program gets SIGKILL from
+// the kernel; the thread that makes the fixture must outlive it, as the kernel sends that
+// signal when the thread that started the program ends.
 //
 // Failures throw std::runtime_error, which fails the test with the reason; a program that is
 // not installed is such a failure, never a silent skip.

@@ -1,9 +1,12 @@
 #include "support/ProcessFixture.h"
+#include "support/ThreadsafeDeathTests.h"
+#include "support/Wait.h"
 #include "support_tests/Fetch.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +14,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <string>
+
+#include <unistd.h>
 
 namespace orvane::test {
 namespace {
@@ -63,6 +70,36 @@ TEST(ProcessFixture, Aria2AnswersRpcOnlyWithItsSecret)
 
     aria2.reset();
     EXPECT_FALSE(processExists(pid));
+}
+
+// A test that dies of a signal runs no destructor. Its server goes with it: left running, it
+// held the test's death-test pipe, and the runner waited on a test that had ended until the
+// server was killed by hand.
+TEST(ProcessFixture, TheProgramEndsWithATestThatDies)
+{
+    const ThreadsafeDeathTests style;
+    qint64 server = 0;
+    const auto serverPid = testing::Truly([&server](const std::string& output) {
+        const std::size_t line = output.find("server ");
+        if (line != std::string::npos)
+            std::sscanf(output.c_str() + line, "server %lld", &server);
+        return server > 0;
+    });
+    EXPECT_EXIT(
+        {
+            const auto aria2 = startAria2({}, QDir::homePath());
+            std::fprintf(stderr, "server %lld\n", aria2->pid());
+            std::fflush(stderr);
+            ::kill(::getpid(), SIGKILL);
+        },
+        testing::KilledBySignal(SIGKILL), serverPid);
+    ASSERT_GT(server, 0);
+    // Gone, or dead and not yet reaped by whoever took the orphan in (a zombie has no command
+    // line).
+    const bool ended = waitUntil([&] { return !commandLine(server).contains("aria2c"); });
+    if (!ended)
+        ::kill(pid_t(server), SIGKILL);
+    EXPECT_TRUE(ended) << "aria2c " << server << " outlived the test that started it";
 }
 
 TEST(ProcessFixture, RcloneWebdavRequiresBasicAuthentication)
