@@ -50,8 +50,8 @@ Item {
         asynchronous: true
         cache: true
         fillMode: Image.PreserveAspectCrop
-        sourceSize: Qt.size(Math.ceil(artwork.width * Screen.devicePixelRatio),
-                            Math.ceil(artwork.height * Screen.devicePixelRatio))
+        sourceSize: PictureSize.decodeSize(artwork.source, artwork.width, artwork.height,
+                                           Screen.devicePixelRatio)
         // Nothing is asked for before the size is known: sourceSize 0 would decode the
         // picture at full size first.
         source: artwork.held && artwork.width > 0 && artwork.height > 0

@@ -29,8 +29,7 @@ Item {
     property bool fades: true
     property alias fillMode: image.fillMode
     // The size the picture is decoded at; a side of 0 follows the picture's own aspect.
-    property size decodeSize: Qt.size(Math.ceil(width * Screen.devicePixelRatio),
-                                      Math.ceil(height * Screen.devicePixelRatio))
+    property size decodeSize: PictureSize.decodeSize(source, width, height, Screen.devicePixelRatio)
     readonly property alias status: image.status
     readonly property bool fetches: image.source.toString() !== ""
     // Height over width of the loaded picture; 0 until there is one.

@@ -54,8 +54,7 @@ Item {
         anchors.fill: parent
         asynchronous: true
         fillMode: Image.PreserveAspectCrop
-        sourceSize: Qt.size(Math.ceil(view.width * Screen.devicePixelRatio),
-                            Math.ceil(view.height * Screen.devicePixelRatio))
+        sourceSize: PictureSize.decodeSize(view.image.toString(), view.width, view.height, Screen.devicePixelRatio)
         // Nothing is asked for before the size is known: sourceSize 0 would decode the
         // picture at full size first.
         source: view.held && view.width > 0 && view.height > 0 ? view.accepted(view.image) : ""

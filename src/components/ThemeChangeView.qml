@@ -86,7 +86,7 @@ Item {
                 asynchronous: true
                 clip: true
                 fillMode: Image.PreserveAspectCrop
-                sourceSize: Qt.size(Math.ceil(width * Screen.devicePixelRatio), Math.ceil(height * Screen.devicePixelRatio))
+                sourceSize: PictureSize.decodeSize(view.currentDisplayImage.toString(), width, height, Screen.devicePixelRatio)
                 source: width > 0 && height > 0 ? view.accepted(view.currentDisplayImage) : ""
                 layer.enabled: view.effects
                 layer.effect: OpacityMask {
