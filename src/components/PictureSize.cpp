@@ -18,6 +18,9 @@ int boundOf(const QUrlQuery& query, const QString& key)
     return ok && bound > 0 ? bound : 0;
 }
 
+// How much larger than shown the server's picture may be and still be decoded as it comes.
+constexpr qreal nearlyShown = 1.05;
+
 int pixels(qreal shown, qreal scale)
 {
     return shown > 0 ? static_cast<int>(std::ceil(shown * scale)) : 0;
@@ -29,19 +32,27 @@ QSize pictureDecodeSize(const QString& address, qreal width, qreal height, qreal
 {
     const QSize shown(pixels(width, devicePixelRatio), pixels(height, devicePixelRatio));
     const QUrlQuery query(QUrl(address).query());
-    const int maxWidth = boundOf(query, QStringLiteral("maxWidth"));
-    const int maxHeight = boundOf(query, QStringLiteral("maxHeight"));
-    // Shrunk as a whole, keeping the shown shape, so a picture filling it is never enlarged
-    // beyond what the server sends along either side.
-    qreal scale = 1;
-    if (maxWidth > 0 && shown.width() > maxWidth)
-        scale = std::min(scale, qreal(maxWidth) / shown.width());
-    if (maxHeight > 0 && shown.height() > maxHeight)
-        scale = std::min(scale, qreal(maxHeight) / shown.height());
-    if (scale >= 1)
+    // How many times the shown side fits the box's along each side; 0 where either is free.
+    const auto room = [](int bound, int side) { return bound > 0 && side > 0 ? qreal(bound) / side : 0; };
+    const qreal widthRoom = room(boundOf(query, QStringLiteral("maxWidth")), shown.width());
+    const qreal heightRoom = room(boundOf(query, QStringLiteral("maxHeight")), shown.height());
+    const qreal tighter =
+        std::min(widthRoom > 0 ? widthRoom : heightRoom, heightRoom > 0 ? heightRoom : widthRoom);
+    if (tighter <= 0)
         return shown;
-    return QSize(std::min(shown.width(), pixels(shown.width(), scale)),
-                 std::min(shown.height(), pixels(shown.height(), scale)));
+    // Shown larger than the box: shrunk as a whole, keeping the shown shape, so a picture
+    // filling it is never enlarged beyond what the server sends along either side.
+    if (tighter < 1)
+        return QSize(std::min(shown.width(), pixels(shown.width(), tighter)),
+                     std::min(shown.height(), pixels(shown.height(), tighter)));
+    // Shown within a few per cent of the box: decoded at the box's size along that side (the
+    // other following the picture), so the reader keeps the picture as it came instead of
+    // smooth-scaling a copy by a few per cent, which the scene graph's drawing does anyway.
+    // Posters come at the box's height and show 2 % smaller.
+    if (tighter <= nearlyShown)
+        return tighter == heightRoom ? QSize(0, qRound(shown.height() * heightRoom))
+                                     : QSize(qRound(shown.width() * widthRoom), 0);
+    return shown;
 }
 
 } // namespace orvane
