@@ -31,7 +31,7 @@ int pixels(qreal shown, qreal scale)
 QSize pictureDecodeSize(const QString& address, qreal width, qreal height, qreal devicePixelRatio)
 {
     const QSize shown(pixels(width, devicePixelRatio), pixels(height, devicePixelRatio));
-    const QUrlQuery query(QUrl(address).query());
+    const QUrlQuery query{QUrl(address)};
     // How many times the shown side fits the box's along each side; 0 where either is free.
     const auto room = [](int bound, int side) { return bound > 0 && side > 0 ? qreal(bound) / side : 0; };
     const qreal widthRoom = room(boundOf(query, QStringLiteral("maxWidth")), shown.width());

@@ -122,9 +122,9 @@ public:
     // viewer resting on an album's way in is likely to open it, and the page then shows the
     // list without waiting for the read. One album at a time: reading another album ahead,
     // storing the server's answer for this one, or resetPageData lets the earlier read go.
-    Q_INVOKABLE void readAlbumAhead(const QString& albumId);
+    void readAlbumAhead(const QString& albumId);
     // Lets go of the list read ahead for that album, if any (the viewer moved on).
-    Q_INVOKABLE void forgetAlbumReadAhead(const QString& albumId);
+    void forgetAlbumReadAhead(const QString& albumId);
     QCoro::Task<std::optional<QList<ORVXMediaModel>>> fetchMedias(IApiCompat::Dictionary query);
     // The favourite state the server reports.
     QCoro::Task<std::optional<bool>> markFavorite(QString id, bool favorite);
