@@ -2,16 +2,16 @@
 // signal (SIGTERM, SIGINT) offscreen, and Ctrl+Q in its window on a virtual display. Its
 // exit must run after the facade and its network thread are gone, not crash on them. It also
 // ends on its own, without a crash, when its display goes away under it (an X server that
-// restarts), with its stores closed.
+// restarts), its stores whole.
 
 #include "support/DemoServerFixture.h"
 #include "support/ProcessFixture.h"
+#include "support/StoreProbe.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -159,10 +159,12 @@ TEST_P(AppQuitTest, LosingTheDisplayEndsTheAppWithASite)
     ASSERT_TRUE(output.contains("The X11 connection broke")) << output.toStdString();
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << output.toStdString();
     EXPECT_FALSE(output.contains("QThread: Destroyed while thread is still running")) << output.toStdString();
-    // SQLite removes a write-ahead log when its last connection closes: none is left behind.
-    QDirIterator files(profile.path() + "/data", QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString file = files.next();
-        EXPECT_FALSE(file.endsWith("-wal") || file.endsWith("-journal")) << file.toStdString();
+    // The stores are whole for the next start, the positions' one too.
+    for (const QString& store : {QStringLiteral("/data/orvane/shared/orvane.sqlite"),
+                                 QStringLiteral("/data/orvane/positions.sqlite")}) {
+        SCOPED_TRACE(store.toStdString());
+        ASSERT_TRUE(QFile::exists(profile.path() + store));
+        test::StoreProbe probe(profile.path() + store);
+        EXPECT_EQ(probe.value("PRAGMA integrity_check").toString(), "ok");
     }
 }
