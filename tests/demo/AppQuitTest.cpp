@@ -155,7 +155,7 @@ TEST_P(AppQuitTest, LosingTheDisplayEndsTheAppWithASite)
     ASSERT_TRUE(app.waitForFinished(120'000)) << output.toStdString();
     output += app.readAll();
     // Qt ends the app with a failure status of its own once the connection breaks; a signal
-    // (the abort of a thread object destroyed while its thread ran) is a crash.
+    // (an abort, or a crash in what exit() had destroyed under running threads) is a crash.
     ASSERT_TRUE(output.contains("The X11 connection broke")) << output.toStdString();
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << output.toStdString();
     EXPECT_FALSE(output.contains("QThread: Destroyed while thread is still running")) << output.toStdString();
