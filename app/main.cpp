@@ -1,5 +1,6 @@
 #include "AppWindow.h"
 #include "DesktopEntry.h"
+#include "DisplayLossExit.h"
 #include "IptvWiring.h"
 #include "OrvaneApp.h"
 #include "PageModules.h"
@@ -38,6 +39,8 @@ int main(int argc, char* argv[])
     orvane::keepLargeBuffersOffTheHeap();
     orvane::limitTextureAtlasHeight();
     QGuiApplication app(argc, argv);
+    // A broken display connection ends the app at once, its positions written (see there).
+    orvane::DisplayLossExit::install();
     // Destroyed right before the application, after the window and every service below.
     const orvane::SharedInstanceRelease sharedInstances;
     QGuiApplication::setApplicationName(QStringLiteral("orvane"));

@@ -9,8 +9,16 @@ namespace orvane {
 
 namespace {
 
+struct SessionSlot;
+void stopSessionThread(SessionSlot& s);
+
 struct SessionSlot
 {
+    // A process that ends through exit() (Qt's own end when the display connection breaks)
+    // never destroys the application object, so the routine below has not run: the thread
+    // is stopped here, before the static objects it may still use go.
+    ~SessionSlot() { stopSessionThread(*this); }
+
     QMutex mutex;
     std::shared_ptr<QNetworkAccessManager> session;
     std::unique_ptr<QThread> thread;
@@ -33,17 +41,20 @@ void releaseSession(QNetworkAccessManager* session)
 }
 
 // Runs as the application object goes: the session's own thread lets it go, then stops.
-void stopSessionThread()
+void stopSessionThread(SessionSlot& s)
 {
-    SessionSlot& s = slot();
     std::unique_ptr<QThread> thread;
     std::shared_ptr<QNetworkAccessManager> session;
     {
         QMutexLocker lock(&s.mutex);
+        // Called on the session's own thread (an exit() there) it could neither hand the
+        // session over nor wait for itself: both stay, and go with the process.
+        if (s.thread && s.thread.get() == QThread::currentThread())
+            return;
         thread = std::move(s.thread);
         session = std::move(s.session);
     }
-    if (session && thread) {
+    if (session && thread && thread->isRunning()) {
         // Executors still holding it let it go on their own: after the thread ended.
         QMetaObject::invokeMethod(
             session.get(), [held = std::move(session)]() mutable { held.reset(); },
@@ -72,7 +83,7 @@ std::shared_ptr<QNetworkAccessManager> defaultSession()
             s.thread->setObjectName(QStringLiteral("http"));
             s.thread->start();
             session->moveToThread(s.thread.get());
-            qAddPostRoutine(stopSessionThread);
+            qAddPostRoutine([] { stopSessionThread(slot()); });
         }
         s.session = std::shared_ptr<QNetworkAccessManager>(session, releaseSession);
     }

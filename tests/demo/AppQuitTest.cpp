@@ -1,8 +1,12 @@
 // The real app, signed in to the demo server, quits cleanly however it is asked to: a
 // signal (SIGTERM, SIGINT) offscreen, and Ctrl+Q in its window on a virtual display. Its
-// exit must run after the facade and its network thread are gone, not crash on them.
+// exit must run after the facade and its network thread are gone, not crash on them. It also
+// ends on its own, without a crash, when its display goes away under it (an X server that
+// restarts), its stores whole.
 
 #include "support/DemoServerFixture.h"
+#include "support/ProcessFixture.h"
+#include "support/StoreProbe.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -127,4 +131,40 @@ echo "app exit status $?"
                          ORVANE_BINARY_DIR "/app/orvane"});
     expectCleanExit(app);
     EXPECT_TRUE(output.contains("app exit status 0")) << output.toStdString();
+}
+
+TEST_P(AppQuitTest, LosingTheDisplayEndsTheAppWithASite)
+{
+    // An X server of this test's own, to be ended under the app: its display number is the one
+    // its TCP port stands for, so that the fixture can tell when it listens.
+    test::ProcessFixture display({
+        .program = "Xvfb",
+        .arguments =
+            [](quint16 port) {
+                return QStringList{
+                    ":" + QString::number(port - 6000), "-listen", "tcp", "-screen", "0", "1280x720x24"};
+            },
+        .package = "xvfb",
+    });
+    QProcess app;
+    environment.insert("DISPLAY", ":" + QString::number(display.port() - 6000));
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    startApp(app, QStringLiteral(ORVANE_BINARY_DIR "/app/orvane"), {});
+
+    display.stop();
+    ASSERT_TRUE(app.waitForFinished(120'000)) << output.toStdString();
+    output += app.readAll();
+    // Qt ends the app with a failure status of its own once the connection breaks; a signal
+    // (an abort, or a crash in what exit() had destroyed under running threads) is a crash.
+    ASSERT_TRUE(output.contains("The X11 connection broke")) << output.toStdString();
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_FALSE(output.contains("QThread: Destroyed while thread is still running")) << output.toStdString();
+    // The stores are whole for the next start, the positions' one too.
+    for (const QString& store : {QStringLiteral("/data/orvane/shared/orvane.sqlite"),
+                                 QStringLiteral("/data/orvane/positions.sqlite")}) {
+        SCOPED_TRACE(store.toStdString());
+        ASSERT_TRUE(QFile::exists(profile.path() + store));
+        test::StoreProbe probe(profile.path() + store);
+        EXPECT_EQ(probe.value("PRAGMA integrity_check").toString(), "ok");
+    }
 }
