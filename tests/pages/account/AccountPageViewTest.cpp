@@ -4,6 +4,7 @@
 #include "AccountFakes.h"
 #include "AccountFixture.h"
 
+#include "support/FocusProbe.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
 
@@ -193,6 +194,8 @@ TEST_F(AccountPageView, EnterOnACardMakesItCurrent)
     ASSERT_TRUE(focusIn(current)) << "the focus lands on the current site";
     EXPECT_TRUE(readProperty(current, "isCurrent").toBool());
     EXPECT_TRUE(readProperty(current, "isSelected").toBool());
+    // The card at the grid's corner, grown with its ring, is seen whole.
+    EXPECT_EQ(cutFocusRings(window), "");
     grab("sites");
 
     key(Qt::Key_Return);
