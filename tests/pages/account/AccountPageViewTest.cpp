@@ -239,6 +239,24 @@ TEST_F(AccountPageView, TheCurrentSiteShowsItsServerIsNotReachable)
     ServerReachability::shared().clearNotice();
 }
 
+// Back closes a card's menu and leaves the remote on that card, where the arrows go on.
+TEST_F(AccountPageView, BackFromACardsMenuKeepsTheFocusOnTheCard)
+{
+    const QString first = addAccountSite(QStringLiteral("http://a:8096"), QStringLiteral("A"));
+    show();
+    ASSERT_TRUE(waitUntil([&] { return cards().size() == 1; }));
+    ASSERT_TRUE(focusIn(card(first)));
+    QQuickItem* body = readProperty(card(first), "body").value<QQuickItem*>();
+
+    key(Qt::Key_Menu);
+    ASSERT_TRUE(waitUntil([&] { return readProperty(body, "menuOpen").toBool(); }));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !readProperty(body, "menuOpen").toBool(); }));
+    EXPECT_TRUE(focusIn(card(first)));
+    key(Qt::Key_Up);
+    EXPECT_TRUE(focusIn("settingsButton"));
+}
+
 TEST_F(AccountPageView, DeleteAsksFirstAndShowsTheNameAsTyped)
 {
     const QString first = addAccountSite(QStringLiteral("http://a:8096"), QStringLiteral("A"));
