@@ -189,6 +189,13 @@ TVFocusEffect {
         id: menu
 
         objectName: "siteMenu"
+        // A menu closed with Back hands the focus to the window itself, where no key goes
+        // anywhere: the card takes it back. An entry's sheet or dialog keeps what it took.
+        onClosed: {
+            const focused = card.Window.activeFocusItem
+            if (card.visible && (!focused || focused === card.Window.contentItem))
+                card.forceActiveFocus()
+        }
         background: Rectangle {
             implicitWidth: 360
             radius: 12

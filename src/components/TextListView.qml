@@ -10,9 +10,14 @@ ListView {
 
     property var names: []
     property int tabIdx: 0
+    // Room inside the clip for the focused button's growth and ring: the buttons sit this far
+    // in from every edge (a caller keeps them in line by moving the row out by as much).
+    readonly property int focusRoom: 10
 
     orientation: ListView.Horizontal
-    implicitHeight: 72
+    implicitHeight: (currentItem ? currentItem.height : 72) + 2 * focusRoom
+    leftMargin: focusRoom
+    rightMargin: focusRoom
     spacing: 8
     clip: true
     boundsBehavior: Flickable.StopAtBounds
@@ -26,6 +31,7 @@ ListView {
         readonly property bool selected: row.tabIdx === index
 
         objectName: "tab" + index
+        y: row.focusRoom
         focus: ListView.isCurrentItem
         topPadding: padding + 4
         bottomPadding: padding + 4

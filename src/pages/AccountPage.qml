@@ -211,12 +211,19 @@ FocusScope {
         id: grid
 
         objectName: "siteGrid"
-        readonly property int columns: Math.max(1, Math.floor(width / cellWidth))
+        readonly property int columns: Math.max(1, Math.floor((width - leftMargin - rightMargin) / cellWidth))
+        // The clip reaches past the cards by the room a focused card's growth and ring take;
+        // the cards themselves sit where they did.
+        readonly property int focusRoom: 24
 
-        x: 80
-        y: toolbar.y + toolbar.height + 40
-        width: page.width - 160
-        height: page.height - y - 60
+        x: 80 - focusRoom
+        y: toolbar.y + toolbar.height + 40 - focusRoom
+        width: page.width - 160 + 2 * focusRoom
+        height: page.height - y - 60 + focusRoom
+        leftMargin: focusRoom
+        rightMargin: focusRoom
+        topMargin: focusRoom
+        bottomMargin: focusRoom
         // A card is 320 wide within its focus padding; 16 between cards.
         cellWidth: 336 + 16
         cellHeight: 280 + 16
@@ -294,7 +301,7 @@ FocusScope {
         objectName: "emptyHint"
         visible: grid.count === 0
         x: 80
-        y: grid.y
+        y: grid.y + grid.topMargin
         width: page.width - 160
         text: qsTr("点击窗口右上角➕添加新站点")
         textFormat: Text.PlainText

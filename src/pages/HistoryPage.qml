@@ -63,10 +63,14 @@ FocusScope {
 
         objectName: "historyList"
         anchors.fill: parent
-        anchors.topMargin: toolbar.y + toolbar.height + 24
+        // The clip reaches past the first and last rows by the room a focused row's growth and
+        // ring take; the rows themselves start and end where they did.
+        anchors.topMargin: toolbar.y + toolbar.height + 24 - topMargin
         anchors.leftMargin: 80
         anchors.rightMargin: 80
-        anchors.bottomMargin: 60
+        anchors.bottomMargin: 60 - bottomMargin
+        topMargin: 24
+        bottomMargin: 24
         spacing: 16
         clip: true
         focus: true

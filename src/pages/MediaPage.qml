@@ -143,7 +143,9 @@ FocusScope {
                     id: seasonTabs
 
                     objectName: "seasonTabs"
-                    width: content.width
+                    // The first tab in line with the title above it.
+                    x: -seasonTabs.focusRoom
+                    width: content.width + 2 * seasonTabs.focusRoom
                     visible: pageState.seasons.count > 0
                     height: visible ? implicitHeight : 0
                     names: pageState.seasonTitles

@@ -18,6 +18,8 @@ PanelRow {
     borderColor: isSelected ? "#30d158" : Qt.rgba(1, 1, 1, 0.35)
 
     Row {
+        id: trackRow
+
         spacing: 10
 
         SymbolImage {
@@ -53,7 +55,9 @@ PanelRow {
         objectName: "trackMark"
         anchors.right: parent.right
         anchors.rightMargin: 16
-        anchors.verticalCenter: parent.verticalCenter
+        // Centred on the row beside it: the row's height follows what it holds, so a mark
+        // centred on the row itself would move what it is centred on.
+        anchors.verticalCenter: trackRow.verticalCenter
         visible: cell.isSelected
         text: "✓"
         textFormat: Text.PlainText

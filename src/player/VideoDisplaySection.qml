@@ -43,6 +43,9 @@ Column {
         PanelRowLabel { symbol: "arrow.counterclockwise"; symbolColor: "orange"; title: QT_TRANSLATE_NOOP("Orvane", "重置画面") }
     }
     PanelSectionHeader {
+        objectName: "orientationHeader"
+        // No title over orientations that are not shown.
+        visible: !section.television
         key: QT_TRANSLATE_NOOP("Orvane", "屏幕方向")
     }
     Row {

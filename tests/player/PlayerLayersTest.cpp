@@ -19,6 +19,7 @@
 #include "player/PlaylistItemsModel.h"
 #include "support/LanguageScope.h"
 #include "support/ManualClock.h"
+#include "support/QmlWarnings.h"
 #include "support/ShownTexts.h"
 
 #include <gtest/gtest.h>
@@ -353,6 +354,7 @@ TEST(Overlay, APlaylistChoiceMakesThatEntryPlay)
 
 TEST(SidePanel, TracksShowTheirMarksAndAChoiceClosesThePanel)
 {
+    const test::QmlWarnings warnings;
     Overlay overlay;
     overlay.engine().videoList = {titled("1", 1, "eng", "Main"), titled("2", 1, "", "Alt"),
                                   titled("3", 1, "jpn", "Third")};
@@ -367,6 +369,9 @@ TEST(SidePanel, TracksShowTheirMarksAndAChoiceClosesThePanel)
     overlay.stage->grab(QStringLiteral("track-panel"));
     EXPECT_TRUE(test::itemNamed(overlay.item("subtitleRow1"), "trackMark")->isVisible());
     EXPECT_FALSE(test::itemNamed(overlay.item("subtitleRow0"), "trackMark")->isVisible());
+    // The rows lay out once: the mark sits on the row's middle without a binding loop.
+    EXPECT_TRUE(warnings.all().filter(QStringLiteral("Binding loop")).isEmpty())
+        << warnings.all().join('\n').toStdString();
 
     // No audio tracks: no audio header; the other sections keep theirs.
     EXPECT_FALSE(test::itemNamed(overlay.item("audioSection"), "header")->isVisible());
@@ -430,9 +435,12 @@ TEST(SidePanel, PictureSectionShowsRotationAndZoomAndResets)
     ASSERT_NE(overlay.item("zoomRow"), nullptr);
     EXPECT_FALSE(overlay.item("rotationRow")->isVisible());
     EXPECT_FALSE(overlay.item("orientationRow")->isVisible());
+    ASSERT_NE(overlay.item("orientationHeader"), nullptr);
+    EXPECT_FALSE(overlay.item("orientationHeader")->isVisible());
     overlay.item("sidePanel")->setProperty("deviceType", 1);
     EXPECT_TRUE(overlay.item("rotationRow")->isVisible());
     EXPECT_TRUE(overlay.item("orientationRow")->isVisible());
+    EXPECT_TRUE(overlay.item("orientationHeader")->isVisible());
     PlayerViewTransformState& transform = *overlay.model().videoUIState();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.degrees);

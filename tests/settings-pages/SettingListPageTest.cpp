@@ -2,7 +2,7 @@
 // categories and support rows, each category page opened with the keys, the root tab bar
 // over the page's events, and what Enter pushes.
 
-#include "QmlWarnings.h"
+#include "support/QmlWarnings.h"
 #include "SampleProductLinks.h"
 #include "SettingsStage.h"
 

@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QList>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRectF>
 #include <QStringList>
+
+#include <string>
 
 namespace orvane::test {
 
@@ -27,6 +32,73 @@ inline bool focusedIn(const QQuickWindow& window, const char* name)
         ADD_FAILURE() << "focus is in " << chain.join(" < ").toStdString();
     }
     return found;
+}
+
+namespace detail {
+
+inline void shownRings(QQuickItem* item, QList<QQuickItem*>& rings)
+{
+    if (!item->isVisible())
+        return;
+    if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("FocusRing")) &&
+        item->property("shown").toBool())
+        rings.append(item);
+    for (QQuickItem* child : item->childItems())
+        shownRings(child, rings);
+}
+
+} // namespace detail
+
+// The focus rings shown in the window that an item clipping its children cuts, each as
+// "ring < clipping item", once the focused item has done growing (its rings have kept
+// their place for a while); empty when every ring is seen whole.
+inline std::string cutFocusRings(QQuickWindow& window)
+{
+    const auto ringRects = [&] {
+        QList<QQuickItem*> rings;
+        detail::shownRings(window.contentItem(), rings);
+        QList<QRectF> rects;
+        for (QQuickItem* ring : rings)
+            rects.append(ring->mapRectToScene(ring->boundingRect()));
+        return rects;
+    };
+    QList<QRectF> last = ringRects();
+    QElapsedTimer still;
+    still.start();
+    waitUntil([&] {
+        const QList<QRectF> now = ringRects();
+        if (now != last) {
+            last = now;
+            still.restart();
+        }
+        return !now.isEmpty() && still.elapsed() > 400;
+    });
+
+    QList<QQuickItem*> rings;
+    detail::shownRings(window.contentItem(), rings);
+    QStringList cut;
+    for (QQuickItem* ring : rings) {
+        const QRectF drawn = ring->mapRectToScene(ring->boundingRect());
+        for (QQuickItem* at = ring->parentItem(); at; at = at->parentItem()) {
+            if (!at->clip())
+                continue;
+            const QRectF shown = at->mapRectToScene(at->boundingRect()).adjusted(-0.5, -0.5, 0.5, 0.5);
+            if (!shown.contains(drawn))
+                cut.append(ring->parentItem()->objectName() + " < " + at->objectName() +
+                           QStringLiteral(" %1,%2 %3x%4 in %5,%6 %7x%8")
+                               .arg(drawn.x())
+                               .arg(drawn.y())
+                               .arg(drawn.width())
+                               .arg(drawn.height())
+                               .arg(shown.x())
+                               .arg(shown.y())
+                               .arg(shown.width())
+                               .arg(shown.height()));
+        }
+    }
+    if (rings.isEmpty())
+        cut.append(QStringLiteral("no focus ring shown"));
+    return cut.join(QStringLiteral(", ")).toStdString();
 }
 
 } // namespace orvane::test

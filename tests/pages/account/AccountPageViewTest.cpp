@@ -4,6 +4,7 @@
 #include "AccountFakes.h"
 #include "AccountFixture.h"
 
+#include "support/FocusProbe.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
 
@@ -193,6 +194,8 @@ TEST_F(AccountPageView, EnterOnACardMakesItCurrent)
     ASSERT_TRUE(focusIn(current)) << "the focus lands on the current site";
     EXPECT_TRUE(readProperty(current, "isCurrent").toBool());
     EXPECT_TRUE(readProperty(current, "isSelected").toBool());
+    // The card at the grid's corner, grown with its ring, is seen whole.
+    EXPECT_EQ(cutFocusRings(window), "");
     grab("sites");
 
     key(Qt::Key_Return);
@@ -234,6 +237,24 @@ TEST_F(AccountPageView, TheCurrentSiteShowsItsServerIsNotReachable)
     ServerReachability::shared().report(true);
     EXPECT_FALSE(statusOf(first));
     ServerReachability::shared().clearNotice();
+}
+
+// Back closes a card's menu and leaves the remote on that card, where the arrows go on.
+TEST_F(AccountPageView, BackFromACardsMenuKeepsTheFocusOnTheCard)
+{
+    const QString first = addAccountSite(QStringLiteral("http://a:8096"), QStringLiteral("A"));
+    show();
+    ASSERT_TRUE(waitUntil([&] { return cards().size() == 1; }));
+    ASSERT_TRUE(focusIn(card(first)));
+    QQuickItem* body = readProperty(card(first), "body").value<QQuickItem*>();
+
+    key(Qt::Key_Menu);
+    ASSERT_TRUE(waitUntil([&] { return readProperty(body, "menuOpen").toBool(); }));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !readProperty(body, "menuOpen").toBool(); }));
+    EXPECT_TRUE(focusIn(card(first)));
+    key(Qt::Key_Up);
+    EXPECT_TRUE(focusIn("settingsButton"));
 }
 
 TEST_F(AccountPageView, DeleteAsksFirstAndShowsTheNameAsTyped)

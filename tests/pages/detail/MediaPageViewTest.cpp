@@ -3,6 +3,7 @@
 #include "RecordingLauncher.h"
 #include "RecordingNavigator.h"
 #include "support/EncodedImage.h"
+#include "support/FocusProbe.h"
 
 #include "pages/MediaPageState.h"
 #include "pages/SeasonPageState.h"
@@ -159,6 +160,8 @@ TEST_F(MediaPageViewTest, SeriesShowsHeaderCastSeasonsAndSimilarAndWalksWithKeys
     stage->key(Qt::Key_Up);
     stage->key(Qt::Key_Up);
     EXPECT_TRUE(stage->focusWithin("seasonTabs"));
+    // The first tab, grown with its ring, is seen whole within the row.
+    EXPECT_EQ(cutFocusRings(*stage->window()), "");
     stage->key(Qt::Key_Right);
     stage->key(Qt::Key_Return);
     EXPECT_EQ(state->tabIdx(), 1);
@@ -377,6 +380,8 @@ TEST_F(SeasonPageViewTest, ShowsEpisodesAndPlaysTheChosenOne)
     state->setLauncher([&](const ORVXMediaModel& item) { played.append(item.id.value_or("?")); });
 
     EXPECT_TRUE(stage.focusWithin("episodeList"));
+    // The first row, grown with its ring, is seen whole below the title bar.
+    EXPECT_EQ(cutFocusRings(*stage.window()), "");
     stage.key(Qt::Key_Down);
     stage.key(Qt::Key_Return);
     EXPECT_EQ(played, QStringList{"e2"});

@@ -3,6 +3,7 @@
 
 #include "ListsFacade.h"
 #include "ListsStage.h"
+#include "support/FocusProbe.h"
 
 #include "shell/HistoryPageData.h"
 #include "shell/MediaItem.h"
@@ -62,6 +63,8 @@ TEST(HistoryPage, EnterPlaysTheRowsItem)
     data.setMedias(medias);
     ASSERT_TRUE(waitUntil([&] { return stage.items(QStringLiteral("historyRow")).size() == 3; }));
     ASSERT_TRUE(stage.focusedIn(QStringLiteral("historyRow")));
+    // The first row, grown with its ring, is seen whole below the toolbar.
+    EXPECT_EQ(cutFocusRings(stage.window), "");
 
     stage.key(Qt::Key_Return);
     stage.key(Qt::Key_Down);
