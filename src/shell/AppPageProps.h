@@ -10,7 +10,7 @@ class QQmlEngine;
 namespace orvane {
 
 // The layout metrics the pages share, in stage pixels. The published metrics announce their
-// changes; the status-bar and home-indicator heights are plain values that announce nothing.
+// changes; the status-bar and home-indicator heights are set once, before any page reads them.
 // GUI thread only.
 class AppPageProps : public QObject
 {
@@ -28,8 +28,8 @@ class AppPageProps : public QObject
     // left = leading, right = trailing.
     Q_PROPERTY(
         QMarginsF safeAreaInsets READ safeAreaInsets WRITE setSafeAreaInsets NOTIFY safeAreaInsetsChanged)
-    Q_PROPERTY(double statusBarHeight MEMBER statusBarHeight)
-    Q_PROPERTY(double homeIndicatorHeight MEMBER homeIndicatorHeight)
+    Q_PROPERTY(double statusBarHeight MEMBER statusBarHeight CONSTANT)
+    Q_PROPERTY(double homeIndicatorHeight MEMBER homeIndicatorHeight CONSTANT)
 
 public:
     // Holds its target without owning it; nothing writes through it yet.
