@@ -2,7 +2,6 @@
 
 #include "components/WashMesh.h"
 
-#include <QCache>
 #include <QFile>
 #include <QFutureWatcher>
 #include <QGuiApplication>
@@ -27,28 +26,43 @@ class WashPictures : public QObject
 public:
     explicit WashPictures(QObject* parent)
         : QObject(parent)
-        , pictures_(64)
     {}
 
     static WashPictures* of(QQmlEngine* engine)
     {
         if (!engine)
             return nullptr;
-        if (auto* found = engine->findChild<WashPictures*>(QString(), Qt::FindDirectChildrenOnly))
+        // Found by name: without a meta-object of its own, findChild would take any child.
+        const QString name = QStringLiteral("orvane.washPictures");
+        if (auto* found =
+                dynamic_cast<WashPictures*>(engine->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)))
             return found;
-        return new WashPictures(engine);
+        auto* made = new WashPictures(engine);
+        made->setObjectName(name);
+        return made;
     }
 
     QImage find(const QString& key) const
     {
-        const QImage* picture = pictures_.object(key);
-        return picture ? *picture : QImage();
+        for (const auto& [kept, picture] : pictures_) {
+            if (kept == key)
+                return picture;
+        }
+        return {};
     }
 
-    void keep(const QString& key, const QImage& picture) { pictures_.insert(key, new QImage(picture)); }
+    // The latest first; the oldest goes past the limit.
+    void keep(const QString& key, const QImage& picture)
+    {
+        pictures_.removeIf([&](const auto& entry) { return entry.first == key; });
+        pictures_.prepend({key, picture});
+        if (pictures_.size() > limit)
+            pictures_.removeLast();
+    }
 
 private:
-    QCache<QString, QImage> pictures_;
+    static constexpr qsizetype limit = 32;
+    QList<std::pair<QString, QImage>> pictures_;
 };
 
 QString cacheKey(const QUrl& source, QSize size)
