@@ -260,6 +260,8 @@ TEST_F(BackdropWashTest, OnOpenGLLooksLikeThePictureUnderTheMaterial)
 
     Grabs grabs = grabBoth(stage);
     ASSERT_EQ(grabs.wash.size(), grabs.layers.size());
+    test::saveScreen(grabs.wash, QStringLiteral("components-backdrop-wash-opengl"));
+    test::saveScreen(grabs.layers, QStringLiteral("components-backdrop-layers-opengl"));
     auto [largest, beyond] = compared(grabs.wash, grabs.layers, 2);
     EXPECT_LE(largest, 4) << "the same at every pixel but for a few levels";
     EXPECT_LT(beyond, grabs.wash.width() * grabs.wash.height() / 100) << "within 2/255 nearly everywhere";
