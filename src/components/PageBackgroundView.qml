@@ -14,6 +14,11 @@ Item {
     property color plainColor: "#10141c"
     readonly property string shown: backgroundType === "image" ? "image"
                                   : backgroundType === "color" ? "color" : "none"
+    // Only pictures from a server or the app's own resources are shown.
+    readonly property url imageSource: {
+        const url = background ? background.bgImage.toString() : ""
+        return /^(https?|qrc):/i.test(url) ? url : ""
+    }
 
     Loader {
         objectName: "backgroundLayer"
@@ -24,6 +29,32 @@ Item {
     Component {
         id: imageLayer
 
+        // The picture and the material over it drawn as one opaque layer where the scene graph
+        // draws meshes: on llvmpipe each full-window layer costs by the pixels it covers, and
+        // the two layers cost twice what one does (see docs/performance.md). It looks the
+        // same. The software scene graph draws the two layers.
+        Item {
+            BackdropWash {
+                id: wash
+                objectName: "backgroundWash"
+                anchors.fill: parent
+                visible: drawn
+                source: view.imageSource
+                sourceSize: Qt.size(32, 18)
+                pictureOpacity: 0.95
+                materialColor: view.materialColor
+            }
+            Loader {
+                anchors.fill: parent
+                active: !wash.drawn
+                sourceComponent: layeredImage
+            }
+        }
+    }
+
+    Component {
+        id: layeredImage
+
         Item {
             Image {
                 objectName: "backgroundImage"
@@ -32,14 +63,10 @@ Item {
                 fillMode: Image.PreserveAspectCrop
                 // Decoded tiny and drawn large with smoothing: a wash of the picture's colours
                 // behind the page, never its titles or logos, which belong to the headers.
-                // It looks the same under every scene graph and costs next to nothing.
                 sourceSize: Qt.size(32, 18)
                 smooth: true
                 opacity: 0.95
-                source: {
-                    const url = view.background ? view.background.bgImage.toString() : ""
-                    return /^(https?|qrc):/i.test(url) ? url : ""
-                }
+                source: view.imageSource
             }
             Rectangle {
                 objectName: "material"

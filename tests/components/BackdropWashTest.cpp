@@ -1,0 +1,324 @@
+#include "components/BackdropWash.h"
+#include "QuickStage.h"
+#include "components/SystemColor.h"
+#include "components/WashMesh.h"
+#include "shell/ImageNetworkFactory.h"
+#include "shell/PageBackground.h"
+#include "support/FixtureHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <tuple>
+
+using namespace orvane;
+using orvane::test::QuickStage;
+using orvane::test::read;
+using orvane::test::waitUntil;
+
+namespace {
+
+int channelDistance(QRgb a, QRgb b)
+{
+    return std::max(
+        {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// The page background's two layers as a painter composites them over black: the picture's
+// colour at `opacity`, the material over it.
+QRgb paintedOverBlack(QRgb premultiplied, qreal opacity, const QColor& material)
+{
+    QImage canvas(1, 1, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::black);
+    QImage picture(1, 1, QImage::Format_ARGB32_Premultiplied);
+    picture.setPixel(0, 0, premultiplied);
+    QPainter painter(&canvas);
+    painter.setOpacity(opacity);
+    painter.drawImage(0, 0, picture);
+    painter.setOpacity(1);
+    painter.fillRect(0, 0, 1, 1, material);
+    painter.end();
+    return canvas.pixel(0, 0);
+}
+
+// A picture with soft colours everywhere and a hard edge in the middle, wider than 16:9 so
+// that its sides are cropped.
+QByteArray washFixture()
+{
+    QImage image(96, 36, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int edge = x >= 48 && y >= 18 ? 120 : 0;
+            image.setPixel(x, y, qRgb(std::min(255, x * 2 + edge), y * 6, 255 - x * 2));
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+bool onOpenGL(QuickStage& stage)
+{
+    return QSGRendererInterface::isApiRhiBased(stage.window()->rendererInterface()->graphicsApi());
+}
+
+} // namespace
+
+TEST(WashMesh, FoldedColourIsTheTwoLayersOverBlack)
+{
+    const QColor materials[] = {SystemColor::material(), QColor(0, 0, 0, 0), QColor(255, 255, 255, 255),
+                                QColor(200, 30, 90, 40)};
+    const QRgb pictures[] = {qRgb(0, 0, 0),
+                             qRgb(255, 255, 255),
+                             qRgb(12, 180, 250),
+                             qRgb(250, 120, 3),
+                             qPremultiply(qRgba(200, 100, 50, 128)),
+                             qRgba(0, 0, 0, 0),
+                             qPremultiply(qRgba(255, 255, 255, 1))};
+    for (const QColor& material : materials) {
+        for (QRgb picture : pictures) {
+            for (qreal opacity : {0.95, 1.0, 0.5}) {
+                SCOPED_TRACE(testing::Message() << material.name(QColor::HexArgb).toStdString() << " over "
+                                                << std::hex << picture << " at " << opacity);
+                const QRgb folded = foldedWashColor(picture, opacity, material);
+                EXPECT_EQ(qAlpha(folded), 255) << "one opaque layer";
+                EXPECT_LE(channelDistance(folded, paintedOverBlack(picture, opacity, material)), 1);
+            }
+        }
+    }
+}
+
+TEST(WashMesh, GridHoldsEachPixelAtItsCentreAndTheEdges)
+{
+    // Four by two pixels over an area of the same shape, 100 screen pixels to one.
+    QImage picture(4, 2, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x)
+            picture.setPixel(x, y, qRgb(x * 80, y * 200, 40));
+    }
+    const QColor material = SystemColor::material();
+    const WashMesh mesh = washMesh(picture, {400, 200}, 0.95, material, 2);
+    const std::vector<float> xs{0, 50, 100, 150, 200, 250, 300, 350, 400};
+    const std::vector<float> ys{0, 50, 100, 150, 200};
+    EXPECT_EQ(mesh.xs, xs) << "the edges, the pixel centres and half way between them";
+    EXPECT_EQ(mesh.ys, ys);
+    ASSERT_EQ(mesh.colors.size(), xs.size() * ys.size());
+    const auto at = [&](size_t column, size_t row) { return mesh.colors[row * xs.size() + column]; };
+    const auto folded = [&](int x, int y) { return foldedWashColor(picture.pixel(x, y), 0.95, material); };
+    // Centres: columns 1, 3, 5, 7 and rows 1, 3.
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(at(size_t(1 + 2 * x), size_t(1 + 2 * y)), folded(x, y)) << x << "," << y;
+    }
+    // The edges hold the outer pixels (the texture is clamped).
+    EXPECT_EQ(at(0, 0), folded(0, 0));
+    EXPECT_EQ(at(8, 4), folded(3, 1));
+    // Half way between two centres, half of each.
+    EXPECT_LE(channelDistance(at(2, 1), foldedWashColor(qRgb(40, 0, 40), 0.95, material)), 1);
+    EXPECT_LE(channelDistance(at(1, 2), foldedWashColor(qRgb(0, 100, 40), 0.95, material)), 1);
+
+    // A picture twice as wide as the area's shape loses its sides equally.
+    const WashMesh cropped = washMesh(picture, {200, 200}, 0.95, material, 1);
+    EXPECT_EQ(cropped.xs, (std::vector<float>{0, 50, 150, 200})) << "pixels 1 and 2 centred; 0 and 3 cut";
+    EXPECT_LE(channelDistance(cropped.colors[0], foldedWashColor(qRgb(40, 0, 40), 0.95, material)), 1)
+        << "the left edge falls half way from pixel 0 to pixel 1";
+
+    // No picture: the material over black, in one quad.
+    const WashMesh bare = washMesh(QImage(), {1920, 1080}, 0.95, material);
+    EXPECT_EQ(bare.xs, (std::vector<float>{0, 1920}));
+    EXPECT_EQ(bare.colors, std::vector<QRgb>(4, foldedWashColor(qRgba(0, 0, 0, 0), 0.95, material)));
+}
+
+TEST(WashMesh, DecodesAsTheImageDoesForACroppedSourceSize)
+{
+    const QImage decoded = decodeWashPicture(washFixture(), {32, 18});
+    EXPECT_EQ(decoded.size(), QSize(48, 18)) << "scaled to cover 32 × 18 keeping its shape";
+    EXPECT_EQ(decoded.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_TRUE(decodeWashPicture("these bytes are no picture", {32, 18}).isNull());
+}
+
+namespace {
+
+constexpr auto washStage = R"(
+Item {
+    id: root
+    width: 1920; height: 1080
+    property url source
+    property bool layered: false
+    BackdropWash {
+        objectName: "wash"
+        anchors.fill: parent
+        visible: !root.layered
+        source: root.source
+        sourceSize: Qt.size(32, 18)
+        pictureOpacity: 0.95
+        materialColor: SystemColor.material
+    }
+    Item {
+        anchors.fill: parent
+        visible: root.layered
+        Image {
+            objectName: "image"
+            anchors.fill: parent
+            asynchronous: true
+            fillMode: Image.PreserveAspectCrop
+            sourceSize: Qt.size(32, 18)
+            smooth: true
+            opacity: 0.95
+            source: root.source
+        }
+        Rectangle { anchors.fill: parent; color: SystemColor.material }
+    }
+}
+)";
+
+class BackdropWashTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(cacheFolder.isValid());
+        server.serveBytes("/wash.png", washFixture(), "image/png");
+        network.setUserAgent(QStringLiteral("OrvaneTest/1"));
+    }
+
+    int requestsFor(const QByteArray& path) const
+    {
+        const auto requests = server.requests();
+        return int(std::count_if(requests.begin(), requests.end(),
+                                 [&](const auto& request) { return request.path == path; }));
+    }
+
+    QTemporaryDir cacheFolder;
+    test::FixtureHttpServer server;
+    ImageNetworkFactory network{cacheFolder.filePath("images")};
+};
+
+// Both ways of drawing the background, grabbed from the window.
+struct Grabs
+{
+    QImage wash;
+    QImage layers;
+};
+
+Grabs grabBoth(QuickStage& stage)
+{
+    Grabs grabs;
+    stage.root()->setProperty("layered", false);
+    grabs.wash = stage.window()->grabWindow().convertToFormat(QImage::Format_RGB32);
+    stage.root()->setProperty("layered", true);
+    grabs.layers = stage.window()->grabWindow().convertToFormat(QImage::Format_RGB32);
+    return grabs;
+}
+
+// The largest difference of one channel anywhere, and how many pixels differ by more than
+// `tolerance`.
+std::pair<int, int> compared(const QImage& a, const QImage& b, int tolerance)
+{
+    int largest = 0;
+    int beyond = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const int distance = channelDistance(a.pixel(x, y), b.pixel(x, y));
+            largest = std::max(largest, distance);
+            beyond += distance > tolerance ? 1 : 0;
+        }
+    }
+    return {largest, beyond};
+}
+
+} // namespace
+
+TEST_F(BackdropWashTest, OnOpenGLLooksLikeThePictureUnderTheMaterial)
+{
+    QuickStage stage(washStage, &network);
+    ASSERT_NE(stage.root(), nullptr);
+    if (!onOpenGL(stage))
+        GTEST_SKIP() << "the wash is drawn by the hardware scene graphs (BackdropWashOnOpenGL)";
+    stage.window()->setColor(Qt::black);
+    auto* wash = stage.child<BackdropWash>("wash");
+    QQuickItem* image = stage.child("image");
+    EXPECT_TRUE(wash->drawn());
+
+    stage.root()->setProperty("source", server.url(QStringLiteral("/wash.png")));
+    ASSERT_TRUE(waitUntil([&] { return wash->ready() && read(image, "status").toInt() == 1; }));
+    EXPECT_EQ(wash->picture().size(), QSize(48, 18));
+    const auto requests = server.requests();
+    const auto fetched = std::find_if(requests.begin(), requests.end(),
+                                      [](const auto& request) { return request.path == "/wash.png"; });
+    ASSERT_NE(fetched, requests.end());
+    EXPECT_EQ(fetched->header("User-Agent"), "OrvaneTest/1") << "through the engine's network";
+
+    Grabs grabs = grabBoth(stage);
+    ASSERT_EQ(grabs.wash.size(), grabs.layers.size());
+    test::saveScreen(grabs.wash, QStringLiteral("components-backdrop-wash-opengl"));
+    test::saveScreen(grabs.layers, QStringLiteral("components-backdrop-layers-opengl"));
+    auto [largest, beyond] = compared(grabs.wash, grabs.layers, 2);
+    EXPECT_LE(largest, 4) << "the same at every pixel but for a few levels";
+    EXPECT_LT(beyond, grabs.wash.width() * grabs.wash.height() / 100) << "within 2/255 nearly everywhere";
+
+    // Another wash of the engine shows the same picture in its first frame, without a fetch.
+    const int fetches = requestsFor("/wash.png");
+    QQmlComponent component(&stage.engine());
+    component.setData(
+        "import Orvane.Components\nBackdropWash { width: 100; height: 100; sourceSize: Qt.size(32, 18) }",
+        QUrl(QStringLiteral("second.qml")));
+    std::unique_ptr<QObject> second(component.createWithInitialProperties(
+        {{QStringLiteral("source"), server.url(QStringLiteral("/wash.png"))}}));
+    ASSERT_NE(second, nullptr) << component.errorString().toStdString();
+    EXPECT_TRUE(read(second.get(), "ready").toBool());
+    EXPECT_EQ(requestsFor("/wash.png"), fetches);
+
+    // A picture that fails leaves the material alone, as the Image does.
+    stage.root()->setProperty("source", server.url(QStringLiteral("/missing.png")));
+    EXPECT_FALSE(wash->ready()) << "the old picture goes at once";
+    ASSERT_TRUE(
+        waitUntil([&] { return requestsFor("/missing.png") > 0 && read(image, "status").toInt() == 3; }));
+    grabs = grabBoth(stage);
+    std::tie(largest, beyond) = compared(grabs.wash, grabs.layers, 1);
+    EXPECT_LE(largest, 1);
+    EXPECT_EQ(grabs.wash.pixel(960, 540), foldedWashColor(qRgba(0, 0, 0, 0), 0.95, SystemColor::material()));
+}
+
+TEST_F(BackdropWashTest, PageBackgroundDrawsOneLayerOnlyWhereTheSceneGraphCan)
+{
+    QuickStage stage(R"(
+Item {
+    width: 1920; height: 1080
+    PageBackgroundView { objectName: "view"; anchors.fill: parent; backgroundType: "image" }
+}
+)",
+                     &network);
+    ASSERT_NE(stage.root(), nullptr);
+    PageBackground background;
+    background.setBgImage(server.url(QStringLiteral("/wash.png")));
+    stage.child("view")->setProperty("background", QVariant::fromValue<QObject*>(&background));
+    auto* wash = stage.child<BackdropWash>("backgroundWash");
+    ASSERT_NE(wash, nullptr);
+    if (onOpenGL(stage)) {
+        EXPECT_TRUE(wash->drawn());
+        EXPECT_TRUE(waitUntil([&] { return wash->ready(); }));
+        EXPECT_EQ(stage.child("backgroundImage"), nullptr);
+        EXPECT_EQ(stage.child("material"), nullptr);
+        return;
+    }
+    // The software scene graph: the picture and the material as they were; the wash fetches
+    // nothing.
+    EXPECT_FALSE(wash->drawn());
+    EXPECT_FALSE(wash->isVisible());
+    QQuickItem* image = stage.child("backgroundImage");
+    ASSERT_NE(image, nullptr);
+    EXPECT_NE(stage.child("material"), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return read(image, "status").toInt() == 1; }));
+    EXPECT_EQ(requestsFor("/wash.png"), 1) << "the Image's fetch only";
+    EXPECT_FALSE(wash->ready());
+}
