@@ -47,6 +47,12 @@ FocusScope {
         store: page.store
     }
 
+    // A held Down brings a row of new pictures at every press: their buffers reuse each
+    // other's memory while the page is in front.
+    CardBufferReuse {
+        active: page.onScreen && TabViewModel.ui.visible
+    }
+
     PageBackgroundView {
         anchors.fill: parent
         background: page.theme ? page.theme.style : null
