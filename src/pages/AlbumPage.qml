@@ -48,9 +48,11 @@ FocusScope {
     }
 
     // A held Down brings a row of new pictures at every press: their buffers reuse each
-    // other's memory while the page is in front.
+    // other's memory while the page shows (not under another page or the player). Its own
+    // visibility, not onScreen: read from here first, onScreen would tell the page state it
+    // appeared before its arguments are set, and the grid would stay empty.
     CardBufferReuse {
-        active: page.onScreen && TabViewModel.ui.visible
+        active: page.visible && TabViewModel.ui.visible
     }
 
     PageBackgroundView {
