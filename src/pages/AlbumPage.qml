@@ -49,8 +49,8 @@ FocusScope {
 
     // A held Down brings a row of new pictures at every press: their buffers reuse each
     // other's memory while the page shows (not under another page or the player). Its own
-    // visibility, not onScreen: read from here first, onScreen would tell the page state it
-    // appeared before its arguments are set, and the grid would stay empty.
+    // visibility, not onScreen: bound here, onScreen left the grid empty in the page's tests
+    // (the page state never loaded).
     CardBufferReuse {
         active: page.visible && TabViewModel.ui.visible
     }
