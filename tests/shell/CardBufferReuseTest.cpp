@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <optional>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -20,16 +20,29 @@ using namespace orvane;
 namespace {
 
 #if defined(__GLIBC__)
-// Whether a buffer the size of a decoded poster (229 × 338, four bytes a pixel) gets a
-// mapping of its own.
-bool posterBufferIsMapped()
+// How many of enough buffers of `size` to use up the heaps' free space got a mapping of their
+// own. The threshold only decides where a heap that cannot serve a request grows, so the
+// buffers are kept until the free space (the tops included) is spent.
+size_t mappedBuffers(size_t size)
 {
     const size_t mappedBefore = mallinfo2().hblks;
-    void* buffer = std::malloc(229 * 338 * 4);
-    std::memset(buffer, 1, 64);
-    const bool mapped = mallinfo2().hblks > mappedBefore;
-    std::free(buffer);
+    const size_t count = mallinfo2().fordblks / size + 2;
+    std::vector<void*> buffers;
+    buffers.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        buffers.push_back(std::malloc(size));
+        std::memset(buffers.back(), 1, 64);
+    }
+    const size_t mapped = mallinfo2().hblks - mappedBefore;
+    for (void* buffer : buffers)
+        std::free(buffer);
     return mapped;
+}
+
+// A buffer the size of a decoded poster (229 × 338, four bytes a pixel).
+bool posterBuffersAreMapped()
+{
+    return mappedBuffers(229 * 338 * 4) > 0;
 }
 #endif
 
@@ -40,12 +53,12 @@ TEST(CardBufferReuse, PosterBuffersComeFromTheHeapWhileAnyHolderIsActive)
 #else
     keepLargeBuffersOffTheHeap();
     ASSERT_EQ(CardBufferReuse::activeHolders(), 0);
-    EXPECT_TRUE(posterBufferIsMapped()) << "the process's threshold before any holder";
+    EXPECT_TRUE(posterBuffersAreMapped()) << "the process's threshold before any holder";
 
     CardBufferReuse album;
-    EXPECT_TRUE(posterBufferIsMapped()) << "made inactive";
+    EXPECT_TRUE(posterBuffersAreMapped()) << "made inactive";
     album.setActive(true);
-    EXPECT_FALSE(posterBufferIsMapped());
+    EXPECT_FALSE(posterBuffersAreMapped());
 
     {
         // A second page of cards in front meanwhile, going while still active.
@@ -55,18 +68,15 @@ TEST(CardBufferReuse, PosterBuffersComeFromTheHeapWhileAnyHolderIsActive)
         EXPECT_EQ(CardBufferReuse::activeHolders(), 2);
     }
     EXPECT_EQ(CardBufferReuse::activeHolders(), 1);
-    EXPECT_FALSE(posterBufferIsMapped()) << "one holder left";
+    EXPECT_FALSE(posterBuffersAreMapped()) << "one holder left";
 
     // Megabyte buffers keep mappings of their own throughout.
-    const size_t mappedBefore = mallinfo2().hblks;
-    void* large = std::malloc(2 * 1024 * 1024);
-    EXPECT_GT(mallinfo2().hblks, mappedBefore);
-    std::free(large);
+    EXPECT_GT(mappedBuffers(2 * 1024 * 1024), 0u);
 
     album.setActive(false);
     album.setActive(false);
     EXPECT_EQ(CardBufferReuse::activeHolders(), 0);
-    EXPECT_TRUE(posterBufferIsMapped()) << "the last holder gone";
+    EXPECT_TRUE(posterBuffersAreMapped()) << "the last holder gone";
 #endif
 }
 
