@@ -47,6 +47,14 @@ FocusScope {
         store: page.store
     }
 
+    // A held Down brings a row of new pictures at every press: their buffers reuse each
+    // other's memory while the page shows (not under another page or the player). Its own
+    // visibility, not onScreen: bound here, onScreen left the grid empty in the page's tests
+    // (the page state never loaded).
+    CardBufferReuse {
+        active: page.visible && TabViewModel.ui.visible
+    }
+
     PageBackgroundView {
         anchors.fill: parent
         background: page.theme ? page.theme.style : null

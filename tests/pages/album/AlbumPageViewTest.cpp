@@ -11,6 +11,7 @@
 
 #include "pages/AlbumPageState.h"
 #include "settings/AppearancesSettings.h"
+#include "shell/CardBufferReuse.h"
 #include "shell/ImageNetworkFactory.h"
 #include "shell/MediaItem.h"
 
@@ -127,6 +128,9 @@ TEST_F(AlbumPageViewTest, TheGridWalksWithTheRemoteAndEnterOpensTheItem)
     EXPECT_EQ(navigator.last().source, "media-" + chosen);
     EXPECT_EQ(navigator.last().data.value<MediaItem>().id(), chosen);
 
+    // While in front, the cards' pictures reuse the heap's memory.
+    EXPECT_EQ(CardBufferReuse::activeHolders(), 1);
+
     // Up twice reaches the toolbar row; Down comes back to the same card.
     stage->key(Qt::Key_Up);
     stage->key(Qt::Key_Up);
@@ -134,6 +138,9 @@ TEST_F(AlbumPageViewTest, TheGridWalksWithTheRemoteAndEnterOpensTheItem)
     stage->key(Qt::Key_Down);
     EXPECT_TRUE(stage->focusWithin("albumCard"));
     EXPECT_EQ(stage->child("albumGrid")->property("currentIndex").toInt(), 1);
+
+    stage.reset();
+    EXPECT_EQ(CardBufferReuse::activeHolders(), 0) << "the page gone";
 }
 
 // A whole library is walked with the remote: the grid keeps the card the remote is on in view,

@@ -1,0 +1,83 @@
+// Where a card-sized buffer comes from while pages of cards hold the heap open, read from the
+// C library's own count of blocks with a mapping of their own.
+
+#include "shell/CardBufferReuse.h"
+#include "shell/LargeBufferHeap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+using namespace orvane;
+
+namespace {
+
+#if defined(__GLIBC__)
+// How many of enough buffers of `size` to use up the heaps' free space got a mapping of their
+// own. The threshold only decides where a heap that cannot serve a request grows, so the
+// buffers are kept until the free space (the tops included) is spent.
+size_t mappedBuffers(size_t size)
+{
+    const size_t mappedBefore = mallinfo2().hblks;
+    const size_t count = mallinfo2().fordblks / size + 2;
+    std::vector<void*> buffers;
+    buffers.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        buffers.push_back(std::malloc(size));
+        std::memset(buffers.back(), 1, 64);
+    }
+    const size_t mapped = mallinfo2().hblks - mappedBefore;
+    for (void* buffer : buffers)
+        std::free(buffer);
+    return mapped;
+}
+
+// A buffer the size of a decoded poster (229 × 338, four bytes a pixel).
+bool posterBuffersAreMapped()
+{
+    return mappedBuffers(229 * 338 * 4) > 0;
+}
+#endif
+
+TEST(CardBufferReuse, PosterBuffersComeFromTheHeapWhileAnyHolderIsActive)
+{
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "only glibc's thresholds are set";
+#else
+    keepLargeBuffersOffTheHeap();
+    ASSERT_EQ(CardBufferReuse::activeHolders(), 0);
+    EXPECT_TRUE(posterBuffersAreMapped()) << "the process's threshold before any holder";
+
+    CardBufferReuse album;
+    EXPECT_TRUE(posterBuffersAreMapped()) << "made inactive";
+    album.setActive(true);
+    EXPECT_FALSE(posterBuffersAreMapped());
+
+    {
+        // A second page of cards in front meanwhile, going while still active.
+        auto other = std::make_unique<CardBufferReuse>();
+        other->setActive(true);
+        other->setActive(true);
+        EXPECT_EQ(CardBufferReuse::activeHolders(), 2);
+    }
+    EXPECT_EQ(CardBufferReuse::activeHolders(), 1);
+    EXPECT_FALSE(posterBuffersAreMapped()) << "one holder left";
+
+    // Megabyte buffers keep mappings of their own throughout.
+    EXPECT_GT(mappedBuffers(2 * 1024 * 1024), 0u);
+
+    album.setActive(false);
+    album.setActive(false);
+    EXPECT_EQ(CardBufferReuse::activeHolders(), 0);
+    EXPECT_TRUE(posterBuffersAreMapped()) << "the last holder gone";
+#endif
+}
+
+} // namespace
