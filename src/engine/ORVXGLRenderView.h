@@ -73,6 +73,8 @@ public:
     bool isRenderContextReady() const;
     // Frames libmpv has drawn so far.
     int framesRendered() const;
+    // Of those, the ones drawn straight into the window's framebuffer.
+    int framesDrawnIntoWindow() const;
 
     // Off by default: the host turns it on where nothing it shows draws under the item.
     void setMayDrawUnderScene(bool may);
