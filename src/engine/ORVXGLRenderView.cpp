@@ -242,8 +242,8 @@ private:
     // video frame (and followed one that did) has libmpv draw it straight into the window's
     // framebuffer. Any other (the controls over a paused picture, a grab, the interface
     // moving between two video frames) copies the item's framebuffer in, after libmpv has
-    // redrawn its current frame there if the framebuffer does not hold it: its redraw of a
-    // frame it already showed comes out black in the window's own.
+    // redrawn its current frame there if the framebuffer does not hold it: a copy costs less
+    // than libmpv's whole render, which such frames would otherwise repeat.
     void drawUnderScene()
     {
         QOpenGLFramebufferObject* fbo = framebufferObject();
@@ -265,6 +265,10 @@ private:
         GLint viewport[4] = {};
         gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
         gl->glGetIntegerv(GL_VIEWPORT, viewport);
+        // The scene graph leaves its last frame's depth test (less than the cleared depth)
+        // and blending on; libmpv draws at the far plane and sets neither, so in the window's
+        // framebuffer, which has a depth buffer, its picture would be rejected to black.
+        QQuickOpenGLUtils::resetOpenGLState();
         if (straight) {
             // A window's framebuffer has its origin at the bottom left.
             draw(ctx, target, windowPixels_, true);
