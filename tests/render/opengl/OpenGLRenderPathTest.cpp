@@ -223,7 +223,7 @@ TEST_F(OpenGLRenderPath, EveryWindowFrameShowsThePictureWhileNewVideoFramesGoStr
     }
     // Playing again with nothing moving over it, the frames go straight into the window again.
     box->setVisible(false);
-    video.host->player()->play();
+    video.host->player()->resume();
     EXPECT_TRUE(straightFramesGrow());
     const QImage screen = onScreen();
     EXPECT_TRUE(missingColourBars(screen, screen.rect()).isEmpty())
