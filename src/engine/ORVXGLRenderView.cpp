@@ -253,7 +253,8 @@ private:
         mpv_render_context* ctx = makeContext();
         if (!ctx)
             return;
-        const bool newFrame = hasNewFrame(ctx);
+        const QueuedFrame queued = queuedFrame(ctx);
+        const bool newFrame = queued == QueuedFrame::fresh;
         newFramesInARow_ = newFrame ? newFramesInARow_ + 1 : 0;
         // Controls moving over playing video ask for a window frame between most video frames:
         // the framebuffer's picture serves those, and the video frames go there too.
@@ -275,7 +276,9 @@ private:
             holdPicture(nullptr);
             QQuickOpenGLUtils::resetOpenGLState();
         } else {
-            if (newFrame || !holdsPicture(fbo)) {
+            // A queued redraw (paused with new subtitles, say) is drawn too: libmpv's video
+            // thread waits for it to be taken.
+            if (queued != QueuedFrame::none || !holdsPicture(fbo)) {
                 draw(ctx, int(fbo->handle()), fbo->size(), false);
                 holdPicture(fbo);
                 QQuickOpenGLUtils::resetOpenGLState();
@@ -310,14 +313,19 @@ private:
         return fbo && fbo == pictureFramebuffer_ && fbo->size() == pictureSize_;
     }
 
-    // Whether libmpv has a frame queued that it has not shown yet (not a redraw of the last).
-    static bool hasNewFrame(mpv_render_context* ctx)
+    enum class QueuedFrame
+    {
+        none,
+        redraw, // of the frame last shown
+        fresh,
+    };
+    static QueuedFrame queuedFrame(mpv_render_context* ctx)
     {
         mpv_render_frame_info info{};
         mpv_render_param param{MPV_RENDER_PARAM_NEXT_FRAME_INFO, &info};
-        if (mpv_render_context_get_info(ctx, param) < 0)
-            return false;
-        return (info.flags & MPV_RENDER_FRAME_INFO_PRESENT) && !(info.flags & MPV_RENDER_FRAME_INFO_REDRAW);
+        if (mpv_render_context_get_info(ctx, param) < 0 || !(info.flags & MPV_RENDER_FRAME_INFO_PRESENT))
+            return QueuedFrame::none;
+        return (info.flags & MPV_RENDER_FRAME_INFO_REDRAW) ? QueuedFrame::redraw : QueuedFrame::fresh;
     }
 
     void draw(mpv_render_context* ctx, int fbo, QSize size, bool flip)
