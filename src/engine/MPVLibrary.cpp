@@ -203,6 +203,11 @@ int mpv_render_context_render(mpv_render_context* ctx, mpv_render_param* params)
     return realFunction<&mpv_render_context_render>("mpv_render_context_render")(ctx, params);
 }
 
+int mpv_render_context_get_info(mpv_render_context* ctx, mpv_render_param param)
+{
+    return realFunction<&mpv_render_context_get_info>("mpv_render_context_get_info")(ctx, param);
+}
+
 void mpv_render_context_report_swap(mpv_render_context* ctx)
 {
     realFunction<&mpv_render_context_report_swap>("mpv_render_context_report_swap")(ctx);

@@ -69,6 +69,7 @@ struct ORVXGLRenderView::State
     QByteArray videoTrack;                         // the video track to select again in the next context
     std::vector<std::function<void()>> afterFreed; // for the GUI thread, once no context is left
     int frames = 0;
+    int framesIntoWindow = 0; // of those, drawn straight into the window's framebuffer
     // Set by the item before each frame's synchronisation: the frame draws under the scene,
     // into a window framebuffer of this size in pixels.
     bool underScene = false;
@@ -191,6 +192,9 @@ public:
 
     void render() override
     {
+        // Under the scene libmpv draws once the window's pass has begun (drawUnderScene()).
+        if (underScene_)
+            return;
         InsideRenderCall inside;
         mpv_render_context* ctx = makeContext();
         QOpenGLFramebufferObject* fbo = framebufferObject();
@@ -201,8 +205,10 @@ public:
             return;
         }
         // The item shows its framebuffer the right way up as it is.
-        draw(ctx, int(fbo->handle()), fbo->size());
+        draw(ctx, int(fbo->handle()), fbo->size(), false);
         QQuickOpenGLUtils::resetOpenGLState();
+        holdPicture(fbo);
+        newFramesInARow_ = 0;
     }
 
 private:
@@ -232,35 +238,100 @@ private:
     }
 
     // In the window's render pass, after it was cleared and before anything of the scene is
-    // drawn: the item's framebuffer copied into the whole window's, which the scene then
-    // draws over. A copy, not libmpv drawing there itself: every window frame needs the
-    // picture, and libmpv's own redraw of a frame it already showed comes out black there.
+    // drawn: the picture, which the scene then draws over. A window frame that brings a new
+    // video frame (and followed one that did) has libmpv draw it straight into the window's
+    // framebuffer. Any other (the controls over a paused picture, a grab, the interface
+    // moving between two video frames) copies the item's framebuffer in, after libmpv has
+    // redrawn its current frame there if the framebuffer does not hold it: a copy costs less
+    // than libmpv's whole render, which such frames would otherwise repeat.
     void drawUnderScene()
     {
         QOpenGLFramebufferObject* fbo = framebufferObject();
         if (!underScene_ || !window_ || !fbo || windowPixels_.isEmpty())
             return;
+        InsideRenderCall inside;
+        mpv_render_context* ctx = makeContext();
+        if (!ctx)
+            return;
+        const QueuedFrame queued = queuedFrame(ctx);
+        const bool newFrame = queued == QueuedFrame::fresh;
+        newFramesInARow_ = newFrame ? newFramesInARow_ + 1 : 0;
+        // Controls moving over playing video ask for a window frame between most video frames:
+        // the framebuffer's picture serves those, and the video frames go there too.
+        const bool straight = newFramesInARow_ >= 2;
+
         window_->beginExternalCommands();
         QOpenGLExtraFunctions* gl = QOpenGLContext::currentContext()->extraFunctions();
         GLint target = 0;
+        GLint viewport[4] = {};
         gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-        gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo->handle());
-        gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
-        // The item's framebuffer holds the picture top row first; the window's origin is at
-        // the bottom left. A scaled stage makes the item larger than the window's pixels.
-        const QSize from = fbo->size();
-        const QSize to = windowPixels_;
-        gl->glDisable(GL_SCISSOR_TEST);
-        gl->glBlitFramebuffer(0, 0, from.width(), from.height(), 0, to.height(), to.width(), 0,
-                              GL_COLOR_BUFFER_BIT, from == to ? GL_NEAREST : GL_LINEAR);
+        gl->glGetIntegerv(GL_VIEWPORT, viewport);
+        // The scene graph leaves its last frame's depth test (less than the cleared depth)
+        // and blending on; libmpv draws at the far plane and sets neither, so in the window's
+        // framebuffer, which has a depth buffer, its picture would be rejected to black.
+        QQuickOpenGLUtils::resetOpenGLState();
+        if (straight) {
+            // A window's framebuffer has its origin at the bottom left.
+            draw(ctx, target, windowPixels_, true);
+            holdPicture(nullptr);
+            QQuickOpenGLUtils::resetOpenGLState();
+        } else {
+            // A queued redraw (paused with new subtitles, say) is drawn too: libmpv's video
+            // thread waits for it to be taken.
+            if (queued != QueuedFrame::none || !holdsPicture(fbo)) {
+                draw(ctx, int(fbo->handle()), fbo->size(), false);
+                holdPicture(fbo);
+                QQuickOpenGLUtils::resetOpenGLState();
+            }
+            gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo->handle());
+            gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
+            // The item's framebuffer holds the picture top row first; the window's origin is
+            // at the bottom left. A scaled stage makes the item larger than the window's pixels.
+            const QSize from = fbo->size();
+            const QSize to = windowPixels_;
+            gl->glDisable(GL_SCISSOR_TEST);
+            gl->glBlitFramebuffer(0, 0, from.width(), from.height(), 0, to.height(), to.width(), 0,
+                                  GL_COLOR_BUFFER_BIT, from == to ? GL_NEAREST : GL_LINEAR);
+        }
         gl->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+        gl->glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
         window_->endExternalCommands();
+        if (straight) {
+            std::lock_guard lock(state_->mutex);
+            ++state_->framesIntoWindow;
+        }
     }
 
-    void draw(mpv_render_context* ctx, int fbo, QSize size)
+    // A framebuffer made again at another size may come back at the same address.
+    void holdPicture(const QOpenGLFramebufferObject* fbo)
+    {
+        pictureFramebuffer_ = fbo;
+        pictureSize_ = fbo ? fbo->size() : QSize();
+    }
+    bool holdsPicture(const QOpenGLFramebufferObject* fbo) const
+    {
+        return fbo && fbo == pictureFramebuffer_ && fbo->size() == pictureSize_;
+    }
+
+    enum class QueuedFrame
+    {
+        none,
+        redraw, // of the frame last shown
+        fresh,
+    };
+    static QueuedFrame queuedFrame(mpv_render_context* ctx)
+    {
+        mpv_render_frame_info info{};
+        mpv_render_param param{MPV_RENDER_PARAM_NEXT_FRAME_INFO, &info};
+        if (mpv_render_context_get_info(ctx, param) < 0 || !(info.flags & MPV_RENDER_FRAME_INFO_PRESENT))
+            return QueuedFrame::none;
+        return (info.flags & MPV_RENDER_FRAME_INFO_REDRAW) ? QueuedFrame::redraw : QueuedFrame::fresh;
+    }
+
+    void draw(mpv_render_context* ctx, int fbo, QSize size, bool flip)
     {
         mpv_opengl_fbo target{fbo, size.width(), size.height(), 0};
-        int flipY = 0;
+        int flipY = flip ? 1 : 0;
         mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &target},
                                      {MPV_RENDER_PARAM_FLIP_Y, &flipY},
                                      {MPV_RENDER_PARAM_INVALID, nullptr}};
@@ -322,6 +393,7 @@ private:
         }
         state_->ctx = ctx;
         state_->ctxOwner = this;
+        holdPicture(nullptr);
         state_->ctxThread = QThread::currentThread();
         state_->ctxWindow = window_;
         if (state_->item)
@@ -349,6 +421,11 @@ private:
     bool underScene_ = false;
     QSize windowPixels_;
     bool swapPending_ = false;
+    // The item's framebuffer that holds libmpv's current picture, if one does.
+    const QOpenGLFramebufferObject* pictureFramebuffer_ = nullptr;
+    QSize pictureSize_;
+    // Window frames in a row that brought a new video frame.
+    int newFramesInARow_ = 0;
 };
 
 namespace {
@@ -539,6 +616,12 @@ int ORVXGLRenderView::framesRendered() const
 {
     std::lock_guard lock(state_->mutex);
     return state_->frames;
+}
+
+int ORVXGLRenderView::framesDrawnIntoWindow() const
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->framesIntoWindow;
 }
 
 void ORVXGLRenderView::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)

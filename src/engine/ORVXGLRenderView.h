@@ -25,9 +25,10 @@ namespace orvane {
 // window's framebuffer before the scene is drawn over it, and the item's node draws nothing.
 // That saves a blended full-screen pass and the page's fill under it per frame, which on a
 // software rasteriser is much of playback's cost; the host keeps whatever lies under the
-// item transparent meanwhile (drawsUnderScene()). libmpv does not draw into the window
-// itself: every window frame needs the picture, and its redraw of a frame it already
-// showed comes out black there.
+// item transparent meanwhile (drawsUnderScene()). While the video plays and nothing else
+// asks for window frames, libmpv draws each new frame straight into the window's framebuffer
+// instead, which saves the copy; the first window frame without a new video frame goes back
+// to the copy, libmpv redrawing its current frame into the item's framebuffer first.
 //
 // libmpv's render context belongs to the OpenGL context it was made in, so this view makes
 // and frees it itself on the render thread. It exists from the first frame the item draws
@@ -73,6 +74,8 @@ public:
     bool isRenderContextReady() const;
     // Frames libmpv has drawn so far.
     int framesRendered() const;
+    // Of those, the ones drawn straight into the window's framebuffer.
+    int framesDrawnIntoWindow() const;
 
     // Off by default: the host turns it on where nothing it shows draws under the item.
     void setMayDrawUnderScene(bool may);

@@ -18,7 +18,9 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSGRendererInterface>
+#include <QScreen>
 
+#include <atomic>
 #include <thread>
 
 using namespace orvane;
@@ -148,6 +150,86 @@ TEST_F(OpenGLRenderPath, ThePictureReachesTheWindowWhereverTheHostPlacesIt)
         EXPECT_TRUE(missingColourBars(screen, screen.rect()).isEmpty())
             << "window frame " << frame << " while paused";
     }
+    EXPECT_TRUE(video.stop());
+}
+
+TEST_F(OpenGLRenderPath, EveryWindowFrameShowsThePictureWhileNewVideoFramesGoStraightIntoTheWindow)
+{
+    // While the clip plays edge to edge and nothing else moves, libmpv draws its new frames
+    // straight into the window. The window frames that bring none (the interface moving over
+    // the picture, the picture paused, a grab) must show the same picture, as the window
+    // shows it on the screen, not libmpv's redraw into the window, which comes out black.
+    HostedVideo video(QSize(1280, 720), ClipServer::shared().multiTrackVideo());
+    ASSERT_TRUE(video.waitForView());
+    auto* view = video.view<ORVXGLRenderView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(waitUntil([view] { return view->framesRendered() >= 3; }, playTimeout));
+    video.host->player()->setOption({{QStringLiteral("loop-file"), QStringLiteral("inf")}});
+    ASSERT_TRUE(waitUntil([&] { return view->drawsUnderScene(); }));
+
+    std::atomic<int> swaps = 0;
+    QObject::connect(
+        video.window.get(), &QQuickWindow::frameSwapped, video.window.get(), [&swaps] { ++swaps; },
+        Qt::DirectConnection);
+    // What the window last put on the screen, read back from the X server.
+    const auto onScreen = [&] {
+        return video.window->screen()
+            ->grabWindow(video.window->winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    // The clip's moving grey square can hide both columns the check looks at in one bar; a
+    // black, stale or torn picture misses several.
+    const auto showsClip = [](const QImage& screen) {
+        const QStringList missing = missingColourBars(screen, screen.rect());
+        return missing.size() <= 1 ? QString() : missing.join(QLatin1Char(' '));
+    };
+    const auto straightFramesGrow = [&] {
+        const int before = view->framesDrawnIntoWindow();
+        return waitUntil([&] { return view->framesDrawnIntoWindow() >= before + 3; }, playTimeout);
+    };
+    ASSERT_TRUE(straightFramesGrow()) << "frames drawn: " << view->framesRendered();
+
+    // A small box over the top right corner, above the bars the checks look at: each change
+    // asks for a window frame of its own.
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nRectangle { color: \"white\" }", QUrl());
+    std::unique_ptr<QQuickItem> box(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_TRUE(box) << component.errorString().toStdString();
+    box->setParentItem(video.window->contentItem());
+    box->setPosition(QPointF(1152, 0));
+    box->setSize(QSizeF(128, 72));
+
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "playing");
+        if (paused) {
+            // Paused right after a frame went into the window: the item's framebuffer does
+            // not hold the picture then.
+            ASSERT_TRUE(straightFramesGrow());
+            video.host->player()->pause();
+        }
+        for (int frame = 0; frame < 8; ++frame) {
+            box->setOpacity(frame % 2 ? 1.0 : 0.98);
+            const int before = swaps;
+            ASSERT_TRUE(waitUntil([&] { return swaps > before; }));
+            QImage screen = onScreen();
+            EXPECT_EQ(showsClip(screen), QString())
+                << "window frame " << frame << " on the screen, missing bars";
+            EXPECT_GT(screen.pixelColor(1216, 36).lightness(), 240) << "the box over the video";
+            if (frame == 4) {
+                screen = video.window->grabWindow();
+                EXPECT_EQ(showsClip(screen), QString()) << "a grab, missing bars";
+            }
+        }
+    }
+    // Playing again with nothing moving over it, the frames go straight into the window again.
+    box->setVisible(false);
+    video.host->player()->resume();
+    EXPECT_TRUE(straightFramesGrow());
+    const QImage screen = onScreen();
+    EXPECT_EQ(showsClip(screen), QString()) << "missing bars";
+    keepScreen(screen, QStringLiteral("opengl-path-straight-into-the-window"));
     EXPECT_TRUE(video.stop());
 }
 
