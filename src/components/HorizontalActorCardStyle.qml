@@ -40,7 +40,7 @@ Row {
             textFormat: Text.PlainText
             color: "white"
             font.pixelSize: FontSize.headline
-            font.weight: Font.DemiBold
+            font.weight: ThemeFont.defaultDemiBold
         }
 
         Text {

@@ -85,7 +85,7 @@ Column {
                     color: "white"
                     font.family: ThemeFont.family
                     font.pixelSize: mediaCard.badgeFontSize
-                    font.weight: Font.Medium
+                    font.weight: ThemeFont.medium
                 }
             }
         }
@@ -120,7 +120,7 @@ Column {
                         color: "white"
                         font.family: ThemeFont.family
                         font.pixelSize: FontSize.caption
-                        font.weight: Font.Medium
+                        font.weight: ThemeFont.medium
                     }
                 }
             }

@@ -58,7 +58,7 @@ TVFocusEffect {
             color: "white"
             font.family: ThemeFont.family
             font.pixelSize: FontSize.headline
-            font.weight: Font.Medium
+            font.weight: ThemeFont.medium
         }
     }
 }

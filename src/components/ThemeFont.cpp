@@ -1,10 +1,12 @@
 #include "components/ThemeFont.h"
 
+#include "components/FaceWeight.h"
 #include "components/FontSize.h"
 #include "components/TVTextStyle.h"
 #include "settings/AppearancesSettings.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 
 namespace orvane {
 
@@ -36,8 +38,27 @@ QFont ThemeFont::themeFontOfSize(qreal size, const QVariant& weight, const QVari
     Q_UNUSED(design)
     QFont font = namedFont(settings_.themeFontName(), size);
     if (weight.isValid() && !weight.isNull())
-        font.setWeight(QFont::Weight(weight.toInt()));
+        font.setWeight(QFont::Weight(weightOf(font.family(), weight.toInt())));
     return font;
+}
+
+int ThemeFont::defaultMedium() const
+{
+    return weightOf(QGuiApplication::font().family(), QFont::Medium);
+}
+
+int ThemeFont::defaultDemiBold() const
+{
+    return weightOf(QGuiApplication::font().family(), QFont::DemiBold);
+}
+
+int ThemeFont::weightOf(const QString& family, int weight) const
+{
+    const std::pair key(family, weight);
+    auto found = faceWeights_.constFind(key);
+    if (found == faceWeights_.cend())
+        found = faceWeights_.insert(key, faceWeight(family, weight));
+    return *found;
 }
 
 QFont ThemeFont::iconFont(qreal size) const
@@ -58,7 +79,9 @@ bool ThemeFont::isFontFamilyInstalled(const QString& name)
 
 QFont ThemeFont::textStyleFont(int style) const
 {
-    return tvTextStyleFont(TVTextStyle(style));
+    QFont font = tvTextStyleFont(TVTextStyle(style));
+    font.setWeight(QFont::Weight(weightOf(font.family(), font.weight())));
+    return font;
 }
 
 QString ThemeFont::canonicalFamily(const QString& name)

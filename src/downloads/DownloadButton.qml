@@ -45,7 +45,7 @@ AbstractButton {
             textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 28
-            font.weight: Font.DemiBold
+            font.weight: ThemeFont.defaultDemiBold
         }
     }
 

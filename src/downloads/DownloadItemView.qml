@@ -87,7 +87,7 @@ FocusScope {
                     textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 32
-                    font.weight: Font.DemiBold
+                    font.weight: ThemeFont.defaultDemiBold
                     maximumLineCount: 2
                     wrapMode: Text.WrapAnywhere
                     elide: Text.ElideRight

@@ -34,7 +34,7 @@ TVButton {
                 textFormat: Text.PlainText
                 font.family: ThemeFont.family
                 font.pixelSize: FontSize.body + 2
-                font.weight: Font.Medium
+                font.weight: ThemeFont.medium
                 color: "white"
             }
         }

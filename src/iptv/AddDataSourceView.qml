@@ -152,7 +152,7 @@ FocusScope {
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 36
-                font.weight: Font.DemiBold
+                font.weight: ThemeFont.defaultDemiBold
             }
             Text {
                 width: parent.width
@@ -337,7 +337,7 @@ FocusScope {
                                     textFormat: Text.PlainText
                                     color: "white"
                                     font.pixelSize: 28
-                                    font.weight: Font.Medium
+                                    font.weight: ThemeFont.defaultMedium
                                 }
                                 SymbolImage {
                                     anchors.right: parent.right
@@ -399,7 +399,7 @@ FocusScope {
                             text: index + 1
                             color: "#0A84FF"
                             font.pixelSize: 24
-                            font.weight: Font.Medium
+                            font.weight: ThemeFont.defaultMedium
                         }
                     }
                     Column {
@@ -410,7 +410,7 @@ FocusScope {
                             textFormat: Text.PlainText
                             color: "white"
                             font.pixelSize: 26
-                            font.weight: Font.Medium
+                            font.weight: ThemeFont.defaultMedium
                         }
                         Text {
                             width: panel.panelWidth - 260

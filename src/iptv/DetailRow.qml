@@ -31,6 +31,6 @@ Item {
         textFormat: Text.PlainText
         color: "white"
         font.pixelSize: 24
-        font.weight: Font.Medium
+        font.weight: ThemeFont.defaultMedium
     }
 }

@@ -38,7 +38,7 @@ FocusScope {
             textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 30
-            font.weight: Font.DemiBold
+            font.weight: ThemeFont.defaultDemiBold
         }
         Text {
             objectName: "historyCategory"

@@ -217,7 +217,7 @@ FocusScope {
                     textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 36
-                    font.weight: Font.DemiBold
+                    font.weight: ThemeFont.defaultDemiBold
                 }
                 Text {
                     width: parent.width

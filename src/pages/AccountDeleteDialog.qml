@@ -61,7 +61,7 @@ FocusScope {
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: FontSize.title
-                font.weight: Font.DemiBold
+                font.weight: ThemeFont.demiBold
                 font.family: ThemeFont.family
             }
 

@@ -86,7 +86,7 @@ TVFocusEffect {
             color: "white"
             font.family: ThemeFont.family
             font.pixelSize: FontSize.headline
-            font.weight: Font.Medium
+            font.weight: ThemeFont.medium
         }
 
         Text {

@@ -124,7 +124,7 @@ FocusScope {
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 20 * sheet.unit
-                font.weight: Font.DemiBold
+                font.weight: ThemeFont.demiBold
                 font.family: ThemeFont.family
             }
         }

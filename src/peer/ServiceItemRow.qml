@@ -80,7 +80,7 @@ FocusScope {
             color: "white"
             font.family: ThemeFont.family
             font.pixelSize: FontSize.title
-            font.weight: Font.DemiBold
+            font.weight: ThemeFont.demiBold
         }
 
         Text {
@@ -174,7 +174,7 @@ FocusScope {
                 color: row.look.tint
                 font.family: ThemeFont.family
                 font.pixelSize: FontSize.headline
-                font.weight: Font.DemiBold
+                font.weight: ThemeFont.demiBold
                 horizontalAlignment: Text.AlignHCenter
             }
 

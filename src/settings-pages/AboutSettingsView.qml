@@ -44,7 +44,7 @@ SettingsForm {
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 36
-                font.weight: Font.Medium
+                font.weight: ThemeFont.defaultMedium
             }
 
             Text {

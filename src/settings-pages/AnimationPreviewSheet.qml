@@ -58,7 +58,7 @@ FocusScope {
                 color: "white"
                 font.family: ThemeFont.family
                 font.pixelSize: 36
-                font.weight: Font.DemiBold
+                font.weight: ThemeFont.demiBold
             }
             TVControlButtonStyle {
                 id: closeButton

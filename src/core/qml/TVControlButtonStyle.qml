@@ -31,7 +31,7 @@ AbstractButton {
         text: control.text
         textFormat: Text.PlainText
         font.pixelSize: 38
-        font.weight: Font.Medium
+        font.weight: ThemeFont.defaultMedium
         color: "white"
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

@@ -50,7 +50,7 @@ Item {
                 color: "white"
                 font.family: ThemeFont.family
                 font.pixelSize: FontSize.headline
-                font.weight: Font.DemiBold
+                font.weight: ThemeFont.demiBold
             }
             Text {
                 objectName: "typeDescription"

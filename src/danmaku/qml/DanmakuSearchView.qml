@@ -120,7 +120,7 @@ FocusScope {
                 color: "white"
                 font.family: ThemeFont.family
                 font.pixelSize: FontSize.title
-                font.weight: Font.DemiBold
+                font.weight: ThemeFont.demiBold
             }
         }
 
@@ -322,7 +322,7 @@ FocusScope {
                         color: Qt.rgba(1, 1, 1, 0.6)
                         font.family: ThemeFont.family
                         font.pixelSize: FontSize.headline
-                        font.weight: Font.DemiBold
+                        font.weight: ThemeFont.demiBold
                     }
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
@@ -378,7 +378,7 @@ FocusScope {
                             color: "white"
                             font.family: ThemeFont.family
                             font.pixelSize: FontSize.headline
-                            font.weight: Font.DemiBold
+                            font.weight: ThemeFont.demiBold
                         }
                         Text {
                             objectName: "headerType"

@@ -69,7 +69,7 @@ FocusScope {
             textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 16 * button.unit
-            font.weight: Font.Medium
+            font.weight: ThemeFont.medium
             font.family: ThemeFont.family
         }
     }

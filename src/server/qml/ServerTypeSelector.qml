@@ -159,7 +159,7 @@ FocusScope {
         color: "white"
         font.family: ThemeFont.family
         font.pixelSize: 14 * selector.unit
-        font.weight: Font.DemiBold
+        font.weight: ThemeFont.demiBold
     }
 
     FocusRing {
