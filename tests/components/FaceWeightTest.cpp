@@ -228,7 +228,7 @@ QList<FontLines> fontWeightObjects(const QString& path)
         }
         for (const QChar c : code) {
             if (c == u'{') {
-                open.append({});
+                open.append(FontLines{});
             } else if (c == u'}' && !open.isEmpty()) {
                 const FontLines object = open.takeLast();
                 if (!object.weights.isEmpty())
