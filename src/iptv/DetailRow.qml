@@ -1,4 +1,5 @@
 import QtQuick
+import Orvane.Components
 
 // One line of a source's details: its title on the left, its value on the right.
 Item {

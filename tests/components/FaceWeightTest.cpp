@@ -253,16 +253,24 @@ TEST(FaceWeight, TheInterfaceAsksForWeightsThroughThemeFont)
     static const QRegularExpression defaultPair(
         QStringLiteral(R"(\bThemeFont\.(defaultMedium|defaultDemiBold)\b)"));
     int files = 0;
+    // Orvane.Core sits below Orvane.Components and cannot read ThemeFont: its two medium labels
+    // (the alert buttons, the storage warning) keep a glyph cache of their own when they show.
+    const QString core = QStringLiteral(ORVANE_SOURCE_DIR "/src/core/qml/");
     for (const char* folder : {"/src", "/app"}) {
         QDirIterator it(QStringLiteral(ORVANE_SOURCE_DIR) + QString::fromLatin1(folder),
                         {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             ++files;
+            if (path.startsWith(core))
+                continue;
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+            const QString source = QString::fromUtf8(file.readAll());
+            EXPECT_TRUE(!source.contains(u"ThemeFont.") || source.contains(u"import Orvane.Components"))
+                << path.toStdString() << ": ThemeFont without its module";
             int line = 0;
-            for (const QString& text : QString::fromUtf8(file.readAll()).split(u'\n')) {
+            for (const QString& text : source.split(u'\n')) {
                 ++line;
                 EXPECT_FALSE(named.match(text).hasMatch() || number.match(text).hasMatch())
                     << path.toStdString() << ":" << line << ": a weight named directly";

@@ -31,7 +31,7 @@ AbstractButton {
         text: control.text
         textFormat: Text.PlainText
         font.pixelSize: 38
-        font.weight: ThemeFont.defaultMedium
+        font.weight: Font.Medium
         color: "white"
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

@@ -67,7 +67,7 @@ FocusScope {
             text: qsTr("Free Space: %1").arg(view.freeSpace)
             textFormat: Text.PlainText
             font.pixelSize: 38
-            font.weight: ThemeFont.defaultMedium
+            font.weight: Font.Medium
             color: "white"
         }
 
