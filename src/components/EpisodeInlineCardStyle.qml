@@ -66,7 +66,7 @@ TVFocusEffect {
                 color: "white"
                 font.family: ThemeFont.family
                 font.pixelSize: FontSize.title
-                font.weight: ThemeFont.medium
+                font.weight: Font.Medium
             }
 
             Text {
@@ -80,7 +80,7 @@ TVFocusEffect {
                 color: Qt.rgba(1, 1, 1, 0.6)
                 font.family: ThemeFont.family
                 font.pixelSize: FontSize.headline
-                font.weight: ThemeFont.medium
+                font.weight: Font.Medium
             }
         }
     }

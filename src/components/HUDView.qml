@@ -132,7 +132,7 @@ Item {
                     color: "white"
                     // Read from across the room.
                     font.pixelSize: 28
-                    font.weight: ThemeFont.defaultMedium
+                    font.weight: Font.Medium
                 }
             }
         }

@@ -40,7 +40,7 @@ Row {
             textFormat: Text.PlainText
             color: "white"
             font.pixelSize: FontSize.headline
-            font.weight: ThemeFont.defaultDemiBold
+            font.weight: Font.DemiBold
         }
 
         Text {

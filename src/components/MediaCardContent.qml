@@ -85,7 +85,7 @@ Column {
                     color: "white"
                     font.family: ThemeFont.family
                     font.pixelSize: mediaCard.badgeFontSize
-                    font.weight: ThemeFont.medium
+                    font.weight: Font.Medium
                 }
             }
         }
@@ -120,7 +120,7 @@ Column {
                         color: "white"
                         font.family: ThemeFont.family
                         font.pixelSize: FontSize.caption
-                        font.weight: ThemeFont.medium
+                        font.weight: Font.Medium
                     }
                 }
             }

@@ -30,6 +30,6 @@ Row {
         textFormat: Text.PlainText
         color: "white"
         font.pixelSize: FontSize.callout
-        font.weight: ThemeFont.defaultMedium
+        font.weight: Font.Medium
     }
 }

@@ -58,7 +58,7 @@ TVFocusEffect {
             color: "white"
             font.family: ThemeFont.family
             font.pixelSize: FontSize.headline
-            font.weight: ThemeFont.medium
+            font.weight: Font.Medium
         }
     }
 }

@@ -168,7 +168,7 @@ TVFocusEffect {
                 maximumLineCount: 1
                 color: "white"
                 font.pixelSize: FontSize.headline
-                font.weight: ThemeFont.defaultMedium
+                font.weight: Font.Medium
             }
 
             Text {

@@ -1,12 +1,10 @@
 #include "components/ThemeFont.h"
 
-#include "components/FaceWeight.h"
 #include "components/FontSize.h"
 #include "components/TVTextStyle.h"
 #include "settings/AppearancesSettings.h"
 
 #include <QFontDatabase>
-#include <QGuiApplication>
 
 namespace orvane {
 
@@ -38,27 +36,8 @@ QFont ThemeFont::themeFontOfSize(qreal size, const QVariant& weight, const QVari
     Q_UNUSED(design)
     QFont font = namedFont(settings_.themeFontName(), size);
     if (weight.isValid() && !weight.isNull())
-        font.setWeight(QFont::Weight(weightOf(font.family(), weight.toInt())));
+        font.setWeight(QFont::Weight(weight.toInt()));
     return font;
-}
-
-int ThemeFont::defaultMedium() const
-{
-    return weightOf(QGuiApplication::font().family(), QFont::Medium);
-}
-
-int ThemeFont::defaultDemiBold() const
-{
-    return weightOf(QGuiApplication::font().family(), QFont::DemiBold);
-}
-
-int ThemeFont::weightOf(const QString& family, int weight) const
-{
-    const std::pair key(family, weight);
-    auto found = faceWeights_.constFind(key);
-    if (found == faceWeights_.cend())
-        found = faceWeights_.insert(key, faceWeight(family, weight));
-    return *found;
 }
 
 QFont ThemeFont::iconFont(qreal size) const
@@ -79,9 +58,7 @@ bool ThemeFont::isFontFamilyInstalled(const QString& name)
 
 QFont ThemeFont::textStyleFont(int style) const
 {
-    QFont font = tvTextStyleFont(TVTextStyle(style));
-    font.setWeight(QFont::Weight(weightOf(font.family(), font.weight())));
-    return font;
+    return tvTextStyleFont(TVTextStyle(style));
 }
 
 QString ThemeFont::canonicalFamily(const QString& name)

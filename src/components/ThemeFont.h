@@ -2,7 +2,6 @@
 
 #include "components/SharedQmlSingleton.h"
 #include <QFont>
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -26,13 +25,6 @@ class ThemeFont : public QObject
     Q_PROPERTY(QString family READ family NOTIFY familyChanged)
     // The theme font at the headline size.
     Q_PROPERTY(QFont themeFont READ themeFont NOTIFY familyChanged)
-    // Medium and semi-bold for texts in the theme font, each the weight of the face that draws
-    // it (see faceWeight()): a face asked for with one weight keeps one glyph cache. Texts that
-    // name no family draw in the app's font and take the `default` pair.
-    Q_PROPERTY(int medium READ medium NOTIFY familyChanged)
-    Q_PROPERTY(int demiBold READ demiBold NOTIFY familyChanged)
-    Q_PROPERTY(int defaultMedium READ defaultMedium CONSTANT)
-    Q_PROPERTY(int defaultDemiBold READ defaultDemiBold CONSTANT)
     Q_PROPERTY(QString iconFamily READ iconFamily CONSTANT)
     Q_PROPERTY(QString emojiFamily READ emojiFamily CONSTANT)
 
@@ -49,17 +41,10 @@ public:
 
     QString family() const;
     QFont themeFont() const;
-    int medium() const { return weightOf(family(), QFont::Medium); }
-    int demiBold() const { return weightOf(family(), QFont::DemiBold); }
-    int defaultMedium() const;
-    int defaultDemiBold() const;
     QString iconFamily() const { return QString::fromLatin1(iconFontName); }
     QString emojiFamily() const { return QString::fromLatin1(emojiFontName); }
 
-    // `weight` for a text drawn in `family`, resolved by faceWeight() once per family and weight.
-    int weightOf(const QString& family, int weight) const;
-    // The theme font at `size` pixels, with `weight` (a QFont::Weight, resolved as weightOf()
-    // does) when one is given.
+    // The theme font at `size` pixels, with `weight` (a QFont::Weight) when one is given.
     // The design is accepted for callers' sake and changes nothing.
     Q_INVOKABLE QFont themeFontOfSize(qreal size, const QVariant& weight = {},
                                       const QVariant& design = {}) const;
@@ -68,7 +53,7 @@ public:
     // Every name may be used: a family that is not installed falls back inside the font
     // machinery, as any missing glyph does.
     Q_INVOKABLE static bool isFontFamilyInstalled(const QString& name);
-    // The system font of a TV text style (a TVTextStyle value), its weight resolved.
+    // The system font of a TV text style (a TVTextStyle value).
     Q_INVOKABLE QFont textStyleFont(int style) const;
 
     // "Twemoji.Mozilla" and "TwemojiMozilla" name the emoji family; other names stay.
@@ -82,7 +67,6 @@ private:
     static QFont namedFont(const QString& name, qreal size);
 
     AppearancesSettings& settings_;
-    mutable QHash<std::pair<QString, int>, int> faceWeights_;
 };
 
 } // namespace orvane

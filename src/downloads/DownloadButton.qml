@@ -45,7 +45,7 @@ AbstractButton {
             textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 28
-            font.weight: ThemeFont.defaultDemiBold
+            font.weight: Font.DemiBold
         }
     }
 

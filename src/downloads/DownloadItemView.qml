@@ -87,7 +87,7 @@ FocusScope {
                     textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 32
-                    font.weight: ThemeFont.defaultDemiBold
+                    font.weight: Font.DemiBold
                     maximumLineCount: 2
                     wrapMode: Text.WrapAnywhere
                     elide: Text.ElideRight

@@ -222,7 +222,7 @@ FocusScope {
                         textFormat: Text.PlainText
                         color: "white"
                         font.pixelSize: 34
-                        font.weight: ThemeFont.defaultDemiBold
+                        font.weight: Font.DemiBold
                     }
                 }
 
@@ -482,7 +482,7 @@ FocusScope {
                         textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, 0.6)
                         font.pixelSize: 34
-                        font.weight: ThemeFont.defaultDemiBold
+                        font.weight: Font.DemiBold
                     }
 
                     Text {

@@ -69,7 +69,7 @@ FocusScope {
             textFormat: Text.PlainText
             font.family: ThemeFont.family
             font.pixelSize: 36
-            font.weight: ThemeFont.demiBold
+            font.weight: Font.DemiBold
             color: "white"
         }
 
@@ -82,7 +82,7 @@ FocusScope {
                 textFormat: Text.PlainText
                 font.family: ThemeFont.family
                 font.pixelSize: FontSize.body + 2
-                font.weight: ThemeFont.medium
+                font.weight: Font.Medium
                 color: Qt.rgba(1, 1, 1, 0.7)
             }
 
@@ -229,7 +229,7 @@ FocusScope {
                         textFormat: Text.PlainText
                         font.family: ThemeFont.family
                         font.pixelSize: FontSize.title
-                        font.weight: ThemeFont.medium
+                        font.weight: Font.Medium
                         color: "white"
                     }
 

@@ -35,7 +35,7 @@ TVButton {
             width: Math.min(implicitWidth, 560)
             font.family: ThemeFont.family
             font.pixelSize: FontSize.title
-            font.weight: button.bold ? ThemeFont.demiBold : Font.Normal
+            font.weight: button.bold ? Font.DemiBold : Font.Normal
             color: button.textColor
         }
     }

@@ -88,7 +88,7 @@ FocusScope {
                 textFormat: Text.PlainText
                 font.family: ThemeFont.family
                 font.pixelSize: 36
-                font.weight: ThemeFont.demiBold
+                font.weight: Font.DemiBold
                 color: "white"
             }
 
@@ -215,7 +215,7 @@ FocusScope {
                     textFormat: Text.PlainText
                     font.family: ThemeFont.family
                     font.pixelSize: 36
-                    font.weight: ThemeFont.medium
+                    font.weight: Font.Medium
                     color: Qt.rgba(1, 1, 1, 0.6)
                 }
 
@@ -284,7 +284,7 @@ FocusScope {
                     textFormat: Text.PlainText
                     font.family: ThemeFont.family
                     font.pixelSize: FontSize.title + 4
-                    font.weight: ThemeFont.demiBold
+                    font.weight: Font.DemiBold
                     color: "white"
                 }
 

@@ -110,7 +110,7 @@ FocusScope {
                     maximumLineCount: 1
                     font.family: ThemeFont.family
                     font.pixelSize: FontSize.title + 2
-                    font.weight: ThemeFont.medium
+                    font.weight: Font.Medium
                     color: "white"
                 }
 
@@ -133,7 +133,7 @@ FocusScope {
                         textFormat: Text.PlainText
                         font.family: ThemeFont.family
                         font.pixelSize: FontSize.caption + 2
-                        font.weight: ThemeFont.medium
+                        font.weight: Font.Medium
                         color: "white"
                     }
                 }

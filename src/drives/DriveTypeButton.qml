@@ -34,7 +34,7 @@ TVButton {
                 textFormat: Text.PlainText
                 font.family: ThemeFont.family
                 font.pixelSize: FontSize.body + 2
-                font.weight: ThemeFont.medium
+                font.weight: Font.Medium
                 color: "white"
             }
         }

@@ -54,7 +54,7 @@ FocusScope {
             maximumLineCount: 1
             font.family: ThemeFont.family
             font.pixelSize: FontSize.title
-            font.weight: ThemeFont.medium
+            font.weight: Font.Medium
             color: "white"
         }
 
@@ -71,7 +71,7 @@ FocusScope {
             maximumLineCount: 1
             font.family: ThemeFont.family
             font.pixelSize: FontSize.body + 2
-            font.weight: ThemeFont.medium
+            font.weight: Font.Medium
             color: Qt.rgba(1, 1, 1, 0.6)
         }
     }

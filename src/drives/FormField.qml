@@ -31,7 +31,7 @@ FocusScope {
             textFormat: Text.PlainText
             font.family: ThemeFont.family
             font.pixelSize: FontSize.body + 2
-            font.weight: ThemeFont.medium
+            font.weight: Font.Medium
             color: Qt.rgba(1, 1, 1, 0.7)
         }
 

@@ -152,7 +152,7 @@ FocusScope {
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 36
-                font.weight: ThemeFont.defaultDemiBold
+                font.weight: Font.DemiBold
             }
             Text {
                 width: parent.width
@@ -337,7 +337,7 @@ FocusScope {
                                     textFormat: Text.PlainText
                                     color: "white"
                                     font.pixelSize: 28
-                                    font.weight: ThemeFont.defaultMedium
+                                    font.weight: Font.Medium
                                 }
                                 SymbolImage {
                                     anchors.right: parent.right
@@ -399,7 +399,7 @@ FocusScope {
                             text: index + 1
                             color: "#0A84FF"
                             font.pixelSize: 24
-                            font.weight: ThemeFont.defaultMedium
+                            font.weight: Font.Medium
                         }
                     }
                     Column {
@@ -410,7 +410,7 @@ FocusScope {
                             textFormat: Text.PlainText
                             color: "white"
                             font.pixelSize: 26
-                            font.weight: ThemeFont.defaultMedium
+                            font.weight: Font.Medium
                         }
                         Text {
                             width: panel.panelWidth - 260

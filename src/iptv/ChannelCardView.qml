@@ -116,7 +116,7 @@ FocusScope {
             elide: Text.ElideRight
             color: "white"
             font.pixelSize: 14
-            font.weight: ThemeFont.defaultMedium
+            font.weight: Font.Medium
         }
 
         Rectangle {
@@ -139,7 +139,7 @@ FocusScope {
                 maximumLineCount: 1
                 color: Qt.rgba(1, 1, 1, 0.6)
                 font.pixelSize: 10
-                font.weight: ThemeFont.defaultMedium
+                font.weight: Font.Medium
             }
         }
     }

@@ -132,7 +132,7 @@ FocusScope {
                     elide: Text.ElideRight
                     color: row.isEnabled ? "white" : Qt.rgba(1, 1, 1, 0.5)
                     font.pixelSize: 30
-                    font.weight: ThemeFont.defaultDemiBold
+                    font.weight: Font.DemiBold
                 }
                 Text {
                     objectName: "channelCountText"
@@ -164,7 +164,7 @@ FocusScope {
                     textFormat: Text.PlainText
                     color: badge.tint
                     font.pixelSize: 24
-                    font.weight: ThemeFont.defaultMedium
+                    font.weight: Font.Medium
                 }
             }
         }
@@ -314,7 +314,7 @@ FocusScope {
                     textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.6)
                     font.pixelSize: 24
-                    font.weight: ThemeFont.defaultMedium
+                    font.weight: Font.Medium
                 }
                 GridView {
                     id: chips

@@ -1,5 +1,4 @@
 import QtQuick
-import Orvane.Components
 
 // One line of a source's details: its title on the left, its value on the right.
 Item {
@@ -32,6 +31,6 @@ Item {
         textFormat: Text.PlainText
         color: "white"
         font.pixelSize: 24
-        font.weight: ThemeFont.defaultMedium
+        font.weight: Font.Medium
     }
 }

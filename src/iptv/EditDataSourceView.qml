@@ -49,7 +49,7 @@ FocusScope {
         textFormat: Text.PlainText
         color: Qt.rgba(1, 1, 1, 0.6)
         font.pixelSize: 24
-        font.weight: ThemeFont.defaultMedium
+        font.weight: Font.Medium
     }
 
     IPTVSheetPanel {

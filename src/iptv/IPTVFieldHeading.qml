@@ -22,6 +22,6 @@ Row {
         textFormat: Text.PlainText
         color: "white"
         font.pixelSize: 28
-        font.weight: ThemeFont.defaultDemiBold
+        font.weight: Font.DemiBold
     }
 }

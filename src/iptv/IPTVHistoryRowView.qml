@@ -38,7 +38,7 @@ FocusScope {
             textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 30
-            font.weight: ThemeFont.defaultDemiBold
+            font.weight: Font.DemiBold
         }
         Text {
             objectName: "historyCategory"

@@ -461,7 +461,7 @@ FocusScope {
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 40
-                font.weight: ThemeFont.defaultDemiBold
+                font.weight: Font.DemiBold
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -509,7 +509,7 @@ FocusScope {
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 34
-                font.weight: ThemeFont.defaultDemiBold
+                font.weight: Font.DemiBold
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter

@@ -217,7 +217,7 @@ FocusScope {
                     textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 36
-                    font.weight: ThemeFont.defaultDemiBold
+                    font.weight: Font.DemiBold
                 }
                 Text {
                     width: parent.width

@@ -61,7 +61,7 @@ FocusScope {
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: FontSize.title
-                font.weight: ThemeFont.demiBold
+                font.weight: Font.DemiBold
                 font.family: ThemeFont.family
             }
 

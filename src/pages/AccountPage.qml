@@ -280,7 +280,7 @@ FocusScope {
                     textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: FontSize.body
-                    font.weight: ThemeFont.defaultDemiBold
+                    font.weight: Font.DemiBold
                 }
             }
         }

@@ -86,7 +86,7 @@ TVFocusEffect {
             color: "white"
             font.family: ThemeFont.family
             font.pixelSize: FontSize.headline
-            font.weight: ThemeFont.medium
+            font.weight: Font.Medium
         }
 
         Text {

@@ -38,7 +38,7 @@ FocusScope {
                 color: "white"
                 font.family: ThemeFont.family
                 font.pixelSize: FontSize.title
-                font.weight: ThemeFont.demiBold
+                font.weight: Font.DemiBold
             }
         }
 

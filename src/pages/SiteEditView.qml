@@ -124,7 +124,7 @@ FocusScope {
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 20 * sheet.unit
-                font.weight: ThemeFont.demiBold
+                font.weight: Font.DemiBold
                 font.family: ThemeFont.family
             }
         }

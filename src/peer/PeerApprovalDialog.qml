@@ -74,7 +74,7 @@ FocusScope {
                 wrapMode: Text.Wrap
                 color: "white"
                 font.pixelSize: FontSize.title
-                font.weight: ThemeFont.demiBold
+                font.weight: Font.DemiBold
                 font.family: ThemeFont.family
             }
 

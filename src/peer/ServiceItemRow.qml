@@ -80,7 +80,7 @@ FocusScope {
             color: "white"
             font.family: ThemeFont.family
             font.pixelSize: FontSize.title
-            font.weight: ThemeFont.demiBold
+            font.weight: Font.DemiBold
         }
 
         Text {
@@ -174,7 +174,7 @@ FocusScope {
                 color: row.look.tint
                 font.family: ThemeFont.family
                 font.pixelSize: FontSize.headline
-                font.weight: ThemeFont.demiBold
+                font.weight: Font.DemiBold
                 horizontalAlignment: Text.AlignHCenter
             }
 

@@ -341,7 +341,7 @@ FocusScope {
                 color: "white"
                 font.family: ThemeFont.family
                 font.pixelSize: FontSize.headline
-                font.weight: ThemeFont.demiBold
+                font.weight: Font.DemiBold
             }
 
             Text {

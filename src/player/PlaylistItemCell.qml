@@ -83,7 +83,7 @@ Item {
             color: "white"
             font.family: ThemeFont.family
             font.pixelSize: 12
-            font.weight: ThemeFont.medium
+            font.weight: Font.Medium
         }
         Text {
             objectName: "overview"
@@ -97,7 +97,7 @@ Item {
             color: Qt.rgba(1, 1, 1, 0.6)
             font.family: ThemeFont.family
             font.pixelSize: 9
-            font.weight: ThemeFont.medium
+            font.weight: Font.Medium
         }
     }
 

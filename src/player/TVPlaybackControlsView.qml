@@ -99,7 +99,7 @@ FocusScope {
                         textFormat: Text.PlainText
                         color: "white"
                         font.pixelSize: 28
-                        font.weight: ThemeFont.defaultMedium
+                        font.weight: Font.Medium
                     }
                     Text {
                         objectName: "totalText"
@@ -108,7 +108,7 @@ FocusScope {
                         textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, 0.7)
                         font.pixelSize: 28
-                        font.weight: ThemeFont.defaultMedium
+                        font.weight: Font.Medium
                     }
                 }
                 Item {

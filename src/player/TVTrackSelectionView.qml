@@ -85,7 +85,7 @@ FocusScope {
                         textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, tab.isSelected ? 1 : 0.6)
                         font.pixelSize: 38
-                        font.weight: ThemeFont.defaultMedium
+                        font.weight: Font.Medium
                     }
                     background: Rectangle {
                         radius: 12
@@ -142,7 +142,7 @@ FocusScope {
                             textFormat: Text.PlainText
                             color: "white"
                             font.pixelSize: 34
-                            font.weight: ThemeFont.defaultMedium
+                            font.weight: Font.Medium
                         }
                         Text {
                             visible: (row.modelData.language ?? "") !== ""

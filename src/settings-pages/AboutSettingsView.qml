@@ -44,7 +44,7 @@ SettingsForm {
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 36
-                font.weight: ThemeFont.defaultMedium
+                font.weight: Font.Medium
             }
 
             Text {

@@ -58,7 +58,7 @@ FocusScope {
                 color: "white"
                 font.family: ThemeFont.family
                 font.pixelSize: 36
-                font.weight: ThemeFont.demiBold
+                font.weight: Font.DemiBold
             }
             TVControlButtonStyle {
                 id: closeButton

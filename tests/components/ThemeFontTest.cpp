@@ -49,8 +49,7 @@ TEST(ThemeFont, TakesTheSettingsNameOrTheSystemFont)
         EXPECT_EQ(plain.weight(), QFont::Normal);
         const QFont medium = fonts.themeFontOfSize(28, int(QFont::Medium));
         EXPECT_EQ(medium.family(), c.family);
-        EXPECT_EQ(medium.weight(), QFont::Normal)
-            << "no Medium face: asked as the Regular face that draws it";
+        EXPECT_EQ(medium.weight(), QFont::Medium);
         EXPECT_EQ(fonts.themeFontOfSize(28, int(QFont::Medium), QStringLiteral("serif")), medium)
             << "the design changes nothing";
         EXPECT_EQ(fonts.themeFont(), fonts.themeFontOfSize(FontSize::headline));
@@ -74,10 +73,9 @@ TEST(ThemeFont, FixedFontsAndTextStyles)
         int size;
         QFont::Weight weight;
     } styles[] = {
-        // Semi-bold and medium as the system font's faces (Regular and Bold) draw them.
-        {TVTextStyle::Heading, 48, QFont::Bold},  {TVTextStyle::Title, 38, QFont::Bold},
+        {TVTextStyle::Heading, 48, QFont::Bold},  {TVTextStyle::Title, 38, QFont::DemiBold},
         {TVTextStyle::Body, 29, QFont::Normal},   {TVTextStyle::Caption, 24, QFont::Normal},
-        {TVTextStyle::Button, 38, QFont::Normal},
+        {TVTextStyle::Button, 38, QFont::Medium},
     };
     for (const auto& s : styles) {
         const QFont font = fonts.textStyleFont(int(s.style));

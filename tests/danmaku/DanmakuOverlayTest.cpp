@@ -210,7 +210,7 @@ TEST_F(DanmakuOverlay, TheFontIsTheChosenOneOrTheThemeFontAtSixteenMedium)
     QFont font = overlay->property("textFont").value<QFont>();
     EXPECT_EQ(font.family(), ThemeFont::shared().themeFontOfSize(16, QFont::Medium).family());
     EXPECT_EQ(font.pixelSize(), 16);
-    EXPECT_EQ(font.weight(), ThemeFont::shared().medium()) << "medium, as the theme font's faces draw it";
+    EXPECT_EQ(font.weight(), QFont::Medium);
 
     model->setFont(QStringLiteral("DejaVu Serif"));
     font = overlay->property("textFont").value<QFont>();

@@ -50,7 +50,7 @@ Item {
                 color: "white"
                 font.family: ThemeFont.family
                 font.pixelSize: FontSize.headline
-                font.weight: ThemeFont.demiBold
+                font.weight: Font.DemiBold
             }
             Text {
                 objectName: "typeDescription"

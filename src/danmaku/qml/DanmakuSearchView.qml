@@ -120,7 +120,7 @@ FocusScope {
                 color: "white"
                 font.family: ThemeFont.family
                 font.pixelSize: FontSize.title
-                font.weight: ThemeFont.demiBold
+                font.weight: Font.DemiBold
             }
         }
 
@@ -322,7 +322,7 @@ FocusScope {
                         color: Qt.rgba(1, 1, 1, 0.6)
                         font.family: ThemeFont.family
                         font.pixelSize: FontSize.headline
-                        font.weight: ThemeFont.demiBold
+                        font.weight: Font.DemiBold
                     }
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
@@ -378,7 +378,7 @@ FocusScope {
                             color: "white"
                             font.family: ThemeFont.family
                             font.pixelSize: FontSize.headline
-                            font.weight: ThemeFont.demiBold
+                            font.weight: Font.DemiBold
                         }
                         Text {
                             objectName: "headerType"

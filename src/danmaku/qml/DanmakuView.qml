@@ -14,7 +14,7 @@ Item {
     // The named font at 16 pixels, or the theme font at 16, medium.
     readonly property font textFont: viewModel.font !== ""
         ? Qt.font({family: viewModel.font, pixelSize: 16})
-        : ThemeFont.themeFontOfSize(16, ThemeFont.medium)
+        : ThemeFont.themeFontOfSize(16, Font.Medium)
 
     // The scheduler's two loads, for callers in QML; each starts and returns at once.
     function loadDanmakuByKeyword(keyword, episodeIndex) {

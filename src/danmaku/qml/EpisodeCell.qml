@@ -38,7 +38,7 @@ FocusScope {
             color: "white"
             font.family: ThemeFont.family
             font.pixelSize: FontSize.headline
-            font.weight: ThemeFont.demiBold
+            font.weight: Font.DemiBold
         }
         Text {
             objectName: "episodeIdLine"
@@ -91,7 +91,7 @@ FocusScope {
             color: "white"
             font.family: ThemeFont.family
             font.pixelSize: FontSize.callout
-            font.weight: ThemeFont.demiBold
+            font.weight: Font.DemiBold
         }
     }
 }

@@ -69,7 +69,7 @@ FocusScope {
             textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 16 * button.unit
-            font.weight: ThemeFont.medium
+            font.weight: Font.Medium
             font.family: ThemeFont.family
         }
     }

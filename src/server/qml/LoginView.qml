@@ -186,7 +186,7 @@ FocusScope {
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 20 * form.unit
-                font.weight: ThemeFont.demiBold
+                font.weight: Font.DemiBold
                 font.family: ThemeFont.family
             }
         }
@@ -383,7 +383,7 @@ FocusScope {
                 color: SystemColor.orange
                 font.family: ThemeFont.family
                 font.pixelSize: 14 * form.unit
-                font.weight: ThemeFont.demiBold
+                font.weight: Font.DemiBold
             }
         }
 

@@ -159,7 +159,7 @@ FocusScope {
         color: "white"
         font.family: ThemeFont.family
         font.pixelSize: 14 * selector.unit
-        font.weight: ThemeFont.demiBold
+        font.weight: Font.DemiBold
     }
 
     FocusRing {
