@@ -39,6 +39,32 @@ protected:
     }
 };
 
+// The bars a whole-window picture of the clip misses, or nothing when it shows the clip. The
+// clip's moving grey square can hide both columns the check looks at in one bar (a paused
+// picture keeps it there); a black, stale or torn picture misses several.
+QString barsMissingFromTheClip(const QImage& screen)
+{
+    const QStringList missing = missingColourBars(screen, screen.rect());
+    return missing.size() <= 1 ? QString() : missing.join(QLatin1Char(' '));
+}
+
+// A white box in the window, above the video; each change asks for a window frame of its own.
+std::unique_ptr<QQuickItem> whiteBox(QQmlEngine& engine, QQuickWindow& window, const QRectF& place)
+{
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nRectangle { color: \"white\" }", QUrl());
+    std::unique_ptr<QQuickItem> box(qobject_cast<QQuickItem*>(component.create()));
+    if (!box) {
+        ADD_FAILURE() << component.errorString().toStdString();
+        return box;
+    }
+    box->setParentItem(window.contentItem());
+    box->setZ(1);
+    box->setPosition(place.topLeft());
+    box->setSize(place.size());
+    return box;
+}
+
 } // namespace
 
 TEST_F(OpenGLRenderPath, AGrabbedFrameShowsTheClipUpright)
@@ -87,14 +113,8 @@ TEST_F(OpenGLRenderPath, ThePictureReachesTheWindowWhereverTheHostPlacesIt)
 
     // A white box over the video's top right corner, above the bars the checks look at.
     QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nRectangle { color: \"white\" }", QUrl());
-    std::unique_ptr<QQuickItem> box(qobject_cast<QQuickItem*>(component.create()));
-    ASSERT_TRUE(box) << component.errorString().toStdString();
-    box->setParentItem(video.window->contentItem());
-    box->setZ(1);
-    box->setPosition(QPointF(1152, 0));
-    box->setSize(QSizeF(128, 72));
+    const std::unique_ptr<QQuickItem> box = whiteBox(engine, *video.window, QRectF(1152, 0, 128, 72));
+    ASSERT_TRUE(box);
 
     struct Placement
     {
@@ -147,8 +167,7 @@ TEST_F(OpenGLRenderPath, ThePictureReachesTheWindowWhereverTheHostPlacesIt)
     for (int frame = 0; frame < 3; ++frame) {
         box->setOpacity(frame % 2 ? 1.0 : 0.99);
         const QImage screen = video.window->grabWindow();
-        EXPECT_TRUE(missingColourBars(screen, screen.rect()).isEmpty())
-            << "window frame " << frame << " while paused";
+        EXPECT_EQ(barsMissingFromTheClip(screen), QString()) << "window frame " << frame << " while paused";
     }
     EXPECT_TRUE(video.stop());
 }
@@ -178,28 +197,19 @@ TEST_F(OpenGLRenderPath, EveryWindowFrameShowsThePictureWhileNewVideoFramesGoStr
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     };
-    // The clip's moving grey square can hide both columns the check looks at in one bar; a
-    // black, stale or torn picture misses several.
-    const auto showsClip = [](const QImage& screen) {
-        const QStringList missing = missingColourBars(screen, screen.rect());
-        return missing.size() <= 1 ? QString() : missing.join(QLatin1Char(' '));
-    };
     const auto straightFramesGrow = [&] {
         const int before = view->framesDrawnIntoWindow();
         return waitUntil([&] { return view->framesDrawnIntoWindow() >= before + 3; }, playTimeout);
     };
     ASSERT_TRUE(straightFramesGrow()) << "frames drawn: " << view->framesRendered();
 
-    // A small box over the top right corner, above the bars the checks look at: each change
-    // asks for a window frame of its own.
+    // A small box over the top right corner, above the bars the checks look at.
     QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nRectangle { color: \"white\" }", QUrl());
-    std::unique_ptr<QQuickItem> box(qobject_cast<QQuickItem*>(component.create()));
-    ASSERT_TRUE(box) << component.errorString().toStdString();
-    box->setParentItem(video.window->contentItem());
-    box->setPosition(QPointF(1152, 0));
-    box->setSize(QSizeF(128, 72));
+    const std::unique_ptr<QQuickItem> box = whiteBox(engine, *video.window, QRectF(1152, 0, 128, 72));
+    ASSERT_TRUE(box);
+    // The render thread may be drawing a frame made before the box came: the checks start
+    // once the box is on the screen.
+    ASSERT_TRUE(waitUntil([&] { return onScreen().pixelColor(1216, 36).lightness() > 240; }));
 
     for (const bool paused : {false, true}) {
         SCOPED_TRACE(paused ? "paused" : "playing");
@@ -214,12 +224,12 @@ TEST_F(OpenGLRenderPath, EveryWindowFrameShowsThePictureWhileNewVideoFramesGoStr
             const int before = swaps;
             ASSERT_TRUE(waitUntil([&] { return swaps > before; }));
             QImage screen = onScreen();
-            EXPECT_EQ(showsClip(screen), QString())
+            EXPECT_EQ(barsMissingFromTheClip(screen), QString())
                 << "window frame " << frame << " on the screen, missing bars";
             EXPECT_GT(screen.pixelColor(1216, 36).lightness(), 240) << "the box over the video";
             if (frame == 4) {
                 screen = video.window->grabWindow();
-                EXPECT_EQ(showsClip(screen), QString()) << "a grab, missing bars";
+                EXPECT_EQ(barsMissingFromTheClip(screen), QString()) << "a grab, missing bars";
             }
         }
     }
@@ -228,7 +238,7 @@ TEST_F(OpenGLRenderPath, EveryWindowFrameShowsThePictureWhileNewVideoFramesGoStr
     video.host->player()->resume();
     EXPECT_TRUE(straightFramesGrow());
     const QImage screen = onScreen();
-    EXPECT_EQ(showsClip(screen), QString()) << "missing bars";
+    EXPECT_EQ(barsMissingFromTheClip(screen), QString()) << "missing bars";
     keepScreen(screen, QStringLiteral("opengl-path-straight-into-the-window"));
     EXPECT_TRUE(video.stop());
 }
