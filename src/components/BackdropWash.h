@@ -69,7 +69,6 @@ protected:
 private:
     void load();
     void cancel();
-    void decode(QByteArray encoded, quint64 generation);
     void arrived(const QImage& picture, quint64 generation);
     void setPicture(const QImage& picture);
     void meshChanged();
