@@ -130,8 +130,10 @@ FocusScope {
 
             PageIndicator {
                 objectName: "pageIndicator"
-                // On the TV it sits at the very bottom of the panel, without padding.
+                // At the bottom of the panel, lifted clear of the focus ring, which lies
+                // inside the panel's edge.
                 anchors.fill: parent
+                anchors.bottomMargin: 12
                 visible: controller.count > 0
                 count: controller.count
                 offsetX: controller.pageOffset
