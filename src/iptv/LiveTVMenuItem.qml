@@ -31,19 +31,7 @@ MenuItem {
         }
     }
 
-    background: Item {
-        implicitHeight: 64
-
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: 4
-            radius: 10
-            color: Qt.rgba(1, 1, 1, entry.highlighted ? 0.12 : 0)
-        }
-
-        FocusRing {
-            anchors.fill: parent
-            shown: entry.highlighted || entry.activeFocus
-        }
+    background: MenuEntryBackground {
+        current: entry.highlighted || entry.activeFocus
     }
 }

@@ -4,7 +4,8 @@ import Orvane.Components
 import Orvane.Shell
 
 // One row of the album page's sort menu: its symbol, its label and, on the row of the
-// current order, an arrow up for the first order or down for its reverse.
+// current order, an arrow up for the first order or down for its reverse; the ring marks the
+// row the remote is on.
 MenuItem {
     id: entry
 
@@ -44,5 +45,9 @@ MenuItem {
             size: FontSize.body
             visible: entry.orderArrow !== ""
         }
+    }
+
+    background: MenuEntryBackground {
+        current: entry.highlighted || entry.activeFocus
     }
 }

@@ -264,11 +264,19 @@ TEST_F(AlbumPageViewTest, TheSortMenuChoosesAnOrderAndTheFocusStaysOnItsItem)
     EXPECT_TRUE(stage->focusWithin("sortRow0"));
     EXPECT_TRUE(findItem(findItem(overlay, "sortRow0"), "sortArrow")->isVisible());
     EXPECT_FALSE(findItem(findItem(overlay, "sortRow2"), "sortArrow")->isVisible());
+    // The row the remote is on carries the ring, not only a lighter shade.
+    const auto ringShown = [&](const char* row) {
+        return findItem(findItem(overlay, row), "focusRing")->property("shown").toBool();
+    };
+    EXPECT_TRUE(ringShown("sortRow0"));
+    EXPECT_FALSE(ringShown("sortRow1"));
     grab(*stage, "sort-menu");
 
     // The third row: latest release first; the menu closes and the grid keeps its item.
     stage->key(Qt::Key_Down);
     stage->key(Qt::Key_Down);
+    EXPECT_FALSE(ringShown("sortRow0"));
+    EXPECT_TRUE(ringShown("sortRow2"));
     stage->key(Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] { return !menu->property("visible").toBool(); }));
     EXPECT_EQ(state->currentSortType(), SortType::dateRelease);
