@@ -2828,6 +2828,14 @@
         <source>danmaku_base_address</source>
         <translation>Danmaku service address (https://…)</translation>
     </message>
+    <message>
+        <source>user_agent_label</source>
+        <translation>User agent</translation>
+    </message>
+    <message>
+        <source>danmaku_address_label</source>
+        <translation>Danmaku service</translation>
+    </message>
 </context>
 <context>
     <name>PeerApprovalDialog</name>

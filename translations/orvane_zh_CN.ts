@@ -2814,6 +2814,14 @@
         <source>danmaku_base_address</source>
         <translation>弹幕服务地址 (https://…)</translation>
     </message>
+    <message>
+        <source>user_agent_label</source>
+        <translation>用户代理</translation>
+    </message>
+    <message>
+        <source>danmaku_address_label</source>
+        <translation>弹幕服务</translation>
+    </message>
 </context>
 <context>
     <name>PeerApprovalDialog</name>

@@ -33,6 +33,7 @@ SettingsForm {
 
         SettingsTextFieldRow {
             objectName: "userAgentRow"
+            label: qsTr("user_agent_label")
             placeholderText: "User-Agent:"
             text: OtherSettings.httpUserAgent
             onCommitted: text => OtherSettings.httpUserAgent = text
@@ -40,6 +41,7 @@ SettingsForm {
 
         SettingsTextFieldRow {
             objectName: "danmakuBaseAddressRow"
+            label: qsTr("danmaku_address_label")
             placeholderText: qsTr("danmaku_base_address")
             text: OtherSettings.danmakuBaseAddress
             onCommitted: text => OtherSettings.danmakuBaseAddress = text

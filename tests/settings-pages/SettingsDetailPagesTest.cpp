@@ -116,6 +116,18 @@ TEST_F(OtherSettingsPage, PictureQualityAndUserAgentByKeys)
     stage->grab("other-danmaku-address");
     stage->key(Qt::Key_Return);
     EXPECT_EQ(settings.danmakuBaseAddress(), "https://comments.test");
+    // Both fields hold text now, so their placeholders are gone: the labels still name them.
+    const struct
+    {
+        const char* row;
+        const char* label;
+    } labels[] = {{"userAgentRow", "User agent"}, {"danmakuBaseAddressRow", "Danmaku service"}};
+    for (const auto& c : labels) {
+        QQuickItem* label = test::findItem(stage->item(QString::fromLatin1(c.row)), QStringLiteral("label"));
+        ASSERT_NE(label, nullptr) << c.row;
+        EXPECT_TRUE(label->isVisible()) << c.row;
+        EXPECT_EQ(label->property("text").toString(), QString::fromLatin1(c.label));
+    }
     stage->key(Qt::Key_Up);
     stage->key(Qt::Key_Up);
     EXPECT_TRUE(stage->focused(QStringLiteral("pictureQualityPicker")));
