@@ -25,6 +25,7 @@
 #include <mpv/render.h>
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 namespace orvane {
@@ -885,6 +886,16 @@ void ORVXMPVPlayerViewModel::keepaspect()
     std::shared_lock lock(locker_);
     if (mpv_)
         setFlag(mpv_, "keepaspect", true);
+}
+
+void ORVXMPVPlayerViewModel::setSubtitleLift(double share)
+{
+    // "sub-pos" is the subtitles' height on the picture in percent, 100 being their own place;
+    // it moves bitmap and styled subtitles as well as plain text.
+    const int position = 100 - int(std::lround(std::clamp(share, 0.0, 1.0) * 100));
+    std::shared_lock lock(locker_);
+    if (mpv_)
+        mpv_set_option_string(mpv_, "sub-pos", QByteArray::number(position).constData());
 }
 
 void ORVXMPVPlayerViewModel::resize(const QSizeF& size)

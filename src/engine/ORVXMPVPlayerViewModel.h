@@ -124,6 +124,8 @@ public:
     void setDrawable(std::shared_ptr<ORVXVideoRender> drawable) override;
     bool supportsKeepaspect() const override { return true; }
     void keepaspect() override;
+    bool supportsSubtitleLift() const override { return true; }
+    void setSubtitleLift(double share) override;
 
     // AppLifecycleAction
     void appDidBecomeActive() override { backgroundPause_.becomeActive(*this); }

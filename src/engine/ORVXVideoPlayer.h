@@ -111,6 +111,11 @@ public:
 
     virtual bool supportsKeepaspect() const { return false; }
     virtual void keepaspect() {}
+
+    // Raises the subtitles by this share of the picture's height (0 to 1; 0 is their own
+    // place), so that controls over the bottom of the picture do not cover them.
+    virtual bool supportsSubtitleLift() const { return false; }
+    virtual void setSubtitleLift(double share) { (void)share; }
 };
 
 // What the registry hands out under ORVXVideoPlayer once more than one engine is
@@ -200,6 +205,8 @@ public:
     }
     bool supportsKeepaspect() const override { return forward(&Self::supportsKeepaspect); }
     void keepaspect() override { forward(&Self::keepaspect); }
+    bool supportsSubtitleLift() const override { return forward(&Self::supportsSubtitleLift); }
+    void setSubtitleLift(double share) override { forward(&Self::setSubtitleLift, share); }
 };
 ORV_BEAN_PROXY(ORVXVideoPlayer, ORVXVideoPlayerProxy)
 

@@ -19,7 +19,17 @@ public:
     using QObject::QObject;
 
     std::shared_ptr<ORVXVideoPlayer> value() const { return value_.lock(); }
-    void setValue(const std::shared_ptr<ORVXVideoPlayer>& value) { value_ = value; }
+    void setValue(const std::shared_ptr<ORVXVideoPlayer>& value)
+    {
+        if (value_.lock() == value)
+            return;
+        value_ = value;
+        Q_EMIT valueChanged();
+    }
+
+Q_SIGNALS:
+    // Another engine, or none, is held.
+    void valueChanged();
 
 private:
     std::weak_ptr<ORVXVideoPlayer> value_;

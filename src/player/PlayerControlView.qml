@@ -5,8 +5,8 @@ import Orvane.Player
 
 // The layer that carries the control bar: the bar the appearance setting names, at the
 // bottom, while the controls are visible; it hides them again 15 s after they show, after
-// the last touch or key, and passes the comment font and visibility on to the comment
-// scheduler even while hidden.
+// the last touch or key, passes the comment font and visibility on to the comment scheduler
+// even while hidden, and says how much of the picture the bar covers.
 FocusScope {
     id: controlLayer
 
@@ -27,6 +27,10 @@ FocusScope {
     readonly property real verticalPadding: orientation === "portrait" ? statusBarHeight : 60
     readonly property real horizontalPadding: orientation === "portrait" ? 8 : 80
     readonly property var bar: barLoader.item
+    // The share of the picture the shown bar covers from the bottom; the engine lifts its
+    // subtitles above it, and lets them down again when the bar hides.
+    readonly property real subtitleLift: content.visible && bar && height > 0
+                                         ? Math.min(1, Math.max(0, (height - barLoader.y) / height)) : 0
     readonly property PlayerControlAutoHide controlAutoHide: PlayerControlAutoHide {}
 
     property int hideTicket: 0
@@ -48,7 +52,10 @@ FocusScope {
         hideTicket = 0
     }
 
+    onSubtitleLiftChanged: viewModel.uiState.subtitleLift = subtitleLift
+
     Component.onCompleted: {
+        viewModel.uiState.subtitleLift = subtitleLift
         seenVisible = viewModel.uiState.controlsVisible
         controlAutoHide.startAutoHideTimer = controlLayer.startAutoHideTimer
         controlAutoHide.cancelAutoHideTimer = controlLayer.cancelAutoHideTimer

@@ -38,6 +38,12 @@ void PlayerUIState::setControlOffset(const QSizeF& offset)
     Q_EMIT controlOffsetChanged();
 }
 
+void PlayerUIState::setSubtitleLift(double share)
+{
+    subtitleLift_ = share;
+    Q_EMIT subtitleLiftChanged();
+}
+
 void PlayerUIState::onTouchEvent()
 {
     setTouchEventDate(clock_());

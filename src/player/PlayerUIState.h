@@ -15,7 +15,8 @@
 namespace orvane {
 
 // The player's own layout: whether the controls and the side panel show, which page the
-// panel shows, when the remote's surface was last touched and the classic bar's offset.
+// panel shows, when the remote's surface was last touched, the classic bar's offset and how
+// far the subtitles move up to keep clear of the controls.
 // Every assignment announces a change, also of an equal value.
 class PlayerUIState : public QObject, public TouchAction
 {
@@ -29,6 +30,7 @@ class PlayerUIState : public QObject, public TouchAction
     Q_PROPERTY(
         QDateTime touchEventDate READ touchEventDate WRITE setTouchEventDate NOTIFY touchEventDateChanged)
     Q_PROPERTY(QSizeF controlOffset READ controlOffset WRITE setControlOffset NOTIFY controlOffsetChanged)
+    Q_PROPERTY(double subtitleLift READ subtitleLift WRITE setSubtitleLift NOTIFY subtitleLiftChanged)
 
 public:
     using Clock = std::function<QDateTime()>;
@@ -46,6 +48,10 @@ public:
     void setTouchEventDate(const QDateTime& date);
     QSizeF controlOffset() const { return controlOffset_; }
     void setControlOffset(const QSizeF& offset);
+    // The share of the picture's height the shown controls cover from its bottom; 0 while
+    // they are hidden.
+    double subtitleLift() const { return subtitleLift_; }
+    void setSubtitleLift(double share);
 
     // Stores the current time as the last touch.
     void onTouchEvent() override;
@@ -56,6 +62,7 @@ Q_SIGNALS:
     void currentPanelTypeChanged();
     void touchEventDateChanged();
     void controlOffsetChanged();
+    void subtitleLiftChanged();
 
 private:
     Clock clock_;
@@ -64,6 +71,7 @@ private:
     SidePanelType currentPanelType_ = SidePanelType::subtitle;
     QDateTime touchEventDate_;
     QSizeF controlOffset_{0, 0};
+    double subtitleLift_ = 0;
 };
 
 } // namespace orvane

@@ -24,7 +24,11 @@ PlayerViewModel::PlayerViewModel(LanguageSettings& language, QObject* parent)
     , videoUIState_(std::make_shared<PlayerViewTransformState>())
     , settingsState_(std::make_shared<PlayerSettingsState>(language))
     , danmakuViewModel_(std::make_shared<DanmakuViewModel>(language))
-{}
+{
+    // An engine made after the controls showed is told at once.
+    connect(uiState_.get(), &PlayerUIState::subtitleLiftChanged, this, &PlayerViewModel::liftSubtitles);
+    connect(playerRef_, &WeakPlayerRef::valueChanged, this, &PlayerViewModel::liftSubtitles);
+}
 
 PlayerViewModel::PlayerViewModel(QObject* parent)
     : PlayerViewModel(LanguageSettings::shared(), parent)
@@ -40,6 +44,13 @@ std::shared_ptr<ORVXVideoPlayer> PlayerViewModel::player() const
 void PlayerViewModel::setPlayer(const std::shared_ptr<ORVXVideoPlayer>& player)
 {
     playerRef_->setValue(player);
+}
+
+void PlayerViewModel::liftSubtitles() const
+{
+    const std::shared_ptr<ORVXVideoPlayer> engine = player();
+    if (engine && engine->supportsSubtitleLift())
+        engine->setSubtitleLift(uiState_->subtitleLift());
 }
 
 std::unique_ptr<PlayerControlCallbacks> PlayerViewModel::callbacks()

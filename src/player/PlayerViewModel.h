@@ -97,6 +97,9 @@ public:
     void onRemoteControl(RemoteControlType type, const std::optional<QVariantMap>& data) override;
 
 private:
+    // Hands the controls' cover to the engine, which moves its subtitles out of their way.
+    void liftSubtitles() const;
+
     WeakPlayerRef* playerRef_;
     std::shared_ptr<PlayerPlaybackState> playbackState_;
     std::shared_ptr<PlayerMediaPlaybackState> mediaPlaybackState_;

@@ -395,6 +395,16 @@ TEST(MPVEngineTest, CommandsBecomeProperties)
         EXPECT_EQ(test.read(*player.engine), test.expected) << test.name;
     }
     EXPECT_EQ(player.property("options/sub-font"), "DejaVu Serif");
+    // The subtitles rise by a share of the picture and come back down; beyond it they stop.
+    const struct
+    {
+        double share;
+        double subPos;
+    } lifts[] = {{0.25, 75}, {0.124, 88}, {0, 100}, {1.5, 0}, {-0.2, 100}};
+    for (const auto& lift : lifts) {
+        player.engine->setSubtitleLift(lift.share);
+        EXPECT_EQ(player.property("sub-pos").toDouble(), lift.subPos) << lift.share;
+    }
     player.engine->keepaspect();
     EXPECT_EQ(player.property("keepaspect"), "yes");
 

@@ -18,6 +18,10 @@ public:
     PlayerTrackList videoList;
     ORVXSeekableRangeList ranges;
     double reportedDuration = 0;
+    bool liftsSubtitles = true;
+    // The shares given to setSubtitleLift, kept apart from `commands`: every shown control
+    // bar sends them.
+    QList<double> subtitleLifts;
 
     QStringList commands;
 
@@ -64,6 +68,9 @@ public:
 
     bool supportsSeekableRanges() const override { return offersRanges; }
     ORVXSeekableRangeList seekableRanges() const override { return ranges; }
+
+    bool supportsSubtitleLift() const override { return liftsSubtitles; }
+    void setSubtitleLift(double share) override { subtitleLifts.append(share); }
 
 private:
     void note(const QString& name, const QString& argument = {})

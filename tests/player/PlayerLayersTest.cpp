@@ -226,6 +226,47 @@ TEST(ControlLayer, PaddingFollowsTheOrientation)
     }
 }
 
+TEST(ControlLayer, SubtitlesRiseAboveTheShownBarAndComeDownWhenItHides)
+{
+    for (const char* style : {"appleStyle", "bilibiliStyle", "orvaneStyle"}) {
+        SCOPED_TRACE(style);
+        ControlLayer controls(QString::fromLatin1(style));
+        QQuickItem* loader = controls.stage->item("barLoader");
+        ASSERT_NE(loader, nullptr);
+        const QList<double>& lifts = controls.engine().subtitleLifts;
+        // What the bar covers, from its top edge to the bottom of the picture.
+        const auto cover = [&] { return (1080 - loader->y()) / 1080; };
+        ASSERT_TRUE(waitUntil([&] { return loader->height() > 0 && !lifts.isEmpty(); }));
+        EXPECT_DOUBLE_EQ(lifts.last(), cover());
+        EXPECT_GT(lifts.last(), 60.0 / 1080) << "above the bottom margin, at least";
+        EXPECT_LT(lifts.last(), 0.5);
+
+        controls.ui().setControlsVisible(false);
+        EXPECT_EQ(lifts.last(), 0);
+        controls.ui().setControlsVisible(true);
+        ASSERT_TRUE(waitUntil([&] { return lifts.last() > 0; }));
+        EXPECT_DOUBLE_EQ(lifts.last(), cover());
+    }
+}
+
+TEST(ControlLayer, AnEngineMadeLaterFindsTheSubtitlesWhereTheBarWants)
+{
+    test::PlayerFixture fixture;
+    fixture.viewModel->setPlayer(nullptr);
+    fixture.viewModel->uiState()->setSubtitleLift(0.2);
+    auto later = std::make_shared<test::FakeEngine>();
+    fixture.viewModel->setPlayer(later);
+    EXPECT_EQ(later->subtitleLifts, QList<double>{0.2});
+
+    // An engine that cannot move its subtitles is not asked to.
+    auto fixed = std::make_shared<test::FakeEngine>();
+    fixed->liftsSubtitles = false;
+    fixture.viewModel->setPlayer(fixed);
+    fixture.viewModel->uiState()->setSubtitleLift(0);
+    EXPECT_TRUE(fixed->subtitleLifts.isEmpty());
+    EXPECT_EQ(later->subtitleLifts, QList<double>{0.2});
+}
+
 // The overlay alone on the stage, with the controls hidden.
 struct Overlay : Player
 {

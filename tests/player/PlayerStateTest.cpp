@@ -94,7 +94,7 @@ TEST(PlayerState, EveryFieldAnnouncesAnEqualWrite)
             ++checked;
         }
     }
-    EXPECT_EQ(checked, 2 + 3 + 8 + 5 + 2 + 8);
+    EXPECT_EQ(checked, 2 + 3 + 8 + 6 + 2 + 8);
 }
 
 TEST(PlayerState, ProxyWritesLoadingOnlyWhenItChanges)
