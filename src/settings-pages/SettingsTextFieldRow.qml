@@ -10,6 +10,8 @@ FocusScope {
     readonly property bool settingsRow: true
     // Stays in view when the field holds text and its placeholder is gone.
     property string label
+    // Room for the label, the same on every labelled row so that their fields line up.
+    property real labelWidth: 280
     property alias text: field.text
     property alias placeholderText: field.placeholderText
 
@@ -38,7 +40,7 @@ FocusScope {
         objectName: "textField"
         anchors.fill: parent
         anchors.margins: 6
-        anchors.leftMargin: caption.visible ? caption.x + caption.implicitWidth + 24 : 6
+        anchors.leftMargin: caption.visible ? caption.x + Math.max(row.labelWidth, caption.implicitWidth + 24) : 6
         focus: true
         leftPadding: 18
         color: "white"
