@@ -240,13 +240,14 @@ TEST_F(PlayerPageTest, OnOpenGLTheVideoIsDrawnUnderThePageAndShowsThroughIt)
         pagePlayTimeout))
         << test::missingColourBars(screen, all).join(u' ').toStdString();
     // Paused, with the control bar over it: every frame the window draws still has the
-    // picture, not only those that bring a new one.
+    // picture, not only those that bring a new one. The clip's moving grey square may stand
+    // over one bar of the still picture; a black or stale frame misses several.
     shown.page->callbacks()->pause();
     ASSERT_TRUE(waitUntil([&] { return !shown.viewModel().playbackState()->isPlaying(); }));
     for (int frame = 0; frame < 3; ++frame) {
         screen = shown.window.grabWindow();
-        EXPECT_TRUE(test::missingColourBars(screen, all).isEmpty())
-            << frame << ": " << test::missingColourBars(screen, all).join(u' ').toStdString();
+        const QStringList missing = test::missingColourBars(screen, all);
+        EXPECT_LE(missing.size(), 1) << frame << ": " << missing.join(u' ').toStdString();
     }
     test::grabScreen(shown.window, "player-page-video-under-the-scene");
 }
