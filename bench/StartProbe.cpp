@@ -40,8 +40,8 @@
 #include <vector>
 
 #include <sys/resource.h>
-#include <unistd.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace orvane::bench {
 namespace {
@@ -623,7 +623,8 @@ private:
                 const ThreadCpu threads = threadCpuMs();
                 write((key + "_drawing_cpu_per_frame").constData(),
                       (threads.drawing - threadsFrom.drawing) / double(frames.size()));
-                write((key + "_gui_cpu_per_press").constData(), (threads.gui - threadsFrom.gui) / heldPresses);
+                write((key + "_gui_cpu_per_press").constData(),
+                      (threads.gui - threadsFrom.gui) / heldPresses);
             }
             write((key + "_cpu_per_press").constData(), (processCpuMs() - cpuFrom) / heldPresses);
             write((key + "_faults_per_press").constData(), double(minorFaults() - faultsFrom) / heldPresses);

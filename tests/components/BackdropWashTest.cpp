@@ -306,6 +306,7 @@ Item {
     ASSERT_NE(wash, nullptr);
     if (onOpenGL(stage)) {
         EXPECT_TRUE(wash->drawn());
+        EXPECT_TRUE(read(stage.child("view"), "opaque").toBool()) << "the wash hides what is under the page";
         EXPECT_TRUE(waitUntil([&] { return wash->ready(); }));
         EXPECT_EQ(stage.child("backgroundImage"), nullptr);
         EXPECT_EQ(stage.child("material"), nullptr);
@@ -315,6 +316,7 @@ Item {
     // nothing.
     EXPECT_FALSE(wash->drawn());
     EXPECT_FALSE(wash->isVisible());
+    EXPECT_FALSE(read(stage.child("view"), "opaque").toBool());
     QQuickItem* image = stage.child("backgroundImage");
     ASSERT_NE(image, nullptr);
     EXPECT_NE(stage.child("material"), nullptr);
