@@ -24,6 +24,7 @@
 #include "BenchClock.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QKeyEvent>
@@ -40,6 +41,7 @@
 
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace orvane::bench {
 namespace {
@@ -61,6 +63,35 @@ long minorFaults()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_minflt;
+}
+
+// Processor time so far of the drawing (the scene graph's render thread and the software
+// rasteriser's threads) and of the GUI thread, in ms, read per thread from /proc: which of the
+// two a frame waits for, counted in work rather than in wall time, which the load stretches.
+struct ThreadCpu
+{
+    double drawing = 0;
+    double gui = 0;
+};
+
+ThreadCpu threadCpuMs()
+{
+    ThreadCpu used;
+    const QString tasks = QStringLiteral("/proc/self/task");
+    const QString self = QString::number(getpid());
+    for (const QString& tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks + '/' + tid + QStringLiteral("/comm"));
+        QFile schedstat(tasks + '/' + tid + QStringLiteral("/schedstat"));
+        if (!comm.open(QIODevice::ReadOnly) || !schedstat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray name = comm.readAll().trimmed();
+        const double ms = schedstat.readAll().split(' ').value(0).toDouble() / 1e6;
+        if (tid == self)
+            used.gui += ms;
+        else if (name.startsWith("llvmpipe") || name.startsWith("QSGRenderThread"))
+            used.drawing += ms;
+    }
+    return used;
 }
 
 double milliseconds(qint64 from, qint64 to)
@@ -556,6 +587,7 @@ private:
         const qint64 from = monotonicNs();
         const double cpuFrom = processCpuMs();
         const long faultsFrom = minorFaults();
+        const ThreadCpu threadsFrom = threadCpuMs();
         auto timer = new QTimer(this);
         timer->setInterval(heldInterval);
         timer->setTimerType(Qt::PreciseTimer);
@@ -588,6 +620,11 @@ private:
                       (processCpuMs() - cpuFrom) / double(frames.size()));
                 write((key + "_faults_per_frame").constData(),
                       double(minorFaults() - faultsFrom) / double(frames.size()));
+                const ThreadCpu threads = threadCpuMs();
+                write((key + "_drawing_cpu_per_frame").constData(),
+                      (threads.drawing - threadsFrom.drawing) / double(frames.size()));
+                write((key + "_gui_cpu_per_press").constData(),
+                      (threads.gui - threadsFrom.gui) / heldPresses);
             }
             write((key + "_cpu_per_press").constData(), (processCpuMs() - cpuFrom) / heldPresses);
             write((key + "_faults_per_press").constData(), double(minorFaults() - faultsFrom) / heldPresses);

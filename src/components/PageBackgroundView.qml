@@ -20,7 +20,14 @@ Item {
         return /^(https?|qrc):/i.test(url) ? url : ""
     }
 
+    // What it draws hides everything under it: the plain rectangle, or the picture's wash where
+    // the scene graph draws it. A page can then leave out what lies below it, which the software
+    // rasteriser would otherwise fill and test, pixel by pixel, on every frame.
+    readonly property bool opaque: layer.item !== null && layer.item.opaque === true
+
     Loader {
+        id: layer
+
         objectName: "backgroundLayer"
         anchors.fill: parent
         sourceComponent: view.shown === "image" ? imageLayer : view.shown === "color" ? colorLayer : plainLayer
@@ -34,6 +41,8 @@ Item {
         // the two layers cost twice what one does (see docs/performance.md). It looks the
         // same. The software scene graph draws the two layers.
         Item {
+            readonly property bool opaque: wash.drawn
+
             BackdropWash {
                 id: wash
                 objectName: "backgroundWash"
@@ -80,6 +89,8 @@ Item {
         id: colorLayer
 
         Item {
+            readonly property bool opaque: false
+
             Rectangle {
                 objectName: "backgroundColor"
                 anchors.fill: parent
@@ -100,6 +111,8 @@ Item {
         id: plainLayer
 
         Rectangle {
+            readonly property bool opaque: color.a >= 1
+
             objectName: "plainBackground"
             color: view.plainColor
         }

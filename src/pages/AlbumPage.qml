@@ -13,6 +13,9 @@ import Orvane.Shell
 FocusScope {
     id: page
 
+    // Its own background hides the material the tab's stack puts under it.
+    readonly property bool backgroundOpaque: pageBackground.opaque
+
     // Guarded: it reads null once the tab's stack is gone.
     property QtObject navigator: null
     // An AlbumPageArgs.
@@ -56,6 +59,8 @@ FocusScope {
     }
 
     PageBackgroundView {
+        id: pageBackground
+
         anchors.fill: parent
         background: page.theme ? page.theme.style : null
     }

@@ -14,6 +14,9 @@ import Orvane.Shell
 FocusScope {
     id: page
 
+    // Its own background hides the material the tab's stack puts under it.
+    readonly property bool backgroundOpaque: pageBackground.opaque
+
     // Guarded: it reads null once the tab's stack is gone.
     property QtObject navigator: null
     // A MediaItem.
@@ -42,6 +45,8 @@ FocusScope {
     }
 
     PageBackgroundView {
+        id: pageBackground
+
         objectName: "pageBackground"
         anchors.fill: parent
         background: pageState.style

@@ -12,6 +12,9 @@ import Orvane.Shell
 FocusScope {
     id: page
 
+    // Its own background hides the material the tab's stack puts under it.
+    readonly property bool backgroundOpaque: pageBackground.opaque
+
     objectName: "searchPage"
 
     property QtObject navigator: null
@@ -50,6 +53,8 @@ FocusScope {
     }
 
     PageBackgroundView {
+        id: pageBackground
+
         anchors.fill: parent
         background: page.theme ? page.theme.style : null
     }

@@ -10,6 +10,9 @@ import Orvane.Shell
 FocusScope {
     id: page
 
+    // Its own background hides the material the tab's stack puts under it.
+    readonly property bool backgroundOpaque: pageBackground.opaque
+
     property QtObject navigator: null
     // A SeasonPageArgs.
     property var args
@@ -33,6 +36,8 @@ FocusScope {
     }
 
     PageBackgroundView {
+        id: pageBackground
+
         anchors.fill: parent
         background: ViewStore.theme.style
     }

@@ -162,10 +162,13 @@ FocusScope {
     Component {
         id: materialBackground
 
-        // A translucent fill of the scheme's background colour stands for the material.
+        // A translucent fill of the scheme's background colour stands for the material. A page
+        // whose own background hides it leaves it out once the page is fully shown (while the
+        // page fades, it shows through).
         Rectangle {
             objectName: "materialBackground"
             anchors.fill: parent
+            visible: !(parent && parent.backgroundOpaque === true && parent.opacity >= 1)
             z: -1
             color: Qt.rgba(0.06, 0.08, 0.11, 0.85)
         }

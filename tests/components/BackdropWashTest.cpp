@@ -294,6 +294,8 @@ TEST_F(BackdropWashTest, PageBackgroundDrawsOneLayerOnlyWhereTheSceneGraphCan)
     QuickStage stage(R"(
 Item {
     width: 1920; height: 1080
+    // What a page's background covers: the material a tab's stack puts under some pages.
+    Rectangle { objectName: "under"; anchors.fill: parent; color: Qt.rgba(0.06, 0.08, 0.11, 0.85) }
     PageBackgroundView { objectName: "view"; anchors.fill: parent; backgroundType: "image" }
 }
 )",
@@ -306,15 +308,21 @@ Item {
     ASSERT_NE(wash, nullptr);
     if (onOpenGL(stage)) {
         EXPECT_TRUE(wash->drawn());
+        EXPECT_TRUE(read(stage.child("view"), "opaque").toBool()) << "the wash hides what is under the page";
         EXPECT_TRUE(waitUntil([&] { return wash->ready(); }));
         EXPECT_EQ(stage.child("backgroundImage"), nullptr);
         EXPECT_EQ(stage.child("material"), nullptr);
+        // Nothing under the wash shows: leaving it out changes no pixel.
+        const QImage covered = stage.window()->grabWindow();
+        stage.child("under")->setVisible(false);
+        EXPECT_EQ(stage.window()->grabWindow(), covered);
         return;
     }
     // The software scene graph: the picture and the material as they were; the wash fetches
     // nothing.
     EXPECT_FALSE(wash->drawn());
     EXPECT_FALSE(wash->isVisible());
+    EXPECT_FALSE(read(stage.child("view"), "opaque").toBool());
     QQuickItem* image = stage.child("backgroundImage");
     ASSERT_NE(image, nullptr);
     EXPECT_NE(stage.child("material"), nullptr);

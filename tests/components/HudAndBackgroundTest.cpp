@@ -142,14 +142,17 @@ Item {
                : drawn ? drawn->findChild<QQuickItem*>(QString::fromLatin1(name))
                        : nullptr;
     };
+    // Opaque: hides what lies under the page. The software scene graph draws the picture and
+    // the material over it, both see-through.
     const struct
     {
         const char* type;
         const char* layer;
-    } cases[] = {{"image", "backgroundImage"},
-                 {"color", "backgroundColor"},
-                 {"none", "plainBackground"},
-                 {"sepia", "plainBackground"}};
+        bool opaque;
+    } cases[] = {{"image", "backgroundImage", false},
+                 {"color", "backgroundColor", false},
+                 {"none", "plainBackground", true},
+                 {"sepia", "plainBackground", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         view->setProperty("backgroundType", QString::fromLatin1(c.type));
@@ -160,7 +163,13 @@ Item {
         EXPECT_TRUE(direct || drawn->findChild<QQuickItem*>(QString::fromLatin1(c.layer)));
         EXPECT_EQ(drawn->findChild<QQuickItem*>("material") != nullptr,
                   std::string(c.type) == "image" || std::string(c.type) == "color");
+        EXPECT_EQ(read(view, "opaque").toBool(), c.opaque);
     }
+    view->setProperty("backgroundType", QStringLiteral("none"));
+    view->setProperty("plainColor", QColor(16, 20, 28, 200));
+    EXPECT_FALSE(read(view, "opaque").toBool()) << "a see-through plain colour";
+    view->setProperty("plainColor", QColor(16, 20, 28));
+    EXPECT_TRUE(read(view, "opaque").toBool());
     view->setProperty("backgroundType", QStringLiteral("color"));
     const QColor drawn = read(drawnLayer("backgroundColor"), "color").value<QColor>();
     EXPECT_NEAR(drawn.alphaF(), 0.95, 0.01);

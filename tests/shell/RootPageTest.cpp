@@ -209,6 +209,32 @@ TEST(RootPageView, EachStackShowsItsRootPageAndTheRoutedPages)
     EXPECT_FALSE(player->findChild<QQuickItem*>(QStringLiteral("materialBackground")));
 }
 
+TEST(RootPageView, TheMaterialUnderARoutedPageIsLeftOutWhileThePageHidesIt)
+{
+    RootPage stage;
+    ASSERT_TRUE(stage.page());
+    RouterHolder* home = stage.router(QStringLiteral("home"));
+    ASSERT_TRUE(home);
+    home->navigate(QVariant::fromValue(RootAlbumArgs{QStringLiteral("a7")}));
+    QQuickItem* album = stage.top(QStringLiteral("home"));
+    ASSERT_TRUE(album);
+    auto* material = album->findChild<QQuickItem*>(QStringLiteral("materialBackground"));
+    ASSERT_TRUE(material);
+    // While the page fades in or out, the material shows through it as before.
+    const struct
+    {
+        bool opaque;
+        qreal opacity;
+        bool shown;
+    } cases[] = {{false, 1, true}, {true, 1, false}, {true, 0.5, true}, {false, 0.5, true}, {true, 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "opaque " << c.opaque << ", opacity " << c.opacity);
+        album->setProperty("backgroundOpaque", c.opaque);
+        album->setOpacity(c.opacity);
+        EXPECT_EQ(material->isVisible(), c.shown);
+    }
+}
+
 TEST(RootPageView, ARemoteWalkOverTabsIntoAPageAndBack)
 {
     RootPage stage;

@@ -11,6 +11,8 @@ FocusScope {
     property string label: "page"
     property string albumId
     property string videoURL
+    // As the real pages say whether their own background hides what lies under them.
+    property bool backgroundOpaque: false
 
     readonly property QtObject tabModel: TabViewModel
     readonly property QtObject tabState: TabViewModel.tab
