@@ -293,11 +293,14 @@ TEST_F(DrivePageStage, TheAddSheetUnderTheTabBarKeepsTheFocusOnTheScreen)
     ASSERT_TRUE(panel);
     const auto onScreen = [&](const char* name) {
         const QRectF sheet = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+        // Where the row lies, not grown by the focus: the growth and ring may reach into
+        // the margin.
         QQuickItem* at = item(name);
-        const QRectF area = at->mapRectToScene(QRectF(0, 0, at->width(), at->height()));
+        const QRectF area = at->parentItem()->mapRectToScene(QRectF(at->position(), at->size()));
         return area.top() >= sheet.top() && area.bottom() <= 1080 - 60;
     };
-    for (const char* row : {"remarkField", "serverField", "usernameField", "passwordField", "confirmButton"}) {
+    for (const char* row :
+         {"remarkField", "serverField", "usernameField", "passwordField", "confirmButton"}) {
         key(Qt::Key_Down);
         ASSERT_TRUE(focusedIn(row)) << row;
         EXPECT_TRUE(waitUntil([&] { return onScreen(row); })) << row;

@@ -333,7 +333,9 @@ TEST(LoginForm, EveryRowStaysClearOfTheOverscanMargins)
     LoginStage adding(true);
     const auto within = [&](const char* name) {
         QQuickItem* row = adding.item(name);
-        const QRectF area = row->mapRectToItem(adding.form, QRectF(0, 0, row->width(), row->height()));
+        // Where the row lies, not grown by the focus.
+        const QRectF area =
+            row->parentItem()->mapRectToItem(adding.form, QRectF(row->position(), row->size()));
         // Within half a pixel: the centred form may sit on one.
         return area.top() >= 59.5 && area.bottom() <= adding.form->height() - 59.5;
     };
