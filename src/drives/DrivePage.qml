@@ -403,23 +403,66 @@ FocusScope {
         onLoaded: item.forceActiveFocus()
 
         sourceComponent: Sheet {
+            id: addSheetView
+
             // Clear of the stage's lower edge by the overscan margin.
             contentHeight: dialogLoader.implicitHeight + 48 + 60
 
-            Loader {
-                id: dialogLoader
+            // Under the tab bar the WebDAV and Alist forms are taller than the sheet can be:
+            // the form scrolls, kept clear of the overscan margin, and follows the focus.
+            Flickable {
+                id: addScroll
 
-                x: 100
-                y: 48
-                width: parent.width - 200
-                focus: true
-                sourceComponent: page.addDialogMaker
-                onLoaded: {
-                    item.width = Qt.binding(() => dialogLoader.width)
-                    item.dismissed.connect(page.closeSheets)
-                    item.focus = true
+                objectName: "addDriveScroll"
+                anchors.fill: parent
+                anchors.bottomMargin: 60 - focusRoom
+                // Room inside the clip for the confirm button's ring below it.
+                readonly property int focusRoom: 24
+                contentWidth: width
+                contentHeight: dialogLoader.y + dialogLoader.implicitHeight + focusRoom
+                clip: true
+                interactive: contentHeight > height
+                boundsBehavior: Flickable.StopAtBounds
+                // The fields of the kind just chosen are laid out after the focus moved.
+                onContentHeightChanged: reveal(addSheetView.focusedItem)
+
+                Loader {
+                    id: dialogLoader
+
+                    x: 100
+                    y: 48
+                    width: addScroll.width - 200
+                    focus: true
+                    sourceComponent: page.addDialogMaker
+                    onLoaded: {
+                        item.width = Qt.binding(() => dialogLoader.width)
+                        item.dismissed.connect(page.closeSheets)
+                        item.focus = true
+                    }
+                }
+
+                // The focused row in view with the title above it; the kinds, first of the
+                // rows, bring back the dialog's heading too.
+                function reveal(focused) {
+                    if (!dialogLoader.item)
+                        return
+                    let at = focused
+                    while (at && at !== dialogLoader && at !== dialogLoader.item.typeRow)
+                        at = at.parent
+                    if (!at)
+                        return
+                    const y = focused.mapToItem(addScroll.contentItem, 0, 0).y
+                    const top = at === dialogLoader ? y - 72 : 0
+                    const bottom = y + focused.height + focusRoom
+                    if (top < contentY)
+                        contentY = Math.max(0, top)
+                    else if (bottom > contentY + height)
+                        contentY = Math.min(contentHeight - height, bottom - height)
                 }
             }
+
+            readonly property Item focusedItem: Window.activeFocusItem
+            onFocusedItemChanged: addScroll.reveal(focusedItem)
         }
     }
 

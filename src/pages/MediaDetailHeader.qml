@@ -67,7 +67,7 @@ FocusScope {
             ArtworkImage {
                 objectName: "infoBackdrop"
                 width: parent.width
-                height: visible ? width * 9 / 16 : 0
+                height: width * 9 / 16
                 visible: header.pageState.infoBackdrop !== ""
                 source: header.pageState.infoBackdrop
             }

@@ -111,6 +111,10 @@ FocusScope {
                 width: parent.width - 64
                 // Room for a focused card's growth below each section title.
                 spacing: 20
+                // The column passes over a row that is not shown. A row's height never follows
+                // its `visible`: that turns false for every row while a page above covers this
+                // one, and the shrunken content would pull the scroll back, leaving the focused
+                // row out of view on the way back.
 
                 MediaDetailHeader {
                     id: header
@@ -133,7 +137,7 @@ FocusScope {
                     objectName: "actorRow"
                     width: content.width
                     visible: pageState.hasActors
-                    height: visible ? implicitHeight : 0
+                    height: implicitHeight
                     actors: ActorRowInfo.actorsOf(pageState.item)
                     navigator: page.navigator
                 }
@@ -152,7 +156,7 @@ FocusScope {
                     x: -seasonTabs.focusRoom
                     width: content.width + 2 * seasonTabs.focusRoom
                     visible: pageState.seasons.count > 0
-                    height: visible ? implicitHeight : 0
+                    height: implicitHeight
                     names: pageState.seasonTitles
                     tabIdx: pageState.tabIdx
                     onTabIdxChanged: pageState.tabIdx = tabIdx
@@ -164,7 +168,7 @@ FocusScope {
                     objectName: "seasonRow"
                     width: content.width
                     visible: pageState.tabIdx === 0
-                    height: visible ? 332 + 3 * 8 + 40 : 0
+                    height: 332 + 3 * 8 + 40
                     orientation: ListView.Horizontal
                     spacing: 12
                     keyNavigationEnabled: true
@@ -192,7 +196,7 @@ FocusScope {
 
                     width: content.width
                     visible: pageState.tabIdx !== 0
-                    height: visible ? implicitHeight : 0
+                    height: implicitHeight
                     medias: pageState.seasonEpisodes
                     launcher: page.launcher
                 }
@@ -209,7 +213,7 @@ FocusScope {
                     objectName: "similarRow"
                     width: content.width
                     visible: pageState.similarMedias.count > 0
-                    height: visible ? 332 + 3 * 8 + 40 : 0
+                    height: 332 + 3 * 8 + 40
                     orientation: ListView.Horizontal
                     spacing: 12
                     keyNavigationEnabled: true

@@ -177,17 +177,22 @@ FocusScope {
         id: grid
 
         // As many columns as the cards fit, each card centred in its column.
-        readonly property int columns: Math.max(1, Math.floor((width + 8) / (page.cardWidth + 8)))
+        readonly property int columns: Math.max(1, Math.floor((width - 2 * focusRoom + 8) / (page.cardWidth + 8)))
+
+        // Room inside the clip for a focused card's growth and ring at the grid's sides.
+        readonly property int focusRoom: 24
 
         objectName: "resultGrid"
-        x: 80
+        x: 80 - focusRoom
         // The first row keeps its place; the margin inside the clip leaves a focused card
         // room to grow.
         y: searchRow.y + searchRow.height + 4
         topMargin: 20
-        width: page.width - 160
+        leftMargin: focusRoom
+        rightMargin: focusRoom
+        width: page.width - 160 + 2 * focusRoom
         height: page.height - y - 60
-        cellWidth: width / columns
+        cellWidth: (width - 2 * focusRoom) / columns
         cellHeight: 180 + 8 + FontSize.headline * 1.4 + 16 + page.rowSpacing
         clip: true
         keyNavigationEnabled: true

@@ -271,6 +271,48 @@ TEST_F(DrivePageStage, TheAddSheetInItsThreeKinds)
     EXPECT_FALSE(item("addDriveDialog"));
 }
 
+// Under the tab bar the page is shorter than the stage; the WebDAV form is taller than its
+// sheet can be, so it scrolls to whatever the remote is on, clear of the overscan margin.
+TEST_F(DrivePageStage, TheAddSheetUnderTheTabBarKeepsTheFocusOnTheScreen)
+{
+    addDrive("Home", {entry("Films", "/Films", ORVXFileType::Directory)});
+    show();
+    page->setY(160);
+    page->setHeight(1080 - 160);
+    key(Qt::Key_Up);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusedIn("typeButtonOneDrive"));
+    key(Qt::Key_Right);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(item("serverField")->isVisible());
+    QQuickItem* scroll = item("addDriveScroll");
+    ASSERT_TRUE(scroll);
+    ASSERT_TRUE(waitUntil([&] { return readProperty(scroll, "contentHeight").toReal() > scroll->height(); }));
+
+    QQuickItem* panel = item("sheetPanel");
+    ASSERT_TRUE(panel);
+    const auto onScreen = [&](const char* name) {
+        const QRectF sheet = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+        // Where the row lies, not grown by the focus: the growth and ring may reach into
+        // the margin.
+        QQuickItem* at = item(name);
+        const QRectF area = at->parentItem()->mapRectToScene(QRectF(at->position(), at->size()));
+        return area.top() >= sheet.top() && area.bottom() <= 1080 - 60;
+    };
+    for (const char* row :
+         {"remarkField", "serverField", "usernameField", "passwordField", "confirmButton"}) {
+        key(Qt::Key_Down);
+        ASSERT_TRUE(focusedIn(row)) << row;
+        EXPECT_TRUE(waitUntil([&] { return onScreen(row); })) << row;
+    }
+    EXPECT_EQ(cutFocusRings(window), "");
+    grab("add-webdav-under-the-tab-bar");
+    for (int i = 0; i < 5; ++i)
+        key(Qt::Key_Up);
+    ASSERT_TRUE(focusedIn("typeButtonWebDAV"));
+    EXPECT_TRUE(waitUntil([&] { return onScreen("typeButtonWebDAV"); }));
+}
+
 TEST_F(DrivePageStage, ARefusedCheckShowsOneLineAndKeepsTheFields)
 {
     show();

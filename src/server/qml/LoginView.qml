@@ -165,6 +165,9 @@ FocusScope {
         spacing: 8 * form.unit
         topPadding: 28 * form.unit
         bottomPadding: 28 * form.unit
+        // Below the tab bar the form has less than the stage's height: it shrinks to keep its
+        // rows clear of the overscan margins rather than put the button at the screen's edge.
+        scale: Math.min(1, (form.height - 2 * 60) / (height - topPadding - bottomPadding))
 
         Column {
             width: parent.width

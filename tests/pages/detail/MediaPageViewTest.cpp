@@ -183,6 +183,45 @@ TEST_F(MediaPageViewTest, SeriesShowsHeaderCastSeasonsAndSimilarAndWalksWithKeys
     EXPECT_EQ(idsOf(route.data.value<SeasonPageArgs>().episodes()), QStringList{"e3"});
 }
 
+// A page pushed over this one hides it; on the way back the page is where it was left, with
+// the focused row in view.
+TEST_F(MediaPageViewTest, CoveredAndShownAgainKeepsItsScrollAndTheFocusInView)
+{
+    facade->lists.insert("seasons:tv", detailItems({"se1", "se2"}, "Season"));
+    facade->lists.insert("episodes:tv/se1", detailItems({"e1", "e2"}));
+    facade->lists.insert("episodes:tv/se2", detailItems({"e3"}));
+    facade->lists.insert("similar:tv", detailItems({"x1", "x2", "x3"}, "Series"));
+    auto stage = open(series());
+    ASSERT_NE(stage->root(), nullptr);
+    ASSERT_TRUE(loaded(*stage));
+    ASSERT_TRUE(waitUntil([&] { return countOf(stage->child("seasonRow")) == 2; }));
+    for (const char* row : {"actorRow", "seasonTabs", "seasonRow", "similarRow"}) {
+        stage->key(Qt::Key_Down);
+        ASSERT_TRUE(stage->focusWithin(row)) << row;
+    }
+    auto* scroll = stage->child<QQuickItem>("scroll");
+    const qreal scrolled = itemProperty(scroll, "contentY").toReal();
+    ASSERT_GT(scrolled, 0);
+
+    // Hidden for a few frames: the window lays out what changed before each.
+    int frames = 0;
+    QObject::connect(stage->window(), &QQuickWindow::frameSwapped, stage->window(), [&] { ++frames; });
+    stage->root()->setVisible(false);
+    for (int target = 1; target <= 3; ++target) {
+        stage->window()->update();
+        waitUntil([&] { return frames >= target; });
+    }
+    stage->root()->setVisible(true);
+
+    EXPECT_EQ(itemProperty(scroll, "contentY").toReal(), scrolled);
+    ASSERT_TRUE(stage->focusWithin("similarRow"));
+    const QRectF view = scroll->mapRectToScene(QRectF(0, 0, scroll->width(), scroll->height()));
+    QQuickItem* focused = stage->focused();
+    const QRectF card = focused->mapRectToScene(QRectF(0, 0, focused->width(), focused->height()));
+    EXPECT_TRUE(view.contains(card)) << "card at " << card.y() << " to " << card.bottom() << ", view "
+                                     << view.y() << " to " << view.bottom();
+}
+
 TEST_F(MediaPageViewTest, ItemsWithLittleToShow)
 {
     const struct

@@ -3,6 +3,7 @@
 
 #include "ListsFacade.h"
 #include "ListsStage.h"
+#include "support/FocusProbe.h"
 
 #include "pages/SearchPageState.h"
 #include "shell/MediaItem.h"
@@ -275,6 +276,8 @@ TEST(SearchPage, EnterOnAResultPushesTheItem)
 
     stage.key(Qt::Key_Down);
     ASSERT_TRUE(stage.focusedIn(QStringLiteral("resultGrid")));
+    // The first card, grown with its ring at the grid's edge, is seen whole.
+    EXPECT_EQ(cutFocusRings(stage.window), "");
     stage.key(Qt::Key_Right);
     stage.key(Qt::Key_Down);
     stage.key(Qt::Key_Return);

@@ -326,6 +326,27 @@ TEST(LoginForm, TheSiteNameRowIsThereOnlyWhenAdding)
     EXPECT_EQ(readProperty(adding.item("formTitle"), "text").toString(), "Add a Site");
 }
 
+// Opened under the tab bar the form has less than the stage's height; its rows stay clear of
+// the overscan margins, and on the whole stage it keeps its full size.
+TEST(LoginForm, EveryRowStaysClearOfTheOverscanMargins)
+{
+    LoginStage adding(true);
+    const auto within = [&](const char* name) {
+        QQuickItem* row = adding.item(name);
+        // Where the row lies, not grown by the focus.
+        const QRectF area =
+            row->parentItem()->mapRectToItem(adding.form, QRectF(row->position(), row->size()));
+        // Within half a pixel: the centred form may sit on one.
+        return area.top() >= 59.5 && area.bottom() <= adding.form->height() - 59.5;
+    };
+    EXPECT_TRUE(within("serverTypeSelector"));
+    EXPECT_TRUE(within("loginButton"));
+
+    adding.form->setHeight(1080 - 160);
+    EXPECT_TRUE(test::waitUntil([&] { return within("serverTypeSelector") && within("loginButton"); }));
+    adding.grab("add-site-under-the-tab-bar");
+}
+
 TEST(LoginForm, APlaceholderHidesWithTheFirstCharacterAndReturnsWhenEmptied)
 {
     LoginStage stage(false);
