@@ -8,7 +8,7 @@
 // On OpenGL (the default; run under `xvfb-run -a -s "-screen 0 1920x1080x24"`) or with
 // `software`, Qt's software scene graph offscreen.
 //
-//   media_grid_bench [rounds] [opengl|software]
+//   media_grid_bench [rounds] [opengl|software]     rounds counted after a warm-up round (3)
 
 #include "BenchRenderer.h"
 #include "core/platform/ProcessMemory.h"
@@ -276,7 +276,10 @@ int main(int argc, char* argv[])
 
     std::vector<double> gridTimes, bareTimes, directTimes;
     std::vector<qint64> gridGrowth, bareGrowth, directGrowth;
-    for (int round = 0; round < rounds; ++round) {
+    // Round 0 warms up and is not counted: the first grid of a process loads the card types and
+    // their modules, which no later grid pays again, and with three rounds it would take the
+    // median's place.
+    for (int round = 0; round <= rounds; ++round) {
         // Each grid a cold disk cache and addresses of its own; which goes first alternates.
         const auto show = [&](const QByteArray& qml, int run, int* visible) {
             QTemporaryDir cache;
@@ -294,11 +297,15 @@ int main(int argc, char* argv[])
             grid = show(cardGrid, 2 * round, &visible);
         }
         const Figures direct = decodeDirectly(posters, visible);
-        std::printf("round %d: %d visible posters; grid %.1f ms, +%lld KiB; bare grid (%d posters) %.1f ms, "
-                    "+%lld KiB; QImageReader %.1f ms, +%lld KiB\n",
-                    round + 1, visible, grid.milliseconds, grid.growth / 1024, bareVisible, bare.milliseconds,
-                    bare.growth / 1024, direct.milliseconds, direct.growth / 1024);
+        std::printf(
+            "round %d%s: %d visible posters; grid %.1f ms, +%lld KiB; bare grid (%d posters) %.1f ms, "
+            "+%lld KiB; QImageReader %.1f ms, +%lld KiB\n",
+            round, round == 0 ? " (warm-up, not counted)" : "", visible, grid.milliseconds,
+            grid.growth / 1024, bareVisible, bare.milliseconds, bare.growth / 1024, direct.milliseconds,
+            direct.growth / 1024);
         std::fflush(stdout);
+        if (round == 0)
+            continue;
         gridTimes.push_back(grid.milliseconds);
         bareTimes.push_back(bare.milliseconds);
         directTimes.push_back(direct.milliseconds);

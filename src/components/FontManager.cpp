@@ -89,6 +89,12 @@ bool FontManager::registerData(const QByteArray& bytes) const
     return QFontDatabase::addApplicationFontFromData(bytes) >= 0;
 }
 
+int FontManager::addApplicationFont(const QString& path)
+{
+    const QByteArray bytes = fontBytes(path);
+    return bytes.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(bytes);
+}
+
 bool FontManager::isFontRegistered(const QString& path)
 {
     return isAvailable(fontBytes(path));

@@ -28,6 +28,9 @@ public:
     // Registers the "ttf" file unless its font is already available, else (or when that
     // fails) the "otf" file on the same terms. Silent: a missing font just falls back.
     void registerFont(const QString& name) const;
+    // Registers the font file as QFontDatabase::addApplicationFont does, reading an
+    // uncompressed resource in place rather than copying it to the heap for the process's life.
+    static int addApplicationFont(const QString& path);
     // Whether the family the file holds is already available to this process.
     static bool isFontRegistered(const QString& path);
     // Whether a family of that name is installed or registered.

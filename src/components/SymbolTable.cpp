@@ -183,7 +183,7 @@ SymbolTable::SymbolTable(QObject* parent)
     : QObject(parent)
 {
     FontManager::shared();
-    const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(iconFontPath));
+    const int id = FontManager::addApplicationFont(QString::fromLatin1(iconFontPath));
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty())
         ORV_LOG(QStringLiteral("SymbolTable()"), QStringLiteral("Cannot load the icon font"));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QQmlProperty>
+#include <QSGRendererInterface>
 #include <QTest>
 
 using namespace orvane;
@@ -379,4 +380,44 @@ Rectangle {
     EXPECT_EQ(manager.currentFocusedItem(), QStringLiteral("card-a"));
     EXPECT_TRUE(test::waitUntil([&] { return stage.child("a")->scale() == 1.05; }));
     stage.grab("card-style");
+}
+
+// The panel's mask is the effect GlassBackground gives CornerRadius: on OpenGL the content's
+// corners are cut round, on the software scene graph (no effects) it is clipped square. A plain
+// CornerRadius only clips.
+TEST(GlassBackground, RoundsTheContentsCornersWhereEffectsAreDrawn)
+{
+    test::QuickStage stage(R"(
+Item {
+    width: 1920; height: 1080
+    GlassBackground {
+        objectName: "glass"
+        x: 100; y: 100; width: 400; height: 300
+        cornerRadius: 60
+        Rectangle { width: 600; height: 500; color: "#ff0000" }
+    }
+    CornerRadius {
+        objectName: "plain"
+        x: 600; y: 100; width: 400; height: 300
+        radius: 60
+        Rectangle { width: 600; height: 500; color: "#ff0000" }
+    }
+})");
+    ASSERT_NE(stage.root(), nullptr);
+    const bool effects = stage.window()->rendererInterface()->graphicsApi() != QSGRendererInterface::Software;
+    EXPECT_EQ(stage.child("glass")->property("clipping").toBool(), effects);
+    EXPECT_FALSE(stage.child("plain")->property("clipping").toBool());
+
+    const QColor red(0xff, 0, 0);
+    const QColor stageColour(0x10, 0x14, 0x1c);
+    QImage grab;
+    ASSERT_TRUE(test::waitUntil([&] {
+        grab = stage.window()->grabWindow();
+        return grab.pixelColor(300, 250) == red;
+    }));
+    // Just inside each panel's top left corner, and past its right edge.
+    EXPECT_EQ(grab.pixelColor(103, 103), effects ? stageColour : red);
+    EXPECT_EQ(grab.pixelColor(603, 103), red);
+    EXPECT_EQ(grab.pixelColor(510, 250), stageColour);
+    EXPECT_EQ(grab.pixelColor(1010, 250), stageColour);
 }

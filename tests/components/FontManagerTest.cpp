@@ -62,6 +62,24 @@ TEST(FontManager, RegistersAnOtfOnlyFontAndSkipsOnesAlreadyPresent)
     EXPECT_EQ(QFontDatabase::families().size(), before.size() + 1) << "only the one new family";
 }
 
+TEST(FontManager, AddsAFontFromTheResourcesOrAFileAndRefusesAMissingOne)
+{
+    const ApplicationFontsSetAside fonts;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString resource = QStringLiteral(":/fonts/MaterialIcons-Regular.ttf");
+    ASSERT_TRUE(QFile::copy(resource, folder.filePath("Icons.ttf")));
+
+    for (const QString& path : {resource, folder.filePath("Icons.ttf")}) {
+        const int id = FontManager::addApplicationFont(path);
+        ASSERT_GE(id, 0) << qPrintable(path);
+        EXPECT_EQ(QFontDatabase::applicationFontFamilies(id), QStringList{"Material Icons"})
+            << qPrintable(path);
+    }
+    EXPECT_EQ(FontManager::addApplicationFont(folder.filePath("Missing.ttf")), -1);
+    EXPECT_EQ(FontManager::addApplicationFont(QStringLiteral(":/fonts/Missing.ttf")), -1);
+}
+
 TEST(FontManager, EmojiNamesMeanTheInstalledEmojiFamily)
 {
     FontManager::shared();

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Orvane.Components
 import Orvane.Server
 
@@ -106,11 +105,28 @@ FocusScope {
                 size: 64 * selector.unit
             }
 
-            ColorOverlay {
+            // Loaded by address, so that the effects module it draws with loads only when the
+            // selector is made: that module brings a shader compiler and its tables (some 8 MB
+            // resident) into the process, which a home page referring to the sign-in form must
+            // not pay for.
+            Loader {
+                id: tint
+
                 objectName: "logoTint"
                 anchors.fill: logo
-                source: logo
-                color: selector.isJellyfin ? "purple" : "green"
+                source: "ServerLogoTint.qml"
+
+                Binding {
+                    target: tint.item
+                    property: "source"
+                    value: logo
+                }
+
+                Binding {
+                    target: tint.item
+                    property: "color"
+                    value: selector.isJellyfin ? "purple" : "green"
+                }
             }
 
             Row {

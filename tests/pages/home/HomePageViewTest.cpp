@@ -7,6 +7,9 @@
 #include "shell/AlbumPageArgs.h"
 #include "shell/MediaItem.h"
 #include "shell/RouteArg.h"
+#include "support/ThreadsafeDeathTests.h"
+
+#include <QFile>
 
 #include <limits>
 
@@ -26,6 +29,12 @@ QStringList recommendationIds(int count)
 QString mediaIdOf(QQuickItem* card)
 {
     return readProperty(card, "media").value<MediaItem>().id();
+}
+
+bool effectsModuleIsMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6ShaderTools");
 }
 
 // Keeps an appearance setting for the test's length.
@@ -612,6 +621,28 @@ TEST(HomePageView, WithoutAServerTheFirstRunOffersToAddOne)
     // Signed in: the panel goes, the rows take its place.
     stage.root->setProperty("stageSignedIn", true);
     EXPECT_FALSE(stage.item("firstRunPanel")->isVisible());
+}
+
+// The sign-in form's logo tint draws with Qt's effects module, which brings a shader compiler
+// and its tables (some 8 MB resident) into the process. The home page refers to the form; the
+// module loads only once the form is made. A process cannot unload it, so the checks run where
+// nothing has loaded it yet.
+TEST(HomePageView, TheEffectsModuleLoadsOnlyWithTheSignInForm)
+{
+    test::inANewRun([] {
+        HomeStage stage;
+        stage.root->setProperty("stageSignedIn", false);
+        stage.enterPage();
+        ASSERT_TRUE(stage.focusedIn("addServerButton"));
+        EXPECT_FALSE(effectsModuleIsMapped());
+
+        stage.key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return stage.item("addSiteForm") != nullptr; }));
+        QQuickItem* tint = stage.item("logoTint");
+        ASSERT_NE(tint, nullptr);
+        EXPECT_EQ(readProperty(tint, "status").toInt(), 1); // Loader.Ready
+        EXPECT_TRUE(effectsModuleIsMapped());
+    });
 }
 
 } // namespace
