@@ -21,8 +21,12 @@ FocusScope {
     // What plays an episode of the row: openVideo(item).
     property var launcher: MobileVideoPlayerHelper
     readonly property alias pageState: pageState
-    // On screen: the top of its stack, or shown outside a stack.
-    readonly property bool onScreen: visible && (StackView.view ? StackView.status === StackView.Active : true)
+    // On screen or coming onto it: the top of its stack from the start of the push, or shown
+    // outside a stack. The rows load under the fade-in, so that the remote's keys pressed
+    // while it runs have rows to move to.
+    readonly property bool onScreen: visible && (StackView.view ? StackView.status === StackView.Active
+                                                                  || StackView.status === StackView.Activating
+                                                                : true)
 
     objectName: "mediaPage"
     // The tab's stack below the tab bar, not the whole stage: a page of the stage's height
