@@ -27,6 +27,8 @@ FocusScope {
     readonly property bool onScreen: visible && (StackView.view ? StackView.status === StackView.Active
                                                                   || StackView.status === StackView.Activating
                                                                 : true)
+    // On screen with its fade-in over.
+    readonly property bool settled: onScreen && (StackView.view ? StackView.status === StackView.Active : true)
 
     objectName: "mediaPage"
     // The tab's stack below the tab bar, not the whole stage: a page of the stage's height
@@ -35,7 +37,13 @@ FocusScope {
     height: parent ? parent.height : 1080
 
     onOnScreenChanged: if (onScreen) pageState.appeared()
-    Component.onCompleted: if (onScreen) pageState.appeared()
+    onSettledChanged: if (settled) pageState.settled()
+    Component.onCompleted: {
+        if (onScreen)
+            pageState.appeared()
+        if (settled)
+            pageState.settled()
+    }
 
     MediaPageState {
         id: pageState
