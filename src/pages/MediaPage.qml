@@ -111,6 +111,9 @@ FocusScope {
             Keys.onUpPressed: event => event.accepted = page.step(-1) || toolbar.enter()
             Keys.onDownPressed: event => event.accepted = page.step(1)
 
+            // Each row's height follows its own condition, not `visible`: covered by another
+            // page, the page is hidden, and rows of no height would take the scroll back to the
+            // top, away from the row that holds the remote when the page comes back.
             Column {
                 id: content
 
@@ -140,7 +143,7 @@ FocusScope {
                     objectName: "actorRow"
                     width: content.width
                     visible: pageState.hasActors
-                    height: visible ? implicitHeight : 0
+                    height: pageState.hasActors ? implicitHeight : 0
                     actors: ActorRowInfo.actorsOf(pageState.item)
                     navigator: page.navigator
                 }
@@ -159,7 +162,7 @@ FocusScope {
                     x: -seasonTabs.focusRoom
                     width: content.width + 2 * seasonTabs.focusRoom
                     visible: pageState.seasons.count > 0
-                    height: visible ? implicitHeight : 0
+                    height: pageState.seasons.count > 0 ? implicitHeight : 0
                     names: pageState.seasonTitles
                     tabIdx: pageState.tabIdx
                     onTabIdxChanged: pageState.tabIdx = tabIdx
@@ -171,7 +174,7 @@ FocusScope {
                     objectName: "seasonRow"
                     width: content.width
                     visible: pageState.tabIdx === 0
-                    height: visible ? 332 + 3 * 8 + 40 : 0
+                    height: pageState.tabIdx === 0 ? 332 + 3 * 8 + 40 : 0
                     orientation: ListView.Horizontal
                     spacing: 12
                     keyNavigationEnabled: true
@@ -199,7 +202,7 @@ FocusScope {
 
                     width: content.width
                     visible: pageState.tabIdx !== 0
-                    height: visible ? implicitHeight : 0
+                    height: pageState.tabIdx !== 0 ? implicitHeight : 0
                     medias: pageState.seasonEpisodes
                     launcher: page.launcher
                 }
@@ -216,7 +219,7 @@ FocusScope {
                     objectName: "similarRow"
                     width: content.width
                     visible: pageState.similarMedias.count > 0
-                    height: visible ? 332 + 3 * 8 + 40 : 0
+                    height: pageState.similarMedias.count > 0 ? 332 + 3 * 8 + 40 : 0
                     orientation: ListView.Horizontal
                     spacing: 12
                     keyNavigationEnabled: true

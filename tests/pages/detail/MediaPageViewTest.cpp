@@ -360,9 +360,10 @@ TEST_F(MediaPageViewTest, FavouriteButtonShowsTheAnswer)
 }
 
 // The pages the router opens fill as their fade-in starts: the remote's keys pressed while it
-// runs find the rows they move to, as they would a moment later. The fades run by hand, so
-// each key lands a third of the way in whatever the machine's load.
-TEST_F(MediaPageViewTest, RoutedPagesTakeTheArrowsWhileTheyFadeIn)
+// runs find the rows they move to, as they would a moment later. A page covered by another
+// and shown again is scrolled where it was, its focused row in view. The fades run by hand,
+// so each key lands a third of the way in whatever the machine's load.
+TEST_F(MediaPageViewTest, RoutedPagesTakeTheArrowsWhileTheyFadeInAndComeBackAsTheyWere)
 {
     ManualAnimationDriver fade;
     RootTabs::shared().clearPages();
@@ -426,6 +427,29 @@ TEST_F(MediaPageViewTest, RoutedPagesTakeTheArrowsWhileTheyFadeIn)
     EXPECT_TRUE(focusedIn("similarRow"));
     fade.run(600);
     EXPECT_TRUE(focusedIn("similarRow"));
+
+    // Covered by the page of a similar item and back: the row is where it was, in view.
+    QQuickItem* scroll = findItem(itemProperty(stack, "currentItem").value<QQuickItem*>(), "scroll");
+    ASSERT_TRUE(scroll);
+    const qreal scrolled = itemProperty(scroll, "contentY").toReal();
+    EXPECT_GT(scrolled, 0);
+    QTest::keyClick(&window, Qt::Key_Return);
+    fade.run(600);
+    ASSERT_EQ(router->depth(), 2);
+    // Hidden now, the page under it is laid out again before the next frames.
+    int frames = 0;
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window, [&] { ++frames; }, Qt::QueuedConnection);
+    ASSERT_TRUE(waitUntil([&] {
+        window.update();
+        return frames >= 2;
+    }));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    fade.run(160);
+    EXPECT_TRUE(focusedIn("similarRow"));
+    EXPECT_EQ(itemProperty(scroll, "contentY").toReal(), scrolled);
+    fade.run(600);
+    EXPECT_EQ(itemProperty(scroll, "contentY").toReal(), scrolled);
 }
 
 class SeasonPageViewTest : public MediaPageViewTest
