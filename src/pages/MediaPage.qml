@@ -261,8 +261,10 @@ FocusScope {
         return true
     }
 
-    // Scrolls the focused row into view.
+    // Scrolls the focused row into view. A row whose list came since the last frame is not
+    // placed yet: the rows are placed first.
     function reveal(row) {
+        content.forceLayout()
         const top = row.mapToItem(content, 0, 0).y
         const bottom = top + row.height
         if (top < scroll.contentY)
