@@ -67,7 +67,8 @@ FocusScope {
             ArtworkImage {
                 objectName: "infoBackdrop"
                 width: parent.width
-                height: width * 9 / 16
+                // Its own condition, not `visible`: the page hidden under another keeps its layout.
+                height: header.pageState.infoBackdrop !== "" ? width * 9 / 16 : 0
                 visible: header.pageState.infoBackdrop !== ""
                 source: header.pageState.infoBackdrop
             }

@@ -24,8 +24,14 @@ FocusScope {
     // What plays an episode of the row: openVideo(item).
     property var launcher: MobileVideoPlayerHelper
     readonly property alias pageState: pageState
-    // On screen: the top of its stack, or shown outside a stack.
-    readonly property bool onScreen: visible && (StackView.view ? StackView.status === StackView.Active : true)
+    // On screen or coming onto it: the top of its stack from the start of the push, or shown
+    // outside a stack. The rows load under the fade-in, so that the remote's keys pressed
+    // while it runs have rows to move to.
+    readonly property bool onScreen: visible && (StackView.view ? StackView.status === StackView.Active
+                                                                  || StackView.status === StackView.Activating
+                                                                : true)
+    // On screen with its fade-in over.
+    readonly property bool settled: onScreen && (StackView.view ? StackView.status === StackView.Active : true)
 
     objectName: "mediaPage"
     // The tab's stack below the tab bar, not the whole stage: a page of the stage's height
@@ -34,7 +40,13 @@ FocusScope {
     height: parent ? parent.height : 1080
 
     onOnScreenChanged: if (onScreen) pageState.appeared()
-    Component.onCompleted: if (onScreen) pageState.appeared()
+    onSettledChanged: if (settled) pageState.settled()
+    Component.onCompleted: {
+        if (onScreen)
+            pageState.appeared()
+        if (settled)
+            pageState.settled()
+    }
 
     MediaPageState {
         id: pageState
@@ -104,6 +116,9 @@ FocusScope {
             Keys.onUpPressed: event => event.accepted = page.step(-1) || toolbar.enter()
             Keys.onDownPressed: event => event.accepted = page.step(1)
 
+            // Each row's height follows its own condition, not `visible`: covered by another
+            // page, the page is hidden, and rows of no height would take the scroll back to the
+            // top, away from the row that holds the remote when the page comes back.
             Column {
                 id: content
 
@@ -111,10 +126,6 @@ FocusScope {
                 width: parent.width - 64
                 // Room for a focused card's growth below each section title.
                 spacing: 20
-                // The column passes over a row that is not shown. A row's height never follows
-                // its `visible`: that turns false for every row while a page above covers this
-                // one, and the shrunken content would pull the scroll back, leaving the focused
-                // row out of view on the way back.
 
                 MediaDetailHeader {
                     id: header
@@ -137,7 +148,7 @@ FocusScope {
                     objectName: "actorRow"
                     width: content.width
                     visible: pageState.hasActors
-                    height: implicitHeight
+                    height: pageState.hasActors ? implicitHeight : 0
                     actors: ActorRowInfo.actorsOf(pageState.item)
                     navigator: page.navigator
                 }
@@ -156,7 +167,7 @@ FocusScope {
                     x: -seasonTabs.focusRoom
                     width: content.width + 2 * seasonTabs.focusRoom
                     visible: pageState.seasons.count > 0
-                    height: implicitHeight
+                    height: pageState.seasons.count > 0 ? implicitHeight : 0
                     names: pageState.seasonTitles
                     tabIdx: pageState.tabIdx
                     onTabIdxChanged: pageState.tabIdx = tabIdx
@@ -168,7 +179,7 @@ FocusScope {
                     objectName: "seasonRow"
                     width: content.width
                     visible: pageState.tabIdx === 0
-                    height: 332 + 3 * 8 + 40
+                    height: pageState.tabIdx === 0 ? 332 + 3 * 8 + 40 : 0
                     orientation: ListView.Horizontal
                     spacing: 12
                     keyNavigationEnabled: true
@@ -196,7 +207,7 @@ FocusScope {
 
                     width: content.width
                     visible: pageState.tabIdx !== 0
-                    height: implicitHeight
+                    height: pageState.tabIdx !== 0 ? implicitHeight : 0
                     medias: pageState.seasonEpisodes
                     launcher: page.launcher
                 }
@@ -213,7 +224,7 @@ FocusScope {
                     objectName: "similarRow"
                     width: content.width
                     visible: pageState.similarMedias.count > 0
-                    height: 332 + 3 * 8 + 40
+                    height: pageState.similarMedias.count > 0 ? 332 + 3 * 8 + 40 : 0
                     orientation: ListView.Horizontal
                     spacing: 12
                     keyNavigationEnabled: true
@@ -255,8 +266,10 @@ FocusScope {
         return true
     }
 
-    // Scrolls the focused row into view.
+    // Scrolls the focused row into view. A row whose list came since the last frame is not
+    // placed yet: the rows are placed first.
     function reveal(row) {
+        content.forceLayout()
         const top = row.mapToItem(content, 0, 0).y
         const bottom = top + row.height
         if (top < scroll.contentY)

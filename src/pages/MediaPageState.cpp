@@ -199,8 +199,12 @@ void MediaPageState::takeStoredProgress(const QString& itemId)
 
 void MediaPageState::appeared()
 {
-    MobileVideoPlayerHelper::shared().prepareForPlayback();
     loadIfNeeded();
+}
+
+void MediaPageState::settled()
+{
+    MobileVideoPlayerHelper::shared().prepareForPlayback();
 }
 
 QCoro::Task<> MediaPageState::loadIfNeeded()

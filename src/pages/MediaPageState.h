@@ -128,9 +128,11 @@ public:
     Q_INVOKABLE void openMedia(const orvane::MediaItem& media);
     void selectTab(int tabIdx);
 
-    // What the page's view starts without waiting: its data, and the player's readiness (the
-    // play button is a press away).
+    // The page starts to come onto the screen: its data loads unless it has.
     Q_INVOKABLE void appeared();
+    // The page is on the screen, its fade-in over: the player's readiness starts (the play
+    // button is a press away), after the fade's frames, which it would hold back.
+    Q_INVOKABLE void settled();
     Q_INVOKABLE void refreshPressed() { refresh(); }
     Q_INVOKABLE void favoritePressed() { toggleFavorite(); }
     // The large backdrop has loaded from `source`: its copy in the image loader's cache is

@@ -22,7 +22,11 @@ FocusScope {
     readonly property alias pageState: pageState
     readonly property alias field: field
     readonly property alias grid: grid
-    readonly property bool onScreen: visible && (StackView.view ? StackView.status === StackView.Active : true)
+    // On screen or coming onto it: the top of its stack from the start of the push, or shown
+    // outside a stack.
+    readonly property bool onScreen: visible && (StackView.view ? StackView.status === StackView.Active
+                                                                  || StackView.status === StackView.Activating
+                                                                : true)
     // The result card with its focus padding, and the gap between rows.
     readonly property int cardWidth: 336
     readonly property int rowSpacing: 20

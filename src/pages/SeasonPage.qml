@@ -17,7 +17,12 @@ FocusScope {
     // A SeasonPageArgs.
     property var args
     readonly property alias pageState: pageState
-    readonly property bool onScreen: visible && (StackView.view ? StackView.status === StackView.Active : true)
+    // On screen or coming onto it: the top of its stack from the start of the push, or shown
+    // outside a stack. The episodes show from the fade-in's first frame, so that Down
+    // pressed while it runs has a row to move to.
+    readonly property bool onScreen: visible && (StackView.view ? StackView.status === StackView.Active
+                                                                  || StackView.status === StackView.Activating
+                                                                : true)
 
     objectName: "seasonPage"
     // The tab's stack below the tab bar, not the whole stage: a page of the stage's height

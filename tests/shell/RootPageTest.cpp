@@ -11,6 +11,7 @@
 #include "shell/RouteDestinations.h"
 #include "shell/RouterHolder.h"
 #include "support/BackStage.h"
+#include "support/ManualAnimationDriver.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
 #include "support/Wait.h"
@@ -112,6 +113,18 @@ public:
     }
 
     void key(int key) { QTest::keyClick(&window_, static_cast<Qt::Key>(key)); }
+    // Whether the tab's stack is in the middle of a push or a pop.
+    bool fading(const QString& tab) const
+    {
+        QQuickItem* stack = child(QStringLiteral("stack_") + tab);
+        return stack && read(stack, "busy").toBool();
+    }
+    // Whether an item of that name is on the screen.
+    bool shown(const QString& name) const
+    {
+        const auto items = all(name);
+        return std::any_of(items.begin(), items.end(), [](QQuickItem* item) { return item->isVisible(); });
+    }
     // Lets slides and fades end.
     void settle()
     {
@@ -310,6 +323,115 @@ TEST(RootPageView, ThePageOnTopKeepsTheRemoteAndThePageBelowGetsItBackWhereItWas
         ASSERT_TRUE(test::waitUntil([&] { return stage.router(QStringLiteral("home"))->depth() == 0; }));
         EXPECT_TRUE(stage.focused(QStringLiteral("page_row1")));
     }
+}
+
+// Keys pressed while the router's fade runs belong to the page coming in, from a tab's own
+// page and from a page over it: Back leaves it at once, an arrow moves its focus. The fades
+// run by hand here, so each key lands a third of the way in whatever the machine's load.
+TEST(RootPageView, KeysPressedWhileAPageFadesInReachIt)
+{
+    struct Case
+    {
+        const char* from;
+        bool deeper;
+        const char* page;
+        const char* row;
+    };
+    const Case cases[] = {
+        {"the tab's page", false, "page_page", "page_row1"},
+        {"a page over it", true, "page_album", "album_row1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        test::ManualAnimationDriver fade;
+        RootPage stage;
+        ASSERT_TRUE(stage.page());
+        ASSERT_TRUE(stage.focused(QStringLiteral("tabBar")));
+        RouterHolder* home = stage.router(QStringLiteral("home"));
+        ASSERT_TRUE(home);
+        stage.key(Qt::Key_Down);
+        ASSERT_TRUE(stage.focused(QStringLiteral("page_row0")));
+        if (c.deeper) {
+            home->navigate(QVariant::fromValue(RootAlbumArgs{QStringLiteral("a3")}));
+            fade.run(600);
+            ASSERT_TRUE(stage.focused(QStringLiteral("album_row0")));
+        }
+        stage.key(Qt::Key_Right);
+        ASSERT_TRUE(stage.focused(QString::fromLatin1(c.row)));
+        const int depth = home->depth();
+
+        // Enter opens the player; Back a third of the way into its fade closes it.
+        stage.key(Qt::Key_Return);
+        fade.run(160);
+        QQuickItem* player = stage.child(QStringLiteral("page_player"));
+        ASSERT_TRUE(player);
+        ASSERT_TRUE(stage.fading(QStringLiteral("home")));
+        EXPECT_GT(player->opacity(), 0.0);
+        EXPECT_LT(player->opacity(), 1.0);
+        stage.key(Qt::Key_Escape);
+        EXPECT_EQ(home->depth(), depth);
+        EXPECT_TRUE(stage.focused(QString::fromLatin1(c.row)));
+        fade.run(600);
+        QQuickItem* back = stage.top(QStringLiteral("home"));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->objectName(), QString::fromLatin1(c.page));
+        EXPECT_TRUE(back->isVisible());
+        EXPECT_EQ(back->opacity(), 1.0);
+        EXPECT_FALSE(stage.shown(QStringLiteral("page_player")));
+        EXPECT_TRUE(stage.focused(QString::fromLatin1(c.row)));
+
+        // Again; now Right a third of the way in moves the focus on the player.
+        stage.key(Qt::Key_Return);
+        fade.run(160);
+        ASSERT_TRUE(stage.fading(QStringLiteral("home")));
+        ASSERT_TRUE(stage.focused(QStringLiteral("player_row0")));
+        stage.key(Qt::Key_Right);
+        EXPECT_TRUE(stage.focused(QStringLiteral("player_row1")));
+        fade.run(600);
+        EXPECT_EQ(stage.top(QStringLiteral("home")), stage.child(QStringLiteral("page_player")));
+        EXPECT_TRUE(stage.focused(QStringLiteral("player_row1")));
+        EXPECT_EQ(home->depth(), depth + 1);
+    }
+}
+
+// Back pressed again while the page it left fades out goes back once more, to the row that
+// opened the first page.
+TEST(RootPageView, BackWhileAPageFadesOutGoesBackAgain)
+{
+    test::ManualAnimationDriver fade;
+    RootPage stage;
+    ASSERT_TRUE(stage.page());
+    ASSERT_TRUE(stage.focused(QStringLiteral("tabBar")));
+    RouterHolder* home = stage.router(QStringLiteral("home"));
+    ASSERT_TRUE(home);
+    stage.key(Qt::Key_Down);
+    stage.key(Qt::Key_Right);
+    ASSERT_TRUE(stage.focused(QStringLiteral("page_row1")));
+    home->navigate(QVariant::fromValue(RootAlbumArgs{QStringLiteral("a4")}));
+    fade.run(600);
+    ASSERT_TRUE(stage.focused(QStringLiteral("album_row0")));
+    stage.key(Qt::Key_Return);
+    fade.run(600);
+    ASSERT_TRUE(stage.focused(QStringLiteral("player_row0")));
+    ASSERT_EQ(home->depth(), 2);
+
+    stage.key(Qt::Key_Escape);
+    fade.run(160);
+    ASSERT_TRUE(stage.fading(QStringLiteral("home")));
+    EXPECT_TRUE(stage.focused(QStringLiteral("album_row0")));
+    stage.key(Qt::Key_Escape);
+    EXPECT_EQ(home->depth(), 0);
+    fade.run(600);
+    QQuickItem* back = stage.top(QStringLiteral("home"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->objectName(), u"page_page");
+    EXPECT_EQ(back->opacity(), 1.0);
+    EXPECT_FALSE(stage.shown(QStringLiteral("page_player")));
+    EXPECT_FALSE(stage.shown(QStringLiteral("page_album")));
+    EXPECT_TRUE(stage.focused(QStringLiteral("page_row1")));
+    // The remote works on from there.
+    stage.key(Qt::Key_Left);
+    EXPECT_TRUE(stage.focused(QStringLiteral("page_row0")));
 }
 
 // A tab's page is made the first time the tab shows and kept from then on; a page routed to a

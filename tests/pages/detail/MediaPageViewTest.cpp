@@ -2,14 +2,21 @@
 #include "PageStage.h"
 #include "RecordingLauncher.h"
 #include "RecordingNavigator.h"
+#include "support/BackStage.h"
 #include "support/EncodedImage.h"
 #include "support/FocusProbe.h"
+#include "support/ManualAnimationDriver.h"
 
+#include "pages/DetailPages.h"
 #include "pages/MediaPageState.h"
 #include "pages/SeasonPageState.h"
 #include "shell/ImageNetworkFactory.h"
 #include "shell/MediaItem.h"
+#include "shell/RootTabs.h"
+#include "shell/RouteDestinations.h"
+#include "shell/RouterHolder.h"
 #include "shell/SeasonPageArgs.h"
+#include "shell/TabViewModel.h"
 #include "support/FixtureHttpServer.h"
 #include "support/QuickItems.h"
 
@@ -19,6 +26,7 @@
 #include <QImage>
 #include <QQmlEngineExtensionPlugin>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -388,6 +396,99 @@ TEST_F(MediaPageViewTest, FavouriteButtonShowsTheAnswer)
         [&] { return itemProperty(stage->child("favoriteButton"), "symbol").toString() == "heart.fill"; }));
     EXPECT_EQ(itemProperty(stage->child("favoriteButton"), "symbolColor").value<QColor>(), QColor("red"));
     stage->grab("favourite");
+}
+
+// The pages the router opens fill as their fade-in starts: the remote's keys pressed while it
+// runs find the rows they move to, as they would a moment later. A page covered by another
+// and shown again is scrolled where it was, its focused row in view. The fades run by hand,
+// so each key lands a third of the way in whatever the machine's load.
+TEST_F(MediaPageViewTest, RoutedPagesTakeTheArrowsWhileTheyFadeInAndComeBackAsTheyWere)
+{
+    ManualAnimationDriver fade;
+    RootTabs::shared().clearPages();
+    RootTabs::shared().registerPage(RootTab::home, stubPage());
+    RouteDestinations::shared().clear();
+    registerDetailPages(RouteDestinations::shared());
+    TabViewModel::shared().tab()->setSelectedTabIndex(RootTab::home);
+    QQmlEngine engine;
+    engine.setNetworkAccessManagerFactory(&network);
+    QQuickWindow window;
+    const std::unique_ptr<QQuickItem> root =
+        showOnBackStage(engine, window, {}, "MobileRootPage { focus: true }");
+    ASSERT_TRUE(root);
+    QQuickItem* stack = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        stack = findItem(root.get(), "stack_home");
+        return stack && itemProperty(stack, "currentItem").value<QQuickItem*>();
+    }));
+    auto* router = qobject_cast<RouterHolder*>(itemProperty(stack, "router").value<QObject*>());
+    ASSERT_TRUE(router);
+    const auto focusedIn = [&](const char* name) {
+        for (QQuickItem* item = window.activeFocusItem(); item; item = item->parentItem()) {
+            if (item->objectName() == QLatin1String(name))
+                return true;
+        }
+        return false;
+    };
+    const auto midFade = [&] {
+        fade.run(160);
+        return itemProperty(stack, "busy").toBool();
+    };
+
+    // A season: the episodes the detail page handed over are there from the start.
+    ORVXMediaModel season = detailItem("se1", "Season");
+    season.seriesId = "tv";
+    router->navigate(QVariant::fromValue(SeasonPageArgs(season, detailItems({"e1", "e2", "e3"}))));
+    ASSERT_TRUE(midFade());
+    QTest::keyClick(&window, Qt::Key_Down);
+    QQuickItem* episodes = findItem(root.get(), "episodeList");
+    ASSERT_TRUE(episodes);
+    EXPECT_EQ(itemProperty(episodes, "currentIndex").toInt(), 1);
+    fade.run(600);
+    EXPECT_TRUE(focusedIn("episodeList"));
+    EXPECT_EQ(itemProperty(episodes, "currentIndex").toInt(), 1);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    fade.run(600);
+    ASSERT_EQ(router->depth(), 0);
+
+    // A film: the similar items the server answers come during the fade, and Down walks from
+    // the header past the cast to them.
+    ORVXMediaModel film = series();
+    film.id = "m1";
+    film.type = "Movie";
+    facade->lists.insert("similar:m1", detailItems({"s1", "s2"}, "Movie"));
+    router->navigate(QVariant::fromValue(MediaItem(film)));
+    ASSERT_TRUE(midFade());
+    ASSERT_TRUE(focusedIn("header"));
+    QTest::keyClick(&window, Qt::Key_Down);
+    EXPECT_TRUE(focusedIn("actorRow"));
+    QTest::keyClick(&window, Qt::Key_Down);
+    EXPECT_TRUE(focusedIn("similarRow"));
+    fade.run(600);
+    EXPECT_TRUE(focusedIn("similarRow"));
+
+    // Covered by the page of a similar item and back: the row is where it was, in view.
+    QQuickItem* scroll = findItem(itemProperty(stack, "currentItem").value<QQuickItem*>(), "scroll");
+    ASSERT_TRUE(scroll);
+    const qreal scrolled = itemProperty(scroll, "contentY").toReal();
+    EXPECT_GT(scrolled, 0);
+    QTest::keyClick(&window, Qt::Key_Return);
+    fade.run(600);
+    ASSERT_EQ(router->depth(), 2);
+    // Hidden now, the page under it is laid out again before the next frames.
+    int frames = 0;
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window, [&] { ++frames; }, Qt::QueuedConnection);
+    ASSERT_TRUE(waitUntil([&] {
+        window.update();
+        return frames >= 2;
+    }));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    fade.run(160);
+    EXPECT_TRUE(focusedIn("similarRow"));
+    EXPECT_EQ(itemProperty(scroll, "contentY").toReal(), scrolled);
+    fade.run(600);
+    EXPECT_EQ(itemProperty(scroll, "contentY").toReal(), scrolled);
 }
 
 class SeasonPageViewTest : public MediaPageViewTest
