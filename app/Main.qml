@@ -80,15 +80,33 @@ Window {
             returnFocus = null
         }
 
+        // Made from its file when a device asks: the dialog's types load then, not before the
+        // window's first frame.
         contentItem: Loader {
+            id: approvalContent
+
             active: peerApproval.visible
             focus: true
-            sourceComponent: PeerApprovalDialog {
-                focus: true
-                address: peerApproval.listener.approvalAddress
-                host: peerApproval.listener.approvalHost
-                onAllowed: peerApproval.listener.allow()
-                onDenied: peerApproval.listener.deny()
+            source: "qrc:/qt/qml/Orvane/Peer/PeerApprovalDialog.qml"
+            onLoaded: item.focus = true
+
+            Binding {
+                target: approvalContent.item
+                property: "address"
+                value: peerApproval.listener ? peerApproval.listener.approvalAddress : ""
+                when: approvalContent.item !== null
+            }
+            Binding {
+                target: approvalContent.item
+                property: "host"
+                value: peerApproval.listener ? peerApproval.listener.approvalHost : ""
+                when: approvalContent.item !== null
+            }
+            Connections {
+                target: approvalContent.item
+
+                function onAllowed() { peerApproval.listener.allow() }
+                function onDenied() { peerApproval.listener.deny() }
             }
         }
 

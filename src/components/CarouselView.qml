@@ -23,6 +23,8 @@ FocusScope {
     property bool onScreen: true
     readonly property alias controller: controller
     readonly property alias list: pages
+    // Set once a frame holding the carousel has been synchronised.
+    property bool drawn: false
 
     implicitWidth: 1280
     implicitHeight: Math.round(width * 9 / 16)
@@ -42,6 +44,16 @@ FocusScope {
     }
 
     onSelectedIndexChanged: controller.selectedIndex = selectedIndex
+
+    Connections {
+        target: carousel.drawn ? null : carousel.Window.window
+        // Sent from the render thread (or inside the frame); the pages are made outside it.
+        function onAfterSynchronizing() { Qt.callLater(carousel.markDrawn) }
+    }
+
+    function markDrawn() {
+        drawn = true
+    }
 
     Item {
         id: panel
@@ -87,8 +99,9 @@ FocusScope {
                 highlightMoveDuration: 350
                 highlightMoveVelocity: -1
                 boundsBehavior: Flickable.StopAtBounds
-                // One page built on each side of the one in view.
-                cacheBuffer: Math.max(0, width)
+                // One page built on each side of the one in view, once the carousel has been
+                // drawn: its first frame goes out with the page in view alone.
+                cacheBuffer: carousel.drawn ? Math.max(0, width) : 0
                 model: controller.items
                 CarouselCardTemplate.style: CarouselCardStyle {}
 

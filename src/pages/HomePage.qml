@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import Orvane.Components
 import Orvane.Pages
-import Orvane.Peer
 import Orvane.Server
 import Orvane.Shell
 
@@ -82,11 +81,25 @@ FocusScope {
     readonly property real drawnTop: Math.min(flickable.contentY, scrollTarget)
     readonly property real drawnBottom: Math.max(flickable.contentY, scrollTarget) + flickable.height
 
-    // The library rows make their cards only once their place on the page is known: when the
-    // page is complete (its column has placed its rows), or, for rows that came later, once
-    // the column has placed them.
+    // The library rows make their cards only once their place on the page is known and the
+    // page has been drawn: when the first frame holding the complete page has been
+    // synchronised (its column has placed its rows by then), or, for rows that came later,
+    // once the column has placed them. The rows lie below the first screen: the page's first
+    // frame goes out with the screen's own cards and pictures, and the rows' cards are made
+    // while the render thread draws it.
     property bool complete: false
-    Component.onCompleted: {
+    property bool made: false
+    Component.onCompleted: made = true
+
+    Connections {
+        target: page.made && !page.complete ? page.Window.window : null
+        // Sent from the render thread (or inside the frame); the cards are made outside it.
+        function onAfterSynchronizing() { Qt.callLater(page.drawnOnce) }
+    }
+
+    function drawnOnce() {
+        if (complete)
+            return
         complete = true
         placeSections()
     }
@@ -302,7 +315,7 @@ FocusScope {
 
     Column {
         objectName: "firstRunPanel"
-        visible: page.firstRun && !signInSheet.active
+        visible: page.firstRun && !signInSheet.open
         anchors.centerIn: parent
         width: 1000
         spacing: 40
@@ -326,7 +339,7 @@ FocusScope {
             text: qsTr("Add a server")
             Accessible.name: text
             Keys.onUpPressed: event => event.accepted = toolbar.enter()
-            onClicked: signInSheet.active = true
+            onClicked: signInSheet.show()
             contentItem: Text {
                 text: addServerButton.text
                 textFormat: Text.PlainText
@@ -340,27 +353,41 @@ FocusScope {
         }
     }
 
+    // The sign-in form, made from its file when it opens: the form and everything it shows
+    // load then, not with the page at start-up.
     Loader {
         id: signInSheet
 
+        readonly property bool open: status !== Loader.Null
+
+        function show() {
+            setSource(Qt.resolvedUrl("SignInSheet.qml"), { loginManager: LoginManager })
+        }
+
+        function close() {
+            source = ""
+        }
+
         objectName: "homeSignInSheet"
         anchors.fill: parent
-        active: false
         z: 10
-        sourceComponent: SignInSheet {
-            loginManager: LoginManager
-            onSignedIn: {
-                signInSheet.active = false
+        onLoaded: item.forceActiveFocus()
+
+        Connections {
+            target: signInSheet.item
+
+            function onSignedIn() {
+                signInSheet.close()
                 // The new site is current; its pages load now.
                 HomePageSupport.refreshAllPageData()
                 page.enterFirst()
             }
-            onDismissed: {
-                signInSheet.active = false
+
+            function onDismissed() {
+                signInSheet.close()
                 page.enterFirst()
             }
         }
-        onLoaded: item.forceActiveFocus()
     }
 
     PageLoadingOverlay {
@@ -400,12 +427,22 @@ FocusScope {
             color: Qt.rgba(0, 0, 0, 0.6)
         }
 
+        // Made from its file when the sheet opens: the peer list and what it shows load then,
+        // not with the page at start-up.
         contentItem: Loader {
+            id: serviceContent
+
             active: serviceSheet.visible
             focus: true
-            sourceComponent: ServiceManagementSheet {
-                focus: true
-                onDismissed: serviceSheet.close()
+            source: "qrc:/qt/qml/Orvane/Peer/ServiceManagementSheet.qml"
+            onLoaded: item.focus = true
+
+            Connections {
+                target: serviceContent.item
+
+                function onDismissed() {
+                    serviceSheet.close()
+                }
             }
         }
     }

@@ -367,10 +367,14 @@ FocusScope {
         anchors.fill: parent
         z: 10
         active: false
+        // Made from its file when asked: its types load then, not before the first frame.
+        source: "QuitConfirmDialog.qml"
 
-        sourceComponent: QuitConfirmDialog {
-            onStay: quitConfirm.close()
-            onQuit: Qt.quit()
+        Connections {
+            target: quitConfirm.item
+
+            function onStay() { quitConfirm.close() }
+            function onQuit() { Qt.quit() }
         }
     }
 }

@@ -228,7 +228,9 @@ TEST_F(CarouselViewTest, CardShowsTheItemsTexts)
     EXPECT_NEAR(content->y() + content->height(), 720 - 8 - 22, 0.5);
     stage->grab("carousel-card");
 
-    // Without a year or an overview the card shows the title and one TMDB badge.
+    // Without a year or an overview the card shows the title and one TMDB badge. The pages
+    // beside the one in view are made once the carousel has been drawn.
+    ASSERT_TRUE(waitUntil([&] { return card(*stage, 2) != nullptr; }));
     QQuickItem* third = read(card(*stage, 2), "body").value<QQuickItem*>();
     ASSERT_NE(third, nullptr);
     EXPECT_FALSE(read(find(third, "metadataLine"), "visible").toBool());
