@@ -177,7 +177,10 @@ TEST_F(PlayerPageTest, PlaysAServerItemFromItsPositionAndReportsStoppedWhenClose
         SCOPED_TRACE(apple ? "Apple-style bar" : "classic bar");
         AppearancesSettings::shared().setControlBarStyle(style);
         emby.server.clearRequests();
-        PageWindow shown(launchArgs(emby, "ep-2", 2));
+        // The clip lasts five seconds and starts three from its end: on a loaded machine the
+        // checks below could outlast it, and a video played to its end keeps no position (and
+        // offers the next episode). So it is paused at the first position the engine tells.
+        PageWindow shown(launchArgs(emby, "ep-2", 2), PageWindow::AtFirstPosition::pauses);
         ASSERT_TRUE(shown.page);
         EXPECT_EQ(tabBar.visible, std::optional(false));
         // The page plays the address the launcher handed it from the resume point: the first
@@ -185,11 +188,6 @@ TEST_F(PlayerPageTest, PlaysAServerItemFromItsPositionAndReportsStoppedWhenClose
         ASSERT_TRUE(
             waitUntil([&] { return shown.firstProgress && !shown.viewModel().playbackState()->isLoading(); },
                       pagePlayTimeout));
-        // The clip lasts five seconds: on a loaded machine the checks below could outlast it,
-        // and a video played to its end keeps no position (and offers the next episode). So
-        // it is paused as soon as it plays.
-        shown.page->callbacks()->pause();
-        ASSERT_TRUE(shown.firstProgress);
         EXPECT_GE(*shown.firstProgress, 1.9);
         ASSERT_TRUE(waitUntil([&] { return !shown.viewModel().playbackState()->isPlaying(); }));
         EXPECT_EQ(shown.viewModel().mediaState()->playlist().size(), 3);
