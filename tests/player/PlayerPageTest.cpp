@@ -172,14 +172,15 @@ protected:
 
 TEST_F(PlayerPageTest, PlaysAServerItemFromItsPositionAndReportsStoppedWhenClosed)
 {
+    // A video played to its end keeps no position (and offers the next episode). On a loaded
+    // machine the engine's reports can reach the page seconds after the engine made them, so
+    // this play has a minute of video, and it is paused at the first position the page hears.
+    ASSERT_TRUE(emby.server.serveFile("/stream/ep-2.mkv", test::TestMedia::longVideo(), "video/x-matroska"));
     for (const auto style : {ControlBarStyle::OrvaneStyle, ControlBarStyle::AppleStyle}) {
         const bool apple = style == ControlBarStyle::AppleStyle;
         SCOPED_TRACE(apple ? "Apple-style bar" : "classic bar");
         AppearancesSettings::shared().setControlBarStyle(style);
         emby.server.clearRequests();
-        // The clip lasts five seconds and starts three from its end: on a loaded machine the
-        // checks below could outlast it, and a video played to its end keeps no position (and
-        // offers the next episode). So it is paused at the first position the engine tells.
         PageWindow shown(launchArgs(emby, "ep-2", 2), PageWindow::AtFirstPosition::pauses);
         ASSERT_TRUE(shown.page);
         EXPECT_EQ(tabBar.visible, std::optional(false));
@@ -238,12 +239,13 @@ TEST_F(PlayerPageTest, OnOpenGLTheVideoIsDrawnUnderThePageAndShowsThroughIt)
         pagePlayTimeout))
         << test::missingColourBars(screen, all).join(u' ').toStdString();
     // Paused, with the control bar over it: every frame the window draws still has the
-    // picture, not only those that bring a new one.
+    // picture, not only those that bring a new one. The clip's moving grey square may sit
+    // over one bar where it paused; a black or stale picture misses several.
     shown.page->callbacks()->pause();
     ASSERT_TRUE(waitUntil([&] { return !shown.viewModel().playbackState()->isPlaying(); }));
     for (int frame = 0; frame < 3; ++frame) {
         screen = shown.window.grabWindow();
-        EXPECT_TRUE(test::missingColourBars(screen, all).isEmpty())
+        EXPECT_LE(test::missingColourBars(screen, all).size(), 1)
             << frame << ": " << test::missingColourBars(screen, all).join(u' ').toStdString();
     }
     test::grabScreen(shown.window, "player-page-video-under-the-scene");
