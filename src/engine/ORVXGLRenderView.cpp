@@ -5,6 +5,7 @@
 #include "engine/GuiThreadQueue.h"
 #include "engine/ORVXVideoHelper.h"
 
+#include <QElapsedTimer>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLFramebufferObject>
@@ -70,6 +71,7 @@ struct ORVXGLRenderView::State
     std::vector<std::function<void()>> afterFreed; // for the GUI thread, once no context is left
     int frames = 0;
     int framesIntoWindow = 0; // of those, drawn straight into the window's framebuffer
+    QSize framebufferSize;    // of the item's framebuffer, last made
     // Set by the item before each frame's synchronisation: the frame draws under the scene,
     // into a window framebuffer of this size in pixels.
     bool underScene = false;
@@ -173,7 +175,10 @@ public:
 
     QOpenGLFramebufferObject* createFramebufferObject(const QSize& size) override
     {
-        return new QOpenGLFramebufferObject(size);
+        auto* fbo = new QOpenGLFramebufferObject(smallFramebuffer_ ? QSize(1, 1) : size);
+        std::lock_guard lock(state_->mutex);
+        state_->framebufferSize = fbo->size();
+        return fbo;
     }
 
     void synchronize(QQuickFramebufferObject* item) override
@@ -188,6 +193,7 @@ public:
             followWindow();
         }
         latchWhereToDraw();
+        sizeFramebuffer(item);
     }
 
     void render() override
@@ -212,6 +218,25 @@ public:
     }
 
 private:
+    // The item's framebuffer is as large as the item only while something needs the picture
+    // in it: the scene drawing it as a texture, or window frames under the scene that bring
+    // no new video frame and copy it in (the controls or comments moving over the video,
+    // a paused picture redrawn). While every window frame brings a new video frame, which
+    // libmpv draws straight into the window, it is one pixel: at 1080p that is 8 MiB less
+    // for as long as the film plays undisturbed. The framebuffer follows the item's size
+    // only through here, so that Qt does not make it again at the item's size each frame.
+    void sizeFramebuffer(const QQuickFramebufferObject* item)
+    {
+        const qreal ratio = item->window() ? item->window()->effectiveDevicePixelRatio() : 1.0;
+        const QSize pixels = QSize(qMax(1, int(item->width())), qMax(1, int(item->height()))) * ratio;
+        const bool small = underScene_ && (!framesNeedingPicture_.isValid() ||
+                                           framesNeedingPicture_.hasExpired(pictureKeptFor));
+        if (framebufferObject() && (small != smallFramebuffer_ || (!small && pixels != itemPixels_)))
+            invalidateFramebufferObject();
+        smallFramebuffer_ = small;
+        itemPixels_ = pixels;
+    }
+
     // The window's signals reach this renderer on its render thread, for as long as it lives.
     void followWindow()
     {
@@ -256,9 +281,16 @@ private:
         const QueuedFrame queued = queuedFrame(ctx);
         const bool newFrame = queued == QueuedFrame::fresh;
         newFramesInARow_ = newFrame ? newFramesInARow_ + 1 : 0;
+        if (!newFrame) {
+            // This and the like of it to come are served best from the item's framebuffer.
+            if (smallFramebuffer_)
+                requestFrame();
+            framesNeedingPicture_.start();
+        }
         // Controls moving over playing video ask for a window frame between most video frames:
-        // the framebuffer's picture serves those, and the video frames go there too.
-        const bool straight = newFramesInARow_ >= 2;
+        // the framebuffer's picture serves those, and the video frames go there too. Until
+        // the framebuffer is made at its size, libmpv draws every frame into the window.
+        const bool straight = newFramesInARow_ >= 2 || smallFramebuffer_;
 
         window_->beginExternalCommands();
         QOpenGLExtraFunctions* gl = QOpenGLContext::currentContext()->extraFunctions();
@@ -360,6 +392,12 @@ private:
     }
 
 private:
+    void requestFrame()
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->requestFrameLocked();
+    }
+
     mpv_render_context* makeContext()
     {
         // Made under the mutex: the engine's teardown marks the state stopped there before it
@@ -426,6 +464,13 @@ private:
     QSize pictureSize_;
     // Window frames in a row that brought a new video frame.
     int newFramesInARow_ = 0;
+    // How long the item's framebuffer stays at its size after the last window frame under the
+    // scene that needed its picture: controls shown over the video ask for such frames every
+    // second or so, and making the framebuffer again clears 8 MiB.
+    static constexpr qint64 pictureKeptFor = 3000;
+    QElapsedTimer framesNeedingPicture_;
+    bool smallFramebuffer_ = false;
+    QSize itemPixels_;
 };
 
 namespace {
@@ -461,6 +506,8 @@ ORVXGLRenderView::ORVXGLRenderView(bool registersItself, QQuickItem* parent)
     , state_(std::make_shared<State>())
 {
     state_->item = this;
+    // The renderer sizes the framebuffer itself (sizeFramebuffer()).
+    setTextureFollowsItemSize(false);
 }
 
 ORVXGLRenderView::~ORVXGLRenderView()
@@ -622,6 +669,12 @@ int ORVXGLRenderView::framesDrawnIntoWindow() const
 {
     std::lock_guard lock(state_->mutex);
     return state_->framesIntoWindow;
+}
+
+QSize ORVXGLRenderView::framebufferSize() const
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->framebufferSize;
 }
 
 void ORVXGLRenderView::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)

@@ -28,7 +28,9 @@ namespace orvane {
 // item transparent meanwhile (drawsUnderScene()). While the video plays and nothing else
 // asks for window frames, libmpv draws each new frame straight into the window's framebuffer
 // instead, which saves the copy; the first window frame without a new video frame goes back
-// to the copy, libmpv redrawing its current frame into the item's framebuffer first.
+// to the copy, libmpv redrawing its current frame into the item's framebuffer first. After
+// some seconds of new video frames only, the item's framebuffer shrinks to one pixel until a
+// frame needs it again (libmpv then draws that frame into the window too).
 //
 // libmpv's render context belongs to the OpenGL context it was made in, so this view makes
 // and frees it itself on the render thread. It exists from the first frame the item draws
@@ -76,6 +78,8 @@ public:
     int framesRendered() const;
     // Of those, the ones drawn straight into the window's framebuffer.
     int framesDrawnIntoWindow() const;
+    // The item's framebuffer in pixels, as last made: one pixel while nothing needs its picture.
+    QSize framebufferSize() const;
 
     // Off by default: the host turns it on where nothing it shows draws under the item.
     void setMayDrawUnderScene(bool may);

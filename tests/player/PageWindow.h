@@ -3,6 +3,7 @@
 #include "ClosingNavigator.h"
 #include "PlayerStage.h"
 
+#include "player/PlayerControlCallbacks.h"
 #include "player/PlayerMediaPlaybackState.h"
 #include "player/PlayerPage.h"
 #include "player/PlayerPageArgs.h"
@@ -26,6 +27,15 @@ namespace orvane::test {
 // the test.
 struct PageWindow
 {
+    // Whether the video is paused the moment the engine tells its first position. A test
+    // whose checks could outlast a short clip on a loaded machine pauses it there, before
+    // any wait of its own can fall behind.
+    enum class AtFirstPosition
+    {
+        plays,
+        pauses
+    };
+
     // The controls' hide timer stands still: on a loaded machine the fifteen seconds could
     // pass while a test is still looking at the bar. A test moves it when it wants them gone.
     ManualClock hideClock;
@@ -38,7 +48,7 @@ struct PageWindow
     // machine the video may have played on before the window becomes active.
     std::optional<double> firstProgress;
 
-    explicit PageWindow(const PlayerPageArgs& args)
+    explicit PageWindow(const PlayerPageArgs& args, AtFirstPosition atFirstPosition = AtFirstPosition::plays)
     {
         window.resize(1920, 1080);
         window.setColor(Qt::black);
@@ -63,10 +73,14 @@ struct PageWindow
         });
         component.completeCreate();
         const auto playback = page->viewModel()->mediaPlaybackState();
-        QObject::connect(playback.get(), &PlayerMediaPlaybackState::progressChanged, page, [this, playback] {
-            if (!firstProgress)
-                firstProgress = playback->progress();
-        });
+        QObject::connect(playback.get(), &PlayerMediaPlaybackState::progressChanged, page,
+                         [this, playback, atFirstPosition] {
+                             if (firstProgress)
+                                 return;
+                             firstProgress = playback->progress();
+                             if (atFirstPosition == AtFirstPosition::pauses)
+                                 page->callbacks()->pause();
+                         });
         navigator.page = page;
         page->setSize(QSizeF(1920, 1080));
         page->setParentItem(window.contentItem());

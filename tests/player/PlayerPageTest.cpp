@@ -172,12 +172,16 @@ protected:
 
 TEST_F(PlayerPageTest, PlaysAServerItemFromItsPositionAndReportsStoppedWhenClosed)
 {
+    // A video played to its end keeps no position (and offers the next episode). On a loaded
+    // machine the engine's reports can reach the page seconds after the engine made them, so
+    // this play has a minute of video, and it is paused at the first position the page hears.
+    ASSERT_TRUE(emby.server.serveFile("/stream/ep-2.mkv", test::TestMedia::longVideo(), "video/x-matroska"));
     for (const auto style : {ControlBarStyle::OrvaneStyle, ControlBarStyle::AppleStyle}) {
         const bool apple = style == ControlBarStyle::AppleStyle;
         SCOPED_TRACE(apple ? "Apple-style bar" : "classic bar");
         AppearancesSettings::shared().setControlBarStyle(style);
         emby.server.clearRequests();
-        PageWindow shown(launchArgs(emby, "ep-2", 2));
+        PageWindow shown(launchArgs(emby, "ep-2", 2), PageWindow::AtFirstPosition::pauses);
         ASSERT_TRUE(shown.page);
         EXPECT_EQ(tabBar.visible, std::optional(false));
         // The page plays the address the launcher handed it from the resume point: the first
@@ -185,11 +189,6 @@ TEST_F(PlayerPageTest, PlaysAServerItemFromItsPositionAndReportsStoppedWhenClose
         ASSERT_TRUE(
             waitUntil([&] { return shown.firstProgress && !shown.viewModel().playbackState()->isLoading(); },
                       pagePlayTimeout));
-        // The clip lasts five seconds: on a loaded machine the checks below could outlast it,
-        // and a video played to its end keeps no position (and offers the next episode). So
-        // it is paused as soon as it plays.
-        shown.page->callbacks()->pause();
-        ASSERT_TRUE(shown.firstProgress);
         EXPECT_GE(*shown.firstProgress, 1.9);
         ASSERT_TRUE(waitUntil([&] { return !shown.viewModel().playbackState()->isPlaying(); }));
         EXPECT_EQ(shown.viewModel().mediaState()->playlist().size(), 3);

@@ -129,6 +129,12 @@ QString TestMedia::smallVideo()
                           QStringList{"-c:a", "aac", "-shortest", "-movflags", "+faststart"});
 }
 
+QString TestMedia::longVideo()
+{
+    return ffmpegFile("long", "mkv",
+                      picture("320x180", 60) + tone(440, 60) + h264 + QStringList{"-c:a", "aac"});
+}
+
 QString TestMedia::externalSubtitle()
 {
     return subtitle("external", "An external subtitle.", "Its second cue.");

@@ -19,6 +19,9 @@ public:
     static QString audioOnly();
     // 2 s mp4, 320x180 h264 at 25 fps with an aac tone, index at the front for streaming.
     static QString smallVideo();
+    // 60 s Matroska, 320x180 h264 at 25 fps with a keyframe each second and an aac tone: for
+    // checks that must not see the end come on a loaded machine.
+    static QString longVideo();
     // A SubRip file with two cues within the first 5 s.
     static QString externalSubtitle();
     // 5 s aac tone (880 Hz) in .m4a, for loading as an extra audio track.

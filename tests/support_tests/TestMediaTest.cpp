@@ -61,6 +61,7 @@ TEST(TestMedia, MakesTheAdvertisedStreams)
          5},
         {"audio only", TestMedia::audioOnly, {"audio aac und"}, 5},
         {"small video", TestMedia::smallVideo, {"video h264 und", "audio aac und"}, 2},
+        {"long video", TestMedia::longVideo, {"video h264", "audio aac"}, 60},
         {"external subtitle", TestMedia::externalSubtitle, {"subtitle subrip"}, 0},
         {"external audio", TestMedia::externalAudio, {"audio aac und"}, 5},
     };

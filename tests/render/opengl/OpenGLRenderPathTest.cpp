@@ -42,9 +42,10 @@ protected:
 // The bars a whole-window picture of the clip misses, or nothing when it shows the clip. The
 // clip's moving grey square can hide both columns the check looks at in one bar (a paused
 // picture keeps it there); a black, stale or torn picture misses several.
-QString barsMissingFromTheClip(const QImage& screen)
+QString barsMissingFromTheClip(const QImage& screen, const QRectF& picture = {})
 {
-    const QStringList missing = missingColourBars(screen, screen.rect());
+    const QStringList missing =
+        missingColourBars(screen, picture.isEmpty() ? QRectF(screen.rect()) : picture);
     return missing.size() <= 1 ? QString() : missing.join(QLatin1Char(' '));
 }
 
@@ -202,6 +203,11 @@ TEST_F(OpenGLRenderPath, EveryWindowFrameShowsThePictureWhileNewVideoFramesGoStr
         return waitUntil([&] { return view->framesDrawnIntoWindow() >= before + 3; }, playTimeout);
     };
     ASSERT_TRUE(straightFramesGrow()) << "frames drawn: " << view->framesRendered();
+    // Nothing needs the picture in the item's framebuffer meanwhile: it shrinks to a pixel.
+    const QSize fullSize = video.window->size() * video.window->effectiveDevicePixelRatio();
+    const QSize small(1, 1);
+    EXPECT_TRUE(waitUntil([&] { return view->framebufferSize() == small; }, playTimeout))
+        << view->framebufferSize().width() << "x" << view->framebufferSize().height();
 
     // A small box over the top right corner, above the bars the checks look at.
     QQmlEngine engine;
@@ -211,6 +217,9 @@ TEST_F(OpenGLRenderPath, EveryWindowFrameShowsThePictureWhileNewVideoFramesGoStr
     // once the box is on the screen.
     ASSERT_TRUE(waitUntil([&] { return onScreen().pixelColor(1216, 36).lightness() > 240; }));
 
+    // Window frames without a new video frame copy the picture from the item's framebuffer,
+    // made at its size again for them.
+    bool framebufferAtSize = false;
     for (const bool paused : {false, true}) {
         SCOPED_TRACE(paused ? "paused" : "playing");
         if (paused) {
@@ -223,6 +232,7 @@ TEST_F(OpenGLRenderPath, EveryWindowFrameShowsThePictureWhileNewVideoFramesGoStr
             box->setOpacity(frame % 2 ? 1.0 : 0.98);
             const int before = swaps;
             ASSERT_TRUE(waitUntil([&] { return swaps > before; }));
+            framebufferAtSize = framebufferAtSize || view->framebufferSize() == fullSize;
             QImage screen = onScreen();
             EXPECT_EQ(barsMissingFromTheClip(screen), QString())
                 << "window frame " << frame << " on the screen, missing bars";
@@ -233,13 +243,26 @@ TEST_F(OpenGLRenderPath, EveryWindowFrameShowsThePictureWhileNewVideoFramesGoStr
             }
         }
     }
-    // Playing again with nothing moving over it, the frames go straight into the window again.
+    EXPECT_TRUE(framebufferAtSize);
+    // Playing again with nothing moving over it, the frames go straight into the window again,
+    // and the item's framebuffer shrinks again.
     box->setVisible(false);
     video.host->player()->resume();
     EXPECT_TRUE(straightFramesGrow());
-    const QImage screen = onScreen();
+    EXPECT_TRUE(waitUntil([&] { return view->framebufferSize() == small; }, playTimeout));
+    QImage screen = onScreen();
     EXPECT_EQ(barsMissingFromTheClip(screen), QString()) << "missing bars";
     keepScreen(screen, QStringLiteral("opengl-path-straight-into-the-window"));
+
+    // Drawn by the scene as a texture (a player page fading or zooming), the first frame has
+    // the picture: the framebuffer is made at its size and libmpv draws into it at once.
+    video.host->setScale(0.5);
+    ASSERT_TRUE(waitUntil([&] { return !view->drawsUnderScene(); }));
+    screen = video.window->grabWindow();
+    const QRectF picture(QPointF(video.window->width() / 4.0, video.window->height() / 4.0),
+                         QSizeF(video.window->size()) / 2);
+    EXPECT_EQ(barsMissingFromTheClip(screen, picture), QString()) << "missing bars";
+    EXPECT_EQ(view->framebufferSize(), fullSize);
     EXPECT_TRUE(video.stop());
 }
 
