@@ -109,6 +109,15 @@ protected:
         return waitUntil([&] { return !stateOf(stage)->isLoading(); });
     }
 
+    // The series' two seasons, their episodes and three similar series.
+    void stockSeries()
+    {
+        facade->lists.insert("seasons:tv", detailItems({"se1", "se2"}, "Season"));
+        facade->lists.insert("episodes:tv/se1", detailItems({"e1", "e2"}));
+        facade->lists.insert("episodes:tv/se2", detailItems({"e3"}));
+        facade->lists.insert("similar:tv", detailItems({"x1", "x2", "x3"}, "Series"));
+    }
+
     QTemporaryDir cacheFolder;
     FixtureHttpServer server;
     ImageNetworkFactory network{cacheFolder.filePath("images")};
@@ -118,10 +127,7 @@ protected:
 
 TEST_F(MediaPageViewTest, SeriesShowsHeaderCastSeasonsAndSimilarAndWalksWithKeys)
 {
-    facade->lists.insert("seasons:tv", detailItems({"se1", "se2"}, "Season"));
-    facade->lists.insert("episodes:tv/se1", detailItems({"e1", "e2"}));
-    facade->lists.insert("episodes:tv/se2", detailItems({"e3"}));
-    facade->lists.insert("similar:tv", detailItems({"x1", "x2", "x3"}, "Series"));
+    stockSeries();
     auto stage = open(series());
     ASSERT_NE(stage->root(), nullptr);
     ASSERT_TRUE(loaded(*stage));
@@ -195,10 +201,7 @@ TEST_F(MediaPageViewTest, SeriesShowsHeaderCastSeasonsAndSimilarAndWalksWithKeys
 // the focused row in view.
 TEST_F(MediaPageViewTest, CoveredAndShownAgainKeepsItsScrollAndTheFocusInView)
 {
-    facade->lists.insert("seasons:tv", detailItems({"se1", "se2"}, "Season"));
-    facade->lists.insert("episodes:tv/se1", detailItems({"e1", "e2"}));
-    facade->lists.insert("episodes:tv/se2", detailItems({"e3"}));
-    facade->lists.insert("similar:tv", detailItems({"x1", "x2", "x3"}, "Series"));
+    stockSeries();
     auto stage = open(series());
     ASSERT_NE(stage->root(), nullptr);
     ASSERT_TRUE(loaded(*stage));
