@@ -455,7 +455,12 @@ void ORVXMPVPlayerViewModel::drainEvents()
 
 void ORVXMPVPlayerViewModel::translate(const mpv_event& event, std::vector<Event>& out)
 {
+    if (event.event_id == MPV_EVENT_START_FILE) {
+        fileInEvents_ = true;
+        return;
+    }
     if (event.event_id == MPV_EVENT_END_FILE) {
+        fileInEvents_ = false;
         // A file that cannot be opened or read ends with an error; without this the player
         // would wait for a first position forever.
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);
@@ -502,7 +507,10 @@ void ORVXMPVPlayerViewModel::translate(const mpv_event& event, std::vector<Event
         // Idle while paused is no buffering. The pause the events have reached decides, not
         // the one the core has now: a resume made before this change was read would
         // otherwise report the pause's idling as buffering.
-        if (property->format != MPV_FORMAT_FLAG || pausedInEvents_)
+        // Nor is idle without a file: libmpv tells property changes after the events queued
+        // before them, so a reader that comes late reads the idling from before the load
+        // after the failed open's end, and would turn the loading indicator back on for good.
+        if (property->format != MPV_FORMAT_FLAG || pausedInEvents_ || !fileInEvents_)
             return;
         out.push_back({PlayEventType::buffering, playEventPayload("state", flag())});
         break;

@@ -159,6 +159,8 @@ private:
     std::atomic<bool> isPlaying_{false};
     // The pause as the events read so far tell it; only the event reader uses it.
     bool pausedInEvents_ = false;
+    // Whether the events read so far have a file opening or open; only the event reader uses it.
+    bool fileInEvents_ = false;
     BackgroundPause backgroundPause_;
     std::atomic<double> progress_{0};
     std::atomic<double> duration_{0};
