@@ -24,7 +24,7 @@ FocusScope {
     readonly property alias controller: controller
     readonly property alias list: pages
     // Set once a frame holding the carousel has been synchronised.
-    property bool drawn: false
+    readonly property bool drawn: firstFrame.drawn
 
     implicitWidth: 1280
     implicitHeight: Math.round(width * 9 / 16)
@@ -45,14 +45,8 @@ FocusScope {
 
     onSelectedIndexChanged: controller.selectedIndex = selectedIndex
 
-    Connections {
-        target: carousel.drawn ? null : carousel.Window.window
-        // Sent from the render thread (or inside the frame); the pages are made outside it.
-        function onAfterSynchronizing() { Qt.callLater(carousel.markDrawn) }
-    }
-
-    function markDrawn() {
-        drawn = true
+    FirstFrameWatch {
+        id: firstFrame
     }
 
     Item {

@@ -88,20 +88,16 @@ FocusScope {
     // frame goes out with the screen's own cards and pictures, and the rows' cards are made
     // while the render thread draws it.
     property bool complete: false
-    property bool made: false
-    Component.onCompleted: made = true
+    Component.onCompleted: pageDrawn.armed = true
 
-    Connections {
-        target: page.made && !page.complete ? page.Window.window : null
-        // Sent from the render thread (or inside the frame); the cards are made outside it.
-        function onAfterSynchronizing() { Qt.callLater(page.drawnOnce) }
-    }
+    FirstFrameWatch {
+        id: pageDrawn
 
-    function drawnOnce() {
-        if (complete)
-            return
-        complete = true
-        placeSections()
+        armed: false
+        onDrawnChanged: {
+            page.complete = true
+            page.placeSections()
+        }
     }
 
     function placeSections() {

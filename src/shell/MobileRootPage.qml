@@ -36,12 +36,10 @@ FocusScope {
     // Set once the window has taken its first frame (the tab bar) for drawing. The tab shown
     // at start makes its page only then, so that the page is made while that frame is drawn
     // and its pictures load, rather than before the window shows at all.
-    property bool windowSynced: false
+    readonly property bool windowSynced: firstFrame.drawn
 
-    Connections {
-        target: root.windowSynced ? null : root.Window.window
-        // Sent from the render thread; the page is made on this one, outside the frame.
-        function onAfterSynchronizing() { Qt.callLater(() => { root.windowSynced = true }) }
+    FirstFrameWatch {
+        id: firstFrame
     }
 
     Connections {
