@@ -93,6 +93,9 @@ Column {
         // Made only once it hangs from the stage: moved there afterwards, it would lose the
         // focus it took.
         active: section.showingDanmakuSearch && parent !== section
+        // Back home in the column it keeps the stage's size the sheet gave it; hidden, the
+        // column leaves no room for it and the picture rows stay where they were.
+        visible: parent !== section
         z: 1000
         onLoaded: item.forceActiveFocus()
 

@@ -360,12 +360,32 @@ TEST_F(PlayerPageTest, CommentsOfAnEpisodeChosenInTheSidePanelScrollOverTheVideo
         return row->hasActiveFocus();
     };
     ASSERT_TRUE(downToSearchRow());
+    // Where the picture rows lie below the search row, to compare once the sheet is gone.
+    const auto resetBelowRow = [&] {
+        QQuickItem* reset = shown.item(QStringLiteral("resetButton"));
+        return reset ? reset->mapToItem(row, QPointF(0, 0)).y() : -1.0;
+    };
+    const qreal resetBefore = resetBelowRow();
+    ASSERT_GT(resetBefore, 0);
     QTest::keyClick(&shown.window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] {
         QQuickItem* input = shown.item(QStringLiteral("searchInput"));
         return input && input->hasActiveFocus();
     }));
     test::grabScreen(shown.window, "player-page-danmaku-sheet");
+
+    // Back closes the sheet: the focus is on the row again and the panel's rows below it
+    // stay where they were (the sheet's place in the column kept the stage's height and
+    // pushed the picture rows off the screen).
+    QTest::keyClick(&shown.window, Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return shown.item(QStringLiteral("danmakuSearchView")) == nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return row && row->hasActiveFocus(); }));
+    EXPECT_DOUBLE_EQ(resetBelowRow(), resetBefore);
+    QTest::keyClick(&shown.window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* input = shown.item(QStringLiteral("searchInput"));
+        return input && input->hasActiveFocus();
+    }));
     for (const QChar c : QStringLiteral("Demo"))
         QTest::sendKeyEvent(QTest::Click, &shown.window, Qt::Key_unknown, QString(c), Qt::NoModifier);
     QTest::keyClick(&shown.window, Qt::Key_Return);
@@ -378,6 +398,7 @@ TEST_F(PlayerPageTest, CommentsOfAnEpisodeChosenInTheSidePanelScrollOverTheVideo
     // The sheet closes on the choice, the focus is back on the row and the comments load.
     EXPECT_TRUE(waitUntil([&] { return shown.item(QStringLiteral("danmakuSearchView")) == nullptr; }));
     EXPECT_TRUE(waitUntil([&] { return row && row->hasActiveFocus(); }));
+    EXPECT_DOUBLE_EQ(resetBelowRow(), resetBefore);
     ASSERT_TRUE(waitUntil([&] { return log.contains(QStringLiteral("已加载弹幕: Demo Series - 第502集")); }));
     EXPECT_EQ(comments.requestsTo("/api/v2/comment/502").size(), 1);
 
