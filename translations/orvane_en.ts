@@ -654,6 +654,25 @@
     </message>
 </context>
 <context>
+    <name>DownloadFolderSheet</name>
+    <message>
+        <source>no_sub_folders</source>
+        <translation>No folders in here</translation>
+    </message>
+    <message>
+        <source>parent_folder</source>
+        <translation>Up one folder</translation>
+    </message>
+    <message>
+        <source>select_download_directory</source>
+        <translation>Folder on the aria2 machine</translation>
+    </message>
+    <message>
+        <source>use_this_folder</source>
+        <translation>Use this folder</translation>
+    </message>
+</context>
+<context>
     <name>DownloadItemView</name>
     <message>
         <source>resume</source>

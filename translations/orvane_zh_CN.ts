@@ -654,6 +654,25 @@
     </message>
 </context>
 <context>
+    <name>DownloadFolderSheet</name>
+    <message>
+        <source>no_sub_folders</source>
+        <translation>这里没有文件夹</translation>
+    </message>
+    <message>
+        <source>parent_folder</source>
+        <translation>上一级</translation>
+    </message>
+    <message>
+        <source>select_download_directory</source>
+        <translation>aria2 所在机器上的目录</translation>
+    </message>
+    <message>
+        <source>use_this_folder</source>
+        <translation>使用此文件夹</translation>
+    </message>
+</context>
+<context>
     <name>DownloadItemView</name>
     <message>
         <source>resume</source>

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Orvane.Components
 import Orvane.Downloads
 import Orvane.Shell
@@ -39,6 +38,8 @@ FocusScope {
     // whether one of them took it (a Loader also reports a change of `active` as it is made).
     property Item focusBefore: null
     property bool layerTookFocus: false
+    // The folder picker of "browse" is open.
+    property bool choosingFolder: false
 
     width: parent ? parent.width : 1920
     height: parent ? parent.height : 1080
@@ -448,7 +449,7 @@ FocusScope {
                         visible: page.viewModel ? page.viewModel.isLoopbackEndpoint : false
                         symbol: "folder"
                         text: qsTr("browse")
-                        onClicked: folderDialog.open()
+                        onClicked: page.choosingFolder = true
                     }
                 }
             }
@@ -555,11 +556,28 @@ FocusScope {
         }
     }
 
-    FolderDialog {
-        id: folderDialog
+    // The folder picker of "browse": it takes the focus and gives it back when it closes.
+    Loader {
+        id: folderSheet
 
-        title: qsTr("select_download_directory")
-        onAccepted: page.viewModel.chooseDirectory(selectedFolder)
+        objectName: "folderSheetLayer"
+        anchors.fill: parent
+        z: 5
+        active: page.choosingFolder
+        onLoaded: {
+            page.focusBefore = page.Window.activeFocusItem
+            page.layerTookFocus = true
+            item.open(page.viewModel.browseStartFolder())
+        }
+        onActiveChanged: if (!active && !loadingOverlay.active && !alert.active) page.restoreFocus()
+
+        sourceComponent: DownloadFolderSheet {
+            onChosen: folder => {
+                page.viewModel.chooseDirectory(folder)
+                page.choosingFolder = false
+            }
+            onCancelled: page.choosingFolder = false
+        }
     }
 
     // Covers the page while the model connects or adds: every key but Back stops here.
@@ -575,7 +593,7 @@ FocusScope {
             item.forceActiveFocus()
         }
         // An alert shown meanwhile keeps the focus; it gives it back when dismissed.
-        onActiveChanged: if (!active && !alert.active) page.restoreFocus()
+        onActiveChanged: if (!active && !alert.active) page.layerClosed()
 
         sourceComponent: FocusScope {
             Keys.onPressed: event => {
@@ -620,6 +638,15 @@ FocusScope {
         }
     }
 
+    // The alert or the loading overlay went: the folder picker, when it is still open, has the
+    // remote again; otherwise the item that had it before.
+    function layerClosed() {
+        if (folderSheet.item)
+            folderSheet.item.forceActiveFocus()
+        else
+            page.restoreFocus()
+    }
+
     // Once the layer is gone: destroying a focused item hands the focus to its scope (the
     // Loader), which would take it back from an item restored earlier.
     function restoreFocus() {
@@ -653,7 +680,7 @@ FocusScope {
             page.layerTookFocus = true
             item.forceActiveFocus()
         }
-        onActiveChanged: if (!active && !loadingOverlay.active) page.restoreFocus()
+        onActiveChanged: if (!active && !loadingOverlay.active) page.layerClosed()
 
         sourceComponent: FocusScope {
             function dismiss() {

@@ -5,6 +5,8 @@
 #include "core/storage/UserDefaults.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QStandardPaths>
 #include <QUrl>
@@ -126,6 +128,20 @@ void DownloadPageViewModel::saveSettings()
                 ORV_LOG(QStringLiteral("saveSettings()"), QStringLiteral("Could not store the aria2 secret"));
         });
     }
+}
+
+QUrl DownloadPageViewModel::browseStartFolder() const
+{
+    if (QDir::isAbsolutePath(downloadDirectory_)) {
+        // A folder taken away since (an unplugged disk) opens at what is left of its path.
+        for (QString path = QDir::cleanPath(downloadDirectory_);; path = QFileInfo(path).path()) {
+            if (QFileInfo(path).isDir())
+                return QUrl::fromLocalFile(path);
+            if (QDir(path).isRoot())
+                break;
+        }
+    }
+    return QUrl::fromLocalFile(QDir::homePath());
 }
 
 void DownloadPageViewModel::chooseDirectory(const QUrl& folder)

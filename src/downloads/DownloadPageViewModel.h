@@ -119,6 +119,9 @@ public:
     Q_INVOKABLE void startPause(const QString& gid);
     Q_INVOKABLE void startResume(const QString& gid);
     Q_INVOKABLE void startDelete(const QString& gid);
+    // Where "browse" opens (a local file URL): the download directory while it exists, else the
+    // nearest folder above it that does, else the home folder.
+    Q_INVOKABLE QUrl browseStartFolder() const;
     // The folder the viewer picked with "browse" (a local file URL): kept and stored.
     Q_INVOKABLE void chooseDirectory(const QUrl& folder);
     // The endpoint, the secret or the auto-connect switch changed: stores what differs.

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -334,6 +335,94 @@ TEST_F(DownloadPageStage, AnAlertShownWhileTheTabBarHasTheFocusGivesItBack)
     // Down from the bar: the root page hands the focus to the page.
     page->forceActiveFocus();
     EXPECT_TRUE(focusedIn("connectButton"));
+}
+
+TEST_F(DownloadPageStage, BrowsePicksAFolderByKeysAndGivesTheFocusBack)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("Films/Old")));
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("Music")));
+    const QString films = root.filePath(QStringLiteral("Films"));
+    model->chooseDirectory(QUrl::fromLocalFile(films));
+    const auto shownFolder = [&] { return readProperty(item("shownFolder"), "text").toString(); };
+    const auto openBrowse = [&] {
+        item("browseButton")->forceActiveFocus();
+        key(Qt::Key_Return);
+        return focusedIn("useFolderButton");
+    };
+
+    // It opens on the download folder, the button that takes it first, then the way up and
+    // the folder's own folders.
+    ASSERT_TRUE(openBrowse());
+    EXPECT_EQ(shownFolder(), films);
+    grab("folder-sheet");
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("parentFolderButton"));
+    // The folders are read on a thread of their own.
+    ASSERT_TRUE(waitUntil([&] { return items("folderRow").size() == 1; }));
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("folderList"));
+    key(Qt::Key_Return); // into Old, which holds no folder
+    EXPECT_TRUE(waitUntil([&] { return shownFolder() == films + QStringLiteral("/Old"); }));
+    ASSERT_TRUE(focusedIn("useFolderButton"));
+    EXPECT_TRUE(waitUntil([&] { return readProperty(item("noFolders"), "visible").toBool(); }));
+    // Nothing to walk into below; the page behind does not move either.
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("parentFolderButton"));
+    key(Qt::Key_Return); // back up to Films
+    EXPECT_TRUE(waitUntil([&] { return shownFolder() == films; }));
+    ASSERT_TRUE(focusedIn("useFolderButton"));
+    key(Qt::Key_Down);
+    key(Qt::Key_Up);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return item("folderSheet") == nullptr; }));
+    EXPECT_EQ(model->downloadDirectory(), films);
+    EXPECT_EQ(prefs.string("aria2_download_directory").value_or(QString()), films);
+    EXPECT_TRUE(focusedIn("browseButton"));
+
+    // Back leaves it without a choice, and the remote is on the button again.
+    ASSERT_TRUE(openBrowse());
+    key(Qt::Key_Down);
+    key(Qt::Key_Return); // shows the root of the temporary folder
+    EXPECT_TRUE(waitUntil([&] { return shownFolder() == root.path(); }));
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return item("folderSheet") == nullptr; }));
+    EXPECT_EQ(model->downloadDirectory(), films);
+    EXPECT_TRUE(focusedIn("browseButton"));
+    key(Qt::Key_Left);
+    EXPECT_TRUE(focusedIn("directoryField"));
+}
+
+TEST(DownloadBrowseStart, TheNearestFolderThatIsThereElseHome)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("kept")));
+    QTemporaryDir folder;
+    UserDefaults prefs{folder.filePath(QStringLiteral("preferences.json"))};
+    test::HeldCredentialStore credentials;
+    DownloadPageViewModel::Dependencies dependencies;
+    dependencies.defaults = &prefs;
+    dependencies.credentials = &credentials;
+    dependencies.pollInterval = std::chrono::hours(1);
+    const struct
+    {
+        QString directory;
+        QString opens;
+    } cases[] = {
+        {root.filePath(QStringLiteral("kept")), root.filePath(QStringLiteral("kept"))},
+        {root.filePath(QStringLiteral("gone/deeper")), root.path()},
+        {QString(), QDir::homePath()},
+        {QStringLiteral("relative/path"), QDir::homePath()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.directory.toStdString());
+        prefs.setValue("aria2_download_directory", c.directory);
+        // Not on this machine: the first run leaves an empty folder empty.
+        prefs.setValue("aria2_url", QStringLiteral("http://192.0.2.1:6800/jsonrpc"));
+        DownloadPageViewModel model(dependencies);
+        EXPECT_EQ(model.browseStartFolder(), QUrl::fromLocalFile(c.opens));
+    }
 }
 
 TEST_F(DownloadPageStage, NoPollingWhileHidden)
