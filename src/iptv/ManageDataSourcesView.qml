@@ -186,6 +186,18 @@ FocusScope {
                 focusCurrent()
             }
             onActiveFocusChanged: focusCurrent()
+
+            // The header's second line (a refresh under way) shortens the list: the focused
+            // action, with the room its ring takes, stays above the lower edge.
+            onHeightChanged: Qt.callLater(keepFocusInView)
+            function keepFocusInView() {
+                const focused = Window.activeFocusItem
+                if (!activeFocus || !focused)
+                    return
+                const bottom = focused.mapToItem(contentItem, 0, focused.height).y + 16
+                if (bottom > contentY + height)
+                    contentY = bottom - height
+            }
         }
 
         Column {

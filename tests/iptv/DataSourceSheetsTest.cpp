@@ -378,6 +378,44 @@ TEST_F(DataSourceSheetsTest, KeysWalkTheRowsAndTheirDetails)
     EXPECT_EQ(closed.size(), 1);
 }
 
+TEST_F(DataSourceSheetsTest, TheFocusedActionStaysInViewWhileTheHeaderShowsProgress)
+{
+    // More rows than the list's window holds: the last one is scrolled to its lower edge.
+    ASSERT_NO_FATAL_FAILURE(addSource("Kids", "/kids.m3u", {"A|Cartoons"}));
+    ASSERT_NO_FATAL_FAILURE(addSource("Music", "/music.m3u", {"B|Music"}));
+    ASSERT_NO_FATAL_FAILURE(addSource("News", "/news.m3u", {"D|News"}));
+    ASSERT_NO_FATAL_FAILURE(show("ManageDataSourcesView.qml"));
+    auto* manager = model<DataSourceManagementViewModel>();
+    ASSERT_TRUE(waitUntil([&] { return manager->hasDataSources() && !manager->isLoading(); }));
+    // The focused action, ring and growth included, lies inside the list's window.
+    const auto inView = [&] {
+        QQuickItem* focused = window.activeFocusItem();
+        QQuickItem* list = item("sourceList");
+        if (!focused || !list)
+            return false;
+        const QRectF shown = focused->mapRectToItem(list, focused->boundingRect());
+        return shown.top() >= 0 && shown.bottom() <= list->height();
+    };
+    keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Down});
+    ASSERT_TRUE(focusedIn("sourceList"));
+    ASSERT_EQ(readProperty(item("sourceList"), "currentIndex").toInt(), 2);
+    ASSERT_TRUE(waitUntil(inView));
+
+    // The header's second line while the last row refreshes shortens the list; the row's
+    // action must not slip under its lower edge.
+    HeldAnswer held(Response::make(200, playlistOf({"D|News"}), "audio/x-mpegurl"));
+    server.on("GET", "/news.m3u", held.handler());
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return manager->isLoading(); }));
+    EXPECT_TRUE(shown("statusMessage"));
+    EXPECT_TRUE(waitUntil(inView));
+    grab("manage-loading-last-row");
+    held.release();
+    ASSERT_TRUE(focusedIn("alertOkButton"));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil(inView));
+}
+
 TEST_F(DataSourceSheetsTest, EditsAreSavedOrLeftAlone)
 {
     ASSERT_NO_FATAL_FAILURE(addSource("News", "/news.m3u", {"A"}));
