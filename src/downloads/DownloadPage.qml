@@ -88,10 +88,16 @@ FocusScope {
         return -1
     }
 
-    function enterRow(items) {
-        const item = items.find(candidate => usable(candidate))
-        if (!item)
+    // Enters the row at its usable item nearest, across, to the item that has the focus (the
+    // task's delete button at the right goes up to "browse", not to the folder field).
+    function enterRow(items, from) {
+        const usableItems = items.filter(candidate => usable(candidate))
+        if (usableItems.length === 0)
             return false
+        const centre = item => item.mapToItem(page, item.width / 2, 0).x
+        const across = from ? centre(from) : 0
+        const item = usableItems.reduce((best, candidate) =>
+            Math.abs(centre(candidate) - across) < Math.abs(centre(best) - across) ? candidate : best)
         if (item === toolbar)
             return toolbar.enter()
         item.forceActiveFocus()
@@ -107,8 +113,9 @@ FocusScope {
         let at = rowIndexOfFocus()
         if (at < 0)
             return false
+        const from = page.Window.activeFocusItem
         for (let next = at + step; next >= 0 && next < all.length; next += step)
-            if (enterRow(all[next]))
+            if (enterRow(all[next], from))
                 return true
         return false
     }

@@ -275,6 +275,11 @@ TEST_F(DownloadPageStage, ARowThatGoesPassesTheFocusToItsNeighbour)
     item("directoryField")->forceActiveFocus();
     key(Qt::Key_Down);
     ASSERT_TRUE(focusedIn("removeButton"));
+    // Up from the delete button at the right edge goes to "browse" above it, Down comes back.
+    key(Qt::Key_Up);
+    ASSERT_TRUE(focusedIn("browseButton"));
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("removeButton"));
     ASSERT_EQ(row("00000000000000c1"), [&] {
         for (QQuickItem* at = window.activeFocusItem(); at; at = at->parentItem())
             if (at->objectName() == QLatin1String("downloadRow"))
