@@ -271,9 +271,11 @@ FocusScope {
             }
 
             // The entry the remote was on, kept across a reload of the same folder (the page
-            // shown again after the player): a new folder starts at its first row.
+            // shown again after the player). Up a folder, the remote lands on the folder just
+            // left; any other folder starts at its first row.
             property string keptPath: ""
             property string keptFolder: ""
+            property string leftFolder: ""
 
             Connections {
                 target: page.browser.files
@@ -281,11 +283,14 @@ FocusScope {
                 function onModelAboutToBeReset() {
                     list.keptPath = list.currentItem ? list.currentItem.path : ""
                     list.keptFolder = list.keptPath !== "" ? list.shownFolder : ""
+                    list.leftFolder = list.shownFolder
                 }
 
                 function onModelReset() {
-                    const kept = list.keptFolder === page.browser.path
-                               ? page.browser.files.rowOfPath(list.keptPath) : -1
+                    let kept = list.keptFolder === page.browser.path
+                             ? page.browser.files.rowOfPath(list.keptPath) : -1
+                    if (kept < 0 && list.leftFolder !== "" && list.leftFolder !== page.browser.path)
+                        kept = page.browser.files.rowOfPath(list.leftFolder)
                     list.shownFolder = page.browser.path
                     list.currentIndex = kept >= 0 ? kept : (list.count > 0 ? 0 : -1)
                     if (kept >= 0)

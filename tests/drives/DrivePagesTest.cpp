@@ -486,4 +486,11 @@ TEST_F(DrivePageStage, AReloadKeepsTheRowTheRemoteWasOn)
     ASSERT_TRUE(waitUntil([&] { return browser->path() == "/Films" && !browser->isLoading(); }));
     ASSERT_TRUE(waitUntil([&] { return readProperty(item("fileList"), "count").toInt() == 2; }));
     EXPECT_EQ(currentRow(), 0);
+
+    // Up by "..", the remote is on the folder it left, not on the first row.
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return browser->path() == "/" && !browser->isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] { return readProperty(item("fileList"), "count").toInt() == 3; }));
+    EXPECT_EQ(currentRow(), 2);
+    ASSERT_TRUE(focusedIn("fileRow"));
 }
