@@ -191,7 +191,9 @@ TEST_F(PlayerPageTest, PlaysAServerItemFromItsPositionAndReportsStoppedWhenClose
                       pagePlayTimeout));
         EXPECT_GE(*shown.firstProgress, 1.9);
         ASSERT_TRUE(waitUntil([&] { return !shown.viewModel().playbackState()->isPlaying(); }));
-        EXPECT_EQ(shown.viewModel().mediaState()->playlist().size(), 3);
+        // The season's episodes come in their own answer, which a loaded machine may not have
+        // read yet.
+        EXPECT_TRUE(waitUntil([&] { return shown.viewModel().mediaState()->playlist().size() == 3; }));
         ASSERT_TRUE(waitUntil([&] { return !shown.danmakuSearches.isEmpty(); }));
         EXPECT_EQ(shown.danmakuSearches, (QList<std::pair<QString, int>>{{"Demo Series", 1}}));
         // One press, one play session: the answer the launcher had is not asked for again,
