@@ -2,6 +2,7 @@
 
 #include "components/BackdropColor.h"
 #include "shell/ImageNetworkFactory.h"
+#include "shell/MediaItem.h"
 #include "shell/MediaListModel.h"
 #include "shell/PageBackground.h"
 
@@ -75,6 +76,15 @@ void CarouselController::setMedias(const QVariant& medias)
 
 void CarouselController::setMediaList(QList<ORVXMediaModel> medias)
 {
+    // The same records again (the home load bringing back what the stored rows showed, or the
+    // host's list made anew): the pages, their backdrops and the page shown stay. A new list
+    // would make every page again while the first frames are drawn.
+    const auto shows = [](const ORVXMediaModel& media, const CarouselItem& item) {
+        const std::optional<ORVXMediaModel> shown = item.media();
+        return shown && sameRecord(media, *shown);
+    };
+    if (std::equal(medias.cbegin(), medias.cend(), items_.cbegin(), items_.cend(), shows))
+        return;
     items_.clear();
     for (const ORVXMediaModel& media : medias)
         items_.append(CarouselItem(media));

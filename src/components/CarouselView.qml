@@ -92,6 +92,10 @@ FocusScope {
                 preferredHighlightEnd: width
                 highlightMoveDuration: 350
                 highlightMoveVelocity: -1
+                // The (unseen) highlight takes a page's size at once: made before the carousel
+                // was sized, it would otherwise grow at 400 pixels a second, and the window would
+                // draw a frame for each step long after the page settled.
+                highlightResizeDuration: 0
                 boundsBehavior: Flickable.StopAtBounds
                 // One page built on each side of the one in view, once the carousel has been
                 // drawn: its first frame goes out with the page in view alone.
@@ -118,7 +122,10 @@ FocusScope {
                     readonly property real inView: Math.max(0, 1 - Math.abs(x - pages.contentX) / Math.max(width, 1))
 
                     objectName: "carouselPage" + index
-                    width: pages.width
+                    // Never narrower than a pixel: until the host has sized the carousel,
+                    // pages of no width would all fit in a view of no width, and every page
+                    // would be made (and then dropped) with the home page.
+                    width: Math.max(1, pages.width)
                     height: pages.height
                     opacity: 0.3 + 0.7 * inView
 

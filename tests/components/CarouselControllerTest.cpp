@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QNetworkAccessManager>
+#include <QSignalSpy>
 
 #include <limits>
 
@@ -240,6 +241,27 @@ TEST_F(CarouselTicks, RunsOnlyWhileShownAndAllowedAndEachStartIsAFullPeriod)
     theme.setAllowUpdateBackground(false);
     carousel.setShown(true);
     EXPECT_FALSE(carousel.ticking()) << "shown again while a page is pushed above it";
+}
+
+TEST_F(CarouselTicks, TheSameRecordsAgainKeepThePages)
+{
+    carousel.setSelectedIndex(2);
+    QSignalSpy replaced(&carousel, &CarouselController::mediasChanged);
+    // The home load bringing back what the stored rows showed: nothing is made again.
+    carousel.setMediaList(pagesOf(3));
+    EXPECT_EQ(replaced.count(), 0);
+    EXPECT_EQ(carousel.count(), 3);
+    EXPECT_EQ(carousel.selectedIndex(), 2);
+
+    // Any field of any record changed, or another count, replaces the pages.
+    QList<ORVXMediaModel> changed = pagesOf(3);
+    changed[1].overview = QStringLiteral("A new overview");
+    carousel.setMediaList(changed);
+    EXPECT_EQ(replaced.count(), 1);
+    EXPECT_EQ(carousel.itemAt(1).description, QStringLiteral("A new overview"));
+    carousel.setMediaList(pagesOf(2));
+    EXPECT_EQ(replaced.count(), 2);
+    EXPECT_EQ(carousel.count(), 2);
 }
 
 TEST_F(CarouselTicks, OpensOnlyMediaPagesThroughTheNavigator)

@@ -237,6 +237,33 @@ TEST_F(CarouselViewTest, CardShowsTheItemsTexts)
     EXPECT_FALSE(read(find(third, "overview"), "visible").toBool());
 }
 
+// The home page gives the carousel its items before its height (which follows the column
+// beside it): the carousel makes the page in view only, and once sized its (unseen) highlight
+// takes the page's size at once instead of growing over seconds of frames.
+TEST_F(CarouselViewTest, ItemsBeforeASizeMakeOnlyThePageInView)
+{
+    auto stage = makeStage();
+    ASSERT_NE(stage->root(), nullptr);
+    QQuickItem* view = stage->child("carousel");
+    QQuickItem* pages = stage->child("carouselPages");
+    view->setHeight(0);
+    QList<ORVXMediaModel> records;
+    for (int i = 0; i < 8; ++i)
+        records.append(carouselMedia(QStringLiteral("page%1").arg(i)));
+    view->setProperty("recommendationMedias", mediaList(records));
+    QCoreApplication::processEvents();
+    int made = 0;
+    for (int i = 0; i < 8; ++i)
+        made += test::findItem(stage->root(), QStringLiteral("carouselPage%1").arg(i)) != nullptr;
+    EXPECT_EQ(made, 1);
+
+    view->setHeight(720);
+    ASSERT_TRUE(waitUntil([&] { return card(*stage, 0) && card(*stage, 0)->width() == 1280; }));
+    auto* highlight = read(pages, "highlightItem").value<QQuickItem*>();
+    ASSERT_NE(highlight, nullptr);
+    EXPECT_EQ(highlight->width(), 1280);
+}
+
 TEST_F(CarouselViewTest, NoItemsShowOnlyTheBackground)
 {
     auto stage = makeStage();
