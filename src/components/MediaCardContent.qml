@@ -36,13 +36,18 @@ Column {
         width: mediaCard.size.width
         height: mediaCard.size.height
 
+        // Its middle lies within the picture's rounded corners: the picture hides it.
         CardShadow {
             blur: 4
             verticalOffset: 2
             opacity: 0.2
+            coverPicture: artwork.picture
+            covered: artwork.shownWhole
         }
 
         ArtworkImage {
+            id: artwork
+
             anchors.fill: parent
             radius: 12
             source: mediaCard.item ? mediaCard.item.primaryImage : ""
