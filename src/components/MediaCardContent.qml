@@ -54,17 +54,10 @@ Column {
         }
 
         // The thin white border over the picture; with reduced card effects the corners are
-        // only rounded. One plain item, hidden rather than loaded: a loader would make a
-        // component, a context and a holder item for it on every card.
-        Rectangle {
+        // only rounded.
+        CardStroke {
             objectName: "defaultStroke"
-            anchors.fill: parent
             visible: !CardInfo.reduceCardEffect
-            radius: 12
-            color: "transparent"
-            border.color: Qt.rgba(1, 1, 1, 0.45)
-            border.width: 1.5
-            antialiasing: true
         }
 
         Loader {

@@ -31,11 +31,15 @@ public:
         }
     }
 
-    void update(QSGTextureProvider* provider, QSizeF size, qreal border, QSGTextureProvider* cover)
+    void update(QSGTextureProvider* provider, QSizeF size, qreal border, qreal edge, bool hollow,
+                bool coverNamed, QSGTextureProvider* cover)
     {
         provider_ = provider;
         size_ = size;
         border_ = border;
+        edge_ = edge;
+        hollow_ = hollow;
+        coverNamed_ = coverNamed;
         cover_ = cover;
         rebuild(provider ? provider->texture() : nullptr);
     }
@@ -48,9 +52,13 @@ public:
     }
 
 private:
-    // The middle is drawn unless an opaque picture covers it.
+    // The middle is drawn unless it is empty or an opaque picture covers it.
     bool centre() const
     {
+        if (!hollow_)
+            return true;
+        if (!coverNamed_)
+            return false;
         QSGTexture* cover = cover_ ? cover_->texture() : nullptr;
         return !cover || cover->hasAlphaChannel();
     }
@@ -62,7 +70,7 @@ private:
         opaqueMaterial_.setTexture(texture);
         markDirty(DirtyMaterial);
         const QList<NinePatchRim::Patch> patches =
-            texture ? NinePatchRim::patches(size_, texture->textureSize(), border_, centre_)
+            texture ? NinePatchRim::patches(size_, texture->textureSize(), border_, centre_, edge_)
                     : QList<NinePatchRim::Patch>();
         geometry_.allocate(int(patches.size()) * 4, int(patches.size()) * 6);
         const QRectF atlas = texture ? texture->normalizedTextureSubRect() : QRectF();
@@ -89,10 +97,13 @@ private:
     QSGTextureMaterial material_;
     QSGOpaqueTextureMaterial opaqueMaterial_;
     QPointer<QSGTextureProvider> provider_;
-    // Only while the host says its picture is shown whole over the middle.
+    bool hollow_ = false;
+    // The picture over the middle, when one is named.
+    bool coverNamed_ = false;
     QPointer<QSGTextureProvider> cover_;
     QSizeF size_;
     qreal border_ = 0;
+    qreal edge_ = 0;
     bool centre_ = true;
 };
 
@@ -122,6 +133,15 @@ void NinePatchRim::setBorder(qreal border)
     update();
 }
 
+void NinePatchRim::setEdge(qreal edge)
+{
+    if (qFuzzyCompare(edge_, edge))
+        return;
+    edge_ = edge;
+    Q_EMIT edgeChanged();
+    update();
+}
+
 void NinePatchRim::setHollow(bool hollow)
 {
     if (hollow_ == hollow)
@@ -147,7 +167,8 @@ void NinePatchRim::geometryChange(const QRectF& newGeometry, const QRectF& oldGe
         update();
 }
 
-QList<NinePatchRim::Patch> NinePatchRim::patches(QSizeF area, QSizeF picture, qreal border, bool centre)
+QList<NinePatchRim::Patch> NinePatchRim::patches(QSizeF area, QSizeF picture, qreal border, bool centre,
+                                                 qreal edge)
 {
     if (area.isEmpty() || picture.isEmpty())
         return {};
@@ -164,11 +185,30 @@ QList<NinePatchRim::Patch> NinePatchRim::patches(QSizeF area, QSizeF picture, qr
         for (int column = 0; column < 3; ++column) {
             if (row == 1 && column == 1)
                 continue;
-            const QRectF target(QPointF(xs[column], ys[row]), QPointF(xs[column + 1], ys[row + 1]));
+            QRectF target(QPointF(xs[column], ys[row]), QPointF(xs[column + 1], ys[row + 1]));
+            QRectF source(QPointF(us[column], vs[row]), QPointF(us[column + 1], vs[row + 1]));
+            // A straight edge without the middle beside it: only its outer `edge` pixels.
+            if (!centre && edge > 0 && (row == 1) != (column == 1)) {
+                const bool horizontal = row != 1;
+                const qreal thickness = std::min(edge, horizontal ? by : bx);
+                const qreal inPicture = thickness / (horizontal ? picture.height() : picture.width());
+                if (row == 0) {
+                    target.setBottom(thickness);
+                    source.setBottom(inPicture);
+                } else if (row == 2) {
+                    target.setTop(area.height() - thickness);
+                    source.setTop(1 - inPicture);
+                } else if (column == 0) {
+                    target.setRight(thickness);
+                    source.setRight(inPicture);
+                } else {
+                    target.setLeft(area.width() - thickness);
+                    source.setLeft(1 - inPicture);
+                }
+            }
             if (target.isEmpty())
                 continue;
-            patches.append(
-                {target, QRectF(QPointF(us[column], vs[row]), QPointF(us[column + 1], vs[row + 1]))});
+            patches.append({target, source});
         }
     }
     const QRectF middle(QPointF(xs[1], ys[1]), QPointF(xs[2], ys[2]));
@@ -188,9 +228,8 @@ QSGNode* NinePatchRim::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     }
     if (!node)
         node = new RimNode;
-    QSGTextureProvider* cover =
-        hollow_ && cover_ && cover_->isTextureProvider() ? cover_->textureProvider() : nullptr;
-    node->update(provider, size(), border_, cover);
+    QSGTextureProvider* cover = cover_ && cover_->isTextureProvider() ? cover_->textureProvider() : nullptr;
+    node->update(provider, size(), border_, edge_, hollow_, cover_ != nullptr, cover);
     return node;
 }
 

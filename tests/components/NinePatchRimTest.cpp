@@ -37,6 +37,18 @@ TEST(NinePatchRimPatches, CornersKeepTheirSizeAndTheMiddleIsLeftOutUnlessAsked)
     ASSERT_EQ(whole.size(), 9);
     EXPECT_EQ(whole.back(), (Patch{middle, {18.0 / 38, 18.0 / 38, 2.0 / 38, 2.0 / 38}}));
 
+    // A frame's line: the straight edges only as deep as `edge`, the corners whole.
+    const QList<Patch> frame = NinePatchRim::patches({221, 334}, {42, 42}, 14, false, 4);
+    ASSERT_EQ(frame.size(), 8);
+    EXPECT_EQ(frame[0].target, QRectF(0, 0, 14, 14));
+    EXPECT_EQ(frame[1], (Patch{{14, 0, 193, 4}, {14.0 / 42, 0, 14.0 / 42, 4.0 / 42}})) << "top";
+    EXPECT_EQ(frame[3], (Patch{{0, 14, 4, 306}, {0, 14.0 / 42, 4.0 / 42, 14.0 / 42}})) << "left";
+    EXPECT_EQ(frame[4], (Patch{{217, 14, 4, 306}, {38.0 / 42, 14.0 / 42, 4.0 / 42, 14.0 / 42}})) << "right";
+    EXPECT_EQ(frame[6], (Patch{{14, 330, 193, 4}, {14.0 / 42, 38.0 / 42, 14.0 / 42, 4.0 / 42}})) << "bottom";
+    EXPECT_EQ(NinePatchRim::patches({221, 334}, {42, 42}, 14, true, 4).size(), 9)
+        << "with the middle the edges reach it";
+    EXPECT_EQ(NinePatchRim::patches({221, 334}, {42, 42}, 14, true, 4)[1].target, QRectF(14, 0, 193, 14));
+
     // Corners larger than half the area or the picture meet in the middle; nothing empty.
     const QList<Patch> small = NinePatchRim::patches({20, 100}, {38, 38}, 18, true);
     for (const Patch& patch : small)
