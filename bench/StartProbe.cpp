@@ -19,6 +19,10 @@
 // - "album" (the app): the home page settled, then straight to the album and Down held in it
 //   as "home" does (for quick rounds of the held Down under a profiler: the held Down's start
 //   and end are written too, as CLOCK_MONOTONIC seconds, the clock of `perf record -k mono`).
+// With $ORVANE_PROBE_STILL=1, "album" and "grid" draw their settled screen again and again for
+// the held Down's time instead of pressing Down (the same figures are written).
+// With $ORVANE_PROBE_GRAB set, "album" presses Down $ORVANE_PROBE_GRAB_DOWNS times (0 unless
+// set) instead of holding it, and saves the window as drawn to that file.
 // The program is asked to quit at the end.
 
 #include "BenchClock.h"
@@ -27,6 +31,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QImage>
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -71,6 +76,10 @@ long minorFaults()
 struct ThreadCpu
 {
     double drawing = 0;
+    // Of the drawing, the render thread's own share: the scene graph's batching and the
+    // rasteriser's set-up of each draw, which run one after the other before the rasteriser's
+    // threads can share the frame's tiles.
+    double render = 0;
     double gui = 0;
 };
 
@@ -90,6 +99,8 @@ ThreadCpu threadCpuMs()
             used.gui += ms;
         else if (name.startsWith("llvmpipe") || name.startsWith("QSGRenderThread"))
             used.drawing += ms;
+        if (name.startsWith("QSGRenderThread"))
+            used.render += ms;
     }
     return used;
 }
@@ -574,8 +585,29 @@ private:
                         write("album_items", grid->property("count").toDouble());
                         QMetaObject::invokeMethod(grid, "forceActiveFocus");
                     }
-                    afterRest([this] { holdDown("album_held"); });
+                    if (grab_.isEmpty())
+                        afterRest([this] { holdDown("album_held"); });
+                    else
+                        afterRest([this] { grabAlbum(grabDowns_); });
                 });
+        });
+    }
+
+    // `downs` single Down presses into the album, each let settle, then the window as drawn is
+    // saved to $ORVANE_PROBE_GRAB: to compare how two builds draw the same screen.
+    void grabAlbum(int downs)
+    {
+        if (downs > 0) {
+            press(Qt::Key_Down);
+            afterRest([this, downs] { grabAlbum(downs - 1); });
+            return;
+        }
+        // The focused card's growth and the pictures' fades run their course first.
+        QTimer::singleShot(1500, this, [this] {
+            if (!window_->grabWindow().save(grab_))
+                fail("the window could not be saved");
+            else
+                finish();
         });
     }
 
@@ -592,12 +624,22 @@ private:
         timer->setInterval(heldInterval);
         timer->setTimerType(Qt::PreciseTimer);
         const QByteArray key(name);
+        // Still: no key, the same frame drawn again and again, so that what a settled screen
+        // costs to draw is seen apart from what scrolling and loading add.
+        QMetaObject::Connection redraw;
+        if (still_) {
+            redraw = connect(window_, &QQuickWindow::frameSwapped, window_, &QQuickWindow::update,
+                             Qt::QueuedConnection);
+            window_->update();
+        }
         connect(timer, &QTimer::timeout, this, [=, this] {
             if (*presses < heldPresses) {
-                press(Qt::Key_Down, *presses > 0);
+                if (!still_)
+                    press(Qt::Key_Down, *presses > 0);
                 ++*presses;
                 return;
             }
+            disconnect(redraw);
             timer->stop();
             timer->deleteLater();
             QKeyEvent up(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
@@ -623,6 +665,8 @@ private:
                 const ThreadCpu threads = threadCpuMs();
                 write((key + "_drawing_cpu_per_frame").constData(),
                       (threads.drawing - threadsFrom.drawing) / double(frames.size()));
+                write((key + "_render_cpu_per_frame").constData(),
+                      (threads.render - threadsFrom.render) / double(frames.size()));
                 write((key + "_gui_cpu_per_press").constData(),
                       (threads.gui - threadsFrom.gui) / heldPresses);
             }
@@ -638,6 +682,9 @@ private:
     QString album_;
     QString out_;
     int opens_;
+    QString grab_ = qEnvironmentVariable("ORVANE_PROBE_GRAB");
+    bool still_ = qEnvironmentVariableIntValue("ORVANE_PROBE_STILL") > 0;
+    int grabDowns_ = qEnvironmentVariableIntValue("ORVANE_PROBE_GRAB_DOWNS");
     QByteArray lines_;
     QQuickWindow* window_ = nullptr;
     QTimer poll_;

@@ -19,6 +19,11 @@ Item {
     readonly property bool rounded: radius > 0 && GraphicsInfo.api !== GraphicsInfo.Software
                                     && GraphicsInfo.api !== GraphicsInfo.Unknown
     readonly property alias status: image.status
+    // The picture's texture, and whether the picture is drawn over the whole area at full
+    // opacity (rounded, loaded, faded in): what lies under its middle then cannot show unless
+    // the picture itself has an alpha channel.
+    readonly property Item picture: image
+    readonly property bool shownWhole: rounded && image.status === Image.Ready && image.opacity === 1
     readonly property bool fetches: image.source.toString() !== ""
     readonly property bool held: visible || TabViewModel.ui.visible
     // The picture was shown before it was let go: it comes back without fading.

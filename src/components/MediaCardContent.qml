@@ -36,30 +36,28 @@ Column {
         width: mediaCard.size.width
         height: mediaCard.size.height
 
+        // Its middle lies within the picture's rounded corners: the picture hides it.
         CardShadow {
             blur: 4
             verticalOffset: 2
             opacity: 0.2
+            coverPicture: artwork.picture
+            covered: artwork.shownWhole
         }
 
         ArtworkImage {
+            id: artwork
+
             anchors.fill: parent
             radius: 12
             source: mediaCard.item ? mediaCard.item.primaryImage : ""
         }
 
         // The thin white border over the picture; with reduced card effects the corners are
-        // only rounded. One plain item, hidden rather than loaded: a loader would make a
-        // component, a context and a holder item for it on every card.
-        Rectangle {
+        // only rounded.
+        CardStroke {
             objectName: "defaultStroke"
-            anchors.fill: parent
             visible: !CardInfo.reduceCardEffect
-            radius: 12
-            color: "transparent"
-            border.color: Qt.rgba(1, 1, 1, 0.45)
-            border.width: 1.5
-            antialiasing: true
         }
 
         Loader {

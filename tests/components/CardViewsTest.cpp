@@ -236,9 +236,7 @@ Item {
     QQuickItem* edgeStroke = find(body, "defaultStroke");
     ASSERT_NE(edgeStroke, nullptr) << "the white border";
     EXPECT_TRUE(edgeStroke->isVisible());
-    EXPECT_NEAR(QQmlProperty::read(edgeStroke, QStringLiteral("border.color")).value<QColor>().alphaF(), 0.45,
-                0.01);
-    EXPECT_EQ(QQmlProperty::read(edgeStroke, QStringLiteral("border.width")).toReal(), 1.5);
+    EXPECT_NEAR(edgeStroke->opacity(), 0.45, 0.01) << "white at 0.45";
     AppearancesSettings::shared().setReduceCardEffect(true);
     EXPECT_FALSE(edgeStroke->isVisible()) << "rounded corners only";
     AppearancesSettings::shared().setReduceCardEffect(false);
