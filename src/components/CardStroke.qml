@@ -6,8 +6,7 @@ import Orvane.Components
 // as a nine-patch without its middle: the rounded rectangle's own edge smoothing is some sixty
 // hair-thin triangles a card, each of which the software rasteriser walks block by block on
 // every frame; the ring is eight quads over hardly more pixels, and the rings of a row share
-// one texture. The software
-// scene graph draws the rounded rectangle.
+// one texture. The software scene graph draws the rounded rectangle.
 NinePatchRim {
     id: stroke
 
