@@ -58,7 +58,8 @@ QVariant read(QObject* object, const char* property)
 class RootPage
 {
 public:
-    explicit RootPage(const QByteArray& rootProperties = {})
+    // Unless `shown` is false, the window is shown and active when made.
+    explicit RootPage(const QByteArray& rootProperties = {}, bool shown = true)
     {
         RootTabs& tabs = RootTabs::shared();
         tabs.clearPages();
@@ -80,9 +81,10 @@ public:
                              false};
         });
 
-        root_ = test::showOnBackStage(engine_, window_, {},
-                                      "  MobileRootPage { objectName: 'root'; focus: true; " +
-                                          rootProperties + " }");
+        const QByteArray body =
+            "  MobileRootPage { objectName: 'root'; focus: true; " + rootProperties + " }";
+        root_ = shown ? test::showOnBackStage(engine_, window_, {}, body)
+                      : test::makeOnBackStage(engine_, window_, {}, body);
     }
 
     QQuickItem* page() const { return child("root"); }
@@ -220,6 +222,37 @@ TEST(RootPageView, EachStackShowsItsRootPageAndTheRoutedPages)
     ASSERT_TRUE(player);
     EXPECT_EQ(read(player, "videoURL").toString(), u"http://127.0.0.1/v.mkv");
     EXPECT_FALSE(player->findChild<QQuickItem*>(QStringLiteral("materialBackground")));
+}
+
+// The window's first frame waits for no stack: before it the root page holds its tab bar
+// alone; the tabs' stacks come once it has been drawn, and a page routed sooner is pushed over
+// its tab's page at once.
+TEST(RootPageView, TheStacksComeAfterTheFirstFrameOrWithAPageRoutedSooner)
+{
+    RootPage stage({}, false);
+    ASSERT_TRUE(stage.page());
+    EXPECT_TRUE(stage.child(QStringLiteral("tabBar")));
+    EXPECT_TRUE(stage.all(QStringLiteral("stack_home")).isEmpty());
+    EXPECT_EQ(qvariant_cast<QQuickItem*>(read(stage.page(), "currentStack")), nullptr);
+
+    // The home tab is shown: its router is the current navigator already.
+    const std::shared_ptr<INavigator> home = currentNavigator();
+    ASSERT_TRUE(home);
+    home->navigate(QVariant::fromValue(RootAlbumArgs{QStringLiteral("a3")}));
+    QQuickItem* stack = stage.child(QStringLiteral("stack_home"));
+    ASSERT_TRUE(stack);
+    EXPECT_EQ(read(stack, "depth").toInt(), 2);
+    EXPECT_EQ(read(qvariant_cast<QQuickItem*>(read(stack, "currentItem")), "label").toString(), u"album");
+    EXPECT_EQ(qvariant_cast<QQuickItem*>(read(stage.page(), "currentStack")), stack);
+    EXPECT_TRUE(stage.all(QStringLiteral("stack_star")).isEmpty());
+
+    stage.window().show();
+    for (const char* tab : {"star", "account", "history", "live", "setting", "search"})
+        EXPECT_TRUE(test::waitUntil([&] {
+            return stage.child(QStringLiteral("stack_") + QLatin1String(tab)) != nullptr;
+        })) << tab;
+    EXPECT_EQ(stage.top(QStringLiteral("home")), stack->property("currentItem").value<QQuickItem*>());
+    EXPECT_EQ(read(stack, "depth").toInt(), 2);
 }
 
 TEST(RootPageView, TheMaterialUnderARoutedPageIsLeftOutWhileThePageHidesIt)
