@@ -175,9 +175,10 @@ FocusScope {
     }
 
     // The tabs' stacks of pages. A stack is the controls library's StackView, and that library's
-    // types (with its style's) take tens of milliseconds to load: each slot makes its stack from
-    // its file once the window's first frame (the tab bar) has been taken for drawing, or at once
-    // when something needs the stack sooner, so that frame waits for none of it.
+    // types (with its style's) take tens of milliseconds to load: a tab's slot makes its stack
+    // from its file when the tab first shows once the window's first frame (the tab bar) has
+    // been taken for drawing, or when a page is routed to the tab, so that frame waits for none
+    // of it, and the shown tab's page for no other tab's stack.
     Repeater {
         id: stacks
 
@@ -192,6 +193,7 @@ FocusScope {
                 theme: root.theme
             }
 
+            objectName: "tabSlot_" + modelData.tab
             x: root.sidebar && bar.visible ? bar.width : 0
             y: !root.sidebar && bar.visible ? bar.height : 0
             width: root.width - x
@@ -221,12 +223,7 @@ FocusScope {
                 router.shown()
             }
 
-            Component.onCompleted: {
-                if (root.windowSynced)
-                    makeStack()
-                if (visible)
-                    show()
-            }
+            Component.onCompleted: if (visible) show()
             onVisibleChanged: if (visible) show()
 
             Connections {
@@ -234,8 +231,6 @@ FocusScope {
                 function onWindowSyncedChanged() {
                     if (slot.visible)
                         slot.makeRootPage()
-                    else
-                        slot.makeStack()
                 }
             }
 

@@ -96,9 +96,8 @@ public:
 
     RouterHolder* router(const QString& tab) const
     {
-        QQuickItem* stack = nullptr;
-        test::waitUntil([&] { return (stack = child(QStringLiteral("stack_") + tab)) != nullptr; });
-        return stack ? qobject_cast<RouterHolder*>(read(stack, "router").value<QObject*>()) : nullptr;
+        QQuickItem* slot = child(QStringLiteral("tabSlot_") + tab);
+        return slot ? qobject_cast<RouterHolder*>(read(slot, "router").value<QObject*>()) : nullptr;
     }
 
     // The page on top of a tab's stack once its transition ended.
@@ -225,9 +224,9 @@ TEST(RootPageView, EachStackShowsItsRootPageAndTheRoutedPages)
 }
 
 // The window's first frame waits for no stack: before it the root page holds its tab bar
-// alone; the tabs' stacks come once it has been drawn, and a page routed sooner is pushed over
-// its tab's page at once.
-TEST(RootPageView, TheStacksComeAfterTheFirstFrameOrWithAPageRoutedSooner)
+// alone. A tab's stack comes when the tab first shows after that frame, or at once with a page
+// routed to the tab.
+TEST(RootPageView, AStackComesWithItsTabAfterTheFirstFrameOrWithARoutedPage)
 {
     RootPage stage({}, false);
     ASSERT_TRUE(stage.page());
@@ -236,23 +235,31 @@ TEST(RootPageView, TheStacksComeAfterTheFirstFrameOrWithAPageRoutedSooner)
     EXPECT_EQ(qvariant_cast<QQuickItem*>(read(stage.page(), "currentStack")), nullptr);
 
     // The home tab is shown: its router is the current navigator already.
-    const std::shared_ptr<INavigator> home = currentNavigator();
+    RouterHolder* home = stage.router(QStringLiteral("home"));
     ASSERT_TRUE(home);
+    EXPECT_EQ(currentNavigator().get(), home->navigator());
     home->navigate(QVariant::fromValue(RootAlbumArgs{QStringLiteral("a3")}));
     QQuickItem* stack = stage.child(QStringLiteral("stack_home"));
     ASSERT_TRUE(stack);
     EXPECT_EQ(read(stack, "depth").toInt(), 2);
     EXPECT_EQ(read(qvariant_cast<QQuickItem*>(read(stack, "currentItem")), "label").toString(), u"album");
     EXPECT_EQ(qvariant_cast<QQuickItem*>(read(stage.page(), "currentStack")), stack);
-    EXPECT_TRUE(stage.all(QStringLiteral("stack_star")).isEmpty());
 
     stage.window().show();
-    for (const char* tab : {"star", "account", "history", "live", "setting", "search"})
-        EXPECT_TRUE(test::waitUntil([&] {
-            return stage.child(QStringLiteral("stack_") + QLatin1String(tab)) != nullptr;
-        })) << tab;
-    EXPECT_EQ(stage.top(QStringLiteral("home")), stack->property("currentItem").value<QQuickItem*>());
+    QQuickItem* album = stage.top(QStringLiteral("home"));
+    ASSERT_TRUE(album);
+    EXPECT_EQ(read(album, "label").toString(), u"album");
     EXPECT_EQ(read(stack, "depth").toInt(), 2);
+    EXPECT_TRUE(stage.all(QStringLiteral("stack_star")).isEmpty());
+
+    QMetaObject::invokeMethod(stage.page(), "selectTab", Q_ARG(QVariant, 1));
+    QQuickItem* star = stage.top(QStringLiteral("star"));
+    ASSERT_TRUE(star);
+    EXPECT_EQ(read(stage.child(QStringLiteral("stack_star")), "depth").toInt(), 1);
+    EXPECT_EQ(qvariant_cast<QObject*>(read(star, "navigator")),
+              stage.router(QStringLiteral("star"))->navigator());
+    // The tab state is shared: the next stage starts at home again.
+    QMetaObject::invokeMethod(stage.page(), "selectTab", Q_ARG(QVariant, 0));
 }
 
 TEST(RootPageView, TheMaterialUnderARoutedPageIsLeftOutWhileThePageHidesIt)
