@@ -21,7 +21,7 @@ FocusScope {
     readonly property bool sidebar: position === "left"
     property var tabs: RootTabs.tabs(deviceType)
     readonly property int currentIndex: Math.max(0, tabs.findIndex(row => row.tab === TabViewModel.tab.selectedTabIndex))
-    // Null until the window's first frame has been taken for drawing (see the stacks below).
+    // The shown tab's stack; null until it is made (see the stacks below).
     readonly property Item currentStack: stacks.count > currentIndex && stacks.itemAt(currentIndex)
         ? stacks.itemAt(currentIndex).item : null
 
