@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Window
 import Orvane.Peer
 import Orvane.Shell
 
@@ -48,90 +46,22 @@ Window {
         }
     }
 
-    // Another device asks to play something here: over everything (the player, the home
-    // page's sheet) until the viewer answers; then the remote goes back where it was, or to a
-    // page opened meanwhile (the video just allowed).
-    Popup {
+    // Another device asks to play something here: the question, over everything. It is made
+    // from its file when the first device asks, then kept: a popup needs the controls library,
+    // whose types would otherwise load before the window's first frame.
+    Loader {
         id: peerApproval
 
         readonly property NetworkServerService listener: IncomingPeers.listener
-        readonly property Item dialog: contentItem.item
-        property Item returnFocus: null
+        readonly property bool wanted: listener !== null && listener.hasApprovalRequest
 
-        objectName: "peerApproval"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: stage.width
-        height: stage.height
-        scale: stage.scale
-        padding: 0
-        background: null
-        modal: true
-        focus: true
-        closePolicy: Popup.NoAutoClose
-        visible: listener !== null && listener.hasApprovalRequest
-        // The dialog dims what is behind it itself.
-        Overlay.modal: Item {}
-
-        onAboutToShow: returnFocus = window.activeFocusItem
-        onClosed: {
-            if (returnFocus && returnFocus.visible)
-                returnFocus.forceActiveFocus()
-            returnFocus = null
+        function make() {
+            if (wanted && !item)
+                setSource("PeerApprovalPopup.qml", { stage: stage })
         }
 
-        // Made from its file when a device asks: the dialog's types load then, not before the
-        // window's first frame.
-        contentItem: Loader {
-            id: approvalContent
-
-            active: peerApproval.visible
-            focus: true
-            source: "qrc:/qt/qml/Orvane/Peer/PeerApprovalDialog.qml"
-            onLoaded: item.focus = true
-
-            Binding {
-                target: approvalContent.item
-                property: "address"
-                value: peerApproval.listener ? peerApproval.listener.approvalAddress : ""
-                when: approvalContent.item !== null
-            }
-            Binding {
-                target: approvalContent.item
-                property: "host"
-                value: peerApproval.listener ? peerApproval.listener.approvalHost : ""
-                when: approvalContent.item !== null
-            }
-            Connections {
-                target: approvalContent.item
-
-                function onAllowed() { peerApproval.listener.allow() }
-                function onDenied() { peerApproval.listener.deny() }
-            }
-        }
-
-        Connections {
-            target: peerApproval.listener
-
-            function onApprovalChanged() {
-                if (peerApproval.dialog)
-                    peerApproval.dialog.askAgain()
-            }
-        }
-
-        // The question keeps the remote until it is answered.
-        Connections {
-            target: window
-
-            function onActiveFocusItemChanged() {
-                // Not while it closes: the answer is in, and the focus it leaves is no thief.
-                if (!peerApproval.listener || !peerApproval.listener.hasApprovalRequest
-                        || !peerApproval.dialog || peerApproval.activeFocus || !window.activeFocusItem)
-                    return
-                peerApproval.returnFocus = window.activeFocusItem
-                peerApproval.dialog.askAgain()
-            }
-        }
+        Component.onCompleted: make()
+        onWantedChanged: make()
     }
 
     // Leaving with Escape only minimises a window; this always quits.

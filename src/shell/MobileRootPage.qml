@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Orvane.Components
 import Orvane.Shell
 
@@ -22,7 +21,9 @@ FocusScope {
     readonly property bool sidebar: position === "left"
     property var tabs: RootTabs.tabs(deviceType)
     readonly property int currentIndex: Math.max(0, tabs.findIndex(row => row.tab === TabViewModel.tab.selectedTabIndex))
-    readonly property StackView currentStack: stacks.count > currentIndex ? stacks.itemAt(currentIndex) : null
+    // The shown tab's stack; null until it is made (see the stacks below).
+    readonly property Item currentStack: stacks.count > currentIndex && stacks.itemAt(currentIndex)
+        ? stacks.itemAt(currentIndex).item : null
 
     // Television sets may hide this much of each edge: nothing to read or focus goes there.
     readonly property size overscan: Qt.size(80, 60)
@@ -53,6 +54,21 @@ FocusScope {
         TabViewModel.tab.selectedTabIndex = tabs[index].tab
     }
 
+    // For the stacks: the tab bar, shown unless the player hides it, and the pages kept ready.
+    readonly property bool tabBarShown: bar.visible
+
+    function focusTabBar() {
+        bar.forceActiveFocus()
+    }
+
+    function takeReadyPage(component, args) {
+        return readyPages.take(component, args)
+    }
+
+    function isReadyPage(item) {
+        return isWithin(item, readyHolder)
+    }
+
     // Whether `item` is `ancestor` or lies inside it.
     function isWithin(item, ancestor) {
         for (let p = item; p; p = p.parent) {
@@ -63,10 +79,11 @@ FocusScope {
     }
 
     function enterPage() {
-        if (!currentStack)
+        const slot = stacks.count > currentIndex ? stacks.itemAt(currentIndex) : null
+        if (!slot)
             return
         // The viewer may be quicker than the window's first frame.
-        currentStack.makeRootPage()
+        slot.makeRootPage()
         if (currentStack.currentItem)
             currentStack.currentItem.forceActiveFocus()
     }
@@ -157,28 +174,18 @@ FocusScope {
         }
     }
 
-    Component {
-        id: materialBackground
-
-        // A translucent fill of the scheme's background colour stands for the material. A page
-        // whose own background hides it leaves it out once the page is fully shown (while the
-        // page fades, it shows through).
-        Rectangle {
-            objectName: "materialBackground"
-            anchors.fill: parent
-            visible: !(parent && parent.backgroundOpaque === true && parent.opacity >= 1)
-            z: -1
-            color: Qt.rgba(0.06, 0.08, 0.11, 0.85)
-        }
-    }
-
+    // The tabs' stacks of pages. A stack is the controls library's StackView, and that library's
+    // types (with its style's) take tens of milliseconds to load: a tab's slot makes its stack
+    // from its file when the tab first shows once the window's first frame (the tab bar) has
+    // been taken for drawing, or when a page is routed to the tab, so that frame waits for none
+    // of it, and the shown tab's page for no other tab's stack.
     Repeater {
         id: stacks
 
         model: root.tabs
 
-        StackView {
-            id: stack
+        Loader {
+            id: slot
 
             required property var modelData
             required property int index
@@ -186,19 +193,28 @@ FocusScope {
                 theme: root.theme
             }
 
-            objectName: "stack_" + modelData.tab
+            objectName: "tabSlot_" + modelData.tab
             x: root.sidebar && bar.visible ? bar.width : 0
             y: !root.sidebar && bar.visible ? bar.height : 0
             width: root.width - x
             height: root.height - y
             visible: index === root.currentIndex
-            clip: true
+
+            function makeStack() {
+                if (!item)
+                    setSource("TabStack.qml", {
+                        objectName: "stack_" + modelData.tab,
+                        rootPage: root,
+                        router: router,
+                        page: modelData.page
+                    })
+            }
 
             // The tab's page is made the first time the tab shows, then kept: a page for every
             // tab at start-up would hold back the first frame for pages nobody may open.
             function makeRootPage() {
-                if (depth === 0)
-                    push(modelData.page, { navigator: router.navigator }, StackView.Immediate)
+                makeStack()
+                item.makeRootPage()
             }
 
             function show() {
@@ -213,101 +229,23 @@ FocusScope {
             Connections {
                 target: root
                 function onWindowSyncedChanged() {
-                    if (stack.visible)
-                        stack.makeRootPage()
-                }
-            }
-
-            // For each page a push covered, the item that held the remote then, and whether an
-            // item below the top took the remote since. After such a theft the page's own focus
-            // points at the thief, so the remote goes back to the item that held it; otherwise
-            // the page's own focus is where the remote goes (it may have moved it on purpose:
-            // a list read again, its card found again).
-            property var heldBelow: []
-
-            // The remote stays with the page on top: an item of a page under it, or of a page
-            // made ahead out of sight, that takes the focus gives it back at once. Keys would
-            // otherwise go to a page the viewer cannot see (Escape past the player to the
-            // stage's own handler), and its arrows would move a focus nobody sees.
-            Connections {
-                target: stack.visible && stack.depth > 1 ? root.Window.window : null
-                function onActiveFocusItemChanged() {
-                    if (stack.strayed())
-                        Qt.callLater(stack.keepRemoteOnTop)
-                }
-            }
-
-            function strayed() {
-                const focused = root.Window.activeFocusItem
-                return focused && currentItem && !root.isWithin(focused, currentItem)
-                    && (root.isWithin(focused, stack) || root.isWithin(focused, readyHolder))
-            }
-
-            function keepRemoteOnTop() {
-                if (!visible || !strayed())
-                    return
-                console.warn("the remote strayed under the page on top, to", root.Window.activeFocusItem)
-                for (const below of heldBelow)
-                    below.stolen = true
-                currentItem.forceActiveFocus()
-            }
-
-            // A page that does not take Up (or Left in the sidebar style) at its edge hands the
-            // remote back to the bar; a bar hidden (by the player) takes nothing.
-            Keys.onPressed: event => {
-                if (bar.visible && event.key === (root.sidebar ? Qt.Key_Left : Qt.Key_Up)) {
-                    bar.forceActiveFocus()
-                    event.accepted = true
+                    if (slot.visible)
+                        slot.makeRootPage()
                 }
             }
 
             Connections {
-                target: stack.router
+                target: slot.router
                 function onPushed(component, properties, material) {
                     // A page routed to a tab not shown yet still goes over the tab's own page.
-                    stack.makeRootPage()
-                    const covered = stack.currentItem
-                    const held = root.Window.activeFocusItem
-                    const args = Object.assign({ navigator: stack.router.navigator }, properties)
-                    const ready = readyPages.take(component, args)
-                    const page = ready ? stack.push(ready) : stack.push(component, args)
-                    if (!page) {
-                        console.warn("route page failed to load:", component)
-                        return
-                    }
-                    stack.heldBelow.push({ item: root.isWithin(held, covered) ? held : null, stolen: false })
-                    if (material)
-                        materialBackground.createObject(page)
-                    // A stack out of view leaves the remote where it is; the page takes it when
-                    // the tab shows and the viewer enters it.
-                    if (stack.visible)
-                        page.forceActiveFocus()
+                    slot.makeRootPage()
+                    slot.item.pushRoute(component, properties, material)
                 }
                 function onPopped() {
-                    const below = stack.heldBelow.pop()
-                    const held = below && below.stolen ? below.item : null
-                    stack.pop()
-                    if (!stack.visible || !stack.currentItem)
-                        return
-                    if (held && held.visible && root.isWithin(held, stack.currentItem))
-                        held.forceActiveFocus()
-                    else
-                        stack.currentItem.forceActiveFocus()
+                    if (slot.item)
+                        slot.item.popRoute()
                 }
                 function onQuitAsked() { quitConfirm.ask() }
-            }
-
-            pushEnter: Transition {
-                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 500; easing.type: Easing.InOutQuad }
-            }
-            pushExit: Transition {
-                NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 500; easing.type: Easing.InOutQuad }
-            }
-            popEnter: Transition {
-                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 500; easing.type: Easing.InOutQuad }
-            }
-            popExit: Transition {
-                NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 500; easing.type: Easing.InOutQuad }
             }
         }
     }

@@ -58,7 +58,8 @@ QVariant read(QObject* object, const char* property)
 class RootPage
 {
 public:
-    explicit RootPage(const QByteArray& rootProperties = {})
+    // Unless `shown` is false, the window is shown and active when made.
+    explicit RootPage(const QByteArray& rootProperties = {}, bool shown = true)
     {
         RootTabs& tabs = RootTabs::shared();
         tabs.clearPages();
@@ -80,9 +81,10 @@ public:
                              false};
         });
 
-        root_ = test::showOnBackStage(engine_, window_, {},
-                                      "  MobileRootPage { objectName: 'root'; focus: true; " +
-                                          rootProperties + " }");
+        const QByteArray body =
+            "  MobileRootPage { objectName: 'root'; focus: true; " + rootProperties + " }";
+        root_ = shown ? test::showOnBackStage(engine_, window_, {}, body)
+                      : test::makeOnBackStage(engine_, window_, {}, body);
     }
 
     QQuickItem* page() const { return child("root"); }
@@ -94,9 +96,8 @@ public:
 
     RouterHolder* router(const QString& tab) const
     {
-        QQuickItem* stack = nullptr;
-        test::waitUntil([&] { return (stack = child(QStringLiteral("stack_") + tab)) != nullptr; });
-        return stack ? qobject_cast<RouterHolder*>(read(stack, "router").value<QObject*>()) : nullptr;
+        QQuickItem* slot = child(QStringLiteral("tabSlot_") + tab);
+        return slot ? qobject_cast<RouterHolder*>(read(slot, "router").value<QObject*>()) : nullptr;
     }
 
     // The page on top of a tab's stack once its transition ended.
@@ -220,6 +221,45 @@ TEST(RootPageView, EachStackShowsItsRootPageAndTheRoutedPages)
     ASSERT_TRUE(player);
     EXPECT_EQ(read(player, "videoURL").toString(), u"http://127.0.0.1/v.mkv");
     EXPECT_FALSE(player->findChild<QQuickItem*>(QStringLiteral("materialBackground")));
+}
+
+// The window's first frame waits for no stack: before it the root page holds its tab bar
+// alone. A tab's stack comes when the tab first shows after that frame, or at once with a page
+// routed to the tab.
+TEST(RootPageView, AStackComesWithItsTabAfterTheFirstFrameOrWithARoutedPage)
+{
+    RootPage stage({}, false);
+    ASSERT_TRUE(stage.page());
+    EXPECT_TRUE(stage.child(QStringLiteral("tabBar")));
+    EXPECT_TRUE(stage.all(QStringLiteral("stack_home")).isEmpty());
+    EXPECT_EQ(qvariant_cast<QQuickItem*>(read(stage.page(), "currentStack")), nullptr);
+
+    // The home tab is shown: its router is the current navigator already.
+    RouterHolder* home = stage.router(QStringLiteral("home"));
+    ASSERT_TRUE(home);
+    EXPECT_EQ(currentNavigator().get(), home->navigator());
+    home->navigate(QVariant::fromValue(RootAlbumArgs{QStringLiteral("a3")}));
+    QQuickItem* stack = stage.child(QStringLiteral("stack_home"));
+    ASSERT_TRUE(stack);
+    EXPECT_EQ(read(stack, "depth").toInt(), 2);
+    EXPECT_EQ(read(qvariant_cast<QQuickItem*>(read(stack, "currentItem")), "label").toString(), u"album");
+    EXPECT_EQ(qvariant_cast<QQuickItem*>(read(stage.page(), "currentStack")), stack);
+
+    stage.window().show();
+    QQuickItem* album = stage.top(QStringLiteral("home"));
+    ASSERT_TRUE(album);
+    EXPECT_EQ(read(album, "label").toString(), u"album");
+    EXPECT_EQ(read(stack, "depth").toInt(), 2);
+    EXPECT_TRUE(stage.all(QStringLiteral("stack_star")).isEmpty());
+
+    QMetaObject::invokeMethod(stage.page(), "selectTab", Q_ARG(QVariant, 1));
+    QQuickItem* star = stage.top(QStringLiteral("star"));
+    ASSERT_TRUE(star);
+    EXPECT_EQ(read(stage.child(QStringLiteral("stack_star")), "depth").toInt(), 1);
+    EXPECT_EQ(qvariant_cast<QObject*>(read(star, "navigator")),
+              stage.router(QStringLiteral("star"))->navigator());
+    // The tab state is shared: the next stage starts at home again.
+    QMetaObject::invokeMethod(stage.page(), "selectTab", Q_ARG(QVariant, 0));
 }
 
 TEST(RootPageView, TheMaterialUnderARoutedPageIsLeftOutWhileThePageHidesIt)

@@ -14,11 +14,11 @@
 
 namespace orvane::test {
 
-// Shows `body` inside a 1920×1080 focus scope that takes Back as the app's window does
-// (Escape sends the remote's exit command), with Orvane.Shell imported, and waits until the
-// window is active. `imports` are further import lines. Nothing when the QML does not build
-// (the failure is recorded).
-inline std::unique_ptr<QQuickItem> showOnBackStage(QQmlEngine& engine, QQuickWindow& window,
+// Makes `body` inside a 1920×1080 focus scope that takes Back as the app's window does
+// (Escape sends the remote's exit command), with Orvane.Shell imported, in `window`, which it
+// does not show. `imports` are further import lines. Nothing when the QML does not build (the
+// failure is recorded).
+inline std::unique_ptr<QQuickItem> makeOnBackStage(QQmlEngine& engine, QQuickWindow& window,
                                                    const QByteArray& imports, const QByteArray& body)
 {
     window.resize(1920, 1080);
@@ -36,6 +36,16 @@ inline std::unique_ptr<QQuickItem> showOnBackStage(QQmlEngine& engine, QQuickWin
         return root;
     }
     root->setParentItem(window.contentItem());
+    return root;
+}
+
+// The same, then shows the window and waits until it is active.
+inline std::unique_ptr<QQuickItem> showOnBackStage(QQmlEngine& engine, QQuickWindow& window,
+                                                   const QByteArray& imports, const QByteArray& body)
+{
+    std::unique_ptr<QQuickItem> root = makeOnBackStage(engine, window, imports, body);
+    if (!root)
+        return root;
     window.show();
     window.requestActivate();
     EXPECT_TRUE(waitUntil([&] { return window.isActive(); }));
