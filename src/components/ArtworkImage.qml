@@ -24,6 +24,10 @@ Item {
     // the picture itself has an alpha channel.
     readonly property Item picture: image
     readonly property bool shownWhole: rounded && image.status === Image.Ready && image.opacity === 1
+    // The size the picture is decoded at: the size it is shown at, once it has both sides.
+    readonly property size decodeSize: width > 0 && height > 0
+                                       ? PictureSize.decodeSize(source, width, height, Screen.devicePixelRatio)
+                                       : Qt.size(0, 0)
     readonly property bool fetches: image.source.toString() !== ""
     readonly property bool held: visible || TabViewModel.ui.visible
     // The picture was shown before it was let go: it comes back without fading.
@@ -55,11 +59,14 @@ Item {
         asynchronous: true
         cache: true
         fillMode: Image.PreserveAspectCrop
-        sourceSize: PictureSize.decodeSize(artwork.source, artwork.width, artwork.height,
-                                           Screen.devicePixelRatio)
+        sourceSize: artwork.decodeSize
         // Nothing is asked for before the size is known: sourceSize 0 would decode the
-        // picture at full size first.
-        source: artwork.held && artwork.width > 0 && artwork.height > 0
+        // picture at full size first. Nor before the source size has taken it (bindings run
+        // in no set order): asked for at the old size and again at the new one, the picture
+        // is decoded twice.
+        source: artwork.held && (artwork.decodeSize.width > 0 || artwork.decodeSize.height > 0)
+                && sourceSize.width === artwork.decodeSize.width
+                && sourceSize.height === artwork.decodeSize.height
                 && /^https?:\/\//i.test(artwork.source) ? artwork.source : ""
         // Hidden while a rounded copy draws it: its texture still serves that copy.
         visible: !artwork.rounded

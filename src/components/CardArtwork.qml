@@ -28,8 +28,13 @@ Item {
     property bool showsActivity: true
     property bool fades: true
     property alias fillMode: image.fillMode
-    // The size the picture is decoded at; a side of 0 follows the picture's own aspect.
-    property size decodeSize: PictureSize.decodeSize(source, width, height, Screen.devicePixelRatio)
+    // The size the picture is decoded at; a side of 0 follows the picture's own aspect. By
+    // default the size it is shown at, once it has both sides: an item is given its width and
+    // its height one after the other, and a picture asked for in between would be decoded
+    // twice.
+    property size decodeSize: width > 0 && height > 0
+                              ? PictureSize.decodeSize(source, width, height, Screen.devicePixelRatio)
+                              : Qt.size(0, 0)
     readonly property alias status: image.status
     readonly property bool fetches: image.source.toString() !== ""
     // Height over width of the loaded picture; 0 until there is one.
@@ -66,8 +71,12 @@ Item {
         fillMode: Image.PreserveAspectCrop
         sourceSize: artwork.decodeSize
         // Nothing is asked for before the size is known: a source size of 0 would decode
-        // the picture at full size first.
+        // the picture at full size first. Nor before the source size has taken it (bindings
+        // run in no set order): asked for at the old size and again at the new one, the
+        // picture is decoded twice.
         source: artwork.held && (artwork.decodeSize.width > 0 || artwork.decodeSize.height > 0)
+                && sourceSize.width === artwork.decodeSize.width
+                && sourceSize.height === artwork.decodeSize.height
                 && /^https?:\/\//i.test(artwork.source) ? artwork.source : ""
         // Hidden while a rounded copy draws it: its texture still serves that copy.
         visible: !artwork.rounded

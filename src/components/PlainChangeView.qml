@@ -19,8 +19,15 @@ Item {
                                     && GraphicsInfo.api !== GraphicsInfo.Unknown
     readonly property string shownSource: front.source.toString()
     readonly property alias status: front.status
-    // The last source that finished loading, drawn behind the one that is loading.
+    // The last source that finished loading, drawn behind the one that is loading, and the
+    // size it was decoded at: the copy in the cache is taken as it is, not decoded again at
+    // the next picture's size.
     property url lastReady
+    property size lastReadySize
+    // The size the picture is decoded at: the size it is shown at, once it has both sides.
+    readonly property size decodeSize: width > 0 && height > 0
+                                       ? PictureSize.decodeSize(image.toString(), width, height, Screen.devicePixelRatio)
+                                       : Qt.size(0, 0)
     readonly property bool held: visible || TabViewModel.ui.visible
 
     function accepted(url) {
@@ -36,7 +43,7 @@ Item {
         anchors.fill: parent
         asynchronous: true
         fillMode: Image.PreserveAspectCrop
-        sourceSize: front.sourceSize
+        sourceSize: view.lastReadySize
         visible: front.status !== Image.Ready && !view.rounded
     }
 
@@ -54,17 +61,22 @@ Item {
         anchors.fill: parent
         asynchronous: true
         fillMode: Image.PreserveAspectCrop
-        sourceSize: PictureSize.decodeSize(view.image.toString(), view.width, view.height, Screen.devicePixelRatio)
+        sourceSize: view.decodeSize
         // Nothing is asked for before the size is known: sourceSize 0 would decode the
-        // picture at full size first.
-        source: view.held && view.width > 0 && view.height > 0 ? view.accepted(view.image) : ""
+        // picture at full size first. Nor before the source size has taken it (bindings run
+        // in no set order): asked for at the old size and again at the new one, the picture
+        // is decoded twice.
+        source: view.held && (view.decodeSize.width > 0 || view.decodeSize.height > 0)
+                && sourceSize.width === view.decodeSize.width
+                && sourceSize.height === view.decodeSize.height ? view.accepted(view.image) : ""
         onSourceChanged: back.source = view.held ? view.lastReady : ""
         // Once the new picture shows, the old one is let go (its decoded copy and texture,
         // a screen's worth each); the next change takes the current one from the cache.
         onStatusChanged: {
             if (status === Image.Ready) {
-                view.lastReady = source
                 back.source = ""
+                view.lastReady = source
+                view.lastReadySize = sourceSize
             }
         }
         // Hidden while a rounded copy draws it: its texture still serves that copy.

@@ -353,3 +353,77 @@ Item {
         EXPECT_EQ(read(image, "opacity").toReal(), 1);
     }
 }
+
+// A picture is asked for once, at the size it is shown: an item is given its width and its
+// height one after the other, and a picture changed for another takes its new size with it.
+// Every source and size an image holds at once is a load; a load at a passing size is a
+// second decode of the same picture.
+TEST_F(MediaCardTest, APictureIsAskedForOnceAtTheSizeItIsShown)
+{
+    QuickStage stage(R"(
+Item {
+    id: root
+    width: 1920; height: 1080
+    property var loads: []
+    function watch(image, name) {
+        const record = () => {
+            if (image.source.toString() !== "")
+                root.loads.push(name + " " + image.source + " " + image.sourceSize.width + "x"
+                                + image.sourceSize.height)
+        }
+        image.sourceChanged.connect(record)
+        image.sourceSizeChanged.connect(record)
+    }
+    ArtworkImage { objectName: "artwork" }
+    CardArtwork { objectName: "card"; x: 300 }
+    PlainChangeView { objectName: "backdrop"; x: 600 }
+}
+)",
+                     &network);
+    ASSERT_NE(stage.root(), nullptr);
+    const auto watch = [&](QQuickItem* image, const QString& name) {
+        QMetaObject::invokeMethod(stage.root(), "watch",
+                                  Q_ARG(QVariant, QVariant::fromValue<QObject*>(image)),
+                                  Q_ARG(QVariant, name));
+    };
+    const auto loads = [&] { return read(stage.root(), "loads").toStringList(); };
+    const struct
+    {
+        const char* item;
+        const char* image;
+        const char* sourceProperty;
+    } cases[] = {
+        {"artwork", "artworkImage", "source"},
+        {"card", "artworkImage", "source"},
+        {"backdrop", "backdropImage", "image"},
+    };
+    QQuickItem* backdrop = stage.child("backdrop");
+    watch(find(backdrop, "previousImage"), "previous");
+    QStringList expected;
+    for (const auto& c : cases) {
+        QQuickItem* item = stage.child(c.item);
+        watch(find(item, c.image), c.item);
+        item->setProperty(c.sourceProperty, QUrl(poster()));
+        item->setWidth(200);
+        item->setHeight(300);
+        expected << QStringLiteral("%1 %2 200x300").arg(c.item, poster());
+    }
+    EXPECT_EQ(loads().join(", ").toStdString(), expected.join(", ").toStdString());
+    for (const auto& c : cases) {
+        QQuickItem* image = find(stage.child(c.item), c.image);
+        ASSERT_TRUE(waitUntil([&] { return read(image, "status").toInt() == 1; })) << c.item;
+    }
+
+    // Another backdrop from a server that keeps it within a smaller box: the new one is asked
+    // for at its own size, the one shown meanwhile stays at the size it was decoded at.
+    stage.root()->setProperty("loads", QStringList());
+    const QString smaller = poster() + "?maxWidth=100&maxHeight=150";
+    backdrop->setProperty("image", QUrl(smaller));
+    const QStringList changed = loads();
+    EXPECT_TRUE(changed.contains(QStringLiteral("backdrop %1 100x150").arg(smaller)))
+        << changed.join(", ").toStdString();
+    for (const QString& load : changed)
+        EXPECT_TRUE(load == QStringLiteral("backdrop %1 100x150").arg(smaller) ||
+                    load == QStringLiteral("previous %1 200x300").arg(poster()))
+            << load.toStdString();
+}
