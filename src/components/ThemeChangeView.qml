@@ -86,8 +86,18 @@ Item {
                 asynchronous: true
                 clip: true
                 fillMode: Image.PreserveAspectCrop
-                sourceSize: PictureSize.decodeSize(view.currentDisplayImage.toString(), width, height, Screen.devicePixelRatio)
-                source: width > 0 && height > 0 ? view.accepted(view.currentDisplayImage) : ""
+                // The size the picture is decoded at, once the view has both sides.
+                readonly property size decodeSize: width > 0 && height > 0
+                    ? PictureSize.decodeSize(view.currentDisplayImage.toString(), width, height, Screen.devicePixelRatio)
+                    : Qt.size(0, 0)
+
+                sourceSize: decodeSize
+                // Asked for only once the source size has taken the decode size (bindings run in
+                // no set order): asked for at the old size and again at the new one, the picture
+                // would be decoded twice.
+                source: (decodeSize.width > 0 || decodeSize.height > 0)
+                        && sourceSize.width === decodeSize.width && sourceSize.height === decodeSize.height
+                        ? view.accepted(view.currentDisplayImage) : ""
                 layer.enabled: view.effects
                 layer.effect: OpacityMask {
                     maskSource: Rectangle {

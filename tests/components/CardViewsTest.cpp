@@ -366,10 +366,14 @@ Item {
     width: 1920; height: 1080
     property var loads: []
     function watch(image, name) {
+        // A change notified again with the same source and size asks for nothing new.
+        let last = ""
         const record = () => {
-            if (image.source.toString() !== "")
-                root.loads.push(name + " " + image.source + " " + image.sourceSize.width + "x"
-                                + image.sourceSize.height)
+            const load = name + " " + image.source + " " + image.sourceSize.width + "x"
+                         + image.sourceSize.height
+            if (image.source.toString() !== "" && load !== last)
+                root.loads.push(load)
+            last = load
         }
         image.sourceChanged.connect(record)
         image.sourceSizeChanged.connect(record)
@@ -377,6 +381,7 @@ Item {
     ArtworkImage { objectName: "artwork" }
     CardArtwork { objectName: "card"; x: 300 }
     PlainChangeView { objectName: "backdrop"; x: 600 }
+    ThemeChangeView { objectName: "theme"; x: 900 }
 }
 )",
                      &network);
@@ -396,6 +401,7 @@ Item {
         {"artwork", "artworkImage", "source"},
         {"card", "artworkImage", "source"},
         {"backdrop", "backdropImage", "image"},
+        {"theme", "displayImage", "currentDisplayImage"},
     };
     QQuickItem* backdrop = stage.child("backdrop");
     watch(find(backdrop, "previousImage"), "previous");
