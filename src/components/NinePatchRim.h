@@ -11,8 +11,9 @@ namespace orvane {
 // stretched along, the middle stretched both ways. A frame whose middle is empty, or a shadow
 // whose middle lies under a card's opaque picture, can leave the middle out (`hollow`, with
 // that picture as `cover`): the rasteriser would otherwise fill and test or blend the middle on
-// every frame for nothing. Rims that share a picture share its texture and batch together. Without a texture
-// provider (the software scene graph) nothing is drawn, and the host draws a BorderImage.
+// every frame for nothing. Rims that share a picture share its texture and batch together.
+// Without a texture provider (the software scene graph) nothing is drawn, and the host draws a
+// BorderImage.
 class NinePatchRim : public QQuickItem
 {
     Q_OBJECT

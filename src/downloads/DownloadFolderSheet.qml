@@ -189,10 +189,11 @@ FocusScope {
                 Accessible.role: Accessible.ListItem
                 Accessible.name: fileName
 
+                // Inset so that the focused row, grown and ringed, stays inside the list's clip.
                 Rectangle {
                     anchors.fill: parent
-                    anchors.leftMargin: 8
-                    anchors.rightMargin: 8
+                    anchors.leftMargin: 20
+                    anchors.rightMargin: 20
                     radius: 14
                     color: Qt.rgba(1, 1, 1, row.focused ? 0.22 : 0.06)
                     scale: row.focused ? 1.02 : 1
@@ -201,14 +202,11 @@ FocusScope {
                         NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
                     }
 
-                    Rectangle {
+                    FocusRing {
                         anchors.fill: parent
                         anchors.margins: -6
                         radius: 18
-                        color: "transparent"
-                        border.width: 4
-                        border.color: "#34C759"
-                        visible: row.focused
+                        shown: row.focused
                     }
 
                     Row {
