@@ -26,9 +26,9 @@ Column {
     width: size.width
     spacing: 8
 
-    // Nothing around the picture clips: the picture rounds its own corners and only the
-    // ribbon reaches past the card, which clips on its own; a clip around the picture would
-    // keep each card out of its neighbours' batches.
+    // Nothing around the picture clips: the picture rounds its own corners and the ribbon is
+    // cut at the card's edge on its own; a clip around the picture would keep each card out of
+    // its neighbours' batches.
     Item {
         id: artworkStack
 
@@ -88,17 +88,53 @@ Column {
             }
         }
 
-        // Cut square at the card's edge.
+        // Cut square at the card's edge: on the hardware scene graphs the band is drawn as the
+        // part that shows and its label moved along it to lie inside the card, so no clip keeps
+        // the card's pieces out of its neighbours' batches. A label too long to fit, and the
+        // software scene graph, clip.
         Loader {
             id: ribbon
 
             anchors.fill: parent
             active: mediaCard.marks.ribbon !== "" || ribbon.item !== null
             sourceComponent: Item {
-                clip: true
+                id: ribbonArea
+
+                readonly property color colour: SystemColor.withOpacity(SystemColor.orange, 0.75)
+                readonly property bool meshed: GraphicsInfo.api !== GraphicsInfo.Software
+                                               && GraphicsInfo.api !== GraphicsInfo.Unknown
+                // The label's ink where it is centred on the band, in the band's coordinates.
+                readonly property rect ink: {
+                    const drawn = metrics.tightBoundingRect(ribbonText.text)
+                    return Qt.rect((label.width - ribbonText.implicitWidth) / 2 + drawn.x,
+                                   ribbonText.y + ribbonText.baselineOffset + drawn.y, drawn.width, drawn.height)
+                }
+                readonly property real shift: cut.labelShift(Qt.rect(label.x, label.y, label.width, label.height),
+                                                             ink, label.rotation, Qt.size(width, height))
+
+                clip: !meshed || isNaN(shift)
                 visible: mediaCard.marks.ribbon !== ""
 
-                Rectangle {
+                FontMetrics {
+                    id: metrics
+
+                    font: ribbonText.font
+                }
+
+                RibbonBand {
+                    id: cut
+
+                    objectName: "ribbonBand"
+                    anchors.fill: parent
+                    visible: ribbonArea.meshed
+                    band: Qt.rect(label.x, label.y, label.width, label.height)
+                    angle: label.rotation
+                    color: ribbonArea.colour
+                }
+
+                Item {
+                    id: label
+
                     objectName: "ratingRibbon"
                     visible: mediaCard.marks.ribbon !== ""
                     x: -15
@@ -106,12 +142,18 @@ Column {
                     width: Math.max(mediaCard.ribbonMinimumWidth, ribbonText.implicitWidth + 12)
                     height: ribbonText.implicitHeight + 12
                     rotation: 45
-                    color: SystemColor.withOpacity(SystemColor.orange, 0.75)
+
+                    Rectangle {
+                        anchors.fill: parent
+                        visible: !ribbonArea.meshed
+                        color: ribbonArea.colour
+                    }
 
                     Text {
                         id: ribbonText
 
                         anchors.horizontalCenter: parent.horizontalCenter
+                        anchors.horizontalCenterOffset: isNaN(ribbonArea.shift) ? 0 : ribbonArea.shift
                         y: 4
                         text: mediaCard.marks.ribbon
                         textFormat: Text.PlainText

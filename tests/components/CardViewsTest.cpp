@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QQmlProperty>
+#include <QSGRendererInterface>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -213,8 +214,11 @@ Item {
     AppearancesSettings::shared().setShowUnwatchCount(true);
     EXPECT_TRUE(badge->isVisible());
 
-    // The ribbon reaching past the card is cut at its edge; nothing around the picture clips,
-    // so that a row's cards are drawn together, with or without a ribbon.
+    // The ribbon reaching past the card is cut at its edge: on the hardware scene graphs by its
+    // own outline, with its label inside the card, on the software one by a clip. Nothing around
+    // the picture clips, so that a row's cards are drawn together, with or without a ribbon.
+    const bool hardware =
+        QSGRendererInterface::isApiRhiBased(stage.window()->rendererInterface()->graphicsApi());
     const auto clipsBetween = [](QQuickItem* item, QQuickItem* card) {
         for (QQuickItem* above = item->parentItem(); above && above != card; above = above->parentItem()) {
             if (above->clip())
@@ -225,7 +229,7 @@ Item {
     QQuickItem* ribbon = find(body, "ratingRibbon");
     QQuickItem* picture = find(body, "artworkImage");
     ASSERT_TRUE(ribbon->isVisible());
-    EXPECT_TRUE(clipsBetween(ribbon, first));
+    EXPECT_EQ(clipsBetween(ribbon, first), !hardware);
     EXPECT_FALSE(clipsBetween(picture, first));
     AppearancesSettings::shared().setShowMediaRating(false);
     EXPECT_FALSE(ribbon->isVisible());

@@ -1,0 +1,167 @@
+#include "RibbonBand.h"
+
+#include <QSGGeometryNode>
+#include <QSGVertexColorMaterial>
+#include <QTransform>
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace orvane {
+
+namespace {
+
+// Keeps the part of a convex polygon on the inner side of one edge of the area.
+QPolygonF cut(const QPolygonF& polygon, const std::function<qreal(QPointF)>& inside)
+{
+    QPolygonF kept;
+    for (qsizetype i = 0; i < polygon.size(); ++i) {
+        const QPointF a = polygon[i];
+        const QPointF b = polygon[(i + 1) % polygon.size()];
+        const qreal da = inside(a);
+        const qreal db = inside(b);
+        if (da >= 0)
+            kept << a;
+        if ((da >= 0) != (db >= 0))
+            kept << a + (b - a) * (da / (da - db));
+    }
+    return kept;
+}
+
+} // namespace
+
+RibbonBand::RibbonBand(QQuickItem* parent)
+    : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
+
+void RibbonBand::setBand(const QRectF& band)
+{
+    if (band_ == band)
+        return;
+    band_ = band;
+    Q_EMIT bandChanged();
+    update();
+}
+
+void RibbonBand::setAngle(qreal angle)
+{
+    if (qFuzzyCompare(angle_, angle))
+        return;
+    angle_ = angle;
+    Q_EMIT angleChanged();
+    update();
+}
+
+void RibbonBand::setColor(const QColor& color)
+{
+    if (color_ == color)
+        return;
+    color_ = color;
+    Q_EMIT colorChanged();
+    update();
+}
+
+void RibbonBand::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+QPolygonF RibbonBand::outline(const QRectF& band, qreal angle, QSizeF area)
+{
+    if (band.isEmpty() || area.isEmpty())
+        return {};
+    const QPointF centre = band.center();
+    const QTransform turn = QTransform::fromTranslate(-centre.x(), -centre.y()) * QTransform().rotate(angle) *
+                            QTransform::fromTranslate(centre.x(), centre.y());
+    QPolygonF polygon = turn.map(QPolygonF(band));
+    polygon.removeLast(); // QPolygonF(QRectF) closes the outline with the first corner again
+    polygon = cut(polygon, [](QPointF p) { return p.x(); });
+    polygon = cut(polygon, [&](QPointF p) { return area.width() - p.x(); });
+    polygon = cut(polygon, [](QPointF p) { return p.y(); });
+    polygon = cut(polygon, [&](QPointF p) { return area.height() - p.y(); });
+    return polygon.size() >= 3 ? polygon : QPolygonF();
+}
+
+qreal RibbonBand::labelShift(const QRectF& band, const QRectF& ink, qreal angle, QSizeF area)
+{
+    constexpr qreal margin = 0.5;
+    const QPointF centre = band.center();
+    const QTransform turn = QTransform::fromTranslate(-centre.x(), -centre.y()) * QTransform().rotate(angle) *
+                            QTransform::fromTranslate(centre.x(), centre.y());
+    const qreal radians = qDegreesToRadians(angle);
+    const QPointF along(std::cos(radians), std::sin(radians));
+    // Each corner of the ink, moved by s along the band, stays inside on each side for s in
+    // an interval; the move is the point of all the intervals' common part nearest to 0.
+    qreal lowest = -std::numeric_limits<qreal>::infinity();
+    qreal highest = std::numeric_limits<qreal>::infinity();
+    const auto keep = [&](qreal position, qreal rate, qreal from, qreal to) {
+        if (qFuzzyIsNull(rate)) {
+            if (position < from || position > to)
+                lowest = std::numeric_limits<qreal>::infinity();
+            return;
+        }
+        const qreal a = (from - position) / rate;
+        const qreal b = (to - position) / rate;
+        lowest = std::max(lowest, std::min(a, b));
+        highest = std::min(highest, std::max(a, b));
+    };
+    for (const QPointF corner : {ink.topLeft(), ink.topRight(), ink.bottomLeft(), ink.bottomRight()}) {
+        const QPointF p = turn.map(band.topLeft() + corner);
+        keep(p.x(), along.x(), margin, area.width() - margin);
+        keep(p.y(), along.y(), margin, area.height() - margin);
+    }
+    if (lowest > highest)
+        return qQNaN();
+    return std::clamp<qreal>(0, lowest, highest);
+}
+
+QSGNode* RibbonBand::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
+{
+    const QPolygonF polygon = outline(band_, angle_, size());
+    if (polygon.isEmpty() || color_.alpha() == 0) {
+        delete old;
+        return nullptr;
+    }
+    auto* node = static_cast<QSGGeometryNode*>(old);
+    if (!node) {
+        node = new QSGGeometryNode;
+        auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0, 0,
+                                         QSGGeometry::UnsignedShortType);
+        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+        node->setGeometry(geometry);
+        node->setFlag(QSGNode::OwnsGeometry);
+        node->setMaterial(new QSGVertexColorMaterial);
+        node->setFlag(QSGNode::OwnsMaterial);
+    }
+    // A fan over the convex outline, as separate triangles so that it merges with its
+    // neighbours' geometry.
+    QSGGeometry* geometry = node->geometry();
+    const int corners = int(polygon.size());
+    geometry->allocate(corners, (corners - 2) * 3);
+    const QColor c = color_.toRgb();
+    const auto premultiplied = [&](float channel) { return uchar(qRound(channel * c.alphaF() * 255)); };
+    const uchar r = premultiplied(c.redF());
+    const uchar g = premultiplied(c.greenF());
+    const uchar b = premultiplied(c.blueF());
+    const uchar a = uchar(qRound(c.alphaF() * 255));
+    auto* points = geometry->vertexDataAsColoredPoint2D();
+    for (const QPointF& p : polygon)
+        points++->set(float(p.x()), float(p.y()), r, g, b, a);
+    quint16* indices = geometry->indexDataAsUShort();
+    for (int i = 1; i + 1 < corners; ++i) {
+        *indices++ = 0;
+        *indices++ = quint16(i);
+        *indices++ = quint16(i + 1);
+    }
+    node->markDirty(QSGNode::DirtyGeometry);
+    return node;
+}
+
+} // namespace orvane

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QColor>
+#include <QPolygonF>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace orvane {
+
+// A band of one colour turned about its centre and cut where it leaves this item: a card's
+// corner ribbon drawn as the polygon that shows. A clip around a turned rectangle would make
+// each card's ribbon a batch root of its own, which splits the shadows, borders and titles of
+// a row into a draw per card; the cut polygon needs no clip and batches with the rest. The
+// software scene graph does not draw it (the host clips a rectangle there).
+class RibbonBand : public QQuickItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // The band before it is turned, in this item's coordinates.
+    Q_PROPERTY(QRectF band READ band WRITE setBand NOTIFY bandChanged)
+    // Degrees clockwise about the band's centre, as an item's rotation.
+    Q_PROPERTY(qreal angle READ angle WRITE setAngle NOTIFY angleChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+
+public:
+    explicit RibbonBand(QQuickItem* parent = nullptr);
+
+    QRectF band() const { return band_; }
+    void setBand(const QRectF& band);
+    qreal angle() const { return angle_; }
+    void setAngle(qreal angle);
+    QColor color() const { return color_; }
+    void setColor(const QColor& color);
+
+    // The part of `band`, turned by `angle`, that lies within (0, 0, area): a convex polygon,
+    // empty when nothing of the band is inside.
+    static QPolygonF outline(const QRectF& band, qreal angle, QSizeF area);
+    // How far along the turned band a label whose ink is `ink` (from the band's top left
+    // corner, before it is turned) must move for all its ink to lie half a pixel or more inside
+    // (0, 0, area): the least such move, 0 when it lies there already, NaN when no move
+    // along the band brings it inside (the host clips then).
+    Q_INVOKABLE static qreal labelShift(const QRectF& band, const QRectF& ink, qreal angle, QSizeF area);
+
+Q_SIGNALS:
+    void bandChanged();
+    void angleChanged();
+    void colorChanged();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
+private:
+    QRectF band_;
+    qreal angle_ = 0;
+    QColor color_ = Qt::white;
+};
+
+} // namespace orvane
