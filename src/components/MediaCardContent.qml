@@ -154,7 +154,9 @@ Column {
 
                         anchors.horizontalCenter: parent.horizontalCenter
                         anchors.horizontalCenterOffset: isNaN(ribbonArea.shift) ? 0 : ribbonArea.shift
-                        y: 4
+                        // A pixel above the band's middle: a rating's three figures then fit
+                        // inside the card's corner.
+                        y: 3
                         text: mediaCard.marks.ribbon
                         textFormat: Text.PlainText
                         color: "white"
