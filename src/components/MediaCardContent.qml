@@ -103,23 +103,17 @@ Column {
                 readonly property color colour: SystemColor.withOpacity(SystemColor.orange, 0.75)
                 readonly property bool meshed: GraphicsInfo.api !== GraphicsInfo.Software
                                                && GraphicsInfo.api !== GraphicsInfo.Unknown
-                // The label's ink where it is centred on the band, in the band's coordinates.
-                readonly property rect ink: {
-                    const drawn = metrics.tightBoundingRect(ribbonText.text)
-                    return Qt.rect((label.width - ribbonText.implicitWidth) / 2 + drawn.x,
-                                   ribbonText.y + ribbonText.baselineOffset + drawn.y, drawn.width, drawn.height)
+                // The label's move along the band, from where it is centred on it.
+                readonly property real shift: {
+                    // Read here so that the move follows the band and the card's size.
+                    cut.band, cut.angle, cut.width, cut.height
+                    return cut.labelShift(ribbonText.text, ribbonText.font,
+                                          Qt.point((label.width - ribbonText.implicitWidth) / 2,
+                                                   ribbonText.y + ribbonText.baselineOffset))
                 }
-                readonly property real shift: cut.labelShift(Qt.rect(label.x, label.y, label.width, label.height),
-                                                             ink, label.rotation, Qt.size(width, height))
 
                 clip: !meshed || isNaN(shift)
                 visible: mediaCard.marks.ribbon !== ""
-
-                FontMetrics {
-                    id: metrics
-
-                    font: ribbonText.font
-                }
 
                 RibbonBand {
                     id: cut

@@ -1,5 +1,6 @@
 #include "RibbonBand.h"
 
+#include <QFontMetricsF>
 #include <QSGGeometryNode>
 #include <QSGVertexColorMaterial>
 #include <QTransform>
@@ -120,6 +121,12 @@ qreal RibbonBand::labelShift(const QRectF& band, const QRectF& ink, qreal angle,
     if (lowest > highest)
         return qQNaN();
     return std::clamp<qreal>(0, lowest, highest);
+}
+
+qreal RibbonBand::labelShift(const QString& text, const QFont& font, QPointF origin) const
+{
+    const QRectF ink = QFontMetricsF(font).tightBoundingRect(text).translated(origin);
+    return labelShift(band_, ink, angle_, size());
 }
 
 QSGNode* RibbonBand::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)

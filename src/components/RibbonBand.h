@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QPolygonF>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
@@ -39,7 +40,10 @@ public:
     // corner, before it is turned) must move for all its ink to lie half a pixel or more inside
     // (0, 0, area): the least such move, 0 when it lies there already, NaN when no move
     // along the band brings it inside (the host clips then).
-    Q_INVOKABLE static qreal labelShift(const QRectF& band, const QRectF& ink, qreal angle, QSizeF area);
+    static qreal labelShift(const QRectF& band, const QRectF& ink, qreal angle, QSizeF area);
+    // The same for this band and a line of `text` in `font` whose baseline starts at `origin`
+    // (from the band's top left corner), inside this item.
+    Q_INVOKABLE qreal labelShift(const QString& text, const QFont& font, QPointF origin) const;
 
 Q_SIGNALS:
     void bandChanged();
