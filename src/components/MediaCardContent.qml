@@ -126,7 +126,8 @@ Column {
                     color: ribbonArea.colour
                 }
 
-                Item {
+                // Drawn by the band on the hardware scene graphs: a clear rectangle draws nothing.
+                Rectangle {
                     id: label
 
                     objectName: "ratingRibbon"
@@ -136,12 +137,7 @@ Column {
                     width: Math.max(mediaCard.ribbonMinimumWidth, ribbonText.implicitWidth + 12)
                     height: ribbonText.implicitHeight + 12
                     rotation: 45
-
-                    Rectangle {
-                        anchors.fill: parent
-                        visible: !ribbonArea.meshed
-                        color: ribbonArea.colour
-                    }
+                    color: ribbonArea.meshed ? "transparent" : ribbonArea.colour
 
                     Text {
                         id: ribbonText
