@@ -1,6 +1,7 @@
 #include "components/BackdropWash.h"
 
-#include "components/WashMesh.h"
+#include "components/RoundedPicture.h"
+#include "components/WashPicture.h"
 
 #include <QFile>
 #include <QFutureWatcher>
@@ -10,8 +11,8 @@
 #include <QNetworkRequest>
 #include <QQmlEngine>
 #include <QQuickWindow>
-#include <QSGGeometryNode>
-#include <QSGVertexColorMaterial>
+#include <QSGImageNode>
+#include <QSGRectangleNode>
 #include <QtConcurrent>
 
 namespace orvane {
@@ -77,8 +78,8 @@ bool fetchable(const QUrl& url)
            scheme == QLatin1String("qrc");
 }
 
-// A scene graph draws the mesh when it runs on a graphics API (the software one does not).
-bool drawsMeshes(QQuickWindow* window)
+// A scene graph draws the wash when it runs on a graphics API (the software one does not).
+bool drawsWash(QQuickWindow* window)
 {
     if (window)
         return QSGRendererInterface::isApiRhiBased(window->rendererInterface()->graphicsApi());
@@ -92,61 +93,11 @@ bool drawsMeshes(QQuickWindow* window)
     return QSGRendererInterface::isApiRhiBased(QQuickWindow::graphicsApi());
 }
 
-// The wash as one opaque node: blending is off unless the item's opacity asks for it, so the
-// renderer draws it in its opaque pass.
-class WashNode : public QSGGeometryNode
-{
-public:
-    WashNode()
-        : geometry_(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0, 0, QSGGeometry::UnsignedIntType)
-    {
-        geometry_.setDrawingMode(QSGGeometry::DrawTriangles);
-        setGeometry(&geometry_);
-        material_.setFlag(QSGMaterial::Blending, false);
-        setMaterial(&material_);
-    }
-
-    void setMesh(const WashMesh& mesh)
-    {
-        const int columns = int(mesh.xs.size());
-        const int rows = int(mesh.ys.size());
-        if (columns < 2 || rows < 2) {
-            geometry_.allocate(0, 0);
-            markDirty(DirtyGeometry);
-            return;
-        }
-        geometry_.allocate(columns * rows, (columns - 1) * (rows - 1) * 6);
-        QSGGeometry::ColoredPoint2D* points = geometry_.vertexDataAsColoredPoint2D();
-        for (int row = 0; row < rows; ++row) {
-            for (int column = 0; column < columns; ++column) {
-                const QRgb color = mesh.colors[size_t(row * columns + column)];
-                points++->set(mesh.xs[size_t(column)], mesh.ys[size_t(row)], uchar(qRed(color)),
-                              uchar(qGreen(color)), uchar(qBlue(color)), 255);
-            }
-        }
-        quint32* indices = geometry_.indexDataAsUInt();
-        for (int row = 0; row + 1 < rows; ++row) {
-            for (int column = 0; column + 1 < columns; ++column) {
-                const quint32 topLeft = quint32(row * columns + column);
-                const quint32 bottomLeft = topLeft + quint32(columns);
-                for (quint32 index :
-                     {topLeft, topLeft + 1, bottomLeft, topLeft + 1, bottomLeft + 1, bottomLeft})
-                    *indices++ = index;
-            }
-        }
-        markDirty(DirtyGeometry);
-    }
-
-private:
-    QSGGeometry geometry_;
-    QSGVertexColorMaterial material_;
-};
-
 } // namespace
 
 BackdropWash::BackdropWash(QQuickItem* parent)
     : QQuickItem(parent)
-    , drawn_(drawsMeshes(nullptr))
+    , drawn_(drawsWash(nullptr))
 {
     setFlag(ItemHasContents);
 }
@@ -180,7 +131,7 @@ void BackdropWash::setPictureOpacity(qreal opacity)
         return;
     pictureOpacity_ = opacity;
     Q_EMIT pictureOpacityChanged();
-    meshChanged();
+    washChanged();
 }
 
 void BackdropWash::setMaterialColor(const QColor& color)
@@ -189,7 +140,7 @@ void BackdropWash::setMaterialColor(const QColor& color)
         return;
     materialColor_ = color;
     Q_EMIT materialColorChanged();
-    meshChanged();
+    washChanged();
 }
 
 void BackdropWash::componentComplete()
@@ -202,7 +153,7 @@ void BackdropWash::itemChange(ItemChange change, const ItemChangeData& data)
 {
     QQuickItem::itemChange(change, data);
     if (change == ItemSceneChange && data.window) {
-        const bool drawn = drawsMeshes(data.window);
+        const bool drawn = drawsWash(data.window);
         if (drawn != drawn_) {
             drawn_ = drawn;
             Q_EMIT drawnChanged();
@@ -215,7 +166,7 @@ void BackdropWash::geometryChange(const QRectF& newGeometry, const QRectF& oldGe
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
-        meshChanged();
+        update();
 }
 
 void BackdropWash::cancel()
@@ -303,34 +254,56 @@ void BackdropWash::setPicture(const QImage& picture)
     if (picture.isNull() && picture_.isNull())
         return;
     picture_ = picture;
-    meshChanged();
+    washChanged();
     if (wasReady != ready())
         Q_EMIT readyChanged();
 }
 
-void BackdropWash::meshChanged()
+void BackdropWash::washChanged()
 {
-    meshDirty_ = true;
+    textureDirty_ = true;
     update();
 }
 
 QSGNode* BackdropWash::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
-    auto* node = static_cast<WashNode*>(old);
     if (!drawn_ || width() <= 0 || height() <= 0) {
-        delete node;
-        meshDirty_ = true;
+        delete old;
+        textureDirty_ = true;
         return nullptr;
     }
-    if (!node) {
-        node = new WashNode;
-        meshDirty_ = true;
+    // Either node is opaque, so the renderer draws it in its opaque pass unless the page fades.
+    if (picture_.isNull()) {
+        // The material over black alone: a plain rectangle, no texture to sample.
+        auto* plain = dynamic_cast<QSGRectangleNode*>(old);
+        if (!plain) {
+            delete old;
+            plain = window()->createRectangleNode();
+        }
+        plain->setRect(boundingRect());
+        plain->setColor(QColor::fromRgb(foldedWashColor(qRgba(0, 0, 0, 0), pictureOpacity_, materialColor_)));
+        textureDirty_ = true;
+        return plain;
     }
-    if (meshDirty_) {
-        node->setMesh(washMesh(picture_, size(), pictureOpacity_, materialColor_));
-        meshDirty_ = false;
+    auto* image = dynamic_cast<QSGImageNode*>(old);
+    if (!image) {
+        delete old;
+        image = window()->createImageNode();
+        image->setOwnsTexture(true);
+        image->setFiltering(QSGTexture::Linear);
+        textureDirty_ = true;
     }
-    return node;
+    if (textureDirty_) {
+        // A few hundred texels; the node deletes the one it had.
+        image->setTexture(window()->createTextureFromImage(
+            foldedWashPicture(picture_, pictureOpacity_, materialColor_), QQuickWindow::TextureIsOpaque));
+        textureDirty_ = false;
+    }
+    image->setRect(boundingRect());
+    // Cropped to the area's shape and centred, as PreserveAspectCrop draws it; the texture's
+    // clamped edges and its filter across the crop's edges are the Image's too.
+    image->setSourceRect(RoundedPicture::cropped(picture_.size(), size()));
+    return image;
 }
 
 } // namespace orvane

@@ -12,14 +12,14 @@ class QNetworkReply;
 
 namespace orvane {
 
-// The page background's picture and material as one opaque layer (see WashMesh.h): the
+// The page background's picture and material as one opaque layer (see WashPicture.h): the
 // picture is fetched through the QML engine's network (the app's headers and disk cache; a
-// qrc picture is read from the resources), decoded tiny on a pool thread and drawn as a mesh
-// of vertex colours. Like Qt Quick's Image it shows nothing of the old picture while a new
-// one loads (the material over black then) and the new one at once; a picture the engine's
-// other washes decoded lately comes back without a load. Only scene graphs that draw meshes
-// (the hardware-accelerated ones) are `drawn`; elsewhere the wash draws and fetches nothing
-// and its host draws the layers.
+// qrc picture is read from the resources), decoded tiny on a pool thread and drawn as one
+// texture with the material folded in. Like Qt Quick's Image it shows nothing of the old
+// picture while a new one loads (the material over black then) and the new one at once; a
+// picture the engine's other washes decoded lately comes back without a load. Only scene
+// graphs on a graphics API (the hardware-accelerated ones) are `drawn`; elsewhere the wash
+// draws and fetches nothing and its host draws the layers.
 class BackdropWash : public QQuickItem
 {
     Q_OBJECT
@@ -71,7 +71,7 @@ private:
     void cancel();
     void arrived(const QImage& picture, quint64 generation);
     void setPicture(const QImage& picture);
-    void meshChanged();
+    void washChanged();
 
     QUrl source_;
     QSize sourceSize_{32, 18};
@@ -82,7 +82,7 @@ private:
     // Raised by every load, so that an answer to an earlier one is dropped.
     quint64 generation_ = 0;
     QPointer<QNetworkReply> reply_;
-    bool meshDirty_ = true;
+    bool textureDirty_ = true;
 };
 
 } // namespace orvane

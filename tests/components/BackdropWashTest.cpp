@@ -1,7 +1,7 @@
 #include "components/BackdropWash.h"
 #include "QuickStage.h"
 #include "components/SystemColor.h"
-#include "components/WashMesh.h"
+#include "components/WashPicture.h"
 #include "shell/ImageNetworkFactory.h"
 #include "shell/PageBackground.h"
 #include "support/FixtureHttpServer.h"
@@ -73,7 +73,7 @@ bool onOpenGL(QuickStage& stage)
 
 } // namespace
 
-TEST(WashMesh, FoldedColourIsTheTwoLayersOverBlack)
+TEST(WashPicture, FoldedColourIsTheTwoLayersOverBlack)
 {
     const QColor materials[] = {SystemColor::material(), QColor(0, 0, 0, 0), QColor(255, 255, 255, 255),
                                 QColor(200, 30, 90, 40)};
@@ -97,48 +97,30 @@ TEST(WashMesh, FoldedColourIsTheTwoLayersOverBlack)
     }
 }
 
-TEST(WashMesh, GridHoldsEachPixelAtItsCentreAndTheEdges)
+TEST(WashPicture, FoldedPictureIsOpaqueWithEveryPixelFolded)
 {
-    // Four by two pixels over an area of the same shape, 100 screen pixels to one.
-    QImage picture(4, 2, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < 2; ++y) {
-        for (int x = 0; x < 4; ++x)
-            picture.setPixel(x, y, qRgb(x * 80, y * 200, 40));
+    // Straight (not premultiplied) colours, some translucent or clear: the fold reads them as
+    // the premultiplied picture the Image would have drawn.
+    QImage picture(5, 3, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgba(x * 60, y * 120, 200, 255 - x * 63));
     }
     const QColor material = SystemColor::material();
-    const WashMesh mesh = washMesh(picture, {400, 200}, 0.95, material, 2);
-    const std::vector<float> xs{0, 50, 100, 150, 200, 250, 300, 350, 400};
-    const std::vector<float> ys{0, 50, 100, 150, 200};
-    EXPECT_EQ(mesh.xs, xs) << "the edges, the pixel centres and half way between them";
-    EXPECT_EQ(mesh.ys, ys);
-    ASSERT_EQ(mesh.colors.size(), xs.size() * ys.size());
-    const auto at = [&](size_t column, size_t row) { return mesh.colors[row * xs.size() + column]; };
-    const auto folded = [&](int x, int y) { return foldedWashColor(picture.pixel(x, y), 0.95, material); };
-    // Centres: columns 1, 3, 5, 7 and rows 1, 3.
-    for (int y = 0; y < 2; ++y) {
-        for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(at(size_t(1 + 2 * x), size_t(1 + 2 * y)), folded(x, y)) << x << "," << y;
+    const QImage folded = foldedWashPicture(picture, 0.95, material);
+    ASSERT_EQ(folded.size(), picture.size());
+    EXPECT_FALSE(folded.hasAlphaChannel()) << "drawn as an opaque texture";
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb expected = foldedWashColor(qPremultiply(picture.pixel(x, y)), 0.95, material);
+            EXPECT_LE(channelDistance(folded.pixel(x, y), expected), 1) << x << "," << y;
+            EXPECT_EQ(qAlpha(folded.pixel(x, y)), 255);
+        }
     }
-    // The edges hold the outer pixels (the texture is clamped).
-    EXPECT_EQ(at(0, 0), folded(0, 0));
-    EXPECT_EQ(at(8, 4), folded(3, 1));
-    // Half way between two centres, half of each.
-    EXPECT_LE(channelDistance(at(2, 1), foldedWashColor(qRgb(40, 0, 40), 0.95, material)), 1);
-    EXPECT_LE(channelDistance(at(1, 2), foldedWashColor(qRgb(0, 100, 40), 0.95, material)), 1);
-
-    // A picture twice as wide as the area's shape loses its sides equally.
-    const WashMesh cropped = washMesh(picture, {200, 200}, 0.95, material, 1);
-    EXPECT_EQ(cropped.xs, (std::vector<float>{0, 50, 150, 200})) << "pixels 1 and 2 centred; 0 and 3 cut";
-    EXPECT_LE(channelDistance(cropped.colors[0], foldedWashColor(qRgb(40, 0, 40), 0.95, material)), 1)
-        << "the left edge falls half way from pixel 0 to pixel 1";
-
-    // No picture: the material over black, in one quad.
-    const WashMesh bare = washMesh(QImage(), {1920, 1080}, 0.95, material);
-    EXPECT_EQ(bare.xs, (std::vector<float>{0, 1920}));
-    EXPECT_EQ(bare.colors, std::vector<QRgb>(4, foldedWashColor(qRgba(0, 0, 0, 0), 0.95, material)));
+    EXPECT_TRUE(foldedWashPicture(QImage(), 0.95, material).isNull());
 }
 
-TEST(WashMesh, DecodesAsTheImageDoesForACroppedSourceSize)
+TEST(WashPicture, DecodesAsTheImageDoesForACroppedSourceSize)
 {
     const QImage decoded = decodeWashPicture(washFixture(), {32, 18});
     EXPECT_EQ(decoded.size(), QSize(48, 18)) << "scaled to cover 32 × 18 keeping its shape";
@@ -154,6 +136,9 @@ Item {
     width: 1920; height: 1080
     property url source
     property bool layered: false
+    property color material: SystemColor.material
+    // What a fading page shows through.
+    Rectangle { objectName: "under"; anchors.fill: parent; color: "white"; visible: false }
     BackdropWash {
         objectName: "wash"
         anchors.fill: parent
@@ -161,7 +146,7 @@ Item {
         source: root.source
         sourceSize: Qt.size(32, 18)
         pictureOpacity: 0.95
-        materialColor: SystemColor.material
+        materialColor: root.material
     }
     Item {
         anchors.fill: parent
@@ -176,7 +161,7 @@ Item {
             opacity: 0.95
             source: root.source
         }
-        Rectangle { anchors.fill: parent; color: SystemColor.material }
+        Rectangle { anchors.fill: parent; color: root.material }
     }
 }
 )";
@@ -262,9 +247,34 @@ TEST_F(BackdropWashTest, OnOpenGLLooksLikeThePictureUnderTheMaterial)
     ASSERT_EQ(grabs.wash.size(), grabs.layers.size());
     test::saveScreen(grabs.wash, QStringLiteral("components-backdrop-wash-opengl"));
     test::saveScreen(grabs.layers, QStringLiteral("components-backdrop-layers-opengl"));
-    auto [largest, beyond] = compared(grabs.wash, grabs.layers, 2);
-    EXPECT_LE(largest, 4) << "the same at every pixel but for a few levels";
-    EXPECT_LT(beyond, grabs.wash.width() * grabs.wash.height() / 100) << "within 2/255 nearly everywhere";
+    auto [largest, beyond] = compared(grabs.wash, grabs.layers, 1);
+    EXPECT_LE(largest, 2) << "the same at every pixel but for rounding";
+    EXPECT_LT(beyond, grabs.wash.width() * grabs.wash.height() / 100) << "within 1/255 nearly everywhere";
+
+    // Another shape crops the picture elsewhere (one whose crop falls on whole pixels: the
+    // Image snaps its crop to them, the wash does not); another material is drawn at once.
+    stage.root()->setWidth(720);
+    stage.root()->setProperty("material", QColor(200, 30, 90, 40));
+    grabs = grabBoth(stage);
+    std::tie(largest, beyond) = compared(grabs.wash, grabs.layers, 1);
+    EXPECT_LE(largest, 2);
+    // While the page fades, what is under the wash shows through it.
+    stage.root()->setProperty("layered", false);
+    stage.child("under")->setVisible(true);
+    wash->setOpacity(0.5);
+    const QImage faded = stage.window()->grabWindow().convertToFormat(QImage::Format_RGB32);
+    for (const QPoint at : {QPoint(10, 10), QPoint(350, 540), QPoint(710, 1070)}) {
+        const QRgb whole = grabs.wash.pixel(at);
+        const auto half = [](int channel) { return (channel + 255 + 1) / 2; };
+        EXPECT_LE(channelDistance(faded.pixel(at),
+                                  qRgb(half(qRed(whole)), half(qGreen(whole)), half(qBlue(whole)))),
+                  2)
+            << at.x() << "," << at.y();
+    }
+    wash->setOpacity(1);
+    stage.child("under")->setVisible(false);
+    stage.root()->setWidth(1920);
+    stage.root()->setProperty("material", SystemColor::material());
 
     // Another wash of the engine shows the same picture in its first frame, without a fetch.
     const int fetches = requestsFor("/wash.png");
