@@ -1,6 +1,7 @@
 #include "AppWindow.h"
 #include "DesktopEntry.h"
 #include "DisplayLossExit.h"
+#include "FontListWarmUp.h"
 #include "IptvWiring.h"
 #include "OrvaneApp.h"
 #include "PageModules.h"
@@ -38,6 +39,8 @@ int main(int argc, char* argv[])
     // Before any thread starts: decoded artwork must not leave freed megabytes resident.
     orvane::keepLargeBuffersOffTheHeap();
     orvane::limitTextureAtlasHeight();
+    // The system's font list is read meanwhile; the window's first text waits for it below.
+    orvane::FontListWarmUp fontList;
     QGuiApplication app(argc, argv);
     // A broken display connection ends the app at once, its positions written (see there).
     orvane::DisplayLossExit::install();
@@ -89,6 +92,7 @@ int main(int argc, char* argv[])
     orvane::SignalQuitter quitter;
     orvane::registerPageModules(orvane::appPageModules(), orvane::RootTabs::shared(),
                                 orvane::RouteDestinations::shared());
+    fontList.wait();
     orvane::AppWindow window(orvane::AppWindow::parseArguments(QGuiApplication::arguments()));
     if (!window.window())
         return 1;

@@ -22,6 +22,7 @@
 #include <QCoro/QCoroFuture>
 #include <QPromise>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -143,18 +144,56 @@ ViewStore::ViewStore(Dependencies dependencies, QObject* parent)
 
 ViewStore::~ViewStore() = default;
 
+HomePageData* ViewStore::homePageData()
+{
+    showRestoredHome();
+    return homePageData_;
+}
+
+HomeViewModel* ViewStore::homeViewModel()
+{
+    showRestoredHome();
+    return homeViewModel_;
+}
+
+HomePageData* ViewStore::homeRows()
+{
+    showRestoredHome();
+    return homePageData_;
+}
+
 void ViewStore::restoreHomeCache()
 {
+    // The store is made while the services start, well before the window's first frame, and
+    // the home page that shows the rows only after it: the rows' texts are read here, and
+    // decoding them (the longer part) runs on the pool meanwhile rather than in front of that
+    // frame.
+    restoringHome_ = QtConcurrent::run([recommendation = cache_.getSync(homecache::recommendation),
+                                        resume = cache_.getSync(homecache::resume),
+                                        albumMedias = cache_.getSync(homecache::albumMedias),
+                                        albums = cache_.getSync(homecache::albums)] {
+        return HomeRows{
+            .recommendation = CacheManager::decode<MediaList>(recommendation),
+            .resume = CacheManager::decode<MediaList>(resume),
+            .albumMedias = CacheManager::decode<QList<MediaList>>(albumMedias),
+            .albums = CacheManager::decode<QList<ORVXAlbumModel>>(albums),
+        };
+    });
+}
+
+void ViewStore::showRestoredHome()
+{
+    if (!restoringHome_.isValid())
+        return;
+    const HomeRows rows = restoringHome_.result();
+    restoringHome_ = QFuture<HomeRows>();
     // A missing or unreadable row gives an empty list (the cache logs what did not decode).
-    const MediaList recommendation =
-        cache_.getSync<MediaList>(homecache::recommendation).value_or(MediaList());
+    const MediaList recommendation = rows.recommendation.value_or(MediaList());
     homePageData_->setRecommendationMedias(recommendation);
     homeViewModel_->carouseViewModel()->setRecommendationMedias(recommendation);
-    homePageData_->setResumeMedias(cache_.getSync<MediaList>(homecache::resume).value_or(MediaList()));
-    homePageData_->setAlbumMedias(
-        cache_.getSync<QList<MediaList>>(homecache::albumMedias).value_or(QList<MediaList>()));
-    homePageData_->setAlbums(
-        cache_.getSync<QList<ORVXAlbumModel>>(homecache::albums).value_or(QList<ORVXAlbumModel>()));
+    homePageData_->setResumeMedias(rows.resume.value_or(MediaList()));
+    homePageData_->setAlbumMedias(rows.albumMedias.value_or(QList<MediaList>()));
+    homePageData_->setAlbums(rows.albums.value_or(QList<ORVXAlbumModel>()));
 }
 
 void ViewStore::setActiveNavItem(NavigationItem item)
@@ -165,12 +204,17 @@ void ViewStore::setActiveNavItem(NavigationItem item)
 
 void ViewStore::saveHomeCache()
 {
+    // Rows read back and not shown yet are the cache's own: written back, they would come
+    // out the same. A row that did not decode is written over (with an empty list), as before.
+    if (restoringHome_.isValid() && restoringHome_.result().complete())
+        return;
     // One snapshot of the four lists, written in one save: the other program never sees
     // rows from different loads.
-    const QList<ORVXAlbumModel> albums = homePageData_->albums();
-    const MediaList recommendation = homePageData_->recommendationMedias();
-    const MediaList resume = homePageData_->resumeMedias();
-    const QList<MediaList> albumMedias = homePageData_->albumMedias();
+    HomePageData* home = homeRows();
+    const QList<ORVXAlbumModel> albums = home->albums();
+    const MediaList recommendation = home->recommendationMedias();
+    const MediaList resume = home->resumeMedias();
+    const QList<MediaList> albumMedias = home->albumMedias();
     cache_.batch([&] {
         cache_.setSync(homecache::albums, std::optional(albums));
         cache_.setSync(homecache::recommendation, std::optional(recommendation));
@@ -195,6 +239,8 @@ bool ViewStore::isPageDataLoaded(NavigationItem item) const
 
 void ViewStore::resetHomePageData()
 {
+    // Rows still being read back belong to the lists let go of here.
+    restoringHome_ = QFuture<HomeRows>();
     HomePageData* old = homePageData_;
     homePageData_ = new HomePageData(this);
     homePageDataLoaded_ = false;
@@ -264,7 +310,7 @@ QCoro::Task<> ViewStore::fetchHomePageData()
             if (album.type != QStringLiteral("music"))
                 albums->append(album);
         }
-        homePageData_->setAlbums(*albums);
+        homeRows()->setAlbums(*albums);
     }
     QList<MediaList> latest;
     if (albums)
@@ -275,19 +321,19 @@ QCoro::Task<> ViewStore::fetchHomePageData()
     if (!isCurrent(load))
         co_return;
     if (resume)
-        homePageData_->setResumeMedias(*resume);
+        homeRows()->setResumeMedias(*resume);
 
     const std::optional<MediaList> recommendations = co_await mediaAnswer(
         [&](IApiCompat::Completion<MediaList> done) { facade->recommendations(std::move(done)); });
     if (!isCurrent(load))
         co_return;
     if (recommendations) {
-        homePageData_->setRecommendationMedias(*recommendations);
+        homeRows()->setRecommendationMedias(*recommendations);
         homeViewModel_->carouseViewModel()->setRecommendationMedias(*recommendations);
         rateRecommendations(load);
     }
     if (albums)
-        homePageData_->setAlbumMedias(latest);
+        homeRows()->setAlbumMedias(latest);
     saveHomeCache();
 }
 
@@ -309,8 +355,8 @@ QCoro::Task<QList<QList<ORVXMediaModel>>> ViewStore::collectLatestMedias(std::sh
 
 QCoro::Task<> ViewStore::rateRecommendations(Ticket load)
 {
+    HomePageData* home = homeRows();
     CarouseViewModel* carousel = homeViewModel_->carouseViewModel();
-    HomePageData* home = homePageData_;
     const quint64 homeList = home->recommendationGeneration();
     const quint64 carouselList = carousel->recommendationGeneration();
     const std::optional<ApiDef::RatingList> answer = co_await fetchRatings(home->recommendationMedias());
@@ -514,6 +560,8 @@ void ViewStore::resetPageData()
 {
     resetHomePageData();
     restoreHomeCache();
+    // The page shows the new lists already: they are filled now, not when next asked for.
+    showRestoredHome();
     starPageData_->setMovieItems({});
     starPageData_->setSeriesItems({});
     starPageData_->setEpisodeItems({});

@@ -82,8 +82,9 @@ public:
     ~ViewStore() override;
 
     AppTheme* theme() const { return theme_; }
-    HomePageData* homePageData() const { return homePageData_; }
-    HomeViewModel* homeViewModel() const { return homeViewModel_; }
+    // Both hold the home rows restored from the cache once asked for (see restoreHomeCache).
+    HomePageData* homePageData();
+    HomeViewModel* homeViewModel();
     HistoryPageData* historyPageData() const { return historyPageData_; }
     StarPageData* starPageData() const { return starPageData_; }
     WebPageData* webPageData() const { return webPageData_; }
@@ -95,7 +96,8 @@ public:
     std::shared_ptr<IPTVServiceProtocol> iptvService() const { return iptvService_; }
     void setIptvService(std::shared_ptr<IPTVServiceProtocol> service) { iptvService_ = std::move(service); }
 
-    // Writes the four home lists, as they are now, to the cache rows in one save.
+    // Writes the four home lists, as they are now, to the cache rows in one save; nothing when
+    // they are still the rows the cache holds, as read back and not yet shown or changed.
     Q_INVOKABLE void saveHomeCache();
 
     void markHomePageDataLoaded() { homePageDataLoaded_ = true; }
@@ -154,12 +156,28 @@ private:
     };
     struct RunningLoad;
     struct AlbumReadAhead;
+    // The four home rows as decoded from their cache texts; nothing for a row that is missing
+    // or does not decode.
+    struct HomeRows
+    {
+        std::optional<QList<ORVXMediaModel>> recommendation;
+        std::optional<QList<ORVXMediaModel>> resume;
+        std::optional<QList<QList<ORVXMediaModel>>> albumMedias;
+        std::optional<QList<ORVXAlbumModel>> albums;
+
+        bool complete() const { return recommendation && resume && albumMedias && albums; }
+    };
 
     Ticket ticket();
     bool isCurrent(const Ticket& ticket);
     // Lets go of the list read ahead: any, or only the one of `key`.
     void dropAlbumReadAhead(const QString& key = {});
     void restoreHomeCache();
+    // Puts the restored home rows into the lists, waiting for their decoding if it still runs;
+    // nothing once done. Everything that reads or changes the home lists calls it first, so a
+    // load's answer always lands over the restored rows, never under them.
+    void showRestoredHome();
+    HomePageData* homeRows();
     QCoro::Task<> runPageDataLoads();
     QCoro::Task<QList<QList<ORVXMediaModel>>> collectLatestMedias(std::shared_ptr<IApiCompat> facade,
                                                                   QList<ORVXAlbumModel> albums);
@@ -189,6 +207,8 @@ private:
     quint64 siteEpoch_ = 0;
     std::shared_ptr<RunningLoad> runningLoad_;
     std::shared_ptr<AlbumReadAhead> albumReadAhead_;
+    // The home rows being decoded on the pool, until shown.
+    QFuture<HomeRows> restoringHome_;
 };
 
 // Reloads home, favourites and history: what the current-site subscription and the home

@@ -68,6 +68,77 @@ TEST_F(StoreFixture, CreationRestoresEachReadableCacheRow)
     }
 }
 
+// The root page writes the home rows back when it appears. Rows read back and not shown or
+// changed since are the cache's own and stay as stored (here each with a trailing space that
+// a write would drop); a row that did not decode, or lists that changed, are written.
+TEST_F(StoreFixture, TheWriteBackAtStartLeavesRowsReadBackAsStored)
+{
+    struct Case
+    {
+        const char* name;
+        QString corrupt;
+        bool changed;
+        bool written;
+    };
+    const QList<Case> cases{
+        {"all rows read back", {}, false, false},
+        {"a row that did not decode", homecache::resume, false, true},
+        {"lists changed before", {}, true, true},
+    };
+    const QStringList keys{homecache::albums, homecache::albumMedias, homecache::resume,
+                           homecache::recommendation};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data->clean();
+        cache->setSync(homecache::albums, std::optional(QList<ORVXAlbumModel>{library("L", "movies")}));
+        cache->setSync(homecache::albumMedias, std::optional(QList<MediaList>{medias({"a1"})}));
+        cache->setSync(homecache::resume, std::optional(medias({"r1"})));
+        cache->setSync(homecache::recommendation, std::optional(medias({"c1"})));
+        for (const QString& key : keys)
+            cache->setSync(key, std::optional(cache->getSync(key).value_or(QString()) + u' '));
+        if (!c.corrupt.isEmpty())
+            cache->setSync(c.corrupt, std::optional(QStringLiteral("{not json")));
+        ViewStore& viewStore = makeStore();
+        if (c.changed)
+            viewStore.homePageData()->setResumeMedias(medias({"r2"}));
+
+        viewStore.saveHomeCache();
+
+        for (const QString& key : keys) {
+            SCOPED_TRACE(key.toStdString());
+            const QString text = cache->getSync(key).value_or(QString());
+            EXPECT_EQ(text.endsWith(u' '), !c.written);
+        }
+        EXPECT_EQ(idsOf(cache->getSync<MediaList>(homecache::resume).value_or(MediaList())),
+                  c.changed             ? QStringList{"r2"}
+                  : c.corrupt.isEmpty() ? QStringList{"r1"}
+                                        : QStringList());
+        // The page still gets the rows that were read back.
+        EXPECT_EQ(idsOf(viewStore.homePageData()->albums()), QStringList{"L"});
+        EXPECT_EQ(idsOf(viewStore.homeViewModel()->carouseViewModel()->recommendationMedias()),
+                  QStringList{"c1"});
+    }
+}
+
+// After the shared store is erased the lists are read again from the rows, and the lists the
+// page takes when told of the new data already hold them: it does not ask again.
+TEST_F(StoreFixture, ListsReadAgainAfterAnEraseAreFilledWhenThePageTakesThem)
+{
+    ViewStore& viewStore = makeStore();
+    EXPECT_TRUE(viewStore.homePageData()->albums().isEmpty());
+    cache->setSync(homecache::albums, std::optional(QList<ORVXAlbumModel>{library("L", "movies")}));
+    cache->setSync(homecache::resume, std::optional(medias({"r1"})));
+    HomePageData* taken = nullptr;
+    QObject::connect(&viewStore, &ViewStore::homePageDataChanged, &viewStore,
+                     [&] { taken = viewStore.homePageData(); });
+
+    viewStore.resetPageData();
+
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(idsOf(taken->albums()), QStringList{"L"});
+    EXPECT_EQ(idsOf(taken->resumeMedias()), QStringList{"r1"});
+}
+
 TEST_F(StoreFixture, ActiveItemAndLoadedFlags)
 {
     ViewStore signedIn(

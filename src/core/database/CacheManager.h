@@ -46,7 +46,13 @@ public:
     template <JsonDecodable T>
     std::optional<T> getSync(const QString& key)
     {
-        const std::optional<QString> text = getSync(key);
+        return decode<T>(getSync(key));
+    }
+
+    // A row's text decoded as T, as getSync does; touches no row, so any thread may call it.
+    template <JsonDecodable T>
+    static std::optional<T> decode(const std::optional<QString>& text)
+    {
         if (!text)
             return std::nullopt;
         try {
