@@ -17,6 +17,7 @@
 #include "shell/HomeViewModel.h"
 #include "shell/QmlShared.h"
 #include "shell/StarPageData.h"
+#include "shell/TabViewModel.h"
 #include "shell/WebPageData.h"
 
 #include <QCoro/QCoroFuture>
@@ -120,9 +121,12 @@ ViewStore& ViewStore::shared()
     return *store;
 }
 
-ViewStore* ViewStore::create(QQmlEngine*, QJSEngine*)
+ViewStore* ViewStore::create(QQmlEngine* engine, QJSEngine*)
 {
-    return qmlShared(shared());
+    ViewStore& store = shared();
+    if (engine && TabViewModel::shared().tab()->selectedTabIndex() == RootTab::home)
+        store.askHomePicturesAhead(*engine);
+    return qmlShared(store);
 }
 
 ViewStore::ViewStore(Dependencies dependencies, QObject* parent)
@@ -155,6 +159,38 @@ void ViewStore::restoreHomeCache()
         cache_.getSync<QList<MediaList>>(homecache::albumMedias).value_or(QList<MediaList>()));
     homePageData_->setAlbums(
         cache_.getSync<QList<ORVXAlbumModel>>(homecache::albums).value_or(QList<ORVXAlbumModel>()));
+}
+
+namespace {
+
+ViewStore::HomePictures& homePictures()
+{
+    static ViewStore::HomePictures pictures = nullptr;
+    return pictures;
+}
+
+} // namespace
+
+void ViewStore::setHomePictures(HomePictures pictures)
+{
+    homePictures() = pictures;
+}
+
+void ViewStore::askHomePicturesAhead(QQmlEngine& engine)
+{
+    if (!homePictures() || picturesAhead_)
+        return;
+    const QList<AheadPicture> pictures = homePictures()(*homePageData_);
+    if (pictures.isEmpty())
+        return;
+    picturesAhead_ = std::make_unique<PicturesAhead>(engine);
+    for (const AheadPicture& picture : pictures)
+        picturesAhead_->ask(picture);
+}
+
+void ViewStore::releasePicturesAhead()
+{
+    picturesAhead_.reset();
 }
 
 void ViewStore::setActiveNavItem(NavigationItem item)

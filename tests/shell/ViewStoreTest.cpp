@@ -12,6 +12,9 @@
 #include "shell/HomePageData.h"
 #include "shell/HomeViewModel.h"
 #include "shell/MediaListModel.h"
+#include "shell/PicturesAhead.h"
+
+#include <QQmlEngine>
 
 #include <QSignalSpy>
 
@@ -98,6 +101,36 @@ TEST_F(StoreFixture, ActiveItemAndLoadedFlags)
     EXPECT_TRUE(signedIn.homePageData()->recommendationMedias().isEmpty());
     EXPECT_FALSE(signedIn.isPageDataLoaded(NavigationItem::home));
     EXPECT_EQ(idsOf(signedIn.homeViewModel()->carouseViewModel()->recommendationMedias()), QStringList{"c1"});
+}
+
+// The home page's first pictures, as its module names them, are asked for ahead from the data
+// restored: once, and held until the page says its cards hold them.
+TEST_F(StoreFixture, HomePicturesAreAskedForAheadUntilReleased)
+{
+    ViewStore& store = makeStore();
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    store.askHomePicturesAhead(engine);
+    EXPECT_EQ(store.picturesAheadCount(), 0) << "nobody named them";
+
+    ViewStore::setHomePictures([](const HomePageData& data) {
+        QList<AheadPicture> pictures;
+        for (const ORVXMediaModel& item : data.resumeMedias())
+            pictures.append(
+                {QStringLiteral("http://127.0.0.1:9/") + item.id.value_or(QString()), QSize(384, 216)});
+        return pictures;
+    });
+    store.askHomePicturesAhead(engine);
+    EXPECT_EQ(store.picturesAheadCount(), 0) << "nothing to resume";
+    store.homePageData()->setResumeMedias(medias({"r1", "r2"}));
+    store.askHomePicturesAhead(engine);
+    EXPECT_EQ(store.picturesAheadCount(), 2);
+    store.homePageData()->setResumeMedias(medias({"r1", "r2", "r3"}));
+    store.askHomePicturesAhead(engine);
+    EXPECT_EQ(store.picturesAheadCount(), 2) << "asked for once";
+    store.releasePicturesAhead();
+    EXPECT_EQ(store.picturesAheadCount(), 0);
+    ViewStore::setHomePictures(nullptr);
 }
 
 TEST(NavigationItem, RawValuesAndIcons)
