@@ -183,9 +183,7 @@ void ViewStore::askHomePicturesAhead(QQmlEngine& engine)
     const QList<AheadPicture> pictures = homePictures()(*homePageData_);
     if (pictures.isEmpty())
         return;
-    picturesAhead_ = std::make_unique<PicturesAhead>(engine);
-    for (const AheadPicture& picture : pictures)
-        picturesAhead_->ask(picture);
+    picturesAhead_ = std::make_unique<PicturesAhead>(engine, pictures);
 }
 
 void ViewStore::releasePicturesAhead()

@@ -453,10 +453,12 @@ Item {
 )",
                      &network);
     ASSERT_NE(stage.root(), nullptr);
-    PicturesAhead ahead(stage.engine());
-    ahead.ask({poster(), QSize(384, 216)});
-    ahead.ask({QStringLiteral("qrc:/qt/qml/Orvane/Components/missing.png"), QSize(384, 216)});
-    ahead.ask({poster() + QStringLiteral("?unsized"), QSize()});
+    PicturesAhead ahead(stage.engine(),
+                        {
+                            {poster(), QSize(384, 216)},
+                            {QStringLiteral("qrc:/qt/qml/Orvane/Components/missing.png"), QSize(384, 216)},
+                            {poster() + QStringLiteral("?unsized"), QSize()},
+                        });
     ASSERT_EQ(ahead.count(), 1);
     ASSERT_TRUE(waitUntil([&] { return ahead.arrived() == 1; }));
     EXPECT_EQ(server.requestCount(), 1);

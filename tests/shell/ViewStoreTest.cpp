@@ -130,6 +130,16 @@ TEST_F(StoreFixture, HomePicturesAreAskedForAheadUntilReleased)
     EXPECT_EQ(store.picturesAheadCount(), 2) << "asked for once";
     store.releasePicturesAhead();
     EXPECT_EQ(store.picturesAheadCount(), 0);
+
+    // Held pictures are the engine's objects: they go with it, not after it.
+    {
+        QQmlEngine shortLived;
+        shortLived.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        store.askHomePicturesAhead(shortLived);
+        EXPECT_EQ(store.picturesAheadCount(), 3);
+    }
+    EXPECT_EQ(store.picturesAheadCount(), 0);
+    store.releasePicturesAhead();
     ViewStore::setHomePictures(nullptr);
 }
 
