@@ -1,5 +1,6 @@
 #include "pages/ContinueWatchingCard.h"
 
+#include "components/PictureSize.h"
 #include "model/ORVXMediaModel.h"
 
 #include <QCoreApplication>
@@ -48,6 +49,21 @@ QString ContinueWatchingCard::progressText(double progress)
 {
     return QCoreApplication::translate("Orvane", "已观看 %lld%")
         .replace(QStringLiteral("%lld"), QString::number(percent(progress)));
+}
+
+QList<AheadPicture> ContinueWatchingCard::firstPictures(const QList<ORVXMediaModel>& items, qreal stripWidth,
+                                                        qreal devicePixelRatio)
+{
+    QList<AheadPicture> pictures;
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        const qreal left = stripMargin + index * (pictureSize.width() + cardSpacing);
+        if (left >= stripWidth)
+            break;
+        const QString address = imageUrl(MediaItem(items[index]));
+        pictures.append({address, pictureDecodeSize(address, pictureSize.width(), pictureSize.height(),
+                                                    devicePixelRatio)});
+    }
+    return pictures;
 }
 
 } // namespace orvane

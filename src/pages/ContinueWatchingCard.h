@@ -1,8 +1,11 @@
 #pragma once
 
 #include "shell/MediaItem.h"
+#include "shell/PicturesAhead.h"
 
+#include <QList>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -34,6 +37,17 @@ public:
     Q_INVOKABLE static int percent(double progress);
     // The progress line, "已观看 %lld%" from the string table with the per cent filled in.
     Q_INVOKABLE static QString progressText(double progress);
+
+    // Where the row shows its cards (logical pixels, as its view and card style lay them
+    // out): the card's picture, the strip's margin before the first card and the space
+    // between two cards.
+    static constexpr QSize pictureSize{384, 216};
+    static constexpr int stripMargin = 72;
+    static constexpr int cardSpacing = 12;
+    // The pictures of the cards a strip `stripWidth` wide shows before it is moved (each at
+    // least in part), at the size those cards decode them: the page's first posters.
+    static QList<AheadPicture> firstPictures(const QList<ORVXMediaModel>& items, qreal stripWidth,
+                                             qreal devicePixelRatio);
 };
 
 } // namespace orvane

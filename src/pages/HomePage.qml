@@ -97,6 +97,9 @@ FocusScope {
         onDrawnChanged: {
             page.complete = true
             page.placeSections()
+            // The first screen's cards hold their pictures now; what the store asked for
+            // ahead of the page has served.
+            ViewStore.releasePicturesAhead()
         }
     }
 

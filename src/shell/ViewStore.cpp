@@ -17,9 +17,11 @@
 #include "shell/HomeViewModel.h"
 #include "shell/QmlShared.h"
 #include "shell/StarPageData.h"
+#include "shell/TabViewModel.h"
 #include "shell/WebPageData.h"
 
 #include <QCoro/QCoroFuture>
+#include <QPointer>
 #include <QPromise>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
@@ -121,9 +123,12 @@ ViewStore& ViewStore::shared()
     return *store;
 }
 
-ViewStore* ViewStore::create(QQmlEngine*, QJSEngine*)
+ViewStore* ViewStore::create(QQmlEngine* engine, QJSEngine*)
 {
-    return qmlShared(shared());
+    ViewStore& store = shared();
+    if (engine && TabViewModel::shared().tab()->selectedTabIndex() == RootTab::home)
+        store.askHomePicturesAhead(*engine);
+    return qmlShared(store);
 }
 
 ViewStore::ViewStore(Dependencies dependencies, QObject* parent)
@@ -194,6 +199,53 @@ void ViewStore::showRestoredHome()
     homePageData_->setResumeMedias(rows.resume.value_or(MediaList()));
     homePageData_->setAlbumMedias(rows.albumMedias.value_or(QList<MediaList>()));
     homePageData_->setAlbums(rows.albums.value_or(QList<ORVXAlbumModel>()));
+}
+
+namespace {
+
+ViewStore::HomePictures& homePictures()
+{
+    static ViewStore::HomePictures pictures = nullptr;
+    return pictures;
+}
+
+} // namespace
+
+void ViewStore::setHomePictures(HomePictures pictures)
+{
+    homePictures() = pictures;
+}
+
+void ViewStore::askHomePicturesAhead(QQmlEngine& engine)
+{
+    if (!homePictures() || picturesAhead_ || picturesAheadReleased_)
+        return;
+    const auto ask = [this, &engine](const QList<ORVXMediaModel>& resume) {
+        const QList<AheadPicture> pictures = homePictures()(resume);
+        if (!pictures.isEmpty())
+            picturesAhead_ = std::make_unique<PicturesAhead>(engine, pictures);
+    };
+    if (!restoringHome_.isValid()) {
+        ask(homePageData_->resumeMedias());
+        return;
+    }
+    // The restored rows are read from the decoded texts without showing them yet (the page
+    // does that at its first use); still decoding, the pictures are asked for once they are,
+    // unless the page came first.
+    if (restoringHome_.isFinished()) {
+        ask(restoringHome_.result().resume.value_or(QList<ORVXMediaModel>()));
+        return;
+    }
+    restoringHome_.then(this, [this, engine = QPointer<QQmlEngine>(&engine)](const HomeRows&) {
+        if (engine)
+            askHomePicturesAhead(*engine);
+    });
+}
+
+void ViewStore::releasePicturesAhead()
+{
+    picturesAheadReleased_ = true;
+    picturesAhead_.reset();
 }
 
 void ViewStore::setActiveNavItem(NavigationItem item)

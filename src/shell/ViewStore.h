@@ -9,6 +9,7 @@
 #include "shell/HomePageData.h"
 #include "shell/HomeViewModel.h"
 #include "shell/NavigationItem.h"
+#include "shell/PicturesAhead.h"
 #include "shell/StarPageData.h"
 
 #include <QCoro/QCoroTask>
@@ -99,6 +100,17 @@ public:
     // Writes the four home lists, as they are now, to the cache rows in one save; nothing when
     // they are still the rows the cache holds, as read back and not yet shown or changed.
     Q_INVOKABLE void saveHomeCache();
+
+    // Which pictures the home page shows first, from its data (the home page's module says;
+    // none until then). QML first uses the store while the window is being made: with the
+    // home tab shown at start, those of the data restored are asked for then, ahead of the
+    // page, and held until releasePicturesAhead().
+    using HomePictures = QList<AheadPicture> (*)(const QList<ORVXMediaModel>& resume);
+    static void setHomePictures(HomePictures pictures);
+    void askHomePicturesAhead(QQmlEngine& engine);
+    // The home page has made its own requests for them: the store lets go of its copies.
+    Q_INVOKABLE void releasePicturesAhead();
+    qsizetype picturesAheadCount() const { return picturesAhead_ ? picturesAhead_->count() : 0; }
 
     void markHomePageDataLoaded() { homePageDataLoaded_ = true; }
     void markSitePageDataLoaded() { sitePageDataLoaded_ = true; }
@@ -209,6 +221,9 @@ private:
     std::shared_ptr<AlbumReadAhead> albumReadAhead_;
     // The home rows being decoded on the pool, until shown.
     QFuture<HomeRows> restoringHome_;
+    std::unique_ptr<PicturesAhead> picturesAhead_;
+    // The home page has taken its pictures: a late restore asks for none.
+    bool picturesAheadReleased_ = false;
 };
 
 // Reloads home, favourites and history: what the current-site subscription and the home

@@ -3,6 +3,7 @@
 #include "settings/AppearancesSettings.h"
 #include "shell/ImageNetworkFactory.h"
 #include "shell/MediaItem.h"
+#include "shell/PicturesAhead.h"
 #include "shell/TabViewModel.h"
 #include "shell/TabViewUIState.h"
 #include "support/EncodedImage.h"
@@ -436,4 +437,59 @@ Item {
         EXPECT_TRUE(load == QStringLiteral("backdrop %1 100x150").arg(smaller) ||
                     load == QStringLiteral("previous %1 200x300").arg(poster()))
             << load.toStdString();
+}
+
+// A picture asked for ahead of the card that shows it: a card made later for the same address
+// at the same size takes it from the picture cache at once, without a second request; at
+// another size it is another picture. Only remote addresses with a size are asked for.
+TEST_F(MediaCardTest, APictureAskedForAheadIsTakenAtOnceByItsCard)
+{
+    QuickStage stage(R"(
+Item {
+    id: root
+    width: 1920; height: 1080
+    property Component artwork: Component { ArtworkImage {} }
+    property Component card: Component { CardArtwork {} }
+    function make(kind, address, width, height) {
+        return root[kind].createObject(root, { source: address, width: width, height: height })
+    }
+}
+)",
+                     &network);
+    ASSERT_NE(stage.root(), nullptr);
+    PicturesAhead ahead(stage.engine(),
+                        {
+                            {poster(), QSize(384, 216)},
+                            {QStringLiteral("qrc:/qt/qml/Orvane/Components/missing.png"), QSize(384, 216)},
+                            {poster() + QStringLiteral("?unsized"), QSize()},
+                        });
+    ASSERT_EQ(ahead.count(), 1);
+    ASSERT_TRUE(waitUntil([&] { return ahead.arrived() == 1; }));
+    EXPECT_EQ(server.requestCount(), 1);
+
+    const struct
+    {
+        const char* kind;
+        QSize size;
+        bool atOnce;
+    } cases[] = {
+        {"artwork", {384, 216}, true},
+        {"card", {384, 216}, true},
+        {"artwork", {200, 300}, false},
+    };
+    QList<QQuickItem*> images;
+    for (const auto& c : cases) {
+        QVariant made;
+        QMetaObject::invokeMethod(stage.root(), "make", Q_RETURN_ARG(QVariant, made),
+                                  Q_ARG(QVariant, QString::fromLatin1(c.kind)), Q_ARG(QVariant, poster()),
+                                  Q_ARG(QVariant, c.size.width()), Q_ARG(QVariant, c.size.height()));
+        QQuickItem* image = find(made.value<QQuickItem*>(), "artworkImage");
+        ASSERT_NE(image, nullptr) << c.kind;
+        // Before any event runs: straight from the cache or not at all.
+        EXPECT_EQ(read(image, "status").toInt() == 1, c.atOnce) << c.kind << " " << c.size.width();
+        images.append(image);
+    }
+    for (QQuickItem* image : images)
+        ASSERT_TRUE(waitUntil([&] { return read(image, "status").toInt() == 1; }));
+    EXPECT_EQ(server.requestCount(), 2) << "only the picture at another size is asked for again";
 }

@@ -12,6 +12,9 @@
 #include "shell/HomePageData.h"
 #include "shell/HomeViewModel.h"
 #include "shell/MediaListModel.h"
+#include "shell/PicturesAhead.h"
+
+#include <QQmlEngine>
 
 #include <QSignalSpy>
 
@@ -169,6 +172,58 @@ TEST_F(StoreFixture, ActiveItemAndLoadedFlags)
     EXPECT_TRUE(signedIn.homePageData()->recommendationMedias().isEmpty());
     EXPECT_FALSE(signedIn.isPageDataLoaded(NavigationItem::home));
     EXPECT_EQ(idsOf(signedIn.homeViewModel()->carouseViewModel()->recommendationMedias()), QStringList{"c1"});
+}
+
+// The home page's first pictures, as its module names them, are asked for ahead from the rows
+// restored (read back from the cache, not yet shown) or the data the page holds: once, and held
+// until the page says its cards hold them.
+TEST_F(StoreFixture, HomePicturesAreAskedForAheadUntilReleased)
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    ViewStore* store = &makeStore();
+    store->askHomePicturesAhead(engine);
+    EXPECT_EQ(store->picturesAheadCount(), 0) << "nobody named them";
+
+    ViewStore::setHomePictures([](const QList<ORVXMediaModel>& resume) {
+        QList<AheadPicture> pictures;
+        for (const ORVXMediaModel& item : resume)
+            pictures.append(
+                {QStringLiteral("http://127.0.0.1:9/") + item.id.value_or(QString()), QSize(384, 216)});
+        return pictures;
+    });
+    store->askHomePicturesAhead(engine);
+    EXPECT_EQ(store->picturesAheadCount(), 0) << "nothing to resume";
+    store->homePageData()->setResumeMedias(medias({"r1", "r2"}));
+    store->askHomePicturesAhead(engine);
+    EXPECT_EQ(store->picturesAheadCount(), 2);
+    store->homePageData()->setResumeMedias(medias({"r1", "r2", "r3"}));
+    store->askHomePicturesAhead(engine);
+    EXPECT_EQ(store->picturesAheadCount(), 2) << "asked for once";
+    store->releasePicturesAhead();
+    EXPECT_EQ(store->picturesAheadCount(), 0);
+    store->askHomePicturesAhead(engine);
+    EXPECT_EQ(store->picturesAheadCount(), 0) << "the page holds its own now";
+
+    // At start the rows are still being decoded when the window asks: the pictures come from
+    // them as soon as they are, before the page shows the rows.
+    cache->setSync(homecache::resume, std::optional(medias({"r1", "r2", "r3"})));
+    store = &makeStore();
+    store->askHomePicturesAhead(engine);
+    EXPECT_TRUE(waitUntil([&] { return store->picturesAheadCount() == 3; }));
+    store->releasePicturesAhead();
+
+    // Held pictures are the engine's objects: they go with it, not after it.
+    store = &makeStore();
+    {
+        QQmlEngine shortLived;
+        shortLived.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        store->askHomePicturesAhead(shortLived);
+        EXPECT_TRUE(waitUntil([&] { return store->picturesAheadCount() == 3; }));
+    }
+    EXPECT_EQ(store->picturesAheadCount(), 0);
+    store->releasePicturesAhead();
+    ViewStore::setHomePictures(nullptr);
 }
 
 TEST(NavigationItem, RawValuesAndIcons)

@@ -3,6 +3,7 @@
 
 #include "HomeStage.h"
 
+#include "pages/ContinueWatchingCard.h"
 #include "settings/AppearancesSettings.h"
 #include "shell/AlbumPageArgs.h"
 #include "shell/MediaItem.h"
@@ -269,6 +270,43 @@ TEST(HomePageView, ContinueWatchingCards)
     EXPECT_TRUE(
         waitUntil([&] { return readProperty(findItem(cards[0], "artwork"), "status").toInt() == 1; }));
     stage.grab("continue-watching");
+}
+
+// The pictures asked for ahead of the page are those its continue-watching row shows on the
+// first screen, each at the size its card asks for it: the row's layout and the list agree.
+TEST(HomePageView, TheRowsFirstPicturesAreThoseAskedForAhead)
+{
+    HomeStage stage;
+    QList<ORVXMediaModel> items;
+    for (int i = 0; i < 8; ++i) {
+        // As a server gives them: within a box the cards' size fits.
+        items.append(homeItem(QString::number(i), i % 2 ? QStringLiteral("Episode") : QStringLiteral("Movie"),
+                              stage.posterUrl() + QStringLiteral("?n=%1&maxHeight=338&maxWidth=600").arg(i)));
+    }
+    stage.data.setResumeMedias(items);
+    ASSERT_TRUE(waitUntil([&] { return stage.items("continueWatchingCard").size() >= 5; }));
+    stage.settle();
+
+    QList<QQuickItem*> cards = stage.items("continueWatchingCard");
+    std::sort(cards.begin(), cards.end(),
+              [](QQuickItem* a, QQuickItem* b) { return a->mapToScene({}).x() < b->mapToScene({}).x(); });
+    QList<AheadPicture> shown;
+    for (QQuickItem* card : cards) {
+        if (card->mapToScene({}).x() >= stage.window.width())
+            continue;
+        QQuickItem* image = findItem(card, "artworkImage");
+        ASSERT_NE(image, nullptr);
+        shown.append({readProperty(image, "source").toString(), readProperty(image, "sourceSize").toSize()});
+    }
+    const QList<AheadPicture> ahead = ContinueWatchingCard::firstPictures(
+        items, stage.window.width(), stage.window.effectiveDevicePixelRatio());
+    ASSERT_EQ(ahead.size(), 5);
+    ASSERT_EQ(shown.size(), ahead.size());
+    for (qsizetype i = 0; i < ahead.size(); ++i) {
+        EXPECT_EQ(shown[i].address.toStdString(), ahead[i].address.toStdString()) << i;
+        EXPECT_EQ(shown[i].decodeSize, ahead[i].decodeSize) << i;
+    }
+    EXPECT_TRUE(ContinueWatchingCard::firstPictures({}, 1920, 1).isEmpty());
 }
 
 TEST(HomePageView, AnEmptyResumeListRemovesTheRow)
