@@ -230,6 +230,8 @@ TEST_F(CarouselViewTest, CardShowsTheItemsTexts)
 
     // Without a year or an overview the card shows the title and one TMDB badge. The pages
     // beside the one in view are made once the carousel has been drawn.
+    ticker->fire();
+    ASSERT_TRUE(settledOn(1));
     ASSERT_TRUE(waitUntil([&] { return card(*stage, 2) != nullptr; }));
     QQuickItem* third = read(card(*stage, 2), "body").value<QQuickItem*>();
     ASSERT_NE(third, nullptr);
@@ -262,6 +264,38 @@ TEST_F(CarouselViewTest, ItemsBeforeASizeMakeOnlyThePageInView)
     auto* highlight = read(pages, "highlightItem").value<QQuickItem*>();
     ASSERT_NE(highlight, nullptr);
     EXPECT_EQ(highlight->width(), 1280);
+}
+
+// Once drawn, the carousel keeps the page in view and one page on each side, each with its
+// logo and texts; a page further away is made when the turn toward it ends.
+TEST_F(CarouselViewTest, KeepsOnePageOnEachSide)
+{
+    auto stage = makeStage();
+    ASSERT_NE(stage->root(), nullptr);
+    QList<ORVXMediaModel> records;
+    for (int i = 0; i < 6; ++i)
+        records.append(carouselMedia(QStringLiteral("page%1").arg(i)));
+    stage->child("carousel")->setProperty("recommendationMedias", mediaList(records));
+    const auto made = [&] {
+        QList<int> pages;
+        for (int i = 0; i < 6; ++i)
+            if (card(*stage, i))
+                pages.append(i);
+        return pages;
+    };
+    const auto madeAre = [&](const QList<int>& pages) {
+        return waitUntil([&] { return made() == pages; });
+    };
+    ASSERT_TRUE(waitUntil([&] { return read(stage->child("carousel"), "drawn").toBool(); }));
+    EXPECT_TRUE(madeAre({0, 1})) << "made: " << testing::PrintToString(made());
+    for (int page : {1, 2}) {
+        ticker->fire();
+        ASSERT_TRUE(settledOn(page));
+        EXPECT_TRUE(madeAre({page - 1, page, page + 1})) << "made: " << testing::PrintToString(made());
+    }
+    QTest::keyClick(stage->window(), Qt::Key_Left);
+    ASSERT_TRUE(settledOn(1));
+    EXPECT_TRUE(madeAre({0, 1, 2})) << "made: " << testing::PrintToString(made());
 }
 
 TEST_F(CarouselViewTest, NoItemsShowOnlyTheBackground)

@@ -271,6 +271,29 @@ TEST(HomePageView, ContinueWatchingCards)
     stage.grab("continue-watching");
 }
 
+// The strip makes the cards on screen only (five at 1920 pixels, the fifth cut by the edge);
+// the next one is made as the remote brings it in, and a card scrolled off is let go.
+TEST(HomePageView, ContinueWatchingMakesOnlyTheCardsOnScreen)
+{
+    HomeStage stage;
+    stage.data.setResumeMedias(homeItems({"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8"}, stage.backdropUrl()));
+    ASSERT_TRUE(waitUntil([&] { return stage.items("continueWatchingCard").size() == 5; }));
+    EXPECT_FALSE(waitUntil([&] { return stage.items("continueWatchingCard").size() != 5; },
+                           std::chrono::milliseconds(300)));
+
+    stage.enterPage();
+    ASSERT_TRUE(stage.focusedIn("continueWatchingStrip"));
+    QQuickItem* strip = stage.item("continueWatchingStrip");
+    for (int i = 0; i < 7; ++i)
+        stage.key(Qt::Key_Right);
+    EXPECT_EQ(readProperty(strip, "currentIndex").toInt(), 7);
+    // Scrolled to the end: the first three are gone, the last five shown.
+    EXPECT_TRUE(waitUntil([&] {
+        const QList<QQuickItem*> cards = stage.items("continueWatchingCard");
+        return cards.size() == 5 && cards.contains(readProperty(strip, "currentItem").value<QQuickItem*>());
+    })) << stage.items("continueWatchingCard").size();
+}
+
 TEST(HomePageView, AnEmptyResumeListRemovesTheRow)
 {
     HomeStage stage;
