@@ -132,6 +132,10 @@ FocusScope {
                     width: Math.max(1, pages.width)
                     height: pages.height
                     opacity: 0.3 + 0.7 * inView
+                    // A page beside the one in view lies wholly outside the panel's clip: it is
+                    // left out of the frames (its texts' glyphs and its logo's texture made only
+                    // when a turn brings it in) until the scroll reaches it or it takes the remote.
+                    visible: inView > 0 || ListView.isCurrentItem
 
                     CarouselCardTemplateView {
                         objectName: "carouselCard"

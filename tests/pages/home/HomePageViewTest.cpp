@@ -395,7 +395,14 @@ TEST(HomePageView, OnlyTheRowsNearTheScreenAreDrawn)
     QObject* carousel = readProperty(stage.item("carousel"), "controller").value<QObject*>();
     ASSERT_TRUE(scroll && layout && carousel);
 
-    // Every row that reaches into the screen is drawn, and the page leaves out some row.
+    // Every row that reaches into the screen is drawn with its cards' titles, and the page
+    // leaves out some row.
+    const auto titles = [&](QQuickItem* row) {
+        QStringList found;
+        for (QQuickItem* card : findItems(row, "sectionCard"))
+            found.append(readProperty(findItem(card, "title"), "text").toString());
+        return found;
+    };
     const auto rows = [&] {
         QList<QQuickItem*> found{layout, stage.item("continueWatchingLoader")};
         found.append(stage.items("categorySection"));
@@ -405,7 +412,7 @@ TEST(HomePageView, OnlyTheRowsNearTheScreenAreDrawn)
         const QRectF screen(0, 0, scroll->width(), scroll->height());
         for (QQuickItem* row : rows()) {
             const QRectF place = row->mapRectToItem(scroll, row->boundingRect());
-            if (place.intersects(screen) && row->opacity() < 1)
+            if (place.intersects(screen) && (row->opacity() < 1 || titles(row).contains(QString())))
                 return false;
         }
         return true;
@@ -428,6 +435,13 @@ TEST(HomePageView, OnlyTheRowsNearTheScreenAreDrawn)
     ASSERT_TRUE(stage.focusedIn("carousel"));
     EXPECT_TRUE(readProperty(carousel, "ticking").toBool());
     EXPECT_LT(stage.items("categorySection").last()->opacity(), 1) << "the last row is far below the screen";
+    // A row made ahead below the screen has its cards, without their titles yet.
+    QQuickItem* ahead = nullptr;
+    for (QQuickItem* row : stage.items("categorySection"))
+        if (!ahead && row->opacity() == 0 && findItem(row, "sectionStrip"))
+            ahead = row;
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_EQ(titles(ahead), (QStringList{QString(), QString()}));
     for (int row = 0; row < 9; ++row)
         EXPECT_TRUE(press(Qt::Key_Down)) << "down to row " << row + 1;
     ASSERT_TRUE(stage.items("sectionStrip").last()->hasActiveFocus());
