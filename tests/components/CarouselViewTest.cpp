@@ -285,9 +285,7 @@ TEST_F(CarouselViewTest, KeepsOnePageOnEachSide)
                 pages.append(i);
         return pages;
     };
-    const auto madeAre = [&](const QList<int>& pages) {
-        return waitUntil([&] { return made() == pages; });
-    };
+    const auto madeAre = [&](const QList<int>& pages) { return waitUntil([&] { return made() == pages; }); };
     // Of those, the page in view alone is drawn until a turn brings another in.
     const auto shown = [&] {
         QList<int> pages;

@@ -276,7 +276,8 @@ TEST(HomePageView, ContinueWatchingCards)
 TEST(HomePageView, ContinueWatchingMakesOnlyTheCardsOnScreen)
 {
     HomeStage stage;
-    stage.data.setResumeMedias(homeItems({"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8"}, stage.backdropUrl()));
+    stage.data.setResumeMedias(
+        homeItems({"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8"}, stage.backdropUrl()));
     ASSERT_TRUE(waitUntil([&] { return stage.items("continueWatchingCard").size() == 5; }));
     EXPECT_FALSE(waitUntil([&] { return stage.items("continueWatchingCard").size() != 5; },
                            std::chrono::milliseconds(300)));
