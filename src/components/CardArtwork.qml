@@ -126,12 +126,15 @@ Item {
         }
     }
 
-    BusyIndicator {
-        objectName: "activity"
+    // Made only while a load runs: a card whose picture has come keeps no spinner.
+    Loader {
         anchors.centerIn: parent
-        width: Math.min(48, artwork.width, artwork.height)
-        height: width
-        running: artwork.showsActivity && image.status === Image.Loading
-        visible: running
+        active: artwork.showsActivity && image.status === Image.Loading
+        sourceComponent: BusyIndicator {
+            objectName: "activity"
+            width: Math.min(48, artwork.width, artwork.height)
+            height: width
+            running: true
+        }
     }
 }

@@ -98,8 +98,12 @@ FocusScope {
                 highlightResizeDuration: 0
                 boundsBehavior: Flickable.StopAtBounds
                 // One page built on each side of the one in view, once the carousel has been
-                // drawn: its first frame goes out with the page in view alone.
-                cacheBuffer: carousel.drawn ? Math.max(0, width) : 0
+                // drawn: its first frame goes out with the page in view alone. The list makes
+                // every page that touches its buffer, so a pixel of it takes in the pages whose
+                // edges meet the view's; a buffer of a page's width also took in the pages
+                // meeting those, two on each side, each with its logo and texts. A page further
+                // away is made as the turn toward it ends, as before.
+                cacheBuffer: carousel.drawn ? 1 : 0
                 model: controller.items
                 CarouselCardTemplate.style: CarouselCardStyle {}
 
@@ -128,6 +132,10 @@ FocusScope {
                     width: Math.max(1, pages.width)
                     height: pages.height
                     opacity: 0.3 + 0.7 * inView
+                    // A page beside the one in view lies wholly outside the panel's clip: it is
+                    // left out of the frames (its texts' glyphs and its logo's texture made only
+                    // when a turn brings it in) until the scroll reaches it or it takes the remote.
+                    visible: inView > 0 || ListView.isCurrentItem
 
                     CarouselCardTemplateView {
                         objectName: "carouselCard"

@@ -18,6 +18,9 @@ Column {
     property real badgeMinimumWidth: 24
     property real badgePadding: 20 / 3
     property real ribbonMinimumWidth: 50
+    // False while the card's host does not draw it: the title is laid out when it is drawn,
+    // so a card made ahead below the screen loads no fonts for a title no one sees yet.
+    property bool titled: true
 
     // Read at every evaluation, settings first: with a setting off the item is not read.
     readonly property var marks: item ? CardInfo.marks(item, CardInfo.showUnwatchCount, CardInfo.showMediaRating)
@@ -164,7 +167,7 @@ Column {
         x: mediaCard.size.width * 0.025
         width: mediaCard.size.width * 0.95
         topPadding: 4
-        text: mediaCard.item ? mediaCard.item.title : ""
+        text: mediaCard.item && mediaCard.titled ? mediaCard.item.title : ""
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         maximumLineCount: 1

@@ -10,6 +10,8 @@ TVFocusEffect {
 
     required property QtObject configuration
     property size size: Qt.size(658 / 3, 332)
+    // See MediaCardContent.titled.
+    property bool titled: true
 
     focus: true
     Accessible.role: Accessible.Button
@@ -21,5 +23,6 @@ TVFocusEffect {
         objectName: "cardContent"
         item: card.configuration.item
         size: card.size
+        titled: card.titled
     }
 }

@@ -25,6 +25,14 @@ FocusScope {
     // Whether the row is near enough to the screen to need its cards; set by the host once
     // it knows where the row is.
     property bool near: true
+    // Whether the host draws the row. The cards of a row made ahead, near the screen but not
+    // drawn, lay out their titles only once the row has been drawn: a title in a script of
+    // its own would otherwise load that script's fonts for a row no one has seen.
+    property bool drawn: true
+    // From the first time the row is drawn on, its cards show their titles.
+    property bool titled: false
+    onDrawnChanged: if (drawn) titled = true
+    Component.onCompleted: if (drawn) titled = true
     // The strip, or null while the row is far from the screen.
     readonly property Item strip: stripLoader.item
     readonly property alias headerButton: headerButton
@@ -139,7 +147,9 @@ FocusScope {
                 boundsBehavior: Flickable.StopAtBounds
                 cacheBuffer: 0
                 model: libraryRow.items
-                MediaItemTemplate.style: MediaItemCardStyle {}
+                MediaItemTemplate.style: MediaItemCardStyle {
+                    titled: libraryRow.titled
+                }
                 Keys.onUpPressed: event => {
                     headerButton.forceActiveFocus()
                 }

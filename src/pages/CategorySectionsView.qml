@@ -80,6 +80,10 @@ FocusScope {
             width: rows.width
             focus: ListView.isCurrentItem
             opacity: y + height > sections.drawnTop && y < sections.drawnBottom ? 1 : 0
+            // As `opacity`, from where the row's index puts it: a row just made is not yet
+            // where the list will place it.
+            drawn: sections.placed && complete && rowTop + height > sections.drawnTop
+                   && rowTop < sections.drawnBottom
             near: sections.placed && complete && rowTop + height + rowPitch > sections.drawnTop
                   && rowTop - rowPitch < sections.drawnBottom
             Component.onCompleted: complete = true

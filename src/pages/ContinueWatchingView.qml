@@ -60,6 +60,9 @@ FocusScope {
             preferredHighlightBegin: 72
             preferredHighlightEnd: width - 72
             boundsBehavior: Flickable.StopAtBounds
+            // Only the cards on screen: one made beyond the edge would hold its picture and
+            // texture for a card no one sees until the remote moves there.
+            cacheBuffer: 0
             model: row.resumeMedias
             ContinueWatchingTemplate.style: ContinueWatchingCardStyle {}
 

@@ -359,6 +359,39 @@ Item {
     }
 }
 
+// A card's spinner is made while its picture loads and goes with the load: a card whose
+// picture has come, or that shows no activity, keeps none.
+TEST_F(MediaCardTest, ACardsSpinnerExistsOnlyWhileItsPictureLoads)
+{
+    test::HttpResponse picture;
+    picture.headers = {{"Content-Type", "image/jpeg"}};
+    picture.body = test::encodedImage({600, 900}, QColor(0x2a, 0x6f, 0xdb), "JPEG");
+    test::HeldAnswer held(picture);
+    server.on("GET", "/held.jpg", held.handler());
+    QuickStage stage(R"(
+Item {
+    width: 1920; height: 1080
+    CardArtwork { objectName: "card"; width: 200; height: 300 }
+    CardArtwork { objectName: "quiet"; x: 300; width: 200; height: 300; showsActivity: false }
+}
+)",
+                     &network);
+    ASSERT_NE(stage.root(), nullptr);
+    for (const char* name : {"card", "quiet"})
+        stage.child(name)->setProperty("source", server.url("/held.jpg").toString());
+    QQuickItem* card = stage.child("card");
+    ASSERT_TRUE(waitUntil([&] { return read(find(card, "artworkImage"), "status").toInt() == 2; }));
+    QQuickItem* spinner = test::findItem(card, QStringLiteral("activity"));
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->isVisible());
+    EXPECT_EQ(spinner->width(), 48);
+    EXPECT_EQ(test::findItem(stage.child("quiet"), QStringLiteral("activity")), nullptr);
+
+    held.release();
+    ASSERT_TRUE(waitUntil([&] { return read(find(card, "artworkImage"), "status").toInt() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return test::findItem(card, QStringLiteral("activity")) == nullptr; }));
+}
+
 // A picture is asked for once, at the size it is shown: an item is given its width and its
 // height one after the other, and a picture changed for another takes its new size with it.
 // Every source and size an image holds at once is a load; a load at a passing size is a

@@ -228,11 +228,14 @@ TEST_F(CarouselViewTest, CardShowsTheItemsTexts)
     EXPECT_NEAR(content->y() + content->height(), 720 - 8 - 22, 0.5);
     stage->grab("carousel-card");
 
-    // Without a year or an overview the card shows the title and one TMDB badge. The pages
-    // beside the one in view are made once the carousel has been drawn.
-    ASSERT_TRUE(waitUntil([&] { return card(*stage, 2) != nullptr; }));
+    // Without a year or an overview the card shows the title and one TMDB badge.
+    for (int page : {1, 2}) {
+        ticker->fire();
+        ASSERT_TRUE(settledOn(page));
+    }
     QQuickItem* third = read(card(*stage, 2), "body").value<QQuickItem*>();
     ASSERT_NE(third, nullptr);
+    EXPECT_TRUE(read(find(third, "titleText"), "visible").toBool());
     EXPECT_FALSE(read(find(third, "metadataLine"), "visible").toBool());
     EXPECT_FALSE(read(find(third, "overview"), "visible").toBool());
 }
@@ -262,6 +265,49 @@ TEST_F(CarouselViewTest, ItemsBeforeASizeMakeOnlyThePageInView)
     auto* highlight = read(pages, "highlightItem").value<QQuickItem*>();
     ASSERT_NE(highlight, nullptr);
     EXPECT_EQ(highlight->width(), 1280);
+}
+
+// Once drawn, the carousel keeps the page in view and one page on each side, each with its
+// logo and texts, drawn only while a turn shows them; a page further away is made when the
+// turn toward it ends.
+TEST_F(CarouselViewTest, KeepsOnePageOnEachSide)
+{
+    auto stage = makeStage();
+    ASSERT_NE(stage->root(), nullptr);
+    QList<ORVXMediaModel> records;
+    for (int i = 0; i < 6; ++i)
+        records.append(carouselMedia(QStringLiteral("page%1").arg(i)));
+    stage->child("carousel")->setProperty("recommendationMedias", mediaList(records));
+    const auto made = [&] {
+        QList<int> pages;
+        for (int i = 0; i < 6; ++i)
+            if (card(*stage, i))
+                pages.append(i);
+        return pages;
+    };
+    const auto madeAre = [&](const QList<int>& pages) { return waitUntil([&] { return made() == pages; }); };
+    // Of those, the page in view alone is drawn until a turn brings another in.
+    const auto shown = [&] {
+        QList<int> pages;
+        for (int i = 0; i < 6; ++i)
+            if (card(*stage, i) && card(*stage, i)->isVisible())
+                pages.append(i);
+        return pages;
+    };
+    ASSERT_TRUE(waitUntil([&] { return read(stage->child("carousel"), "drawn").toBool(); }));
+    EXPECT_TRUE(madeAre({0, 1})) << "made: " << testing::PrintToString(made());
+    EXPECT_EQ(shown(), QList<int>{0});
+    for (int page : {1, 2}) {
+        ticker->fire();
+        EXPECT_EQ(shown(), (QList<int>{page - 1, page})) << "both drawn as the turn starts";
+        ASSERT_TRUE(settledOn(page));
+        EXPECT_TRUE(madeAre({page - 1, page, page + 1})) << "made: " << testing::PrintToString(made());
+        EXPECT_EQ(shown(), QList<int>{page});
+        EXPECT_TRUE(card(*stage, page)->hasActiveFocus());
+    }
+    QTest::keyClick(stage->window(), Qt::Key_Left);
+    ASSERT_TRUE(settledOn(1));
+    EXPECT_TRUE(madeAre({0, 1, 2})) << "made: " << testing::PrintToString(made());
 }
 
 TEST_F(CarouselViewTest, NoItemsShowOnlyTheBackground)

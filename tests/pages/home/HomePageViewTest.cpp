@@ -309,6 +309,30 @@ TEST(HomePageView, TheRowsFirstPicturesAreThoseAskedForAhead)
     EXPECT_TRUE(ContinueWatchingCard::firstPictures({}, 1920, 1).isEmpty());
 }
 
+// The strip makes the cards on screen only (five at 1920 pixels, the fifth cut by the edge);
+// the next one is made as the remote brings it in, and a card scrolled off is let go.
+TEST(HomePageView, ContinueWatchingMakesOnlyTheCardsOnScreen)
+{
+    HomeStage stage;
+    stage.data.setResumeMedias(
+        homeItems({"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8"}, stage.backdropUrl()));
+    ASSERT_TRUE(waitUntil([&] { return stage.items("continueWatchingCard").size() == 5; }));
+    EXPECT_FALSE(waitUntil([&] { return stage.items("continueWatchingCard").size() != 5; },
+                           std::chrono::milliseconds(300)));
+
+    stage.enterPage();
+    ASSERT_TRUE(stage.focusedIn("continueWatchingStrip"));
+    QQuickItem* strip = stage.item("continueWatchingStrip");
+    for (int i = 0; i < 7; ++i)
+        stage.key(Qt::Key_Right);
+    EXPECT_EQ(readProperty(strip, "currentIndex").toInt(), 7);
+    // Scrolled to the end: the first three are gone, the last five shown.
+    EXPECT_TRUE(waitUntil([&] {
+        const QList<QQuickItem*> cards = stage.items("continueWatchingCard");
+        return cards.size() == 5 && cards.contains(readProperty(strip, "currentItem").value<QQuickItem*>());
+    })) << stage.items("continueWatchingCard").size();
+}
+
 TEST(HomePageView, AnEmptyResumeListRemovesTheRow)
 {
     HomeStage stage;
@@ -410,7 +434,14 @@ TEST(HomePageView, OnlyTheRowsNearTheScreenAreDrawn)
     QObject* carousel = readProperty(stage.item("carousel"), "controller").value<QObject*>();
     ASSERT_TRUE(scroll && layout && carousel);
 
-    // Every row that reaches into the screen is drawn, and the page leaves out some row.
+    // Every row that reaches into the screen is drawn with its cards' titles, and the page
+    // leaves out some row.
+    const auto titles = [&](QQuickItem* row) {
+        QStringList found;
+        for (QQuickItem* card : findItems(row, "sectionCard"))
+            found.append(readProperty(findItem(card, "title"), "text").toString());
+        return found;
+    };
     const auto rows = [&] {
         QList<QQuickItem*> found{layout, stage.item("continueWatchingLoader")};
         found.append(stage.items("categorySection"));
@@ -420,7 +451,7 @@ TEST(HomePageView, OnlyTheRowsNearTheScreenAreDrawn)
         const QRectF screen(0, 0, scroll->width(), scroll->height());
         for (QQuickItem* row : rows()) {
             const QRectF place = row->mapRectToItem(scroll, row->boundingRect());
-            if (place.intersects(screen) && row->opacity() < 1)
+            if (place.intersects(screen) && (row->opacity() < 1 || titles(row).contains(QString())))
                 return false;
         }
         return true;
@@ -443,6 +474,13 @@ TEST(HomePageView, OnlyTheRowsNearTheScreenAreDrawn)
     ASSERT_TRUE(stage.focusedIn("carousel"));
     EXPECT_TRUE(readProperty(carousel, "ticking").toBool());
     EXPECT_LT(stage.items("categorySection").last()->opacity(), 1) << "the last row is far below the screen";
+    // A row made ahead below the screen has its cards, without their titles yet.
+    QQuickItem* ahead = nullptr;
+    for (QQuickItem* row : stage.items("categorySection"))
+        if (!ahead && row->opacity() == 0 && findItem(row, "sectionStrip"))
+            ahead = row;
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_EQ(titles(ahead), (QStringList{QString(), QString()}));
     for (int row = 0; row < 9; ++row)
         EXPECT_TRUE(press(Qt::Key_Down)) << "down to row " << row + 1;
     ASSERT_TRUE(stage.items("sectionStrip").last()->hasActiveFocus());
