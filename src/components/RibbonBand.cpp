@@ -32,6 +32,14 @@ QPolygonF cut(const QPolygonF& polygon, const std::function<qreal(QPointF)>& ins
     return kept;
 }
 
+// `band` turned by `angle` degrees clockwise about its centre, as an item's rotation turns it.
+QTransform turnAboutCentre(const QRectF& band, qreal angle)
+{
+    const QPointF centre = band.center();
+    return QTransform::fromTranslate(-centre.x(), -centre.y()) * QTransform().rotate(angle) *
+           QTransform::fromTranslate(centre.x(), centre.y());
+}
+
 } // namespace
 
 RibbonBand::RibbonBand(QQuickItem* parent)
@@ -78,10 +86,7 @@ QPolygonF RibbonBand::outline(const QRectF& band, qreal angle, QSizeF area)
 {
     if (band.isEmpty() || area.isEmpty())
         return {};
-    const QPointF centre = band.center();
-    const QTransform turn = QTransform::fromTranslate(-centre.x(), -centre.y()) * QTransform().rotate(angle) *
-                            QTransform::fromTranslate(centre.x(), centre.y());
-    QPolygonF polygon = turn.map(QPolygonF(band));
+    QPolygonF polygon = turnAboutCentre(band, angle).map(QPolygonF(band));
     polygon.removeLast(); // QPolygonF(QRectF) closes the outline with the first corner again
     polygon = cut(polygon, [](QPointF p) { return p.x(); });
     polygon = cut(polygon, [&](QPointF p) { return area.width() - p.x(); });
@@ -93,9 +98,7 @@ QPolygonF RibbonBand::outline(const QRectF& band, qreal angle, QSizeF area)
 qreal RibbonBand::labelShift(const QRectF& band, const QRectF& ink, qreal angle, QSizeF area)
 {
     constexpr qreal margin = 0.5;
-    const QPointF centre = band.center();
-    const QTransform turn = QTransform::fromTranslate(-centre.x(), -centre.y()) * QTransform().rotate(angle) *
-                            QTransform::fromTranslate(centre.x(), centre.y());
+    const QTransform turn = turnAboutCentre(band, angle);
     const qreal radians = qDegreesToRadians(angle);
     const QPointF along(std::cos(radians), std::sin(radians));
     // Each corner of the ink, moved by s along the band, stays inside on each side for s in

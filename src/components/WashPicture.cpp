@@ -4,30 +4,11 @@
 #include <QImageReader>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace orvane {
 
 namespace {
-
-using Channels = std::array<float, 4>; // premultiplied red, green, blue, alpha in 0..1
-
-Channels channels(QRgb pixel)
-{
-    return {qRed(pixel) / 255.f, qGreen(pixel) / 255.f, qBlue(pixel) / 255.f, qAlpha(pixel) / 255.f};
-}
-
-QRgb folded(const Channels& picture, qreal pictureOpacity, const QColor& material)
-{
-    const float alpha = float(material.alphaF());
-    const float under = float(pictureOpacity) * (1 - alpha);
-    const auto channel = [&](float materialChannel, float pictureChannel) {
-        return std::clamp(int(std::lround((materialChannel * alpha + pictureChannel * under) * 255)), 0, 255);
-    };
-    return qRgb(channel(float(material.redF()), picture[0]), channel(float(material.greenF()), picture[1]),
-                channel(float(material.blueF()), picture[2]));
-}
 
 // Every JPEG begins with a start-of-image marker followed by another marker.
 bool looksLikeJpeg(const QByteArray& encoded)
@@ -55,7 +36,16 @@ QImage decodeWashPicture(const QByteArray& encoded, QSize request)
 
 QRgb foldedWashColor(QRgb picture, qreal pictureOpacity, const QColor& material)
 {
-    return folded(channels(picture), pictureOpacity, material);
+    const float alpha = float(material.alphaF());
+    const float under = float(pictureOpacity) * (1 - alpha);
+    // Both premultiplied: the picture's channels already carry its own alpha.
+    const auto channel = [&](float materialChannel, int pictureChannel) {
+        return std::clamp(int(std::lround((materialChannel * alpha + pictureChannel / 255.f * under) * 255)),
+                          0, 255);
+    };
+    return qRgb(channel(float(material.redF()), qRed(picture)),
+                channel(float(material.greenF()), qGreen(picture)),
+                channel(float(material.blueF()), qBlue(picture)));
 }
 
 QImage foldedWashPicture(const QImage& picture, qreal pictureOpacity, const QColor& material)

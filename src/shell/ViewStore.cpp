@@ -161,12 +161,6 @@ HomeViewModel* ViewStore::homeViewModel()
     return homeViewModel_;
 }
 
-HomePageData* ViewStore::homeRows()
-{
-    showRestoredHome();
-    return homePageData_;
-}
-
 void ViewStore::restoreHomeCache()
 {
     // The store is made while the services start, well before the window's first frame, and
@@ -262,7 +256,7 @@ void ViewStore::saveHomeCache()
         return;
     // One snapshot of the four lists, written in one save: the other program never sees
     // rows from different loads.
-    HomePageData* home = homeRows();
+    HomePageData* home = homePageData();
     const QList<ORVXAlbumModel> albums = home->albums();
     const MediaList recommendation = home->recommendationMedias();
     const MediaList resume = home->resumeMedias();
@@ -362,7 +356,7 @@ QCoro::Task<> ViewStore::fetchHomePageData()
             if (album.type != QStringLiteral("music"))
                 albums->append(album);
         }
-        homeRows()->setAlbums(*albums);
+        homePageData()->setAlbums(*albums);
     }
     QList<MediaList> latest;
     if (albums)
@@ -373,19 +367,19 @@ QCoro::Task<> ViewStore::fetchHomePageData()
     if (!isCurrent(load))
         co_return;
     if (resume)
-        homeRows()->setResumeMedias(*resume);
+        homePageData()->setResumeMedias(*resume);
 
     const std::optional<MediaList> recommendations = co_await mediaAnswer(
         [&](IApiCompat::Completion<MediaList> done) { facade->recommendations(std::move(done)); });
     if (!isCurrent(load))
         co_return;
     if (recommendations) {
-        homeRows()->setRecommendationMedias(*recommendations);
+        homePageData()->setRecommendationMedias(*recommendations);
         homeViewModel_->carouseViewModel()->setRecommendationMedias(*recommendations);
         rateRecommendations(load);
     }
     if (albums)
-        homeRows()->setAlbumMedias(latest);
+        homePageData()->setAlbumMedias(latest);
     saveHomeCache();
 }
 
@@ -407,7 +401,7 @@ QCoro::Task<QList<QList<ORVXMediaModel>>> ViewStore::collectLatestMedias(std::sh
 
 QCoro::Task<> ViewStore::rateRecommendations(Ticket load)
 {
-    HomePageData* home = homeRows();
+    HomePageData* home = homePageData();
     CarouseViewModel* carousel = homeViewModel_->carouseViewModel();
     const quint64 homeList = home->recommendationGeneration();
     const quint64 carouselList = carousel->recommendationGeneration();

@@ -189,7 +189,6 @@ private:
     // nothing once done. Everything that reads or changes the home lists calls it first, so a
     // load's answer always lands over the restored rows, never under them.
     void showRestoredHome();
-    HomePageData* homeRows();
     QCoro::Task<> runPageDataLoads();
     QCoro::Task<QList<QList<ORVXMediaModel>>> collectLatestMedias(std::shared_ptr<IApiCompat> facade,
                                                                   QList<ORVXAlbumModel> albums);
