@@ -47,6 +47,7 @@ Column {
 
         // Its middle lies within the picture's rounded corners: the picture hides it.
         CardShadow {
+            objectName: "cardShadow"
             blur: 4
             verticalOffset: 2
             // The sheet's shadow carries the 0.2.
