@@ -43,10 +43,6 @@ NinePatchRim {
     z: -1
     // The corner and the blur around it stay at their drawn size; the straight edges stretch.
     border: reach + 13
-    // Without its middle the straight edges reach only as far in as the shadow shows past the
-    // card (its reach and its offset, and a pixel for the picture's edge): the rest lies under
-    // the picture too.
-    edge: reach + Math.abs(verticalOffset) + 1
     hollow: covered
     cover: coverPicture
     source: sheeted ? sheet : meshed ? texture : null
