@@ -11,6 +11,9 @@ import Orvane.Components
 // shown whole (`covered`): while it is, and its texture has no alpha channel, the middle is
 // left out, which the rasteriser would otherwise fill and test under the picture on every
 // frame. The software scene graph draws the whole nine-patch, as before.
+//
+// A media card draws it from its CardSheet (`sheet`, the 4-pixel shadow only): the sheet's
+// shadow carries the card's 0.2, so the card leaves `opacity` at 1 then.
 NinePatchRim {
     id: shadow
 
@@ -22,12 +25,15 @@ NinePatchRim {
     // (loaded, not fading).
     property Item coverPicture: null
     property bool covered: false
+    // A CardSheet to draw from in place of the picture, or null.
+    property Item sheet: null
     // The margin the pictures leave around their rounded square.
     readonly property int reach: (glow || blur > 6 ? 10 : 4) + 1
     readonly property url picture: glow ? "qrc:/shadows/glow-10.png"
                                         : blur > 6 ? "qrc:/shadows/shadow-10.png" : "qrc:/shadows/shadow-4.png"
     readonly property bool meshed: GraphicsInfo.api !== GraphicsInfo.Software
                                    && GraphicsInfo.api !== GraphicsInfo.Unknown
+    readonly property bool sheeted: meshed && sheet !== null
 
     anchors.fill: parent
     anchors.leftMargin: -reach
@@ -39,14 +45,15 @@ NinePatchRim {
     border: reach + 13
     hollow: covered
     cover: coverPicture
-    source: meshed ? texture : null
+    source: sheeted ? sheet : meshed ? texture : null
+    sourceRect: sheeted ? sheet.shadow : Qt.rect(0, 0, 0, 0)
 
     // The picture's texture, shared by every shadow of the window that shows the same picture.
     Image {
         id: texture
 
         visible: false
-        source: shadow.meshed ? shadow.picture : ""
+        source: shadow.meshed && !shadow.sheeted ? shadow.picture : ""
     }
 
     Loader {

@@ -39,11 +39,20 @@ Column {
         width: mediaCard.size.width
         height: mediaCard.size.height
 
+        // The shadow, the border ring and the ribbon's band, each at the opacity it is drawn
+        // at, in one picture: drawn from it, those of every card on screen merge into one draw.
+        CardSheet {
+            id: cardSheet
+        }
+
         // Its middle lies within the picture's rounded corners: the picture hides it.
         CardShadow {
+            objectName: "cardShadow"
             blur: 4
             verticalOffset: 2
-            opacity: 0.2
+            // The sheet's shadow carries the 0.2.
+            opacity: cardSheet.drawn ? 1 : 0.2
+            sheet: cardSheet.drawn ? cardSheet : null
             coverPicture: artwork.picture
             covered: artwork.shownWhole
         }
@@ -61,6 +70,7 @@ Column {
         CardStroke {
             objectName: "defaultStroke"
             visible: !CardInfo.reduceCardEffect
+            sheet: cardSheet.drawn ? cardSheet : null
         }
 
         Loader {
@@ -127,6 +137,9 @@ Column {
                     band: Qt.rect(label.x, label.y, label.width, label.height)
                     angle: label.rotation
                     color: ribbonArea.colour
+                    // The same colour, from the card's sheet.
+                    source: cardSheet.drawn ? cardSheet : null
+                    sourceRect: cardSheet.ribbon
                 }
 
                 // Drawn by the band on the hardware scene graphs: a clear rectangle draws nothing.

@@ -31,10 +31,11 @@ public:
         }
     }
 
-    void update(QSGTextureProvider* provider, QSizeF size, qreal border, qreal edge, bool hollow,
+    void update(QSGTextureProvider* provider, QRectF part, QSizeF size, qreal border, qreal edge, bool hollow,
                 bool coverNamed, QSGTextureProvider* cover)
     {
         provider_ = provider;
+        part_ = part;
         size_ = size;
         border_ = border;
         edge_ = edge;
@@ -69,13 +70,21 @@ private:
         material_.setTexture(texture);
         opaqueMaterial_.setTexture(texture);
         markDirty(DirtyMaterial);
+        const QSizeF picture = texture ? QSizeF(texture->textureSize()) : QSizeF();
+        const QRectF part = part_.isEmpty() ? QRectF(QPointF(), picture) : part_;
         const QList<NinePatchRim::Patch> patches =
-            texture ? NinePatchRim::patches(size_, texture->textureSize(), border_, centre_, edge_)
+            texture ? NinePatchRim::patches(size_, part.size(), border_, centre_, edge_)
                     : QList<NinePatchRim::Patch>();
         geometry_.allocate(int(patches.size()) * 4, int(patches.size()) * 6);
+        // The patches' fractions of the part, as fractions of the texture (itself maybe a part
+        // of the renderer's atlas).
         const QRectF atlas = texture ? texture->normalizedTextureSubRect() : QRectF();
-        const auto u = [&](qreal x) { return float(atlas.x() + x * atlas.width()); };
-        const auto v = [&](qreal y) { return float(atlas.y() + y * atlas.height()); };
+        const auto u = [&](qreal x) {
+            return float(atlas.x() + (part.x() + x * part.width()) / picture.width() * atlas.width());
+        };
+        const auto v = [&](qreal y) {
+            return float(atlas.y() + (part.y() + y * part.height()) / picture.height() * atlas.height());
+        };
         auto* points = geometry_.vertexDataAsTexturedPoint2D();
         quint16* indices = geometry_.indexDataAsUShort();
         quint16 first = 0;
@@ -101,6 +110,7 @@ private:
     // The picture over the middle, when one is named.
     bool coverNamed_ = false;
     QPointer<QSGTextureProvider> cover_;
+    QRectF part_;
     QSizeF size_;
     qreal border_ = 0;
     qreal edge_ = 0;
@@ -157,6 +167,15 @@ void NinePatchRim::setCover(QQuickItem* cover)
         return;
     cover_ = cover;
     Q_EMIT coverChanged();
+    update();
+}
+
+void NinePatchRim::setSourceRect(const QRectF& rect)
+{
+    if (sourceRect_ == rect)
+        return;
+    sourceRect_ = rect;
+    Q_EMIT sourceRectChanged();
     update();
 }
 
@@ -229,7 +248,7 @@ QSGNode* NinePatchRim::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     if (!node)
         node = new RimNode;
     QSGTextureProvider* cover = cover_ && cover_->isTextureProvider() ? cover_->textureProvider() : nullptr;
-    node->update(provider, size(), border_, edge_, hollow_, cover_ != nullptr, cover);
+    node->update(provider, sourceRect_, size(), border_, edge_, hollow_, cover_ != nullptr, cover);
     return node;
 }
 

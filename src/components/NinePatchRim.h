@@ -12,6 +12,8 @@ namespace orvane {
 // whose middle lies under a card's opaque picture, can leave the middle out (`hollow`, with
 // that picture as `cover`): the rasteriser would otherwise fill and test or blend the middle on
 // every frame for nothing. Rims that share a picture share its texture and batch together.
+// A rim can take its nine-patch from a part of a larger picture (`sourceRect`): pieces of a card
+// drawn from one picture share one texture and merge into one draw across cards.
 // Without a texture provider (the software scene graph) nothing is drawn, and the host draws a
 // BorderImage.
 class NinePatchRim : public QQuickItem
@@ -29,6 +31,10 @@ class NinePatchRim : public QQuickItem
     // no alpha channel (the host sets this only while the cover is shown whole over the middle).
     Q_PROPERTY(bool hollow READ hollow WRITE setHollow NOTIFY hollowChanged)
     Q_PROPERTY(QQuickItem* cover READ cover WRITE setCover NOTIFY coverChanged)
+    // The part of the source's picture drawn, in its pixels; empty for the whole picture. The
+    // picture must repeat the part's edge pixels around it, so that filtering at its edges does
+    // not reach its neighbours.
+    Q_PROPERTY(QRectF sourceRect READ sourceRect WRITE setSourceRect NOTIFY sourceRectChanged)
 
 public:
     explicit NinePatchRim(QQuickItem* parent = nullptr);
@@ -43,6 +49,8 @@ public:
     void setHollow(bool hollow);
     QQuickItem* cover() const { return cover_; }
     void setCover(QQuickItem* cover);
+    QRectF sourceRect() const { return sourceRect_; }
+    void setSourceRect(const QRectF& rect);
 
     // A patch: where it is drawn in an area and what part of the picture it shows, in
     // fractions of the picture's width and height.
@@ -63,6 +71,7 @@ Q_SIGNALS:
     void edgeChanged();
     void hollowChanged();
     void coverChanged();
+    void sourceRectChanged();
 
 protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
@@ -74,6 +83,7 @@ private:
     qreal edge_ = 0;
     bool hollow_ = false;
     QPointer<QQuickItem> cover_;
+    QRectF sourceRect_;
 };
 
 } // namespace orvane

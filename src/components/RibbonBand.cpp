@@ -2,6 +2,8 @@
 
 #include <QFontMetricsF>
 #include <QSGGeometryNode>
+#include <QSGTextureMaterial>
+#include <QSGTextureProvider>
 #include <QSGVertexColorMaterial>
 #include <QTransform>
 #include <QtMath>
@@ -40,6 +42,120 @@ QTransform turnAboutCentre(const QRectF& band, qreal angle)
            QTransform::fromTranslate(centre.x(), centre.y());
 }
 
+// A fan over the convex outline, as separate triangles so that it merges with its neighbours'
+// geometry.
+void fanIndices(QSGGeometry* geometry, int corners)
+{
+    quint16* indices = geometry->indexDataAsUShort();
+    for (int i = 1; i + 1 < corners; ++i) {
+        *indices++ = 0;
+        *indices++ = quint16(i);
+        *indices++ = quint16(i + 1);
+    }
+}
+
+// The band drawn with a picture's texture, every corner at the middle of the picture's patch of
+// the band's colour. Like the nine-patch rims, it reads the texture from the provider before
+// every frame: the provider's texture can change, and the old one go, in a frame in which the
+// item is not synchronised.
+class SampledBandNode : public QSGGeometryNode
+{
+public:
+    SampledBandNode()
+        : geometry_(QSGGeometry::defaultAttributes_TexturedPoint2D(), 0, 0, QSGGeometry::UnsignedShortType)
+    {
+        geometry_.setDrawingMode(QSGGeometry::DrawTriangles);
+        setGeometry(&geometry_);
+        setMaterial(&material_);
+        setOpaqueMaterial(&opaqueMaterial_);
+        setFlag(UsePreprocess);
+        // As the rims over the same picture, so that the materials compare equal.
+        for (QSGOpaqueTextureMaterial* material :
+             {static_cast<QSGOpaqueTextureMaterial*>(&material_), &opaqueMaterial_}) {
+            material->setFiltering(QSGTexture::Linear);
+            material->setMipmapFiltering(QSGTexture::None);
+        }
+    }
+
+    void update(QSGTextureProvider* provider, const QPolygonF& outline, QRectF patch)
+    {
+        provider_ = provider;
+        outline_ = outline;
+        patch_ = patch;
+        rebuild(provider ? provider->texture() : nullptr);
+    }
+
+    void preprocess() override
+    {
+        QSGTexture* texture = provider_ ? provider_->texture() : nullptr;
+        if (texture != material_.texture())
+            rebuild(texture);
+    }
+
+private:
+    void rebuild(QSGTexture* texture)
+    {
+        material_.setTexture(texture);
+        opaqueMaterial_.setTexture(texture);
+        markDirty(DirtyMaterial);
+        const QSize picture = texture ? texture->textureSize() : QSize();
+        const int corners = picture.isEmpty() ? 0 : int(outline_.size());
+        geometry_.allocate(corners, std::max(0, corners - 2) * 3);
+        if (corners > 0) {
+            const QRectF atlas = texture->normalizedTextureSubRect();
+            const QPointF middle = patch_.center();
+            const float u = float(atlas.x() + middle.x() / picture.width() * atlas.width());
+            const float v = float(atlas.y() + middle.y() / picture.height() * atlas.height());
+            auto* points = geometry_.vertexDataAsTexturedPoint2D();
+            for (const QPointF& p : outline_)
+                points++->set(float(p.x()), float(p.y()), u, v);
+            fanIndices(&geometry_, corners);
+        }
+        markDirty(DirtyGeometry);
+    }
+
+    QSGGeometry geometry_;
+    QSGTextureMaterial material_;
+    QSGOpaqueTextureMaterial opaqueMaterial_;
+    QPointer<QSGTextureProvider> provider_;
+    QPolygonF outline_;
+    QRectF patch_;
+};
+
+// The band in its own colour, from the vertices.
+class ColouredBandNode : public QSGGeometryNode
+{
+public:
+    ColouredBandNode()
+        : geometry_(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0, 0, QSGGeometry::UnsignedShortType)
+    {
+        geometry_.setDrawingMode(QSGGeometry::DrawTriangles);
+        setGeometry(&geometry_);
+        setMaterial(&material_);
+    }
+
+    void update(const QPolygonF& outline, const QColor& colour)
+    {
+        const int corners = int(outline.size());
+        geometry_.allocate(corners, (corners - 2) * 3);
+        const QColor c = colour.toRgb();
+        const auto premultiplied = [&](float channel) { return uchar(qRound(channel * c.alphaF() * 255)); };
+        const uchar r = premultiplied(c.redF());
+        const uchar g = premultiplied(c.greenF());
+        const uchar b = premultiplied(c.blueF());
+        const uchar a = uchar(qRound(c.alphaF() * 255));
+        auto* points = geometry_.vertexDataAsColoredPoint2D();
+        for (const QPointF& p : outline)
+            points++->set(float(p.x()), float(p.y()), r, g, b, a);
+        fanIndices(&geometry_, corners);
+        markDirty(DirtyGeometry);
+    }
+
+private:
+    QSGGeometry geometry_;
+    QSGVertexColorMaterial material_;
+};
+
 } // namespace
 
 RibbonBand::RibbonBand(QQuickItem* parent)
@@ -72,6 +188,24 @@ void RibbonBand::setColor(const QColor& color)
         return;
     color_ = color;
     Q_EMIT colorChanged();
+    update();
+}
+
+void RibbonBand::setSource(QQuickItem* source)
+{
+    if (source_ == source)
+        return;
+    source_ = source;
+    Q_EMIT sourceChanged();
+    update();
+}
+
+void RibbonBand::setSourceRect(const QRectF& rect)
+{
+    if (sourceRect_ == rect)
+        return;
+    sourceRect_ = rect;
+    Q_EMIT sourceRectChanged();
     update();
 }
 
@@ -135,42 +269,27 @@ qreal RibbonBand::labelShift(const QString& text, const QFont& font, QPointF ori
 QSGNode* RibbonBand::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
     const QPolygonF polygon = outline(band_, angle_, size());
-    if (polygon.isEmpty() || color_.alpha() == 0) {
+    QSGTextureProvider* provider =
+        source_ && source_->isTextureProvider() ? source_->textureProvider() : nullptr;
+    if (polygon.isEmpty() || (!provider && color_.alpha() == 0)) {
         delete old;
         return nullptr;
     }
-    auto* node = static_cast<QSGGeometryNode*>(old);
+    if (provider) {
+        auto* node = dynamic_cast<SampledBandNode*>(old);
+        if (!node) {
+            delete old;
+            node = new SampledBandNode;
+        }
+        node->update(provider, polygon, sourceRect_);
+        return node;
+    }
+    auto* node = dynamic_cast<ColouredBandNode*>(old);
     if (!node) {
-        node = new QSGGeometryNode;
-        auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0, 0,
-                                         QSGGeometry::UnsignedShortType);
-        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
-        node->setGeometry(geometry);
-        node->setFlag(QSGNode::OwnsGeometry);
-        node->setMaterial(new QSGVertexColorMaterial);
-        node->setFlag(QSGNode::OwnsMaterial);
+        delete old;
+        node = new ColouredBandNode;
     }
-    // A fan over the convex outline, as separate triangles so that it merges with its
-    // neighbours' geometry.
-    QSGGeometry* geometry = node->geometry();
-    const int corners = int(polygon.size());
-    geometry->allocate(corners, (corners - 2) * 3);
-    const QColor c = color_.toRgb();
-    const auto premultiplied = [&](float channel) { return uchar(qRound(channel * c.alphaF() * 255)); };
-    const uchar r = premultiplied(c.redF());
-    const uchar g = premultiplied(c.greenF());
-    const uchar b = premultiplied(c.blueF());
-    const uchar a = uchar(qRound(c.alphaF() * 255));
-    auto* points = geometry->vertexDataAsColoredPoint2D();
-    for (const QPointF& p : polygon)
-        points++->set(float(p.x()), float(p.y()), r, g, b, a);
-    quint16* indices = geometry->indexDataAsUShort();
-    for (int i = 1; i + 1 < corners; ++i) {
-        *indices++ = 0;
-        *indices++ = quint16(i);
-        *indices++ = quint16(i + 1);
-    }
-    node->markDirty(QSGNode::DirtyGeometry);
+    node->update(polygon, color_);
     return node;
 }
 

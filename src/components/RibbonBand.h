@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPointer>
 #include <QPolygonF>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
@@ -13,6 +14,10 @@ namespace orvane {
 // each card's ribbon a batch root of its own, which splits the shadows, borders and titles of
 // a row into a draw per card; the cut polygon needs no clip and batches with the rest. The
 // software scene graph does not draw it (the host clips a rectangle there).
+//
+// With a `source` (an Image) the colour is that picture's within `sourceRect`, a patch of one
+// colour, and the band is drawn with the picture's texture: a card whose other pieces are drawn
+// from the same picture then merges its band into their draw.
 class RibbonBand : public QQuickItem
 {
     Q_OBJECT
@@ -22,6 +27,10 @@ class RibbonBand : public QQuickItem
     // Degrees clockwise about the band's centre, as an item's rotation.
     Q_PROPERTY(qreal angle READ angle WRITE setAngle NOTIFY angleChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    // The picture that gives the colour in place of `color`, and its patch of that colour, in
+    // its pixels.
+    Q_PROPERTY(QQuickItem* source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(QRectF sourceRect READ sourceRect WRITE setSourceRect NOTIFY sourceRectChanged)
 
 public:
     explicit RibbonBand(QQuickItem* parent = nullptr);
@@ -32,6 +41,10 @@ public:
     void setAngle(qreal angle);
     QColor color() const { return color_; }
     void setColor(const QColor& color);
+    QQuickItem* source() const { return source_; }
+    void setSource(QQuickItem* source);
+    QRectF sourceRect() const { return sourceRect_; }
+    void setSourceRect(const QRectF& rect);
 
     // The part of `band`, turned by `angle`, that lies within (0, 0, area): a convex polygon,
     // empty when nothing of the band is inside.
@@ -49,6 +62,8 @@ Q_SIGNALS:
     void bandChanged();
     void angleChanged();
     void colorChanged();
+    void sourceChanged();
+    void sourceRectChanged();
 
 protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
@@ -58,6 +73,8 @@ private:
     QRectF band_;
     qreal angle_ = 0;
     QColor color_ = Qt::white;
+    QPointer<QQuickItem> source_;
+    QRectF sourceRect_;
 };
 
 } // namespace orvane

@@ -241,7 +241,15 @@ Item {
     QQuickItem* edgeStroke = find(body, "defaultStroke");
     ASSERT_NE(edgeStroke, nullptr) << "the white border";
     EXPECT_TRUE(edgeStroke->isVisible());
-    EXPECT_NEAR(edgeStroke->opacity(), 0.45, 0.01) << "white at 0.45";
+    // White at 0.45, the shadow at 0.2: on the hardware scene graphs the card's sheet carries
+    // them, and the pieces are drawn from it at full opacity.
+    EXPECT_NEAR(edgeStroke->opacity(), hardware ? 1 : 0.45, 0.01);
+    EXPECT_EQ(read(edgeStroke, "sheeted").toBool(), hardware);
+    QQuickItem* shadow = find(body, "cardShadow");
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_NEAR(shadow->opacity(), hardware ? 1 : 0.2, 0.01);
+    EXPECT_EQ(read(shadow, "sheeted").toBool(), hardware);
+    EXPECT_EQ(read(find(body, "ribbonBand"), "source").value<QQuickItem*>() != nullptr, hardware);
     AppearancesSettings::shared().setReduceCardEffect(true);
     EXPECT_FALSE(edgeStroke->isVisible()) << "rounded corners only";
     AppearancesSettings::shared().setReduceCardEffect(false);
