@@ -23,7 +23,6 @@ public:
     SharedLibrary& operator=(const SharedLibrary&) = delete;
 
     bool isLoaded() const { return handle_ != nullptr; }
-    const char* fileName() const { return fileName_; }
     // Why the library could not be opened (also logged); empty when it was.
     const QString& errorString() const { return error_; }
 
