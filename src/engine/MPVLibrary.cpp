@@ -14,17 +14,13 @@
 
 #include "engine/MPVLibrary.h"
 
-#include "core/platform/Log.h"
+#include "core/platform/SharedLibrary.h"
 
 #include <mpv/client.h>
 #include <mpv/render.h>
 
 #include <QThreadPool>
 
-#include <dlfcn.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <mutex>
 
 // The file name carries the client API's major version, the one the headers describe.
@@ -32,47 +28,20 @@ static_assert(MPV_CLIENT_API_VERSION >> 16 == 2, "update the libmpv file name be
 
 namespace {
 
-constexpr const char* kLibmpvFile = "libmpv.so.2";
+using orvane::SharedLibrary;
 
-void* libmpvHandle()
+const SharedLibrary& libmpv()
 {
-    static void* const handle = [] {
-        // RTLD_LOCAL keeps libmpv's symbols out of the global scope, where they would compete
-        // with the definitions below.
-        void* opened = dlopen(kLibmpvFile, RTLD_NOW | RTLD_LOCAL);
-        if (!opened)
-            ORVX_LOG(QStringLiteral("libmpv"),
-                     QStringLiteral("cannot open %1: %2")
-                         .arg(QLatin1String(kLibmpvFile), QString::fromLocal8Bit(dlerror())));
-        return opened;
-    }();
-    return handle;
-}
-
-template <typename Function>
-Function lookUp(const char* name)
-{
-    void* handle = libmpvHandle();
-    return handle ? reinterpret_cast<Function>(dlsym(handle, name)) : nullptr;
-}
-
-template <typename Function>
-Function lookUpRequired(const char* name)
-{
-    const auto function = lookUp<Function>(name);
-    if (!function) {
-        std::fprintf(stderr, "%s has no %s\n", kLibmpvFile, name);
-        std::abort();
-    }
-    return function;
+    static const SharedLibrary library("libmpv.so.2");
+    return library;
 }
 
 // The real counterpart of one of the definitions below, looked up on its first call and kept in
 // a static of its own: thread-safe, and afterwards a call costs one guard check.
 template <auto Definition>
-auto realFunction(const char* name)
+auto libmpvFunction(const char* name)
 {
-    static const auto function = lookUpRequired<decltype(Definition)>(name);
+    static const auto function = libmpv().requiredFunction<decltype(Definition)>(name);
     return function;
 }
 
@@ -82,147 +51,147 @@ void orvane::preloadLibmpv()
 {
     // Asked for each time a play may be near: one task on the pool is enough.
     static std::once_flag started;
-    std::call_once(started, [] { QThreadPool::globalInstance()->start([] { libmpvHandle(); }); });
+    std::call_once(started, [] { QThreadPool::globalInstance()->start([] { libmpv(); }); });
 }
 
 extern "C" {
 
 mpv_handle* mpv_create(void)
 {
-    static const auto real = lookUp<decltype(&mpv_create)>("mpv_create");
+    static const auto real = libmpv().function<decltype(&mpv_create)>("mpv_create");
     return real ? real() : nullptr;
 }
 
 int mpv_initialize(mpv_handle* ctx)
 {
-    return realFunction<&mpv_initialize>("mpv_initialize")(ctx);
+    return libmpvFunction<&mpv_initialize>("mpv_initialize")(ctx);
 }
 
 void mpv_terminate_destroy(mpv_handle* ctx)
 {
-    realFunction<&mpv_terminate_destroy>("mpv_terminate_destroy")(ctx);
+    libmpvFunction<&mpv_terminate_destroy>("mpv_terminate_destroy")(ctx);
 }
 
 const char* mpv_error_string(int error)
 {
-    return realFunction<&mpv_error_string>("mpv_error_string")(error);
+    return libmpvFunction<&mpv_error_string>("mpv_error_string")(error);
 }
 
 void mpv_free(void* data)
 {
-    realFunction<&mpv_free>("mpv_free")(data);
+    libmpvFunction<&mpv_free>("mpv_free")(data);
 }
 
 void mpv_free_node_contents(mpv_node* node)
 {
-    realFunction<&mpv_free_node_contents>("mpv_free_node_contents")(node);
+    libmpvFunction<&mpv_free_node_contents>("mpv_free_node_contents")(node);
 }
 
 int mpv_command(mpv_handle* ctx, const char** args)
 {
-    return realFunction<&mpv_command>("mpv_command")(ctx, args);
+    return libmpvFunction<&mpv_command>("mpv_command")(ctx, args);
 }
 
 int mpv_command_node(mpv_handle* ctx, mpv_node* args, mpv_node* result)
 {
-    return realFunction<&mpv_command_node>("mpv_command_node")(ctx, args, result);
+    return libmpvFunction<&mpv_command_node>("mpv_command_node")(ctx, args, result);
 }
 
 int mpv_set_option(mpv_handle* ctx, const char* name, mpv_format format, void* data)
 {
-    return realFunction<&mpv_set_option>("mpv_set_option")(ctx, name, format, data);
+    return libmpvFunction<&mpv_set_option>("mpv_set_option")(ctx, name, format, data);
 }
 
 int mpv_set_option_string(mpv_handle* ctx, const char* name, const char* data)
 {
-    return realFunction<&mpv_set_option_string>("mpv_set_option_string")(ctx, name, data);
+    return libmpvFunction<&mpv_set_option_string>("mpv_set_option_string")(ctx, name, data);
 }
 
 int mpv_get_property(mpv_handle* ctx, const char* name, mpv_format format, void* data)
 {
-    return realFunction<&mpv_get_property>("mpv_get_property")(ctx, name, format, data);
+    return libmpvFunction<&mpv_get_property>("mpv_get_property")(ctx, name, format, data);
 }
 
 char* mpv_get_property_string(mpv_handle* ctx, const char* name)
 {
-    return realFunction<&mpv_get_property_string>("mpv_get_property_string")(ctx, name);
+    return libmpvFunction<&mpv_get_property_string>("mpv_get_property_string")(ctx, name);
 }
 
 int mpv_set_property(mpv_handle* ctx, const char* name, mpv_format format, void* data)
 {
-    return realFunction<&mpv_set_property>("mpv_set_property")(ctx, name, format, data);
+    return libmpvFunction<&mpv_set_property>("mpv_set_property")(ctx, name, format, data);
 }
 
 int mpv_set_property_string(mpv_handle* ctx, const char* name, const char* data)
 {
-    return realFunction<&mpv_set_property_string>("mpv_set_property_string")(ctx, name, data);
+    return libmpvFunction<&mpv_set_property_string>("mpv_set_property_string")(ctx, name, data);
 }
 
 int mpv_observe_property(mpv_handle* mpv, uint64_t reply_userdata, const char* name, mpv_format format)
 {
-    return realFunction<&mpv_observe_property>("mpv_observe_property")(mpv, reply_userdata, name, format);
+    return libmpvFunction<&mpv_observe_property>("mpv_observe_property")(mpv, reply_userdata, name, format);
 }
 
 int mpv_unobserve_property(mpv_handle* mpv, uint64_t registered_reply_userdata)
 {
-    return realFunction<&mpv_unobserve_property>("mpv_unobserve_property")(mpv, registered_reply_userdata);
+    return libmpvFunction<&mpv_unobserve_property>("mpv_unobserve_property")(mpv, registered_reply_userdata);
 }
 
 int mpv_request_log_messages(mpv_handle* ctx, const char* min_level)
 {
-    return realFunction<&mpv_request_log_messages>("mpv_request_log_messages")(ctx, min_level);
+    return libmpvFunction<&mpv_request_log_messages>("mpv_request_log_messages")(ctx, min_level);
 }
 
 mpv_event* mpv_wait_event(mpv_handle* ctx, double timeout)
 {
-    return realFunction<&mpv_wait_event>("mpv_wait_event")(ctx, timeout);
+    return libmpvFunction<&mpv_wait_event>("mpv_wait_event")(ctx, timeout);
 }
 
 void mpv_wakeup(mpv_handle* ctx)
 {
-    realFunction<&mpv_wakeup>("mpv_wakeup")(ctx);
+    libmpvFunction<&mpv_wakeup>("mpv_wakeup")(ctx);
 }
 
 void mpv_set_wakeup_callback(mpv_handle* ctx, void (*cb)(void* d), void* d)
 {
-    realFunction<&mpv_set_wakeup_callback>("mpv_set_wakeup_callback")(ctx, cb, d);
+    libmpvFunction<&mpv_set_wakeup_callback>("mpv_set_wakeup_callback")(ctx, cb, d);
 }
 
 int mpv_render_context_create(mpv_render_context** res, mpv_handle* mpv, mpv_render_param* params)
 {
-    return realFunction<&mpv_render_context_create>("mpv_render_context_create")(res, mpv, params);
+    return libmpvFunction<&mpv_render_context_create>("mpv_render_context_create")(res, mpv, params);
 }
 
 void mpv_render_context_free(mpv_render_context* ctx)
 {
-    realFunction<&mpv_render_context_free>("mpv_render_context_free")(ctx);
+    libmpvFunction<&mpv_render_context_free>("mpv_render_context_free")(ctx);
 }
 
 int mpv_render_context_render(mpv_render_context* ctx, mpv_render_param* params)
 {
-    return realFunction<&mpv_render_context_render>("mpv_render_context_render")(ctx, params);
+    return libmpvFunction<&mpv_render_context_render>("mpv_render_context_render")(ctx, params);
 }
 
 int mpv_render_context_get_info(mpv_render_context* ctx, mpv_render_param param)
 {
-    return realFunction<&mpv_render_context_get_info>("mpv_render_context_get_info")(ctx, param);
+    return libmpvFunction<&mpv_render_context_get_info>("mpv_render_context_get_info")(ctx, param);
 }
 
 void mpv_render_context_report_swap(mpv_render_context* ctx)
 {
-    realFunction<&mpv_render_context_report_swap>("mpv_render_context_report_swap")(ctx);
+    libmpvFunction<&mpv_render_context_report_swap>("mpv_render_context_report_swap")(ctx);
 }
 
 void mpv_render_context_set_update_callback(mpv_render_context* ctx, mpv_render_update_fn callback,
                                             void* callback_ctx)
 {
-    realFunction<&mpv_render_context_set_update_callback>("mpv_render_context_set_update_callback")(
+    libmpvFunction<&mpv_render_context_set_update_callback>("mpv_render_context_set_update_callback")(
         ctx, callback, callback_ctx);
 }
 
 uint64_t mpv_render_context_update(mpv_render_context* ctx)
 {
-    return realFunction<&mpv_render_context_update>("mpv_render_context_update")(ctx);
+    return libmpvFunction<&mpv_render_context_update>("mpv_render_context_update")(ctx);
 }
 
 } // extern "C"

@@ -7,8 +7,11 @@
 #include "drives/ORVX189DriveApi.h"
 #include "support/ClosedPort.h"
 #include "support/FixtureHttpServer.h"
+#include "support/ThreadsafeDeathTests.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
@@ -335,6 +338,61 @@ TEST_F(Cloud189Client, KeysAreTakenInEitherLayoutAndStrictly)
     log.clear();
     EXPECT_FALSE(api->rsaEncrypt(QByteArray(300, 'x'), keys().spki));
     EXPECT_TRUE(log.contains("Failed to encrypt data: "));
+}
+
+bool keyLibraryIsMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libcrypto.so");
+}
+
+// A fixed 1024-bit public key: the runs below may have no openssl command to make one.
+const QString fixedPublicKey = QStringLiteral("MIGfMA0GCSqGSIb3DQEBAQUAA4GNADCBiQKBgQCk6EANTQrr+9CyyCVAY/"
+                                              "9tHBAluyrG5Ykmsdq048FkhW9v3GEygY4KMuSrGtxb34OMnhCyh"
+                                              "VI12tzLSftXnfNyXZeC52GchSwwfaqXfCqmndHzrWd2ichGDCR7844ATJSKMfP"
+                                              "hkdN93XG27eXhhD3lckGePL96khObIxwv5LZuuQIDAQAB");
+
+// The key library is opened by the first key read, not when the program starts. A process
+// cannot take the library out again, so the checks run where nothing has opened it yet.
+TEST_F(Cloud189Client, TheKeyLibraryOpensWithTheFirstKey)
+{
+    inANewRun([this] {
+        ASSERT_FALSE(keyLibraryIsMapped());
+        EXPECT_EQ(client()->encrypt(QStringLiteral("x"), fixedPublicKey).size(), 256);
+        EXPECT_TRUE(keyLibraryIsMapped());
+    });
+}
+
+// A key library that cannot be opened reads no key, as a key it cannot read: the sign-in's
+// usual failure, never a crash.
+TEST_F(Cloud189Client, AKeyLibraryThatCannotBeOpenedReadsNoKey)
+{
+    // The dynamic loader looks in LD_LIBRARY_PATH before the system's folders, and a file there
+    // that is no library ends the search: the run below cannot open libcrypto.
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile notALibrary(folder.filePath(QStringLiteral("libcrypto.so.3")));
+    ASSERT_TRUE(notALibrary.open(QIODevice::WriteOnly));
+    notALibrary.write("not a library\n");
+    notALibrary.close();
+    const QByteArray savedPath = qgetenv("LD_LIBRARY_PATH");
+    const auto restorePath = qScopeGuard([&] {
+        if (savedPath.isEmpty())
+            qunsetenv("LD_LIBRARY_PATH");
+        else
+            qputenv("LD_LIBRARY_PATH", savedPath);
+    });
+    qputenv("LD_LIBRARY_PATH", QFile::encodeName(folder.path()));
+
+    inANewRun([this] {
+        const auto api = client();
+        EXPECT_FALSE(api->publicKey(fixedPublicKey));
+        EXPECT_EQ(api->encrypt(QStringLiteral("x"), fixedPublicKey), QString());
+        EXPECT_TRUE(log.contains("Error creating public key: unknown error"))
+            << log.entries().join('\n').toStdString();
+        EXPECT_TRUE(log.contains("Failed to add public key"));
+        EXPECT_FALSE(keyLibraryIsMapped());
+    });
 }
 
 TEST_F(Cloud189Client, ListingsAndAddressesUseTheSessionsCookies)
