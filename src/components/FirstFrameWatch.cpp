@@ -12,7 +12,7 @@ FirstFrameWatch::FirstFrameWatch(QQuickItem* parent)
 
 FirstFrameWatch::~FirstFrameWatch()
 {
-    QObject::disconnect(synchronised_);
+    stopWatching();
 }
 
 void FirstFrameWatch::setArmed(bool armed)
@@ -36,8 +36,7 @@ void FirstFrameWatch::rewatch()
     QQuickWindow* const shown = armed_ && !drawn_ ? window() : nullptr;
     if (shown && synchronised_)
         return;
-    QObject::disconnect(synchronised_);
-    synchronised_ = {};
+    stopWatching();
     if (!shown)
         return;
     // Called where the window synchronises (the render thread, or the GUI thread without
@@ -45,8 +44,33 @@ void FirstFrameWatch::rewatch()
     // here on. What the watch starts runs on the GUI thread, after the frame is handed over.
     synchronised_ = connect(
         shown, &QQuickWindow::afterSynchronizing, this,
-        [this] { QMetaObject::invokeMethod(this, &FirstFrameWatch::markDrawn, Qt::QueuedConnection); },
+        [this] {
+            reported_ = true;
+            QMetaObject::invokeMethod(this, &FirstFrameWatch::markDrawn, Qt::QueuedConnection);
+        },
         Qt::DirectConnection);
+    watched_ = shown;
+    shown->installEventFilter(this);
+}
+
+void FirstFrameWatch::stopWatching()
+{
+    QObject::disconnect(synchronised_);
+    synchronised_ = {};
+    if (watched_)
+        watched_->removeEventFilter(this);
+    watched_ = nullptr;
+    reported_ = false;
+}
+
+bool FirstFrameWatch::eventFilter(QObject* watched, QEvent* event)
+{
+    // A frame reported and not yet taken: what it starts goes before the next frame, which
+    // then holds it, instead of after a frame that brings nothing new.
+    if (watched == watched_ && reported_ &&
+        (event->type() == QEvent::Expose || event->type() == QEvent::UpdateRequest))
+        markDrawn();
+    return QQuickItem::eventFilter(watched, event);
 }
 
 void FirstFrameWatch::markDrawn()

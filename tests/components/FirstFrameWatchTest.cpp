@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QExposeEvent>
 #include <QQuickWindow>
 #include <QSignalSpy>
 
@@ -65,4 +66,37 @@ TEST_F(FirstFrameWatchTest, DisarmedBeforeTheReportArrivesStaysUndrawn)
     watch.setArmed(false);
     settle();
     EXPECT_FALSE(watch.drawn());
+}
+
+// The window's first exposures come in pairs: the second one's frame must already hold what
+// the first one's report starts, so the report is taken before the window's next frame.
+TEST_F(FirstFrameWatchTest, AReportNotYetTakenIsTakenBeforeTheWindowsNextFrame)
+{
+    for (const QEvent::Type next : {QEvent::UpdateRequest, QEvent::Expose}) {
+        SCOPED_TRACE(int(next));
+        QQuickWindow window;
+        FirstFrameWatch watch;
+        watch.setParentItem(window.contentItem());
+        QSignalSpy drawn(&watch, &FirstFrameWatch::drawnChanged);
+        const auto askForAFrame = [&] {
+            if (next == QEvent::Expose) {
+                QExposeEvent expose(QRegion(0, 0, 10, 10));
+                QCoreApplication::sendEvent(&window, &expose);
+            } else {
+                QEvent update(next);
+                QCoreApplication::sendEvent(&window, &update);
+            }
+        };
+
+        // Nothing reported yet: a frame asked for does not mark it.
+        askForAFrame();
+        EXPECT_FALSE(watch.drawn());
+
+        std::thread renderer([&] { Q_EMIT window.afterSynchronizing(); });
+        renderer.join();
+        askForAFrame();
+        EXPECT_TRUE(watch.drawn()) << "taken before the next frame, not after it";
+        settle();
+        EXPECT_EQ(drawn.count(), 1) << "the queued report finds it drawn already";
+    }
 }
