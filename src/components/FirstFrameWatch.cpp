@@ -1,5 +1,6 @@
 #include "components/FirstFrameWatch.h"
 
+#include <QCoreApplication>
 #include <QQuickWindow>
 
 namespace orvane {
@@ -65,11 +66,16 @@ void FirstFrameWatch::stopWatching()
 
 bool FirstFrameWatch::eventFilter(QObject* watched, QEvent* event)
 {
-    // A frame reported and not yet taken: what it starts goes before the next frame, which
-    // then holds it, instead of after a frame that brings nothing new.
+    // The window asked for a frame while a frame's report waits to be taken (the first
+    // exposures come in pairs): what waits on the GUI thread goes first, the report and the
+    // pictures decoded meanwhile among it, as it would after a frame that only repeats the
+    // last one; the frame asked for then holds what they made instead.
     if (watched == watched_ && reported_ &&
-        (event->type() == QEvent::Expose || event->type() == QEvent::UpdateRequest))
-        markDrawn();
+        (event->type() == QEvent::Expose || event->type() == QEvent::UpdateRequest)) {
+        QCoreApplication::sendPostedEvents();
+        if (reported_)
+            markDrawn();
+    }
     return QQuickItem::eventFilter(watched, event);
 }
 
