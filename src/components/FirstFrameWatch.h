@@ -19,8 +19,9 @@ namespace orvane {
 // first frame after all.
 //
 // The report is taken at the latest when the window's next frame is asked for (an exposure or
-// an update request): the window's first exposures come in pairs, and the second one's frame
-// would otherwise be drawn, with nothing new in it, before the work started by the first.
+// an update request), after what was queued on the GUI thread before it: the window's first
+// exposures come in pairs, and the second one's frame would otherwise be drawn, with nothing
+// new in it, before the work started by the first.
 class FirstFrameWatch : public QQuickItem
 {
     Q_OBJECT
