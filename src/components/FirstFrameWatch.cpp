@@ -1,5 +1,6 @@
 #include "components/FirstFrameWatch.h"
 
+#include <QCoreApplication>
 #include <QQuickWindow>
 
 namespace orvane {
@@ -12,7 +13,7 @@ FirstFrameWatch::FirstFrameWatch(QQuickItem* parent)
 
 FirstFrameWatch::~FirstFrameWatch()
 {
-    QObject::disconnect(synchronised_);
+    stopWatching();
 }
 
 void FirstFrameWatch::setArmed(bool armed)
@@ -36,8 +37,7 @@ void FirstFrameWatch::rewatch()
     QQuickWindow* const shown = armed_ && !drawn_ ? window() : nullptr;
     if (shown && synchronised_)
         return;
-    QObject::disconnect(synchronised_);
-    synchronised_ = {};
+    stopWatching();
     if (!shown)
         return;
     // Called where the window synchronises (the render thread, or the GUI thread without
@@ -45,8 +45,38 @@ void FirstFrameWatch::rewatch()
     // here on. What the watch starts runs on the GUI thread, after the frame is handed over.
     synchronised_ = connect(
         shown, &QQuickWindow::afterSynchronizing, this,
-        [this] { QMetaObject::invokeMethod(this, &FirstFrameWatch::markDrawn, Qt::QueuedConnection); },
+        [this] {
+            reported_ = true;
+            QMetaObject::invokeMethod(this, &FirstFrameWatch::markDrawn, Qt::QueuedConnection);
+        },
         Qt::DirectConnection);
+    watched_ = shown;
+    shown->installEventFilter(this);
+}
+
+void FirstFrameWatch::stopWatching()
+{
+    QObject::disconnect(synchronised_);
+    synchronised_ = {};
+    if (watched_)
+        watched_->removeEventFilter(this);
+    watched_ = nullptr;
+    reported_ = false;
+}
+
+bool FirstFrameWatch::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window asked for a frame while a frame's report waits to be taken (the first
+    // exposures come in pairs): what waits on the GUI thread goes first, the report and the
+    // pictures decoded meanwhile among it, as it would after a frame that only repeats the
+    // last one; the frame asked for then holds what they made instead.
+    if (watched == watched_ && reported_ &&
+        (event->type() == QEvent::Expose || event->type() == QEvent::UpdateRequest)) {
+        QCoreApplication::sendPostedEvents();
+        if (reported_)
+            markDrawn();
+    }
+    return QQuickItem::eventFilter(watched, event);
 }
 
 void FirstFrameWatch::markDrawn()

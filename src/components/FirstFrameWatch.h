@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
+
+#include <atomic>
 
 namespace orvane {
 
@@ -14,6 +17,11 @@ namespace orvane {
 // synchronised before the owner was made (the window's first exposures, say) would otherwise
 // mark a page drawn before any frame held it, and the work meant for later would go into its
 // first frame after all.
+//
+// The report is taken at the latest when the window's next frame is asked for (an exposure or
+// an update request), after what was queued on the GUI thread before it: the window's first
+// exposures come in pairs, and the second one's frame would otherwise be drawn, with nothing
+// new in it, before the work started by the first.
 class FirstFrameWatch : public QQuickItem
 {
     Q_OBJECT
@@ -35,14 +43,19 @@ Q_SIGNALS:
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rewatch();
     void markDrawn();
+    void stopWatching();
 
     bool armed_ = true;
     bool drawn_ = false;
     QMetaObject::Connection synchronised_;
+    QPointer<QQuickWindow> watched_;
+    // Set where the window synchronises, read on the GUI thread before the window's next frame.
+    std::atomic_bool reported_ = false;
 };
 
 } // namespace orvane

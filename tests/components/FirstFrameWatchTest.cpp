@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QExposeEvent>
 #include <QQuickWindow>
 #include <QSignalSpy>
 
@@ -65,4 +66,46 @@ TEST_F(FirstFrameWatchTest, DisarmedBeforeTheReportArrivesStaysUndrawn)
     watch.setArmed(false);
     settle();
     EXPECT_FALSE(watch.drawn());
+}
+
+// The window's first exposures come in pairs: the second one's frame must already hold what
+// the first one's report starts, so the report is taken before the window's next frame, after
+// what was queued before it (the pictures decoded meanwhile, say), as it would be taken after a
+// frame drawn in between.
+TEST_F(FirstFrameWatchTest, AReportNotYetTakenIsTakenBeforeTheWindowsNextFrame)
+{
+    for (const QEvent::Type next : {QEvent::UpdateRequest, QEvent::Expose}) {
+        SCOPED_TRACE(int(next));
+        QQuickWindow window;
+        FirstFrameWatch watch;
+        watch.setParentItem(window.contentItem());
+        QSignalSpy drawn(&watch, &FirstFrameWatch::drawnChanged);
+        const auto askForAFrame = [&] {
+            if (next == QEvent::Expose) {
+                QExposeEvent expose(QRegion(0, 0, 10, 10));
+                QCoreApplication::sendEvent(&window, &expose);
+            } else {
+                QEvent update(next);
+                QCoreApplication::sendEvent(&window, &update);
+            }
+        };
+
+        // Nothing reported yet: a frame asked for does not mark it.
+        askForAFrame();
+        EXPECT_FALSE(watch.drawn());
+
+        bool queuedFirst = false;
+        QMetaObject::invokeMethod(
+            &window, [&] { queuedFirst = true; }, Qt::QueuedConnection);
+        bool queuedBeforeTheReport = false;
+        QObject::connect(&watch, &FirstFrameWatch::drawnChanged, &window,
+                         [&] { queuedBeforeTheReport = queuedFirst; });
+        std::thread renderer([&] { Q_EMIT window.afterSynchronizing(); });
+        renderer.join();
+        askForAFrame();
+        EXPECT_TRUE(watch.drawn()) << "taken before the next frame, not after it";
+        EXPECT_TRUE(queuedBeforeTheReport) << "what was queued before the report went first";
+        settle();
+        EXPECT_EQ(drawn.count(), 1) << "the queued report finds it drawn already";
+    }
 }
