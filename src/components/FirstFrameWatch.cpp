@@ -72,7 +72,11 @@ bool FirstFrameWatch::eventFilter(QObject* watched, QEvent* event)
     // last one; the frame asked for then holds what they made instead.
     if (watched == watched_ && reported_ &&
         (event->type() == QEvent::Expose || event->type() == QEvent::UpdateRequest)) {
+        // What runs now may take the page, and this watch with it, down.
+        const QPointer<FirstFrameWatch> alive(this);
         QCoreApplication::sendPostedEvents();
+        if (!alive)
+            return false;
         if (reported_)
             markDrawn();
     }

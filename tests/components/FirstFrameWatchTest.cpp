@@ -109,3 +109,21 @@ TEST_F(FirstFrameWatchTest, AReportNotYetTakenIsTakenBeforeTheWindowsNextFrame)
         EXPECT_EQ(drawn.count(), 1) << "the queued report finds it drawn already";
     }
 }
+
+// What was queued before the window's next frame may take the watch's page down: the window's
+// frame then goes on without it.
+TEST_F(FirstFrameWatchTest, AWatchTakenDownByWhatWasQueuedLeavesTheWindowsFrameAlone)
+{
+    QQuickWindow window;
+    auto* watch = new FirstFrameWatch;
+    watch->setParentItem(window.contentItem());
+    QMetaObject::invokeMethod(
+        &window, [&] { delete watch; }, Qt::QueuedConnection);
+    std::thread renderer([&] { Q_EMIT window.afterSynchronizing(); });
+    renderer.join();
+
+    QEvent update(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(&window, &update);
+    settle();
+    SUCCEED() << "no use of the watch after it was deleted";
+}
