@@ -36,8 +36,6 @@
 
 int main(int argc, char* argv[])
 {
-    // Before any thread starts: decoded artwork must not leave freed megabytes resident.
-    orvane::keepLargeBuffersOffTheHeap();
     orvane::limitTextureAtlasHeight();
     // The system's font list is read meanwhile; the window's first text waits for it below.
     orvane::FontListWarmUp fontList;
@@ -97,6 +95,9 @@ int main(int argc, char* argv[])
     if (!window.window())
         return 1;
     const orvane::WindowColorScheme colorScheme(orvaneApp.theme(), *window.window());
+    // Decoded artwork must not leave freed megabytes resident; until the first frame, the
+    // driver's start-up reuses the heap as in any program.
+    orvane::keepLargeBuffersOffTheHeapAfterFirstFrame(*window.window());
     orvane::OrvaneApp::startMainWindowTask();
     // Drive sign-in redirects, from the command line or a second start, go to the drive helper.
     orvane::DriveLinkHandler::installShared(orvane::ORVXDriveHelper::shared());

@@ -1,5 +1,11 @@
 #include "shell/LargeBufferHeap.h"
 
+#include "shell/CardBufferReuse.h"
+
+#include <QQuickWindow>
+
+#include <memory>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -9,10 +15,32 @@ namespace orvane {
 void keepLargeBuffersOffTheHeap()
 {
 #if defined(__GLIBC__)
-    // glibc's own starting value; setting it also stops the thresholds from moving.
+    // glibc's own starting values; setting them also stops the thresholds from moving. The
+    // trimming one may have moved already.
     constexpr int mappedFrom = 128 * 1024;
+    constexpr int trimmedFrom = 128 * 1024;
     mallopt(M_MMAP_THRESHOLD, mappedFrom);
+    mallopt(M_TRIM_THRESHOLD, trimmedFrom);
 #endif
+}
+
+void keepLargeBuffersOffTheHeapAfterFirstFrame(QQuickWindow& window)
+{
+    // frameSwapped comes from the render thread, once per frame: the first one counts, on the
+    // GUI thread, where the card pages' holders live.
+    auto done = std::make_shared<bool>(false);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window,
+        [done, connection] {
+            if (*done)
+                return;
+            *done = true;
+            QObject::disconnect(*connection);
+            if (CardBufferReuse::activeHolders() == 0)
+                keepLargeBuffersOffTheHeap();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace orvane

@@ -1,9 +1,11 @@
 #pragma once
 
+class QQuickWindow;
+
 namespace orvane {
 
 // Makes the C library give every large allocation a mapping of its own, returned to the
-// system when freed, for the whole process; called once at start, before other threads.
+// system when freed, for the whole process.
 //
 // Artwork loading makes short-lived buffers of several megabytes: the downloaded file and,
 // for formats that cannot be decoded at a reduced size, the full picture before it is scaled
@@ -14,5 +16,12 @@ namespace orvane {
 // much as with card-size posters; with fixed thresholds about as much. Does nothing where
 // the C library is not glibc.
 void keepLargeBuffersOffTheHeap();
+
+// The same, once `window` has shown its first frame (on the GUI thread, right after). Until
+// then glibc's moving thresholds let the start-up's large short-lived buffers (the OpenGL
+// driver's while it makes its context and draws that frame among them) reuse freed heap space
+// instead of each taking fresh pages from the system. Left alone while pages of cards hold
+// the heap open (CardBufferReuse): the last of them sets it when it goes.
+void keepLargeBuffersOffTheHeapAfterFirstFrame(QQuickWindow& window);
 
 } // namespace orvane

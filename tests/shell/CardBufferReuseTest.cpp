@@ -3,8 +3,12 @@
 
 #include "shell/CardBufferReuse.h"
 #include "shell/LargeBufferHeap.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
+
+#include <QQuickWindow>
+#include <QSignalSpy>
 
 #include <cstdlib>
 #include <cstring>
@@ -77,6 +81,46 @@ TEST(CardBufferReuse, PosterBuffersComeFromTheHeapWhileAnyHolderIsActive)
     album.setActive(false);
     EXPECT_EQ(CardBufferReuse::activeHolders(), 0);
     EXPECT_TRUE(posterBuffersAreMapped()) << "the last holder gone";
+#endif
+}
+
+// Start-up's large buffers reuse the heap until the window's first frame; from then on they
+// keep mappings of their own, unless a page of cards holds the heap open then. A threshold
+// raised by hand stands for the one glibc moves by itself before that frame.
+TEST(LargeBufferHeap, BuffersKeepMappingsOfTheirOwnFromTheWindowsFirstFrame)
+{
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "only glibc's thresholds are set";
+#else
+    for (const bool holderAtFirstFrame : {false, true}) {
+        SCOPED_TRACE(holderAtFirstFrame ? "a page of cards active at the first frame" : "no page of cards");
+        mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+        QQuickWindow window;
+        window.resize(64, 64);
+        keepLargeBuffersOffTheHeapAfterFirstFrame(window);
+        CardBufferReuse album;
+        album.setActive(holderAtFirstFrame);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(posterBuffersAreMapped()) << "before the first frame";
+
+        QSignalSpy swapped(&window, &QQuickWindow::frameSwapped);
+        window.show();
+        ASSERT_TRUE(test::waitUntil([&] { return swapped.count() > 0; }));
+        // The threshold is set on the GUI thread right after the frame.
+        test::waitUntil([] { return false; }, std::chrono::milliseconds(50));
+        EXPECT_EQ(posterBuffersAreMapped(), !holderAtFirstFrame) << "after the first frame";
+
+        album.setActive(false);
+        EXPECT_TRUE(posterBuffersAreMapped()) << "no page of cards left";
+        // Later frames leave a page of cards its threshold.
+        album.setActive(true);
+        window.update();
+        const qsizetype frames = swapped.count();
+        ASSERT_TRUE(test::waitUntil([&] { return swapped.count() > frames; }));
+        test::waitUntil([] { return false; }, std::chrono::milliseconds(50));
+        EXPECT_FALSE(posterBuffersAreMapped()) << "a page of cards active after the first frame";
+        album.setActive(false);
+    }
 #endif
 }
 
