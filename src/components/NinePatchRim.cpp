@@ -1,7 +1,8 @@
 #include "NinePatchRim.h"
 
-#include <QSGGeometryNode>
-#include <QSGTextureMaterial>
+#include "ProvidedTextureNode.h"
+
+#include <QPointer>
 #include <QSGTextureProvider>
 
 #include <algorithm>
@@ -10,31 +11,13 @@ namespace orvane {
 
 namespace {
 
-// The rim's node. Like the rounded picture's, it reads the texture from the provider before
-// every frame it draws: the provider's texture can change, and the old one go, in a frame in
-// which the item is not synchronised.
-class RimNode : public QSGGeometryNode
+// The rim's node.
+class RimNode : public ProvidedTextureNode
 {
 public:
-    RimNode()
-        : geometry_(QSGGeometry::defaultAttributes_TexturedPoint2D(), 0, 0, QSGGeometry::UnsignedShortType)
-    {
-        geometry_.setDrawingMode(QSGGeometry::DrawTriangles);
-        setGeometry(&geometry_);
-        setMaterial(&material_);
-        setOpaqueMaterial(&opaqueMaterial_);
-        setFlag(UsePreprocess);
-        for (QSGOpaqueTextureMaterial* material :
-             {static_cast<QSGOpaqueTextureMaterial*>(&material_), &opaqueMaterial_}) {
-            material->setFiltering(QSGTexture::Linear);
-            material->setMipmapFiltering(QSGTexture::None);
-        }
-    }
-
     void update(QSGTextureProvider* provider, QRectF part, QSizeF size, qreal border, qreal edge, bool hollow,
                 bool coverNamed, QSGTextureProvider* cover)
     {
-        provider_ = provider;
         part_ = part;
         size_ = size;
         border_ = border;
@@ -42,14 +25,7 @@ public:
         hollow_ = hollow;
         coverNamed_ = coverNamed;
         cover_ = cover;
-        rebuild(provider ? provider->texture() : nullptr);
-    }
-
-    void preprocess() override
-    {
-        QSGTexture* texture = provider_ ? provider_->texture() : nullptr;
-        if (texture != material_.texture() || centre() != centre_)
-            rebuild(texture);
+        follow(provider);
     }
 
 private:
@@ -64,18 +40,17 @@ private:
         return !cover || cover->hasAlphaChannel();
     }
 
-    void rebuild(QSGTexture* texture)
+    bool stale() const override { return centre() != centre_; }
+
+    void fill(QSGGeometry& geometry, QSGTexture* texture) override
     {
         centre_ = centre();
-        material_.setTexture(texture);
-        opaqueMaterial_.setTexture(texture);
-        markDirty(DirtyMaterial);
         const QSizeF picture = texture ? QSizeF(texture->textureSize()) : QSizeF();
         const QRectF part = part_.isEmpty() ? QRectF(QPointF(), picture) : part_;
         const QList<NinePatchRim::Patch> patches =
             texture ? NinePatchRim::patches(size_, part.size(), border_, centre_, edge_)
                     : QList<NinePatchRim::Patch>();
-        geometry_.allocate(int(patches.size()) * 4, int(patches.size()) * 6);
+        geometry.allocate(int(patches.size()) * 4, int(patches.size()) * 6);
         // The patches' fractions of the part, as fractions of the texture (itself maybe a part
         // of the renderer's atlas).
         const QRectF atlas = texture ? texture->normalizedTextureSubRect() : QRectF();
@@ -85,8 +60,8 @@ private:
         const auto v = [&](qreal y) {
             return float(atlas.y() + (part.y() + y * part.height()) / picture.height() * atlas.height());
         };
-        auto* points = geometry_.vertexDataAsTexturedPoint2D();
-        quint16* indices = geometry_.indexDataAsUShort();
+        auto* points = geometry.vertexDataAsTexturedPoint2D();
+        quint16* indices = geometry.indexDataAsUShort();
         quint16 first = 0;
         for (const NinePatchRim::Patch& patch : patches) {
             const QRectF& t = patch.target;
@@ -99,13 +74,8 @@ private:
                 *indices++ = quint16(first + offset);
             first += 4;
         }
-        markDirty(DirtyGeometry);
     }
 
-    QSGGeometry geometry_;
-    QSGTextureMaterial material_;
-    QSGOpaqueTextureMaterial opaqueMaterial_;
-    QPointer<QSGTextureProvider> provider_;
     bool hollow_ = false;
     // The picture over the middle, when one is named.
     bool coverNamed_ = false;

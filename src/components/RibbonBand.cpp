@@ -1,8 +1,9 @@
 #include "RibbonBand.h"
 
+#include "ProvidedTextureNode.h"
+
 #include <QFontMetricsF>
 #include <QSGGeometryNode>
-#include <QSGTextureMaterial>
 #include <QSGTextureProvider>
 #include <QSGVertexColorMaterial>
 #include <QTransform>
@@ -55,69 +56,35 @@ void fanIndices(QSGGeometry* geometry, int corners)
 }
 
 // The band drawn with a picture's texture, every corner at the middle of the picture's patch of
-// the band's colour. Like the nine-patch rims, it reads the texture from the provider before
-// every frame: the provider's texture can change, and the old one go, in a frame in which the
-// item is not synchronised.
-class SampledBandNode : public QSGGeometryNode
+// the band's colour: over the same picture as the card's rims, it batches with them.
+class SampledBandNode : public ProvidedTextureNode
 {
 public:
-    SampledBandNode()
-        : geometry_(QSGGeometry::defaultAttributes_TexturedPoint2D(), 0, 0, QSGGeometry::UnsignedShortType)
-    {
-        geometry_.setDrawingMode(QSGGeometry::DrawTriangles);
-        setGeometry(&geometry_);
-        setMaterial(&material_);
-        setOpaqueMaterial(&opaqueMaterial_);
-        setFlag(UsePreprocess);
-        // As the rims over the same picture, so that the materials compare equal.
-        for (QSGOpaqueTextureMaterial* material :
-             {static_cast<QSGOpaqueTextureMaterial*>(&material_), &opaqueMaterial_}) {
-            material->setFiltering(QSGTexture::Linear);
-            material->setMipmapFiltering(QSGTexture::None);
-        }
-    }
-
     void update(QSGTextureProvider* provider, const QPolygonF& outline, QRectF patch)
     {
-        provider_ = provider;
         outline_ = outline;
         patch_ = patch;
-        rebuild(provider ? provider->texture() : nullptr);
-    }
-
-    void preprocess() override
-    {
-        QSGTexture* texture = provider_ ? provider_->texture() : nullptr;
-        if (texture != material_.texture())
-            rebuild(texture);
+        follow(provider);
     }
 
 private:
-    void rebuild(QSGTexture* texture)
+    void fill(QSGGeometry& geometry, QSGTexture* texture) override
     {
-        material_.setTexture(texture);
-        opaqueMaterial_.setTexture(texture);
-        markDirty(DirtyMaterial);
         const QSize picture = texture ? texture->textureSize() : QSize();
         const int corners = picture.isEmpty() ? 0 : int(outline_.size());
-        geometry_.allocate(corners, std::max(0, corners - 2) * 3);
+        geometry.allocate(corners, std::max(0, corners - 2) * 3);
         if (corners > 0) {
             const QRectF atlas = texture->normalizedTextureSubRect();
             const QPointF middle = patch_.center();
             const float u = float(atlas.x() + middle.x() / picture.width() * atlas.width());
             const float v = float(atlas.y() + middle.y() / picture.height() * atlas.height());
-            auto* points = geometry_.vertexDataAsTexturedPoint2D();
+            auto* points = geometry.vertexDataAsTexturedPoint2D();
             for (const QPointF& p : outline_)
                 points++->set(float(p.x()), float(p.y()), u, v);
-            fanIndices(&geometry_, corners);
+            fanIndices(&geometry, corners);
         }
-        markDirty(DirtyGeometry);
     }
 
-    QSGGeometry geometry_;
-    QSGTextureMaterial material_;
-    QSGOpaqueTextureMaterial opaqueMaterial_;
-    QPointer<QSGTextureProvider> provider_;
     QPolygonF outline_;
     QRectF patch_;
 };

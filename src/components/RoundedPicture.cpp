@@ -1,10 +1,9 @@
 #include "RoundedPicture.h"
 
+#include "ProvidedTextureNode.h"
 #include "RoundedCorner.h"
 
 #include <QPointer>
-#include <QSGGeometryNode>
-#include <QSGTextureMaterial>
 #include <QSGTextureProvider>
 
 #include <algorithm>
@@ -17,27 +16,10 @@ namespace {
 // Enough for a 12–16 pixel corner to look round on a 1080p screen.
 constexpr int cornerSegments = 8;
 
-// The picture's node. It reads the texture from the provider before every frame it draws:
-// the provider's texture can change, and the old one go, in a frame in which the item is not
-// synchronised.
-class PictureNode : public QSGGeometryNode
+// The picture's node.
+class PictureNode : public ProvidedTextureNode
 {
 public:
-    PictureNode()
-        : geometry_(QSGGeometry::defaultAttributes_TexturedPoint2D(), 0, 0, QSGGeometry::UnsignedShortType)
-    {
-        geometry_.setDrawingMode(QSGGeometry::DrawTriangles);
-        setGeometry(&geometry_);
-        setMaterial(&material_);
-        setOpaqueMaterial(&opaqueMaterial_);
-        setFlag(UsePreprocess);
-        for (QSGOpaqueTextureMaterial* material :
-             {static_cast<QSGOpaqueTextureMaterial*>(&material_), &opaqueMaterial_}) {
-            material->setFiltering(QSGTexture::Linear);
-            material->setMipmapFiltering(QSGTexture::None);
-        }
-    }
-
     void update(QSGTextureProvider* provider, QSizeF size, qreal radius, int corners)
     {
         if (provider_ == provider && size_ == size && radius_ == radius && corners_ == corners)
@@ -46,25 +28,14 @@ public:
         size_ = size;
         radius_ = radius;
         corners_ = corners;
-        rebuild(provider ? provider->texture() : nullptr);
-    }
-
-    void preprocess() override
-    {
-        QSGTexture* texture = provider_ ? provider_->texture() : nullptr;
-        if (texture != material_.texture())
-            rebuild(texture);
+        follow(provider);
     }
 
 private:
-    void rebuild(QSGTexture* texture)
+    void fill(QSGGeometry& geometry, QSGTexture* texture) override
     {
-        material_.setTexture(texture);
-        opaqueMaterial_.setTexture(texture);
-        markDirty(DirtyMaterial);
         if (!texture || size_.isEmpty()) {
-            geometry_.allocate(0, 0);
-            markDirty(DirtyGeometry);
+            geometry.allocate(0, 0);
             return;
         }
         const QList<RoundedPicture::Row> rows =
@@ -79,24 +50,21 @@ private:
             return atlas.y() +
                    (crop.y() + y / size_.height() * crop.height()) / pixels.height() * atlas.height();
         };
-        geometry_.allocate(int(rows.size()) * 2, int(rows.size() - 1) * 6);
-        auto* points = geometry_.vertexDataAsTexturedPoint2D();
+        geometry.allocate(int(rows.size()) * 2, int(rows.size() - 1) * 6);
+        auto* points = geometry.vertexDataAsTexturedPoint2D();
         for (const RoundedPicture::Row& row : rows) {
             points++->set(float(row.left), float(row.y), float(u(row.left)), float(v(row.y)));
             points++->set(float(row.right), float(row.y), float(u(row.right)), float(v(row.y)));
         }
-        quint16* indices = geometry_.indexDataAsUShort();
+        quint16* indices = geometry.indexDataAsUShort();
         for (int i = 0; i + 1 < rows.size(); ++i) {
             const auto top = quint16(2 * i);
             for (const int offset : {0, 1, 2, 1, 3, 2})
                 *indices++ = quint16(top + offset);
         }
-        markDirty(DirtyGeometry);
     }
 
-    QSGGeometry geometry_;
-    QSGTextureMaterial material_;
-    QSGOpaqueTextureMaterial opaqueMaterial_;
+    // The provider last followed, to tell an unchanged update.
     QPointer<QSGTextureProvider> provider_;
     QSizeF size_;
     qreal radius_ = 0;

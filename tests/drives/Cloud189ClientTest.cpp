@@ -8,10 +8,10 @@
 #include "support/ClosedPort.h"
 #include "support/FixtureHttpServer.h"
 #include "support/ThreadsafeDeathTests.h"
+#include "support/UnopenableLibrary.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
@@ -340,12 +340,6 @@ TEST_F(Cloud189Client, KeysAreTakenInEitherLayoutAndStrictly)
     EXPECT_TRUE(log.contains("Failed to encrypt data: "));
 }
 
-bool keyLibraryIsMapped()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libcrypto.so");
-}
-
 // A fixed 1024-bit public key: the runs below may have no openssl command to make one.
 const QString fixedPublicKey = QStringLiteral("MIGfMA0GCSqGSIb3DQEBAQUAA4GNADCBiQKBgQCk6EANTQrr+9CyyCVAY/"
                                               "9tHBAluyrG5Ykmsdq048FkhW9v3GEygY4KMuSrGtxb34OMnhCyh"
@@ -357,9 +351,9 @@ const QString fixedPublicKey = QStringLiteral("MIGfMA0GCSqGSIb3DQEBAQUAA4GNADCBi
 TEST_F(Cloud189Client, TheKeyLibraryOpensWithTheFirstKey)
 {
     inANewRun([this] {
-        ASSERT_FALSE(keyLibraryIsMapped());
+        ASSERT_FALSE(libraryIsMapped("libcrypto.so"));
         EXPECT_EQ(client()->encrypt(QStringLiteral("x"), fixedPublicKey).size(), 256);
-        EXPECT_TRUE(keyLibraryIsMapped());
+        EXPECT_TRUE(libraryIsMapped("libcrypto.so"));
     });
 }
 
@@ -367,22 +361,7 @@ TEST_F(Cloud189Client, TheKeyLibraryOpensWithTheFirstKey)
 // usual failure, never a crash.
 TEST_F(Cloud189Client, AKeyLibraryThatCannotBeOpenedReadsNoKey)
 {
-    // The dynamic loader looks in LD_LIBRARY_PATH before the system's folders, and a file there
-    // that is no library ends the search: the run below cannot open libcrypto.
-    const QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    QFile notALibrary(folder.filePath(QStringLiteral("libcrypto.so.3")));
-    ASSERT_TRUE(notALibrary.open(QIODevice::WriteOnly));
-    notALibrary.write("not a library\n");
-    notALibrary.close();
-    const QByteArray savedPath = qgetenv("LD_LIBRARY_PATH");
-    const auto restorePath = qScopeGuard([&] {
-        if (savedPath.isEmpty())
-            qunsetenv("LD_LIBRARY_PATH");
-        else
-            qputenv("LD_LIBRARY_PATH", savedPath);
-    });
-    qputenv("LD_LIBRARY_PATH", QFile::encodeName(folder.path()));
+    const UnopenableLibrary unopenable("libcrypto.so.3");
 
     inANewRun([this] {
         const auto api = client();
@@ -391,7 +370,7 @@ TEST_F(Cloud189Client, AKeyLibraryThatCannotBeOpenedReadsNoKey)
         EXPECT_TRUE(log.contains("Error creating public key: unknown error"))
             << log.entries().join('\n').toStdString();
         EXPECT_TRUE(log.contains("Failed to add public key"));
-        EXPECT_FALSE(keyLibraryIsMapped());
+        EXPECT_FALSE(libraryIsMapped("libcrypto.so"));
     });
 }
 

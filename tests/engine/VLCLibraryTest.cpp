@@ -3,23 +3,13 @@
 #include "engine/ORVXVLCPlayerViewModel.h"
 #include "engine/VLCFrameSink.h"
 #include "support/ThreadsafeDeathTests.h"
+#include "support/UnopenableLibrary.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QScopeGuard>
-#include <QTemporaryDir>
 
 namespace orvane {
 namespace {
-
-bool libvlcIsMapped()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return false;
-    return maps.readAll().contains("libvlc.so");
-}
 
 // A program that links the engine starts without libvlc: the library is opened by the first
 // thing that asks it for an instance or its version. A process cannot take the library out
@@ -27,9 +17,9 @@ bool libvlcIsMapped()
 TEST(VLCLibrary, OpensWithTheFirstAskNotAtStart)
 {
     test::inANewRun([] {
-        ASSERT_FALSE(libvlcIsMapped());
+        ASSERT_FALSE(test::libraryIsMapped("libvlc.so"));
         EXPECT_TRUE(ORVXVLCPlayerViewModel::buildInVersion().startsWith("3."));
-        EXPECT_TRUE(libvlcIsMapped());
+        EXPECT_TRUE(test::libraryIsMapped("libvlc.so"));
     });
 }
 
@@ -37,22 +27,7 @@ TEST(VLCLibrary, OpensWithTheFirstAskNotAtStart)
 // no player, nothing loaded, no version; never a crash.
 TEST(VLCLibrary, OneThatCannotBeOpenedLeavesTheEngineWithoutAPlayer)
 {
-    // The dynamic loader looks in LD_LIBRARY_PATH before the system's folders, and a file there
-    // that is no library ends the search: the run below cannot open libvlc.
-    const QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    QFile notALibrary(folder.filePath(QStringLiteral("libvlc.so.5")));
-    ASSERT_TRUE(notALibrary.open(QIODevice::WriteOnly));
-    notALibrary.write("not a library\n");
-    notALibrary.close();
-    const QByteArray savedPath = qgetenv("LD_LIBRARY_PATH");
-    const auto restorePath = qScopeGuard([&] {
-        if (savedPath.isEmpty())
-            qunsetenv("LD_LIBRARY_PATH");
-        else
-            qputenv("LD_LIBRARY_PATH", savedPath);
-    });
-    qputenv("LD_LIBRARY_PATH", QFile::encodeName(folder.path()));
+    const test::UnopenableLibrary unopenable("libvlc.so.5");
 
     test::inANewRun([] {
         const auto delegate = std::make_shared<test::RecordingDelegate>();
@@ -67,7 +42,7 @@ TEST(VLCLibrary, OneThatCannotBeOpenedLeavesTheEngineWithoutAPlayer)
         EXPECT_FALSE(engine->isPlaying());
         EXPECT_TRUE(delegate->events().isEmpty());
         EXPECT_TRUE(ORVXVLCPlayerViewModel::buildInVersion().isEmpty());
-        EXPECT_FALSE(libvlcIsMapped());
+        EXPECT_FALSE(test::libraryIsMapped("libvlc.so"));
     });
 }
 
