@@ -25,6 +25,8 @@ static_assert(OPENSSL_VERSION_MAJOR == 3, "check the libcrypto file name below")
 
 namespace {
 
+using orvane::Lookup;
+using orvane::realFunction;
 using orvane::SharedLibrary;
 
 const SharedLibrary& libcrypto()
@@ -33,91 +35,75 @@ const SharedLibrary& libcrypto()
     return library;
 }
 
-// The real counterpart of one of the definitions below, looked up on its first call and kept in
-// a static of its own: thread-safe, and afterwards a call costs one guard check.
-template <auto Definition>
-auto libcryptoFunction(const char* name)
-{
-    static const auto function = libcrypto().requiredFunction<decltype(Definition)>(name);
-    return function;
-}
-
-// The same for a function that may come first: nullptr when the library could not be opened.
-template <auto Definition>
-auto libcryptoFunctionIfOpened(const char* name)
-{
-    static const auto function = libcrypto().function<decltype(Definition)>(name);
-    return function;
-}
-
 } // namespace
 
 extern "C" {
 
 EVP_PKEY* d2i_PUBKEY(EVP_PKEY** key, const unsigned char** input, long length)
 {
-    const auto real = libcryptoFunctionIfOpened<&d2i_PUBKEY>("d2i_PUBKEY");
+    const auto real = realFunction<libcrypto, &d2i_PUBKEY, Lookup::IfOpened>("d2i_PUBKEY");
     return real ? real(key, input, length) : nullptr;
 }
 
 EVP_PKEY* d2i_PublicKey(int type, EVP_PKEY** key, const unsigned char** input, long length)
 {
-    const auto real = libcryptoFunctionIfOpened<&d2i_PublicKey>("d2i_PublicKey");
+    const auto real = realFunction<libcrypto, &d2i_PublicKey, Lookup::IfOpened>("d2i_PublicKey");
     return real ? real(type, key, input, length) : nullptr;
 }
 
 unsigned long ERR_get_error(void)
 {
-    const auto real = libcryptoFunctionIfOpened<&ERR_get_error>("ERR_get_error");
+    const auto real = realFunction<libcrypto, &ERR_get_error, Lookup::IfOpened>("ERR_get_error");
     return real ? real() : 0;
 }
 
 void ERR_clear_error(void)
 {
-    if (const auto real = libcryptoFunctionIfOpened<&ERR_clear_error>("ERR_clear_error"))
+    if (const auto real = realFunction<libcrypto, &ERR_clear_error, Lookup::IfOpened>("ERR_clear_error"))
         real();
 }
 
 void ERR_error_string_n(unsigned long error, char* text, size_t size)
 {
-    libcryptoFunction<&ERR_error_string_n>("ERR_error_string_n")(error, text, size);
+    realFunction<libcrypto, &ERR_error_string_n>("ERR_error_string_n")(error, text, size);
 }
 
 int EVP_PKEY_get_base_id(const EVP_PKEY* key)
 {
-    return libcryptoFunction<&EVP_PKEY_get_base_id>("EVP_PKEY_get_base_id")(key);
+    return realFunction<libcrypto, &EVP_PKEY_get_base_id>("EVP_PKEY_get_base_id")(key);
 }
 
 void EVP_PKEY_free(EVP_PKEY* key)
 {
-    libcryptoFunction<&EVP_PKEY_free>("EVP_PKEY_free")(key);
+    realFunction<libcrypto, &EVP_PKEY_free>("EVP_PKEY_free")(key);
 }
 
 EVP_PKEY_CTX* EVP_PKEY_CTX_new(EVP_PKEY* key, ENGINE* engine)
 {
-    return libcryptoFunction<&EVP_PKEY_CTX_new>("EVP_PKEY_CTX_new")(key, engine);
+    return realFunction<libcrypto, &EVP_PKEY_CTX_new>("EVP_PKEY_CTX_new")(key, engine);
 }
 
 void EVP_PKEY_CTX_free(EVP_PKEY_CTX* context)
 {
-    libcryptoFunction<&EVP_PKEY_CTX_free>("EVP_PKEY_CTX_free")(context);
+    realFunction<libcrypto, &EVP_PKEY_CTX_free>("EVP_PKEY_CTX_free")(context);
 }
 
 int EVP_PKEY_encrypt_init(EVP_PKEY_CTX* context)
 {
-    return libcryptoFunction<&EVP_PKEY_encrypt_init>("EVP_PKEY_encrypt_init")(context);
+    return realFunction<libcrypto, &EVP_PKEY_encrypt_init>("EVP_PKEY_encrypt_init")(context);
 }
 
 int EVP_PKEY_CTX_set_rsa_padding(EVP_PKEY_CTX* context, int padding)
 {
-    return libcryptoFunction<&EVP_PKEY_CTX_set_rsa_padding>("EVP_PKEY_CTX_set_rsa_padding")(context, padding);
+    return realFunction<libcrypto, &EVP_PKEY_CTX_set_rsa_padding>("EVP_PKEY_CTX_set_rsa_padding")(context,
+                                                                                                  padding);
 }
 
 int EVP_PKEY_encrypt(EVP_PKEY_CTX* context, unsigned char* output, size_t* outputLength,
                      const unsigned char* input, size_t inputLength)
 {
-    return libcryptoFunction<&EVP_PKEY_encrypt>("EVP_PKEY_encrypt")(context, output, outputLength, input,
-                                                                    inputLength);
+    return realFunction<libcrypto, &EVP_PKEY_encrypt>("EVP_PKEY_encrypt")(context, output, outputLength,
+                                                                          input, inputLength);
 }
 
 } // extern "C"

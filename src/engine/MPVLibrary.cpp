@@ -28,21 +28,14 @@ static_assert(MPV_CLIENT_API_VERSION >> 16 == 2, "update the libmpv file name be
 
 namespace {
 
+using orvane::Lookup;
+using orvane::realFunction;
 using orvane::SharedLibrary;
 
 const SharedLibrary& libmpv()
 {
     static const SharedLibrary library("libmpv.so.2");
     return library;
-}
-
-// The real counterpart of one of the definitions below, looked up on its first call and kept in
-// a static of its own: thread-safe, and afterwards a call costs one guard check.
-template <auto Definition>
-auto libmpvFunction(const char* name)
-{
-    static const auto function = libmpv().requiredFunction<decltype(Definition)>(name);
-    return function;
 }
 
 } // namespace
@@ -58,140 +51,142 @@ extern "C" {
 
 mpv_handle* mpv_create(void)
 {
-    static const auto real = libmpv().function<decltype(&mpv_create)>("mpv_create");
+    const auto real = realFunction<libmpv, &mpv_create, Lookup::IfOpened>("mpv_create");
     return real ? real() : nullptr;
 }
 
 int mpv_initialize(mpv_handle* ctx)
 {
-    return libmpvFunction<&mpv_initialize>("mpv_initialize")(ctx);
+    return realFunction<libmpv, &mpv_initialize>("mpv_initialize")(ctx);
 }
 
 void mpv_terminate_destroy(mpv_handle* ctx)
 {
-    libmpvFunction<&mpv_terminate_destroy>("mpv_terminate_destroy")(ctx);
+    realFunction<libmpv, &mpv_terminate_destroy>("mpv_terminate_destroy")(ctx);
 }
 
 const char* mpv_error_string(int error)
 {
-    return libmpvFunction<&mpv_error_string>("mpv_error_string")(error);
+    return realFunction<libmpv, &mpv_error_string>("mpv_error_string")(error);
 }
 
 void mpv_free(void* data)
 {
-    libmpvFunction<&mpv_free>("mpv_free")(data);
+    realFunction<libmpv, &mpv_free>("mpv_free")(data);
 }
 
 void mpv_free_node_contents(mpv_node* node)
 {
-    libmpvFunction<&mpv_free_node_contents>("mpv_free_node_contents")(node);
+    realFunction<libmpv, &mpv_free_node_contents>("mpv_free_node_contents")(node);
 }
 
 int mpv_command(mpv_handle* ctx, const char** args)
 {
-    return libmpvFunction<&mpv_command>("mpv_command")(ctx, args);
+    return realFunction<libmpv, &mpv_command>("mpv_command")(ctx, args);
 }
 
 int mpv_command_node(mpv_handle* ctx, mpv_node* args, mpv_node* result)
 {
-    return libmpvFunction<&mpv_command_node>("mpv_command_node")(ctx, args, result);
+    return realFunction<libmpv, &mpv_command_node>("mpv_command_node")(ctx, args, result);
 }
 
 int mpv_set_option(mpv_handle* ctx, const char* name, mpv_format format, void* data)
 {
-    return libmpvFunction<&mpv_set_option>("mpv_set_option")(ctx, name, format, data);
+    return realFunction<libmpv, &mpv_set_option>("mpv_set_option")(ctx, name, format, data);
 }
 
 int mpv_set_option_string(mpv_handle* ctx, const char* name, const char* data)
 {
-    return libmpvFunction<&mpv_set_option_string>("mpv_set_option_string")(ctx, name, data);
+    return realFunction<libmpv, &mpv_set_option_string>("mpv_set_option_string")(ctx, name, data);
 }
 
 int mpv_get_property(mpv_handle* ctx, const char* name, mpv_format format, void* data)
 {
-    return libmpvFunction<&mpv_get_property>("mpv_get_property")(ctx, name, format, data);
+    return realFunction<libmpv, &mpv_get_property>("mpv_get_property")(ctx, name, format, data);
 }
 
 char* mpv_get_property_string(mpv_handle* ctx, const char* name)
 {
-    return libmpvFunction<&mpv_get_property_string>("mpv_get_property_string")(ctx, name);
+    return realFunction<libmpv, &mpv_get_property_string>("mpv_get_property_string")(ctx, name);
 }
 
 int mpv_set_property(mpv_handle* ctx, const char* name, mpv_format format, void* data)
 {
-    return libmpvFunction<&mpv_set_property>("mpv_set_property")(ctx, name, format, data);
+    return realFunction<libmpv, &mpv_set_property>("mpv_set_property")(ctx, name, format, data);
 }
 
 int mpv_set_property_string(mpv_handle* ctx, const char* name, const char* data)
 {
-    return libmpvFunction<&mpv_set_property_string>("mpv_set_property_string")(ctx, name, data);
+    return realFunction<libmpv, &mpv_set_property_string>("mpv_set_property_string")(ctx, name, data);
 }
 
 int mpv_observe_property(mpv_handle* mpv, uint64_t reply_userdata, const char* name, mpv_format format)
 {
-    return libmpvFunction<&mpv_observe_property>("mpv_observe_property")(mpv, reply_userdata, name, format);
+    return realFunction<libmpv, &mpv_observe_property>("mpv_observe_property")(mpv, reply_userdata, name,
+                                                                               format);
 }
 
 int mpv_unobserve_property(mpv_handle* mpv, uint64_t registered_reply_userdata)
 {
-    return libmpvFunction<&mpv_unobserve_property>("mpv_unobserve_property")(mpv, registered_reply_userdata);
+    return realFunction<libmpv, &mpv_unobserve_property>("mpv_unobserve_property")(mpv,
+                                                                                   registered_reply_userdata);
 }
 
 int mpv_request_log_messages(mpv_handle* ctx, const char* min_level)
 {
-    return libmpvFunction<&mpv_request_log_messages>("mpv_request_log_messages")(ctx, min_level);
+    return realFunction<libmpv, &mpv_request_log_messages>("mpv_request_log_messages")(ctx, min_level);
 }
 
 mpv_event* mpv_wait_event(mpv_handle* ctx, double timeout)
 {
-    return libmpvFunction<&mpv_wait_event>("mpv_wait_event")(ctx, timeout);
+    return realFunction<libmpv, &mpv_wait_event>("mpv_wait_event")(ctx, timeout);
 }
 
 void mpv_wakeup(mpv_handle* ctx)
 {
-    libmpvFunction<&mpv_wakeup>("mpv_wakeup")(ctx);
+    realFunction<libmpv, &mpv_wakeup>("mpv_wakeup")(ctx);
 }
 
 void mpv_set_wakeup_callback(mpv_handle* ctx, void (*cb)(void* d), void* d)
 {
-    libmpvFunction<&mpv_set_wakeup_callback>("mpv_set_wakeup_callback")(ctx, cb, d);
+    realFunction<libmpv, &mpv_set_wakeup_callback>("mpv_set_wakeup_callback")(ctx, cb, d);
 }
 
 int mpv_render_context_create(mpv_render_context** res, mpv_handle* mpv, mpv_render_param* params)
 {
-    return libmpvFunction<&mpv_render_context_create>("mpv_render_context_create")(res, mpv, params);
+    return realFunction<libmpv, &mpv_render_context_create>("mpv_render_context_create")(res, mpv, params);
 }
 
 void mpv_render_context_free(mpv_render_context* ctx)
 {
-    libmpvFunction<&mpv_render_context_free>("mpv_render_context_free")(ctx);
+    realFunction<libmpv, &mpv_render_context_free>("mpv_render_context_free")(ctx);
 }
 
 int mpv_render_context_render(mpv_render_context* ctx, mpv_render_param* params)
 {
-    return libmpvFunction<&mpv_render_context_render>("mpv_render_context_render")(ctx, params);
+    return realFunction<libmpv, &mpv_render_context_render>("mpv_render_context_render")(ctx, params);
 }
 
 int mpv_render_context_get_info(mpv_render_context* ctx, mpv_render_param param)
 {
-    return libmpvFunction<&mpv_render_context_get_info>("mpv_render_context_get_info")(ctx, param);
+    return realFunction<libmpv, &mpv_render_context_get_info>("mpv_render_context_get_info")(ctx, param);
 }
 
 void mpv_render_context_report_swap(mpv_render_context* ctx)
 {
-    libmpvFunction<&mpv_render_context_report_swap>("mpv_render_context_report_swap")(ctx);
+    realFunction<libmpv, &mpv_render_context_report_swap>("mpv_render_context_report_swap")(ctx);
 }
 
 void mpv_render_context_set_update_callback(mpv_render_context* ctx, mpv_render_update_fn callback,
                                             void* callback_ctx)
 {
-    libmpvFunction<&mpv_render_context_set_update_callback>("mpv_render_context_set_update_callback")(
+    realFunction<libmpv, &mpv_render_context_set_update_callback>("mpv_render_context_set_update_callback")(
         ctx, callback, callback_ctx);
 }
 
 uint64_t mpv_render_context_update(mpv_render_context* ctx)
 {
-    return libmpvFunction<&mpv_render_context_update>("mpv_render_context_update")(ctx);
+    return realFunction<libmpv, &mpv_render_context_update>("mpv_render_context_update")(ctx);
 }
 
 } // extern "C"

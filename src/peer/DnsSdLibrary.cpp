@@ -18,29 +18,14 @@
 
 namespace {
 
+using orvane::Lookup;
+using orvane::realFunction;
 using orvane::SharedLibrary;
 
 const SharedLibrary& libdnssd()
 {
     static const SharedLibrary library("libdns_sd.so.1");
     return library;
-}
-
-// The real counterpart of one of the definitions below, looked up on its first call and kept in
-// a static of its own: thread-safe, and afterwards a call costs one guard check.
-template <auto Definition>
-auto libdnssdFunction(const char* name)
-{
-    static const auto function = libdnssd().requiredFunction<decltype(Definition)>(name);
-    return function;
-}
-
-// The same for a call that starts an operation: nullptr when the library could not be opened.
-template <auto Definition>
-auto libdnssdFunctionIfOpened(const char* name)
-{
-    static const auto function = libdnssd().function<decltype(Definition)>(name);
-    return function;
 }
 
 } // namespace
@@ -51,7 +36,7 @@ DNSServiceErrorType DNSSD_API DNSServiceBrowse(DNSServiceRef* ref, DNSServiceFla
                                                uint32_t interfaceIndex, const char* type, const char* domain,
                                                DNSServiceBrowseReply reply, void* context)
 {
-    const auto real = libdnssdFunctionIfOpened<&DNSServiceBrowse>("DNSServiceBrowse");
+    const auto real = realFunction<libdnssd, &DNSServiceBrowse, Lookup::IfOpened>("DNSServiceBrowse");
     return real ? real(ref, flags, interfaceIndex, type, domain, reply, context) : kDNSServiceErr_Unknown;
 }
 
@@ -60,7 +45,7 @@ DNSServiceErrorType DNSSD_API DNSServiceResolve(DNSServiceRef* ref, DNSServiceFl
                                                 const char* domain, DNSServiceResolveReply reply,
                                                 void* context)
 {
-    const auto real = libdnssdFunctionIfOpened<&DNSServiceResolve>("DNSServiceResolve");
+    const auto real = realFunction<libdnssd, &DNSServiceResolve, Lookup::IfOpened>("DNSServiceResolve");
     return real ? real(ref, flags, interfaceIndex, name, type, domain, reply, context)
                 : kDNSServiceErr_Unknown;
 }
@@ -70,7 +55,8 @@ DNSServiceErrorType DNSSD_API DNSServiceQueryRecord(DNSServiceRef* ref, DNSServi
                                                     uint16_t recordType, uint16_t recordClass,
                                                     DNSServiceQueryRecordReply reply, void* context)
 {
-    const auto real = libdnssdFunctionIfOpened<&DNSServiceQueryRecord>("DNSServiceQueryRecord");
+    const auto real =
+        realFunction<libdnssd, &DNSServiceQueryRecord, Lookup::IfOpened>("DNSServiceQueryRecord");
     return real ? real(ref, flags, interfaceIndex, fullName, recordType, recordClass, reply, context)
                 : kDNSServiceErr_Unknown;
 }
@@ -81,7 +67,7 @@ DNSServiceErrorType DNSSD_API DNSServiceRegister(DNSServiceRef* ref, DNSServiceF
                                                  uint16_t txtLength, const void* txtRecord,
                                                  DNSServiceRegisterReply reply, void* context)
 {
-    const auto real = libdnssdFunctionIfOpened<&DNSServiceRegister>("DNSServiceRegister");
+    const auto real = realFunction<libdnssd, &DNSServiceRegister, Lookup::IfOpened>("DNSServiceRegister");
     return real ? real(ref, flags, interfaceIndex, name, type, domain, host, port, txtLength, txtRecord,
                        reply, context)
                 : kDNSServiceErr_Unknown;
@@ -89,17 +75,17 @@ DNSServiceErrorType DNSSD_API DNSServiceRegister(DNSServiceRef* ref, DNSServiceF
 
 int DNSSD_API DNSServiceRefSockFD(DNSServiceRef ref)
 {
-    return libdnssdFunction<&DNSServiceRefSockFD>("DNSServiceRefSockFD")(ref);
+    return realFunction<libdnssd, &DNSServiceRefSockFD>("DNSServiceRefSockFD")(ref);
 }
 
 DNSServiceErrorType DNSSD_API DNSServiceProcessResult(DNSServiceRef ref)
 {
-    return libdnssdFunction<&DNSServiceProcessResult>("DNSServiceProcessResult")(ref);
+    return realFunction<libdnssd, &DNSServiceProcessResult>("DNSServiceProcessResult")(ref);
 }
 
 void DNSSD_API DNSServiceRefDeallocate(DNSServiceRef ref)
 {
-    libdnssdFunction<&DNSServiceRefDeallocate>("DNSServiceRefDeallocate")(ref);
+    realFunction<libdnssd, &DNSServiceRefDeallocate>("DNSServiceRefDeallocate")(ref);
 }
 
 } // extern "C"

@@ -54,4 +54,25 @@ private:
     QString error_;
 };
 
+// The real function behind a stand-in definition `Definition` of the same name, in the library
+// `Library()` opens: looked up on its first call and kept in a static of its own (thread-safe,
+// and afterwards a call costs one guard check). A function that can come first, before anything
+// the library made, is looked up `IfOpened`: nullptr when the library could not be opened.
+// Any other must be there, as requiredFunction() says.
+enum class Lookup
+{
+    Required,
+    IfOpened
+};
+
+template <const SharedLibrary& (*Library)(), auto Definition, Lookup How = Lookup::Required>
+auto realFunction(const char* name)
+{
+    using Function = decltype(Definition);
+    static const Function function = How == Lookup::Required
+                                         ? Library().template requiredFunction<Function>(name)
+                                         : Library().template function<Function>(name);
+    return function;
+}
+
 } // namespace orvane
