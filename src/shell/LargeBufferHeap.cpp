@@ -4,8 +4,6 @@
 
 #include <QQuickWindow>
 
-#include <memory>
-
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -28,19 +26,13 @@ void keepLargeBuffersOffTheHeapAfterFirstFrame(QQuickWindow& window)
 {
     // frameSwapped comes from the render thread, once per frame: the first one counts, on the
     // GUI thread, where the card pages' holders live.
-    auto done = std::make_shared<bool>(false);
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(
+    QObject::connect(
         &window, &QQuickWindow::frameSwapped, &window,
-        [done, connection] {
-            if (*done)
-                return;
-            *done = true;
-            QObject::disconnect(*connection);
+        [] {
             if (CardBufferReuse::activeHolders() == 0)
                 keepLargeBuffersOffTheHeap();
         },
-        Qt::QueuedConnection);
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 } // namespace orvane
