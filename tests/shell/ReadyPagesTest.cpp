@@ -129,14 +129,14 @@ TEST(ReadyPages, OnlyAKeptPageThatCanBeMadeIsHandedOver)
         RouteDestinations::shared().keepReady(RoutePage{page, {{"label", "waiting"}}});
     log::CaptureSink sink;
     stage.ready()->setActive(true);
+    // The pages compile apart, in no fixed order: the broken one may fail after the kept one
+    // is made.
     ASSERT_TRUE(test::waitUntil([&] { return stage.ready()->isReady(kept); }));
+    EXPECT_TRUE(test::waitUntil([&] { return sink.contains(QStringLiteral("Broken.qml")); }));
 
     EXPECT_EQ(stage.ready()->take(other, {}), nullptr) << "not kept";
     EXPECT_EQ(stage.ready()->take(notItem, {}), nullptr) << "not an item";
     EXPECT_EQ(stage.ready()->take(broken, {}), nullptr) << "does not compile";
-    const QStringList logged = sink.entries();
-    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
-                            [](const QString& line) { return line.contains("Broken.qml"); }));
     EXPECT_EQ(stage.waiting().size(), 1) << "only the kept page that could be made";
 
     // Those pages are made the usual way.
