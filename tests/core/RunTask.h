@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <variant>
 
@@ -34,6 +35,20 @@ struct TaskOutcome
             return e;
         } catch (...) {
             return std::nullopt;
+        }
+    }
+
+    // What the thrown exception says, for a failed assertion's message.
+    std::string errorText() const
+    {
+        if (!error)
+            return finished ? "no error" : "not finished";
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            return e.what();
+        } catch (...) {
+            return "an exception of another kind";
         }
     }
 };

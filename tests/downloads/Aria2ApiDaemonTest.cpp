@@ -190,9 +190,9 @@ TEST_F(Aria2ApiDaemon, AtMostAHundredWaitingTasksAreListedAfterTheActiveOne)
     Aria2Api api(endpoint(), secret);
     QStringList gids;
     for (int i = 0; i < 151; ++i) {
-        const auto gid = runTask(api.addUri(files.url(QStringLiteral("/slow/%1.bin").arg(i)), {})).value;
-        ASSERT_TRUE(gid);
-        gids.append(*gid);
+        const auto added = runTask(api.addUri(files.url(QStringLiteral("/slow/%1.bin").arg(i)), {}));
+        ASSERT_TRUE(added.value) << "task " << i << ": " << added.errorText();
+        gids.append(*added.value);
     }
     const auto list = waitForList(
         api, [](const auto& tasks) { return !tasks.isEmpty() && tasks.front().status == "active"; });

@@ -44,40 +44,52 @@ bool portAnswers(quint16 port)
            ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }
 
-// Inodes of the sockets listening on `port`, from the kernel's socket tables.
+// Inodes of the IPv4 sockets listening on 127.0.0.1:`port` (or on every address), from the
+// kernel's socket table. The address the fixtures are reached at is the IPv4 one: a program
+// that listens on ::1 alone while another holds 127.0.0.1 is not the one that answers there.
 QSet<QByteArray> listeningInodes(quint16 port)
 {
+    // The table prints an address as the hexadecimal of its network-order bytes read natively.
+    const auto address = [port](quint32 host) {
+        return QByteArray::number(htonl(host), 16).toUpper().rightJustified(8, '0') + ':' +
+               QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    };
+    const QByteArray loopback = address(INADDR_LOOPBACK);
+    const QByteArray any = address(INADDR_ANY);
     QSet<QByteArray> inodes;
-    const QByteArray portHex = QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
-    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
-        QFile file(table);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        file.readLine(); // column titles
-        while (!file.atEnd()) {
-            const QList<QByteArray> columns = file.readLine().simplified().split(' ');
-            constexpr auto listen = "0A";
-            if (columns.size() > 9 && columns[1].endsWith(':' + portHex) && columns[3] == listen)
-                inodes.insert(columns[9]);
-        }
+    QFile file(QStringLiteral("/proc/net/tcp"));
+    if (!file.open(QIODevice::ReadOnly))
+        return inodes;
+    file.readLine(); // column titles
+    while (!file.atEnd()) {
+        const QList<QByteArray> columns = file.readLine().simplified().split(' ');
+        constexpr auto listen = "0A";
+        if (columns.size() > 9 && (columns[1] == loopback || columns[1] == any) && columns[3] == listen)
+            inodes.insert(columns[9]);
     }
     return inodes;
 }
 
-// Whether `pid` itself listens on `port`: someone else answering there means the port was taken.
-bool listensOn(qint64 pid, quint16 port)
+enum class PortHolder
+{
+    nobody,
+    program, // the program started on it
+    other,   // someone else: the port was taken between its choice and the program's start
+};
+
+PortHolder portHolder(qint64 pid, quint16 port)
 {
     const QSet<QByteArray> inodes = listeningInodes(port);
     if (inodes.isEmpty())
-        return false;
+        return PortHolder::nobody;
     const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
     for (const QString& fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
         const QByteArray target = QFile::encodeName(QFileInfo(fds.filePath(fd)).symLinkTarget());
         const qsizetype open = target.indexOf("socket:[");
         if (open >= 0 && inodes.contains(target.mid(open + 8).chopped(1)))
-            return true;
+            return PortHolder::program;
     }
-    return false;
+    return PortHolder::other;
 }
 
 } // namespace
@@ -112,7 +124,8 @@ ProcessFixture::ProcessFixture(Launch launch)
         if (startOn(freePort()))
             return;
     }
-    fail(launch_.program + " quit before listening, five times; its output:\n" + QString::fromUtf8(output()));
+    fail(launch_.program + " quit or found its port taken before listening, five times; its output:\n" +
+         QString::fromUtf8(output()));
 }
 
 ProcessFixture::~ProcessFixture()
@@ -167,16 +180,26 @@ bool ProcessFixture::startOn(quint16 port)
     if (!process_.waitForStarted())
         fail("cannot start " + launch_.program + ": " + process_.errorString());
     pid_ = process_.processId();
-    const bool listening = waitUntil(
-        [&] { return !isRunning() || (listensOn(pid_, port) && portAnswers(port)); }, launch_.startTimeout);
-    if (isRunning() && listening)
+    // A program may go on listening on ::1 alone when 127.0.0.1 is taken (aria2c does): that
+    // counts as taken, and another port is tried.
+    PortHolder holder = PortHolder::nobody;
+    waitUntil(
+        [&] {
+            if (!isRunning())
+                return true;
+            holder = portHolder(pid_, port);
+            return holder == PortHolder::other || (holder == PortHolder::program && portAnswers(port));
+        },
+        launch_.startTimeout);
+    if (!isRunning())
+        return false;
+    if (holder == PortHolder::program)
         return true;
-    if (isRunning()) {
-        stop();
-        fail(launch_.program + " did not listen on port " + QString::number(port) +
-             " in time; its output:\n" + QString::fromUtf8(output()));
-    }
-    return false;
+    stop();
+    if (holder == PortHolder::other)
+        return false;
+    fail(launch_.program + " did not listen on port " + QString::number(port) + " in time; its output:\n" +
+         QString::fromUtf8(output()));
 }
 
 std::unique_ptr<ProcessFixture> startAria2(const QString& secret, const QString& downloadDir,

@@ -15,7 +15,7 @@ namespace orvane::test {
 
 // Runs a real server program on a free 127.0.0.1 port for one test. The constructor picks
 // a port, starts the program and returns once the port accepts TCP connections, retrying
-// with another port when the program quits first (someone else may have taken the port).
+// with another port when the program quits first or someone else holds the port.
 // The destructor stops the program by its PID: SIGTERM, then SIGKILL after a grace period.
 // Should this process die first (a crash runs no destructor), the program gets SIGKILL from
 // the kernel; the thread that makes the fixture must outlive it, as the kernel sends that

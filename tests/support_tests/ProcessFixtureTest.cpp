@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -134,6 +135,32 @@ TEST(ProcessFixture, RcloneWebdavRequiresBasicAuthentication)
     }
 }
 
+// Another program may take the chosen port before the server listens on it. aria2c then goes
+// on listening on ::1 alone, and what answered on 127.0.0.1 was the other program.
+TEST(ProcessFixture, APortTakenBeforeTheProgramListensIsLeftForAnother)
+{
+    QTcpServer taker;
+    QTemporaryDir downloads;
+    QList<quint16> tried;
+    const ProcessFixture aria2({.program = "aria2c", .arguments = [&](quint16 port) {
+                                    if (tried.isEmpty())
+                                        EXPECT_TRUE(taker.listen(QHostAddress::LocalHost, port));
+                                    tried.append(port);
+                                    return QStringList{
+                                        "--enable-rpc", "--rpc-listen-port=" + QString::number(port),
+                                        "--dir=" + downloads.path(), "--console-log-level=warn"};
+                                }});
+    ASSERT_EQ(tried.size(), 2);
+    EXPECT_NE(aria2.port(), tried.front());
+
+    QNetworkAccessManager network;
+    QNetworkRequest request(aria2.url("/jsonrpc"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    const Fetched answer =
+        fetch(network, request, "POST", R"({"jsonrpc":"2.0","id":"1","method":"aria2.getVersion"})");
+    EXPECT_EQ(answer.status, 200) << answer.body.toStdString();
+}
+
 TEST(ProcessFixture, FailsClearlyWhenTheProgramIsMissingOrNeverListens)
 {
     EXPECT_THAT(
@@ -152,7 +179,7 @@ TEST(ProcessFixture, FailsClearlyWhenTheProgramIsMissingOrNeverListens)
                  }});
         },
         testing::ThrowsMessage<std::runtime_error>(
-            AllOf(HasSubstr("sh quit before listening"), HasSubstr("cannot use port"))));
+            AllOf(HasSubstr("sh quit or found its port taken"), HasSubstr("cannot use port"))));
 }
 
 } // namespace
