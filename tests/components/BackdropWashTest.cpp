@@ -5,6 +5,7 @@
 #include "shell/ImageNetworkFactory.h"
 #include "shell/PageBackground.h"
 #include "support/FixtureHttpServer.h"
+#include "support/PictureDifference.h"
 
 #include <gtest/gtest.h>
 
@@ -16,20 +17,14 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <tuple>
 
 using namespace orvane;
+using orvane::test::channelDistance;
 using orvane::test::QuickStage;
 using orvane::test::read;
 using orvane::test::waitUntil;
 
 namespace {
-
-int channelDistance(QRgb a, QRgb b)
-{
-    return std::max(
-        {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-}
 
 // The page background's two layers as a painter composites them over black: the picture's
 // colour at `opacity`, the material over it.
@@ -205,22 +200,6 @@ Grabs grabBoth(QuickStage& stage)
     return grabs;
 }
 
-// The largest difference of one channel anywhere, and how many pixels differ by more than
-// `tolerance`.
-std::pair<int, int> compared(const QImage& a, const QImage& b, int tolerance)
-{
-    int largest = 0;
-    int beyond = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const int distance = channelDistance(a.pixel(x, y), b.pixel(x, y));
-            largest = std::max(largest, distance);
-            beyond += distance > tolerance ? 1 : 0;
-        }
-    }
-    return {largest, beyond};
-}
-
 } // namespace
 
 TEST_F(BackdropWashTest, OnOpenGLLooksLikeThePictureUnderTheMaterial)
@@ -247,17 +226,18 @@ TEST_F(BackdropWashTest, OnOpenGLLooksLikeThePictureUnderTheMaterial)
     ASSERT_EQ(grabs.wash.size(), grabs.layers.size());
     test::saveScreen(grabs.wash, QStringLiteral("components-backdrop-wash-opengl"));
     test::saveScreen(grabs.layers, QStringLiteral("components-backdrop-layers-opengl"));
-    auto [largest, beyond] = compared(grabs.wash, grabs.layers, 1);
-    EXPECT_LE(largest, 2) << "the same at every pixel but for rounding";
-    EXPECT_LT(beyond, grabs.wash.width() * grabs.wash.height() / 100) << "within 1/255 nearly everywhere";
+    test::PictureDifference apart = test::pictureDifference(grabs.wash, grabs.layers, 1);
+    EXPECT_LE(apart.largest, 2) << "the same at every pixel but for rounding";
+    EXPECT_LT(apart.beyond, grabs.wash.width() * grabs.wash.height() / 100)
+        << "within 1/255 nearly everywhere";
 
     // Another shape crops the picture elsewhere (one whose crop falls on whole pixels: the
     // Image snaps its crop to them, the wash does not); another material is drawn at once.
     stage.root()->setWidth(720);
     stage.root()->setProperty("material", QColor(200, 30, 90, 40));
     grabs = grabBoth(stage);
-    std::tie(largest, beyond) = compared(grabs.wash, grabs.layers, 1);
-    EXPECT_LE(largest, 2);
+    apart = test::pictureDifference(grabs.wash, grabs.layers, 1);
+    EXPECT_LE(apart.largest, 2);
     // While the page fades, what is under the wash shows through it.
     stage.root()->setProperty("layered", false);
     stage.child("under")->setVisible(true);
@@ -294,8 +274,8 @@ TEST_F(BackdropWashTest, OnOpenGLLooksLikeThePictureUnderTheMaterial)
     ASSERT_TRUE(
         waitUntil([&] { return requestsFor("/missing.png") > 0 && read(image, "status").toInt() == 3; }));
     grabs = grabBoth(stage);
-    std::tie(largest, beyond) = compared(grabs.wash, grabs.layers, 1);
-    EXPECT_LE(largest, 1);
+    apart = test::pictureDifference(grabs.wash, grabs.layers, 1);
+    EXPECT_LE(apart.largest, 1);
     EXPECT_EQ(grabs.wash.pixel(960, 540), foldedWashColor(qRgba(0, 0, 0, 0), 0.95, SystemColor::material()));
 }
 

@@ -1,5 +1,6 @@
 #include "QuickStage.h"
 #include "components/SystemColor.h"
+#include "support/PictureDifference.h"
 
 #include <gtest/gtest.h>
 
@@ -136,20 +137,12 @@ TEST(CardSheetLooks, ACardDrawnFromItsSheetLooksAsItsPiecesAtTheirOwnOpacities)
     stage.root()->setProperty("sheeted", false);
     const QImage own = stage.window()->grabWindow().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(sheeted.size(), own.size());
-    int differing = 0;
-    int largest = 0;
-    for (int y = 0; y < own.height(); ++y) {
-        for (int x = 0; x < own.width(); ++x) {
-            const int d = difference(sheeted.pixel(x, y), own.pixel(x, y));
-            differing += d > 1;
-            largest = std::max(largest, d);
-        }
-    }
+    const orvane::test::PictureDifference apart = orvane::test::pictureDifference(sheeted, own, 1);
     // The sheet holds the pieces at 8 bits after their opacity, where the renderer applied the
     // opacity to the 8-bit picture: a level apart here and there on the ring's and shadow's
     // pixels (measured on Mesa's OpenGL: at most 1).
-    EXPECT_LE(largest, hardware ? 2 : 0);
-    EXPECT_LE(differing, 50) << "pixels beyond a level apart";
+    EXPECT_LE(apart.largest, hardware ? 2 : 0);
+    EXPECT_LE(apart.beyond, 50) << "pixels beyond a level apart";
     // The pieces are there at all: the shadow below the card, the ring on its edge, the ribbon
     // in its corner.
     const QRgb background = sheeted.pixel(300, 480);

@@ -1,5 +1,6 @@
 #include "components/NinePatchRim.h"
 #include "QuickStage.h"
+#include "support/PictureDifference.h"
 
 #include <gtest/gtest.h>
 
@@ -118,17 +119,8 @@ TEST(NinePatchRimLooks, TheShadowUnderAnOpaquePictureLooksAsTheBorderImageDid)
     stage.root()->setProperty("reference", true);
     const QImage reference = stage.window()->grabWindow().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(rim.size(), reference.size());
-    int largest = 0;
-    for (int y = 0; y < rim.height(); ++y) {
-        for (int x = 0; x < rim.width(); ++x) {
-            const QRgb a = rim.pixel(x, y);
-            const QRgb b = reference.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                std::abs(qBlue(a) - qBlue(b))});
-        }
-    }
-    EXPECT_LE(largest, 1) << (hardware ? "the rim without its middle"
-                                       : "the software scene graph's BorderImage");
+    EXPECT_LE(test::pictureDifference(rim, reference).largest, 1)
+        << (hardware ? "the rim without its middle" : "the software scene graph's BorderImage");
     // The shadow is there at all: darker just outside the card's lower edge than far from it.
     EXPECT_LT(qRed(rim.pixel(200, 60 + 332 + 3)), qRed(rim.pixel(200, 480)));
 }

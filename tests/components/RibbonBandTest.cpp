@@ -1,5 +1,6 @@
 #include "components/RibbonBand.h"
 #include "QuickStage.h"
+#include "support/PictureDifference.h"
 
 #include <gtest/gtest.h>
 
@@ -142,21 +143,10 @@ TEST(RibbonBandLooks, TheCutBandLooksAsTheClippedRectangleDid)
     stage.root()->setProperty("reference", true);
     const QImage reference = stage.window()->grabWindow().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(band.size(), reference.size());
-    int differing = 0;
-    int largest = 0;
-    for (int y = 0; y < band.height(); ++y) {
-        for (int x = 0; x < band.width(); ++x) {
-            const QRgb a = band.pixel(x, y);
-            const QRgb b = reference.pixel(x, y);
-            const int difference = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                             std::abs(qBlue(a) - qBlue(b))});
-            differing += difference > 0;
-            largest = std::max(largest, difference);
-        }
-    }
+    const test::PictureDifference apart = test::pictureDifference(band, reference);
     // The band's slanted edges may fall on a neighbouring pixel here and there.
-    EXPECT_LE(differing, 40);
-    EXPECT_LE(largest, 200);
+    EXPECT_LE(apart.beyond, 40);
+    EXPECT_LE(apart.largest, 200);
     // It is there at all, and nothing of it outside the card.
     EXPECT_NE(band.pixel(105, 388), reference.pixel(300, 200)) << "the ribbon in the card's corner";
     EXPECT_EQ(band.pixel(99, 388), band.pixel(99, 200)) << "left of the card";
