@@ -49,7 +49,7 @@ TEST(LanguageSettings, FontNamesAreEmptyUntilChosen)
     test::checkProperties(settings, prefs, {
         {"subtitleFont", "app.font.subtitle", "", {12}, "Noto Sans", "Noto Sans"},
         {"danmakuFont", "app.font.danmaku", "", {true}, "DejaVu Sans", "DejaVu Sans"},
-        {"lastUseSubtitleFont", "app.font.subtitle-last-time", "", {QVariantList{"x"}}, "Noto Serif", "Noto Serif"},
+        {"lastUseSubtitleFont", "app.font.subtitle-last-time", "", {QVariant(QVariantList{"x"})}, "Noto Serif", "Noto Serif"},
         {"lastUseDanmakuFont", "app.font.danmaku-last-time", "", {1.0}, "Noto Mono", "Noto Mono"},
     });
     // clang-format on

@@ -179,7 +179,10 @@ TEST(ExternalScreenHelper, KeepsWindowsAndScenesTogether)
     EXPECT_TRUE(helper.isEmpty());
     EXPECT_EQ(changes, 4);
 
-    EXPECT_EQ(ExternalScreenRegistry::shared(), &ExternalScreenHelper::shared());
+    // Made first: the helper installs itself as the registry when it is made, and the order in
+    // which a call's arguments are evaluated is the compiler's.
+    ExternalScreenHelper& shared = ExternalScreenHelper::shared();
+    EXPECT_EQ(ExternalScreenRegistry::shared(), &shared);
 }
 
 TEST(ExternalScreenHelper, AConnectedDisplayGetsABlackWindow)

@@ -45,7 +45,7 @@ std::string rowOfImage(const std::string& image)
 TEST(TopShelfProgram, PrintsTheCachedRecommendations)
 {
     std::string forty = "[";
-    json fortyItems = json::array();
+    std::vector<json> fortyItems;
     for (int i = 0; i < 40; ++i) {
         forty += std::string(i ? "," : "") + R"({"id":"m)" + std::to_string(39 - i) + R"("})";
         fortyItems.push_back(item("m" + std::to_string(39 - i)));
@@ -56,14 +56,16 @@ TEST(TopShelfProgram, PrintsTheCachedRecommendations)
     {
         const char* name;
         std::optional<std::string> row; // the row's text; no row at all when absent
-        json items;
+        // A list, not a json: a braced single json would copy it under one compiler and wrap
+        // it in an array under another.
+        std::vector<json> items;
     };
     const Case cases[] = {
-        {"no row", std::nullopt, json::array()},
-        {"text that is not JSON", "not json [", json::array()},
-        {"an object, not a list", R"({"id":"1"})", json::array()},
-        {"one element with a wrong-typed field", R"([{"id":"1"},{"id":2}])", json::array()},
-        {"a wrong-typed image address", R"([{"id":"1","image":{"primary":5}}])", json::array()},
+        {"no row", std::nullopt, {}},
+        {"text that is not JSON", "not json [", {}},
+        {"an object, not a list", R"({"id":"1"})", {}},
+        {"one element with a wrong-typed field", R"([{"id":"1"},{"id":2}])", {}},
+        {"a wrong-typed image address", R"([{"id":"1","image":{"primary":5}}])", {}},
         {"an item with everything",
          R"([{"id":"42","title":"Rain","type":"Movie","image":{"primary":"https://img.example/i/42.jpg?tag=a b"}}])",
          {withImage(item("42", "Rain"), "https://img.example/i/42.jpg?tag=a%20b")}},
@@ -116,7 +118,7 @@ TEST(TopShelfProgram, PrintsTheCachedRecommendations)
         const ShelfRun run = runShelf(home.path());
         EXPECT_TRUE(run.exitedNormally);
         EXPECT_EQ(run.exitCode, 0) << run.err.constData();
-        EXPECT_EQ(run.items(), c.items) << run.out.constData();
+        EXPECT_EQ(run.items(), json(c.items)) << run.out.constData();
         EXPECT_TRUE(run.out.endsWith("}\n"));
         EXPECT_EQ(run.out.count('\n'), 1) << "one compact document";
         EXPECT_EQ(fileBytes(storePathUnder(home.path())), before);
