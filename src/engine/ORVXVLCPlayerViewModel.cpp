@@ -570,7 +570,7 @@ PlayerTrackList ORVXVLCPlayerViewModel::videos() const
 
 // libvlc 3 selects by track id; -1 turns the kind off, which is what our "no" entry and
 // any id that no track has mean.
-void ORVXVLCPlayerViewModel::useTrack(TrackKind kind, const QString& trackID)
+void ORVXVLCPlayerViewModel::selectTrack(TrackKind kind, const QString& trackID)
 {
     if (!player_)
         return;
@@ -596,17 +596,17 @@ void ORVXVLCPlayerViewModel::useTrack(TrackKind kind, const QString& trackID)
 
 void ORVXVLCPlayerViewModel::useSubtitle(const QString& trackID)
 {
-    useTrack(TrackKind::subtitle, trackID);
+    selectTrack(TrackKind::subtitle, trackID);
 }
 
 void ORVXVLCPlayerViewModel::useAudio(const QString& trackID)
 {
-    useTrack(TrackKind::audio, trackID);
+    selectTrack(TrackKind::audio, trackID);
 }
 
 void ORVXVLCPlayerViewModel::useVideo(const QString& trackID)
 {
-    useTrack(TrackKind::video, trackID);
+    selectTrack(TrackKind::video, trackID);
 }
 
 std::optional<QString> ORVXVLCPlayerViewModel::currentTrackID(TrackKind kind) const

@@ -125,7 +125,7 @@ private:
     void startMedia(const QUrl& url, const QStringList& options, const QList<QUrl>& audioSlaves = {});
     VLCMedia currentMedia() const;
     PlayerTrackList trackList(TrackKind kind) const;
-    void useTrack(TrackKind kind, const QString& trackID);
+    void selectTrack(TrackKind kind, const QString& trackID);
     std::optional<QString> currentTrackID(TrackKind kind) const;
     void seekToMilliseconds(qint64 milliseconds);
 

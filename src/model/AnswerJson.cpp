@@ -168,7 +168,7 @@ void check(Value value, int depth)
         ondemand::number(value.get_number());
         break;
     case ondemand::json_type::boolean:
-        bool(value.get_bool());
+        (void)bool(value.get_bool());
         break;
     case ondemand::json_type::null:
         if (!isNull(value))
