@@ -3030,6 +3030,14 @@
         <translation>Make sure the other device runs Orvane and is on the same local network as this one.</translation>
     </message>
     <message>
+        <source>discovery_not_running</source>
+        <translation>Local network discovery is not running</translation>
+    </message>
+    <message>
+        <source>start_discovery_daemon</source>
+        <translation>Start the avahi-daemon service on this device, then search again.</translation>
+    </message>
+    <message>
         <source>start_scanning</source>
         <translation>Search Again</translation>
     </message>

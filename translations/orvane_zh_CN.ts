@@ -3016,6 +3016,14 @@
         <translation>请确认另一台设备正在运行 Orvane，并与本机处于同一局域网。</translation>
     </message>
     <message>
+        <source>discovery_not_running</source>
+        <translation>本机的局域网发现服务未运行</translation>
+    </message>
+    <message>
+        <source>start_discovery_daemon</source>
+        <translation>请在本机启动 avahi-daemon 服务，然后重新搜索。</translation>
+    </message>
+    <message>
         <source>start_scanning</source>
         <translation>重新搜索</translation>
     </message>

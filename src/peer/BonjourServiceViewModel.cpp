@@ -31,6 +31,8 @@ BonjourServiceViewModel::BonjourServiceViewModel(std::shared_ptr<PeerLink> link,
                      &BonjourServiceViewModel::handleDiscoveredServices);
     QObject::connect(link_.get(), &PeerLink::browseFailed, this,
                      &BonjourServiceViewModel::handleBrowseFailure);
+    QObject::connect(link_.get(), &PeerLink::discoveryUnavailable, this,
+                     &BonjourServiceViewModel::handleDiscoveryUnavailable);
     QObject::connect(&keepAliveManager_, &KeepAliveManager::connectionStateChanged, this,
                      &BonjourServiceViewModel::handleConnectionStateChange);
 }
@@ -74,10 +76,27 @@ void BonjourServiceViewModel::setError(const QString& message)
     Q_EMIT errorMessageChanged();
 }
 
+void BonjourServiceViewModel::setScanning(bool scanning)
+{
+    if (scanning == isScanning_)
+        return;
+    isScanning_ = scanning;
+    Q_EMIT isScanningChanged();
+}
+
+void BonjourServiceViewModel::setDiscoveryUnavailable(bool unavailable)
+{
+    if (unavailable == discoveryUnavailable_)
+        return;
+    discoveryUnavailable_ = unavailable;
+    Q_EMIT discoveryUnavailableChanged();
+}
+
 void BonjourServiceViewModel::startScanning()
 {
     isScanning_ = true;
     Q_EMIT isScanningChanged();
+    setDiscoveryUnavailable(false);
     link_->startBrowsing();
     ORV_LOG(QStringLiteral("startScanning()"), QStringLiteral("🔍 开始扫描Bonjour服务"));
 }
@@ -144,11 +163,17 @@ void BonjourServiceViewModel::showServices()
 void BonjourServiceViewModel::handleBrowseFailure(const QString& reason)
 {
     // Without this the sheet would say it is scanning for ever.
-    if (isScanning_) {
-        isScanning_ = false;
-        Q_EMIT isScanningChanged();
-    }
+    setScanning(false);
     setError(QCoreApplication::translate("Orvane", "服务发现失败: ") + shownText(reason));
+}
+
+void BonjourServiceViewModel::handleDiscoveryUnavailable()
+{
+    // The sheet says so in its own words, in place of "nothing found": no alert with a code.
+    setScanning(false);
+    setDiscoveryUnavailable(true);
+    ORV_LOG(QStringLiteral("handleDiscoveryUnavailable()"),
+            QStringLiteral("⚠️ 局域网发现服务未运行"));
 }
 
 void BonjourServiceViewModel::updateServiceState(const QUuid& id, const ServiceConnectionState& state)

@@ -30,6 +30,9 @@ class BonjourServiceViewModel : public QObject
     // The last failure to tell the user; an empty text is still one to show.
     Q_PROPERTY(bool hasErrorMessage READ hasErrorMessage NOTIFY errorMessageChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
+    // The last browse could not run because local network discovery (the DNS-SD daemon) is not
+    // running; a new scan clears it.
+    Q_PROPERTY(bool discoveryUnavailable READ discoveryUnavailable NOTIFY discoveryUnavailableChanged)
 
 public:
     BonjourServiceViewModel(std::shared_ptr<PeerLink> link, KeepAliveManager::Options keepAliveOptions = {},
@@ -48,6 +51,7 @@ public:
     bool isScanning() const { return isScanning_; }
     bool hasErrorMessage() const { return errorMessage_.has_value(); }
     QString errorMessage() const { return errorMessage_.value_or(QString()); }
+    bool discoveryUnavailable() const { return discoveryUnavailable_; }
     // Only the user clears it, by acknowledging the alert.
     Q_INVOKABLE void clearErrorMessage();
     KeepAliveManager& keepAlive() { return keepAliveManager_; }
@@ -68,11 +72,15 @@ Q_SIGNALS:
     void connectedServiceIdChanged();
     void isScanningChanged();
     void errorMessageChanged();
+    void discoveryUnavailableChanged();
 
 private:
     void handleDiscoveredServices(const QList<BrowseResult>& results);
     void showServices();
     void handleBrowseFailure(const QString& reason);
+    void handleDiscoveryUnavailable();
+    void setScanning(bool scanning);
+    void setDiscoveryUnavailable(bool unavailable);
     void handleConnectionStateChange(KeepAliveState state);
     void updateServiceState(const QUuid& id, const ServiceConnectionState& state);
     void setConnected(const QUuid& id, const QString& name);
@@ -87,6 +95,7 @@ private:
     // Connects under way, by record id, so a record rebuilt meanwhile keeps the id they act on.
     QHash<QUuid, QString> connecting_;
     bool isScanning_ = false;
+    bool discoveryUnavailable_ = false;
     QList<BrowseResult> browsed_;
     QString ownServiceName_;
     std::optional<QString> errorMessage_;

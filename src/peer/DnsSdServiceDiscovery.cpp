@@ -1,5 +1,6 @@
 #include "peer/DnsSdServiceDiscovery.h"
 
+#include <QNetworkInterface>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -7,6 +8,7 @@
 #include <dns_sd.h>
 
 #include <cstring>
+#include <vector>
 
 namespace orvane {
 
@@ -15,6 +17,13 @@ namespace {
 QString dnsSdErrorText(DNSServiceErrorType error)
 {
     return QStringLiteral("DNS-SD error %1").arg(error);
+}
+
+// Avahi's library answers "unknown" when it cannot reach the daemon (none running, no system
+// bus), as the stand-in does when the library itself is missing.
+bool meansNoDaemon(DNSServiceErrorType error)
+{
+    return error == kDNSServiceErr_Unknown;
 }
 
 class DnsSdOperation final : public DiscoveryOperation
@@ -35,7 +44,11 @@ public:
     {
         if (error != kDNSServiceErr_NoError || !ref_) {
             ref_ = nullptr;
-            QTimer::singleShot(0, this, [this, error] { Q_EMIT failed(dnsSdErrorText(error)); });
+            QTimer::singleShot(0, this, [this, error] {
+                if (meansNoDaemon(error))
+                    setDaemonUnavailable();
+                Q_EMIT failed(dnsSdErrorText(error));
+            });
             return;
         }
         notifier_ = std::make_unique<QSocketNotifier>(DNSServiceRefSockFD(ref_), QSocketNotifier::Read);
@@ -54,6 +67,8 @@ public:
             DNSServiceRefDeallocate(ref_);
             ref_ = nullptr;
         }
+        if (meansNoDaemon(error))
+            setDaemonUnavailable();
         Q_EMIT failed(dnsSdErrorText(error));
     }
 
@@ -95,19 +110,52 @@ void DNSSD_API onResolve(DNSServiceRef, DNSServiceFlags, uint32_t, DNSServiceErr
          TxtRecord::fromWire(QByteArray(reinterpret_cast<const char*>(txt), txtLength))});
 }
 
-void DNSSD_API onAddress(DNSServiceRef, DNSServiceFlags flags, uint32_t, DNSServiceErrorType error,
-                         const char*, uint16_t type, uint16_t, uint16_t length, const void* data, uint32_t,
-                         void* context)
+void DNSSD_API onAddress(DNSServiceRef, DNSServiceFlags flags, uint32_t interfaceIndex,
+                         DNSServiceErrorType error, const char*, uint16_t type, uint16_t, uint16_t length,
+                         const void* data, uint32_t, void* context)
 {
     DnsSdOperation* operation = DnsSdOperation::from(context);
     if (error != kDNSServiceErr_NoError)
         return failLater(operation, error);
-    if (!(flags & kDNSServiceFlagsAdd) || type != kDNSServiceType_A || length != 4)
+    if (!(flags & kDNSServiceFlagsAdd))
         return;
-    quint32 address = 0;
-    std::memcpy(&address, data, 4);
-    Q_EMIT operation->addressFound(QHostAddress(ntohl(address)));
+    if (type == kDNSServiceType_A && length == 4) {
+        quint32 address = 0;
+        std::memcpy(&address, data, 4);
+        Q_EMIT operation->addressFound(QHostAddress(ntohl(address)));
+    } else if (type == kDNSServiceType_AAAA && length == 16) {
+        QHostAddress address(static_cast<const quint8*>(data));
+        // A link-local address means nothing without the link it was found on.
+        if (address.isLinkLocal() && interfaceIndex != 0) {
+            const QString name = QNetworkInterface::interfaceNameFromIndex(static_cast<int>(interfaceIndex));
+            address.setScopeId(name.isEmpty() ? QString::number(interfaceIndex) : name);
+        }
+        Q_EMIT operation->addressFound(address);
+    }
 }
+
+// Avahi's library has no address lookup of both families: one record query each, reported as
+// one operation that fails only once both have.
+class AddressQuery final : public DiscoveryOperation
+{
+public:
+    void add(std::unique_ptr<DnsSdOperation> query)
+    {
+        DnsSdOperation* added = query.get();
+        QObject::connect(added, &DiscoveryOperation::addressFound, this, &DiscoveryOperation::addressFound);
+        QObject::connect(added, &DiscoveryOperation::failed, this, [this, added](const QString& error) {
+            if (added->isDaemonUnavailable())
+                setDaemonUnavailable();
+            if (++failures_ == queries_.size())
+                Q_EMIT failed(error);
+        });
+        queries_.push_back(std::move(query));
+    }
+
+private:
+    std::vector<std::unique_ptr<DnsSdOperation>> queries_;
+    std::size_t failures_ = 0;
+};
 
 void DNSSD_API onRegister(DNSServiceRef, DNSServiceFlags, DNSServiceErrorType error, const char* name,
                           const char*, const char*, void* context)
@@ -141,10 +189,13 @@ std::unique_ptr<DiscoveryOperation> DnsSdServiceDiscovery::resolve(const Service
 std::unique_ptr<DiscoveryOperation> DnsSdServiceDiscovery::queryAddress(const QString& host,
                                                                         quint32 interfaceIndex)
 {
-    auto operation = std::make_unique<DnsSdOperation>();
-    operation->started(DNSServiceQueryRecord(operation->ref(), 0, interfaceIndex, host.toUtf8().constData(),
-                                             kDNSServiceType_A, kDNSServiceClass_IN, onAddress,
-                                             operation.get()));
+    auto operation = std::make_unique<AddressQuery>();
+    for (const uint16_t type : {kDNSServiceType_A, kDNSServiceType_AAAA}) {
+        auto query = std::make_unique<DnsSdOperation>();
+        query->started(DNSServiceQueryRecord(query->ref(), 0, interfaceIndex, host.toUtf8().constData(), type,
+                                             kDNSServiceClass_IN, onAddress, query.get()));
+        operation->add(std::move(query));
+    }
     return operation;
 }
 

@@ -60,19 +60,22 @@ bool NetworkClientService::isConnected() const
 
 void NetworkClientService::startBrowsing()
 {
-    if (browser_) {
-        // Replaced, not stopped: its results are no longer heard.
-        browser_->disconnect(this);
-        replacedBrowsers_.push_back(std::move(browser_));
-    }
+    // A browser replaced is stopped: kept, every retry of a failed browse would leave one
+    // running for the life of the client.
+    browser_.reset();
     results_.clear();
     browser_ = later(discovery_->browse(options_.serviceType, QStringLiteral("local")));
     QObject::connect(browser_.get(), &DiscoveryOperation::browsed, this,
                      &NetworkClientService::handleBrowseEvent);
-    QObject::connect(browser_.get(), &DiscoveryOperation::failed, this, [this](const QString& error) {
-        ORV_LOG(QStringLiteral("startBrowsing()"), QStringLiteral("❌ 服务发现失败: ") + error);
-        Q_EMIT browseFailed(error);
-    });
+    QObject::connect(browser_.get(), &DiscoveryOperation::failed, this,
+                     [this, browser = browser_.get()](const QString& error) {
+                         ORV_LOG(QStringLiteral("startBrowsing()"),
+                                 QStringLiteral("❌ 服务发现失败: ") + error);
+                         if (browser->isDaemonUnavailable())
+                             Q_EMIT discoveryUnavailable();
+                         else
+                             Q_EMIT browseFailed(error);
+                     });
     ORV_LOG(QStringLiteral("startBrowsing()"), QStringLiteral("🔍 开始发现服务..."));
 }
 

@@ -14,7 +14,6 @@
 
 #include <map>
 #include <memory>
-#include <vector>
 
 namespace orvane {
 
@@ -77,8 +76,6 @@ private:
     std::shared_ptr<PeerTimer> timer_;
     Options options_;
     LaterPtr<DiscoveryOperation> browser_;
-    // Browsers replaced by a newer start keep running unheard until the client goes.
-    std::vector<LaterPtr<DiscoveryOperation>> replacedBrowsers_;
     std::map<Key, Entry> results_;
     LaterPtr<PeerConnection> connection_;
 };

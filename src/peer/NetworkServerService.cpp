@@ -13,30 +13,45 @@ const QString listenerConnectionFunction = QStringLiteral("handleNewConnection(_
 const QString listenerReceiveFunction = QStringLiteral("receiveMessage(from:)");
 const QString listenerSendFunction = QStringLiteral("sendMessage(_:to:)");
 
-// A URL shows without its query; any other text with its control characters escaped.
+// How much of a line the log shows: a peer's line is at most a few lines of log.
+constexpr qsizetype listenerLoggedLineLength = 200;
+
+// A URL shows without its query; any other text with its control characters escaped; either
+// cut short when long.
 QString shownLine(const QString& text)
 {
-    if (peerHandOff(text))
-        return log::redactUrl(QUrl(text).adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment));
-    return ReplyLineReader::shownText(text.toUtf8());
+    QString shown = peerHandOff(text)
+                        ? log::redactUrl(QUrl(text).adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment))
+                        : ReplyLineReader::shownText(text.toUtf8());
+    if (shown.size() <= listenerLoggedLineLength)
+        return shown;
+    qsizetype kept = listenerLoggedLineLength;
+    if (shown.at(kept - 1).isHighSurrogate())
+        --kept;
+    return shown.left(kept) + QStringLiteral("… (%1 bytes)").arg(text.toUtf8().size());
 }
 
 } // namespace
 
 NetworkServerService::NetworkServerService(std::shared_ptr<ServiceDiscovery> discovery, QString serviceName,
-                                           QString serviceType, Options options)
+                                           QString serviceType, Options options,
+                                           std::shared_ptr<PeerTimer> timer)
     : discovery_(std::move(discovery))
     , serviceName_(std::move(serviceName))
     , serviceType_(std::move(serviceType))
     , options_(options)
+    , timer_(std::move(timer))
 {
     QObject::connect(&server_, &QTcpServer::newConnection, this, &NetworkServerService::accept);
 }
 
 NetworkServerService::~NetworkServerService()
 {
-    for (const auto& connection : connections_)
+    for (const auto& connection : connections_) {
         connection->socket->disconnect(this);
+        timer_->cancel(connection->silenceTicket);
+        timer_->cancel(connection->windowTicket);
+    }
 }
 
 bool NetworkServerService::startService(quint16 port)
@@ -102,9 +117,17 @@ void NetworkServerService::accept()
         auto connection = std::make_unique<Connection>();
         connection->socket.reset(socket);
         connection->address = address;
+        connection->lines = ReplyLineReader(options_.maxLineLength);
+        // What the socket takes from the system while its lines wait: beyond this, TCP holds
+        // the peer back.
+        socket->setReadBufferSize(options_.maxLineLength + 1);
         Connection* held = connection.get();
         connections_.push_back(std::move(connection));
         QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+            if (Connection* connection = find(socket))
+                receive(connection);
+        });
+        QObject::connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] {
             if (Connection* connection = find(socket))
                 receive(connection);
         });
@@ -122,6 +145,7 @@ void NetworkServerService::accept()
             drop(connection);
         });
         ORV_LOG(listenerConnectionFunction, QStringLiteral("✅ 客户端连接成功"));
+        expectLineWithin(held, options_.firstLineTimeout);
         receive(held);
     }
 }
@@ -135,24 +159,81 @@ NetworkServerService::Connection* NetworkServerService::find(QTcpSocket* socket)
     return nullptr;
 }
 
+qint64 NetworkServerService::bufferedBytes() const
+{
+    qint64 total = 0;
+    for (const auto& connection : connections_) {
+        total += connection->socket->bytesToWrite() + connection->socket->bytesAvailable() +
+                 connection->lines.buffered();
+    }
+    return total;
+}
+
 void NetworkServerService::receive(Connection* connection)
 {
     QTcpSocket* socket = connection->socket.get();
-    while (socket->bytesAvailable() > 0) {
-        const QList<QByteArray> lines = connection->lines.feedLines(socket->read(64 * 1024));
-        for (const QByteArray& line : lines) {
-            handleLine(connection, line);
-            if (!find(socket))
-                return;
-        }
+    while (!isHeldBack(*connection)) {
         if (connection->lines.isOverlong()) {
             ORV_LOG(listenerReceiveFunction, QStringLiteral("接收错误: line longer than %1 bytes from %2")
-                                                 .arg(ReplyLineReader::maxLineLength)
+                                                 .arg(options_.maxLineLength)
                                                  .arg(connection->address));
             drop(connection);
             return;
         }
+        std::optional<QByteArray> line = connection->lines.takeLine();
+        if (!line) {
+            if (socket->bytesAvailable() <= 0)
+                return;
+            // Asking for more than the socket's buffer holds has it read from the system again
+            // once it had filled up.
+            connection->lines.append(socket->read(socket->readBufferSize() + 1));
+            continue;
+        }
+        countLine(connection);
+        handleLine(connection, *line);
+        if (!find(socket))
+            return;
     }
+}
+
+bool NetworkServerService::isHeldBack(const Connection& connection) const
+{
+    return connection.socket->bytesToWrite() > options_.maxUnsentBytes ||
+           connection.linesInWindow >= options_.maxLinesPerSecond;
+}
+
+void NetworkServerService::countLine(Connection* connection)
+{
+    expectLineWithin(connection, options_.idleTimeout);
+    ++connection->linesInWindow;
+    if (connection->windowTicket)
+        return;
+    QTcpSocket* socket = connection->socket.get();
+    connection->windowTicket = timer_->schedule(std::chrono::seconds(1), [this, socket] {
+        Connection* connection = find(socket);
+        if (!connection)
+            return;
+        connection->windowTicket = 0;
+        connection->linesInWindow = 0;
+        receive(connection);
+    });
+}
+
+void NetworkServerService::expectLineWithin(Connection* connection, std::chrono::milliseconds limit)
+{
+    timer_->cancel(connection->silenceTicket);
+    QTcpSocket* socket = connection->socket.get();
+    connection->silenceTicket = timer_->schedule(limit, [this, socket, limit] {
+        Connection* connection = find(socket);
+        if (!connection)
+            return;
+        connection->silenceTicket = 0;
+        ORV_LOG(listenerReceiveFunction,
+                QStringLiteral("接收错误: no line for %1 s from %2")
+                    .arg(std::chrono::duration_cast<std::chrono::seconds>(limit).count())
+                    .arg(connection->address));
+        drop(connection);
+    });
 }
 
 void NetworkServerService::handleLine(Connection* connection, const QByteArray& line)
@@ -193,6 +274,8 @@ void NetworkServerService::drop(Connection* connection)
         return;
     std::unique_ptr<Connection> dropped = std::move(*found);
     connections_.erase(found);
+    timer_->cancel(dropped->silenceTicket);
+    timer_->cancel(dropped->windowTicket);
     dropped->socket->disconnect(this);
     dropped->socket->abort();
     ORV_LOG(listenerConnectionFunction, QStringLiteral("⏹️ 连接已取消"));

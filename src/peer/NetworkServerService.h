@@ -2,6 +2,7 @@
 
 #include "peer/LaterPtr.h"
 #include "peer/PeerHandOff.h"
+#include "peer/PeerTimer.h"
 #include "peer/ReplyLineReader.h"
 #include "peer/ServiceDiscovery.h"
 
@@ -10,6 +11,7 @@
 #include <QTcpSocket>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -21,11 +23,25 @@ struct PeerListenerOptions
 {
     int maxConnections = 8;
     int maxConnectionsPerAddress = 2;
+    // A connection holds a place others may need: it must finish its first line soon after it
+    // opens and then send one at least this often (the peer client pings every 30 s).
+    std::chrono::milliseconds firstLineTimeout{std::chrono::seconds(5)};
+    std::chrono::milliseconds idleTimeout{std::chrono::minutes(1)};
+    // A longer line closes its connection: what peers send are URLs and "PING".
+    qsizetype maxLineLength = 16 * 1024;
+    // Echoes the system has not taken yet beyond which the peer is not read until they go:
+    // a peer that never reads is held back by TCP instead of filling memory.
+    qint64 maxUnsentBytes = 64 * 1024;
+    // Lines handled per connection and second; the rest wait in the socket, which keeps the
+    // log and the work a peer can cause small.
+    int maxLinesPerSecond = 10;
 };
 
 // The accepting side of the peer link: advertises this installation over DNS-SD, accepts
 // peers' connections, logs and echoes every line, and hands a line that names a stream to the
-// opener only once the viewer has allowed that connection. GUI thread only.
+// opener only once the viewer has allowed that connection. A connection is read only while its
+// echoes get out and within its lines per second, and dropped when it falls silent. GUI thread
+// only.
 class NetworkServerService : public QObject
 {
     Q_OBJECT
@@ -44,7 +60,8 @@ public:
 
     // An empty `serviceName` advertises under the host name, as the daemon has registered it.
     NetworkServerService(std::shared_ptr<ServiceDiscovery> discovery, QString serviceName,
-                         QString serviceType = QStringLiteral("_orvane._tcp"), Options options = {});
+                         QString serviceType = QStringLiteral("_orvane._tcp"), Options options = {},
+                         std::shared_ptr<PeerTimer> timer = std::make_shared<QtPeerTimer>());
     ~NetworkServerService() override;
 
     void setOpener(Opener opener) { opener_ = std::move(opener); }
@@ -59,6 +76,9 @@ public:
     quint16 port() const { return server_.serverPort(); }
     QString advertisedName() const { return advertisedName_; }
     int connectionCount() const { return static_cast<int>(connections_.size()); }
+    // What the connections hold in memory: echoes not yet taken by the system and what was
+    // read or arrived but is not handled yet.
+    qint64 bufferedBytes() const;
 
     bool hasApprovalRequest() const { return !requests_.empty(); }
     QString approvalAddress() const;
@@ -80,6 +100,10 @@ private:
         QString address;
         ReplyLineReader lines;
         bool approved = false;
+        int silenceTicket = 0;
+        // The second lines are counted in; none while no line was handled lately.
+        int windowTicket = 0;
+        int linesInWindow = 0;
     };
     struct Request
     {
@@ -89,6 +113,9 @@ private:
 
     void accept();
     void receive(Connection* connection);
+    bool isHeldBack(const Connection& connection) const;
+    void countLine(Connection* connection);
+    void expectLineWithin(Connection* connection, std::chrono::milliseconds limit);
     void handleLine(Connection* connection, const QByteArray& line);
     // `line` holds no LF: it came from one.
     void send(Connection* connection, const QString& line, const QString& logged);
@@ -101,6 +128,7 @@ private:
     QString serviceName_;
     QString serviceType_;
     Options options_;
+    std::shared_ptr<PeerTimer> timer_;
     Opener opener_;
     QTcpServer server_;
     LaterPtr<DiscoveryOperation> registration_;

@@ -75,13 +75,22 @@ void PeerConnection::resolveThenConnect(ServiceEndpoint endpoint)
                          });
         return;
     }
+    // A peer may publish IPv4 and IPv6 addresses or either alone: each is tried as it is found
+    // until one connects.
+    port_ = endpoint.port;
     lookup_ = later(discovery_.queryAddress(endpoint.host, endpoint.interfaceIndex));
-    QObject::connect(lookup_.get(), &DiscoveryOperation::failed, this, lookupFailed);
+    QObject::connect(lookup_.get(), &DiscoveryOperation::failed, this,
+                     [this, lookupFailed](const QString& error) {
+                         if (tried_.isEmpty())
+                             lookupFailed(error);
+                     });
     QObject::connect(lookup_.get(), &DiscoveryOperation::addressFound, this,
-                     [this, endpoint](const QHostAddress& address) mutable {
-                         lookup_.reset();
-                         endpoint.address = address;
-                         connectTo(endpoint.address, endpoint.port);
+                     [this](const QHostAddress& address) {
+                         if (tried_.contains(address) || untried_.contains(address))
+                             return;
+                         untried_.append(address);
+                         if (socket_.state() == QAbstractSocket::UnconnectedState)
+                             tryNextAddress();
                      });
 }
 
@@ -89,7 +98,15 @@ void PeerConnection::connectTo(const QHostAddress& address, quint16 port)
 {
     if (settled_)
         return;
+    tried_.append(address);
     socket_.connectToHost(address, port);
+}
+
+void PeerConnection::tryNextAddress()
+{
+    if (settled_ || untried_.isEmpty())
+        return;
+    connectTo(untried_.takeFirst(), port_);
 }
 
 void PeerConnection::cancel()
@@ -130,6 +147,7 @@ void PeerConnection::settle(std::exception_ptr failure)
 
 void PeerConnection::onConnected()
 {
+    lookup_.reset();
     // A vanished peer should fail the next send within the response time, not after the
     // system's default of many minutes.
     const int fd = static_cast<int>(socket_.socketDescriptor());
@@ -156,6 +174,12 @@ void PeerConnection::onReadyRead()
 void PeerConnection::onSocketError()
 {
     if (!settled_) {
+        if (!untried_.isEmpty()) {
+            // Not from inside the socket's own signal.
+            QMetaObject::invokeMethod(this, &PeerConnection::tryNextAddress, Qt::QueuedConnection);
+            return;
+        }
+        lookup_.reset();
         settle(std::make_exception_ptr(PeerLinkError(socket_.errorString())));
         return;
     }

@@ -56,6 +56,7 @@ Q_SIGNALS:
 private:
     void resolveThenConnect(ServiceEndpoint endpoint);
     void connectTo(const QHostAddress& address, quint16 port);
+    void tryNextAddress();
     void settle(std::exception_ptr failure);
     void onConnected();
     void onReadyRead();
@@ -69,6 +70,10 @@ private:
     Log log_;
     QTcpSocket socket_;
     LaterPtr<DiscoveryOperation> lookup_;
+    // The addresses the lookup found, in the order found; the port they are tried on.
+    QList<QHostAddress> tried_;
+    QList<QHostAddress> untried_;
+    quint16 port_ = 0;
     int timeoutTicket_ = 0;
     bool settled_ = false;
     bool ready_ = false;

@@ -27,8 +27,10 @@ public:
 Q_SIGNALS:
     // The complete current result set, after each change.
     void discoveredServices(const QList<orvane::BrowseResult>& results);
-    // The browse could not start or stopped for good (no DNS-SD daemon, for one).
+    // The browse could not start or stopped for good.
     void browseFailed(const QString& reason);
+    // The browse could not run because no DNS-SD daemon answers.
+    void discoveryUnavailable();
 };
 
 } // namespace orvane

@@ -20,17 +20,47 @@ QList<QByteArray> ReplyLineReader::feedLines(const QByteArray& piece)
     pending_ += piece;
     qsizetype from = 0;
     for (qsizetype end = 0; (end = pending_.indexOf('\n', from)) >= 0; from = end + 1) {
-        if (end - from > maxLineLength)
+        if (end - from > limit_)
             break;
         lines.append(pending_.mid(from, end - from));
     }
     pending_.remove(0, from);
-    const qsizetype nextEnd = pending_.indexOf('\n');
-    if ((nextEnd < 0 ? pending_.size() : nextEnd) > maxLineLength) {
+    if (frontIsOverlong()) {
         pending_.clear();
         overlong_ = true;
     }
     return lines;
+}
+
+void ReplyLineReader::append(const QByteArray& piece)
+{
+    if (overlong_)
+        return;
+    pending_ += piece;
+    if (frontIsOverlong()) {
+        pending_.clear();
+        overlong_ = true;
+    }
+}
+
+std::optional<QByteArray> ReplyLineReader::takeLine()
+{
+    const qsizetype end = overlong_ ? -1 : pending_.indexOf('\n');
+    if (end < 0)
+        return std::nullopt;
+    QByteArray line = pending_.left(end);
+    pending_.remove(0, end + 1);
+    if (frontIsOverlong()) {
+        pending_.clear();
+        overlong_ = true;
+    }
+    return line;
+}
+
+bool ReplyLineReader::frontIsOverlong() const
+{
+    const qsizetype end = pending_.indexOf('\n');
+    return (end < 0 ? pending_.size() : end) > limit_;
 }
 
 QString ReplyLineReader::shownText(const QByteArray& line)

@@ -37,12 +37,20 @@ class DiscoveryOperation : public QObject
 public:
     using QObject::QObject;
 
+    // Whether the failure came from no DNS-SD daemon answering (none running, or no library to
+    // reach one) rather than from this operation; set before `failed` is emitted.
+    bool isDaemonUnavailable() const { return daemonUnavailable_; }
+    void setDaemonUnavailable() { daemonUnavailable_ = true; }
+
 Q_SIGNALS:
     void browsed(const orvane::BrowseEvent& event);
     void resolved(const orvane::ResolvedService& service);
     void addressFound(const QHostAddress& address);
     void registered(const QString& name);
     void failed(const QString& error);
+
+private:
+    bool daemonUnavailable_ = false;
 };
 
 // DNS-SD as the peer link uses it. All calls and signals on the GUI thread.
@@ -53,7 +61,8 @@ public:
 
     virtual std::unique_ptr<DiscoveryOperation> browse(const QString& type, const QString& domain) = 0;
     virtual std::unique_ptr<DiscoveryOperation> resolve(const ServiceEndpoint& service) = 0;
-    // The IPv4 address of a host name (a resolved service's host).
+    // The addresses of a host name (a resolved service's host), IPv4 and IPv6, each as it is
+    // found; the operation runs on until it is dropped.
     virtual std::unique_ptr<DiscoveryOperation> queryAddress(const QString& host, quint32 interfaceIndex) = 0;
     // An empty `name` registers under the host name; `registered` tells the name taken.
     virtual std::unique_ptr<DiscoveryOperation> registerService(const QString& name, const QString& type,

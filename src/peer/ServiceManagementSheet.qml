@@ -319,7 +319,7 @@ FocusScope {
             }
         }
 
-        // Not scanning, nothing found.
+        // Not scanning, nothing found; or nothing can be found while discovery is not running.
         Column {
             objectName: "emptyState"
             anchors.centerIn: parent
@@ -335,9 +335,13 @@ FocusScope {
             }
 
             Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: qsTr("no_services_found")
+                objectName: "emptyStateTitle"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: sheet.viewModel.discoveryUnavailable ? qsTr("discovery_not_running")
+                                                           : qsTr("no_services_found")
                 textFormat: Text.PlainText
+                wrapMode: Text.Wrap
                 color: "white"
                 font.family: ThemeFont.family
                 font.pixelSize: FontSize.headline
@@ -345,9 +349,11 @@ FocusScope {
             }
 
             Text {
+                objectName: "emptyStateHint"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: qsTr("ensure_same_lan_as_server")
+                text: sheet.viewModel.discoveryUnavailable ? qsTr("start_discovery_daemon")
+                                                           : qsTr("ensure_same_lan_as_server")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Qt.rgba(1, 1, 1, 0.6)

@@ -264,6 +264,25 @@ TEST_F(PeerListFixture, ScanningAndAFailedBrowse)
     EXPECT_EQ(viewModel.records().size(), 2);
 }
 
+TEST_F(PeerListFixture, NoDiscoveryDaemonIsAStateNotAnAlert)
+{
+    QSignalSpy changes(&viewModel, &BonjourServiceViewModel::discoveryUnavailableChanged);
+    viewModel.startScanning();
+    Q_EMIT link->discoveryUnavailable();
+    EXPECT_FALSE(viewModel.isScanning());
+    EXPECT_TRUE(viewModel.discoveryUnavailable());
+    EXPECT_FALSE(viewModel.hasErrorMessage());
+    // A new scan asks again; until it answers the sheet shows the search.
+    viewModel.startScanning();
+    EXPECT_FALSE(viewModel.discoveryUnavailable());
+    EXPECT_TRUE(viewModel.isScanning());
+    EXPECT_EQ(changes.size(), 2);
+    // Any other failure is still the alert's.
+    Q_EMIT link->browseFailed(QStringLiteral("DNS-SD error -65540"));
+    EXPECT_FALSE(viewModel.discoveryUnavailable());
+    EXPECT_TRUE(viewModel.hasErrorMessage());
+}
+
 // The launchers' question, over the real client and a loopback peer.
 TEST(PeerHandOff, OnlyWhileTheViewersConnectionIsReady)
 {

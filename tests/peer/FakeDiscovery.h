@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 namespace orvane::test {
 
@@ -75,21 +76,45 @@ public:
 class ManualPeerTimer : public PeerTimer
 {
 public:
-    int schedule(std::chrono::milliseconds, std::function<void()> callback) override
+    int schedule(std::chrono::milliseconds delay, std::function<void()> callback) override
     {
         pending.emplace(next, std::move(callback));
+        delays.emplace(next, delay);
         return next++;
     }
-    void cancel(int ticket) override { pending.erase(ticket); }
+    void cancel(int ticket) override
+    {
+        pending.erase(ticket);
+        delays.erase(ticket);
+    }
     void fireAll()
     {
         auto due = std::move(pending);
         pending.clear();
+        delays.clear();
         for (auto& [ticket, callback] : due)
             callback();
     }
+    // Fires the time-outs of this length pending now; how many there were.
+    int fire(std::chrono::milliseconds delay)
+    {
+        std::vector<std::function<void()>> due;
+        for (auto at = delays.begin(); at != delays.end();) {
+            if (at->second == delay) {
+                due.push_back(std::move(pending.at(at->first)));
+                pending.erase(at->first);
+                at = delays.erase(at);
+            } else {
+                ++at;
+            }
+        }
+        for (auto& callback : due)
+            callback();
+        return static_cast<int>(due.size());
+    }
 
     std::map<int, std::function<void()>> pending;
+    std::map<int, std::chrono::milliseconds> delays;
     int next = 1;
 };
 

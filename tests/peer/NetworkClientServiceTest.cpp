@@ -113,19 +113,28 @@ TEST_F(PeerClientBrowse, MergesInterfacesAndFamiliesAndPublishesOncePerBurst)
     EXPECT_TRUE(logs.entries().isEmpty());
 }
 
-TEST_F(PeerClientBrowse, SecondStartLeavesTheFirstBrowserRunningAndStopCancelsOnlyTheSecond)
+TEST_F(PeerClientBrowse, EachStartReleasesTheBrowserItReplacesAndStopTheLast)
 {
     client.stopBrowsing(); // nothing held: nothing happens
+    // A browse that fails, retried again and again, as the sheet's button does.
+    QSignalSpy failures(&client, &NetworkClientService::browseFailed);
+    for (int i = 0; i < 3; ++i) {
+        client.startBrowsing();
+        Q_EMIT discovery->browsers.last()->failed(QStringLiteral("DNS-SD error -65537"));
+    }
+    EXPECT_EQ(failures.size(), 3);
     client.startBrowsing();
-    client.startBrowsing();
-    ASSERT_EQ(discovery->browsers.size(), 2);
+    ASSERT_EQ(discovery->browsers.size(), 4);
     QSignalSpy published(&client, &NetworkClientService::discoveredServices);
-    Q_EMIT discovery->browsers[0]->browsed({true, QStringLiteral("Old"), {}, {}, 1, false});
+    ASSERT_TRUE(waitUntil([&] {
+        return std::all_of(discovery->browsers.begin(), discovery->browsers.end() - 1,
+                           [](const auto& browser) { return browser.isNull(); });
+    }));
+    EXPECT_FALSE(discovery->browsers.last().isNull());
     EXPECT_EQ(published.size(), 0);
 
     client.stopBrowsing();
-    ASSERT_TRUE(waitUntil([&] { return discovery->browsers[1].isNull(); }));
-    EXPECT_FALSE(discovery->browsers[0].isNull());
+    EXPECT_TRUE(waitUntil([&] { return discovery->browsers.last().isNull(); }));
 }
 
 using PeerClientConnect = ClientFixture;

@@ -110,7 +110,10 @@ struct ListenerFixture : ::testing::Test
 
     log::CaptureSink logs;
     std::shared_ptr<test::FakeDiscovery> discovery = std::make_shared<test::FakeDiscovery>();
-    NetworkServerService listener{discovery, QStringLiteral("Box")};
+    // Silence and the lines' seconds end only when a test says so.
+    std::shared_ptr<test::ManualPeerTimer> timer = std::make_shared<test::ManualPeerTimer>();
+    NetworkServerService listener{
+        discovery, QStringLiteral("Box"), QStringLiteral("_orvane._tcp"), {}, timer};
     QStringList opened;
 };
 
@@ -178,7 +181,7 @@ TEST_F(ListenerFixture, ClosesWhatItCannotHold)
 
     // A line that never ends.
     auto flood = peer();
-    flood->write(QByteArray(ReplyLineReader::maxLineLength + 1, 'a'));
+    flood->write(QByteArray(PeerListenerOptions{}.maxLineLength + 1, 'a'));
     EXPECT_TRUE(waitUntil([&] { return listener.connectionCount() == 0; }));
 
     // Two per address.
@@ -202,6 +205,146 @@ TEST_F(ListenerFixture, ClosesWhatItCannotHold)
     QTcpSocket late;
     late.connectToHost(QHostAddress::LocalHost, listener.port());
     EXPECT_FALSE(late.waitForConnected(2'000));
+}
+
+// The log entries that contain `fragment`.
+qsizetype countLogged(const log::CaptureSink& logs, const QString& fragment)
+{
+    const QStringList entries = logs.entries();
+    return std::count_if(entries.begin(), entries.end(),
+                         [&](const QString& entry) { return entry.contains(fragment); });
+}
+
+TEST_F(ListenerFixture, LinesBeyondTheSecondsShareWaitAndLongLinesAreLoggedShort)
+{
+    auto socket = peer();
+    QByteArray lines;
+    for (int i = 0; i < 25; ++i)
+        lines += "PING\n";
+    socket->write(lines);
+    const int perSecond = PeerListenerOptions{}.maxLinesPerSecond;
+    ASSERT_TRUE(waitUntil([&] { return countLogged(logs, QStringLiteral("收到消息: PING")) == perSecond; }));
+    // Given time, no more are handled within the second.
+    waitUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(countLogged(logs, QStringLiteral("收到消息: PING")), perSecond);
+    ASSERT_EQ(timer->fire(std::chrono::seconds(1)), 1);
+    EXPECT_TRUE(
+        waitUntil([&] { return countLogged(logs, QStringLiteral("收到消息: PING")) == 2 * perSecond; }));
+    ASSERT_EQ(timer->fire(std::chrono::seconds(1)), 1);
+    EXPECT_TRUE(waitUntil([&] { return countLogged(logs, QStringLiteral("收到消息: PING")) == 25; }));
+    EXPECT_EQ(echoes(*socket, 25).size(), 25);
+
+    // A long line is handled whole and logged by its start.
+    ASSERT_EQ(timer->fire(std::chrono::seconds(1)), 1);
+    logs.clear();
+    const QByteArray longLine(10'000, 'x');
+    socket->write(longLine + '\n');
+    EXPECT_EQ(echoes(*socket, 1), QList<QByteArray>{"回声: " + longLine});
+    const QStringList entries = logs.entries();
+    ASSERT_EQ(countLogged(logs, QStringLiteral("(10000 bytes)")), 2)
+        << entries.join('\n').left(2000).toStdString();
+    for (const QString& entry : entries)
+        EXPECT_LT(entry.size(), 500) << entry.left(200).toStdString();
+}
+
+// A peer that writes lines as fast as it can and never reads the echoes.
+TEST(PeerListenerBackPressure, AWriterThatNeverReadsIsHeldBackWithBoundedBuffersAndLog)
+{
+    log::CaptureSink logs;
+    auto discovery = std::make_shared<test::FakeDiscovery>();
+    PeerListenerOptions options;
+    options.maxLinesPerSecond = 1'000'000; // what holds it back here is the unsent echoes
+    NetworkServerService listener(discovery, QStringLiteral("Box"), QStringLiteral("_orvane._tcp"), options,
+                                  std::make_shared<test::ManualPeerTimer>());
+    ASSERT_TRUE(listener.startService());
+    QTcpSocket writer;
+    writer.connectToHost(QHostAddress::LocalHost, listener.port());
+    ASSERT_TRUE(writer.waitForConnected(10'000));
+
+    // Far more than the system's buffers of both directions hold.
+    const QByteArray line = QByteArray(8 * 1024 - 1, 'a') + '\n';
+    constexpr qint64 sent = 64 * 1024 * 1024;
+    QByteArray all;
+    all.reserve(sent);
+    while (all.size() < sent)
+        all += line;
+    writer.write(all);
+    all.clear();
+
+    ASSERT_TRUE(waitUntil([&] { return listener.bufferedBytes() > options.maxUnsentBytes; },
+                          std::chrono::seconds(60)))
+        << "the listener's echoes never backed up";
+    // Given time to take more, it does not.
+    waitUntil([] { return false; }, std::chrono::milliseconds(500));
+    // The unsent echoes, one more echo, the socket's read buffer and one line and a read held.
+    const qint64 bound = options.maxUnsentBytes + 4 * (options.maxLineLength + 16);
+    EXPECT_LE(listener.bufferedBytes(), bound);
+    EXPECT_GT(writer.bytesToWrite(), sent / 4) << "the listener read what it could not answer";
+    EXPECT_EQ(listener.connectionCount(), 1);
+
+    // Every line is logged twice, each entry short.
+    const QStringList entries = logs.entries();
+    const qsizetype handled = countLogged(logs, QStringLiteral("收到消息: "));
+    EXPECT_GT(handled, 0);
+    EXPECT_LT(handled, sent / line.size() / 4);
+    qsizetype logged = 0;
+    for (const QString& entry : entries)
+        logged += entry.size();
+    EXPECT_LT(logged, (2 * handled + 10) * 500);
+
+    // The writer reads at last: the listener goes on.
+    QByteArray echoed;
+    EXPECT_TRUE(waitUntil([&] {
+        echoed += writer.readAll();
+        echoed.clear();
+        return countLogged(logs, QStringLiteral("收到消息: ")) > handled;
+    }));
+}
+
+// Two idle connections from each of four addresses fill the listener; silence frees it.
+TEST(PeerListenerSilence, SilentConnectionsAreDroppedAndTheNextPeerGetsIn)
+{
+    log::CaptureSink logs;
+    auto discovery = std::make_shared<test::FakeDiscovery>();
+    auto timer = std::make_shared<test::ManualPeerTimer>();
+    const PeerListenerOptions options;
+    NetworkServerService listener(discovery, QStringLiteral("Box"), QStringLiteral("_orvane._tcp"), options,
+                                  timer);
+    ASSERT_TRUE(listener.startService());
+    const auto connectFrom = [&](const char* address) {
+        auto socket = std::make_unique<QTcpSocket>();
+        EXPECT_TRUE(socket->bind(QHostAddress(QString::fromLatin1(address)), 0));
+        socket->connectToHost(QHostAddress::LocalHost, listener.port());
+        EXPECT_TRUE(socket->waitForConnected(10'000));
+        return socket;
+    };
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (const char* address : {"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
+        idle.push_back(connectFrom(address));
+        idle.push_back(connectFrom(address));
+    }
+    ASSERT_TRUE(waitUntil([&] { return listener.connectionCount() == 8; }));
+    auto refused = connectFrom("127.0.0.5");
+    EXPECT_TRUE(waitUntil([&] { return refused->state() == QAbstractSocket::UnconnectedState; }));
+
+    // One of them talks; the others said nothing within the first few seconds.
+    idle[0]->write("PING\n");
+    ASSERT_TRUE(waitUntil([&] { return idle[0]->bytesAvailable() > 0; }));
+    EXPECT_EQ(timer->fire(options.firstLineTimeout), 7);
+    EXPECT_EQ(listener.connectionCount(), 1);
+    EXPECT_TRUE(logs.contains(QStringLiteral("接收错误: no line for 5 s from 127.0.0.2")));
+    for (std::size_t i = 1; i < idle.size(); ++i)
+        EXPECT_TRUE(waitUntil([&] { return idle[i]->state() == QAbstractSocket::UnconnectedState; }));
+
+    auto fifth = connectFrom("127.0.0.5");
+    ASSERT_TRUE(waitUntil([&] { return listener.connectionCount() == 2; }));
+    fifth->write("PING\n");
+    EXPECT_TRUE(waitUntil([&] { return fifth->bytesAvailable() > 0; }));
+
+    // A minute without a line ends a connection that has talked, too.
+    EXPECT_EQ(timer->fire(options.idleTimeout), 2);
+    EXPECT_EQ(listener.connectionCount(), 0);
+    EXPECT_TRUE(logs.contains(QStringLiteral("接收错误: no line for 60 s from 127.0.0.1")));
 }
 
 TEST(PeerListenerLimit, ANinthConnectionIsRefused)

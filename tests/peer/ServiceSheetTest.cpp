@@ -5,6 +5,7 @@
 
 #include "peer/BonjourServiceViewModel.h"
 #include "peer/IncomingPeers.h"
+#include "support/LanguageScope.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
 #include "support/Wait.h"
@@ -172,6 +173,47 @@ TEST_F(ServiceSheetStage, ScanningThenEmptyThenScanningAgain)
     EXPECT_FALSE(viewModel.isScanning());
     key(Qt::Key_Return);
     EXPECT_EQ(link->count(QStringLiteral("startBrowsing")), 3);
+}
+
+TEST_F(ServiceSheetStage, WithoutDiscoveryItSaysSoOnceAndWhatToStart)
+{
+    struct Case
+    {
+        UiLanguage::Language language;
+        const char* suffix;
+        const char* title;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {UiLanguage::Language::English, "en", "Local network discovery is not running",
+         "Start the avahi-daemon service on this device, then search again."},
+        {UiLanguage::Language::Chinese, "zh", "本机的局域网发现服务未运行",
+         "请在本机启动 avahi-daemon 服务，然后重新搜索。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.suffix);
+        const test::LanguageScope language(c.language);
+        open();
+        ASSERT_TRUE(viewModel.isScanning());
+        Q_EMIT link->discoveryUnavailable();
+        EXPECT_TRUE(shown(sheet.get(), "emptyState"));
+        EXPECT_EQ(text(sheet.get(), "emptyStateTitle"), QString::fromUtf8(c.title));
+        EXPECT_EQ(text(sheet.get(), "emptyStateHint"), QString::fromUtf8(c.hint));
+        // No alert with a code before it.
+        EXPECT_FALSE(viewModel.hasErrorMessage());
+        EXPECT_FALSE(shown(sheet.get(), "alertOkButton"));
+        test::grabScreen(window, QStringLiteral("peer-sheet-no-discovery-%1").arg(QLatin1String(c.suffix)));
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        ASSERT_TRUE(focusIs(QStringLiteral("startScanningButton")));
+
+        // Searching again asks again; found nothing, the sheet's usual words come back.
+        key(Qt::Key_Return);
+        EXPECT_TRUE(shown(sheet.get(), "scanningState"));
+        viewModel.stopScanning();
+        EXPECT_NE(text(sheet.get(), "emptyStateTitle"), QString::fromUtf8(c.title));
+        sheet.reset();
+    }
 }
 
 TEST_F(ServiceSheetStage, OpeningWhileScanningAndClosingCallNothing)

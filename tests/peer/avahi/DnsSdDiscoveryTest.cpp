@@ -1,10 +1,20 @@
 #include "StartedAvahi.h"
+#include "core/platform/Log.h"
+#include "peer/BonjourServiceViewModel.h"
 #include "peer/DnsSdServiceDiscovery.h"
 #include "peer/NetworkClientService.h"
+#include "support/QuickItems.h"
+#include "support/ScreenGrab.h"
 #include "support/StartTask.h"
 #include "support/Wait.h"
 
 #include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -13,6 +23,7 @@
 namespace orvane {
 namespace {
 
+using test::readProperty;
 using test::waitUntil;
 
 struct DnsSdFixture : ::testing::Test
@@ -123,6 +134,108 @@ TEST_F(DnsSdFixture, AnUnresolvedEndpointIsResolvedOnConnect)
     }()));
     EXPECT_FALSE(failure);
     EXPECT_TRUE(client.isConnected());
+}
+
+// A peer that publishes only an IPv6 address: no A record answers for its host, its AAAA
+// record does (carried over the namespace's IPv4 mDNS; what matters is what the peer publishes).
+TEST_F(DnsSdFixture, APeerPublishingOnlyAnIPv6AddressIsReachedThere)
+{
+    QTcpServer server6;
+    ASSERT_TRUE(server6.listen(QHostAddress::LocalHostIPv6));
+    const QString host = QStringLiteral("orvane-v6-%1.local").arg(QCoreApplication::applicationPid());
+    const QString name = QStringLiteral("Orvane v6 %1").arg(QCoreApplication::applicationPid());
+    QProcess addressPublisher;
+    addressPublisher.start(QStringLiteral("avahi-publish"),
+                           {QStringLiteral("-a"), QStringLiteral("-R"), host, QStringLiteral("::1")});
+    ASSERT_TRUE(addressPublisher.waitForStarted());
+    publisher.start(QStringLiteral("avahi-publish"),
+                    {QStringLiteral("-s"), QStringLiteral("-H"), host, name, QStringLiteral("_orvane._tcp"),
+                     QString::number(server6.serverPort())});
+    ASSERT_TRUE(publisher.waitForStarted());
+    const auto stopAddress = qScopeGuard([&] {
+        addressPublisher.terminate();
+        addressPublisher.waitForFinished(5'000);
+    });
+    client.startBrowsing();
+
+    // The row's address is the one the peer published.
+    ASSERT_TRUE(waitUntil([&] { return found(name) && found(name)->endpoint.isResolved(); },
+                          std::chrono::seconds(20)))
+        << publisher.readAllStandardError().toStdString()
+        << addressPublisher.readAllStandardError().toStdString();
+    const ServiceEndpoint endpoint = found(name)->endpoint;
+    EXPECT_EQ(endpoint.address, QHostAddress(QHostAddress::LocalHostIPv6));
+
+    // Connected both ways: from the browse's address, and by looking the host up on connect.
+    ServiceEndpoint unresolvedAddress = endpoint;
+    unresolvedAddress.address.clear();
+    for (const ServiceEndpoint& target : {endpoint, unresolvedAddress}) {
+        SCOPED_TRACE(target.address.toString().toStdString());
+        std::exception_ptr failure;
+        ASSERT_TRUE(test::finish([&]() -> QCoro::Task<> {
+            try {
+                co_await client.connect(target, name);
+                co_await client.ping();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }()));
+        ASSERT_FALSE(failure) << describeFailure(failure).toStdString();
+        ASSERT_TRUE(waitUntil([&] { return server6.hasPendingConnections(); }));
+        std::unique_ptr<QTcpSocket> peer(server6.nextPendingConnection());
+        QByteArray received;
+        EXPECT_TRUE(waitUntil([&] {
+            received += peer->readAll();
+            return received == "PING\n";
+        }));
+        client.disconnect();
+    }
+}
+
+// No avahi-daemon: the sheet says local network discovery is not running, in words and once.
+TEST(DiscoveryWithoutDaemon, TheSheetSaysDiscoveryIsNotRunning)
+{
+    QProcess check;
+    check.start(QStringLiteral("avahi-daemon"), {QStringLiteral("-c")});
+    ASSERT_TRUE(check.waitForFinished(30'000));
+    if (check.exitCode() == 0)
+        GTEST_SKIP() << "an avahi-daemon runs on this machine";
+
+    log::CaptureSink logs;
+    auto client = std::make_shared<NetworkClientService>(std::make_shared<DnsSdServiceDiscovery>());
+    QSignalSpy failures(client.get(), &NetworkClientService::browseFailed);
+    BonjourServiceViewModel viewModel(client);
+    BonjourServiceViewModel::installShared(&viewModel);
+    const auto uninstall = qScopeGuard([] { BonjourServiceViewModel::installShared(nullptr); });
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQuickWindow window;
+    window.resize(1920, 1080);
+    window.setColor(QColor(0x10, 0x14, 0x1c));
+    QQmlComponent component(&engine,
+                            QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Peer/ServiceManagementSheet.qml")));
+    std::unique_ptr<QQuickItem> sheet(qobject_cast<QQuickItem*>(component.beginCreate(engine.rootContext())));
+    ASSERT_TRUE(sheet) << component.errorString().toStdString();
+    sheet->setParentItem(window.contentItem());
+    sheet->setPosition({320, 110});
+    component.completeCreate();
+    window.show();
+
+    ASSERT_TRUE(waitUntil([&] { return viewModel.discoveryUnavailable(); }));
+    EXPECT_FALSE(viewModel.isScanning());
+    EXPECT_FALSE(viewModel.hasErrorMessage());
+    EXPECT_EQ(failures.size(), 0);
+    QQuickItem* title = test::findItem(sheet.get(), QStringLiteral("emptyStateTitle"));
+    ASSERT_TRUE(title && title->isVisible());
+    EXPECT_EQ(readProperty(title, "text").toString(),
+              QStringLiteral("Local network discovery is not running"));
+    EXPECT_EQ(readProperty(test::findItem(sheet.get(), QStringLiteral("emptyStateHint")), "text").toString(),
+              QStringLiteral("Start the avahi-daemon service on this device, then search again."));
+    EXPECT_EQ(test::findItem(sheet.get(), QStringLiteral("alertOkButton")), nullptr);
+    test::grabScreen(window, QStringLiteral("peer-sheet-no-daemon"));
+    // The log keeps the daemon's code for whoever reads it.
+    EXPECT_TRUE(logs.contains(QStringLiteral("❌ 服务发现失败: DNS-SD error -65537")));
 }
 
 } // namespace
