@@ -25,6 +25,8 @@ FocusScope {
     readonly property alias usernameField: usernameField
     readonly property alias passwordField: passwordField
     readonly property alias confirmButton: confirmButton
+    // The confirm button with the line under it: what must be in view while the button is.
+    readonly property alias confirmArea: confirmArea
 
     // The titles stand left of their fields, so the whole form with the WebDAV and Alist
     // fields fits a sheet under the tab bar: the confirm button is on screen from the start.
@@ -67,7 +69,7 @@ FocusScope {
         id: column
 
         width: parent.width
-        spacing: 20
+        spacing: 16
 
         Text {
             objectName: "dialogTitle"
@@ -153,7 +155,7 @@ FocusScope {
 
         Column {
             width: parent.width
-            spacing: 14
+            spacing: 12
 
             FormField {
                 id: remarkField
@@ -214,8 +216,10 @@ FocusScope {
         }
 
         Column {
+            id: confirmArea
+
             width: parent.width
-            spacing: 14
+            spacing: 10
 
             // A press while a check runs does nothing (a second drive would be added); the
             // button keeps the focus meanwhile.

@@ -603,7 +603,10 @@ FocusScope {
                         return
                     const y = focused.mapToItem(addScroll.contentItem, 0, 0).y
                     const top = at === dialogLoader ? y - 72 : 0
-                    const bottom = y + focused.height + focusRoom
+                    // The confirm button brings the line under it into view with it.
+                    const shown = focused === dialogLoader.item.confirmButton ? dialogLoader.item.confirmArea
+                                                                               : focused
+                    const bottom = shown.mapToItem(addScroll.contentItem, 0, 0).y + shown.height + focusRoom
                     if (top < contentY)
                         contentY = Math.max(0, top)
                     else if (bottom > contentY + height)

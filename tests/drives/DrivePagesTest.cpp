@@ -318,6 +318,16 @@ TEST_F(DrivePageStage, TheAddSheetUnderTheTabBarShowsEveryControl)
         key(Qt::Key_Up);
     ASSERT_TRUE(focusedIn("typeButtonWebDAV"));
     EXPECT_TRUE(waitUntil([&] { return onScreen("typeButtonWebDAV"); }));
+
+    // A refused check: its line comes into view with the button (the address is empty, so the
+    // real client refuses it without asking anyone).
+    for (int i = 0; i < 5; ++i)
+        key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("confirmButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return item("failureLine")->isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] { return onScreen("failureLine") && onScreen("confirmButton"); }));
+    grab("add-refused-under-the-tab-bar");
 }
 
 TEST_F(DrivePageStage, ARefusedCheckShowsOneLineAndKeepsTheFields)
