@@ -131,7 +131,8 @@ TEST_F(DriveList, AfterARestartTheCurrentDriveIsItsListElement)
         list.add(std::make_shared<WebDAV>("http://a", "ann", "dav-secret-3"));
         list.add(std::make_shared<WebDAV>("http://b", "bob", "dav-secret-4"));
         list.select(list.drives()[0]);
-        ASSERT_TRUE(waitUntil([&] { return secretItem(list.drives()[1]->id).has_value(); }));
+        ASSERT_TRUE(listSaved(list));
+        ASSERT_TRUE(secretItem(list.drives()[1]->id).has_value());
     }
     restart();
 
@@ -160,8 +161,8 @@ TEST_F(DriveList, SecretsArriveFromAKeyringBeforeTheProviderNeedsThem)
         DriveManager list;
         list.add(
             std::make_shared<ORVXAlistDrive>(ORVXAlistDriveAuth{"http://b", "u", "alist-secret-2", "tok-2"}));
-        ASSERT_TRUE(
-            waitUntil([&] { return keyring.store->memory.get("drive/" + list.drive()->id).has_value(); }));
+        ASSERT_TRUE(listSaved(list));
+        ASSERT_TRUE(keyring.store->memory.get("drive/" + list.drive()->id).has_value());
     }
     restart();
     std::unique_ptr<DriveManager> list = DriveManager::load();
