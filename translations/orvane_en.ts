@@ -854,6 +854,30 @@
         <source>切换网盘</source>
         <translation>Switch Drive</translation>
     </message>
+    <message>
+        <source>drive_list_credentials</source>
+        <translation>The server refused the saved user name or password.</translation>
+    </message>
+    <message>
+        <source>drive_list_no_access</source>
+        <translation>This account has no access to this folder.</translation>
+    </message>
+    <message>
+        <source>drive_list_server_failed</source>
+        <translation>The server could not list this folder.</translation>
+    </message>
+    <message>
+        <source>drive_list_server_failed_status</source>
+        <translation>The server could not list this folder (error %1).</translation>
+    </message>
+    <message>
+        <source>drive_list_no_answer</source>
+        <translation>The server did not answer. Check that it is running and reachable.</translation>
+    </message>
+    <message>
+        <source>retry</source>
+        <translation>Retry</translation>
+    </message>
 </context>
 <context>
     <name>EditDataSourceView</name>

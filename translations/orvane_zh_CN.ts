@@ -854,6 +854,30 @@
         <source>切换网盘</source>
         <translation>切换网盘</translation>
     </message>
+    <message>
+        <source>drive_list_credentials</source>
+        <translation>服务器拒绝了保存的用户名或密码。</translation>
+    </message>
+    <message>
+        <source>drive_list_no_access</source>
+        <translation>此账户无权访问该文件夹。</translation>
+    </message>
+    <message>
+        <source>drive_list_server_failed</source>
+        <translation>服务器无法列出该文件夹。</translation>
+    </message>
+    <message>
+        <source>drive_list_server_failed_status</source>
+        <translation>服务器无法列出该文件夹（错误 %1）。</translation>
+    </message>
+    <message>
+        <source>drive_list_no_answer</source>
+        <translation>服务器没有应答，请检查它是否正在运行且可以访问。</translation>
+    </message>
+    <message>
+        <source>retry</source>
+        <translation>重试</translation>
+    </message>
 </context>
 <context>
     <name>EditDataSourceView</name>

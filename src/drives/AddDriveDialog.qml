@@ -8,6 +8,8 @@ import Orvane.Shell
 // address and credentials. Confirm checks WebDAV and Alist credentials with the server and
 // closes once the drive is added; for OneDrive it opens the sign-in in the browser and closes.
 //
+// A build without a OneDrive application id offers no OneDrive.
+//
 // Keys: Up and Down walk the kinds, the fields and the confirm button; Left and Right move
 // between the kinds, Enter chooses one. A refused check shows one line under the button and
 // keeps what was typed.
@@ -23,6 +25,12 @@ FocusScope {
     readonly property alias usernameField: usernameField
     readonly property alias passwordField: passwordField
     readonly property alias confirmButton: confirmButton
+    // The confirm button with the line under it: what must be in view while the button is.
+    readonly property alias confirmArea: confirmArea
+
+    // The titles stand left of their fields, so the whole form with the WebDAV and Alist
+    // fields fits a sheet under the tab bar: the confirm button is on screen from the start.
+    readonly property real fieldTitleWidth: 240
 
     signal dismissed()
 
@@ -61,7 +69,7 @@ FocusScope {
         id: column
 
         width: parent.width
-        spacing: 20
+        spacing: 16
 
         Text {
             objectName: "dialogTitle"
@@ -147,13 +155,14 @@ FocusScope {
 
         Column {
             width: parent.width
-            spacing: 16
+            spacing: 12
 
             FormField {
                 id: remarkField
 
                 objectName: "remarkField"
                 width: parent.width
+                titleWidth: dialog.fieldTitleWidth
                 title: qsTr("note")
                 placeholder: qsTr("为这个网盘起个名字（可选）")
                 icon: "tag"
@@ -167,6 +176,7 @@ FocusScope {
 
                 objectName: "serverField"
                 width: parent.width
+                titleWidth: dialog.fieldTitleWidth
                 visible: dialog.form.showsServerFields
                 title: qsTr("server_address")
                 placeholder: dialog.form.serverPlaceholder
@@ -180,6 +190,7 @@ FocusScope {
 
                 objectName: "usernameField"
                 width: parent.width
+                titleWidth: dialog.fieldTitleWidth
                 visible: dialog.form.showsServerFields
                 title: qsTr("username")
                 placeholder: qsTr("输入用户名")
@@ -193,6 +204,7 @@ FocusScope {
 
                 objectName: "passwordField"
                 width: parent.width
+                titleWidth: dialog.fieldTitleWidth
                 visible: dialog.form.showsServerFields
                 title: qsTr("password")
                 placeholder: qsTr("enter_password")
@@ -204,8 +216,10 @@ FocusScope {
         }
 
         Column {
+            id: confirmArea
+
             width: parent.width
-            spacing: 14
+            spacing: 10
 
             // A press while a check runs does nothing (a second drive would be added); the
             // button keeps the focus meanwhile.

@@ -27,6 +27,7 @@ AddDriveForm::Services AddDriveForm::standardServices()
         return ORVXOneDriveApi::auth(OneDriveEndpoints::standard(), std::move(listener));
     };
     services.openUrl = [](const QString& url) { Application::shared().open(url); };
+    services.offersOneDrive = !OneDriveEndpoints::standard().clientId.isEmpty();
     return services;
 }
 
@@ -38,6 +39,7 @@ AddDriveForm::AddDriveForm(Services services, QObject* parent)
     : QObject(parent)
     , services_(std::move(services))
     , viewModel_(std::make_shared<AddDriveViewModel>())
+    , type_(offeredTypes().constFirst())
 {}
 
 AddDriveForm::~AddDriveForm() = default;
@@ -45,17 +47,25 @@ AddDriveForm::~AddDriveForm() = default;
 void AddDriveForm::setSelectedType(const QString& type)
 {
     const std::optional<DriveType> chosen = driveTypeFromRawValue(type);
-    if (!chosen || *chosen == type_)
+    if (!chosen || *chosen == type_ || !offeredTypes().contains(*chosen))
         return;
     type_ = *chosen;
     setFailure({});
     Q_EMIT selectedTypeChanged();
 }
 
+QList<DriveType> AddDriveForm::offeredTypes() const
+{
+    QList<DriveType> types = allDriveTypes();
+    if (!services_.offersOneDrive)
+        types.removeAll(DriveType::oneDrive);
+    return types;
+}
+
 QStringList AddDriveForm::types() const
 {
     QStringList names;
-    for (DriveType type : allDriveTypes())
+    for (DriveType type : offeredTypes())
         names.append(rawValue(type));
     return names;
 }

@@ -30,7 +30,7 @@ class AddDriveForm : public QObject
     Q_OBJECT
     QML_ELEMENT
 
-    // The raw value of the kind chosen ("OneDrive" first).
+    // The raw value of the kind chosen: the first kind offered.
     Q_PROPERTY(QString selectedType READ selectedType WRITE setSelectedType NOTIFY selectedTypeChanged)
     Q_PROPERTY(QStringList types READ types CONSTANT)
     Q_PROPERTY(bool showsServerFields READ showsServerFields NOTIFY selectedTypeChanged)
@@ -59,6 +59,9 @@ public:
         std::function<QString(std::shared_ptr<ORVXOneDriveAction> listener)> oneDriveAuth;
         // Hands an address to the desktop's browser.
         std::function<void(const QString& url)> openUrl;
+        // Whether the build can sign in to OneDrive (it has an application id); a build that
+        // cannot offers no OneDrive.
+        bool offersOneDrive = true;
     };
 
     // Over the drive clients and the desktop.
@@ -69,8 +72,10 @@ public:
     ~AddDriveForm() override;
 
     QString selectedType() const { return rawValue(type_); }
+    // A kind that is not offered is not chosen.
     void setSelectedType(const QString& type);
     DriveType type() const { return type_; }
+    // The raw values of the kinds offered, in tile order.
     QStringList types() const;
     bool showsServerFields() const { return needsServerFields(type_); }
     QString serverPlaceholder() const { return orvane::serverPlaceholder(type_); }
@@ -102,6 +107,7 @@ private:
     void confirmOneDrive();
     void setOngoing(bool ongoing);
     void setFailure(const QString& key);
+    QList<DriveType> offeredTypes() const;
 
     Services services_;
     std::shared_ptr<AddDriveViewModel> viewModel_;

@@ -66,20 +66,30 @@ Drive::Json Drive::encoded(Secrets secrets) const
     return json;
 }
 
-void Drive::storeSecrets(std::function<void(bool)> stored)
+bool Drive::secretsToStore() const
 {
     // A record whose item is still on its way would overwrite it with empty values.
     if (!secretsReady())
-        return;
+        return false;
     const QString item = QString::fromStdString(dumpJson(secrets()));
-    if (item == storedSecrets || item == storingSecrets)
-        return;
+    return item != storedSecrets && item != storingSecrets;
+}
+
+bool Drive::storeSecrets(std::function<void(bool)> stored)
+{
+    if (!secretsToStore())
+        return false;
+    const QString item = QString::fromStdString(dumpJson(secrets()));
     storingSecrets = item;
     const std::weak_ptr<Drive> weak = weak_from_this();
     CredentialStore::shared().putAsync(credentialKey(), item, [weak, item, stored](bool ok) {
         const std::shared_ptr<Drive> drive = weak.lock();
-        if (!drive)
+        if (!drive) {
+            // Whoever waits for the write is told even when the record is gone.
+            if (stored)
+                stored(ok);
             return;
+        }
         if (drive->storingSecrets == item)
             drive->storingSecrets.reset();
         if (ok)
@@ -91,6 +101,7 @@ void Drive::storeSecrets(std::function<void(bool)> stored)
         if (stored)
             stored(ok);
     });
+    return true;
 }
 
 bool Drive::secretsReady() const

@@ -68,9 +68,13 @@ public:
     std::optional<QString> storedSecrets;
     std::optional<QString> storingSecrets;
 
-    // Hands the credential store this record's secrets when they differ from its item;
-    // `stored` then runs with whether the store took them. Not while they are still arriving.
-    void storeSecrets(std::function<void(bool stored)> stored = {});
+    // Hands the credential store this record's secrets when they differ from its item and
+    // answers true; `stored` then runs with whether the store took them. False, and `stored`
+    // never runs, when nothing is to be written, the same item is on its way already, or the
+    // secrets are still arriving.
+    bool storeSecrets(std::function<void(bool stored)> stored = {});
+    // Whether storeSecrets() would write an item now.
+    bool secretsToStore() const;
 
     bool secretsReady() const;
     // Marks the secrets as on their way from the credential store, then as arrived.

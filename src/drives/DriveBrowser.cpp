@@ -38,6 +38,9 @@ DriveBrowser::DriveBrowser(Services services, QObject* parent)
         path_ = QStringLiteral("/");
     connect(&drives_, &DriveManager::drivesChanged, this, &DriveBrowser::drivesChanged);
     connect(&drives_, &DriveManager::driveChanged, this, &DriveBrowser::drivesChanged);
+    // The root is named after the drive, whose remark may change.
+    connect(this, &DriveBrowser::drivesChanged, this, &DriveBrowser::locationChanged);
+    connect(this, &DriveBrowser::pathChanged, this, &DriveBrowser::locationChanged);
 }
 
 DriveBrowser::~DriveBrowser() = default;
@@ -60,6 +63,38 @@ void DriveBrowser::setPath(const QString& path)
 void DriveBrowser::storePath()
 {
     preferences_.setValue(pathKey, path_);
+}
+
+QString DriveBrowser::failure() const
+{
+    if (!failure_)
+        return {};
+    switch (failure_->kind) {
+    case DriveFailure::Kind::credentials:
+        return QStringLiteral("credentials");
+    case DriveFailure::Kind::noAccess:
+        return QStringLiteral("noAccess");
+    case DriveFailure::Kind::serverFailed:
+        return QStringLiteral("serverFailed");
+    case DriveFailure::Kind::noAnswer:
+        return QStringLiteral("noAnswer");
+    }
+    return {};
+}
+
+void DriveBrowser::setFailure(const std::optional<DriveFailure>& failure)
+{
+    if (failure == failure_)
+        return;
+    failure_ = failure;
+    Q_EMIT failureChanged();
+}
+
+QString DriveBrowser::location() const
+{
+    if (path_ == QLatin1String("/"))
+        return currentRemark();
+    return path_;
 }
 
 QString DriveBrowser::currentRemark() const
@@ -125,6 +160,7 @@ void DriveBrowser::listOrForget()
     // must not bring them back.
     ++listing_;
     files_.setFiles({});
+    setFailure(std::nullopt);
     setLoading(false);
 }
 
@@ -161,11 +197,12 @@ QCoro::Task<> DriveBrowser::loadFiles(QString path)
     const std::shared_ptr<ORVXFileProvider> provider = provider_;
     const QPointer<DriveBrowser> self(this);
     setLoading(true);
-    auto request = provider->listFiles(path);
-    QList<ORVXFile> files = co_await std::move(request);
+    auto request = provider->listFolder(path);
+    DriveListing folder = co_await std::move(request);
     if (!self || listing != listing_)
         co_return;
-    files_.setFiles(std::move(files));
+    files_.setFiles(std::move(folder.files));
+    setFailure(folder.failure);
     setLoading(false);
 }
 

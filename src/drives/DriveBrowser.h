@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drives/DriveFileListModel.h"
+#include "drives/DriveHttp.h"
 #include "player/PlayLaunchOptions.h"
 
 #include <QObject>
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace orvane {
 
@@ -27,7 +29,9 @@ class UserDefaults;
 //
 // Only the latest listing writes the rows and the loading flag: an earlier one that ends
 // later (a slow folder left for another) changes nothing. When the current drive is gone
-// (deleted on the management page) the rows are emptied.
+// (deleted on the management page) the rows are emptied. A listing that fails says why in
+// `failure` and leaves only the folder's ".." row: the rows of the folder shown before are
+// never passed off as its content.
 //
 // GUI thread only.
 class DriveBrowser : public QObject
@@ -39,6 +43,13 @@ class DriveBrowser : public QObject
     Q_PROPERTY(DriveFileListModel* files READ files CONSTANT)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool hasValidDrive READ hasValidDrive NOTIFY hasValidDriveChanged)
+    // Why the folder shown could not be listed: "credentials", "noAccess", "serverFailed",
+    // "noAnswer", or "" when it was.
+    Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
+    // The HTTP status or service code of that failure, 0 when there is none.
+    Q_PROPERTY(int failureStatus READ failureStatus NOTIFY failureChanged)
+    // Where the viewer is: the folder's path, or the current drive's remark at its root.
+    Q_PROPERTY(QString location READ location NOTIFY locationChanged)
     // The drive menu: the label (the current drive's remark, "" without one) and one entry
     // per stored drive, read afresh whenever the list changes.
     Q_PROPERTY(QString currentRemark READ currentRemark NOTIFY drivesChanged)
@@ -75,6 +86,9 @@ public:
     DriveFileListModel* files() { return &files_; }
     bool isLoading() const { return isLoading_; }
     bool hasValidDrive() const { return hasValidDrive_; }
+    QString failure() const;
+    int failureStatus() const { return failure_ ? failure_->status : 0; }
+    QString location() const;
     QString currentRemark() const;
     QStringList driveRemarks() const;
     int currentDriveIndex() const;
@@ -103,6 +117,8 @@ Q_SIGNALS:
     void pathChanged();
     void isLoadingChanged();
     void hasValidDriveChanged();
+    void failureChanged();
+    void locationChanged();
     void drivesChanged();
     void showingAddSiteSheetChanged();
     void showingDriveManagementChanged();
@@ -110,6 +126,7 @@ Q_SIGNALS:
 private:
     void startLoad(const QString& path);
     void setLoading(bool loading);
+    void setFailure(const std::optional<DriveFailure>& failure);
     void readDriveList();
     // A sheet opened or closed: the list and its provider may have changed.
     void sheetChanged();
@@ -127,6 +144,7 @@ private:
     std::shared_ptr<ORVXFileProvider> provider_;
     QString path_;
     bool isLoading_ = false;
+    std::optional<DriveFailure> failure_;
     bool hasValidDrive_ = false;
     bool showingAddSiteSheet_ = false;
     bool showingDriveManagement_ = false;

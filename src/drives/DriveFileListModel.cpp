@@ -18,7 +18,9 @@ QVariant DriveFileListModel::data(const QModelIndex& index, int role) const
     case NameRole:
         return file.name;
     case SizeTextRole:
-        return formatFileSize(file.size);
+        return sizeText(file);
+    case SymbolRole:
+        return symbol(file.type);
     case KindRole:
         return rawValue(file.type);
     case PathRole:
@@ -30,7 +32,33 @@ QVariant DriveFileListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> DriveFileListModel::roleNames() const
 {
-    return {{NameRole, "name"}, {SizeTextRole, "sizeText"}, {KindRole, "kind"}, {PathRole, "path"}};
+    return {{NameRole, "name"},
+            {SizeTextRole, "sizeText"},
+            {KindRole, "kind"},
+            {PathRole, "path"},
+            {SymbolRole, "symbol"}};
+}
+
+QString DriveFileListModel::sizeText(const ORVXFile& file)
+{
+    if (file.type != ORVXFileType::File || file.size <= 0)
+        return {};
+    return formatFileSize(file.size);
+}
+
+QString DriveFileListModel::symbol(ORVXFileType type)
+{
+    switch (type) {
+    case ORVXFileType::Directory:
+        return QStringLiteral("folder.fill");
+    case ORVXFileType::Link:
+        return QStringLiteral("arrow.up");
+    case ORVXFileType::File:
+        return QStringLiteral("film.fill");
+    case ORVXFileType::Unknown:
+        return QStringLiteral("questionmark.circle");
+    }
+    return {};
 }
 
 int DriveFileListModel::rowOfPath(const QString& path) const

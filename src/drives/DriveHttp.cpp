@@ -88,6 +88,20 @@ QCoro::Task<DriveHttpAnswer> sendDriveRequest(QNetworkAccessManager& manager, QN
     co_return answer;
 }
 
+DriveFailure DriveFailure::of(const DriveHttpAnswer& answer)
+{
+    if (!answer.transferred)
+        return {Kind::noAnswer, 0};
+    switch (answer.status) {
+    case 401:
+        return {Kind::credentials, answer.status};
+    case 403:
+        return {Kind::noAccess, answer.status};
+    default:
+        return {Kind::serverFailed, answer.status};
+    }
+}
+
 bool isAcceptedDriveAddress(const QUrl& url, bool allowPlainHttpOnLoopback)
 {
     if (!url.isValid() || url.host().isEmpty())

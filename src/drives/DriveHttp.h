@@ -39,6 +39,25 @@ struct DriveHttpAnswer
     bool isSuccess() const { return transferred && status >= 200 && status <= 299; }
 };
 
+// Why a drive could not be read, in the words a viewer is told.
+struct DriveFailure
+{
+    enum class Kind
+    {
+        credentials,  // the server refused the stored user name, password or token (401)
+        noAccess,     // the credentials are good but not for this (403)
+        serverFailed, // any other refusal, or an answer that does not read
+        noAnswer,     // no answer: no connection, a time-out, an answer cut short
+    };
+    Kind kind = Kind::serverFailed;
+    // The HTTP status or the service's own code of a refusal; 0 when there is none.
+    int status = 0;
+
+    // The failure of an answer that is no success.
+    static DriveFailure of(const DriveHttpAnswer& answer);
+    bool operator==(const DriveFailure&) const = default;
+};
+
 // Sends one request on the GUI thread's manager and reads its answer whole. The body of any
 // HTTP status is read; an answer longer than `maxBody`, a stall or an overlong transfer ends
 // without one. By default redirects stay on the request's own origin, so credentials in its

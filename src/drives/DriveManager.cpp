@@ -7,18 +7,73 @@
 #include "core/storage/KVStorage.h"
 #include "drives/DriveProviders.h"
 
+#include <QCoro/QCoroFuture>
+
+#include <QFuture>
 #include <QPointer>
+#include <QPromise>
 
 namespace orvane {
 
 const QString DriveManager::storeKey = QStringLiteral("@store/drives");
 const QString DriveManager::unreadableCopyKey = QStringLiteral("@store/drives.unreadable");
+const QString DriveManager::credentialIndexKey = QStringLiteral("drives");
+
+namespace {
+
+// The answer of a call that reports through a callback, awaited.
+template <typename Result, typename Start>
+QCoro::Task<Result> credentialAnswer(Start start)
+{
+    const auto promise = std::make_shared<QPromise<Result>>();
+    promise->start();
+    QFuture<Result> future = promise->future();
+    start([promise](Result result) {
+        promise->addResult(std::move(result));
+        promise->finish();
+    });
+    if (!future.isFinished())
+        co_await future;
+    co_return future.result();
+}
+
+QString credentialIndexText(const QSet<QString>& ids)
+{
+    QStringList sorted(ids.cbegin(), ids.cend());
+    sorted.sort();
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const QString& id : std::as_const(sorted))
+        array.push_back(id.toStdString());
+    return QString::fromStdString(dumpJson(array));
+}
+
+QSet<QString> credentialIndexIds(const std::optional<QString>& item)
+{
+    QSet<QString> ids;
+    if (!item)
+        return ids;
+    const auto array = parseJsonOrDiscarded<nlohmann::ordered_json>(item->toUtf8());
+    if (!array.is_array())
+        return ids;
+    for (const auto& id : array) {
+        if (id.is_string())
+            ids.insert(QString::fromStdString(id.get<std::string>()));
+    }
+    return ids;
+}
+
+} // namespace
 
 DriveManager& DriveManager::shared()
 {
     static DriveManager* const instance = [] {
         std::unique_ptr<DriveManager> loaded = load();
-        return loaded ? loaded.release() : new DriveManager();
+        if (loaded)
+            return loaded.release();
+        // Nothing stored: items of a first drive whose list never landed are orphans too.
+        auto* empty = new DriveManager();
+        empty->forgetOrphanedSecrets();
+        return empty;
     }();
     return *instance;
 }
@@ -55,8 +110,14 @@ DriveManager::DriveManager(StoredDriveList list)
     : list_(std::move(list))
 {
     loadSecrets();
+    forgetOrphanedSecrets();
     // Secrets still inside the stored list move to the credential store now.
-    storeSecrets();
+    for (const std::shared_ptr<Drive>& drive : records()) {
+        if (drive->secretsKeptInList) {
+            save();
+            break;
+        }
+    }
 }
 
 DriveManager::~DriveManager() = default;
@@ -86,6 +147,51 @@ bool DriveManager::holds(const std::shared_ptr<Drive>& drive) const
 
 void DriveManager::save()
 {
+    saveOwed_ = true;
+    startWork();
+}
+
+void DriveManager::forgetOrphanedSecrets()
+{
+    orphansOwed_ = true;
+    startWork();
+}
+
+void DriveManager::startWork()
+{
+    if (!working_)
+        (void)work();
+}
+
+QCoro::Task<> DriveManager::work()
+{
+    const QPointer<DriveManager> self(this);
+    working_ = true;
+    while (orphansOwed_ || saveOwed_) {
+        if (orphansOwed_) {
+            orphansOwed_ = false;
+            auto removing = removeOrphans();
+            co_await std::move(removing);
+            if (!self)
+                co_return;
+            continue;
+        }
+        saveOwed_ = false;
+        auto storing = storeSecrets();
+        const bool stored = co_await std::move(storing);
+        if (!self)
+            co_return;
+        if (stored)
+            writeList();
+        else
+            ORV_LOG(QStringLiteral("save()"), QStringLiteral("the credential store did not take a drive's "
+                                                             "secrets; the drive list is saved later"));
+    }
+    working_ = false;
+}
+
+void DriveManager::writeList()
+{
     const QString function = QStringLiteral("save()");
     QString problem;
     const std::optional<QByteArray> bytes = list_.write(&problem);
@@ -98,7 +204,141 @@ void DriveManager::save()
         ORV_LOG(function, QStringLiteral("no key-value store is registered; the drive list is not saved"));
     else if (!storage->setObject(*bytes, storeKey))
         ORV_LOG(function, QStringLiteral("the key-value store did not take the drive list"));
-    storeSecrets();
+}
+
+QCoro::Task<bool> DriveManager::storeSecrets()
+{
+    const QPointer<DriveManager> self(this);
+    QList<std::shared_ptr<Drive>> changed;
+    QSet<QString> ids;
+    for (const std::shared_ptr<Drive>& drive : records()) {
+        if (drive->secretsToStore()) {
+            changed.append(drive);
+            ids.insert(drive->id);
+        }
+    }
+    if (changed.isEmpty())
+        co_return true;
+    // The index names the drive before its item exists, so no item is ever left unnamed.
+    auto indexing = index(ids);
+    const bool indexed = co_await std::move(indexing);
+    if (!self)
+        co_return false;
+    if (!indexed) {
+        for (const std::shared_ptr<Drive>& drive : std::as_const(changed))
+            ORV_LOG(QStringLiteral("save()"),
+                    QStringLiteral("the credential store did not take the secrets of drive %1").arg(drive->id));
+    }
+    bool stored = true;
+    for (const std::shared_ptr<Drive>& drive : std::as_const(changed)) {
+        bool taken = false;
+        if (indexed) {
+            auto storing = storeSecretsOf(drive);
+            taken = co_await std::move(storing);
+            if (!self)
+                co_return false;
+        }
+        if (taken && drive->secretsKeptInList)
+            drive->secretsKeptInList = false; // written again without them below
+        // A drive of the earlier form keeps its secrets in the list meanwhile.
+        if (!taken && !drive->secretsKeptInList)
+            stored = false;
+    }
+    co_return stored;
+}
+
+QCoro::Task<bool> DriveManager::storeSecretsOf(std::shared_ptr<Drive> drive)
+{
+    auto answering = credentialAnswer<bool>([drive](std::function<void(bool)> done) {
+        // Nothing to write any more (the same item is on its way already): nothing to wait for.
+        if (!drive->storeSecrets(done))
+            done(true);
+    });
+    co_return co_await std::move(answering);
+}
+
+QCoro::Task<> DriveManager::readCredentialIndex()
+{
+    if (indexedIds_)
+        co_return;
+    auto reading = credentialAnswer<std::optional<QString>>([](CredentialStore::Found found) {
+        CredentialStore::shared().getAsync(credentialIndexKey, std::move(found));
+    });
+    const std::optional<QString> item = co_await std::move(reading);
+    if (!indexedIds_)
+        indexedIds_ = credentialIndexIds(item);
+}
+
+QCoro::Task<bool> DriveManager::index(QSet<QString> ids)
+{
+    const QPointer<DriveManager> self(this);
+    auto reading = readCredentialIndex();
+    co_await std::move(reading);
+    if (!self)
+        co_return false;
+    const QSet<QString> wanted = *indexedIds_ | ids;
+    if (wanted == *indexedIds_)
+        co_return true;
+    const QString text = credentialIndexText(wanted);
+    auto writing = credentialAnswer<bool>([text](CredentialStore::Done done) {
+        CredentialStore::shared().putAsync(credentialIndexKey, text, std::move(done));
+    });
+    const bool written = co_await std::move(writing);
+    if (!self)
+        co_return false;
+    if (written)
+        indexedIds_ = wanted;
+    co_return written;
+}
+
+QCoro::Task<> DriveManager::removeOrphans()
+{
+    const QPointer<DriveManager> self(this);
+    auto reading = readCredentialIndex();
+    co_await std::move(reading);
+    if (!self)
+        co_return;
+    const QSet<QString> named = namedIds();
+    QSet<QString> kept = *indexedIds_;
+    for (const QString& id : *indexedIds_) {
+        if (named.contains(id))
+            continue;
+        auto removing = credentialAnswer<bool>([id](CredentialStore::Done done) {
+            CredentialStore::shared().removeAsync(QStringLiteral("drive/") + id, std::move(done));
+        });
+        const bool removed = co_await std::move(removing);
+        if (!self)
+            co_return;
+        if (removed) {
+            kept.remove(id);
+            ORV_LOG(QStringLiteral("load()"),
+                    QStringLiteral("removed the credential item of drive %1, which no list names").arg(id));
+        }
+    }
+    if (kept == *indexedIds_)
+        co_return;
+    const QString text = credentialIndexText(kept);
+    auto writing = credentialAnswer<bool>([text](CredentialStore::Done done) {
+        CredentialStore::shared().putAsync(credentialIndexKey, text, std::move(done));
+    });
+    const bool written = co_await std::move(writing);
+    if (self && written)
+        indexedIds_ = kept;
+}
+
+QSet<QString> DriveManager::namedIds() const
+{
+    QSet<QString> ids;
+    for (const std::shared_ptr<Drive>& drive : records())
+        ids.insert(drive->id);
+    for (const StoredDriveList::Element& element : list_.elements) {
+        if (element.drive || !element.raw.is_object())
+            continue;
+        const auto id = element.raw.find("id");
+        if (id != element.raw.end() && id->is_string())
+            ids.insert(QString::fromStdString(id->get<std::string>()));
+    }
+    return ids;
 }
 
 void DriveManager::add(std::shared_ptr<Drive> drive)
@@ -176,23 +416,6 @@ void DriveManager::loadSecrets()
                 drive->storedSecrets = QString::fromStdString(dumpJson(drive->secrets()));
             }
             drive->finishLoadingSecrets();
-        });
-    }
-}
-
-void DriveManager::storeSecrets()
-{
-    const QPointer<DriveManager> self(this);
-    for (const std::shared_ptr<Drive>& drive : records()) {
-        const std::weak_ptr<Drive> weak = drive;
-        drive->storeSecrets([self, weak](bool stored) {
-            const std::shared_ptr<Drive> drive = weak.lock();
-            if (!stored || !drive || !drive->secretsKeptInList)
-                return;
-            drive->secretsKeptInList = false;
-            // Written again without them, now that the store holds them.
-            if (self && self->holds(drive))
-                self->save();
         });
     }
 }

@@ -5,6 +5,9 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
+
+#include <QCoro/QCoroTask>
 
 #include <memory>
 
@@ -16,9 +19,13 @@ class ORVXFileProvider;
 // store registered under KVStorage. Every operation that changes the list saves all of it.
 //
 // The stored list holds no secret: each drive's passwords and tokens are one item of the
-// credential store ("drive/" + id). A list stored in the earlier form, with the secrets inside,
-// moves them at once: the items are written first, then the list without them; a drive whose
-// item the store refuses keeps the earlier form until the next save tries again.
+// credential store ("drive/" + id). A save writes the items first and the list only once the
+// store took them, so a list never names a drive whose item was not written. An item written
+// for a list that never landed (the process ended between the two) is removed at the next
+// load: the item "drives" of the store names every drive an item was written for, and an
+// item of a drive no stored list names is an orphan. A list stored in the earlier form, with
+// the secrets inside, moves them at once the same way; a drive whose item the store refuses
+// keeps the earlier form until a later save succeeds.
 //
 // GUI thread only.
 class DriveManager : public QObject
@@ -28,6 +35,8 @@ class DriveManager : public QObject
 public:
     static const QString storeKey;          // "@store/drives"
     static const QString unreadableCopyKey; // where stored bytes that are no list are kept
+    // The credential item that lists the drive ids items were written for.
+    static const QString credentialIndexKey; // "drives"
 
     // The list of this process: load() on first use, or an empty one. Its first use comes
     // after start-up has registered the key-value store.
@@ -45,8 +54,12 @@ public:
     // The current drive, or nothing.
     std::shared_ptr<Drive> drive() const { return list_.current; }
 
-    // Writes the list, then hands the credential store the secrets it does not hold yet.
+    // Hands the credential store the secrets it does not hold yet, then writes the list once
+    // it took them. A store that refuses an item leaves the stored list as it was until a
+    // later save succeeds. Saves asked for while one waits are done together after it.
     void save();
+    // Whether a save (or the removal of orphaned items) still waits for the credential store.
+    bool isSaving() const { return working_; }
     // Appends the drive and makes it current.
     void add(std::shared_ptr<Drive> drive);
     // Makes the drive current, whether or not it is in the list.
@@ -69,12 +82,31 @@ private:
 
     // Asks the credential store for every record's secrets that the list does not hold.
     void loadSecrets();
-    void storeSecrets();
+    // Removes the credential items of drives no list names, before any later save.
+    void forgetOrphanedSecrets();
+    void startWork();
+    // The saves and removals asked for, one after the other.
+    QCoro::Task<> work();
+    // True when every record's item the list needs is in the credential store.
+    QCoro::Task<bool> storeSecrets();
+    QCoro::Task<bool> storeSecretsOf(std::shared_ptr<Drive> drive);
+    QCoro::Task<> readCredentialIndex();
+    // Adds the ids to the index item; true once the store holds them.
+    QCoro::Task<bool> index(QSet<QString> ids);
+    QCoro::Task<> removeOrphans();
+    void writeList();
+    // The ids of every drive the list names, unreadable elements included.
+    QSet<QString> namedIds() const;
     void forgetSecretsOf(const std::shared_ptr<Drive>& drive);
     bool holds(const std::shared_ptr<Drive>& drive) const;
     QList<std::shared_ptr<Drive>> records() const;
 
     StoredDriveList list_;
+    bool working_ = false;
+    bool saveOwed_ = false;
+    bool orphansOwed_ = false;
+    // The ids of the index item; nothing until it was read.
+    std::optional<QSet<QString>> indexedIds_;
 };
 
 } // namespace orvane

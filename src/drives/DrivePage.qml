@@ -5,13 +5,15 @@ import Orvane.Drives
 import Orvane.Pages
 import Orvane.Shell
 
-// The drive tab's page: one folder of the current drive as rows of names and sizes. Enter on
-// a folder or ".." opens it, on a file plays it. The header adds a drive, manages the drives
-// and switches between them; the add-drive dialog and the management page open as sheets.
+// The drive tab's page: one folder of the current drive as rows of names and sizes, under the
+// folder's path (the drive's name at its root). Enter on a folder or ".." opens it, on a file
+// plays it. A folder that could not be listed says why, with a retry button, above its ".."
+// row. The header adds a drive, manages the drives and switches between them; the add-drive
+// dialog and the management page open as sheets.
 //
-// Keys: Up from the first row reaches the header, then the toolbar; Left and Right move along
-// the header. A sheet or the drive menu takes the focus, closes with Back and gives the focus
-// back to its button.
+// Keys: Up from the first row reaches the retry button when there is one, then the header,
+// then the toolbar; Left and Right move along the header. A sheet or the drive menu takes
+// the focus, closes with Back and gives the focus back to its button.
 FocusScope {
     id: page
 
@@ -35,6 +37,9 @@ FocusScope {
     readonly property alias placeholderButton: placeholderButton
     readonly property alias driveMenu: driveMenu
     readonly property alias list: list
+    readonly property alias locationLine: locationLine
+    readonly property alias failureBox: failureBox
+    readonly property alias retryButton: retryButton
     readonly property alias addSheet: addSheet
     readonly property alias managementSheet: managementSheet
     readonly property bool onScreen: visible && (StackView.view ? StackView.status === StackView.Active : true)
@@ -47,9 +52,12 @@ FocusScope {
     onOnScreenChanged: if (onScreen) browser.appeared()
     Component.onCompleted: if (onScreen) browser.appeared()
 
-    // Where the remote lands: the rows when there are any, else "add".
+    // Where the remote lands: the retry of a folder that failed, the rows when there are any,
+    // else "add".
     function enterFirst() {
-        if (list.count > 0) {
+        if (failureBox.visible) {
+            retryButton.forceActiveFocus()
+        } else if (list.count > 0) {
             if (list.currentIndex < 0)
                 list.currentIndex = 0
             list.forceActiveFocus()
@@ -156,7 +164,7 @@ FocusScope {
         Keys.onRightPressed: event => event.accepted = moveAlong(1)
         Keys.onUpPressed: event => event.accepted = toolbar.enter()
         Keys.onDownPressed: event => {
-            event.accepted = list.count > 0
+            event.accepted = list.count > 0 || failureBox.visible
             if (event.accepted)
                 page.enterFirst()
         }
@@ -237,10 +245,144 @@ FocusScope {
         }
     }
 
+    // Where the viewer is: the folder's path, or the drive's name at its root.
+    Row {
+        id: locationLine
+
+        objectName: "locationLine"
+        x: 80
+        y: header.y + header.height + 28
+        width: page.width - 160
+        height: 44
+        spacing: 14
+        visible: page.browser.hasValidDrive && page.browser.location !== ""
+
+        SymbolImage {
+            anchors.verticalCenter: parent.verticalCenter
+            name: page.browser.path === "/" ? "externaldrive" : "folder"
+            size: 32
+            color: Qt.rgba(1, 1, 1, 0.7)
+        }
+
+        Text {
+            objectName: "locationText"
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - 46
+            text: page.browser.location
+            textFormat: Text.PlainText
+            elide: Text.ElideMiddle
+            maximumLineCount: 1
+            font.family: ThemeFont.family
+            font.pixelSize: FontSize.body + 4
+            font.weight: Font.Medium
+            color: Qt.rgba(1, 1, 1, 0.8)
+        }
+    }
+
+    // Why the folder could not be listed, with a retry. The failure is read when it changes,
+    // so a retry that succeeds can hand the remote to the rows it brought.
+    FocusScope {
+        id: failureBox
+
+        objectName: "failureBox"
+        property string failure: ""
+        readonly property string message: {
+            switch (failure) {
+            case "credentials":
+                return qsTr("drive_list_credentials")
+            case "noAccess":
+                return qsTr("drive_list_no_access")
+            case "serverFailed":
+                return page.browser.failureStatus > 0
+                        ? qsTr("drive_list_server_failed_status").arg(page.browser.failureStatus)
+                        : qsTr("drive_list_server_failed")
+            case "noAnswer":
+                return qsTr("drive_list_no_answer")
+            }
+            return ""
+        }
+
+        x: 80
+        y: locationLine.y + locationLine.height + 16
+        width: page.width - 160
+        height: visible ? failureRow.implicitHeight + 32 : 0
+        visible: failure !== ""
+
+        Connections {
+            target: page.browser
+
+            function onFailureChanged() {
+                const hadFocus = retryButton.activeFocus
+                failureBox.failure = page.browser.failure
+                if (hadFocus && failureBox.failure === "")
+                    Qt.callLater(page.enterFirst)
+            }
+        }
+        Component.onCompleted: failure = page.browser.failure
+
+        Keys.onUpPressed: event => event.accepted = header.enter()
+        Keys.onDownPressed: event => {
+            event.accepted = true
+            if (list.count > 0) {
+                if (list.currentIndex < 0)
+                    list.currentIndex = 0
+                list.forceActiveFocus()
+            }
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 14
+            color: Qt.rgba(1, 0.62, 0.04, 0.14)
+            border.width: 1
+            border.color: Qt.rgba(1, 0.62, 0.04, 0.5)
+        }
+
+        Row {
+            id: failureRow
+
+            x: 28
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 20
+
+            SymbolImage {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "exclamationmark.triangle.fill"
+                size: 36
+                color: "#FF9F0A"
+            }
+
+            Text {
+                objectName: "failureText"
+                anchors.verticalCenter: parent.verticalCenter
+                width: failureBox.width - 56 - 36 - 40 - retryButton.width
+                text: failureBox.message
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                font.family: ThemeFont.family
+                font.pixelSize: FontSize.body + 4
+                color: "white"
+            }
+
+            DriveButton {
+                id: retryButton
+
+                objectName: "retryButton"
+                anchors.verticalCenter: parent.verticalCenter
+                focus: true
+                symbol: "arrow.clockwise"
+                text: qsTr("retry")
+                onClicked: page.browser.refresh()
+            }
+        }
+    }
+
     CornerRadius {
         objectName: "fileListClip"
         x: 80
-        y: header.y + header.height + 36
+        y: failureBox.visible ? failureBox.y + failureBox.height + 16 : locationLine.y + locationLine.height + 16
         width: page.width - 160
         height: page.height - y - 60
         radius: 12
@@ -306,6 +448,8 @@ FocusScope {
             Keys.onUpPressed: event => {
                 if (currentIndex > 0)
                     decrementCurrentIndex()
+                else if (failureBox.visible)
+                    retryButton.forceActiveFocus()
                 else
                     header.enter()
                 event.accepted = true
@@ -332,6 +476,7 @@ FocusScope {
                 focus: ListView.isCurrentItem
                 name: model.name
                 sizeText: model.sizeText
+                symbol: model.symbol
                 onActivated: {
                     list.currentIndex = row.index
                     page.browser.openRow(row.index)
@@ -458,7 +603,10 @@ FocusScope {
                         return
                     const y = focused.mapToItem(addScroll.contentItem, 0, 0).y
                     const top = at === dialogLoader ? y - 72 : 0
-                    const bottom = y + focused.height + focusRoom
+                    // The confirm button brings the line under it into view with it.
+                    const shown = focused === dialogLoader.item.confirmButton ? dialogLoader.item.confirmArea
+                                                                               : focused
+                    const bottom = shown.mapToItem(addScroll.contentItem, 0, 0).y + shown.height + focusRoom
                     if (top < contentY)
                         contentY = Math.max(0, top)
                     else if (bottom > contentY + height)

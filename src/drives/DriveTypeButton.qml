@@ -42,7 +42,7 @@ TVButton {
 
     background: Item {
         implicitWidth: 200
-        implicitHeight: 110
+        implicitHeight: 100
 
         Rectangle {
             anchors.fill: parent

@@ -1,13 +1,15 @@
 import QtQuick
 import Orvane.Components
 
-// One row of the drive browser: the entry's name, taking the free width, and its size.
-// Names come from the drive and are shown as they are. Enter opens the entry.
+// One row of the drive browser: the symbol of the entry's kind (folder, "..", file), its
+// name, taking the free width, and a file's size. Names come from the drive and are shown as
+// they are. Enter opens the entry.
 FocusScope {
     id: row
 
     property string name
     property string sizeText
+    property string symbol
 
     signal activated()
 
@@ -41,10 +43,22 @@ FocusScope {
             shown: row.activeFocus
         }
 
-        Text {
-            objectName: "fileName"
+        SymbolImage {
+            id: kindSymbol
+
+            objectName: "fileSymbol"
             anchors.left: parent.left
             anchors.leftMargin: 28
+            anchors.verticalCenter: parent.verticalCenter
+            name: row.symbol
+            size: 34
+            color: row.symbol === "folder.fill" ? "#64D2FF" : Qt.rgba(1, 1, 1, 0.75)
+        }
+
+        Text {
+            objectName: "fileName"
+            anchors.left: kindSymbol.right
+            anchors.leftMargin: 20
             anchors.right: sizeLabel.left
             anchors.rightMargin: 24
             anchors.verticalCenter: parent.verticalCenter

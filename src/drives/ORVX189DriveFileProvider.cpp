@@ -25,7 +25,7 @@ std::shared_ptr<ORVX189DriveApi> ORVX189DriveFileProvider::api()
     return api_;
 }
 
-QCoro::Task<QList<ORVXFile>> ORVX189DriveFileProvider::listFiles(QString path)
+QCoro::Task<DriveListing> ORVX189DriveFileProvider::listFolder(QString path)
 {
     const auto self = shared_from_this();
     const std::shared_ptr<ORVX189DriveApi> client = api();
@@ -40,14 +40,14 @@ QCoro::Task<QList<ORVXFile>> ORVX189DriveFileProvider::listFiles(QString path)
     // A path no listing of this provider produced (one stored before a restart) has no
     // folder here: it shows only its way back.
     if (known == ids.constEnd())
-        co_return withParentEntry(path, {});
+        co_return DriveListing{.files = withParentEntry(path, {})};
 
     auto listing = client->listFiles(known.value());
     const std::optional<ORVX189ListChildrenResponse> answer = co_await std::move(listing);
     if (!answer)
-        co_return QList<ORVXFile>();
+        co_return DriveListing{.failure = DriveFailure{DriveFailure::Kind::serverFailed}};
 
-    co_return withParentEntry(path, entries(path, answer->fileListAO, ids));
+    co_return DriveListing{.files = withParentEntry(path, entries(path, answer->fileListAO, ids))};
 }
 
 QList<ORVXFile> ORVX189DriveFileProvider::entries(const QString& folder, const ORVX189FileChildren& children,

@@ -32,7 +32,8 @@ public:
     std::shared_ptr<ORVX189DriveApi> api();
     void setApi(std::shared_ptr<ORVX189DriveApi> client) { api_ = std::move(client); }
 
-    QCoro::Task<QList<ORVXFile>> listFiles(QString path) override;
+    // A failed listing shows nothing, not even its ".." entry.
+    QCoro::Task<DriveListing> listFolder(QString path) override;
     QCoro::Task<std::optional<QString>> link(ORVXFile file) override;
 
     // The entries of a listed folder, its sub-folders first, each in the answer's order; the

@@ -5,6 +5,8 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+
 #include <QCoro/QCoroFuture>
 
 namespace orvane {
@@ -107,43 +109,52 @@ QList<ORVXFile> ORVXAlistDriveApi::entries(const QString& folder, const QList<OR
 QCoro::Task<QList<ORVXFile>> ORVXAlistDriveApi::listFiles(QString path)
 {
     const auto self = shared_from_this();
+    auto listing = listFolder(path);
+    DriveListing folder = co_await std::move(listing);
+    co_return std::move(folder.files);
+}
+
+QCoro::Task<DriveListing> ORVXAlistDriveApi::listFolder(QString path)
+{
+    const auto self = shared_from_this();
     if (!drive)
-        co_return QList<ORVXFile>();
+        co_return DriveListing{.failure = DriveFailure{DriveFailure::Kind::credentials}};
     const std::shared_ptr<ORVXAlistDrive> record = drive;
     co_await record->secretsLoaded();
     const std::optional<QUrl> url = endpoint(record->auth.server, QStringLiteral("/api/fs/list"));
     if (!url)
-        co_return QList<ORVXFile>();
+        co_return DriveListing{.failure = DriveFailure{DriveFailure::Kind::noAnswer}};
 
     QList<ORVXFile> files;
     auto listing = listAllPages(*url, path, &files);
-    Outcome outcome = co_await std::move(listing);
-    if (outcome == Outcome::unauthorized) {
+    std::optional<DriveFailure> failure = co_await std::move(listing);
+    if (failure && failure->kind == DriveFailure::Kind::credentials) {
         auto signingIn = login(record->auth.server, record->auth.username, record->auth.password, limits_);
         const std::optional<QString> token = co_await std::move(signingIn);
         if (!token) {
             ORV_LOG(QStringLiteral("listFiles(path:)"),
                     QStringLiteral("the token of %1 has expired and signing in again failed")
                         .arg(log::redactUrl(*url)));
-            co_return QList<ORVXFile>();
+            co_return DriveListing{.failure = failure};
         }
         record->auth.token = *token;
         record->storeSecrets();
         files.clear();
         auto relisting = listAllPages(*url, path, &files);
-        outcome = co_await std::move(relisting);
+        failure = co_await std::move(relisting);
     }
-    if (outcome != Outcome::listed)
-        co_return QList<ORVXFile>();
-    co_return files;
+    if (failure)
+        co_return DriveListing{.failure = failure};
+    co_return DriveListing{.files = std::move(files)};
 }
 
-QCoro::Task<ORVXAlistDriveApi::Outcome> ORVXAlistDriveApi::listAllPages(QUrl url, QString path,
-                                                                        QList<ORVXFile>* files)
+QCoro::Task<std::optional<DriveFailure>> ORVXAlistDriveApi::listAllPages(QUrl url, QString path,
+                                                                         QList<ORVXFile>* files)
 {
+    const QString function = QStringLiteral("listFiles(path:)");
     const QString token = drive->auth.token;
     if (!isHeaderSafe(token))
-        co_return Outcome::failed;
+        co_return DriveFailure{DriveFailure::Kind::credentials};
     QNetworkRequest request = jsonRequest(url);
     request.setRawHeader("Authorization", token.toUtf8());
     for (int page = 1; page <= maxPages; ++page) {
@@ -153,21 +164,30 @@ QCoro::Task<ORVXAlistDriveApi::Outcome> ORVXAlistDriveApi::listAllPages(QUrl url
         };
         auto sending = sendDriveRequest(manager_, request, "POST", jsonBody(body), limits_);
         const DriveHttpAnswer answer = co_await std::move(sending);
-        if (!answer.transferred)
-            co_return Outcome::failed;
+        if (!answer.transferred) {
+            ORV_LOG(function, QStringLiteral("Alist listing failed: ") + answer.error);
+            co_return DriveFailure::of(answer);
+        }
         auto decoding = decodeOnPool<ORVXAlistListChildrenData>(answer.body);
         const auto decoded = co_await decoding;
-        if (!decoded)
-            co_return Outcome::failed;
-        if (decoded->code == 401)
-            co_return Outcome::unauthorized;
-        if (!decoded->data)
-            co_return page == 1 ? Outcome::listed : Outcome::failed;
-        files->append(entries(path, decoded->data->content));
-        if (decoded->data->content.isEmpty() || files->size() >= decoded->data->total)
-            co_return Outcome::listed;
+        // The service answers its refusals in "code"; a proxy in front of it in the status.
+        const int code = decoded ? int(std::clamp<qint64>(decoded->code, 0, 999)) : 0;
+        if (decoded && code == 200 && answer.isSuccess()) {
+            if (!decoded->data)
+                co_return page == 1 ? std::nullopt
+                                    : std::optional(DriveFailure{DriveFailure::Kind::serverFailed});
+            files->append(entries(path, decoded->data->content));
+            if (decoded->data->content.isEmpty() || files->size() >= decoded->data->total)
+                co_return std::nullopt;
+            continue;
+        }
+        DriveHttpAnswer refusal = answer;
+        if (answer.isSuccess())
+            refusal.status = code; // 0 for an answer that does not read
+        ORV_LOG(function, QStringLiteral("Alist answered status %1, code %2").arg(answer.status).arg(code));
+        co_return DriveFailure::of(refusal);
     }
-    co_return Outcome::listed;
+    co_return std::nullopt;
 }
 
 } // namespace orvane

@@ -4,6 +4,7 @@
 #include "drives/ORVXAlistDrive.h"
 #include "drives/ORVXAlistResponse.h"
 #include "drives/ORVXFile.h"
+#include "drives/ORVXFileProvider.h"
 
 #include <QNetworkAccessManager>
 #include <QUrl>
@@ -41,7 +42,11 @@ public:
                                 const std::optional<QString>& password,
                                 std::function<void(std::optional<QString> token)> completion);
 
-    // Never fails towards the caller: every failure gives an empty list.
+    // The folder's entries (no ".." entry), or why there are none. A refusal in the answer's
+    // "code" counts as its HTTP status would: 401 (after the sign-in again failed) is the
+    // credentials, 403 no access, any other the server.
+    QCoro::Task<DriveListing> listFolder(QString path);
+    // listFolder()'s entries; empty when it failed.
     QCoro::Task<QList<ORVXFile>> listFiles(QString path);
 
     // The server address with its path replaced by `path`; nothing for no http(s) address.
@@ -50,13 +55,8 @@ public:
     static QList<ORVXFile> entries(const QString& folder, const QList<ORVXAlistFile>& content);
 
 private:
-    enum class Outcome
-    {
-        listed,
-        unauthorized,
-        failed,
-    };
-    QCoro::Task<Outcome> listAllPages(QUrl url, QString path, QList<ORVXFile>* files);
+    // Fills `files`; why it could not, or nothing.
+    QCoro::Task<std::optional<DriveFailure>> listAllPages(QUrl url, QString path, QList<ORVXFile>* files);
 
     DriveHttpLimits limits_;
     QNetworkAccessManager manager_;

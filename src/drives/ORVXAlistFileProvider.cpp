@@ -11,15 +11,18 @@ ORVXAlistFileProvider::ORVXAlistFileProvider(std::shared_ptr<ORVXAlistDrive> dri
 
 ORVXAlistFileProvider::~ORVXAlistFileProvider() = default;
 
-QCoro::Task<QList<ORVXFile>> ORVXAlistFileProvider::listFiles(QString path)
+QCoro::Task<DriveListing> ORVXAlistFileProvider::listFolder(QString path)
 {
     const auto self = shared_from_this();
     if (!api)
-        co_return QList<ORVXFile>();
+        co_return DriveListing::failed(path, {DriveFailure::Kind::credentials});
     const std::shared_ptr<ORVXAlistDriveApi> client = api;
-    auto listing = client->listFiles(path);
-    QList<ORVXFile> files = co_await std::move(listing);
-    co_return withParentEntry(path, std::move(files));
+    auto listing = client->listFolder(path);
+    DriveListing folder = co_await std::move(listing);
+    if (folder.failure)
+        co_return DriveListing::failed(path, *folder.failure);
+    folder.files = withParentEntry(path, std::move(folder.files));
+    co_return folder;
 }
 
 QCoro::Task<std::optional<QString>> ORVXAlistFileProvider::link(ORVXFile file)

@@ -22,7 +22,7 @@ public:
     std::shared_ptr<ORVXAlistDrive> drive;
     std::shared_ptr<ORVXAlistDriveApi> api;
 
-    QCoro::Task<QList<ORVXFile>> listFiles(QString path) override;
+    QCoro::Task<DriveListing> listFolder(QString path) override;
     QCoro::Task<std::optional<QString>> link(ORVXFile file) override;
 
     // link() without waiting: the play address of an entry of this drive.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drives/DriveHttp.h"
 #include "drives/ORVXFile.h"
 
 #include <QByteArray>
@@ -13,17 +14,32 @@
 
 namespace orvane {
 
+// A folder as a provider listed it.
+struct DriveListing
+{
+    // The entries in the drive's order behind the folder's ".." entry; when the listing
+    // failed, the ".." entry alone (none at the root), so the viewer can still leave.
+    QList<ORVXFile> files;
+    // Why the folder could not be listed; nothing when it was.
+    std::optional<DriveFailure> failure;
+
+    // The ".." entry of `path` and the failure.
+    static DriveListing failed(const QString& path, DriveFailure failure);
+};
+
 // One drive as the drive pages see it. Built for one drive record; used by one page at a
-// time on the GUI thread. Neither operation fails towards its caller: a failure shows as
-// an empty (or parent-only) listing or as no link, and the provider logs why.
+// time on the GUI thread. A listing tells why it failed; a link that cannot be made is no
+// link. The provider logs why.
 class ORVXFileProvider
 {
 public:
     virtual ~ORVXFileProvider() = default;
 
     // The entries of the folder at a "/"-rooted path, in the drive's order, behind the
-    // folder's ".." entry (withParentEntry()).
-    virtual QCoro::Task<QList<ORVXFile>> listFiles(QString path) = 0;
+    // folder's ".." entry (withParentEntry()), or why there are none.
+    virtual QCoro::Task<DriveListing> listFolder(QString path) = 0;
+    // listFolder()'s entries alone.
+    QCoro::Task<QList<ORVXFile>> listFiles(QString path);
     // A URL the player can open for an entry of an earlier listing, or nothing.
     virtual QCoro::Task<std::optional<QString>> link(ORVXFile file) = 0;
 

@@ -445,25 +445,43 @@ QCoro::Task<DriveHttpAnswer> ORVXOneDriveApi::graphRequest(QUrl url, QByteArray 
 QCoro::Task<std::optional<QList<OneDriveFileItem>>> ORVXOneDriveApi::listFiles(QString path)
 {
     const auto self = shared_from_this();
+    auto listing = listFolder(path);
+    OneDriveListing folder = co_await std::move(listing);
+    if (folder.failure)
+        co_return std::nullopt;
+    co_return std::move(folder.items);
+}
+
+QCoro::Task<OneDriveListing> ORVXOneDriveApi::listFolder(QString path)
+{
+    const auto self = shared_from_this();
     const QString function = QStringLiteral("listFiles(path:)");
-    QList<OneDriveFileItem> items;
+    OneDriveListing listing;
     QUrl url = itemUrl(path, QStringLiteral(":/children"));
     for (int page = 0; page < maxPages; ++page) {
         auto sending = graphRequest(url, "GET", true);
         const DriveHttpAnswer answer = co_await std::move(sending);
-        if (!answer.transferred)
-            co_return std::nullopt;
+        if (!answer.transferred) {
+            ORV_LOG(function, QStringLiteral("no answer: ") + answer.error);
+            co_return OneDriveListing{.failure = DriveFailure::of(answer)};
+        }
         auto reading = QtConcurrent::run(&ORVXOneDriveApi::readListing, answer.body);
         const OneDriveGraphReading<OneDriveListChildrenResponse> listed = co_await reading;
         if (listed.graphError) {
             ORV_LOG(function, QStringLiteral("Graph answered error %1").arg(*listed.graphError));
-            co_return std::nullopt;
+            co_return OneDriveListing{.failure = DriveFailure::of(answer)};
+        }
+        if (!answer.isSuccess()) {
+            ORV_LOG(function,
+                    QStringLiteral("Graph answered status %1").arg(answer.status) +
+                        (listed.failure.isEmpty() ? QString() : QStringLiteral(": ") + listed.failure));
+            co_return OneDriveListing{.failure = DriveFailure::of(answer)};
         }
         if (!listed.record) {
             ORV_LOG(function, listed.failure);
-            co_return std::nullopt;
+            co_return OneDriveListing{.failure = DriveFailure{DriveFailure::Kind::serverFailed}};
         }
-        items.append(listed.record->value.value_or(QList<OneDriveFileItem>()));
+        listing.items.append(listed.record->value.value_or(QList<OneDriveFileItem>()));
         if (!listed.record->nextLink)
             break;
         const QUrl next(*listed.record->nextLink, QUrl::StrictMode);
@@ -474,7 +492,7 @@ QCoro::Task<std::optional<QList<OneDriveFileItem>>> ORVXOneDriveApi::listFiles(Q
         }
         url = next;
     }
-    co_return items;
+    co_return listing;
 }
 
 QCoro::Task<std::optional<QByteArray>> ORVXOneDriveApi::read(QString path)

@@ -62,6 +62,13 @@ struct OneDriveGraphReading
     QString failure;
 };
 
+// Every page of a folder, or why it could not be read.
+struct OneDriveListing
+{
+    QList<OneDriveFileItem> items;
+    std::optional<DriveFailure> failure;
+};
+
 // A sign-in address handed out and not yet redeemed. The verifier is the PKCE secret whose
 // challenge the address carries; the listener is told of the finished sign-in.
 struct OneDrivePendingSignIn
@@ -107,7 +114,10 @@ public:
     // "token_type access_token", renewed first when the token has run out.
     QCoro::Task<QString> authorization();
 
-    // Every page of the folder; nothing when a page fails. Never fails towards the caller.
+    // Every page of the folder, or why a page failed: its HTTP status (401 after a renewal
+    // that did not help is the credentials), no answer, or an answer that does not read.
+    QCoro::Task<OneDriveListing> listFolder(QString path);
+    // listFolder()'s items; nothing when it failed.
     QCoro::Task<std::optional<QList<OneDriveFileItem>>> listFiles(QString path);
     QCoro::Task<std::optional<QByteArray>> read(QString path);
     // True only when the upload was answered 200 or 201.

@@ -26,20 +26,20 @@ QList<ORVXFile> ORVXOneDriveFileProvider::entries(const QString& folder, const Q
     return files;
 }
 
-QCoro::Task<QList<ORVXFile>> ORVXOneDriveFileProvider::listFiles(QString path)
+QCoro::Task<DriveListing> ORVXOneDriveFileProvider::listFolder(QString path)
 {
     const auto self = shared_from_this();
     if (!api) {
         if (!drive)
-            co_return QList<ORVXFile>();
+            co_return DriveListing::failed(path, {DriveFailure::Kind::credentials});
         api = std::make_shared<ORVXOneDriveApi>(drive, endpoints_);
     }
     const std::shared_ptr<ORVXOneDriveApi> client = api;
-    auto listing = client->listFiles(path);
-    const std::optional<QList<OneDriveFileItem>> items = co_await std::move(listing);
-    if (!items)
-        co_return QList<ORVXFile>();
-    co_return withParentEntry(path, entries(path, *items));
+    auto listing = client->listFolder(path);
+    const OneDriveListing folder = co_await std::move(listing);
+    if (folder.failure)
+        co_return DriveListing::failed(path, *folder.failure);
+    co_return DriveListing{.files = withParentEntry(path, entries(path, folder.items))};
 }
 
 QCoro::Task<std::optional<QString>> ORVXOneDriveFileProvider::link(ORVXFile file)

@@ -22,7 +22,7 @@ public:
     // Absent until the first listing; may be replaced.
     std::shared_ptr<ORVXOneDriveApi> api;
 
-    QCoro::Task<QList<ORVXFile>> listFiles(QString path) override;
+    QCoro::Task<DriveListing> listFolder(QString path) override;
     QCoro::Task<std::optional<QString>> link(ORVXFile file) override;
 
     // The entries of a listed folder, in the reply's order.

@@ -148,40 +148,55 @@ QCoro::Task<bool> ORVXWebDavFileApi::testConnection()
     co_return false;
 }
 
-QCoro::Task<std::optional<QList<ORVXFile>>> ORVXWebDavFileApi::listFiles(QString path)
+QCoro::Task<DriveListing> ORVXWebDavFileApi::listFolder(QString path)
 {
     const auto self = shared_from_this();
     const QString function = QStringLiteral("listFiles(path:)");
-    const auto fail = [&](const QString& why) {
+    const auto fail = [&](const QString& why, DriveFailure failure) {
         ORV_LOG(function, QStringLiteral("WebDAV listFiles error: ") + why);
-        return std::optional<QList<ORVXFile>>();
+        return DriveListing{.failure = failure};
     };
     const std::optional<QMap<QByteArray, QByteArray>> headers = this->headers();
     if (!headers)
-        co_return fail(QStringLiteral("the user name or password holds a line break"));
+        co_return fail(QStringLiteral("the user name or password holds a line break"),
+                       {DriveFailure::Kind::credentials});
     const std::optional<QUrl> url = requestUrl(path);
     if (!url)
-        co_return fail(QStringLiteral("the server address and path give no http(s) address"));
+        co_return fail(QStringLiteral("the server address and path give no http(s) address"),
+                       {DriveFailure::Kind::noAnswer});
     QNetworkRequest request = makeRequest(*url, *headers);
     request.setRawHeader("Depth", "1");
     auto sending = sendDriveRequest(manager_, request, "PROPFIND", propfindBody, limits_);
     const DriveHttpAnswer answer = co_await std::move(sending);
     if (!answer.transferred)
-        co_return fail(answer.error + QStringLiteral(" for ") + log::redactUrl(*url));
+        co_return fail(answer.error + QStringLiteral(" for ") + log::redactUrl(*url),
+                       DriveFailure::of(answer));
     // An error page is no folder, however it reads.
     if (!answer.isSuccess())
         co_return fail(QStringLiteral("HTTP status ") + QString::number(answer.status) +
-                       QStringLiteral(" for ") + log::redactUrl(*url));
+                           QStringLiteral(" for ") + log::redactUrl(*url),
+                       DriveFailure::of(answer));
     if (answer.body.isEmpty() && answer.status != 204 && answer.status != 205)
-        co_return fail(QStringLiteral("empty answer for ") + log::redactUrl(*url));
+        co_return fail(QStringLiteral("empty answer for ") + log::redactUrl(*url),
+                       {DriveFailure::Kind::serverFailed, answer.status});
 
     QFuture<std::optional<QList<DAVResponse>>> parsing = QtConcurrent::run(&parseMultistatus, answer.body);
     const std::optional<QList<DAVResponse>> responses = co_await parsing;
     if (!responses) {
         ORV_LOG(function, QStringLiteral("Failed to parse WebDAV XML response"));
-        co_return QList<ORVXFile>();
+        co_return DriveListing{.failure = DriveFailure{DriveFailure::Kind::serverFailed, answer.status}};
     }
-    co_return entries(path, *responses);
+    co_return DriveListing{.files = entries(path, *responses)};
+}
+
+QCoro::Task<std::optional<QList<ORVXFile>>> ORVXWebDavFileApi::listFiles(QString path)
+{
+    const auto self = shared_from_this();
+    auto listing = listFolder(path);
+    DriveListing folder = co_await std::move(listing);
+    if (folder.failure)
+        co_return std::nullopt;
+    co_return std::move(folder.files);
 }
 
 QList<ORVXFile> ORVXWebDavFileApi::entries(const QString& path, const QList<DAVResponse>& responses)

@@ -3,6 +3,7 @@
 #include "drives/DAVResponse.h"
 #include "drives/DriveHttp.h"
 #include "drives/ORVXFile.h"
+#include "drives/ORVXFileProvider.h"
 
 #include <QByteArray>
 #include <QList>
@@ -43,8 +44,10 @@ public:
 
     // True when the root answers PROPFIND (Depth 0) with a 2xx status.
     QCoro::Task<bool> testConnection();
-    // Nothing when the request cannot be made, fails or is answered outside 2xx; an empty
-    // list when the answer does not read.
+    // The folder's entries (no ".." entry), or why there are none: the request cannot be made
+    // or fails, the answer is outside 2xx or does not read.
+    QCoro::Task<DriveListing> listFolder(QString path);
+    // listFolder()'s entries; nothing when it failed.
     QCoro::Task<std::optional<QList<ORVXFile>>> listFiles(QString path);
     // The file's address; a ".strm" file's is followed to the network stream it names.
     QCoro::Task<std::optional<QString>> link(ORVXFile file);

@@ -25,18 +25,19 @@ QCoro::Task<std::shared_ptr<ORVXWebDavFileApi>> ORVXWebDavFileProvider::api()
     co_return std::shared_ptr<ORVXWebDavFileApi>(api_);
 }
 
-QCoro::Task<QList<ORVXFile>> ORVXWebDavFileProvider::listFiles(QString path)
+QCoro::Task<DriveListing> ORVXWebDavFileProvider::listFolder(QString path)
 {
     const auto self = shared_from_this();
     auto making = api();
     const std::shared_ptr<ORVXWebDavFileApi> client = co_await std::move(making);
     if (!client)
-        co_return QList<ORVXFile>();
-    auto listing = client->listFiles(path);
-    std::optional<QList<ORVXFile>> files = co_await std::move(listing);
-    if (!files)
-        co_return QList<ORVXFile>();
-    co_return withParentEntry(path, std::move(*files));
+        co_return DriveListing::failed(path, {DriveFailure::Kind::noAnswer});
+    auto listing = client->listFolder(path);
+    DriveListing folder = co_await std::move(listing);
+    if (folder.failure)
+        co_return DriveListing::failed(path, *folder.failure);
+    folder.files = withParentEntry(path, std::move(folder.files));
+    co_return folder;
 }
 
 QCoro::Task<std::optional<QString>> ORVXWebDavFileProvider::link(ORVXFile file)

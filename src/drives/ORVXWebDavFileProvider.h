@@ -22,8 +22,7 @@ public:
 
     std::shared_ptr<WebDAV> drive;
 
-    // Empty, without a ".." entry, when the client could not list the folder.
-    QCoro::Task<QList<ORVXFile>> listFiles(QString path) override;
+    QCoro::Task<DriveListing> listFolder(QString path) override;
     QCoro::Task<std::optional<QString>> link(ORVXFile file) override;
     QMap<QByteArray, QByteArray> playHeaders(const ORVXFile& file, const QString& link) const override;
 

@@ -5,6 +5,7 @@
 #include "drives/AddDriveForm.h"
 #include "drives/AddDriveViewModel.h"
 #include "drives/ORVXAlistDrive.h"
+#include "drives/ORVXOneDriveApi.h"
 #include "drives/WebDAV.h"
 #include "server/qml/HeldGate.h"
 #include "support/StartTask.h"
@@ -224,4 +225,34 @@ TEST_F(AddDriveFormStage, AnEmptyServerAddressIsRefusedByTheRealClients)
         EXPECT_EQ(form.failure(), AddDriveForm::checkFailedKey);
         EXPECT_TRUE(DriveManager::shared().drives().isEmpty());
     }
+}
+
+// Without an application id nobody can sign in to OneDrive: the build offers none, and the
+// dialog opens on the first kind it does offer.
+TEST_F(AddDriveFormStage, ABuildWithoutAnApplicationIdOffersNoOneDrive)
+{
+    EXPECT_EQ(AddDriveForm::standardServices().offersOneDrive,
+              !OneDriveEndpoints::standard().clientId.isEmpty());
+
+    AddDriveForm::Services services = AddDriveForm::standardServices();
+    services.offersOneDrive = false;
+    services.oneDriveAuth = [this](std::shared_ptr<ORVXOneDriveAction>) {
+        ++dismissed;
+        return signInAddress;
+    };
+    AddDriveForm form(services);
+    EXPECT_EQ(form.types(), (QStringList{"WebDAV", "Alist"}));
+    EXPECT_EQ(form.selectedType(), "WebDAV");
+    EXPECT_TRUE(form.showsServerFields());
+    form.setSelectedType("OneDrive");
+    EXPECT_EQ(form.selectedType(), "WebDAV");
+    form.setSelectedType("Alist");
+    form.setSelectedType("OneDrive");
+    EXPECT_EQ(form.selectedType(), "Alist");
+    EXPECT_EQ(dismissed, 0) << "no sign-in was asked for";
+
+    // The dialog of this very build.
+    AddDriveForm built;
+    EXPECT_EQ(built.types().contains("OneDrive"), !OneDriveEndpoints::standard().clientId.isEmpty());
+    EXPECT_EQ(built.selectedType(), built.types().constFirst());
 }

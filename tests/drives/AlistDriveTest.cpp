@@ -253,3 +253,58 @@ TEST_F(AlistDrive, DriveListHandsOutAnAlistProvider)
     list.select(alist);
     EXPECT_TRUE(std::dynamic_pointer_cast<ORVXAlistFileProvider>(list.provider()));
 }
+
+// The service answers its refusals with HTTP 200 and a "code"; a proxy in front of it with
+// an HTTP status. Either way the page is told why, and a folder keeps its way back.
+TEST_F(AlistDrive, EachFailedListingSaysWhy)
+{
+    using Kind = DriveFailure::Kind;
+    struct Case
+    {
+        const char* name;
+        Response listing;
+        Response login;
+        DriveFailure failure;
+    };
+    const Response refusedLogin = Response::json(R"({"code":400,"message":"password is incorrect"})");
+    const QList<Case> cases = {
+        {"token refused, sign-in refused",
+         Response::json(R"({"code":401,"message":"token is expired"})"),
+         refusedLogin,
+         {Kind::credentials, 401}},
+        {"no access",
+         Response::json(R"({"code":403,"message":"permission denied","data":null})"),
+         refusedLogin,
+         {Kind::noAccess, 403}},
+        {"object not found",
+         Response::json(R"({"code":500,"message":"object not found","data":null})"),
+         refusedLogin,
+         {Kind::serverFailed, 500}},
+        {"a proxy's 502",
+         Response::make(502, "<html>Bad Gateway</html>", "text/html"),
+         refusedLogin,
+         {Kind::serverFailed, 502}},
+        {"not JSON",
+         Response::make(200, "<html>login</html>", "text/html"),
+         refusedLogin,
+         {Kind::serverFailed, 0}},
+        {"no answer", Response::dropped(), refusedLogin, {Kind::noAnswer}},
+    };
+    for (const Case& c : cases) {
+        server.on("POST", "/api/fs/list", c.listing);
+        server.on("POST", "/api/auth/login", c.login);
+        const DriveListing root = await(provider()->listFolder("/"));
+        EXPECT_EQ(root.failure, c.failure) << c.name;
+        EXPECT_TRUE(root.files.isEmpty()) << c.name;
+        const DriveListing folder = await(provider()->listFolder("/a"));
+        EXPECT_EQ(folder.failure, c.failure) << c.name;
+        EXPECT_EQ(names(folder.files), QStringList{".."}) << c.name;
+    }
+
+    // An empty folder is no failure.
+    server.on("POST", "/api/fs/list",
+              Response::json(R"({"code":200,"message":"success","data":{"content":[],"total":0}})"));
+    const DriveListing empty = await(provider()->listFolder("/a"));
+    EXPECT_FALSE(empty.failure);
+    EXPECT_EQ(names(empty.files), QStringList{".."});
+}

@@ -6,6 +6,7 @@
 #include "core/storage/UserDefaults.h"
 #include "drives/DriveBrowser.h"
 #include "drives/WebDAV.h"
+#include "settings/OtherSettings.h"
 #include "support/Wait.h"
 
 #include <QTemporaryDir>
@@ -293,6 +294,95 @@ TEST_F(DriveBrowserStage, ANewPageShowsTheFolderLastShown)
     const QModelIndex row = browser->files()->index(1);
     EXPECT_EQ(row.data(DriveFileListModel::NameRole), "a.mkv");
     EXPECT_EQ(row.data(DriveFileListModel::SizeTextRole), "1.5 KB");
-    // The parent entry shows a size too, as every entry does.
-    EXPECT_EQ(browser->files()->index(0).data(DriveFileListModel::SizeTextRole), "-1 B");
+    // The parent entry shows no size.
+    EXPECT_EQ(browser->files()->index(0).data(DriveFileListModel::SizeTextRole), "");
+}
+
+// A folder that cannot be listed says why and shows only its way back; the rows of the folder
+// shown before are not passed off as its content. The retry lists it again.
+TEST_F(DriveBrowserStage, AFailedListingSaysWhyAndRetries)
+{
+    const auto provider = addDrive("Home", {"Films", "Music"});
+    provider->folders["/Films"] = {ORVXFile::parentEntry("/"),
+                                   entry("a.mkv", "/Films/a.mkv", ORVXFileType::File, 9)};
+    auto browser = makeBrowser();
+    browser->appeared();
+    ASSERT_TRUE(settled(*browser));
+    ASSERT_EQ(names(*browser), (QStringList{"Films", "Music"}));
+    int failureSignals = 0;
+    QObject::connect(browser.get(), &DriveBrowser::failureChanged, [&] { ++failureSignals; });
+
+    struct Case
+    {
+        const char* name;
+        QString path;
+        DriveFailure failure;
+        QString kind;
+        QStringList rows;
+    };
+    const QList<Case> cases = {
+        {"wrong credentials at the root", "/", {DriveFailure::Kind::credentials, 401}, "credentials", {}},
+        {"no access", "/Films", {DriveFailure::Kind::noAccess, 403}, "noAccess", {".."}},
+        {"the server failed", "/Films", {DriveFailure::Kind::serverFailed, 503}, "serverFailed", {".."}},
+        {"no answer", "/Films", {DriveFailure::Kind::noAnswer}, "noAnswer", {".."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        provider->failures = {{c.path, c.failure}};
+        browser->setPath(c.path);
+        browser->refresh();
+        ASSERT_TRUE(settled(*browser));
+        EXPECT_EQ(browser->failure(), c.kind);
+        EXPECT_EQ(browser->failureStatus(), c.failure.status);
+        EXPECT_EQ(names(*browser), c.rows);
+    }
+    EXPECT_GT(failureSignals, 0);
+
+    // The server is back: the retry shows the folder and the failure is gone.
+    provider->failures.clear();
+    browser->refresh();
+    ASSERT_TRUE(settled(*browser));
+    EXPECT_EQ(browser->failure(), "");
+    EXPECT_EQ(browser->failureStatus(), 0);
+    EXPECT_EQ(names(*browser), (QStringList{"..", "a.mkv"}));
+}
+
+TEST_F(DriveBrowserStage, TheLocationAndTheRowsSizesAndSymbols)
+{
+    const auto provider = addDrive("Home NAS", {"Films"});
+    provider->folders["/Films"] = {
+        ORVXFile::parentEntry("/"),
+        entry("Extras", "/Films/Extras", ORVXFileType::Directory),
+        entry("a.mkv", "/Films/a.mkv", ORVXFileType::File, 1536),
+        entry("unsized.mkv", "/Films/unsized.mkv", ORVXFileType::File, 0),
+        entry("odd", "/Films/odd", ORVXFileType::Unknown, 12),
+    };
+    auto browser = makeBrowser();
+    int locationSignals = 0;
+    QObject::connect(browser.get(), &DriveBrowser::locationChanged, [&] { ++locationSignals; });
+    browser->appeared();
+    ASSERT_TRUE(settled(*browser));
+    EXPECT_EQ(browser->location(), "Home NAS");
+    browser->setPath("/Films");
+    ASSERT_TRUE(settled(*browser));
+    EXPECT_EQ(browser->location(), "/Films");
+    EXPECT_GT(locationSignals, 0);
+
+    DriveFileListModel* rows = browser->files();
+    const auto role = [&](int row, int role) { return rows->data(rows->index(row), role).toString(); };
+    const QStringList sizes = {
+        role(0, DriveFileListModel::SizeTextRole), role(1, DriveFileListModel::SizeTextRole),
+        role(2, DriveFileListModel::SizeTextRole), role(3, DriveFileListModel::SizeTextRole),
+        role(4, DriveFileListModel::SizeTextRole)};
+    EXPECT_EQ(sizes, (QStringList{"", "", formatFileSize(1536), "", ""}));
+    const QStringList symbols = {role(0, DriveFileListModel::SymbolRole),
+                                 role(1, DriveFileListModel::SymbolRole),
+                                 role(2, DriveFileListModel::SymbolRole)};
+    EXPECT_EQ(symbols, (QStringList{"arrow.up", "folder.fill", "film.fill"}));
+
+    // Back at the root the drive's name is the place, renamed as the drive is.
+    browser->setPath("/");
+    ASSERT_TRUE(settled(*browser));
+    DriveManager::shared().setRemark(DriveManager::shared().drive(), "Attic");
+    EXPECT_EQ(browser->location(), "Attic");
 }

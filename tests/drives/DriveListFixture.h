@@ -5,6 +5,7 @@
 #include "core/storage/KVStorage.h"
 #include "drives/DriveManager.h"
 #include "model/CacheStorage.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,12 @@ protected:
     {
         storage->setObject(bytes, key);
         restart();
+    }
+
+    // Until the list's save no longer waits for the credential store.
+    static bool listSaved(const DriveManager& list)
+    {
+        return test::waitUntil([&] { return !list.isSaving(); });
     }
 
     QByteArray stored(const QString& key = DriveManager::storeKey) const

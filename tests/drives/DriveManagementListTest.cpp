@@ -110,6 +110,7 @@ TEST_F(DriveManagementStage, EditingARemark)
         EXPECT_EQ(at(list, 0, DriveManagementList::RemarkRole), remark);
     }
     // Stored: a new list reads it back.
+    ASSERT_TRUE(listSaved(DriveManager::shared()));
     restart();
     EXPECT_EQ(DriveManager::load()->drives().at(0)->remark, "");
 

@@ -10,6 +10,8 @@
 #include "support/StartTask.h"
 #include "support/Wait.h"
 
+#include <QTimer>
+
 using namespace orvane;
 using namespace orvane::test;
 using Json = nlohmann::ordered_json;
@@ -63,6 +65,7 @@ TEST_F(DriveList, AddedDriveIsCurrentAndStoredWithoutItsPassword)
     DriveManager list;
     auto nas = std::make_shared<WebDAV>("http://nas/dav", "ann", "dav-secret-2");
     list.add(nas);
+    ASSERT_TRUE(listSaved(list));
     ASSERT_EQ(list.drives().size(), 1);
     EXPECT_EQ(list.drives()[0], nas);
     EXPECT_EQ(list.drive(), nas);
@@ -90,18 +93,21 @@ TEST_F(DriveList, SelectRemoveAndRename)
     // A record outside the list can be current; the list stays as it was.
     auto outside = std::make_shared<WebDAV>("http://c", "", "");
     list.select(outside);
+    ASSERT_TRUE(listSaved(list));
     EXPECT_EQ(list.drive(), outside);
     EXPECT_EQ(list.drives().size(), 2);
     EXPECT_EQ(storedJson()["drive"]["serverUrl"], "http://c");
 
     // Removing a record that is not in the list saves, and clears it when it is current.
     list.remove(outside);
+    ASSERT_TRUE(listSaved(list));
     EXPECT_EQ(list.drive(), nullptr);
     EXPECT_EQ(list.drives().size(), 2);
     EXPECT_TRUE(storedJson()["drive"].is_null());
 
     list.select(first);
     list.setRemark(first, "Living room");
+    ASSERT_TRUE(listSaved(list));
     EXPECT_EQ(storedJson()["drives"][0]["remark"], "Living room");
     EXPECT_EQ(storedJson()["drive"]["remark"], "Living room");
 
@@ -112,6 +118,7 @@ TEST_F(DriveList, SelectRemoveAndRename)
     ASSERT_TRUE(waitUntil([&] { return !secretItem(second->id).has_value(); }));
 
     list.remove(first);
+    ASSERT_TRUE(listSaved(list));
     EXPECT_TRUE(list.drives().isEmpty());
     EXPECT_EQ(list.drive(), nullptr);
     EXPECT_EQ(stored(), R"({"drives":[],"drive":null})");
@@ -124,7 +131,8 @@ TEST_F(DriveList, AfterARestartTheCurrentDriveIsItsListElement)
         list.add(std::make_shared<WebDAV>("http://a", "ann", "dav-secret-3"));
         list.add(std::make_shared<WebDAV>("http://b", "bob", "dav-secret-4"));
         list.select(list.drives()[0]);
-        ASSERT_TRUE(waitUntil([&] { return secretItem(list.drives()[1]->id).has_value(); }));
+        ASSERT_TRUE(listSaved(list));
+        ASSERT_TRUE(secretItem(list.drives()[1]->id).has_value());
     }
     restart();
 
@@ -153,8 +161,8 @@ TEST_F(DriveList, SecretsArriveFromAKeyringBeforeTheProviderNeedsThem)
         DriveManager list;
         list.add(
             std::make_shared<ORVXAlistDrive>(ORVXAlistDriveAuth{"http://b", "u", "alist-secret-2", "tok-2"}));
-        ASSERT_TRUE(
-            waitUntil([&] { return keyring.store->memory.get("drive/" + list.drive()->id).has_value(); }));
+        ASSERT_TRUE(listSaved(list));
+        ASSERT_TRUE(keyring.store->memory.get("drive/" + list.drive()->id).has_value());
     }
     restart();
     std::unique_ptr<DriveManager> list = DriveManager::load();
@@ -254,6 +262,7 @@ TEST_F(DriveList, UnreadableElementsAreKeptInPlace)
     EXPECT_EQ(list->provider(), nullptr);
 
     list->add(std::make_shared<WebDAV>("http://new", "", ""));
+    ASSERT_TRUE(listSaved(*list));
     const Json saved = storedJson();
     ASSERT_EQ(saved["drives"].size(), 4u);
     EXPECT_EQ(saved["drives"][0].dump(), Json::parse(unknownKind.toStdString()).dump());
@@ -283,6 +292,7 @@ TEST_F(DriveList, BytesThatAreNoListAreKeptAside)
 
         DriveManager fresh;
         fresh.add(std::make_shared<WebDAV>("http://a", "", ""));
+        ASSERT_TRUE(listSaved(fresh));
         EXPECT_EQ(stored(DriveManager::unreadableCopyKey), c.bytes) << c.name;
         EXPECT_EQ(storedJson()["drives"].size(), 1u) << c.name;
     }
@@ -324,4 +334,176 @@ TEST_F(DriveList, SignalsTellThePagesOfChanges)
     list.remove(drive);
     EXPECT_EQ(drivesChanged, 2);
     EXPECT_EQ(driveChanged, 3);
+}
+
+namespace {
+
+// Which store was asked to write what, in order.
+using WriteJournal = QStringList;
+
+// The keyring-like store, noting each write and removal.
+class JournalledKeyring : public KeyringLikeStore
+{
+public:
+    explicit JournalledKeyring(WriteJournal& journal)
+        : journal_(journal)
+    {}
+    void putAsync(const QString& key, const QString& secret, Done done) override
+    {
+        journal_.append("put " + key);
+        if (refuse) {
+            QTimer::singleShot(0, [done] { done(false); });
+            return;
+        }
+        KeyringLikeStore::putAsync(key, secret, std::move(done));
+    }
+    void removeAsync(const QString& key, Done done) override
+    {
+        journal_.append("remove " + key);
+        KeyringLikeStore::removeAsync(key, std::move(done));
+    }
+
+    bool refuse = false;
+
+private:
+    WriteJournal& journal_;
+};
+
+// The fixture's store, except that it refuses the drive list; notes that it was asked.
+class ListRefusingStore : public KVStorage
+{
+public:
+    ListRefusingStore(std::shared_ptr<KVStorage> inner, WriteJournal& journal)
+        : inner_(std::move(inner))
+        , journal_(journal)
+    {}
+    bool setBool(bool value, const QString& key) override { return inner_->setBool(value, key); }
+    bool getBoolForKey(const QString& key) override { return inner_->getBoolForKey(key); }
+    bool setString(const QString& value, const QString& key) override
+    {
+        return inner_->setString(value, key);
+    }
+    std::optional<QString> getStringForKey(const QString& key) override
+    {
+        return inner_->getStringForKey(key);
+    }
+    bool setObject(const KVObject& value, const QString& key) override
+    {
+        if (key != DriveManager::storeKey)
+            return inner_->setObject(value, key);
+        journal_.append("list");
+        return false;
+    }
+    KVObject getObjectOfClass(const KVClass& kind, const QString& key) override
+    {
+        return inner_->getObjectOfClass(kind, key);
+    }
+    void removeKey(const QString& key) override { inner_->removeKey(key); }
+
+private:
+    std::shared_ptr<KVStorage> inner_;
+    WriteJournal& journal_;
+};
+
+struct InstalledJournalledKeyring
+{
+    explicit InstalledJournalledKeyring(WriteJournal& journal)
+    {
+        auto owned = std::make_unique<JournalledKeyring>(journal);
+        store = owned.get();
+        CredentialStore::installShared(std::move(owned));
+    }
+    ~InstalledJournalledKeyring()
+    {
+        CredentialStore::installShared(std::make_unique<MemoryCredentialStore>());
+    }
+    JournalledKeyring* store = nullptr;
+};
+
+} // namespace
+
+// A process killed between the two writes leaves at most an item no list names, never a list
+// that names a drive without its item; the next start removes such an item.
+TEST_F(DriveList, TheItemIsStoredBeforeTheListAndAnOrphanGoesAtTheNextStart)
+{
+    WriteJournal journal;
+    InstalledJournalledKeyring keyring(journal);
+    // The registry holds its beans weakly.
+    const auto refusing = std::make_shared<ListRefusingStore>(storage, journal);
+    BeanContainer::shared().removeAllBeans<KVStorage>();
+    BeanContainer::shared().setBean<KVStorage>(refusing);
+    QString id;
+    {
+        DriveManager list;
+        auto nas = std::make_shared<WebDAV>("http://nas/dav", "ann", "dav-secret-7");
+        id = nas->id;
+        list.add(nas);
+        EXPECT_FALSE(journal.contains("list")) << "the list waits for the item";
+        ASSERT_TRUE(listSaved(list));
+        EXPECT_EQ(journal, (QStringList{"put drives", "put drive/" + id, "list"}));
+        EXPECT_EQ(keyring.store->memory.get("drives"), "[\"" + id + "\"]");
+        EXPECT_TRUE(keyring.store->memory.get("drive/" + id).has_value());
+    }
+    EXPECT_TRUE(stored().isEmpty());
+
+    // The next start finds no list: the item is an orphan.
+    BeanContainer::shared().removeAllBeans<KVStorage>();
+    BeanContainer::shared().setBean<KVStorage>(storage);
+    journal.clear();
+    DriveManager& shared = DriveManager::shared();
+    ASSERT_TRUE(listSaved(shared));
+    EXPECT_EQ(journal, (QStringList{"remove drive/" + id, "put drives"}));
+    EXPECT_FALSE(keyring.store->memory.get("drive/" + id).has_value());
+    EXPECT_EQ(keyring.store->memory.get("drives"), "[]");
+    EXPECT_EQ(keyring.store->nestedLoops, 0);
+}
+
+TEST_F(DriveList, ALoadRemovesOnlyTheItemsOfDrivesNoListNames)
+{
+    WriteJournal journal;
+    InstalledJournalledKeyring keyring(journal);
+    MemoryCredentialStore& items = keyring.store->memory;
+    items.put("drive/A", R"({"password":"kept-1"})");
+    items.put("drive/B", R"({"password":"orphan-1"})");
+    items.put("drive/X", R"({"password":"unknown-1"})");
+    items.put("drives", R"(["A","B","U"])");
+    // "U" names an element of a kind this build cannot read: it keeps its item.
+    store(R"({"drives":[{"serverUrl":"http://a","username":"u","type":"webdav","remark":"A","id":"A"},)"
+          R"({"server":"x","type":"dropbox","remark":"Box","id":"U"}],"drive":null})");
+    items.put("drive/U", R"({"token":"unread-1"})");
+
+    std::unique_ptr<DriveManager> list = DriveManager::load();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(listSaved(*list));
+    EXPECT_FALSE(items.get("drive/B").has_value());
+    EXPECT_TRUE(items.get("drive/A").has_value());
+    EXPECT_TRUE(items.get("drive/U").has_value());
+    // An item written before items were indexed is nobody's to judge.
+    EXPECT_TRUE(items.get("drive/X").has_value());
+    EXPECT_EQ(items.get("drives"), R"(["A","U"])");
+    ASSERT_TRUE(finish([](std::shared_ptr<Drive> drive) -> QCoro::Task<> {
+        co_await drive->secretsLoaded();
+    }(list->drives()[0])));
+    EXPECT_EQ(std::static_pointer_cast<WebDAV>(list->drives()[0])->password, "kept-1");
+}
+
+// An item the store refuses holds the list back: it would name a drive without its password.
+TEST_F(DriveList, ARefusedItemHoldsTheListBackUntilTheStoreTakesIt)
+{
+    WriteJournal journal;
+    InstalledJournalledKeyring keyring(journal);
+    keyring.store->refuse = true;
+    DriveManager list;
+    auto nas = std::make_shared<WebDAV>("http://nas/dav", "ann", "dav-secret-8");
+    list.add(nas);
+    ASSERT_TRUE(listSaved(list));
+    EXPECT_TRUE(stored().isEmpty());
+    EXPECT_EQ(list.drive(), nas);
+
+    keyring.store->refuse = false;
+    list.setRemark(nas, "NAS");
+    ASSERT_TRUE(listSaved(list));
+    ASSERT_TRUE(waitUntil([&] { return !stored().isEmpty(); }));
+    EXPECT_EQ(storedJson()["drive"]["remark"], "NAS");
+    EXPECT_TRUE(keyring.store->memory.get("drive/" + nas->id).has_value());
 }

@@ -20,6 +20,8 @@ class FakeProvider : public ORVXFileProvider
 {
 public:
     QHash<QString, QList<ORVXFile>> folders;
+    // Folders that fail, and why.
+    QHash<QString, DriveFailure> failures;
     QHash<QString, std::shared_ptr<HeldGate>> gates;
     std::optional<QString> linkAnswer;
     QMap<QByteArray, QByteArray> headers;
@@ -27,14 +29,16 @@ public:
     QStringList listed;
     QStringList linked;
 
-    QCoro::Task<QList<ORVXFile>> listFiles(QString path) override
+    QCoro::Task<DriveListing> listFolder(QString path) override
     {
         listed.append(path);
         if (const std::shared_ptr<HeldGate> gate = gates.value(path)) {
             auto pass = gate->pass();
             co_await std::move(pass);
         }
-        co_return QList<ORVXFile>(folders.value(path));
+        if (failures.contains(path))
+            co_return DriveListing::failed(path, failures.value(path));
+        co_return DriveListing{.files = folders.value(path)};
     }
 
     QCoro::Task<std::optional<QString>> link(ORVXFile file) override

@@ -10,6 +10,7 @@
 #include "drives/DriveManagementList.h"
 #include "drives/WebDAV.h"
 #include "settings/AppearancesSettings.h"
+#include "settings/OtherSettings.h"
 #include "support/FocusProbe.h"
 #include "support/PageOnStage.h"
 #include "support/QuickItems.h"
@@ -163,7 +164,8 @@ TEST_F(DrivePageStage, KeysWalkTheRowsHeaderToolbarAndDriveMenu)
 
     ASSERT_TRUE(focusedIn("fileRow"));
     EXPECT_EQ(readProperty(item("driveMenuButton"), "text").toString(), "Home share");
-    EXPECT_EQ(readProperty(item("fileSize"), "text").toString(), "0 B");
+    // A folder shows no size.
+    EXPECT_EQ(readProperty(item("fileSize"), "text").toString(), "");
     expectFocusShown();
     grab("listing");
 
@@ -219,7 +221,9 @@ TEST_F(DrivePageStage, KeysWalkTheRowsHeaderToolbarAndDriveMenu)
     ASSERT_TRUE(focusedIn("fileRow"));
 }
 
-TEST_F(DrivePageStage, TheAddSheetInItsThreeKinds)
+// This build has no OneDrive application id (as every test build): the sheet offers WebDAV
+// and Alist, and opens on WebDAV with its fields.
+TEST_F(DrivePageStage, TheAddSheetInTheKindsTheBuildOffers)
 {
     addDrive("Home", {entry("Films", "/Films", ORVXFileType::Directory)});
     show();
@@ -227,17 +231,16 @@ TEST_F(DrivePageStage, TheAddSheetInItsThreeKinds)
     ASSERT_TRUE(focusedIn("addDriveButton"));
     key(Qt::Key_Return);
     ASSERT_TRUE(focusedIn("addDriveDialog"));
-    ASSERT_TRUE(focusedIn("typeButtonOneDrive"));
-    EXPECT_FALSE(item("serverField")->isVisible());
-    expectFocusShown();
-    grab("add-onedrive");
-
-    // Left and Right move along the kinds, Enter chooses one; the fields come and go.
-    key(Qt::Key_Right);
     ASSERT_TRUE(focusedIn("typeButtonWebDAV"));
-    key(Qt::Key_Return);
+    EXPECT_TRUE(items("typeButtonOneDrive").isEmpty());
     ASSERT_TRUE(item("serverField")->isVisible());
     EXPECT_TRUE(readProperty(item("serverField"), "placeholder").toString().endsWith("/webdav"));
+    expectFocusShown();
+    grab("add-open");
+
+    // Left and Right move along the kinds, Enter chooses one; Down walks the fields.
+    key(Qt::Key_Left);
+    ASSERT_TRUE(focusedIn("typeButtonWebDAV"));
     key(Qt::Key_Down);
     ASSERT_TRUE(focusedIn("remarkField"));
     type("Nas");
@@ -260,6 +263,9 @@ TEST_F(DrivePageStage, TheAddSheetInItsThreeKinds)
         key(Qt::Key_Up);
     ASSERT_TRUE(focusedIn("typeButtonWebDAV"));
     key(Qt::Key_Right);
+    ASSERT_TRUE(focusedIn("typeButtonAlist"));
+    key(Qt::Key_Right);
+    ASSERT_TRUE(focusedIn("typeButtonAlist"));
     key(Qt::Key_Return);
     EXPECT_EQ(readProperty(item("remarkField"), "text").toString(), "Nas");
     EXPECT_EQ(QUrl(readProperty(item("serverField"), "placeholder").toString()).path(), "");
@@ -271,9 +277,10 @@ TEST_F(DrivePageStage, TheAddSheetInItsThreeKinds)
     EXPECT_FALSE(item("addDriveDialog"));
 }
 
-// Under the tab bar the page is shorter than the stage; the WebDAV form is taller than its
-// sheet can be, so it scrolls to whatever the remote is on, clear of the overscan margin.
-TEST_F(DrivePageStage, TheAddSheetUnderTheTabBarKeepsTheFocusOnTheScreen)
+// Under the tab bar the page is shorter than the stage: the WebDAV form still fits its sheet,
+// every control on screen from the start (the confirm button included) and wherever the
+// remote goes, clear of the overscan margin.
+TEST_F(DrivePageStage, TheAddSheetUnderTheTabBarShowsEveryControl)
 {
     addDrive("Home", {entry("Films", "/Films", ORVXFileType::Directory)});
     show();
@@ -281,13 +288,8 @@ TEST_F(DrivePageStage, TheAddSheetUnderTheTabBarKeepsTheFocusOnTheScreen)
     page->setHeight(1080 - 160);
     key(Qt::Key_Up);
     key(Qt::Key_Return);
-    ASSERT_TRUE(focusedIn("typeButtonOneDrive"));
-    key(Qt::Key_Right);
-    key(Qt::Key_Return);
+    ASSERT_TRUE(focusedIn("typeButtonWebDAV"));
     ASSERT_TRUE(item("serverField")->isVisible());
-    QQuickItem* scroll = item("addDriveScroll");
-    ASSERT_TRUE(scroll);
-    ASSERT_TRUE(waitUntil([&] { return readProperty(scroll, "contentHeight").toReal() > scroll->height(); }));
 
     QQuickItem* panel = item("sheetPanel");
     ASSERT_TRUE(panel);
@@ -299,11 +301,16 @@ TEST_F(DrivePageStage, TheAddSheetUnderTheTabBarKeepsTheFocusOnTheScreen)
         const QRectF area = at->parentItem()->mapRectToScene(QRectF(at->position(), at->size()));
         return area.top() >= sheet.top() && area.bottom() <= 1080 - 60;
     };
-    for (const char* row :
-         {"remarkField", "serverField", "usernameField", "passwordField", "confirmButton"}) {
+    const QList<const char*> rows = {"typeButtonWebDAV", "remarkField",   "serverField",
+                                     "usernameField",    "passwordField", "confirmButton"};
+    for (const char* row : rows)
+        EXPECT_TRUE(waitUntil([&] { return onScreen(row); })) << row << " at the start";
+    grab("add-webdav-under-the-tab-bar-open");
+    for (const char* row : rows.mid(1)) {
         key(Qt::Key_Down);
         ASSERT_TRUE(focusedIn(row)) << row;
-        EXPECT_TRUE(waitUntil([&] { return onScreen(row); })) << row;
+        for (const char* other : rows)
+            EXPECT_TRUE(waitUntil([&] { return onScreen(other); })) << other << " with " << row;
     }
     EXPECT_EQ(cutFocusRings(window), "");
     grab("add-webdav-under-the-tab-bar");
@@ -311,6 +318,16 @@ TEST_F(DrivePageStage, TheAddSheetUnderTheTabBarKeepsTheFocusOnTheScreen)
         key(Qt::Key_Up);
     ASSERT_TRUE(focusedIn("typeButtonWebDAV"));
     EXPECT_TRUE(waitUntil([&] { return onScreen("typeButtonWebDAV"); }));
+
+    // A refused check: its line comes into view with the button (the address is empty, so the
+    // real client refuses it without asking anyone).
+    for (int i = 0; i < 5; ++i)
+        key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("confirmButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return item("failureLine")->isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] { return onScreen("failureLine") && onScreen("confirmButton"); }));
+    grab("add-refused-under-the-tab-bar");
 }
 
 TEST_F(DrivePageStage, ARefusedCheckShowsOneLineAndKeepsTheFields)
@@ -318,9 +335,7 @@ TEST_F(DrivePageStage, ARefusedCheckShowsOneLineAndKeepsTheFields)
     show();
     ASSERT_TRUE(focusedIn("addDriveButton"));
     key(Qt::Key_Return);
-    ASSERT_TRUE(focusedIn("typeButtonOneDrive"));
-    key(Qt::Key_Right);
-    key(Qt::Key_Return);
+    ASSERT_TRUE(focusedIn("typeButtonWebDAV"));
     // An empty address: the real client refuses it without asking anyone.
     for (int i = 0; i < 5; ++i)
         key(Qt::Key_Down);
@@ -493,4 +508,70 @@ TEST_F(DrivePageStage, AReloadKeepsTheRowTheRemoteWasOn)
     ASSERT_TRUE(waitUntil([&] { return readProperty(item("fileList"), "count").toInt() == 3; }));
     EXPECT_EQ(currentRow(), 2);
     ASSERT_TRUE(focusedIn("fileRow"));
+}
+
+// A folder that fails says why above its ".." row; the retry is reached by keys and lists it
+// again. Inside a folder the page says where the viewer is; rows show sizes of files only.
+TEST_F(DrivePageStage, AFailedFolderSaysWhyAndTheRetryIsReachedByKeys)
+{
+    const std::shared_ptr<FakeProvider> drive =
+        addDrive("Home share", {entry("Films", "/Films", ORVXFileType::Directory)});
+    drive->folders["/Films"] = {entry("..", "/", ORVXFileType::Link, -1),
+                                entry("film.mp4", "/Films/film.mp4", ORVXFileType::File, 1536)};
+    drive->failures["/Films"] = {DriveFailure::Kind::serverFailed, 503};
+    show();
+    ASSERT_TRUE(focusedIn("fileRow"));
+    EXPECT_EQ(readProperty(item("locationText"), "text").toString(), "Home share");
+    EXPECT_FALSE(item("failureBox")->isVisible());
+
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return item("failureBox")->isVisible(); }));
+    EXPECT_EQ(readProperty(item("failureText"), "text").toString(),
+              QCoreApplication::translate("DrivePage", "drive_list_server_failed_status").arg(503));
+    EXPECT_EQ(readProperty(item("locationText"), "text").toString(), "/Films");
+    // Only the way back: the root's rows are not shown as the folder's.
+    EXPECT_EQ(readProperty(item("fileList"), "count").toInt(), 1);
+    EXPECT_EQ(readProperty(item("fileName"), "text").toString(), "..");
+    ASSERT_TRUE(focusedIn("fileRow"));
+    key(Qt::Key_Up);
+    ASSERT_TRUE(focusedIn("retryButton"));
+    expectFocusShown();
+    grab("failed-folder");
+    key(Qt::Key_Up);
+    ASSERT_TRUE(focusedIn("addDriveButton"));
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("retryButton"));
+
+    // Each kind of failure in words.
+    const QList<std::pair<DriveFailure, QString>> words = {
+        {{DriveFailure::Kind::credentials, 401},
+         QCoreApplication::translate("DrivePage", "drive_list_credentials")},
+        {{DriveFailure::Kind::noAccess, 403},
+         QCoreApplication::translate("DrivePage", "drive_list_no_access")},
+        {{DriveFailure::Kind::serverFailed, 0},
+         QCoreApplication::translate("DrivePage", "drive_list_server_failed")},
+        {{DriveFailure::Kind::noAnswer, 0}, QCoreApplication::translate("DrivePage", "drive_list_no_answer")},
+    };
+    for (const auto& [failure, text] : words) {
+        drive->failures["/Films"] = failure;
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return readProperty(item("failureText"), "text").toString() == text; }))
+            << text.toStdString();
+        ASSERT_TRUE(focusedIn("retryButton"));
+    }
+
+    // The server is back: the retry shows the folder and hands the remote to its rows.
+    drive->failures.clear();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !item("failureBox")->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return readProperty(item("fileList"), "count").toInt() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return focusedIn("fileRow"); }));
+    QStringList sizes;
+    for (QQuickItem* size : items("fileSize"))
+        sizes.append(readProperty(size, "text").toString());
+    sizes.sort();
+    EXPECT_EQ(sizes, (QStringList{"", formatFileSize(1536)}));
+    grab("folder");
+    key(Qt::Key_Up);
+    ASSERT_TRUE(focusedIn("addDriveButton"));
 }

@@ -2,6 +2,8 @@
 // Graph's shapes.
 #include "OneDriveFixture.h"
 
+#include "drives/ORVXOneDriveFileProvider.h"
+
 #include <QCryptographicHash>
 
 using namespace orvane;
@@ -297,36 +299,56 @@ TEST_F(OneDriveClient, ListingFollowsNextLinksOnTheGraphHostOnly)
     EXPECT_EQ(itemNames(await(client(drive())->listFiles("/Loop"))).size(), ORVXOneDriveApi::maxPages);
 }
 
-TEST_F(OneDriveClient, ListingFailuresGiveNothing)
+TEST_F(OneDriveClient, ListingFailuresGiveNothingAndSayWhy)
 {
+    using Kind = DriveFailure::Kind;
     struct Case
     {
         const char* name;
         Response answer;
         std::optional<QStringList> names;
         QString logged;
+        std::optional<DriveFailure> failure;
     };
     const QList<Case> cases = {
         {"recorded", Response::json(oneDriveFixture("children.json")), QStringList{"Movies", "a.mkv"},
-         QString()},
+         QString(), std::nullopt},
         {"Graph error object", Response::json(oneDriveFixture("graph-error.json"), 401), std::nullopt,
-         "InvalidAuthenticationToken"},
+         "InvalidAuthenticationToken", DriveFailure{Kind::credentials, 401}},
+        {"access denied", Response::json(R"({"error":{"code":"accessDenied","message":"m"}})", 403),
+         std::nullopt, "accessDenied", DriveFailure{Kind::noAccess, 403}},
+        {"service unavailable", Response::json(R"({"error":{"code":"serviceNotAvailable"}})", 503),
+         std::nullopt, "serviceNotAvailable", DriveFailure{Kind::serverFailed, 503}},
         {"error code over two lines", Response::json(R"({"error":{"code":"Bad\nLine"}})", 400), std::nullopt,
-         "error Bad Line"},
-        {"not JSON", Response::make(502, "<html>Bad Gateway</html>", "text/html"), std::nullopt, "not JSON"},
+         "error Bad Line", DriveFailure{Kind::serverFailed, 400}},
+        {"not JSON", Response::make(502, "<html>Bad Gateway</html>", "text/html"), std::nullopt, "not JSON",
+         DriveFailure{Kind::serverFailed, 502}},
         {"item without a name", Response::json(R"({"value":[{"id":"1","size":1}]})"), std::nullopt,
-         "listFiles(path:)"},
-        {"no answer", Response::dropped(), std::nullopt, QString()},
+         "listFiles(path:)", DriveFailure{Kind::serverFailed}},
+        {"no answer", Response::dropped(), std::nullopt, QString(), DriveFailure{Kind::noAnswer}},
     };
     for (const Case& c : cases) {
         log.clear();
         server.on("GET", rootChildren, c.answer);
         const auto items = await(client(drive())->listFiles("/"));
         EXPECT_EQ(items.has_value(), c.names.has_value()) << c.name;
-        if (c.names)
+        if (c.names) {
             EXPECT_EQ(itemNames(items), *c.names) << c.name;
-        if (!c.logged.isEmpty())
+        }
+        if (!c.logged.isEmpty()) {
             EXPECT_TRUE(log.contains(c.logged)) << c.name << log.entries().join('\n').toStdString();
+        }
+        const OneDriveListing listing = await(client(drive())->listFolder("/"));
+        EXPECT_EQ(listing.failure, c.failure) << c.name;
+        // The page is told the same, with the way back when there is one.
+        const auto files = std::make_shared<ORVXOneDriveFileProvider>(drive(), endpoints());
+        server.on("GET", "/v1.0/me/drive/root:/Films:/children", c.answer);
+        const DriveListing folder = await(files->listFolder("/Films"));
+        EXPECT_EQ(folder.failure, c.failure) << c.name;
+        if (c.failure) {
+            ASSERT_EQ(folder.files.size(), 1) << c.name;
+            EXPECT_EQ(folder.files[0].name, "..") << c.name;
+        }
     }
     // The folder of the recorded page comes without "cTag" and keeps its facet.
     server.on("GET", rootChildren, Response::json(oneDriveFixture("children.json")));

@@ -79,7 +79,8 @@ TEST_F(OneDriveProvider, ListingsLeadWithTheParentOfTheFolder)
         {"/Movies", QList<ListedRow>{parentRoot} + underMovies},
         {"/Movies/", QList<ListedRow>{parentRoot} + underMovies},
         {"/Movies/Action", {{"..", "/Movies", -1, ORVXFileType::Link}}},
-        {"/Broken", {}},
+        // A failed listing keeps only the way back.
+        {"/Broken", {parentRoot}},
         {"", {}},
     };
     const auto files = provider();

@@ -113,13 +113,15 @@ TEST_F(WebDavAnswers, ResponsesBecomeEntries)
     EXPECT_EQ(files->at(5).size, 7);
 }
 
+// Each answer that is no listing fails it, and says in which way: the page tells the viewer.
 TEST_F(WebDavAnswers, AnswersThatAreNoListing)
 {
+    using Kind = DriveFailure::Kind;
     struct Case
     {
         const char* name;
         FixtureHttpServer::Response answer;
-        bool failed; // the client answers nothing (else an empty list)
+        DriveFailure failure;
         const char* logged;
     };
     const QByteArray entities =
@@ -128,23 +130,56 @@ TEST_F(WebDavAnswers, AnswersThatAreNoListing)
         "<d:multistatus xmlns:d=\"DAV:\">" +
         response("/dav/Movies/", "") + response("/dav/Movies/&c;", "") + "</d:multistatus>";
     const QList<Case> cases = {
-        {"malformed XML", xmlAnswer("<d:multistatus><d:response>"), false, "WebDAV XML parse error: "},
-        {"HTML 401", FixtureHttpServer::Response::make(401, "<html><body>401</body></html>", "text/html"),
-         true, "WebDAV listFiles error: HTTP status 401"},
-        {"500 with a listing", xmlAnswer(multistatus(folderItself + response("/dav/Movies/x", "")), 500),
-         true, "WebDAV listFiles error: HTTP status 500"},
-        {"204", FixtureHttpServer::Response::make(204), false, "Failed to parse WebDAV XML response"},
-        {"entities", xmlAnswer(entities), false, "document type declarations are not accepted"},
-        {"dropped", FixtureHttpServer::Response::dropped(), true, "WebDAV listFiles error: transfer failed"},
+        {"malformed XML",
+         xmlAnswer("<d:multistatus><d:response>"),
+         {Kind::serverFailed, 207},
+         "WebDAV XML parse error: "},
+        {"HTML 401",
+         FixtureHttpServer::Response::make(401, "<html><body>401</body></html>", "text/html"),
+         {Kind::credentials, 401},
+         "WebDAV listFiles error: HTTP status 401"},
+        {"403",
+         FixtureHttpServer::Response::make(403, "Forbidden", "text/plain"),
+         {Kind::noAccess, 403},
+         "WebDAV listFiles error: HTTP status 403"},
+        {"500 with a listing",
+         xmlAnswer(multistatus(folderItself + response("/dav/Movies/x", "")), 500),
+         {Kind::serverFailed, 500},
+         "WebDAV listFiles error: HTTP status 500"},
+        {"503",
+         FixtureHttpServer::Response::make(503, "busy", "text/plain"),
+         {Kind::serverFailed, 503},
+         "WebDAV listFiles error: HTTP status 503"},
+        {"204",
+         FixtureHttpServer::Response::make(204),
+         {Kind::serverFailed, 204},
+         "Failed to parse WebDAV XML response"},
+        {"entities",
+         xmlAnswer(entities),
+         {Kind::serverFailed, 207},
+         "document type declarations are not accepted"},
+        {"dropped",
+         FixtureHttpServer::Response::dropped(),
+         {Kind::noAnswer},
+         "WebDAV listFiles error: transfer failed"},
     };
     for (const Case& c : cases) {
         log.clear();
-        const auto files = list(c.answer);
-        EXPECT_EQ(!files.has_value(), c.failed) << c.name;
-        if (files)
-            EXPECT_TRUE(files->isEmpty()) << c.name;
+        server.on("PROPFIND", "/dav/Movies", c.answer);
+        const DriveListing listing = await(client()->listFolder("/Movies"));
+        EXPECT_EQ(listing.failure, c.failure) << c.name;
+        EXPECT_TRUE(listing.files.isEmpty()) << c.name;
+        EXPECT_FALSE(await(client()->listFiles("/Movies"))) << c.name;
         EXPECT_TRUE(log.contains(c.logged)) << c.name << "\n" << log.entries().join('\n').toStdString();
     }
+
+    // A stall past the limit is no answer.
+    FixtureHttpServer::Response stalled = xmlAnswer({});
+    stalled.chunks = {"<?xml version=\"1.0\"?>", "<d:multistatus/>"};
+    stalled.chunkDelay = 20s;
+    server.on("PROPFIND", "/dav/Movies", stalled);
+    const DriveListing late = await(client({.idle = 300ms})->listFolder("/Movies"));
+    EXPECT_EQ(late.failure, DriveFailure{Kind::noAnswer});
 }
 
 TEST_F(WebDavAnswers, LongAndStalledAnswersEnd)

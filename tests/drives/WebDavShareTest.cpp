@@ -168,7 +168,7 @@ TEST_F(WebDavShare, WrongPasswordIsAFailureNotAnEmptyFolder)
     const auto client = std::make_shared<ORVXWebDavFileApi>(address(), user, "wrong-pass-11");
     EXPECT_FALSE(await(client->listFiles("/")));
     EXPECT_TRUE(log.contains("WebDAV listFiles error: HTTP status 401"));
-    EXPECT_TRUE(await(provider("wrong-pass-11")->listFiles("/My Films")).isEmpty());
+    EXPECT_EQ(names(await(provider("wrong-pass-11")->listFiles("/My Films"))), QStringList{".."});
 
     EXPECT_FALSE(await(ORVXWebDavFileApi::login(address(), user, "wrong-pass-11")));
     EXPECT_TRUE(log.contains("WebDAV connection test failed with status: 401"));
@@ -257,4 +257,40 @@ TEST_F(WebDavShare, ProviderWaitsForTheSecretsOfAStoredDrive)
     drive->finishLoadingSecrets();
     ASSERT_TRUE(waitUntil([&] { return *done; }));
     EXPECT_EQ(names(*listing), (QStringList{"..", "inner.txt"}));
+}
+
+// What the page is told: a password changed on the server, a folder that is gone, a server
+// that stopped. rclone has no way to refuse one path to a user it accepts; the 403 is the
+// fixture server's (WebDavAnswers).
+TEST_F(WebDavShare, EachFailedListingSaysWhy)
+{
+    using Kind = DriveFailure::Kind;
+    struct Case
+    {
+        const char* name;
+        QString secret;
+        QString path;
+        DriveFailure failure;
+        QStringList rows;
+    };
+    const QList<Case> cases = {
+        {"the password changed", "changed-pass-5", "/My Films", {Kind::credentials, 401}, {".."}},
+        {"the password changed, at the root", "changed-pass-5", "/", {Kind::credentials, 401}, {}},
+        {"a folder that is gone", password, "/gone", {Kind::serverFailed, 404}, {".."}},
+    };
+    for (const Case& c : cases) {
+        const DriveListing listing = await(provider(c.secret)->listFolder(c.path));
+        EXPECT_EQ(listing.failure, c.failure) << c.name;
+        EXPECT_EQ(names(listing.files), c.rows) << c.name;
+    }
+
+    const auto share = provider();
+    const DriveListing shown = await(share->listFolder("/My Films"));
+    EXPECT_FALSE(shown.failure);
+    EXPECT_EQ(names(shown.files), (QStringList{"..", "a b.mp4"}));
+    server.reset();
+    const DriveListing stopped = await(share->listFolder("/My Films"));
+    EXPECT_EQ(stopped.failure, DriveFailure{Kind::noAnswer});
+    EXPECT_EQ(names(stopped.files), QStringList{".."});
+    EXPECT_FALSE(log.entries().join('\n').contains("changed-pass-5"));
 }

@@ -77,7 +77,8 @@ int storeWebdav(QCoreApplication& app, const QString& url, const QString& user)
     // The credential store answers on the event loop.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
-        if (drive->storingSecrets)
+        // The list is written once the credential store took the password.
+        if (DriveManager::shared().isSaving())
             return;
         status = drive->storedSecrets ? 0 : 1;
         QCoreApplication::exit(status);
