@@ -74,7 +74,7 @@ FocusScope {
 
         RefreshButton {
             objectName: "refreshButton"
-            loading: pageState.isLoading
+            loading: pageState.isLoading || pageState.isStarting
             task: () => pageState.refreshPressed()
         }
 
@@ -247,6 +247,39 @@ FocusScope {
                 }
             }
         }
+    }
+
+    // A play waiting for the server shows the page's loading; Back gives it up.
+    PageLoadingOverlay {
+        loading: pageState.isStarting
+    }
+
+    Keys.onEscapePressed: event => {
+        event.accepted = pageState.isStarting
+        if (event.accepted)
+            pageState.cancelPlay()
+    }
+
+    // A play that could not start says why; its Back returns to where the remote was.
+    PlayerFailureCard {
+        id: failureCard
+
+        property Item returnTo: null
+
+        objectName: "playFailureCard"
+        anchors.fill: parent
+        visible: pageState.playFailure.length > 0
+        message: pageState.playFailure
+        onVisibleChanged: {
+            if (visible) {
+                returnTo = Window.activeFocusItem
+                forceActiveFocus()
+            } else if (returnTo) {
+                returnTo.forceActiveFocus()
+                returnTo = null
+            }
+        }
+        onBackRequested: pageState.dismissPlayFailure()
     }
 
     // The rows Up and Down stop at, top to bottom; a row without a card is passed over.
