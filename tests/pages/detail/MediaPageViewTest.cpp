@@ -172,6 +172,25 @@ TEST_F(MediaPageViewTest, SeriesShowsHeaderCastSeasonsAndSimilarAndWalksWithKeys
         EXPECT_TRUE(stage->focusWithin(row)) << row;
     }
     stage->grab("series-similar-row");
+    // Scrolled by whole sections: the similar row's title stands at the top edge, and nothing
+    // of the rows scrolled past shows above it, under the toolbar row (the strip left of the
+    // buttons' ends keeps the plain background).
+    QQuickItem* scroll = stage->child<QQuickItem>("scroll");
+    EXPECT_EQ(itemProperty(scroll, "contentY").toReal(),
+              itemProperty(stage->child("similarTitle"), "y").toReal());
+    const QImage screen = stage->window()->grabWindow();
+    const QPoint corner = scroll->mapToScene(QPointF(0, 0)).toPoint();
+    const QColor plain = screen.pixelColor(corner.x() + 400, 8);
+    int foreign = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = corner.x(); x < corner.x() + 700; x += 4) {
+            const QColor seen = screen.pixelColor(x, y);
+            foreign += std::abs(seen.red() - plain.red()) + std::abs(seen.green() - plain.green()) +
+                           std::abs(seen.blue() - plain.blue()) >
+                       12;
+        }
+    }
+    EXPECT_EQ(foreign, 0) << "cards drawn above the scrolled area";
     stage->key(Qt::Key_Return);
     EXPECT_EQ(navigator.last().source, "media-x1");
 
