@@ -33,7 +33,10 @@ QtObject {
             return
         keptId = itemId
         view.currentIndex = at
-        view.positionViewAtIndex(at, ListView.Contain)
+        // A list with a highlight range keeps the current item, grown with its ring, inside
+        // that range by itself; placing it at the very edge would cut the ring.
+        if (view.highlightRangeMode === ListView.NoHighlightRange)
+            view.positionViewAtIndex(at, ListView.Contain)
     }
 
     readonly property Connections player: Connections {
