@@ -2904,6 +2904,65 @@
     </message>
 </context>
 <context>
+    <name>PlaybackFailureText</name>
+    <message>
+        <source>The video could not be loaded.</source>
+        <translation>The video could not be loaded.</translation>
+    </message>
+    <message>
+        <source>The video&apos;s format is not one the player can read.</source>
+        <translation>The video&apos;s format is not one the player can read.</translation>
+    </message>
+    <message>
+        <source>The video holds no sound or picture the player can play.</source>
+        <translation>The video holds no sound or picture the player can play.</translation>
+    </message>
+    <message>
+        <source>The sound output could not be started.</source>
+        <translation>The sound output could not be started.</translation>
+    </message>
+    <message>
+        <source>The picture output could not be started.</source>
+        <translation>The picture output could not be started.</translation>
+    </message>
+    <message>
+        <source>There is nothing to play.</source>
+        <translation>There is nothing to play.</translation>
+    </message>
+    <message>
+        <source>The video could not be played.</source>
+        <translation>The video could not be played.</translation>
+    </message>
+    <message>
+        <source>The video&apos;s address is not a network stream.</source>
+        <translation>The video&apos;s address is not a network stream.</translation>
+    </message>
+    <message>
+        <source>The server offers no stream the player can open.</source>
+        <translation>The server offers no stream the player can open.</translation>
+    </message>
+    <message>
+        <source>The server refused the connection.</source>
+        <translation>The server refused the connection.</translation>
+    </message>
+    <message>
+        <source>The server did not answer in time.</source>
+        <translation>The server did not answer in time.</translation>
+    </message>
+    <message>
+        <source>The server answered with an error (HTTP %1).</source>
+        <translation>The server answered with an error (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer could not be read.</source>
+        <translation>The server&apos;s answer could not be read.</translation>
+    </message>
+    <message>
+        <source>The server could not be reached.</source>
+        <translation>The server could not be reached.</translation>
+    </message>
+</context>
+<context>
     <name>PlayerContextMenu</name>
     <message>
         <source>unknown</source>

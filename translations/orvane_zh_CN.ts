@@ -2890,6 +2890,65 @@
     </message>
 </context>
 <context>
+    <name>PlaybackFailureText</name>
+    <message>
+        <source>The video could not be loaded.</source>
+        <translation>视频无法加载。</translation>
+    </message>
+    <message>
+        <source>The video&apos;s format is not one the player can read.</source>
+        <translation>播放器无法识别此视频的格式。</translation>
+    </message>
+    <message>
+        <source>The video holds no sound or picture the player can play.</source>
+        <translation>视频中没有播放器能播放的声音或画面。</translation>
+    </message>
+    <message>
+        <source>The sound output could not be started.</source>
+        <translation>无法启动声音输出。</translation>
+    </message>
+    <message>
+        <source>The picture output could not be started.</source>
+        <translation>无法启动画面输出。</translation>
+    </message>
+    <message>
+        <source>There is nothing to play.</source>
+        <translation>没有可播放的内容。</translation>
+    </message>
+    <message>
+        <source>The video could not be played.</source>
+        <translation>视频无法播放。</translation>
+    </message>
+    <message>
+        <source>The video&apos;s address is not a network stream.</source>
+        <translation>视频地址不是网络流。</translation>
+    </message>
+    <message>
+        <source>The server offers no stream the player can open.</source>
+        <translation>服务器没有提供播放器能打开的视频流。</translation>
+    </message>
+    <message>
+        <source>The server refused the connection.</source>
+        <translation>服务器拒绝了连接。</translation>
+    </message>
+    <message>
+        <source>The server did not answer in time.</source>
+        <translation>服务器未及时响应。</translation>
+    </message>
+    <message>
+        <source>The server answered with an error (HTTP %1).</source>
+        <translation>服务器返回了错误（HTTP %1）。</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer could not be read.</source>
+        <translation>无法读取服务器的响应。</translation>
+    </message>
+    <message>
+        <source>The server could not be reached.</source>
+        <translation>无法连接到服务器。</translation>
+    </message>
+</context>
+<context>
     <name>PlayerContextMenu</name>
     <message>
         <source>unknown</source>

@@ -674,6 +674,11 @@ void ORVXMPVPlayerViewModel::loadNow(const QString& url, quint64 startTime, cons
         loadInternal(url);
     else
         loadFile(url, fileOptions);
+    // A load plays: with "keep-open" libmpv pauses at the end of a file, and that pause would
+    // carry over to the next one (the next episode would sit on its first frame). After
+    // "loadfile", whose "replace" has already ended the old file: unpausing before it would
+    // let the old file reach its end again and pause once more.
+    setFlag(mpv_, "pause", false);
 }
 
 void ORVXMPVPlayerViewModel::refuse(const QString& text)

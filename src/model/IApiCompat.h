@@ -19,6 +19,27 @@ struct ORVXEmbyPlaybackModel;
 struct ORVXEmbyPlaybackData;
 struct ORVXEmbyUserData;
 
+// Why a request ended without an answer, as far as the client can tell.
+struct RequestFailure
+{
+    enum class Kind
+    {
+        // Nothing more is known.
+        noAnswer,
+        // The server's address took no connection.
+        refused,
+        // No answer within the request's time-out.
+        timedOut,
+        // The server answered with an error status.
+        serverError,
+        // An answer came that is not what was asked for.
+        unreadable,
+    };
+    Kind kind = Kind::noAnswer;
+    // The status of a serverError; 0 otherwise.
+    int status = 0;
+};
+
 // The media-server facade: the one way the rest of the program talks to the current site's
 // server. SiteManager registers the current site's facade in the service registry under
 // this interface; callers look it up there for each use.
@@ -72,6 +93,22 @@ protected:
     IApiCompat() = default;
     IApiCompat(const IApiCompat&) = default;
     IApiCompat& operator=(const IApiCompat&) = default;
+};
+
+// A facade that can say why a request for playback information got no answer. The play
+// launcher asks a facade for it and uses playback() on one that does not offer it.
+class IExplainedPlayback
+{
+public:
+    virtual ~IExplainedPlayback() = default;
+    virtual void playbackExplained(
+        const QString& id,
+        std::function<void(std::optional<ORVXEmbyPlaybackModel>, RequestFailure)> completion) = 0;
+
+protected:
+    IExplainedPlayback() = default;
+    IExplainedPlayback(const IExplainedPlayback&) = default;
+    IExplainedPlayback& operator=(const IExplainedPlayback&) = default;
 };
 
 // What the registry hands out if two facades are ever registered at once. SiteManager never

@@ -74,7 +74,7 @@ FocusScope {
 
         RefreshButton {
             objectName: "refreshButton"
-            loading: pageState.isLoading
+            loading: pageState.isLoading || pageState.isStarting
             task: () => pageState.refreshPressed()
         }
 
@@ -98,7 +98,9 @@ FocusScope {
         anchors.rightMargin: 56
         anchors.bottomMargin: 60
         contentWidth: width
-        contentHeight: content.height + 60
+        // Room for the last section to rise to the top, so that every section can stand
+        // whole at the edge under the toolbar row, none of it cut there.
+        contentHeight: Math.max(content.height + 60, page.lastSectionTop() + height)
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
@@ -137,6 +139,8 @@ FocusScope {
                 }
 
                 DetailSectionTitle {
+                    id: castTitle
+
                     objectName: "castTitle"
                     key: QT_TRANSLATE_NOOP("Orvane", "参演人员")
                     visible: pageState.hasActors
@@ -154,6 +158,8 @@ FocusScope {
                 }
 
                 DetailSectionTitle {
+                    id: seasonsTitle
+
                     objectName: "seasonsTitle"
                     key: QT_TRANSLATE_NOOP("Orvane", "剧集信息")
                     visible: pageState.seasons.count > 0
@@ -213,6 +219,8 @@ FocusScope {
                 }
 
                 DetailSectionTitle {
+                    id: similarTitle
+
                     objectName: "similarTitle"
                     key: QT_TRANSLATE_NOOP("Orvane", "类似剧集")
                     visible: pageState.similarMedias.count > 0
@@ -249,6 +257,39 @@ FocusScope {
         }
     }
 
+    // A play waiting for the server shows the page's loading; Back gives it up.
+    PageLoadingOverlay {
+        loading: pageState.isStarting
+    }
+
+    Keys.onEscapePressed: event => {
+        event.accepted = pageState.isStarting
+        if (event.accepted)
+            pageState.cancelPlay()
+    }
+
+    // A play that could not start says why; its Back returns to where the remote was.
+    PlayerFailureCard {
+        id: failureCard
+
+        property Item returnTo: null
+
+        objectName: "playFailureCard"
+        anchors.fill: parent
+        visible: pageState.playFailure.length > 0
+        message: pageState.playFailure
+        onVisibleChanged: {
+            if (visible) {
+                returnTo = Window.activeFocusItem
+                forceActiveFocus()
+            } else if (returnTo) {
+                returnTo.forceActiveFocus()
+                returnTo = null
+            }
+        }
+        onBackRequested: pageState.dismissPlayFailure()
+    }
+
     // The rows Up and Down stop at, top to bottom; a row without a card is passed over.
     function stops() {
         const rows = [header, actorRow, seasonTabs, pageState.tabIdx === 0 ? seasonRow : episodeRow, similarRow]
@@ -266,15 +307,37 @@ FocusScope {
         return true
     }
 
-    // Scrolls the focused row into view. A row whose list came since the last frame is not
-    // placed yet: the rows are placed first.
+    // Where the section a row belongs to starts in the column: its title, or the header's top.
+    // The season row and the episodes go with the season tabs above them, which name what
+    // they show. Read from each title's own condition, not `visible`: the page hidden under
+    // another keeps its scroll.
+    function sectionTop(row) {
+        if (row === header)
+            return 0
+        let title = null
+        if (row === actorRow)
+            title = pageState.hasActors ? castTitle : null
+        else if (row === similarRow)
+            title = pageState.similarMedias.count > 0 ? similarTitle : null
+        else
+            title = pageState.seasons.count > 0 ? seasonsTitle : null
+        return (title ?? row).y
+    }
+
+    function lastSectionTop() {
+        const rows = [similarRow, pageState.tabIdx === 0 ? seasonRow : episodeRow, seasonTabs, actorRow]
+        const last = rows.find(row => row.height > 0 && row.count > 0)
+        return last ? sectionTop(last) : 0
+    }
+
+    // Scrolls the focused row into view by whole sections: the view's top edge, under the
+    // toolbar row, always lies between two sections, so no row passes it cut in half. A row
+    // whose list came since the last frame is not placed yet: the rows are placed first.
     function reveal(row) {
         content.forceLayout()
-        const top = row.mapToItem(content, 0, 0).y
-        const bottom = top + row.height
-        if (top < scroll.contentY)
-            scroll.contentY = Math.max(0, top - 40)
-        else if (bottom > scroll.contentY + scroll.height)
-            scroll.contentY = Math.max(0, Math.min(scroll.contentHeight - scroll.height, bottom - scroll.height + 40))
+        const top = sectionTop(row)
+        const bottom = row.y + row.height
+        if (top < scroll.contentY || bottom > scroll.contentY + scroll.height)
+            scroll.contentY = Math.max(0, Math.min(scroll.contentHeight - scroll.height, top))
     }
 }

@@ -75,8 +75,67 @@ MediaPageState::MediaPageState(QObject* parent)
     : QObject(parent)
     , ns_(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
-    connect(&MobileVideoPlayerHelper::shared(), &MobileVideoPlayerHelper::playbackReported, this,
-            &MediaPageState::takeStoredProgress);
+    MobileVideoPlayerHelper& launcher = MobileVideoPlayerHelper::shared();
+    connect(&launcher, &MobileVideoPlayerHelper::playbackReported, this, &MediaPageState::takeStoredProgress);
+    connect(&launcher, &MobileVideoPlayerHelper::launchingChanged, this, &MediaPageState::onLaunchingChanged);
+    connect(&launcher, &MobileVideoPlayerHelper::launchFailed, this, &MediaPageState::onLaunchFailed);
+}
+
+bool MediaPageState::shows(const QString& itemId) const
+{
+    if (itemId.isEmpty())
+        return false;
+    if (item_.id == itemId)
+        return true;
+    for (const MediaList& season : seriesEpisodes_) {
+        for (const ORVXMediaModel& episode : season) {
+            if (episode.id == itemId)
+                return true;
+        }
+    }
+    return false;
+}
+
+void MediaPageState::onLaunchingChanged(const QString& itemId)
+{
+    const bool launching = MobileVideoPlayerHelper::shared().isLaunching(itemId);
+    if (launching && shows(itemId) && startingId_ != itemId) {
+        startingId_ = itemId;
+        waitedId_ = itemId;
+        setPlayFailure({});
+        Q_EMIT isStartingChanged();
+    } else if (!launching && startingId_ == itemId) {
+        startingId_.clear();
+        Q_EMIT isStartingChanged();
+    }
+}
+
+void MediaPageState::onLaunchFailed(const QString& itemId, const QString& reason)
+{
+    if (itemId.isEmpty() || itemId != waitedId_)
+        return;
+    waitedId_.clear();
+    setPlayFailure(reason);
+}
+
+void MediaPageState::cancelPlay()
+{
+    waitedId_.clear();
+    if (!startingId_.isEmpty())
+        MobileVideoPlayerHelper::shared().cancelLaunch(startingId_);
+}
+
+void MediaPageState::dismissPlayFailure()
+{
+    setPlayFailure({});
+}
+
+void MediaPageState::setPlayFailure(const QString& reason)
+{
+    if (reason == playFailure_)
+        return;
+    playFailure_ = reason;
+    Q_EMIT playFailureChanged();
 }
 
 void MediaPageState::setItem(const MediaItem& item)
@@ -183,17 +242,27 @@ void MediaPageState::takeStoredProgress(const QString& itemId)
     if (itemId.isEmpty() || item_.id != itemId)
         return;
     const TVPlaybackPositionManager& positions = TVPlaybackPositionManager::shared();
+    // A play to the end marks the item watched and drops its stored place; a later play that
+    // stopped part-way stores a place again, which then wins over the older mark.
     const std::optional<TVPlaybackPositionManager::Position> stored = positions.getPosition(itemId);
-    if (!stored)
+    const bool watched = !stored && positions.isWatched(itemId);
+    if (!stored && !watched)
         return;
     if (!item_.userData)
         item_.userData.emplace();
     ORVXMediaUserData& data = *item_.userData;
-    const bool watched = positions.isWatched(itemId);
-    data.playbackPositionTicks = watched ? 0 : qint64(stored->position);
-    data.playedPercentage = watched || stored->duration <= 0 ? 0.0 : stored->position / stored->duration;
-    if (watched)
+    if (watched) {
+        data.playbackPositionTicks = 0;
+        data.playedPercentage = 0.0;
         data.played = true;
+    } else {
+        // The synced place carries no duration; the item's running time stands in.
+        bool known = false;
+        const double runTime = item_.duration.value_or(QString()).toDouble(&known);
+        const double duration = stored->duration > 0 ? stored->duration : (known ? runTime : 0.0);
+        data.playbackPositionTicks = qint64(stored->position);
+        data.playedPercentage = duration > 0 ? std::clamp(stored->position / duration, 0.0, 1.0) : 0.0;
+    }
     Q_EMIT itemChanged();
 }
 

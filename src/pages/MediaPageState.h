@@ -61,6 +61,10 @@ class MediaPageState : public QObject
     Q_PROPERTY(bool hasGenres READ hasGenres NOTIFY itemChanged)
     Q_PROPERTY(QStringList genres READ genres NOTIFY itemChanged)
     Q_PROPERTY(bool showsScrollBar READ showsScrollBar CONSTANT)
+    // A play of the item or one of its episodes waits for the server.
+    Q_PROPERTY(bool isStarting READ isStarting NOTIFY isStartingChanged)
+    // Why the play the page waited for could not start; empty otherwise.
+    Q_PROPERTY(QString playFailure READ playFailure NOTIFY playFailureChanged)
 
 public:
     explicit MediaPageState(QObject* parent = nullptr);
@@ -107,6 +111,11 @@ public:
     QStringList genres() const { return item_.genres.value_or(QStringList()); }
     // False when the viewer hides list scroll bars.
     bool showsScrollBar() const;
+    bool isStarting() const { return !startingId_.isEmpty(); }
+    QString playFailure() const { return playFailure_; }
+    // The viewer stops waiting for the play (Back): nothing opens when the answer comes.
+    Q_INVOKABLE void cancelPlay();
+    Q_INVOKABLE void dismissPlayFailure();
 
     // The appearance task: loads only while seasons, episodes and similar items are all empty.
     QCoro::Task<> loadIfNeeded();
@@ -151,12 +160,19 @@ Q_SIGNALS:
     void selectedBackdropIndexChanged();
     void largeBackdropChanged();
     void isFavoriteChanged();
+    void isStartingChanged();
+    void playFailureChanged();
 
 private:
     void applyBackground(const QColor& color, const QUrl& source);
     void setIsLoading(bool loading);
     void setIsFavorite(bool favorite);
     void push(const QVariant& data, const QString& source);
+    // The page's item or one of its episodes.
+    bool shows(const QString& itemId) const;
+    void onLaunchingChanged(const QString& itemId);
+    void onLaunchFailed(const QString& itemId, const QString& reason);
+    void setPlayFailure(const QString& reason);
 
     ORVXMediaModel item_;
     QPointer<Navigator> navigator_;
@@ -173,6 +189,11 @@ private:
     bool isLoading_ = true;
     int selectedBackdropIndex_ = 0;
     bool isFavorite_ = false;
+    // The item whose play the page waits for, and the last one it waited for (its failure
+    // arrives after the wait has ended).
+    QString startingId_;
+    QString waitedId_;
+    QString playFailure_;
 };
 
 } // namespace orvane

@@ -109,6 +109,11 @@ FocusScope {
             visible: pageState.showsScrollBar
         }
 
+        // Back from the player, the episode that played last keeps the remote.
+        KeptCurrentItem {
+            view: list
+        }
+
         Keys.onUpPressed: event => {
             event.accepted = currentIndex > 0
             if (event.accepted)

@@ -7,6 +7,7 @@
 #include "model/ORVXMediaPlaybackTrackingData.h"
 #include "player/INavigator.h"
 #include "player/IPeerClient.h"
+#include "player/PlaybackFailureText.h"
 #include "player/StreamChoice.h"
 #include "server/ORVXEmbyPlaybackModel.h"
 #include "settings/VideoSettings.h"
@@ -65,22 +66,39 @@ void MobileVideoPlayerHelper::launchMedia(const ORVXMediaModel& media, const QVa
     // Two presses while the server is asked would open two pages, each with its own engine.
     if (pending_.contains(mediaId))
         return;
-    pending_.insert(mediaId);
+    const quint64 launch = ++launches_;
+    pending_.insert(mediaId, launch);
+    Q_EMIT launchingChanged(mediaId);
     prepareForPlayback();
 
     // The answer comes on the facade's thread: the source is chosen there, the rest happens
     // back on the GUI thread.
-    facade->playback(mediaId,
-                     [self = QPointer(this), media, ref, start](std::optional<ORVXEmbyPlaybackModel> answer) {
-                         const std::optional<Chosen> chosen = choose(media, answer);
-                         QMetaObject::invokeMethod(
-                             qApp,
-                             [self, media, chosen, ref, start] {
-                                 if (self)
-                                     self->finishMediaLaunch(media, chosen, ref, start);
-                             },
-                             Qt::QueuedConnection);
-                     });
+    auto answered = [self = QPointer(this), media, launch, ref,
+                     start](std::optional<ORVXEmbyPlaybackModel> answer, RequestFailure failure) {
+        const std::optional<Chosen> chosen = choose(media, answer);
+        const QString reason =
+            chosen ? QString() : PlaybackFailureText::forRequest(failure, answer.has_value());
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, media, launch, chosen, reason, ref, start] {
+                if (self)
+                    self->finishMediaLaunch(media, launch, chosen, reason, ref, start);
+            },
+            Qt::QueuedConnection);
+    };
+    if (auto* explained = dynamic_cast<IExplainedPlayback*>(facade.get())) {
+        explained->playbackExplained(mediaId, std::move(answered));
+        return;
+    }
+    facade->playback(mediaId, [answered = std::move(answered)](std::optional<ORVXEmbyPlaybackModel> answer) {
+        answered(std::move(answer), RequestFailure{});
+    });
+}
+
+void MobileVideoPlayerHelper::cancelLaunch(const QString& mediaId)
+{
+    if (pending_.remove(mediaId) > 0)
+        Q_EMIT launchingChanged(mediaId);
 }
 
 void MobileVideoPlayerHelper::openVideo(const QVariant& media, const QVariant& player, const QVariant& ref)
@@ -150,12 +168,22 @@ MobileVideoPlayerHelper::choose(const ORVXMediaModel& media,
     return Chosen{*url, std::move(tracking)};
 }
 
-void MobileVideoPlayerHelper::finishMediaLaunch(const ORVXMediaModel& media,
-                                                const std::optional<Chosen>& chosen, const QVariant& ref,
-                                                std::optional<double> start)
+void MobileVideoPlayerHelper::finishMediaLaunch(const ORVXMediaModel& media, quint64 launch,
+                                                const std::optional<Chosen>& chosen, const QString& failure,
+                                                const QVariant& ref, std::optional<double> start)
 {
-    pending_.remove(media.id.value_or(QString()));
-    if (!chosen || handOff(chosen->url))
+    const QString mediaId = media.id.value_or(QString());
+    // Given up while the server was asked: the viewer has moved on.
+    if (pending_.value(mediaId) != launch)
+        return;
+    pending_.remove(mediaId);
+    Q_EMIT launchingChanged(mediaId);
+    if (!chosen) {
+        ORV_LOG(QStringLiteral("openVideo(_:using:ref:)"), QStringLiteral("no play: ") + failure);
+        Q_EMIT launchFailed(mediaId, failure);
+        return;
+    }
+    if (handOff(chosen->url))
         return;
     const PlayerPageArgs::Source source = ref.isNull() ? chosen->tracking : trackingSource(ref);
     push(PlayerPageArgs(chosen->url, source, start ? start : resumePoint(media)));

@@ -2,8 +2,8 @@
 
 #include "player/PlayerPageArgs.h"
 
+#include <QHash>
 #include <QObject>
-#include <QSet>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -77,8 +77,14 @@ public:
     // show the item's progress read it again.
     void announcePlaybackReported(const QString& itemId) { Q_EMIT playbackReported(itemId); }
 
+    // A player page has closed; `itemId` is the item it played last.
+    void announcePlayerClosed(const QString& itemId) { Q_EMIT playerClosed(itemId); }
+
     // True while the playback information of the item is awaited.
-    bool isLaunching(const QString& mediaId) const { return pending_.contains(mediaId); }
+    Q_INVOKABLE bool isLaunching(const QString& mediaId) const { return pending_.contains(mediaId); }
+    // The viewer no longer waits for the item's play: its answer, when it comes, opens
+    // nothing and reports nothing.
+    Q_INVOKABLE void cancelLaunch(const QString& mediaId);
 
     // What a peer is sent for `url`: a leading "http" becomes "orvane", so that the peer opens
     // it as one of its own links; the rest is unchanged.
@@ -89,6 +95,11 @@ public:
 
 Q_SIGNALS:
     void playbackReported(const QString& itemId);
+    void playerClosed(const QString& itemId);
+    // isLaunching() of the item has changed.
+    void launchingChanged(const QString& itemId);
+    // The item's play could not start: `reason` is a sentence for the viewer.
+    void launchFailed(const QString& itemId, const QString& reason);
 
 private:
     struct Chosen
@@ -100,8 +111,10 @@ private:
     static std::optional<Chosen> choose(const ORVXMediaModel& media,
                                         const std::optional<ORVXEmbyPlaybackModel>& answer);
     void launchMedia(const ORVXMediaModel& media, const QVariant& ref, std::optional<double> start);
-    void finishMediaLaunch(const ORVXMediaModel& media, const std::optional<Chosen>& chosen,
-                           const QVariant& ref, std::optional<double> start);
+    // `launch` names the request; an answer for one the viewer gave up is dropped. `failure`
+    // says why nothing is chosen.
+    void finishMediaLaunch(const ORVXMediaModel& media, quint64 launch, const std::optional<Chosen>& chosen,
+                           const QString& failure, const QVariant& ref, std::optional<double> start);
     // Where a play of `media` starts unless told: the place stored here, else the server's.
     std::optional<double> resumePoint(const ORVXMediaModel& media) const;
     bool handOff(const QString& url);
@@ -109,8 +122,9 @@ private:
 
     VideoSettings& settings_;
     TVPlaybackPositionManager& positions_;
-    // Items whose playback information is awaited.
-    QSet<QString> pending_;
+    // Items whose playback information is awaited, with the number of their request.
+    QHash<QString, quint64> pending_;
+    quint64 launches_ = 0;
     std::function<void()> warmUp_;
 };
 

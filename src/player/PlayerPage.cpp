@@ -3,6 +3,7 @@
 #include "engine/EdgePin.h"
 #include "engine/MetalLayerRepresentable.h"
 #include "engine/WeakPlayerRef.h"
+#include "player/PlaybackFailureText.h"
 #include "player/PlayerControlCallbacks.h"
 #include "player/PlayerDelegate.h"
 #include "player/PlayerVideoView.h"
@@ -184,8 +185,9 @@ void PlayerPage::appearWhenShown()
         controller_->appear();
 }
 
-void PlayerPage::onFailure(const QString& message)
+void PlayerPage::onFailure(const QString& engineText)
 {
+    const QString message = PlaybackFailureText::forEngine(engineText);
     if (failureMessage_ != message) {
         failureMessage_ = message;
         Q_EMIT failureMessageChanged();

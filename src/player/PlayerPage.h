@@ -95,7 +95,7 @@ protected:
 private:
     void makeVideoView();
     void appearWhenShown();
-    void onFailure(const QString& message);
+    void onFailure(const QString& engineText);
     void clearNextEpisode();
 
     QVariant route_;

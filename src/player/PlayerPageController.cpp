@@ -60,11 +60,17 @@ bool sameMedia(const std::optional<ORVXMediaModel>& a, const std::optional<ORVXM
     return left == right;
 }
 
-// Whole seconds the engine can be asked to start at; a negative stored position starts at
-// the beginning.
-quint64 resumeSeconds(const std::optional<ORVXMediaModel>& media)
+// Whole seconds the engine can be asked to start at, as a launcher would start the item: the
+// place stored here, else the server's. A negative position starts at the beginning.
+quint64 resumeSeconds(const std::optional<ORVXMediaModel>& media, const TVPlaybackPositionManager& positions)
 {
-    if (!media || !media->userData)
+    if (!media)
+        return 0;
+    if (const std::optional<double> stored = positions.resumePosition(media->id.value_or(QString()));
+        stored && std::isfinite(*stored) && *stored > 0 &&
+        *stored < static_cast<double>(std::numeric_limits<qint64>::max()))
+        return static_cast<quint64>(*stored);
+    if (!media->userData)
         return 0;
     return static_cast<quint64>(std::max<qint64>(0, media->userData->playbackPositionTicks.value_or(0)));
 }
@@ -218,6 +224,10 @@ void PlayerPageController::disappear()
     // Also without an engine (one that never came up): the viewer must not be left
     // without tabs or with a stale picture on the external screen.
     showTabBarAndReleaseExternalScreen();
+    // The page below puts the remote on what played last (the next episode, when one
+    // followed).
+    if (current_ && current_->media && current_->media->id)
+        MobileVideoPlayerHelper::shared().announcePlayerClosed(*current_->media->id);
     // Whoever timed the viewing of this stream (the live-TV history) closes its session.
     NotificationCenter::defaultCenter().post(QString::fromLatin1(playerPageClosedNotification),
                                              {{QStringLiteral("url"), videoURL_.value_or(QString())}});
@@ -385,7 +395,7 @@ void PlayerPageController::playAnswer(const ORVXMediaModel& media,
         tracking->prepare(*shared);
 
     viewModel_->playbackState()->setIsLoading(true);
-    const quint64 start = resumeSeconds(viewModel_->mediaState()->media());
+    const quint64 start = resumeSeconds(viewModel_->mediaState()->media(), positions_);
     if (const std::shared_ptr<ORVXVideoPlayer> player = viewModel_->player())
         player->loadVideo(*url, start);
     delegate_->setPlayer(viewModel_->player());

@@ -37,10 +37,12 @@ PlayerPage {
         visible: !page.videoUnderScene
     }
 
+    // A play that failed shows its card alone: no bar offering to pause what never played.
     Item {
         id: overlay
 
         anchors.fill: parent
+        visible: !page.showingFailure
 
         DanmakuView {
             objectName: "danmakuLayer"
@@ -64,6 +66,7 @@ PlayerPage {
     PlayerEventView {
         objectName: "eventLayer"
         anchors.fill: parent
+        visible: !page.showingFailure
         focus: !page.showingCard
                && (!page.viewModel.uiState.controlsVisible || page.viewModel.uiState.showingSidePanel)
         viewModel: page.viewModel

@@ -143,6 +143,27 @@ void reportReachability(const RestivaError& error)
     ServerReachability::shared().report(true);
 }
 
+// What the viewer can be told about a failed request.
+RequestFailure requestFailureOf(const RestivaError& error)
+{
+    using Kind = RequestFailure::Kind;
+    switch (error.code()) {
+    case RestivaError::Code::TransportFailed:
+        if (error.networkError() == QNetworkReply::ConnectionRefusedError)
+            return {Kind::refused};
+        if (error.networkError() == QNetworkReply::TimeoutError)
+            return {Kind::timedOut};
+        return {Kind::noAnswer};
+    case RestivaError::Code::UnacceptableStatusCode:
+        return {Kind::serverError, error.statusCode()};
+    case RestivaError::Code::DecodingFailed:
+    case RestivaError::Code::ResponseSerializationFailed:
+        return {Kind::unreadable};
+    default:
+        return {Kind::noAnswer};
+    }
+}
+
 template <typename T>
 QCoro::Task<std::optional<T>> optionalOf(QCoro::Task<T> request)
 {
@@ -182,6 +203,16 @@ ServerApiCompat::~ServerApiCompat() = default;
 template <typename T>
 void ServerApiCompat::start(Fetch<T> fetch, Completion<T> completion)
 {
+    startExplained<T>(std::move(fetch),
+                      [completion = std::move(completion)](std::optional<T> result, RequestFailure) {
+                          if (completion)
+                              completion(std::move(result));
+                      });
+}
+
+template <typename T>
+void ServerApiCompat::startExplained(Fetch<T> fetch, ExplainedCompletion<T> completion)
+{
     runOnSessionThread(session_, [self = shared_from_this(), fetch = std::move(fetch),
                                   completion = std::move(completion)]() mutable {
         run<T>(std::move(self), std::move(fetch), std::move(completion));
@@ -190,13 +221,15 @@ void ServerApiCompat::start(Fetch<T> fetch, Completion<T> completion)
 
 template <typename T>
 QCoro::Task<> ServerApiCompat::run(std::shared_ptr<ServerApiCompat> self, Fetch<T> fetch,
-                                   Completion<T> completion)
+                                   ExplainedCompletion<T> completion)
 {
     std::optional<T> result;
+    RequestFailure failure;
     try {
         result = co_await fetch(*self);
         ServerReachability::shared().report(true);
     } catch (const RestivaError& error) {
+        failure = requestFailureOf(error);
         // The facade answers nothing; the executor's console lines are the trace, and an
         // answer that could not be read names the member it failed on. Whether the server
         // was there at all is told once, to the viewer, by the reachability state.
@@ -214,7 +247,7 @@ QCoro::Task<> ServerApiCompat::run(std::shared_ptr<ServerApiCompat> self, Fetch<
         result.reset();
     }
     if (completion)
-        completion(std::move(result));
+        completion(std::move(result), failure);
 }
 
 QString ServerApiCompat::imageType() const
@@ -523,6 +556,13 @@ void ServerApiCompat::playback(const QString& id, Completion<ORVXEmbyPlaybackMod
 {
     start<ORVXEmbyPlaybackModel>([id](ServerApiCompat& self) { return self.fetchPlayback(id); },
                                  std::move(completion));
+}
+
+void ServerApiCompat::playbackExplained(
+    const QString& id, std::function<void(std::optional<ORVXEmbyPlaybackModel>, RequestFailure)> completion)
+{
+    startExplained<ORVXEmbyPlaybackModel>([id](ServerApiCompat& self) { return self.fetchPlayback(id); },
+                                          std::move(completion));
 }
 
 QCoro::Task<std::optional<bool>> ServerApiCompat::fetchTrace(ORVXEmbyPlaybackData data, QString state)

@@ -41,7 +41,9 @@ struct ServerApiContext
 // the request, the decoding and the conversion into the common records happen; the
 // completion is called exactly once, on that thread. Operations started keep the facade
 // alive until their completions have run, so facades are always held by std::shared_ptr.
-class ServerApiCompat : public IApiCompat, public std::enable_shared_from_this<ServerApiCompat>
+class ServerApiCompat : public IApiCompat,
+                        public IExplainedPlayback,
+                        public std::enable_shared_from_this<ServerApiCompat>
 {
 public:
     enum class Kind
@@ -75,6 +77,9 @@ public:
     void seasons(const QString& seriesId, Completion<QList<ORVXMediaModel>> completion) override;
     void similarMedias(const QString& id, Completion<QList<ORVXMediaModel>> completion) override;
     void playback(const QString& id, Completion<ORVXEmbyPlaybackModel> completion) override;
+    void playbackExplained(
+        const QString& id,
+        std::function<void(std::optional<ORVXEmbyPlaybackModel>, RequestFailure)> completion) override;
     void tracePlay(const ORVXEmbyPlaybackData& data, const QString& state,
                    std::function<void()> completion) override;
     void mark(const QString& id, bool favorite, Completion<ORVXEmbyUserData> completion) override;
@@ -98,7 +103,13 @@ private:
     template <typename T>
     void start(Fetch<T> fetch, Completion<T> completion);
     template <typename T>
-    static QCoro::Task<> run(std::shared_ptr<ServerApiCompat> self, Fetch<T> fetch, Completion<T> completion);
+    using ExplainedCompletion = std::function<void(std::optional<T>, RequestFailure)>;
+    // start() whose completion also hears why nothing came.
+    template <typename T>
+    void startExplained(Fetch<T> fetch, ExplainedCompletion<T> completion);
+    template <typename T>
+    static QCoro::Task<> run(std::shared_ptr<ServerApiCompat> self, Fetch<T> fetch,
+                             ExplainedCompletion<T> completion);
 
     // What allMedias() shares between its page workers.
     struct Paging;

@@ -8,15 +8,20 @@
 #include "PlayerWiring.h"
 #include "RenderTestSupport.h"
 #include "SharedInstanceRelease.h"
+#include "support/AwaitAnswer.h"
 #include "support/DemoServerFixture.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
 #include "support/ThreadsafeDeathTests.h"
 #include "support/Wait.h"
 
+#include "core/registry/BeanContainer.h"
+#include "model/IApiCompat.h"
 #include "model/SiteManager.h"
+#include "player/INavigator.h"
 #include "player/PlayerControlCallbacks.h"
 #include "player/PlayerMediaPlaybackState.h"
+#include "player/PlayerMediaState.h"
 #include "player/PlayerPage.h"
 #include "player/PlayerViewModel.h"
 #include "server/ServerApiCompat.h"
@@ -24,6 +29,7 @@
 #include "shell/MediaItem.h"
 #include "shell/RootTabs.h"
 #include "shell/RouteDestinations.h"
+#include "shell/SeasonPageArgs.h"
 #include "shell/ViewStore.h"
 
 #include <gtest/gtest.h>
@@ -317,6 +323,86 @@ TEST_P(BackFromPlayerTest, AFilmPlayedToItsEndReturnsToItsCard)
         EXPECT_NE(focusedId(), played);
         test::grabScreen(*window,
                          QStringLiteral("app-back-from-player-%1-played-to-the-end").arg(GetParam()));
+    });
+}
+
+// A season watched through: the chosen episode ends, the next one plays in the same page, and
+// Back puts the remote on the episode that played last, in view.
+TEST_P(BackFromPlayerTest, BackAfterTheNextEpisodeFocusesIt)
+{
+    signedIn([this] {
+        const std::shared_ptr<IApiCompat> facade = BeanContainer::shared().getBean<IApiCompat>();
+        ASSERT_NE(facade, nullptr);
+        const auto all = test::awaitAnswer<QList<ORVXMediaModel>>([&](auto done) {
+            facade->allMedias({{"type", "Episode"}}, [done](QList<ORVXMediaModel> found) { done(found); });
+        });
+        ASSERT_TRUE(all && !all->isEmpty());
+        const ORVXMediaModel any = all->first();
+        const auto episodes = test::awaitAnswer<QList<ORVXMediaModel>>([&](auto done) {
+            facade->episodes(any.seriesId.value_or(QString()), any.seasonId.value_or(QString()), done);
+        });
+        const auto seasons = test::awaitAnswer<QList<ORVXMediaModel>>(
+            [&](auto done) { facade->seasons(any.seriesId.value_or(QString()), done); });
+        ASSERT_TRUE(episodes && episodes->size() >= 2 && seasons);
+        std::optional<ORVXMediaModel> season;
+        for (const ORVXMediaModel& candidate : *seasons) {
+            if (candidate.id == any.seasonId)
+                season = candidate;
+        }
+        ASSERT_TRUE(season);
+        const QString chosen = *episodes->at(episodes->size() - 2).id;
+        const QString next = *episodes->last().id;
+        // The season page's rows are cards of `media`; the list's current one is the focused one.
+        const auto focusedEpisode = [&]() -> QString {
+            QQuickItem* list = focusedIn(QStringLiteral("episodeList"));
+            QQuickItem* current = list ? readProperty(list, "currentItem").value<QQuickItem*>() : nullptr;
+            const QVariant media = current ? readProperty(current, "media") : QVariant();
+            return media.canConvert<MediaItem>() ? media.value<MediaItem>().id() : QString();
+        };
+        const auto episodeInView = [&] {
+            QQuickItem* list = focusedIn(QStringLiteral("episodeList"));
+            QQuickItem* current = list ? readProperty(list, "currentItem").value<QQuickItem*>() : nullptr;
+            if (!current)
+                return false;
+            const QRectF area = current->mapRectToScene(QRectF(0, 0, current->width(), current->height()));
+            const QRectF shown = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+            return shown.contains(area);
+        };
+
+        // The season page, as the detail page's season card opens it.
+        currentNavigator()->navigate(QVariant::fromValue(SeasonPageArgs(*season, *episodes)));
+        ASSERT_TRUE(walkTo(QStringLiteral("episodeList"), Qt::Key_Down)) << describeFocus().toStdString();
+        for (int i = 0; i < episodes->size() && focusedEpisode() != chosen; ++i)
+            key(Qt::Key_Down);
+        ASSERT_EQ(focusedEpisode(), chosen) << describeFocus().toStdString();
+
+        key(Qt::Key_Return);
+        PlayerPage* page = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (page = qobject_cast<PlayerPage*>(player())) != nullptr; },
+                              serverTimeout));
+        PlayerViewModel& viewModel = *page->viewModel();
+        PlayerMediaPlaybackState& playback = *viewModel.mediaPlaybackState();
+        ASSERT_TRUE(
+            waitUntil([&] { return playback.progress() > 0.5 && playback.duration() > 5; }, serverTimeout));
+        page->callbacks()->seek(playback.duration() - 3);
+        QQuickItem* card = test::findItem(page, QStringLiteral("nextEpisodeCard"));
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return card->isVisible(); }, serverTimeout));
+        card->setProperty("countdownSeconds", 1);
+        card->setProperty("remaining", 1);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const std::optional<ORVXMediaModel>& media = viewModel.mediaState()->media();
+                return media && media->id == next && playback.progress() > 2;
+            },
+            serverTimeout));
+
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return player() == nullptr; }, serverTimeout));
+        EXPECT_TRUE(waitUntil([&] { return focusedEpisode() == next && episodeInView(); }, serverTimeout))
+            << describeFocus().toStdString() << " on " << focusedEpisode().toStdString() << " instead of "
+            << next.toStdString();
+        test::grabScreen(*window, QStringLiteral("app-back-from-player-%1-next-episode").arg(GetParam()));
     });
 }
 

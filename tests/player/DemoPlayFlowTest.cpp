@@ -6,6 +6,7 @@
 #include "RenderTestSupport.h"
 
 #include "core/registry/BeanContainer.h"
+#include "core/storage/TVPlaybackPositionManager.h"
 #include "model/IApiCompat.h"
 #include "model/ORVXMediaUserData.h"
 #include "pages/MediaPageState.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace orvane;
@@ -171,6 +173,72 @@ protected:
         EXPECT_EQ(lines(mark, "report Start").size(), 1);
     }
 
+    // A season of at least two episodes: the one before the last, and the last.
+    std::pair<ORVXMediaModel, ORVXMediaModel> lastTwoEpisodes()
+    {
+        const auto episodes = awaitAnswer<QList<ORVXMediaModel>>([&](auto done) {
+            facade->allMedias({{"type", "Episode"}}, [done](QList<ORVXMediaModel> all) { done(all); });
+        });
+        if (!episodes || episodes->isEmpty()) {
+            ADD_FAILURE() << "no episodes";
+            return {};
+        }
+        const ORVXMediaModel any = episodes->first();
+        const auto season = awaitAnswer<QList<ORVXMediaModel>>([&](auto done) {
+            facade->episodes(any.seriesId.value_or(QString()), any.seasonId.value_or(QString()), done);
+        });
+        if (!season || season->size() < 2) {
+            ADD_FAILURE() << "no season of two episodes";
+            return {};
+        }
+        return {season->at(season->size() - 2), season->last()};
+    }
+
+    // Plays `item` from 3 s before its end.
+    void playToTheEnd(const ORVXMediaModel& item)
+    {
+        MobileVideoPlayerHelper::shared().openVideoAt(QVariant::fromValue(item), 0);
+        ASSERT_TRUE(waitUntil([&] { return opener->isOpen(); }, flowTimeout));
+        ASSERT_TRUE(waitUntil([&] { return viewModel().mediaPlaybackState()->duration() > 5; }, flowTimeout));
+        page().page->callbacks()->seek(viewModel().mediaPlaybackState()->duration() - 3);
+    }
+
+    // `before` ends, the card's countdown runs out and `next` plays in the same page, from its
+    // own place: position advancing, the controls showing it plays, a session of its own.
+    // Back then reports its stop past where it started and names it as the item played last.
+    void playIntoTheNextEpisode(const ORVXMediaModel& before, const ORVXMediaModel& next)
+    {
+        const qsizetype mark = server->output().size();
+        const std::optional<double> stored = TVPlaybackPositionManager::shared().resumePosition(*next.id);
+        const double expectedStart =
+            stored ? *stored : double(next.userData ? next.userData->PlaybackPositionTicks() : 0);
+        ASSERT_NO_FATAL_FAILURE(playToTheEnd(before));
+        QQuickItem* card = page().item(QStringLiteral("nextEpisodeCard"));
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return card->isVisible(); }, flowTimeout));
+        card->setProperty("countdownSeconds", 1);
+        card->setProperty("remaining", 1);
+        ASSERT_TRUE(waitUntil([&] { return !lines(mark, "report Start", *next.id).isEmpty(); }, flowTimeout));
+        const double start = lines(mark, "report Start", *next.id).first().seconds();
+        EXPECT_NEAR(start, expectedStart, 1.5);
+        EXPECT_NE(lines(mark, "playback info:", *next.id).first().session(),
+                  lines(mark, "playback info:", *before.id).first().session());
+        ASSERT_TRUE(
+            waitUntil([&] { return viewModel().mediaPlaybackState()->progress() >= start + 2; }, flowTimeout))
+            << "the next episode sits at " << viewModel().mediaPlaybackState()->progress();
+        EXPECT_TRUE(viewModel().playbackState()->isPlaying());
+        test::grabScreen(page().window, ("player-demo-next-episode-playing-" + GetParam()).toUtf8());
+
+        QSignalSpy closed(&MobileVideoPlayerHelper::shared(), &MobileVideoPlayerHelper::playerClosed);
+        QTest::keyClick(&page().window, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !opener->isOpen(); }));
+        ASSERT_EQ(closed.size(), 1);
+        EXPECT_EQ(closed.first().first().toString(), *next.id);
+        ASSERT_TRUE(
+            waitUntil([&] { return !lines(mark, "report Stopped", *next.id).isEmpty(); }, flowTimeout));
+        EXPECT_GE(lines(mark, "report Stopped", *next.id).first().seconds(), start + 1.5);
+    }
+
     test::RestoredPreferences preferences;
     std::shared_ptr<WindowOpener> opener = std::make_shared<WindowOpener>();
     std::unique_ptr<test::ProcessFixture> server;
@@ -248,28 +316,13 @@ TEST_P(DemoPlayFlowTest, AStreamThatFailsShowsTheCardAndKeepsTheResumePoint)
 TEST_P(DemoPlayFlowTest, AnEpisodeThatEndsOffersTheNextOrReturns)
 {
     startServer();
-    const auto episodes = awaitAnswer<QList<ORVXMediaModel>>([&](auto done) {
-        facade->allMedias({{"type", "Episode"}}, [done](QList<ORVXMediaModel> all) { done(all); });
-    });
-    ASSERT_TRUE(episodes && !episodes->isEmpty());
-    const ORVXMediaModel any = episodes->first();
-    const auto season = awaitAnswer<QList<ORVXMediaModel>>([&](auto done) {
-        facade->episodes(any.seriesId.value_or(QString()), any.seasonId.value_or(QString()), done);
-    });
-    ASSERT_TRUE(season && season->size() >= 2);
-    const ORVXMediaModel last = season->last();
-    const ORVXMediaModel before = season->at(season->size() - 2);
+    const auto episodes = lastTwoEpisodes();
+    const ORVXMediaModel before = episodes.first;
+    const ORVXMediaModel last = episodes.second;
+    ASSERT_TRUE(before.id && last.id);
 
-    // Plays `episode` from 3 s before its end.
-    const auto playToTheEnd = [&](const ORVXMediaModel& episode) {
-        MobileVideoPlayerHelper::shared().openVideoAt(QVariant::fromValue(episode), 0);
-        ASSERT_TRUE(waitUntil([&] { return opener->isOpen(); }, flowTimeout));
-        ASSERT_TRUE(waitUntil([&] { return viewModel().mediaPlaybackState()->duration() > 5; }, flowTimeout));
-        page().page->callbacks()->seek(viewModel().mediaPlaybackState()->duration() - 3);
-    };
-
-    for (const bool cancel : {true, false}) {
-        SCOPED_TRACE(cancel ? "the next episode turned down" : "the next episode taken");
+    {
+        SCOPED_TRACE("the next episode turned down");
         const qsizetype mark = server->output().size();
         ASSERT_NO_FATAL_FAILURE(playToTheEnd(before));
         QQuickItem* card = page().item(QStringLiteral("nextEpisodeCard"));
@@ -280,21 +333,14 @@ TEST_P(DemoPlayFlowTest, AnEpisodeThatEndsOffersTheNextOrReturns)
             waitUntil([&] { return !lines(mark, "report Stopped", *before.id).isEmpty(); }, flowTimeout));
         EXPECT_EQ(page().item(QStringLiteral("nextEpisodeTitle"))->property("text").toString(), last.title);
         EXPECT_TRUE(page().item(QStringLiteral("nextEpisodeCancel"))->hasActiveFocus());
-        if (cancel) {
-            test::grabScreen(page().window, ("player-demo-next-episode-" + GetParam()).toUtf8());
-            QTest::keyClick(&page().window, Qt::Key_Return);
-            ASSERT_TRUE(waitUntil([&] { return !opener->isOpen(); }));
-            continue;
-        }
-        // Left alone, the card plays the next episode after its countdown, in the same page.
-        card->setProperty("countdownSeconds", 1);
-        card->setProperty("remaining", 1);
-        ASSERT_TRUE(waitUntil([&] { return !lines(mark, "report Start", *last.id).isEmpty(); }, flowTimeout));
-        EXPECT_EQ(opener->opened, 2);
-        EXPECT_NE(lines(mark, "playback info:", *last.id).first().session(),
-                  lines(mark, "playback info:", *before.id).first().session());
-        QTest::keyClick(&page().window, Qt::Key_Escape);
+        test::grabScreen(page().window, ("player-demo-next-episode-" + GetParam()).toUtf8());
+        QTest::keyClick(&page().window, Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&] { return !opener->isOpen(); }));
+    }
+    {
+        SCOPED_TRACE("the next episode taken");
+        ASSERT_NO_FATAL_FAILURE(playIntoTheNextEpisode(before, last));
+        EXPECT_EQ(opener->opened, 2);
     }
 
     // The last episode of the season ends the play and the page closes by itself.
@@ -302,4 +348,60 @@ TEST_P(DemoPlayFlowTest, AnEpisodeThatEndsOffersTheNextOrReturns)
     ASSERT_NO_FATAL_FAILURE(playToTheEnd(last));
     ASSERT_TRUE(waitUntil([&] { return !opener->isOpen(); }, flowTimeout));
     EXPECT_TRUE(waitUntil([&] { return !lines(mark, "report Stopped", *last.id).isEmpty(); }, flowTimeout));
+}
+
+// libvlc starts each file it is given; libmpv keeps the pause of a file played to its end.
+TEST_P(DemoPlayFlowTest, TheNextEpisodePlaysOnEitherEngine)
+{
+    for (const VideoPlayerType engine : {VideoPlayerType::Vlc, VideoPlayerType::Mpv}) {
+        SCOPED_TRACE(engine == VideoPlayerType::Vlc ? "libvlc" : "libmpv");
+        test::storePlayerSettings(engine, PlayerRenderBackend::Metal);
+        startServer();
+        const auto episodes = lastTwoEpisodes();
+        ASSERT_TRUE(episodes.first.id && episodes.second.id);
+        ASSERT_NO_FATAL_FAILURE(playIntoTheNextEpisode(episodes.first, episodes.second));
+        BeanContainer::shared().removeBean<IApiCompat>(facade.get());
+        facade.reset();
+    }
+}
+
+// The detail page follows what the player reported: the place a play stopped at, then, after
+// a play to the end, the item watched and played from the beginning.
+TEST_P(DemoPlayFlowTest, TheDetailPageOffersWhatThePlayerLeft)
+{
+    startServer();
+    const auto films = awaitAnswer<QList<ORVXMediaModel>>([&](auto done) {
+        facade->allMedias({{"type", "Movie"}}, [done](QList<ORVXMediaModel> all) { done(all); });
+    });
+    ASSERT_TRUE(films && !films->isEmpty());
+    const ORVXMediaModel film = films->first();
+    const QString id = *film.id;
+    MediaPageState detail;
+    detail.setItem(MediaItem(film));
+
+    qsizetype mark = server->output().size();
+    detail.playFrom(0);
+    ASSERT_NO_FATAL_FAILURE(expectOneSession(mark, id, 0));
+    ASSERT_NO_FATAL_FAILURE(closeAndExpectStop(mark, id));
+    ASSERT_TRUE(waitUntil([&] { return detail.resumeSeconds() >= 2; }));
+    const double left = detail.resumeSeconds();
+    EXPECT_EQ(detail.resumeLabel(),
+              QStringLiteral("Resume from 0:%1").arg(qint64(left), 2, 10, QLatin1Char('0')));
+    EXPECT_GT(detail.playedFraction(), 0);
+
+    mark = server->output().size();
+    detail.playFrom(detail.resumeSeconds());
+    ASSERT_TRUE(waitUntil([&] { return opener->isOpen(); }, flowTimeout));
+    ASSERT_TRUE(waitUntil([&] { return !lines(mark, "report Start", id).isEmpty(); }, flowTimeout));
+    EXPECT_NEAR(lines(mark, "report Start", id).first().seconds(), left, 1.5);
+    ASSERT_TRUE(waitUntil([&] { return viewModel().mediaPlaybackState()->duration() > 5; }, flowTimeout));
+    page().page->callbacks()->seek(viewModel().mediaPlaybackState()->duration() - 3);
+    // A film has no next episode: its end closes the page.
+    ASSERT_TRUE(waitUntil([&] { return !opener->isOpen(); }, flowTimeout));
+    EXPECT_TRUE(waitUntil([&] { return detail.resumeSeconds() == 0; }, flowTimeout));
+    EXPECT_EQ(detail.resumeLabel(), QString());
+    EXPECT_EQ(detail.playLabel(), QStringLiteral("立即播放"));
+    EXPECT_EQ(detail.playedFraction(), 0);
+    ASSERT_TRUE(detail.record().userData);
+    EXPECT_EQ(detail.record().userData->played, true);
 }

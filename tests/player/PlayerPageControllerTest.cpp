@@ -11,6 +11,8 @@
 #include "engine/GuiThreadQueue.h"
 #include "model/ORVXMediaPlaybackTrackingData.h"
 #include "model/ORVXMediaUserData.h"
+#include "player/PlaybackFailureText.h"
+#include "player/PlaybackFailureText.h"
 #include "player/PlayerDelegate.h"
 #include "player/PlayerMediaPlaybackState.h"
 #include "player/PlayerMediaState.h"
@@ -27,6 +29,8 @@
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 #include <QQuickItem>
 
@@ -562,6 +566,43 @@ TEST(PlayerPageController, AFailedOpenEndsTheLoadingAndTellsThePage)
     EXPECT_EQ(told, "loading failed");
     EXPECT_EQ(page->failureMessage(), "loading failed");
     EXPECT_FALSE(page->viewModel()->playbackState()->isLoading());
+}
+
+// The viewer reads sentences: the engines' phrases are put in words of their own, an unknown
+// one is made a sentence as it is, and a request names how it failed.
+TEST(PlaybackFailureText, EngineTextsAndRequestFailuresAreSentences)
+{
+    const auto said = [](const char* text) {
+        return QCoreApplication::translate("PlaybackFailureText", text);
+    };
+    const struct
+    {
+        QString engine;
+        QString shown;
+    } engines[] = {
+        {"loading failed", said("The video could not be loaded.")},
+        {"Unrecognized file format", said("The video's format is not one the player can read.")},
+        {"the media could not be played", said("The video could not be played.")},
+        {"  something new happened ", "Something new happened."},
+        {"already a sentence!", "Already a sentence!"},
+        {"", ""},
+    };
+    for (const auto& row : engines)
+        EXPECT_EQ(PlaybackFailureText::forEngine(row.engine), row.shown) << row.engine.toStdString();
+
+    using Kind = RequestFailure::Kind;
+    EXPECT_EQ(PlaybackFailureText::forRequest({Kind::refused}, false),
+              said("The server refused the connection."));
+    EXPECT_EQ(PlaybackFailureText::forRequest({Kind::timedOut}, false),
+              said("The server did not answer in time."));
+    EXPECT_EQ(PlaybackFailureText::forRequest({Kind::serverError, 503}, false),
+              said("The server answered with an error (HTTP %1).").arg(503));
+    EXPECT_EQ(PlaybackFailureText::forRequest({Kind::unreadable}, false),
+              said("The server's answer could not be read."));
+    EXPECT_EQ(PlaybackFailureText::forRequest({}, false), said("The server could not be reached."));
+    // An answer that came with nothing to play is no failure of the request.
+    EXPECT_EQ(PlaybackFailureText::forRequest({Kind::refused}, true),
+              said("The server offers no stream the player can open."));
 }
 
 TEST(PlayerPageController, ReportsCarryWhatThePlayerKnows)

@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -263,7 +264,11 @@ TEST_F(PlayerPageTest, AStreamThatCannotBeOpenedEndsInTheErrorCardAndKeepsThePla
     ASSERT_TRUE(
         waitUntil([&] { return card->isVisible() && !shown.viewModel().playbackState()->isLoading(); },
                   pagePlayTimeout));
-    EXPECT_FALSE(shown.item(QStringLiteral("failureReason"))->property("text").toString().isEmpty());
+    // libmpv's "loading failed", said as a sentence, and the card alone: no control bar.
+    EXPECT_EQ(shown.item(QStringLiteral("failureReason"))->property("text").toString(),
+              QCoreApplication::translate("PlaybackFailureText", "The video could not be loaded."));
+    EXPECT_FALSE(shown.item(QStringLiteral("controlLayer"))->isVisible());
+    EXPECT_FALSE(shown.item(QStringLiteral("eventLayer"))->isVisible());
     QQuickItem* back = shown.item(QStringLiteral("failureBack"));
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(waitUntil([&] { return back->hasActiveFocus(); }));

@@ -7,9 +7,12 @@
 #include "support/FocusProbe.h"
 #include "support/ManualAnimationDriver.h"
 
+#include "core/registry/BeanContainer.h"
 #include "pages/DetailPages.h"
 #include "pages/MediaPageState.h"
 #include "pages/SeasonPageState.h"
+#include "player/MobileVideoPlayerHelper.h"
+#include "server/ServerApiCompat.h"
 #include "shell/ImageNetworkFactory.h"
 #include "shell/MediaItem.h"
 #include "shell/RootTabs.h"
@@ -25,6 +28,8 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QQmlEngineExtensionPlugin>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -167,6 +172,25 @@ TEST_F(MediaPageViewTest, SeriesShowsHeaderCastSeasonsAndSimilarAndWalksWithKeys
         EXPECT_TRUE(stage->focusWithin(row)) << row;
     }
     stage->grab("series-similar-row");
+    // Scrolled by whole sections: the similar row's title stands at the top edge, and nothing
+    // of the rows scrolled past shows above it, under the toolbar row (the strip left of the
+    // buttons' ends keeps the plain background).
+    QQuickItem* scroll = stage->child<QQuickItem>("scroll");
+    EXPECT_EQ(itemProperty(scroll, "contentY").toReal(),
+              itemProperty(stage->child("similarTitle"), "y").toReal());
+    const QImage screen = stage->window()->grabWindow();
+    const QPoint corner = scroll->mapToScene(QPointF(0, 0)).toPoint();
+    const QColor plain = screen.pixelColor(corner.x() + 400, 8);
+    int foreign = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = corner.x(); x < corner.x() + 700; x += 4) {
+            const QColor seen = screen.pixelColor(x, y);
+            foreign += std::abs(seen.red() - plain.red()) + std::abs(seen.green() - plain.green()) +
+                           std::abs(seen.blue() - plain.blue()) >
+                       12;
+        }
+    }
+    EXPECT_EQ(foreign, 0) << "cards drawn above the scrolled area";
     stage->key(Qt::Key_Return);
     EXPECT_EQ(navigator.last().source, "media-x1");
 
@@ -492,6 +516,88 @@ TEST_F(MediaPageViewTest, RoutedPagesTakeTheArrowsWhileTheyFadeInAndComeBackAsTh
     EXPECT_EQ(itemProperty(scroll, "contentY").toReal(), scrolled);
     fade.run(600);
     EXPECT_EQ(itemProperty(scroll, "contentY").toReal(), scrolled);
+}
+
+// A server on 127.0.0.1 that takes every connection and never answers.
+class SilentServer
+{
+public:
+    SilentServer()
+    {
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection())
+                held_.append(socket);
+        });
+        server_.listen(QHostAddress::LocalHost);
+    }
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+    qsizetype connections() const { return held_.size(); }
+
+private:
+    QTcpServer server_;
+    QList<QTcpSocket*> held_;
+};
+
+// A port of 127.0.0.1 nothing listens on.
+QString refusingAddress()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+}
+
+// The detail page's play asks the real server facade, here of a server that does not answer.
+TEST_F(MediaPageViewTest, APlayWaitingForTheServerShowsItAndBackGivesItUp)
+{
+    ORVXMediaModel film = detailItem("m1");
+    film.userData = ORVXMediaUserData{.playbackPositionTicks = 53};
+    auto stage = open(film);
+    ASSERT_NE(stage->root(), nullptr);
+    ASSERT_TRUE(loaded(*stage));
+    MediaPageState& state = *stateOf(*stage);
+    EXPECT_TRUE(stage->focusWithin("playButton"));
+
+    // The registry holds the facade weakly; the test keeps it.
+    std::shared_ptr<IApiCompat> serverFacade;
+    const auto useServer = [&](const QString& address) {
+        BeanContainer::shared().removeAllBeans<IApiCompat>();
+        serverFacade = makeServerApiCompat(SiteModel::SiteType::jellyfin,
+                                           {{"url", address}, {"uid", "u1"}, {"token", "t"}});
+        BeanContainer::shared().setBean<IApiCompat>(serverFacade);
+    };
+
+    SilentServer silent;
+    useServer(silent.address());
+    stage->key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return state.isStarting() && silent.connections() > 0; }));
+    QQuickItem* loading = stage->child<QQuickItem>("pageLoadingOverlay");
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(itemProperty(loading, "active").toBool());
+    EXPECT_TRUE(itemProperty(stage->child("refreshButton"), "loading").toBool());
+    stage->grab("play-waiting");
+    stage->key(Qt::Key_Escape);
+    EXPECT_FALSE(state.isStarting());
+    EXPECT_FALSE(itemProperty(loading, "active").toBool());
+    EXPECT_FALSE(MobileVideoPlayerHelper::shared().isLaunching("m1"));
+    EXPECT_TRUE(navigator.pushed.isEmpty());
+    EXPECT_TRUE(stage->focusWithin("playButton"));
+
+    useServer(refusingAddress());
+    stage->key(Qt::Key_Return);
+    QQuickItem* card = stage->child<QQuickItem>("playFailureCard");
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return card->isVisible(); }));
+    EXPECT_FALSE(state.isStarting());
+    EXPECT_EQ(itemProperty(stage->child("failureReason"), "text").toString(),
+              QCoreApplication::translate("PlaybackFailureText", "The server refused the connection."));
+    EXPECT_TRUE(stage->focusWithin("failureBack"));
+    stage->grab("play-refused");
+    stage->key(Qt::Key_Return);
+    EXPECT_FALSE(card->isVisible());
+    EXPECT_TRUE(stage->focusWithin("playButton"));
+    BeanContainer::shared().removeAllBeans<IApiCompat>();
 }
 
 class SeasonPageViewTest : public MediaPageViewTest
