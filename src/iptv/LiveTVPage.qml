@@ -631,6 +631,9 @@ FocusScope {
 
             Text {
                 objectName: "channelCountText"
+                // While an operation runs this line is its progress, which the loading state
+                // in the middle shows already: it is told once.
+                opacity: page.viewModel && page.viewModel.isLoading && page.viewModel.statusMessage !== "" ? 0 : 1
                 text: page.viewModel ? page.viewModel.channelCountText : ""
                 textFormat: Text.PlainText
                 color: "white"
@@ -726,6 +729,7 @@ FocusScope {
         onActiveChanged: if (!active) page.layerClosed()
 
         sourceComponent: AddDataSourceView {
+            presenter: page.viewModel
             onDataSourceAdded: page.viewModel.startLoadData()
             onCloseRequested: page.viewModel.hideAddDataSource()
         }
@@ -742,6 +746,7 @@ FocusScope {
         onActiveChanged: if (!active) page.layerClosed()
 
         sourceComponent: ManageDataSourcesView {
+            presenter: page.viewModel
             onDataSourcesChanged: page.viewModel.startLoadData()
             onCloseRequested: page.viewModel.hideManageDataSources()
         }
