@@ -223,9 +223,11 @@ TEST_F(DataSourceSheetsTest, TheAddFormIsWalkedInTheOrderItIsLaidOut)
     ASSERT_NO_FATAL_FAILURE(show("AddDataSourceView.qml"));
     auto* form = model<AddDataSourceViewModel>();
     QSignalSpy closed(sheet.get(), SIGNAL(closeRequested()));
+    // Where the focused control lies in the body, however far the body has scrolled.
     const auto top = [&] {
         QQuickItem* focused = window.activeFocusItem();
-        return focused ? focused->mapToScene(QPointF(0, 0)).y() : -1.0;
+        auto* body = readProperty(item("sheetBody"), "contentItem").value<QQuickItem*>();
+        return focused && body ? focused->mapToItem(body, QPointF(0, 0)).y() : -1.0;
     };
     // Each Down reaches the next control below; nothing below the last or above the first
     // lets the focus leave the sheet. "add" cannot be pressed yet: the row is entered on "cancel".
