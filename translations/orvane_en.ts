@@ -1431,6 +1431,66 @@
         <translation>No network connection</translation>
     </message>
     <message>
+        <source>请求无效</source>
+        <translation>Bad request</translation>
+    </message>
+    <message>
+        <source>需要登录</source>
+        <translation>Sign-in required</translation>
+    </message>
+    <message>
+        <source>禁止访问</source>
+        <translation>Access forbidden</translation>
+    </message>
+    <message>
+        <source>找不到该地址</source>
+        <translation>Not found</translation>
+    </message>
+    <message>
+        <source>请求超时</source>
+        <translation>Request timed out</translation>
+    </message>
+    <message>
+        <source>该地址已不存在</source>
+        <translation>Gone</translation>
+    </message>
+    <message>
+        <source>请求过多</source>
+        <translation>Too many requests</translation>
+    </message>
+    <message>
+        <source>服务器内部错误</source>
+        <translation>Internal server error</translation>
+    </message>
+    <message>
+        <source>网关错误</source>
+        <translation>Bad gateway</translation>
+    </message>
+    <message>
+        <source>服务暂不可用</source>
+        <translation>Service unavailable</translation>
+    </message>
+    <message>
+        <source>网关超时</source>
+        <translation>Gateway timed out</translation>
+    </message>
+    <message>
+        <source>请求被拒绝</source>
+        <translation>Request refused</translation>
+    </message>
+    <message>
+        <source>服务器出错</source>
+        <translation>Server error</translation>
+    </message>
+    <message>
+        <source>意外的回答</source>
+        <translation>Unexpected answer</translation>
+    </message>
+    <message>
+        <source>服务器回答 %1：%2</source>
+        <translation>The server answered %1: %2</translation>
+    </message>
+    <message>
         <source>服务器响应错误</source>
         <translation>Bad server response</translation>
     </message>

@@ -1431,6 +1431,66 @@
         <translation>没有网络连接</translation>
     </message>
     <message>
+        <source>请求无效</source>
+        <translation>请求无效</translation>
+    </message>
+    <message>
+        <source>需要登录</source>
+        <translation>需要登录</translation>
+    </message>
+    <message>
+        <source>禁止访问</source>
+        <translation>禁止访问</translation>
+    </message>
+    <message>
+        <source>找不到该地址</source>
+        <translation>找不到该地址</translation>
+    </message>
+    <message>
+        <source>请求超时</source>
+        <translation>请求超时</translation>
+    </message>
+    <message>
+        <source>该地址已不存在</source>
+        <translation>该地址已不存在</translation>
+    </message>
+    <message>
+        <source>请求过多</source>
+        <translation>请求过多</translation>
+    </message>
+    <message>
+        <source>服务器内部错误</source>
+        <translation>服务器内部错误</translation>
+    </message>
+    <message>
+        <source>网关错误</source>
+        <translation>网关错误</translation>
+    </message>
+    <message>
+        <source>服务暂不可用</source>
+        <translation>服务暂不可用</translation>
+    </message>
+    <message>
+        <source>网关超时</source>
+        <translation>网关超时</translation>
+    </message>
+    <message>
+        <source>请求被拒绝</source>
+        <translation>请求被拒绝</translation>
+    </message>
+    <message>
+        <source>服务器出错</source>
+        <translation>服务器出错</translation>
+    </message>
+    <message>
+        <source>意外的回答</source>
+        <translation>意外的回答</translation>
+    </message>
+    <message>
+        <source>服务器回答 %1：%2</source>
+        <translation>服务器回答 %1：%2</translation>
+    </message>
+    <message>
         <source>服务器响应错误</source>
         <translation>服务器响应错误</translation>
     </message>

@@ -5,19 +5,26 @@ import Orvane.IPTV
 import Orvane.Shell
 
 // The sheet that adds a playlist source: a name and an address, the address checked by
-// downloading it and the outcome shown under it, the preset sources, a short help, and
-// "cancel" and "add" at the top. The name is trimmed, and the address completed with
-// "http://" and checked, when editing a field finishes (Enter or the focus leaving), not at
-// every key: a key-by-key rule would eat inner spaces and check half-typed addresses.
+// downloading it and the outcome shown beside "paste" under it, "cancel" and "add" below the
+// fields, the preset sources and a short help. The name is trimmed, and the address
+// completed with "http://" and checked, when editing a field finishes (Enter or the focus
+// leaving), not at every key: a key-by-key rule would eat inner spaces and check half-typed
+// addresses.
 //
-// Keys: Up and Down walk the toolbar, the fields, paste, the preset toggle and the presets;
-// Left and Right the toolbar's buttons; Enter presses; Back closes the alert, else the sheet.
+// Keys: Up and Down walk what the sheet shows from top to bottom: the name, the address,
+// paste, the action row ("add" when it can be pressed, else "cancel"), the preset toggle and
+// the presets; Left and Right the action row; Enter presses; Back closes the alert, else the
+// sheet. The focus stays in the sheet.
 FocusScope {
     id: sheet
 
     objectName: "addDataSourceView"
 
-    property AddDataSourceViewModel model: AddDataSourceViewModel {}
+    // What presents the sheet: an add that ends after the sheet has closed reports there.
+    property QtObject presenter: null
+    property AddDataSourceViewModel model: AddDataSourceViewModel {
+        presenter: sheet.presenter
+    }
     property bool showingPredefinedSources: false
     readonly property alias nameField: nameField
     readonly property alias urlField: urlField
@@ -35,7 +42,7 @@ FocusScope {
     }
 
     function rows() {
-        const list = [toolbar, nameField, pasteButton, urlField, presetToggle]
+        const list = [nameField, urlField, pasteButton, actions, presetToggle]
         if (presetList.visible)
             for (let i = 0; i < presetRepeater.count; ++i)
                 list.push(presetRepeater.itemAt(i))
@@ -47,10 +54,16 @@ FocusScope {
         let at = all.findIndex(item => item.activeFocus)
         for (let next = at + step; at >= 0 && next >= 0 && next < all.length; next += step) {
             const item = all[next]
-            if (item === toolbar ? toolbar.enter() : (item.visible && item.enabled && (item.forceActiveFocus(), true)))
+            if (item === actions ? enterActions() : (item.visible && item.enabled && (item.forceActiveFocus(), true)))
                 return true
         }
         return false
+    }
+
+    // The action row is entered on "add" once it can be pressed.
+    function enterActions() {
+        ;(addButton.enabled ? addButton : cancelButton).forceActiveFocus()
+        return true
     }
 
     function finishName() {
@@ -75,11 +88,20 @@ FocusScope {
     // Only "add" raises the alert: the focus goes back there.
     function alertDismissed() {
         sheet.model.dismissAlert()
-        Qt.callLater(() => toolbar.enter() || nameField.forceActiveFocus())
+        Qt.callLater(() => addButton.enabled ? addButton.forceActiveFocus() : nameField.forceActiveFocus())
     }
 
-    Keys.onUpPressed: event => event.accepted = move(-1)
-    Keys.onDownPressed: event => event.accepted = move(1)
+    // Nothing above the first row or below the last: the keys stay with the sheet.
+    Keys.onUpPressed: event => {
+        move(-1)
+        event.accepted = true
+    }
+    Keys.onDownPressed: event => {
+        move(1)
+        event.accepted = true
+    }
+    Keys.onLeftPressed: event => event.accepted = true
+    Keys.onRightPressed: event => event.accepted = true
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back) {
             event.accepted = true
@@ -112,27 +134,6 @@ FocusScope {
 
         title: qsTr("add_datasource")
         endItems: [presetCard]
-
-        toolbar: TVToolbarRow {
-            id: toolbar
-
-            objectName: "addToolbar"
-            spacing: 24
-
-            TVToolbarButton {
-                objectName: "cancelButton"
-                text: qsTr("cancel")
-                onClicked: sheet.closeRequested()
-            }
-            TVToolbarButton {
-                objectName: "addButton"
-                symbol: "plus.circle"
-                text: qsTr("add")
-                enabled: sheet.model.canAddDataSource
-                opacity: enabled ? 1 : 0.4
-                onClicked: sheet.model.startAdd()
-            }
-        }
 
         Column {
             objectName: "addHeader"
@@ -182,22 +183,28 @@ FocusScope {
                 onEditingFinished: sheet.finishName()
             }
 
-            Item {
+            IPTVFieldHeading {
+                symbol: "link"
+                text: qsTr("M3U播放列表URL")
+            }
+            IPTVTextField {
+                id: urlField
+
+                objectName: "urlField"
+                placeholderText: "http://example.com/playlist.m3u"
+                inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                onTextEdited: sheet.model.url = text
+                onEditingFinished: sheet.finishUrl()
+            }
+
+            Row {
                 width: parent.width
-                height: Math.max(urlHeading.height, pasteButton.height)
+                spacing: 24
 
-                IPTVFieldHeading {
-                    id: urlHeading
-
-                    anchors.verticalCenter: parent.verticalCenter
-                    symbol: "link"
-                    text: qsTr("M3U播放列表URL")
-                }
                 TVButton {
                     id: pasteButton
 
                     objectName: "pasteButton"
-                    anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     padding: 12
                     text: qsTr("paste")
@@ -215,46 +222,65 @@ FocusScope {
                         font.pixelSize: 26
                     }
                 }
+
+                Row {
+                    objectName: "statusRow"
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 12
+                    visible: sheet.model.hasURL
+
+                    RotatingIndicator {
+                        anchors.verticalCenter: parent.verticalCenter
+                        objectName: "statusSpinner"
+                        size: 32
+                        scale: 0.8
+                        visible: sheet.model.isValidating
+                    }
+                    SymbolImage {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: sheet.model.statusIconName
+                        size: 32
+                        color: sheet.model.statusColor
+                        visible: !sheet.model.isValidating && sheet.model.statusIconName !== ""
+                    }
+                    Text {
+                        objectName: "validationMessage"
+                        anchors.verticalCenter: parent.verticalCenter
+                        height: 32
+                        verticalAlignment: Text.AlignVCenter
+                        text: sheet.model.validationMessage
+                        textFormat: Text.PlainText
+                        color: sheet.model.statusColor
+                        font.pixelSize: 26
+                    }
+                }
             }
-            IPTVTextField {
-                id: urlField
+        }
 
-                objectName: "urlField"
-                placeholderText: "http://example.com/playlist.m3u"
-                inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
-                onTextEdited: sheet.model.url = text
-                onEditingFinished: sheet.finishUrl()
+        // Below the fields they act on, so that Down from the address reaches them.
+        TVToolbarRow {
+            id: actions
+
+            objectName: "addActions"
+            anchors.right: parent.right
+            spacing: 24
+
+            TVToolbarButton {
+                id: cancelButton
+
+                objectName: "cancelButton"
+                text: qsTr("cancel")
+                onClicked: sheet.closeRequested()
             }
+            TVToolbarButton {
+                id: addButton
 
-            Row {
-                objectName: "statusRow"
-                spacing: 12
-                visible: sheet.model.hasURL
-
-                RotatingIndicator {
-                    anchors.verticalCenter: parent.verticalCenter
-                    objectName: "statusSpinner"
-                    size: 32
-                    scale: 0.8
-                    visible: sheet.model.isValidating
-                }
-                SymbolImage {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: sheet.model.statusIconName
-                    size: 32
-                    color: sheet.model.statusColor
-                    visible: !sheet.model.isValidating && sheet.model.statusIconName !== ""
-                }
-                Text {
-                    objectName: "validationMessage"
-                    anchors.verticalCenter: parent.verticalCenter
-                    height: 32
-                    verticalAlignment: Text.AlignVCenter
-                    text: sheet.model.validationMessage
-                    textFormat: Text.PlainText
-                    color: sheet.model.statusColor
-                    font.pixelSize: 26
-                }
+                objectName: "addButton"
+                symbol: "plus.circle"
+                text: qsTr("add")
+                enabled: sheet.model.canAddDataSource
+                opacity: enabled ? 1 : 0.4
+                onClicked: sheet.model.startAdd()
             }
         }
 

@@ -1,6 +1,8 @@
 #include "iptv/AddDataSourceViewModel.h"
 
 #include "core/net/NetworkUtility.h"
+#include "core/platform/LateOutcome.h"
+#include "iptv/DataSourceChangeReceiver.h"
 #include "iptv/IPTVText.h"
 #include "iptv/TaskFailure.h"
 #include "model/IPTVServiceError.h"
@@ -55,6 +57,14 @@ void AddDataSourceViewModel::setShowingAlert(bool showing)
     Q_EMIT showingAlertChanged();
 }
 
+void AddDataSourceViewModel::setPresenter(QObject* presenter)
+{
+    if (presenter == presenter_)
+        return;
+    presenter_ = presenter;
+    Q_EMIT presenterChanged();
+}
+
 bool AddDataSourceViewModel::canAddDataSource() const
 {
     return hasRequiredFields() && validationStatus_ == ValidationStatus::valid && !isAdding_ &&
@@ -93,10 +103,11 @@ void AddDataSourceViewModel::startValidation(const QString& url)
 QCoro::Task<void> AddDataSourceViewModel::validate(QString url, quint64 check, std::stop_token stop)
 {
     const auto service = service_;
-    QPointer<AddDataSourceViewModel> self(this);
+    const auto self = LateOutcome<AddDataSourceViewModel>::drop(this);
     bool valid = false;
     try {
-        valid = co_await service->validateDataSourceUrl(std::move(url), stop);
+        QCoro::Task<bool> checking = service->validateDataSourceUrl(std::move(url), stop);
+        valid = co_await std::move(checking);
     } catch (...) {
         valid = false;
     }
@@ -127,16 +138,30 @@ QCoro::Task<void> AddDataSourceViewModel::addDataSource()
     }
     setAdding(true);
     const auto service = service_;
-    QPointer<AddDataSourceViewModel> self(this);
-    const std::exception_ptr failure = (co_await failureOf(service->addDataSource(name, url))).failure;
-    if (!self)
-        co_return;
+    const auto self = LateOutcome<AddDataSourceViewModel, IPTVErrorHandler::AlertInfo, bool>::handOn(
+        this, lateOutcomeReceiver(presenter_));
+    QCoro::Task<void> adding = service->addDataSource(name, url);
+    QCoro::Task<TaskOutcome> outcome = failureOf(std::move(adding));
+    const TaskOutcome ended = co_await std::move(outcome);
+    const std::exception_ptr failure = ended.failure;
     if (failure) {
-        showAlert(IPTVErrorHandler::logFailure(QStringLiteral("Add data source"), failure, name));
+        const auto alert = IPTVErrorHandler::logFailure(QStringLiteral("Add data source"), failure, name);
+        if (!self) {
+            self.passOn(alert, false);
+            co_return;
+        }
+        showAlert(alert);
         setAdding(false);
         co_return;
     }
     IPTVErrorHandler::logSuccess(QStringLiteral("Add data source"), name);
+    if (!self) {
+        // Nobody saw the form's own answer (it closes on success): the presenter shows it.
+        self.passOn(IPTVErrorHandler::successAlert(iptvText("add_successful"),
+                                                   iptvText("数据源 %1 已成功添加").arg(name)),
+                    true);
+        co_return;
+    }
     resetForm();
     if (onDataSourceAdded)
         onDataSourceAdded();
@@ -219,7 +244,9 @@ QCoro::Task<bool> AddDataSourceViewModel::checkURLReachable()
     if (!NetworkUtility::isValidURL(url))
         co_return false;
     const auto service = service_;
-    co_return co_await service->validateDataSourceUrl(url);
+    QCoro::Task<bool> checking = service->validateDataSourceUrl(url);
+    const bool reachable = co_await std::move(checking);
+    co_return reachable;
 }
 
 void AddDataSourceViewModel::dismissAlert()

@@ -4,6 +4,7 @@
 #include "model/IPTVServiceProtocol.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -23,6 +24,9 @@ namespace orvane {
 //
 // Only the newest check counts: a newer edit, clearing a field or a reset stops the check
 // that runs (its download is abandoned) and ignores its answer.
+//
+// An add goes on when the form closes while its playlist downloads: the source is stored,
+// and the outcome goes to the form's presenter.
 //
 // GUI thread only; no operation throws.
 class AddDataSourceViewModel : public QObject
@@ -45,6 +49,9 @@ class AddDataSourceViewModel : public QObject
     Q_PROPERTY(bool hasRequiredFields READ hasRequiredFields NOTIFY formChanged)
     Q_PROPERTY(bool hasURL READ hasURL NOTIFY formChanged)
     Q_PROPERTY(QVariantList predefinedDataSources READ predefinedDataSourceRows CONSTANT)
+    // What presents the form: an add that ends after the form has closed hands its outcome
+    // there.
+    Q_PROPERTY(QObject* presenter READ presenter WRITE setPresenter NOTIFY presenterChanged)
 
 public:
     enum class ValidationStatus
@@ -85,6 +92,9 @@ public:
     const std::optional<IPTVErrorHandler::AlertInfo>& alertInfo() const { return alert_; }
     QString alertTitle() const { return alert_ ? alert_->title : QString(); }
     QString alertMessage() const { return alert_ ? alert_->message : QString(); }
+
+    QObject* presenter() const { return presenter_; }
+    void setPresenter(QObject* presenter);
 
     bool canAddDataSource() const;
     bool hasRequiredFields() const;
@@ -127,6 +137,7 @@ Q_SIGNALS:
     void alertChanged();
     void formChanged();
     void dataSourceAdded();
+    void presenterChanged();
 
 private:
     void startValidation(const QString& url);
@@ -148,6 +159,7 @@ private:
     // The running check: its number (only the newest may answer) and how to stop it.
     quint64 checksStarted_ = 0;
     std::optional<std::stop_source> runningCheck_;
+    QPointer<QObject> presenter_;
 };
 
 } // namespace orvane

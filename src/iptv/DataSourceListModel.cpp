@@ -53,6 +53,15 @@ void DataSourceListModel::setToggling(const QString& sourceId, bool toggling)
     rowChanged(rowOf(sourceId));
 }
 
+void DataSourceListModel::setPendingEnabled(const QString& sourceId, std::optional<bool> enabled)
+{
+    if (enabled)
+        pendingEnabled_.insert(sourceId, *enabled);
+    else if (!pendingEnabled_.remove(sourceId))
+        return;
+    rowChanged(rowOf(sourceId));
+}
+
 void DataSourceListModel::rowChanged(int row)
 {
     if (row < 0)
@@ -87,7 +96,7 @@ QVariant DataSourceListModel::data(const QModelIndex& index, int role) const
     case ChannelCountRole:
         return qint64(found->channelCount());
     case IsEnabledRole:
-        return found->isEnabled;
+        return pendingEnabled_.value(found->id, found->isEnabled);
     case CreatedTextRole:
         return dateText(found->createdAt);
     case UpdatedTextRole:

@@ -3,11 +3,13 @@
 #include "model/IPTVDataSource.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <optional>
 
 namespace orvane {
 
@@ -50,6 +52,9 @@ public:
     // The row shows the source's fields as they are now.
     void sourceChanged(const IPTVDataSource& source);
     void setToggling(const QString& sourceId, bool toggling);
+    // While a new value of the source's flag waits to be confirmed the row shows it; the
+    // source keeps its stored value until then.
+    void setPendingEnabled(const QString& sourceId, std::optional<bool> enabled);
     bool isToggling(const QString& sourceId) const { return toggling_.contains(sourceId); }
 
     // A date as the rows show it: the short date and time of the user's language.
@@ -64,6 +69,7 @@ private:
 
     Sources sources_;
     QSet<QString> toggling_;
+    QHash<QString, bool> pendingEnabled_;
     quint64 revision_ = 0;
 };
 

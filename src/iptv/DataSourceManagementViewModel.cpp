@@ -17,17 +17,23 @@ namespace {
 // Runs an operation that the sheet started and tells the sheet once it has finished.
 QCoro::Task<void> thenReport(QPointer<DataSourceManagementViewModel> model, QCoro::Task<void> operation)
 {
+    const auto self = LateOutcome<DataSourceManagementViewModel>::drop(model.data());
     co_await std::move(operation);
-    if (model)
-        Q_EMIT model->dataSourcesChanged();
+    if (self)
+        Q_EMIT self->dataSourcesChanged();
 }
 
-// Saves the source's changed fields, with a fresh download of its playlist (whose save
-// takes them along) or without.
+// Stores the edit of the source, with a fresh download of its playlist (whose save takes
+// the edit along once the playlist has been read) or without.
 QCoro::Task<TaskOutcome> saveSource(std::shared_ptr<IPTVServiceProtocol> service,
-                                    std::shared_ptr<IPTVDataSource> source, bool download)
+                                    std::shared_ptr<IPTVDataSource> source, IPTVDataSourceEdit edit,
+                                    bool download)
 {
-    return failureOf(download ? service->refreshDataSource(source) : service->updateDataSource(source));
+    QCoro::Task<void> saving = download ? service->refreshDataSource(std::move(source), std::move(edit))
+                                        : service->updateDataSource(std::move(source), std::move(edit));
+    QCoro::Task<TaskOutcome> outcome = failureOf(std::move(saving));
+    const TaskOutcome result = co_await std::move(outcome);
+    co_return result;
 }
 
 } // namespace
@@ -48,6 +54,11 @@ DataSourceManagementViewModel::DataSourceManagementViewModel(std::shared_ptr<IPT
     startLoad();
 }
 
+DataSourceManagementViewModel::Guard DataSourceManagementViewModel::guardHandingOn()
+{
+    return Guard::handOn(this, lateOutcomeReceiver(presenter_));
+}
+
 QCoro::Task<void> DataSourceManagementViewModel::loadDataSources()
 {
     if (!service_)
@@ -55,8 +66,9 @@ QCoro::Task<void> DataSourceManagementViewModel::loadDataSources()
     setLoading(true);
     setStatusMessage(QCoreApplication::translate("Orvane", "正在加载数据源..."));
     const auto service = service_;
-    QPointer<DataSourceManagementViewModel> self(this);
-    IPTVServiceProtocol::Sources sources = co_await service->getAllDataSources();
+    const auto self = LateOutcome<DataSourceManagementViewModel>::drop(this);
+    QCoro::Task<IPTVServiceProtocol::Sources> reading = service->getAllDataSources();
+    IPTVServiceProtocol::Sources sources = co_await std::move(reading);
     if (!self)
         co_return;
     sources_.setSources(std::move(sources));
@@ -76,11 +88,15 @@ QCoro::Task<void> DataSourceManagementViewModel::toggleSource(Source source, boo
         co_return;
     }
     sources_.setToggling(id, true);
-    QPointer<DataSourceManagementViewModel> self(this);
+    // A toggle that ends after the sheet has closed has handed its outcome on; the changes
+    // still asked for go with the sheet.
+    const auto self = LateOutcome<DataSourceManagementViewModel>::drop(this);
     bool wanted = enabled;
     while (true) {
-        if (source->isEnabled != wanted)
-            co_await applyToggle(source, wanted);
+        if (source->isEnabled != wanted) {
+            QCoro::Task<void> toggling = applyToggle(source, wanted);
+            co_await std::move(toggling);
+        }
         if (!self)
             co_return;
         const auto next = wantedEnabled_.find(id);
@@ -94,33 +110,45 @@ QCoro::Task<void> DataSourceManagementViewModel::toggleSource(Source source, boo
 
 QCoro::Task<void> DataSourceManagementViewModel::applyToggle(Source source, bool enabled)
 {
-    const bool previous = source->isEnabled;
-    source->isEnabled = enabled;
-    sourceChanged(*source);
-    QPointer<DataSourceManagementViewModel> self(this);
+    // The switch shows the value asked for; the source keeps its stored one until the
+    // service has stored the new one.
+    sources_.setPendingEnabled(source->id, enabled);
+    const auto self = guardHandingOn();
+    IPTVDataSourceEdit edit;
+    edit.isEnabled = enabled;
     // Enabling fetches the channels the source missed; disabling needs no playlist, so a
     // source whose address is down can still be switched off.
-    const std::exception_ptr failure = (co_await saveSource(service_, source, enabled)).failure;
+    QCoro::Task<TaskOutcome> saving = saveSource(service_, source, std::move(edit), enabled);
+    const TaskOutcome ended = co_await std::move(saving);
+    const std::exception_ptr failure = ended.failure;
+    if (self)
+        sources_.setPendingEnabled(source->id, std::nullopt);
     if (failure) {
-        source->isEnabled = previous;
         const auto alert =
             IPTVErrorHandler::logFailure(QStringLiteral("Toggle data source"), failure, source->name);
-        if (!self)
+        if (!self) {
+            self.passOn(alert, false);
             co_return;
-        sourceChanged(*source);
+        }
         showAlert(alert);
         co_return;
     }
-    if (!self)
-        co_return;
-    co_await loadDataSources();
-    if (!self)
-        co_return;
     const QString done = enabled ? QCoreApplication::translate("Orvane", "enable")
                                  : QCoreApplication::translate("Orvane", "disable");
-    showAlert(IPTVErrorHandler::successAlert(
+    const auto alert = IPTVErrorHandler::successAlert(
         QCoreApplication::translate("Orvane", "%1成功").arg(done),
-        QCoreApplication::translate("Orvane", "数据源 %1 已%2").arg(source->name, done)));
+        QCoreApplication::translate("Orvane", "数据源 %1 已%2").arg(source->name, done));
+    if (!self) {
+        self.passOn(alert, true);
+        co_return;
+    }
+    QCoro::Task<void> loading = loadDataSources();
+    co_await std::move(loading);
+    if (!self) {
+        self.passOn(alert, true);
+        co_return;
+    }
+    showAlert(alert);
 }
 
 QCoro::Task<void> DataSourceManagementViewModel::refreshSource(Source source)
@@ -129,25 +157,35 @@ QCoro::Task<void> DataSourceManagementViewModel::refreshSource(Source source)
         co_return;
     setLoading(true);
     setStatusMessage(QCoreApplication::translate("Orvane", "正在刷新 %1...").arg(source->name));
-    QPointer<DataSourceManagementViewModel> self(this);
-    const std::exception_ptr failure = (co_await saveSource(service_, source, true)).failure;
+    const auto self = guardHandingOn();
+    QCoro::Task<TaskOutcome> saving = saveSource(service_, source, IPTVDataSourceEdit{}, true);
+    const TaskOutcome ended = co_await std::move(saving);
+    const std::exception_ptr failure = ended.failure;
     if (failure) {
         const auto alert =
             IPTVErrorHandler::logFailure(QStringLiteral("Refresh data source"), failure, source->name);
-        if (!self)
+        if (!self) {
+            self.passOn(alert, false);
             co_return;
+        }
         showAlert(alert);
         setLoading(false);
         co_return;
     }
-    if (!self)
-        co_return;
-    co_await loadDataSources();
-    if (!self)
-        co_return;
-    showAlert(IPTVErrorHandler::successAlert(
+    const auto alert = IPTVErrorHandler::successAlert(
         QCoreApplication::translate("Orvane", "refresh_successful"),
-        QCoreApplication::translate("Orvane", "数据源 %1 已更新").arg(source->name)));
+        QCoreApplication::translate("Orvane", "数据源 %1 已更新").arg(source->name));
+    if (!self) {
+        self.passOn(alert, true);
+        co_return;
+    }
+    QCoro::Task<void> loading = loadDataSources();
+    co_await std::move(loading);
+    if (!self) {
+        self.passOn(alert, true);
+        co_return;
+    }
+    showAlert(alert);
     setLoading(false);
 }
 
@@ -173,36 +211,44 @@ QCoro::Task<void> DataSourceManagementViewModel::updateSource(QString name, QStr
     const Source source = editing_;
     if (!source || isUpdating_)
         co_return;
-    const QString oldName = source->name;
-    const QString oldUrl = source->url;
-    source->name = name.trimmed();
-    source->url = url.trimmed();
-    sourceChanged(*source);
-    setUpdating(true);
-    QPointer<DataSourceManagementViewModel> self(this);
+    IPTVDataSourceEdit edit;
+    edit.name = name.trimmed();
+    edit.url = url.trimmed();
     // Only a new address needs its playlist; the letter case of an address counts.
-    const std::exception_ptr failure = (co_await saveSource(service_, source, source->url != oldUrl)).failure;
+    const bool download = *edit.url != source->url;
+    setUpdating(true);
+    const auto self = guardHandingOn();
+    QCoro::Task<TaskOutcome> saving = saveSource(service_, source, std::move(edit), download);
+    const TaskOutcome ended = co_await std::move(saving);
+    const std::exception_ptr failure = ended.failure;
     if (failure) {
-        source->name = oldName;
-        source->url = oldUrl;
+        // The source still holds its stored values.
         const auto alert =
-            IPTVErrorHandler::logFailure(QStringLiteral("Update data source"), failure, oldName);
-        if (!self)
+            IPTVErrorHandler::logFailure(QStringLiteral("Update data source"), failure, source->name);
+        if (!self) {
+            self.passOn(alert, false);
             co_return;
-        sourceChanged(*source);
+        }
         setUpdating(false);
         showAlert(alert);
         co_return;
     }
-    if (!self)
-        co_return;
-    co_await loadDataSources();
-    if (!self)
-        co_return;
-    setUpdating(false);
-    showAlert(IPTVErrorHandler::successAlert(
+    const auto alert = IPTVErrorHandler::successAlert(
         QCoreApplication::translate("Orvane", "update_successful"),
-        QCoreApplication::translate("Orvane", "数据源 %1 已更新").arg(source->name)));
+        QCoreApplication::translate("Orvane", "数据源 %1 已更新").arg(source->name));
+    if (!self) {
+        self.passOn(alert, true);
+        co_return;
+    }
+    sourceChanged(*source);
+    QCoro::Task<void> loading = loadDataSources();
+    co_await std::move(loading);
+    if (!self) {
+        self.passOn(alert, true);
+        co_return;
+    }
+    setUpdating(false);
+    showAlert(alert);
     cancelEditing();
 }
 
@@ -228,22 +274,29 @@ QCoro::Task<void> DataSourceManagementViewModel::deleteConfirmedSource()
     setLoading(true);
     setStatusMessage(QCoreApplication::translate("Orvane", "正在删除 %1...").arg(name));
     const auto service = service_;
-    QPointer<DataSourceManagementViewModel> self(this);
-    const std::exception_ptr failure = (co_await failureOf(service->deleteDataSource(source))).failure;
-    std::optional<IPTVErrorHandler::AlertInfo> alert;
-    if (failure)
-        alert = IPTVErrorHandler::logFailure(QStringLiteral("Delete data source"), failure, name);
-    if (!self)
+    const auto self = guardHandingOn();
+    QCoro::Task<void> deleting = service->deleteDataSource(source);
+    QCoro::Task<TaskOutcome> outcome = failureOf(std::move(deleting));
+    const TaskOutcome ended = co_await std::move(outcome);
+    const std::exception_ptr failure = ended.failure;
+    const auto alert = failure
+                           ? IPTVErrorHandler::logFailure(QStringLiteral("Delete data source"), failure, name)
+                           : IPTVErrorHandler::successAlert(
+                                 QCoreApplication::translate("Orvane", "delete_successful"),
+                                 QCoreApplication::translate("Orvane", "数据源 %1 已删除").arg(name));
+    if (!self) {
+        self.passOn(alert, !failure);
         co_return;
-    if (!failure) {
-        co_await loadDataSources();
-        if (!self)
-            co_return;
-        alert = IPTVErrorHandler::successAlert(
-            QCoreApplication::translate("Orvane", "delete_successful"),
-            QCoreApplication::translate("Orvane", "数据源 %1 已删除").arg(name));
     }
-    showAlert(*alert);
+    if (!failure) {
+        QCoro::Task<void> loading = loadDataSources();
+        co_await std::move(loading);
+        if (!self) {
+            self.passOn(alert, true);
+            co_return;
+        }
+    }
+    showAlert(alert);
     setLoading(false);
     cancelDelete();
 }
@@ -389,6 +442,22 @@ DataSourceManagementViewModel::Source
 DataSourceManagementViewModel::sourceWithId(const QString& sourceId) const
 {
     return sources_.source(sources_.rowOf(sourceId));
+}
+
+void DataSourceManagementViewModel::setPresenter(QObject* presenter)
+{
+    if (presenter == presenter_)
+        return;
+    presenter_ = presenter;
+    Q_EMIT presenterChanged();
+}
+
+void DataSourceManagementViewModel::takeLateOutcome(const IPTVErrorHandler::AlertInfo& outcome, bool changed)
+{
+    if (changed)
+        startLoad();
+    showAlert(outcome);
+    Q_EMIT dataSourcesChanged();
 }
 
 void DataSourceManagementViewModel::setLoading(bool loading)

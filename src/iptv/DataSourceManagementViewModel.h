@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/LateOutcome.h"
+#include "iptv/DataSourceChangeReceiver.h"
 #include "iptv/DataSourceListModel.h"
 #include "iptv/IPTVErrorHandler.h"
 #include "model/IPTVServiceProtocol.h"
@@ -7,6 +9,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -24,13 +27,15 @@ namespace orvane {
 // outcome becomes the alert the sheet shows; every change reaches the store.
 //
 // Disabling only saves the flag, so a source whose playlist is down can still be disabled;
-// enabling downloads the playlist again and restores the flag when that fails. A switch sets
-// the value asked for: a change asked while the same source's toggle runs is applied after
-// it, so two quick changes end at the second.
+// enabling downloads the playlist again and stores the flag only when that succeeds. A new
+// address is stored only once its playlist has been read: values that wait to be confirmed
+// are kept apart from the stored record, so another save made meanwhile cannot take them
+// along. A switch sets the value asked for: a change asked while the same source's toggle
+// runs is applied after it, so two quick changes end at the second.
 //
 // GUI thread only; no operation throws. An operation still waiting when the model is
-// deleted finishes its store work and then stops.
-class DataSourceManagementViewModel : public QObject
+// deleted (its sheet closed) finishes its store work and hands its outcome to the presenter.
+class DataSourceManagementViewModel : public QObject, public DataSourceChangeReceiver
 {
     Q_OBJECT
     QML_ELEMENT
@@ -49,6 +54,9 @@ class DataSourceManagementViewModel : public QObject
     Q_PROPERTY(bool showingAlert READ showingAlert NOTIFY alertChanged)
     Q_PROPERTY(QString alertTitle READ alertTitle NOTIFY alertChanged)
     Q_PROPERTY(QString alertMessage READ alertMessage NOTIFY alertChanged)
+    // What presents the sheet: the outcome of a change that ends after the sheet has closed
+    // goes there.
+    Q_PROPERTY(QObject* presenter READ presenter WRITE setPresenter NOTIFY presenterChanged)
 
 public:
     using Source = std::shared_ptr<IPTVDataSource>;
@@ -126,6 +134,13 @@ public:
     // Channel count, category count, categories and the creation date as shown.
     Q_INVOKABLE QVariantMap detailsOf(const QString& sourceId) const;
 
+    QObject* presenter() const { return presenter_; }
+    void setPresenter(QObject* presenter);
+    // The outcome of a change of the add sheet it opened, which has closed: the list is read
+    // again, the alert shown, and the presenter told.
+    void takeLateOutcome(const IPTVErrorHandler::AlertInfo& outcome, bool changed) override;
+    QObject* outcomePresenter() const override { return presenter_; }
+
 Q_SIGNALS:
     void isLoadingChanged();
     void statusMessageChanged();
@@ -136,8 +151,13 @@ Q_SIGNALS:
     void alertChanged();
     // A change the sheet started has finished.
     void dataSourcesChanged();
+    void presenterChanged();
 
 private:
+    using Guard = LateOutcome<DataSourceManagementViewModel, IPTVErrorHandler::AlertInfo, bool>;
+    // Checks on the model after a wait; once it has gone, an outcome goes to the presenter.
+    Guard guardHandingOn();
+
     // Makes one change of the flag and reports it.
     QCoro::Task<void> applyToggle(Source source, bool enabled);
     Source sourceWithId(const QString& sourceId) const;
@@ -160,6 +180,7 @@ private:
     bool showingAlert_ = false;
     // The value last asked for each source whose toggle runs.
     QHash<QString, bool> wantedEnabled_;
+    QPointer<QObject> presenter_;
 };
 
 } // namespace orvane

@@ -15,9 +15,81 @@ namespace {
 using AlertInfo = IPTVErrorHandler::AlertInfo;
 using Severity = IPTVErrorHandler::AlertSeverity;
 
+// The HTTP status in the viewer's words; the server's own reason phrase is not shown.
+QString httpStatusWords(int status)
+{
+    switch (status) {
+    case 400:
+        return QCoreApplication::translate("Orvane", "请求无效");
+    case 401:
+        return QCoreApplication::translate("Orvane", "需要登录");
+    case 403:
+        return QCoreApplication::translate("Orvane", "禁止访问");
+    case 404:
+        return QCoreApplication::translate("Orvane", "找不到该地址");
+    case 408:
+        return QCoreApplication::translate("Orvane", "请求超时");
+    case 410:
+        return QCoreApplication::translate("Orvane", "该地址已不存在");
+    case 429:
+        return QCoreApplication::translate("Orvane", "请求过多");
+    case 500:
+        return QCoreApplication::translate("Orvane", "服务器内部错误");
+    case 502:
+        return QCoreApplication::translate("Orvane", "网关错误");
+    case 503:
+        return QCoreApplication::translate("Orvane", "服务暂不可用");
+    case 504:
+        return QCoreApplication::translate("Orvane", "网关超时");
+    default:
+        break;
+    }
+    if (status >= 400 && status < 500)
+        return QCoreApplication::translate("Orvane", "请求被拒绝");
+    if (status >= 500 && status < 600)
+        return QCoreApplication::translate("Orvane", "服务器出错");
+    return QCoreApplication::translate("Orvane", "意外的回答");
+}
+
+// What went wrong with a playlist's download, as the viewer reads it: the HTTP status of a
+// refused answer in words, else the failure's own message.
+QString downloadFailureText(const M3UParserError& error)
+{
+    const auto& failure = error.downloadFailure();
+    if (failure && failure->httpStatusCode()) {
+        const int status = *failure->httpStatusCode();
+        return QCoreApplication::translate("Orvane", "服务器回答 %1：%2")
+            .arg(QString::number(status), httpStatusWords(status));
+    }
+    return error.message();
+}
+
+AlertInfo downloadAlert(const M3UParserError& error)
+{
+    return {QCoreApplication::translate("Orvane", "网络错误"), downloadFailureText(error), Severity::error};
+}
+
+// The parser's network error behind a service's parsing error, when that is what it carries.
+std::optional<M3UParserError> downloadFailureOf(const IPTVServiceError& error)
+{
+    if (error.kind() != IPTVServiceError::Case::parsingError || !error.cause())
+        return std::nullopt;
+    try {
+        std::rethrow_exception(error.cause());
+    } catch (const M3UParserError& cause) {
+        if (cause.kind() == M3UParserError::Case::networkError)
+            return cause;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
 AlertInfo serviceAlert(const IPTVServiceError& error)
 {
     using Case = IPTVServiceError::Case;
+    // A playlist that could not be downloaded is reported as what it is, not as a malformed one.
+    if (const auto download = downloadFailureOf(error))
+        return downloadAlert(*download);
     switch (error.kind()) {
     case Case::networkError:
         return {QCoreApplication::translate("Orvane", "网络错误"), error.message(), Severity::error};
@@ -54,7 +126,7 @@ AlertInfo parserAlert(const M3UParserError& error)
         return {QCoreApplication::translate("Orvane", "编码错误"),
                 QCoreApplication::translate("Orvane", "无法识别播放列表的文字编码"), Severity::error};
     case Case::networkError:
-        return {QCoreApplication::translate("Orvane", "网络错误"), error.message(), Severity::error};
+        return downloadAlert(error);
     }
     return {};
 }
@@ -140,6 +212,13 @@ IPTVErrorHandler::AlertInfo IPTVErrorHandler::logFailure(const QString& operatio
     } catch (...) {
     }
     return alertInfo(failure);
+}
+
+QString IPTVErrorHandler::failureText(const IPTVServiceError& error)
+{
+    if (const auto download = downloadFailureOf(error))
+        return QCoreApplication::translate("Orvane", "网络错误: ") + downloadFailureText(*download);
+    return error.localizedDescription();
 }
 
 QString IPTVErrorHandler::describe(const std::exception& error)

@@ -7,6 +7,8 @@
 
 namespace orvane {
 
+class IPTVServiceError;
+
 // Turns any IPTV failure into the alert the screens show, and writes the IPTV log lines.
 // Holds no state; callable from any thread.
 class IPTVErrorHandler
@@ -48,6 +50,10 @@ public:
     static void logSuccess(const QString& operation, const std::optional<QString>& details = std::nullopt);
     // "🔄 IPTV Operation - <operation>[ [<context>]]"
     static void logOperation(const QString& operation, const std::optional<QString>& context = std::nullopt);
+
+    // The error as one line of a longer text the viewer reads: its localised description, but
+    // for a playlist that could not be downloaded the download's failure.
+    static QString failureText(const IPTVServiceError& error);
 
     // The error as log lines show it: for the IPTV errors their case and payload.
     static QString describe(const std::exception& error);

@@ -4,6 +4,7 @@
 #include "core/database/ModelContext.h"
 #include "core/net/CancellationError.h"
 #include "core/platform/Log.h"
+#include "iptv/IPTVErrorHandler.h"
 #include "iptv/IPTVManager.h"
 #include "iptv/IPTVStoreSnapshot.h"
 #include "iptv/M3UParser.h"
@@ -28,7 +29,7 @@ namespace {
     } catch (const IPTVServiceError&) {
         throw;
     } catch (const M3UParserError& error) {
-        throw IPTVServiceError::parsingError(error.localizedDescription());
+        throw IPTVServiceError::parsingError(error.localizedDescription(), std::current_exception());
     } catch (const IPTVManager::SaveError& error) {
         throw IPTVServiceError::databaseError(error.localizedDescription());
     } catch (const std::exception& error) {
@@ -86,12 +87,14 @@ QCoro::Task<QList<M3UChannel>> IPTVService::downloadPlaylist(QString url, std::s
     NetworkUtility::FetchOptions options = fetchOptions_;
     if (stop.stop_possible())
         options.stopToken = std::move(stop);
-    co_return co_await M3UParser::parsePlaylist(std::move(url), std::move(options));
+    QCoro::Task<QList<M3UChannel>> parsing = M3UParser::parsePlaylist(std::move(url), std::move(options));
+    QList<M3UChannel> channels = co_await std::move(parsing);
+    co_return channels;
 }
 
 QCoro::Task<IPTVServiceProtocol::Sources> IPTVService::getAllDataSources()
 {
-    co_return manager_.dataSources();
+    co_return Sources(manager_.dataSources());
 }
 
 QCoro::Task<void> IPTVService::addDataSource(QString name, QString url)
@@ -110,7 +113,8 @@ QCoro::Task<void> IPTVService::addDataSource(QString name, QString url)
     QList<M3UChannel> records;
     std::exception_ptr failure;
     try {
-        records = co_await downloadPlaylist(url);
+        QCoro::Task<QList<M3UChannel>> downloading = downloadPlaylist(url);
+        records = co_await std::move(downloading);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -146,9 +150,19 @@ void IPTVService::saveChannels(const Channels& channels, const std::shared_ptr<I
 
 QCoro::Task<void> IPTVService::updateDataSource(std::shared_ptr<IPTVDataSource> source)
 {
+    QCoro::Task<void> saving = updateDataSource(std::move(source), IPTVDataSourceEdit{});
+    co_await std::move(saving);
+}
+
+QCoro::Task<void> IPTVService::updateDataSource(std::shared_ptr<IPTVDataSource> source,
+                                                IPTVDataSourceEdit edit)
+{
     // A source deleted meanwhile has nothing left to save.
     if (!isStored(*source))
         throw IPTVServiceError::dataSourceNotFound();
+    // Written and saved at once: no other save can take the values along before they are
+    // stored, and a failed save puts the record back as it was.
+    edit.applyTo(*source);
     try {
         manager_.updateDataSource(source);
     } catch (const IPTVManager::SaveError& error) {
@@ -172,10 +186,22 @@ QCoro::Task<void> IPTVService::deleteDataSource(std::shared_ptr<IPTVDataSource> 
 
 QCoro::Task<void> IPTVService::refreshDataSource(std::shared_ptr<IPTVDataSource> source)
 {
+    QCoro::Task<void> refreshing = refreshDataSource(std::move(source), IPTVDataSourceEdit{});
+    co_await std::move(refreshing);
+}
+
+QCoro::Task<void> IPTVService::refreshDataSource(std::shared_ptr<IPTVDataSource> source,
+                                                 IPTVDataSourceEdit edit)
+{
+    // The record keeps its stored values while the playlist downloads: any save made
+    // meanwhile (another source's) writes every changed record, and must not take along
+    // values that are not confirmed yet.
+    const QString url = edit.url.value_or(source->url);
     QList<M3UChannel> records;
     std::exception_ptr failure;
     try {
-        records = co_await downloadPlaylist(source->url);
+        QCoro::Task<QList<M3UChannel>> downloading = downloadPlaylist(url);
+        records = co_await std::move(downloading);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -194,10 +220,13 @@ QCoro::Task<void> IPTVService::refreshDataSource(std::shared_ptr<IPTVDataSource>
         channel->setDataSource(source);
         context_.insert(channel);
     }
+    edit.applyTo(*source);
     source->markUpdated();
     QString error;
     if (!context_.save(&error))
         throw IPTVServiceError::databaseError(error);
+    if (edit.name || edit.url || edit.isEnabled)
+        manager_.loadDataSources();
     manager_.loadChannels();
     ORV_LOG("refreshDataSource(_:)", QStringLiteral("Successfully refreshed data source: %1 with %2 channels")
                                          .arg(source->name)
@@ -215,7 +244,8 @@ QCoro::Task<void> IPTVService::refreshAllDataSources()
     for (const auto& source : enabled) {
         std::exception_ptr failure;
         try {
-            co_await refreshDataSource(source);
+            QCoro::Task<void> refreshing = refreshDataSource(source);
+            co_await std::move(refreshing);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -224,7 +254,7 @@ QCoro::Task<void> IPTVService::refreshAllDataSources()
         try {
             std::rethrow_exception(failure);
         } catch (const IPTVServiceError& error) {
-            failures.append(source->name + QStringLiteral(": ") + error.localizedDescription());
+            failures.append(source->name + QStringLiteral(": ") + IPTVErrorHandler::failureText(error));
             ORV_LOG("refreshAllDataSources()", QStringLiteral("Failed to refresh data source %1: %2")
                                                    .arg(source->name, error.debugDescription()));
         }
@@ -236,9 +266,10 @@ QCoro::Task<void> IPTVService::refreshAllDataSources()
 
 QCoro::Task<IPTVServiceProtocol::Channels> IPTVService::getAllChannels()
 {
-    if (const auto read = co_await snapshot())
-        co_return read->channels;
-    co_return manager_.channels();
+    QCoro::Task<std::shared_ptr<const IPTVStoreSnapshot>> reading = snapshot();
+    if (const auto read = co_await std::move(reading))
+        co_return Channels(read->channels);
+    co_return Channels(manager_.channels());
 }
 
 QCoro::Task<IPTVServiceProtocol::Channels> IPTVService::getChannels(QString category)
@@ -248,9 +279,10 @@ QCoro::Task<IPTVServiceProtocol::Channels> IPTVService::getChannels(QString cate
 
 QCoro::Task<QStringList> IPTVService::getAllCategories()
 {
-    if (const auto read = co_await snapshot())
-        co_return read->categories;
-    co_return manager_.allCategories();
+    QCoro::Task<std::shared_ptr<const IPTVStoreSnapshot>> reading = snapshot();
+    if (const auto read = co_await std::move(reading))
+        co_return QStringList(read->categories);
+    co_return QStringList(manager_.allCategories());
 }
 
 QCoro::Task<IPTVServiceProtocol::Channels> IPTVService::searchChannels(QString query)
@@ -260,7 +292,9 @@ QCoro::Task<IPTVServiceProtocol::Channels> IPTVService::searchChannels(QString q
 
 QCoro::Task<bool> IPTVService::validateDataSourceUrl(QString url)
 {
-    co_return co_await validateDataSourceUrl(std::move(url), std::stop_token());
+    QCoro::Task<bool> checking = validateDataSourceUrl(std::move(url), std::stop_token());
+    const bool valid = co_await std::move(checking);
+    co_return valid;
 }
 
 QCoro::Task<bool> IPTVService::validateDataSourceUrl(QString url, std::stop_token stop)
@@ -269,7 +303,9 @@ QCoro::Task<bool> IPTVService::validateDataSourceUrl(QString url, std::stop_toke
         co_return false;
     std::optional<M3UParserError> failure;
     try {
-        co_return !(co_await downloadPlaylist(url, stop)).isEmpty();
+        QCoro::Task<QList<M3UChannel>> downloading = downloadPlaylist(url, stop);
+        const QList<M3UChannel> channels = co_await std::move(downloading);
+        co_return !channels.isEmpty();
     } catch (const M3UParserError& error) {
         failure = error;
     } catch (const CancellationError&) {
@@ -301,8 +337,9 @@ QCoro::Task<void> IPTVService::cleanupOrphanedChannels()
 
 QCoro::Task<IPTVDataSourceStats> IPTVService::getDataSourceStats()
 {
-    if (const auto read = co_await snapshot())
-        co_return read->stats;
+    QCoro::Task<std::shared_ptr<const IPTVStoreSnapshot>> reading = snapshot();
+    if (const auto read = co_await std::move(reading))
+        co_return IPTVDataSourceStats(read->stats);
     co_return IPTVStoreSnapshot::statsOf(manager_.dataSources());
 }
 
@@ -330,7 +367,8 @@ QCoro::Task<void> IPTVService::backgroundRefresh()
 {
     std::optional<IPTVServiceError> failure;
     try {
-        co_await refreshAllDataSources();
+        QCoro::Task<void> refreshing = refreshAllDataSources();
+        co_await std::move(refreshing);
     } catch (const IPTVServiceError& error) {
         failure = error;
     }
@@ -355,7 +393,10 @@ QCoro::Task<void> IPTVService::validateAllDataSources()
 {
     const Sources sources = manager_.dataSources();
     for (const auto& source : sources) {
-        if (!source->isEnabled || co_await validateDataSourceUrl(source->url))
+        if (!source->isEnabled)
+            continue;
+        QCoro::Task<bool> checking = validateDataSourceUrl(source->url);
+        if (co_await std::move(checking))
             continue;
         source->isEnabled = false;
         QString error;

@@ -35,8 +35,12 @@ public:
     QCoro::Task<Sources> getAllDataSources() override;
     QCoro::Task<void> addDataSource(QString name, QString url) override;
     QCoro::Task<void> updateDataSource(std::shared_ptr<IPTVDataSource> source) override;
+    QCoro::Task<void> updateDataSource(std::shared_ptr<IPTVDataSource> source,
+                                       IPTVDataSourceEdit edit) override;
     QCoro::Task<void> deleteDataSource(std::shared_ptr<IPTVDataSource> source) override;
     QCoro::Task<void> refreshDataSource(std::shared_ptr<IPTVDataSource> source) override;
+    QCoro::Task<void> refreshDataSource(std::shared_ptr<IPTVDataSource> source,
+                                        IPTVDataSourceEdit edit) override;
     QCoro::Task<void> refreshAllDataSources() override;
     QCoro::Task<Channels> getAllChannels() override;
     QCoro::Task<Channels> getChannels(QString category) override;

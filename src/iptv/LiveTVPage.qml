@@ -175,9 +175,24 @@ FocusScope {
     Menu {
         id: pageMenu
 
+        // A sheet asked for by an entry, opened once the menu has closed: a menu that closes
+        // with the remote gives it back to the window after its closing transition, which
+        // would take it from a sheet opened before.
+        property var openAfterClosing: null
+
         objectName: "pageMenu"
-        onClosed: if (!page.viewModel.showingAddDataSource && !page.viewModel.showingManageDataSources)
-            menuButton.forceActiveFocus()
+        onClosed: {
+            const open = pageMenu.openAfterClosing
+            pageMenu.openAfterClosing = null
+            if (open) {
+                // The entry goes with the menu: the sheet gives the remote back to the menu's button.
+                menuButton.forceActiveFocus()
+                page.focusBefore = menuButton
+                open()
+            } else if (!page.viewModel.showingAddDataSource && !page.viewModel.showingManageDataSources) {
+                menuButton.forceActiveFocus()
+            }
+        }
         background: Rectangle {
             implicitWidth: 520
             radius: 12
@@ -188,21 +203,13 @@ FocusScope {
             objectName: "addSourceEntry"
             symbol: "plus.circle"
             text: qsTr("add_datasource")
-            // The entry goes with the menu: the sheet gives the remote back to the menu's button.
-            onTriggered: {
-                page.focusBefore = menuButton
-                page.viewModel.showAddDataSource()
-            }
+            onTriggered: pageMenu.openAfterClosing = () => page.viewModel.showAddDataSource()
         }
         LiveTVMenuItem {
             objectName: "manageSourcesEntry"
             symbol: "list.bullet"
             text: qsTr("manage_datasources")
-            // The entry goes with the menu: the sheet gives the remote back to the menu's button.
-            onTriggered: {
-                page.focusBefore = menuButton
-                page.viewModel.showManageDataSources()
-            }
+            onTriggered: pageMenu.openAfterClosing = () => page.viewModel.showManageDataSources()
         }
         MenuSeparator {}
         LiveTVMenuItem {
@@ -631,6 +638,9 @@ FocusScope {
 
             Text {
                 objectName: "channelCountText"
+                // While an operation runs this line is its progress, which the loading state
+                // in the middle shows already: it is told once.
+                opacity: page.viewModel && page.viewModel.isLoading && page.viewModel.statusMessage !== "" ? 0 : 1
                 text: page.viewModel ? page.viewModel.channelCountText : ""
                 textFormat: Text.PlainText
                 color: "white"
@@ -726,6 +736,7 @@ FocusScope {
         onActiveChanged: if (!active) page.layerClosed()
 
         sourceComponent: AddDataSourceView {
+            presenter: page.viewModel
             onDataSourceAdded: page.viewModel.startLoadData()
             onCloseRequested: page.viewModel.hideAddDataSource()
         }
@@ -742,6 +753,7 @@ FocusScope {
         onActiveChanged: if (!active) page.layerClosed()
 
         sourceComponent: ManageDataSourcesView {
+            presenter: page.viewModel
             onDataSourcesChanged: page.viewModel.startLoadData()
             onCloseRequested: page.viewModel.hideManageDataSources()
         }

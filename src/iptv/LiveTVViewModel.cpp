@@ -1,5 +1,6 @@
 #include "iptv/LiveTVViewModel.h"
 
+#include "core/platform/LateOutcome.h"
 #include "iptv/IPTVPlayerIntegration.h"
 #include "iptv/IPTVText.h"
 #include "iptv/LiveTVNavigationHelper.h"
@@ -277,8 +278,11 @@ QCoro::Task<void> LiveTVViewModel::addDataSource(QString name, QString url)
     setLoading(true);
     setStatusMessage(iptvText("正在添加数据源..."));
     const auto service = service_;
-    QPointer<LiveTVViewModel> self(this);
-    const std::exception_ptr failure = (co_await failureOf(service->addDataSource(name, url))).failure;
+    const auto self = LateOutcome<LiveTVViewModel>::drop(this);
+    QCoro::Task<void> adding = service->addDataSource(name, url);
+    QCoro::Task<TaskOutcome> outcome = failureOf(std::move(adding));
+    const TaskOutcome ended = co_await std::move(outcome);
+    const std::exception_ptr failure = ended.failure;
     if (!self)
         co_return;
     if (failure) {
@@ -286,7 +290,8 @@ QCoro::Task<void> LiveTVViewModel::addDataSource(QString name, QString url)
         setLoading(false);
         co_return;
     }
-    co_await loadData();
+    QCoro::Task<void> loading = loadData();
+    co_await std::move(loading);
     if (!self)
         co_return;
     showAlert(IPTVErrorHandler::successAlert(iptvText("add_successful"),
@@ -302,15 +307,19 @@ QCoro::Task<void> LiveTVViewModel::refreshDataSources()
     // Starting this one cancels the one still running: it sees a newer number and stops.
     const quint64 mine = ++refreshesStarted_;
     const auto service = service_;
-    QPointer<LiveTVViewModel> self(this);
+    const auto self = LateOutcome<LiveTVViewModel>::drop(this);
     const auto cancelled = [&] { return !self || self->refreshesStarted_ != mine; };
-    const std::exception_ptr failure = (co_await failureOf(service->refreshAllDataSources())).failure;
+    QCoro::Task<void> refreshing = service->refreshAllDataSources();
+    QCoro::Task<TaskOutcome> outcome = failureOf(std::move(refreshing));
+    const TaskOutcome ended = co_await std::move(outcome);
+    const std::exception_ptr failure = ended.failure;
     if (cancelled())
         co_return;
     if (failure) {
         showAlert(IPTVErrorHandler::logFailure(QStringLiteral("Refresh data sources"), failure));
     } else {
-        co_await loadData();
+        QCoro::Task<void> loading = loadData();
+        co_await std::move(loading);
         if (cancelled())
             co_return;
         showAlert(IPTVErrorHandler::successAlert(iptvText("refresh_complete"), iptvText("所有数据源已更新")));
@@ -321,7 +330,9 @@ QCoro::Task<void> LiveTVViewModel::refreshDataSources()
 QCoro::Task<bool> LiveTVViewModel::validateDataSourceUrl(QString url)
 {
     const auto service = service_;
-    co_return co_await service->validateDataSourceUrl(std::move(url));
+    QCoro::Task<bool> checking = service->validateDataSourceUrl(std::move(url));
+    const bool valid = co_await std::move(checking);
+    co_return valid;
 }
 
 void LiveTVViewModel::playChannel(const std::shared_ptr<IPTVChannel>& channel)
@@ -356,25 +367,31 @@ QCoro::Task<void> LiveTVViewModel::performBackgroundRefresh()
     if (isLoading_)
         co_return;
     const auto service = service_;
-    QPointer<LiveTVViewModel> self(this);
-    co_await service->backgroundRefresh();
-    if (self)
-        co_await loadData();
+    const auto self = LateOutcome<LiveTVViewModel>::drop(this);
+    QCoro::Task<void> refreshing = service->backgroundRefresh();
+    co_await std::move(refreshing);
+    if (self) {
+        QCoro::Task<void> loading = loadData();
+        co_await std::move(loading);
+    }
 }
 
 QCoro::Task<void> LiveTVViewModel::cleanupData()
 {
     const auto service = service_;
-    QPointer<LiveTVViewModel> self(this);
+    const auto self = LateOutcome<LiveTVViewModel>::drop(this);
     bool cleaned = false;
     try {
-        co_await service->cleanupOrphanedChannels();
+        QCoro::Task<void> cleaning = service->cleanupOrphanedChannels();
+        co_await std::move(cleaning);
         cleaned = true;
     } catch (const std::exception& error) {
         IPTVErrorHandler::logError(QStringLiteral("Cleanup data"), error);
     }
-    if (cleaned && self)
-        co_await loadData();
+    if (cleaned && self) {
+        QCoro::Task<void> loading = loadData();
+        co_await std::move(loading);
+    }
 }
 
 void LiveTVViewModel::startLoadData()
@@ -385,6 +402,13 @@ void LiveTVViewModel::startLoadData()
 void LiveTVViewModel::startRefresh()
 {
     (void)refreshDataSources();
+}
+
+void LiveTVViewModel::takeLateOutcome(const IPTVErrorHandler::AlertInfo& outcome, bool changed)
+{
+    if (changed)
+        startLoadData();
+    showAlert(outcome);
 }
 
 void LiveTVViewModel::setLoading(bool loading)

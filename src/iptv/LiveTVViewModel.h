@@ -2,6 +2,7 @@
 
 #include "iptv/ChannelListModel.h"
 #include "iptv/ChannelSearchIndex.h"
+#include "iptv/DataSourceChangeReceiver.h"
 #include "iptv/IPTVErrorHandler.h"
 #include "model/IPTVServiceProtocol.h"
 
@@ -30,7 +31,7 @@ namespace orvane {
 //
 // GUI thread only; no operation throws. Every operation that waits for the service keeps
 // working after the model was deleted meanwhile (it then stops).
-class LiveTVViewModel : public QObject
+class LiveTVViewModel : public QObject, public DataSourceChangeReceiver
 {
     Q_OBJECT
     QML_ELEMENT
@@ -136,6 +137,10 @@ public:
     // The page's buttons: each starts its operation and returns at once.
     Q_INVOKABLE void startLoadData();
     Q_INVOKABLE void startRefresh();
+
+    // A change of the sources that one of the page's sheets started ended after the sheet
+    // closed: the lists are read again when the store changed, and the outcome is shown.
+    void takeLateOutcome(const IPTVErrorHandler::AlertInfo& outcome, bool changed) override;
 
 Q_SIGNALS:
     void categoriesChanged();

@@ -636,7 +636,7 @@ QCoro::Task<QList<M3UChannel>> M3UParser::parsePlaylist(QString url, NetworkUtil
     try {
         download = co_await NetworkUtility::fetchDownload(std::move(url), 3, std::move(options));
     } catch (const URLError& error) {
-        throw M3UParserError::networkError(error.localizedMessage());
+        throw M3UParserError::networkError(error);
     } catch (const std::exception& error) {
         throw M3UParserError::networkError(QString::fromUtf8(error.what()));
     }

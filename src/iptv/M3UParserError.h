@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/net/URLError.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <exception>
+#include <optional>
 
 namespace orvane {
 
@@ -20,6 +23,13 @@ public:
     };
 
     static M3UParserError networkError(QString message) { return {Case::networkError, std::move(message)}; }
+    // A download that failed, its message the failure's own.
+    static M3UParserError networkError(const URLError& failure)
+    {
+        M3UParserError error(Case::networkError, failure.localizedMessage());
+        error.failure_ = failure;
+        return error;
+    }
     static M3UParserError invalidFormat() { return {Case::invalidFormat, {}}; }
     static M3UParserError emptyContent() { return {Case::emptyContent, {}}; }
     static M3UParserError encodingError() { return {Case::encodingError, {}}; }
@@ -27,6 +37,8 @@ public:
     Case kind() const { return kind_; }
     // What networkError carries; empty for the others.
     const QString& message() const { return message_; }
+    // The download's failure behind a network error, when it came from one.
+    const std::optional<URLError>& downloadFailure() const { return failure_; }
 
     // From the string table ("m3u.error.network" and its siblings).
     QString localizedDescription() const;
@@ -47,6 +59,7 @@ private:
 
     Case kind_;
     QString message_;
+    std::optional<URLError> failure_;
     QByteArray what_;
 };
 

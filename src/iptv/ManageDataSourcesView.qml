@@ -3,10 +3,10 @@ import Orvane.Components
 import Orvane.IPTV
 import Orvane.Shell
 
-// The sheet that looks after the stored playlist sources: a summary line with the progress
-// of what runs, the list of sources (or, with none, a way to add the first), and the layers
-// it opens: the add-source sheet, a source's edit sheet, the delete confirmation and the
-// outcome alert. Each change it starts ends with dataSourcesChanged().
+// The sheet that looks after the stored playlist sources: a summary line (while something
+// runs, its progress, shown once), the list of sources (or, with none, a way to add the
+// first), and the layers it opens: the add-source sheet, a source's edit sheet, the delete
+// confirmation and the outcome alert. Each change it starts ends with dataSourcesChanged().
 //
 // Keys: Up and Down walk the toolbar and the rows (a row keeps the action that had the
 // focus in the row before); Left and Right the toolbar's buttons or a row's actions; Back
@@ -16,7 +16,11 @@ FocusScope {
 
     objectName: "manageDataSourcesView"
 
-    property DataSourceManagementViewModel model: DataSourceManagementViewModel {}
+    // What presents the sheet: a change that ends after the sheet has closed reports there.
+    property QtObject presenter: null
+    property DataSourceManagementViewModel model: DataSourceManagementViewModel {
+        presenter: sheet.presenter
+    }
     property bool showingAddDataSource: false
     property Item focusBefore: null
     readonly property alias list: list
@@ -99,16 +103,6 @@ FocusScope {
                     elide: Text.ElideRight
                     color: "white"
                     font.pixelSize: 28
-                }
-                Text {
-                    objectName: "statusMessage"
-                    width: parent.width
-                    visible: sheet.model.isLoading
-                    text: sheet.model.statusMessage
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    color: Qt.rgba(1, 1, 1, 0.6)
-                    font.pixelSize: 24
                 }
             }
 
@@ -303,6 +297,7 @@ FocusScope {
         onActiveChanged: if (!active) sheet.layerClosed()
 
         sourceComponent: AddDataSourceView {
+            presenter: sheet.model
             onDataSourceAdded: {
                 sheet.model.startLoad()
                 sheet.dataSourcesChanged()

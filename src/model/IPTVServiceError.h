@@ -23,6 +23,14 @@ public:
 
     static IPTVServiceError networkError(QString message) { return {Case::networkError, std::move(message)}; }
     static IPTVServiceError parsingError(QString message) { return {Case::parsingError, std::move(message)}; }
+    // A playlist that could not be read, with the failure that kept it from being read (a
+    // download's, for one): the alert tells the viewer of that failure.
+    static IPTVServiceError parsingError(QString message, std::exception_ptr cause)
+    {
+        IPTVServiceError error(Case::parsingError, std::move(message));
+        error.cause_ = std::move(cause);
+        return error;
+    }
     static IPTVServiceError databaseError(QString message)
     {
         return {Case::databaseError, std::move(message)};
@@ -34,6 +42,8 @@ public:
     Case kind() const { return kind_; }
     // What networkError, parsingError and databaseError carry; empty for the others.
     const QString& message() const { return message_; }
+    // What the error was made from, when it carries that; null otherwise.
+    const std::exception_ptr& cause() const { return cause_; }
 
     // The text the user reads, for example "解析错误: " followed by the message.
     QString localizedDescription() const;
@@ -51,6 +61,7 @@ private:
 
     Case kind_;
     QString message_;
+    std::exception_ptr cause_;
     QByteArray what_;
 };
 

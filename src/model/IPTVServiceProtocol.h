@@ -28,6 +28,25 @@ struct IPTVDataSourceStats
     friend bool operator==(const IPTVDataSourceStats&, const IPTVDataSourceStats&) = default;
 };
 
+// New values for a stored source's own fields, kept apart from the stored record until the
+// service has confirmed them: a value left empty stays as it is.
+struct IPTVDataSourceEdit
+{
+    std::optional<QString> name;
+    std::optional<QString> url;
+    std::optional<bool> isEnabled;
+
+    void applyTo(IPTVDataSource& source) const
+    {
+        if (name)
+            source.name = *name;
+        if (url)
+            source.url = *url;
+        if (isEnabled)
+            source.isEnabled = *isEnabled;
+    }
+};
+
 // The IPTV service as the interface sees it: the one way to add, refresh and delete playlist
 // sources and to read their channels. The app installs the implementation in ViewStore;
 // everything else holds it as this interface.
@@ -51,10 +70,19 @@ public:
     // Throws. Saves the changes made to the source's own fields (name, address, enabled) and
     // stamps it as changed; its channels stay as they are.
     virtual QCoro::Task<void> updateDataSource(std::shared_ptr<IPTVDataSource> source) = 0;
+    // Throws. Writes the edit to the source and saves it, stamped as changed. The record
+    // holds the new values only once they are stored: a failed save leaves it as it was.
+    virtual QCoro::Task<void> updateDataSource(std::shared_ptr<IPTVDataSource> source,
+                                               IPTVDataSourceEdit edit) = 0;
     // Throws. The source's channels go with it.
     virtual QCoro::Task<void> deleteDataSource(std::shared_ptr<IPTVDataSource> source) = 0;
     // Throws. Replaces the source's channels with a fresh download, enabled or not.
     virtual QCoro::Task<void> refreshDataSource(std::shared_ptr<IPTVDataSource> source) = 0;
+    // Throws. The same from the edit's address (the stored one when it has none); the edit is
+    // written to the source in the save that stores the new channels, so a playlist that
+    // cannot be read leaves the record, and the store, as they were.
+    virtual QCoro::Task<void> refreshDataSource(std::shared_ptr<IPTVDataSource> source,
+                                                IPTVDataSourceEdit edit) = 0;
     // Throws. Refreshes every enabled source in turn; one error names all that failed.
     virtual QCoro::Task<void> refreshAllDataSources() = 0;
     // By name in the user's language order.

@@ -7,6 +7,7 @@
 #include "support/LanguageScope.h"
 #include "support/StartTask.h"
 
+#include <QMap>
 #include <QSignalSpy>
 
 using namespace orvane;
@@ -34,6 +35,25 @@ protected:
                 return source;
         ADD_FAILURE() << "no source " << name.toStdString();
         return nullptr;
+    }
+
+    // What the next start of the app reads: each source's name, address and flag, by name.
+    struct Reopened
+    {
+        QString url;
+        bool isEnabled = false;
+    };
+    QMap<QString, Reopened> reopened()
+    {
+        const auto store = DataManager::open(path());
+        EXPECT_TRUE(store);
+        if (!store)
+            return {};
+        IPTVManager again(store->context());
+        QMap<QString, Reopened> sources;
+        for (const auto& source : again.dataSources())
+            sources.insert(source->name, {source->url, source->isEnabled});
+        return sources;
     }
 
     // The alert's title and message, then dismissed.
@@ -200,6 +220,80 @@ TEST_F(DataSourceManagementViewModelTest, EditsRenameOrRepointAndSurviveAReopen)
     EXPECT_EQ(again.dataSources().first()->channelCount(), 3);
 }
 
+// Any save writes every record that differs from what was stored: a new address or flag that
+// waits for its playlist must not be there for another source's save to take along.
+TEST_F(DataSourceManagementViewModelTest, ARepointThatFailsLeavesNothingForAnotherSaveToStore)
+{
+    ASSERT_NO_FATAL_FAILURE(addSource("Kids", "/kids.m3u", {"A"}));
+    ASSERT_NO_FATAL_FAILURE(addSource("News", "/news.m3u", {"B"}));
+    auto model = makeModel();
+    const auto kids = named(*model, "Kids");
+    const auto news = named(*model, "News");
+    HeldAnswer refreshed(Response::make(200, playlistOf({"B", "C"}), "audio/x-mpegurl"));
+    server.on("GET", "/news.m3u", refreshed.handler());
+    HeldAnswer missing(Response::make(404, "gone"));
+    server.on("GET", "/moved.m3u", missing.handler());
+    server.clearRequests();
+
+    const auto refreshing = test::start(model->refreshSource(news));
+    ASSERT_TRUE(server.waitForRequests(1));
+    model->startEditing(kids);
+    const auto editing = test::start(model->updateSource("Kids Moved", address("/moved.m3u")));
+    ASSERT_TRUE(server.waitForRequests(2));
+    // The other refresh saves while the new address is still downloading.
+    refreshed.release();
+    ASSERT_TRUE(test::waitUntil([&] { return *refreshing; }));
+    EXPECT_EQ(storedChannelsOf("News"), 2);
+    EXPECT_EQ(stored("url", "Kids").toString(), address("/kids.m3u"));
+    EXPECT_EQ(kids->name, "Kids");
+    model->dismissAlert();
+    missing.release();
+    ASSERT_TRUE(test::waitUntil([&] { return *editing; }));
+    EXPECT_EQ(model->alertTitle(), "Network error");
+    EXPECT_TRUE(model->showingEditSheet());
+
+    const auto sources = reopened();
+    ASSERT_EQ(sources.keys(), QStringList({"Kids", "News"}));
+    EXPECT_EQ(sources["Kids"].url, address("/kids.m3u"));
+    EXPECT_EQ(kids->url, address("/kids.m3u"));
+}
+
+TEST_F(DataSourceManagementViewModelTest, AnEnableThatFailsLeavesNothingForAnotherSaveToStore)
+{
+    ASSERT_NO_FATAL_FAILURE(addSource("Kids", "/kids.m3u", {"A"}));
+    ASSERT_NO_FATAL_FAILURE(addSource("News", "/news.m3u", {"B"}));
+    auto model = makeModel();
+    const auto kids = named(*model, "Kids");
+    const auto news = named(*model, "News");
+    ASSERT_TRUE(test::finish(model->toggleSource(kids, false)));
+    model->dismissAlert();
+    HeldAnswer down(Response::make(500, "broken"));
+    server.on("GET", "/kids.m3u", down.handler());
+    server.clearRequests();
+
+    model->setSourceEnabled(kids->id, true);
+    ASSERT_TRUE(server.waitForRequests(1));
+    // The switch shows what was asked; the record keeps what is stored.
+    const QModelIndex kidsRow = model->sourceModel()->index(model->sourceModel()->rowOf(kids->id));
+    EXPECT_TRUE(kidsRow.data(DataSourceListModel::IsEnabledRole).toBool());
+    EXPECT_FALSE(kids->isEnabled);
+    // Another source switched off meanwhile is saved at once.
+    ASSERT_TRUE(test::finish(model->toggleSource(news, false)));
+    EXPECT_EQ(stored("isEnabled", "News").toInt(), 0);
+    EXPECT_EQ(stored("isEnabled", "Kids").toInt(), 0);
+    model->dismissAlert();
+    down.release();
+    ASSERT_TRUE(test::waitUntil([&] { return !model->sourceModel()->isToggling(kids->id); }));
+    EXPECT_EQ(model->alertTitle(), "Network error");
+    EXPECT_EQ(model->alertMessage(), "The server answered 500: Internal server error");
+    EXPECT_FALSE(kidsRow.data(DataSourceListModel::IsEnabledRole).toBool());
+
+    const auto sources = reopened();
+    ASSERT_EQ(sources.size(), 2);
+    EXPECT_FALSE(sources["Kids"].isEnabled);
+    EXPECT_FALSE(sources["News"].isEnabled);
+}
+
 TEST_F(DataSourceManagementViewModelTest, DeletingTakesTheChannelsAndAFailureKeepsThem)
 {
     ASSERT_NO_FATAL_FAILURE(addSource("Kids", "/kids.m3u", {"A", "B"}));
@@ -274,20 +368,43 @@ TEST_F(DataSourceManagementViewModelTest, RefreshFailuresBecomeAlerts)
 {
     ASSERT_NO_FATAL_FAILURE(addSource("News", "/news.m3u", {"A"}));
     auto model = makeModel();
+    // A playlist that cannot be downloaded is told as the download's failure, the HTTP status
+    // in words; one that downloads but is none is a parse error.
     const struct
     {
-        QByteArray body;
-        int status;
-    } failures[] = {{"gone", 404}, {"<html>not a playlist</html>", 200}};
-    for (const auto& [body, status] : failures) {
-        server.on("GET", "/news.m3u", Response::make(status, body));
+        Response answer;
+        Shown alert;
+        QString line; // of the refresh of every source
+    } failures[] = {
+        {Response::make(404, "gone"),
+         {"Network error", "The server answered 404: Not found"},
+         "News: Network error: The server answered 404: Not found"},
+        {Response::make(500, "broken"),
+         {"Network error", "The server answered 500: Internal server error"},
+         "News: Network error: The server answered 500: Internal server error"},
+        {Response::dropped(),
+         {"Network error", "The network connection was lost"},
+         "News: Network error: The network connection was lost"},
+        {Response::make(200, "<html>not a playlist</html>"),
+         {"Parse error", "The playlist is malformed: Not a valid M3U playlist"},
+         "News: Parse error: Not a valid M3U playlist"},
+    };
+    for (const auto& [answer, alert, line] : failures) {
+        server.on("GET", "/news.m3u", answer);
         ASSERT_TRUE(test::finish(model->refreshSource(named(*model, "News"))));
         EXPECT_FALSE(model->isLoading());
-        const auto [title, message] = takeAlert(*model);
-        EXPECT_NE(title, "Refreshed") << status;
-        EXPECT_FALSE(message.isEmpty()) << status;
-        EXPECT_EQ(storedChannelsOf("News"), 1) << status;
+        EXPECT_EQ(takeAlert(*model), alert) << line.toStdString();
+        EXPECT_EQ(storedChannelsOf("News"), 1) << line.toStdString();
+        const auto all = test::runTask(service->refreshAllDataSources());
+        ASSERT_TRUE(all.errorAs<IPTVServiceError>());
+        EXPECT_EQ(all.errorAs<IPTVServiceError>()->message().split('\n').last(), line);
     }
+
+    // In the viewer's language.
+    test::LanguageScope chinese(UiLanguage::Language::Chinese);
+    server.on("GET", "/news.m3u", Response::make(404, "gone"));
+    ASSERT_TRUE(test::finish(model->refreshSource(named(*model, "News"))));
+    EXPECT_EQ(takeAlert(*model), Shown("网络错误", "服务器回答 404：找不到该地址"));
 }
 
 TEST_F(DataSourceManagementViewModelTest, EditChecksInOrder)

@@ -5,6 +5,7 @@
 
 #include "iptv/AddDataSourceViewModel.h"
 #include "iptv/DataSourceManagementViewModel.h"
+#include "iptv/LiveTVViewModel.h"
 #include "shell/ViewStore.h"
 #include "support/FocusProbe.h"
 #include "support/PageOnStage.h"
@@ -117,7 +118,7 @@ TEST_F(DataSourceSheetsTest, TheAddFormChecksWhenEditingFinishes)
     // A name with an inner space keeps it; the ends go when the field is left.
     type(" BBC One ");
     EXPECT_EQ(form->name(), " BBC One ");
-    keys({Qt::Key_Down, Qt::Key_Down});
+    key(Qt::Key_Down);
     ASSERT_TRUE(focusedIn("urlField"));
     EXPECT_EQ(form->name(), "BBC One");
 
@@ -165,27 +166,25 @@ TEST_F(DataSourceSheetsTest, TheAddFormChecksWhenEditingFinishes)
 
     // The URL first and the name after it: the name completes the form and starts the check.
     key(Qt::Key_Up);
-    key(Qt::Key_Up);
     ASSERT_TRUE(focusedIn("nameField"));
     clearField();
-    keys({Qt::Key_Down, Qt::Key_Down});
+    key(Qt::Key_Down);
     clearField();
     type(serve("/good.m3u", playlistOf({"A", "B"})));
     key(Qt::Key_Return);
     EXPECT_EQ(form->validationStatus(), Status::none);
     EXPECT_TRUE(shown("statusRow"));
     grab("add-blank");
-    keys({Qt::Key_Up, Qt::Key_Up});
+    key(Qt::Key_Up);
     type("Mine");
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return form->validationStatus() == Status::valid; }));
 
-    // Up to the toolbar, Right to "add": stored, the callback once, the sheet closes.
+    // Down past the address and "paste" to "add": stored, the callback once, the sheet closes.
     QSignalSpy added(sheet.get(), SIGNAL(dataSourceAdded()));
     QSignalSpy closed(sheet.get(), SIGNAL(closeRequested()));
-    key(Qt::Key_Up);
-    ASSERT_TRUE(focusedIn("addToolbar"));
-    key(Qt::Key_Right);
+    keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Down});
+    ASSERT_TRUE(focusedIn("addActions"));
     ASSERT_TRUE(focusedIn("addButton"));
     EXPECT_TRUE(ringShown());
     key(Qt::Key_Return);
@@ -201,15 +200,12 @@ TEST_F(DataSourceSheetsTest, TheAddFormRefusesADuplicateAndKeepsTheFields)
     ASSERT_NO_FATAL_FAILURE(show("AddDataSourceView.qml"));
     auto* form = model<AddDataSourceViewModel>();
     type("Again");
-    keys({Qt::Key_Down, Qt::Key_Down});
+    key(Qt::Key_Down);
     type(address("/good.m3u"));
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return form->canAddDataSource(); }));
-    key(Qt::Key_Up);
-    key(Qt::Key_Up);
-    key(Qt::Key_Up);
-    ASSERT_TRUE(focusedIn("addToolbar"));
-    key(Qt::Key_Right);
+    keys({Qt::Key_Down, Qt::Key_Down});
+    ASSERT_TRUE(focusedIn("addButton"));
     key(Qt::Key_Return);
     ASSERT_TRUE(focusedIn("alertOkButton"));
     EXPECT_EQ(text("alertTitle"), "The source already exists");
@@ -222,11 +218,152 @@ TEST_F(DataSourceSheetsTest, TheAddFormRefusesADuplicateAndKeepsTheFields)
     EXPECT_EQ(probe().count("IPTVDataSource"), 1);
 }
 
+TEST_F(DataSourceSheetsTest, TheAddFormIsWalkedInTheOrderItIsLaidOut)
+{
+    ASSERT_NO_FATAL_FAILURE(show("AddDataSourceView.qml"));
+    auto* form = model<AddDataSourceViewModel>();
+    QSignalSpy closed(sheet.get(), SIGNAL(closeRequested()));
+    // Where the focused control lies in the body, however far the body has scrolled.
+    const auto top = [&] {
+        QQuickItem* focused = window.activeFocusItem();
+        auto* body = readProperty(item("sheetBody"), "contentItem").value<QQuickItem*>();
+        return focused && body ? focused->mapToItem(body, QPointF(0, 0)).y() : -1.0;
+    };
+    // Each Down reaches the next control below; nothing below the last or above the first
+    // lets the focus leave the sheet. "add" cannot be pressed yet: the row is entered on "cancel".
+    const char* const order[] = {"nameField", "urlField", "pasteButton", "cancelButton", "presetToggle"};
+    ASSERT_TRUE(focusedIn("nameField"));
+    double above = top();
+    for (const char* next : {order[1], order[2], order[3], order[4]}) {
+        key(Qt::Key_Down);
+        ASSERT_TRUE(focusedIn(next)) << next;
+        EXPECT_GT(top(), above) << next;
+        above = top();
+    }
+    key(Qt::Key_Down);
+    EXPECT_TRUE(focusedIn("presetToggle"));
+    for (int at = 3; at >= 0; --at) {
+        key(Qt::Key_Up);
+        ASSERT_TRUE(focusedIn(order[at])) << order[at];
+    }
+    key(Qt::Key_Up);
+    EXPECT_TRUE(focusedIn("nameField"));
+    EXPECT_EQ(closed.size(), 0);
+
+    // A name, then Down: what is typed next is the address.
+    type("Mine");
+    key(Qt::Key_Down);
+    type(serve("/good.m3u", playlistOf({"A"})));
+    EXPECT_EQ(form->url(), address("/good.m3u"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return form->canAddDataSource(); }));
+    grab("add-actions");
+    // From the address: "paste", then the action row on "add"; Left and Right walk the row.
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("pasteButton"));
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("addButton"));
+    EXPECT_TRUE(ringShown());
+    key(Qt::Key_Left);
+    ASSERT_TRUE(focusedIn("cancelButton"));
+    key(Qt::Key_Left);
+    ASSERT_TRUE(focusedIn("cancelButton"));
+    key(Qt::Key_Right);
+    ASSERT_TRUE(focusedIn("addButton"));
+    key(Qt::Key_Up);
+    ASSERT_TRUE(focusedIn("pasteButton"));
+
+    // "cancel" and Back close the sheet.
+    keys({Qt::Key_Down, Qt::Key_Left, Qt::Key_Return});
+    EXPECT_EQ(closed.size(), 1);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(closed.size(), 2);
+    EXPECT_EQ(probe().count("IPTVDataSource"), 0);
+}
+
+// A sheet closed while its playlist downloads: the work goes on, and its outcome reaches the
+// live page, which reads the lists again and shows it once.
+TEST_F(DataSourceSheetsTest, WorkThatEndsAfterItsSheetClosedReachesTheLivePage)
+{
+    LiveTVViewModel live(service, [](const std::shared_ptr<IPTVChannel>&) {});
+    sheet = test::showPage(window, engine, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/IPTV/LiveTVPage.qml")),
+                           {{QStringLiteral("viewModel"), QVariant::fromValue(&live)}});
+    ASSERT_TRUE(sheet);
+    sheet->setSize(QSizeF(1920, 1080));
+    ASSERT_TRUE(waitUntil([&] { return readProperty(sheet.get(), "contentState").toString() == "empty"; }));
+    const auto alertShownOnce = [&](const QString& title, const QString& message) {
+        EXPECT_TRUE(waitUntil([&] { return live.showingAlert(); }));
+        EXPECT_EQ(live.alertTitle(), title);
+        EXPECT_EQ(live.alertMessage(), message);
+        EXPECT_TRUE(focusedIn("alertOkButton"));
+        key(Qt::Key_Return);
+        EXPECT_FALSE(live.showingAlert());
+        QTest::qWait(50);
+        EXPECT_FALSE(live.showingAlert());
+    };
+
+    // Added from the add sheet, which Back closes while the playlist downloads.
+    live.showAddDataSource();
+    ASSERT_TRUE(waitUntil([&] { return focusedIn("nameField"); }));
+    type("Mine");
+    key(Qt::Key_Down);
+    type(serve("/mine.m3u", playlistOf({"A|News", "B|News"})));
+    key(Qt::Key_Return);
+    auto* form = qobject_cast<AddDataSourceViewModel*>(
+        readProperty(item("addDataSourceView"), "model").value<QObject*>());
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(waitUntil([&] { return form->canAddDataSource(); }));
+    HeldAnswer adding(Response::make(200, playlistOf({"A|News", "B|News"}), "audio/x-mpegurl"));
+    server.on("GET", "/mine.m3u", adding.handler());
+    server.clearRequests();
+    keys({Qt::Key_Down, Qt::Key_Down});
+    ASSERT_TRUE(focusedIn("addButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(server.waitForRequests(1));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !item("addDataSourceView"); }));
+    adding.release();
+    alertShownOnce("Added", "Source Mine added");
+    ASSERT_TRUE(waitUntil([&] { return live.channels().size() == 2; }));
+    EXPECT_EQ(live.dataSourceCount(), 1);
+    EXPECT_EQ(storedChannelsOf("Mine"), 2);
+    grab("live-after-late-add");
+
+    // Refreshed from the management sheet, which Back closes while the playlist downloads.
+    live.showManageDataSources();
+    ASSERT_TRUE(waitUntil([&] { return focusedIn("refreshButton"); }));
+    HeldAnswer refreshing(Response::make(200, playlistOf({"A|News", "B|News", "C|Kids"}), "audio/x-mpegurl"));
+    server.on("GET", "/mine.m3u", refreshing.handler());
+    server.clearRequests();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(server.waitForRequests(1));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !item("manageDataSourcesView"); }));
+    refreshing.release();
+    alertShownOnce("Refreshed", "Source Mine has been updated");
+    ASSERT_TRUE(waitUntil([&] { return live.channels().size() == 3; }));
+
+    // A failure comes the same way, and changes nothing.
+    live.showManageDataSources();
+    ASSERT_TRUE(waitUntil([&] { return focusedIn("refreshButton"); }));
+    HeldAnswer failing(Response::make(404, "gone"));
+    server.on("GET", "/mine.m3u", failing.handler());
+    server.clearRequests();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(server.waitForRequests(1));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !item("manageDataSourcesView"); }));
+    failing.release();
+    alertShownOnce("Network error", "The server answered 404: Not found");
+    EXPECT_EQ(storedChannelsOf("Mine"), 3);
+    sheet.reset();
+}
+
 TEST_F(DataSourceSheetsTest, PresetAndPasteFillTheAddress)
 {
     ASSERT_NO_FATAL_FAILURE(show("AddDataSourceView.qml"));
     auto* form = model<AddDataSourceViewModel>();
-    keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Down});
+    keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down});
     ASSERT_TRUE(focusedIn("presetToggle"));
     EXPECT_FALSE(shown("presetList"));
     key(Qt::Key_Return);
@@ -269,13 +406,13 @@ TEST_F(DataSourceSheetsTest, AnEmptyListOffersTheAddSheet)
     key(Qt::Key_Return);
     ASSERT_TRUE(focusedIn("addDataSourceView"));
     type("Mine");
-    keys({Qt::Key_Down, Qt::Key_Down});
+    key(Qt::Key_Down);
     type(serve("/good.m3u", playlistOf({"A|News", "B|News", "C|Kids"})));
     key(Qt::Key_Return);
     auto* form = qobject_cast<AddDataSourceViewModel*>(
         readProperty(item("addDataSourceView"), "model").value<QObject*>());
     ASSERT_TRUE(waitUntil([&] { return form->canAddDataSource(); }));
-    keys({Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Right, Qt::Key_Return});
+    keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
     ASSERT_TRUE(waitUntil([&] { return readProperty(sheet.get(), "contentState").toString() == "list"; }));
     EXPECT_FALSE(item("addDataSourceView"));
     EXPECT_EQ(changed.size(), 1);
@@ -354,7 +491,7 @@ TEST_F(DataSourceSheetsTest, KeysWalkTheRowsAndTheirDetails)
     EXPECT_EQ(stored("isEnabled", "News").toInt(), 1);
     EXPECT_EQ(storedChannelsOf("News"), 1);
 
-    // "refresh" on a row, held back: the header shows the progress twice and the spinner.
+    // "refresh" on a row, held back: the header shows the progress once, and the spinner.
     HeldAnswer again(Response::make(200, playlistOf({"D|News", "F|News"}), "audio/x-mpegurl"));
     server.on("GET", "/news.m3u", again.handler());
     keys({Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left});
@@ -362,7 +499,7 @@ TEST_F(DataSourceSheetsTest, KeysWalkTheRowsAndTheirDetails)
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return manager->isLoading(); }));
     EXPECT_EQ(text("statusText"), "Refreshing News...");
-    EXPECT_EQ(text("statusMessage"), "Refreshing News...");
+    EXPECT_FALSE(item("statusMessage"));
     EXPECT_TRUE(shown("statusSpinner"));
     grab("manage-loading");
     again.release();
@@ -401,13 +538,13 @@ TEST_F(DataSourceSheetsTest, TheFocusedActionStaysInViewWhileTheHeaderShowsProgr
     ASSERT_EQ(readProperty(item("sourceList"), "currentIndex").toInt(), 2);
     ASSERT_TRUE(waitUntil(inView));
 
-    // The header's second line while the last row refreshes shortens the list; the row's
-    // action must not slip under its lower edge.
+    // The header's progress while the last row refreshes; the row's action must not slip
+    // under the list's lower edge.
     HeldAnswer held(Response::make(200, playlistOf({"D|News"}), "audio/x-mpegurl"));
     server.on("GET", "/news.m3u", held.handler());
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return manager->isLoading(); }));
-    EXPECT_TRUE(shown("statusMessage"));
+    EXPECT_EQ(text("statusText"), "Refreshing News...");
     EXPECT_TRUE(waitUntil(inView));
     grab("manage-loading-last-row");
     held.release();

@@ -74,8 +74,20 @@ public:
         added.append(name + QLatin1Char('|') + url);
     }
     QCoro::Task<void> updateDataSource(std::shared_ptr<IPTVDataSource>) override { co_return; }
+    QCoro::Task<void> updateDataSource(std::shared_ptr<IPTVDataSource> source,
+                                       IPTVDataSourceEdit edit) override
+    {
+        edit.applyTo(*source);
+        co_return;
+    }
     QCoro::Task<void> deleteDataSource(std::shared_ptr<IPTVDataSource>) override { co_return; }
     QCoro::Task<void> refreshDataSource(std::shared_ptr<IPTVDataSource>) override { co_return; }
+    QCoro::Task<void> refreshDataSource(std::shared_ptr<IPTVDataSource> source,
+                                        IPTVDataSourceEdit edit) override
+    {
+        edit.applyTo(*source);
+        co_return;
+    }
     QCoro::Task<void> refreshAllDataSources() override
     {
         ++refreshes;

@@ -195,13 +195,13 @@ TEST_F(IPTVServiceTest, RefreshingAllSkipsDisabledSourcesAndNamesEveryFailure)
     serve("/ok.m3u", playlistOf({"k2"}));
     const auto error = failure(test::runTask(service->refreshAllDataSources()));
     ASSERT_TRUE(error);
-    const QString a =
-        IPTVServiceError::parsingError(M3UParserError::networkError("服务器响应错误").localizedDescription())
-            .localizedDescription();
+    // A playlist that could not be downloaded is told as the download's failure; one that
+    // is none as a parse error.
+    const QString a = "网络错误: 服务器回答 404：找不到该地址";
     const QString b = IPTVServiceError::parsingError(M3UParserError::invalidFormat().localizedDescription())
                           .localizedDescription();
     EXPECT_EQ(*error, IPTVServiceError::networkError("部分数据源刷新失败:\nA: " + a + "\nB: " + b));
-    EXPECT_TRUE(a.startsWith("解析错误: "));
+    EXPECT_TRUE(b.startsWith("解析错误: "));
     EXPECT_EQ(names(manager->channels()), (QStringList{"a", "b", "k2", "o"}));
 
     // Refreshed directly, a disabled source is refreshed all the same.

@@ -212,6 +212,21 @@ TEST_F(LiveTVPageTest, KeysWalkTheGridSearchAndCategories)
     ASSERT_TRUE(waitUntil([&] { return !model->showingManageDataSources(); }));
     // The menu's entry has gone: its button takes the remote back.
     EXPECT_TRUE(waitUntil([&] { return focusedIn("moreButton"); }));
+
+    // The add sheet from the menu takes the remote on its first field, and gives it back.
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* entry = test::findItem(window.contentItem(), "addSourceEntry");
+        return entry && entry->isVisible();
+    }));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return model->showingAddDataSource(); }));
+    EXPECT_TRUE(waitUntil([&] { return focusedIn("nameField"); }));
+    QTest::qWait(300);
+    EXPECT_TRUE(focusedIn("nameField"));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !model->showingAddDataSource(); }));
+    EXPECT_TRUE(waitUntil([&] { return focusedIn("moreButton"); }));
 }
 
 TEST_F(LiveTVPageTest, LoadingAndTheAlertTakeTheirTurn)

@@ -63,7 +63,7 @@ QCoro::Task<NetworkUtility::Download> fetchOnce(QNetworkAccessManager& session, 
         throw *failure;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
-        throw URLError(URLError::Code::badServerResponse);
+        throw URLError::httpStatus(status.toInt());
     co_return NetworkUtility::Download{
         .body = reply->readAll(),
         .charset = declaredCharset(reply->rawHeader("Content-Type")),

@@ -9,6 +9,13 @@ URLError::URLError(Code code)
     , what_(QByteArrayLiteral("URL error ") + QByteArray::number(static_cast<int>(code)))
 {}
 
+URLError URLError::httpStatus(int status)
+{
+    URLError error(Code::badServerResponse);
+    error.httpStatus_ = status;
+    return error;
+}
+
 QString URLError::localizedMessage() const
 {
     switch (code_) {

@@ -34,9 +34,13 @@ public:
     };
 
     explicit URLError(Code code);
+    // A whole HTTP answer whose status tells of no success (badServerResponse).
+    static URLError httpStatus(int status);
 
     Code code() const { return code_; }
     int rawValue() const { return static_cast<int>(code_); }
+    // The HTTP status of an answer refused for it; none for a failed transfer.
+    std::optional<int> httpStatusCode() const { return httpStatus_; }
 
     // The Chinese text shown to the user for this error.
     QString localizedMessage() const;
@@ -53,6 +57,7 @@ public:
 
 private:
     Code code_;
+    std::optional<int> httpStatus_;
     QByteArray what_;
 };
 
