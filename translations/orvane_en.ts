@@ -1643,8 +1643,8 @@
         <translation>Enter a download link.</translation>
     </message>
     <message>
-        <source>下载任务已添加，GID: </source>
-        <translation>Download added, GID: </translation>
+        <source>下载任务已添加：%1</source>
+        <translation>Download added: %1</translation>
     </message>
     <message>
         <source>pause_failed</source>

@@ -1643,8 +1643,8 @@
         <translation>请输入有效的下载链接</translation>
     </message>
     <message>
-        <source>下载任务已添加，GID: </source>
-        <translation>下载任务已添加，GID: </translation>
+        <source>下载任务已添加：%1</source>
+        <translation>下载任务已添加：%1</translation>
     </message>
     <message>
         <source>pause_failed</source>
