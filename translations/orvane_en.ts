@@ -594,6 +594,10 @@
         <source>返回搜索</source>
         <translation>Back to search</translation>
     </message>
+    <message>
+        <source>弹幕服务拒绝了这次搜索</source>
+        <translation>The comment service refused this search.</translation>
+    </message>
 </context>
 <context>
     <name>DanmakuTrackSection</name>

@@ -594,6 +594,10 @@
         <source>返回搜索</source>
         <translation>返回搜索</translation>
     </message>
+    <message>
+        <source>弹幕服务拒绝了这次搜索</source>
+        <translation>弹幕服务拒绝了这次搜索</translation>
+    </message>
 </context>
 <context>
     <name>DanmakuTrackSection</name>
