@@ -594,6 +594,10 @@
         <source>返回搜索</source>
         <translation>Back to search</translation>
     </message>
+    <message>
+        <source>弹幕服务拒绝了这次搜索</source>
+        <translation>The comment service refused this search.</translation>
+    </message>
 </context>
 <context>
     <name>DanmakuTrackSection</name>
@@ -1727,8 +1731,8 @@
         <translation>Enter a download link.</translation>
     </message>
     <message>
-        <source>下载任务已添加，GID: </source>
-        <translation>Download added, GID: </translation>
+        <source>下载任务已添加：%1</source>
+        <translation>Download added: %1</translation>
     </message>
     <message>
         <source>pause_failed</source>

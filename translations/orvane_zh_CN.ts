@@ -594,6 +594,10 @@
         <source>返回搜索</source>
         <translation>返回搜索</translation>
     </message>
+    <message>
+        <source>弹幕服务拒绝了这次搜索</source>
+        <translation>弹幕服务拒绝了这次搜索</translation>
+    </message>
 </context>
 <context>
     <name>DanmakuTrackSection</name>
@@ -1727,8 +1731,8 @@
         <translation>请输入有效的下载链接</translation>
     </message>
     <message>
-        <source>下载任务已添加，GID: </source>
-        <translation>下载任务已添加，GID: </translation>
+        <source>下载任务已添加：%1</source>
+        <translation>下载任务已添加：%1</translation>
     </message>
     <message>
         <source>pause_failed</source>

@@ -11,6 +11,7 @@
 #include "FuzzTarget.h"
 
 #include "danmaku/DanDanCommentsResult.h"
+#include "danmaku/DanDanReply.h"
 #include "danmaku/DanDanSearchResult.h"
 #include "danmaku/DanmakuComment.h"
 
@@ -66,9 +67,22 @@ QByteArray dump(const Json& json)
     return QByteArray::fromStdString(json.dump(-1, ' ', false, Json::error_handler_t::strict));
 }
 
+// A reply is the decoded answer unless the service refused; an access status always refuses.
+template <typename Record>
+void readAsReply(DanDanReply<Record> (*read)(int, QByteArrayView), const QByteArray& body,
+                 const std::optional<Record>& decoded)
+{
+    const DanDanReply<Record> answered = read(200, body);
+    fuzz::check(answered.refusal ? !answered.record : answered.record == decoded,
+                "a reply holds the decoded answer unless refused", QString::fromUtf8(body));
+    const DanDanReply<Record> forbidden = read(403, body);
+    fuzz::check(forbidden.refusal && !forbidden.record, "a 403 is a refusal", QString::fromUtf8(body));
+}
+
 void searchAnswer(const QByteArray& body)
 {
     const std::optional<DanDanSearchResult> result = DanDanSearchResult::decode(body);
+    readAsReply(readSearchReply, body, result);
     if (!result)
         return;
     Json json = {{"hasMore", result->hasMore}};
@@ -127,6 +141,7 @@ void attributeString(const DanDanComment& raw)
 void commentAnswer(const QByteArray& body)
 {
     const std::optional<DanDanCommentsResult> result = DanDanCommentsResult::decode(body);
+    readAsReply(readCommentsReply, body, result);
     if (!result)
         return;
     Json json = {{"count", result->count}};

@@ -2,6 +2,7 @@
 // fails the whole answer, the way the service's records are declared.
 
 #include "danmaku/DanDanCommentsResult.h"
+#include "danmaku/DanDanReply.h"
 #include "danmaku/DanDanSearchResult.h"
 
 #include <nlohmann/json.hpp>
@@ -129,10 +130,9 @@ DanDanComment readComment(const Json& object)
 }
 
 template <typename Record, typename Read>
-std::optional<Record> decodeObject(QByteArrayView body, Read read)
+std::optional<Record> readObject(const Json& json, Read read)
 {
-    const Json json = Json::parse(body.begin(), body.end(), nullptr, false);
-    if (json.is_discarded() || !json.is_object())
+    if (!json.is_object())
         return std::nullopt;
     try {
         return read(json);
@@ -141,26 +141,74 @@ std::optional<Record> decodeObject(QByteArrayView body, Read read)
     }
 }
 
+Json parseBody(QByteArrayView body)
+{
+    return Json::parse(body.begin(), body.end(), nullptr, false);
+}
+
+DanDanSearchResult readSearchResult(const Json& object)
+{
+    DanDanSearchResult result;
+    result.hasMore = toBool(required(object, "hasMore"));
+    result.animes = optionalList<DanDanAnime>(object, "animes", readAnime);
+    return result;
+}
+
+DanDanCommentsResult readCommentsResult(const Json& object)
+{
+    DanDanCommentsResult result;
+    result.count = toInteger(required(object, "count"));
+    result.comments = optionalList<DanDanComment>(object, "comments", readComment);
+    return result;
+}
+
+// The service says it refused in its answers' common fields: "success" false, and the reason
+// in "errorMessage". An access status refuses whatever the body says.
+std::optional<QString> refusalIn(int status, const Json& json)
+{
+    if (!json.is_object())
+        return status == 401 || status == 403 ? std::optional<QString>(QString()) : std::nullopt;
+    const auto success = json.find("success");
+    const bool refusedBody = success != json.end() && success->is_boolean() && !success->get<bool>();
+    if (!refusedBody && status != 401 && status != 403)
+        return std::nullopt;
+    const auto message = json.find("errorMessage");
+    if (message != json.end() && message->is_string())
+        return toText(*message).trimmed();
+    return QString();
+}
+
+template <typename Record, typename Read>
+DanDanReply<Record> readReply(int status, QByteArrayView body, Read read)
+{
+    const Json json = parseBody(body);
+    DanDanReply<Record> reply;
+    reply.refusal = refusalIn(status, json);
+    if (!reply.refusal)
+        reply.record = readObject<Record>(json, read);
+    return reply;
+}
+
 } // namespace
 
 std::optional<DanDanSearchResult> DanDanSearchResult::decode(QByteArrayView body)
 {
-    return decodeObject<DanDanSearchResult>(body, [](const Json& object) {
-        DanDanSearchResult result;
-        result.hasMore = toBool(required(object, "hasMore"));
-        result.animes = optionalList<DanDanAnime>(object, "animes", readAnime);
-        return result;
-    });
+    return readObject<DanDanSearchResult>(parseBody(body), readSearchResult);
 }
 
 std::optional<DanDanCommentsResult> DanDanCommentsResult::decode(QByteArrayView body)
 {
-    return decodeObject<DanDanCommentsResult>(body, [](const Json& object) {
-        DanDanCommentsResult result;
-        result.count = toInteger(required(object, "count"));
-        result.comments = optionalList<DanDanComment>(object, "comments", readComment);
-        return result;
-    });
+    return readObject<DanDanCommentsResult>(parseBody(body), readCommentsResult);
+}
+
+DanDanReply<DanDanSearchResult> readSearchReply(int status, QByteArrayView body)
+{
+    return readReply<DanDanSearchResult>(status, body, readSearchResult);
+}
+
+DanDanReply<DanDanCommentsResult> readCommentsReply(int status, QByteArrayView body)
+{
+    return readReply<DanDanCommentsResult>(status, body, readCommentsResult);
 }
 
 } // namespace orvane

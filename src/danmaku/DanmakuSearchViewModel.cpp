@@ -28,16 +28,19 @@ QCoro::Task<void> DanmakuSearchViewModel::search()
         co_return;
     const quint64 number = ++lastSearch_;
     setIsLoading(true);
+    setRefusal(std::nullopt);
     searchResults_->setAnimes({});
     QPointer<DanmakuSearchViewModel> self(this);
-    QCoro::Task<std::optional<DanDanSearchResult>> searching = ORVXDanDanPlayApi::searchEpisodes(searchText_);
-    std::optional<DanDanSearchResult> answer = co_await std::move(searching);
+    QCoro::Task<DanDanReply<DanDanSearchResult>> searching = api_.searchEpisodes(searchText_);
+    DanDanReply<DanDanSearchResult> answer = co_await std::move(searching);
     // A closed sheet, or a newer keyword under way: this answer no longer matters. Applying
     // it would show an older keyword's results or end the newer search's spinner early.
     if (!self || lastSearch_ != number)
         co_return;
     setIsLoading(false);
-    searchResults_->setAnimes(answer && answer->animes ? std::move(*answer->animes) : QList<DanDanAnime>{});
+    setRefusal(answer.refusal);
+    const std::optional<DanDanSearchResult>& found = answer.record;
+    searchResults_->setAnimes(found && found->animes ? *found->animes : QList<DanDanAnime>{});
 }
 
 void DanmakuSearchViewModel::startSearch()
@@ -68,6 +71,7 @@ void DanmakuSearchViewModel::reset()
 {
     deselectAnime();
     searchResults_->setAnimes({});
+    setRefusal(std::nullopt);
     setSearchText({});
 }
 
@@ -82,6 +86,14 @@ void DanmakuSearchViewModel::setIsLoading(bool loading)
         return;
     isLoading_ = loading;
     Q_EMIT isLoadingChanged();
+}
+
+void DanmakuSearchViewModel::setRefusal(std::optional<QString> refusal)
+{
+    if (refusal == refusal_)
+        return;
+    refusal_ = std::move(refusal);
+    Q_EMIT refusalChanged();
 }
 
 void DanmakuSearchViewModel::setSelectedAnime(std::optional<DanDanAnime> anime)

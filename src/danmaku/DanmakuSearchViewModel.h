@@ -3,6 +3,7 @@
 #include "danmaku/DanDanAnime.h"
 #include "danmaku/DanDanAnimeListModel.h"
 #include "danmaku/DanDanEpisodeListModel.h"
+#include "danmaku/ORVXDanDanPlayApi.h"
 
 #include <QObject>
 #include <QString>
@@ -26,6 +27,10 @@ class DanmakuSearchViewModel : public QObject
     // The opened anime as a map (see DanDanVariant.h); undefined while the results show.
     Q_PROPERTY(QVariant selectedAnime READ selectedAnimeValue NOTIFY selectedAnimeChanged)
     Q_PROPERTY(orvane::DanDanEpisodeListModel* episodes READ episodes CONSTANT)
+    // The service refused the last search (see DanDanReply); its message, empty when it sent
+    // none.
+    Q_PROPERTY(bool refused READ refused NOTIFY refusalChanged)
+    Q_PROPERTY(QString refusalMessage READ refusalMessage NOTIFY refusalChanged)
 
 public:
     explicit DanmakuSearchViewModel(QObject* parent = nullptr);
@@ -36,6 +41,8 @@ public:
     bool isLoading() const { return isLoading_; }
     const std::optional<DanDanAnime>& selectedAnime() const { return selectedAnime_; }
     DanDanEpisodeListModel* episodes() const { return episodes_; }
+    bool refused() const { return refusal_.has_value(); }
+    QString refusalMessage() const { return refusal_.value_or(QString()); }
 
     // Searches for the keyword as typed, blanks included; a blank keyword does nothing. Only
     // the answer to the search started last is applied, and the model stays loading until it
@@ -56,19 +63,24 @@ Q_SIGNALS:
     void searchTextChanged();
     void isLoadingChanged();
     void selectedAnimeChanged();
+    void refusalChanged();
 
 private:
     QVariant selectedAnimeValue() const;
     void setIsLoading(bool loading);
     void setSelectedAnime(std::optional<DanDanAnime> anime);
+    void setRefusal(std::optional<QString> refusal);
 
     QString searchText_;
     DanDanAnimeListModel* searchResults_;
     bool isLoading_ = false;
     std::optional<DanDanAnime> selectedAnime_;
     DanDanEpisodeListModel* episodes_;
+    std::optional<QString> refusal_;
     // The number of the search started last; only its answer is applied.
     quint64 lastSearch_ = 0;
+    // Its requests end when the sheet closes.
+    ORVXDanDanPlayApi api_;
 };
 
 } // namespace orvane

@@ -249,21 +249,26 @@ void DanmakuViewModel::armRemoval()
 
 QCoro::Task<void> DanmakuViewModel::loadDanmaku(QString keyword, int episodeIndex)
 {
+    // Numbered as it starts: an episode the viewer picks while this search runs is the newer
+    // load and wins.
+    const quint64 load = ++lastLoad_;
     QPointer<DanmakuViewModel> self(this);
-    QCoro::Task<std::optional<DanDanSearchResult>> searching = ORVXDanDanPlayApi::searchEpisodes(keyword);
-    const std::optional<DanDanSearchResult> found = co_await std::move(searching);
-    if (!self || !found || !found->animes)
+    QCoro::Task<DanDanReply<DanDanSearchResult>> searching = api_.searchEpisodes(keyword);
+    const DanDanReply<DanDanSearchResult> found = co_await std::move(searching);
+    if (!self || !found.record || !found.record->animes)
         co_return;
-    const auto series =
-        std::find_if(found->animes->cbegin(), found->animes->cend(),
-                     [](const DanDanAnime& anime) { return anime.type == QLatin1String("tvseries"); });
-    if (series == found->animes->cend() || !series->episodes)
+    const QList<DanDanAnime>& animes = *found.record->animes;
+    const auto series = std::find_if(animes.cbegin(), animes.cend(), [](const DanDanAnime& anime) {
+        return anime.type == QLatin1String("tvseries");
+    });
+    if (series == animes.cend() || !series->episodes)
         co_return;
     if (episodeIndex < 0 || episodeIndex >= series->episodes->size())
         co_return;
+    // A load started later is downloading already: this one would only be dropped.
+    if (self->newestDownload_ > load)
+        co_return;
     const qint64 episodeId = series->episodes->at(episodeIndex).episodeId;
-    // Counted from here: a search that finds nothing must not drop an earlier load's answer.
-    const quint64 load = ++self->lastLoad_;
     QCoro::Task<void> downloading =
         self->download(load, QString::number(episodeId), QStringLiteral("loadDanmaku(keyword:episodeIndex:)"),
                        QStringLiteral(" danmaku comments"));
@@ -291,15 +296,22 @@ void DanmakuViewModel::startLoadDanmakuEpisode(const QVariantMap& anime, const Q
 QCoro::Task<void> DanmakuViewModel::download(quint64 load, QString episodeId, QString function,
                                              QString logTail)
 {
+    // The newest download so far; one still under way for an older load is not wanted.
+    newestDownload_ = load;
+    downloadStop_.request_stop();
+    downloadStop_ = std::stop_source();
     QPointer<DanmakuViewModel> self(this);
-    QCoro::Task<std::optional<DanDanCommentsResult>> fetching = ORVXDanDanPlayApi::fetchComments(episodeId);
-    std::optional<DanDanCommentsResult> answer = co_await std::move(fetching);
+    QCoro::Task<DanDanReply<DanDanCommentsResult>> fetching =
+        api_.fetchComments(episodeId, downloadStop_.get_token());
+    DanDanReply<DanDanCommentsResult> answer = co_await std::move(fetching);
+    // A closed player, or a newer load under way: this answer no longer matters.
+    if (!self || self->newestDownload_ != load)
+        co_return;
     // Tens of thousands of comments: parsed and sorted away from the interface.
     QFuture<std::shared_ptr<const Loaded>> indexing =
-        QtConcurrent::run([answer = std::move(answer)] { return Loaded::make(answer); });
+        QtConcurrent::run([answer = std::move(answer.record)] { return Loaded::make(answer); });
     std::shared_ptr<const Loaded> loaded = co_await indexing;
-    // A closed player, or a newer load under way: this answer no longer matters.
-    if (!self || self->lastLoad_ != load)
+    if (!self || self->newestDownload_ != load)
         co_return;
     self->loaded_ = loaded;
     ORV_LOG(function, QStringLiteral("Loaded ") + QString::number(loaded->comments.size()) + logTail);

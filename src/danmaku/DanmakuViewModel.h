@@ -5,6 +5,7 @@
 #include "danmaku/DanmakuComment.h"
 #include "danmaku/DanmakuItemModel.h"
 #include "danmaku/DanmakuSchedulerClock.h"
+#include "danmaku/ORVXDanDanPlayApi.h"
 
 #include <QHash>
 #include <QList>
@@ -15,6 +16,7 @@
 #include <bitset>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 #include <QCoro/QCoroTask>
@@ -63,6 +65,8 @@ public:
 
     // Looks for `keyword` (a series name) and loads the comments of the episode at
     // `episodeIndex` of its first series. Stops without a change when any step finds nothing.
+    // Of all loads, the one started last wins: the answer of an older one is dropped once a
+    // newer one has begun its download.
     QCoro::Task<void> loadDanmaku(QString keyword, int episodeIndex);
     // Loads the comments of `episode` of `anime`; a failed download leaves none.
     QCoro::Task<void> loadDanmaku(DanDanAnime anime, DanDanEpisode episode);
@@ -113,8 +117,14 @@ private:
     QList<OnScreen> onScreen_;
     // The comment times on screen per text, for spotting a repeat.
     QHash<QString, QList<float>> timesOnScreen_;
-    // The number of the load started last; only its answer is applied.
+    // Every load is numbered as it starts; only the answer of the newest load that has begun
+    // its download is applied, so a keyword load that finds nothing drops no earlier one.
     quint64 lastLoad_ = 0;
+    quint64 newestDownload_ = 0;
+    // Ends the newest download when a newer one begins.
+    std::stop_source downloadStop_;
+    // Its requests end when the player closes.
+    ORVXDanDanPlayApi api_;
 };
 
 } // namespace orvane

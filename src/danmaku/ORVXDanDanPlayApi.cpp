@@ -53,13 +53,39 @@ std::optional<QUrl> buildURL(const QString& baseAddress, const QByteArray& pathA
     return url;
 }
 
-// The body of a GET, whatever its status; nothing when the transfer itself failed.
-QCoro::Task<std::optional<QByteArray>> download(QNetworkRequest request)
+// An answer's status and body, whatever the status; nothing when the transfer itself failed
+// or was stopped.
+struct DanDanTransfer
 {
+    int status = 0;
+    QByteArray body;
+};
+
+// Aborts the reply from the reply's thread: a stop may be triggered on any thread, and the
+// queued call is dropped when the reply is already gone.
+void abortDanDanReply(QNetworkReply* reply)
+{
+    QMetaObject::invokeMethod(
+        reply, [reply] { reply->abort(); }, Qt::QueuedConnection);
+}
+
+// The session is held for as long as the reply needs it; `stop` and `closing` both end the
+// request.
+QCoro::Task<std::optional<DanDanTransfer>>
+downloadDanDanAnswer(std::shared_ptr<QNetworkAccessManager> session, QNetworkRequest request,
+                     std::stop_token stop, std::stop_token closing)
+{
+    if (stop.stop_requested() || closing.stop_requested())
+        co_return std::nullopt;
     request.setTransferTimeout(transferTimeoutMs);
-    QNetworkAccessManager session;
-    std::unique_ptr<QNetworkReply> reply(session.get(request));
-    co_await net::finished(reply.get());
+    std::unique_ptr<QNetworkReply> reply(session->get(request));
+    {
+        const std::stop_callback onStop(stop, [raw = reply.get()] { abortDanDanReply(raw); });
+        const std::stop_callback onClosing(closing, [raw = reply.get()] { abortDanDanReply(raw); });
+        co_await net::finished(reply.get());
+    }
+    if (stop.stop_requested() || closing.stop_requested())
+        co_return std::nullopt;
     const QNetworkReply::NetworkError error = reply->error();
     // Errors 201-299 and 401-499 stand for an HTTP status; the answer arrived.
     const bool answered =
@@ -68,29 +94,47 @@ QCoro::Task<std::optional<QByteArray>> download(QNetworkRequest request)
         (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
     if (!answered)
         co_return std::nullopt;
-    co_return reply->readAll();
+    DanDanTransfer transfer;
+    transfer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    transfer.body = reply->readAll();
+    co_return transfer;
 }
 
 template <typename Record>
-QCoro::Task<std::optional<Record>> get(std::optional<QUrl> url,
-                                       QList<std::pair<QByteArray, QByteArray>> headers)
+QCoro::Task<DanDanReply<Record>> getDanDanReply(std::shared_ptr<QNetworkAccessManager> session,
+                                                std::optional<QUrl> url,
+                                                QList<std::pair<QByteArray, QByteArray>> headers,
+                                                DanDanReply<Record> (*read)(int, QByteArrayView),
+                                                std::stop_token stop, std::stop_token closing)
 {
     if (!url)
-        co_return std::nullopt;
+        co_return DanDanReply<Record>{};
     QNetworkRequest request(*url);
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
-    QCoro::Task<std::optional<QByteArray>> downloading = download(request);
-    std::optional<QByteArray> body = co_await std::move(downloading);
-    if (!body)
-        co_return std::nullopt;
+    QCoro::Task<std::optional<DanDanTransfer>> downloading =
+        downloadDanDanAnswer(std::move(session), request, std::move(stop), std::move(closing));
+    std::optional<DanDanTransfer> transfer = co_await std::move(downloading);
+    if (!transfer)
+        co_return DanDanReply<Record>{};
     // A comment list runs to several megabytes.
-    QFuture<std::optional<Record>> decoding =
-        QtConcurrent::run([bytes = std::move(*body)] { return Record::decode(bytes); });
-    co_return co_await decoding;
+    QFuture<DanDanReply<Record>> decoding = QtConcurrent::run(
+        [read, status = transfer->status, bytes = std::move(transfer->body)] { return read(status, bytes); });
+    DanDanReply<Record> reply = co_await decoding;
+    co_return reply;
 }
 
 } // namespace
+
+ORVXDanDanPlayApi::ORVXDanDanPlayApi()
+    : session_(std::make_shared<QNetworkAccessManager>())
+{}
+
+ORVXDanDanPlayApi::~ORVXDanDanPlayApi()
+{
+    // The requests under way end; each keeps the session until its reply has finished.
+    closing_.request_stop();
+}
 
 std::optional<QUrl> ORVXDanDanPlayApi::searchURL(const QString& baseAddress, const QString& keyword)
 {
@@ -106,16 +150,21 @@ std::optional<QUrl> ORVXDanDanPlayApi::commentsURL(const QString& baseAddress, c
     return buildURL(baseAddress, "/api/v2/comment/" + QUrl::toPercentEncoding(episodeId));
 }
 
-QCoro::Task<std::optional<DanDanSearchResult>> ORVXDanDanPlayApi::searchEpisodes(QString keyword)
+QCoro::Task<DanDanReply<DanDanSearchResult>> ORVXDanDanPlayApi::searchEpisodes(QString keyword,
+                                                                               std::stop_token stop)
 {
     const QString base = OtherSettings::shared().danmakuBaseAddress();
-    return get<DanDanSearchResult>(searchURL(base, keyword), {});
+    return getDanDanReply<DanDanSearchResult>(session_, searchURL(base, keyword), {}, readSearchReply,
+                                              std::move(stop), closing_.get_token());
 }
 
-QCoro::Task<std::optional<DanDanCommentsResult>> ORVXDanDanPlayApi::fetchComments(QString episodeId)
+QCoro::Task<DanDanReply<DanDanCommentsResult>> ORVXDanDanPlayApi::fetchComments(QString episodeId,
+                                                                                std::stop_token stop)
 {
     const QString base = OtherSettings::shared().danmakuBaseAddress();
-    return get<DanDanCommentsResult>(commentsURL(base, episodeId), {{"Accept", "application/json"}});
+    return getDanDanReply<DanDanCommentsResult>(session_, commentsURL(base, episodeId),
+                                                {{"Accept", "application/json"}}, readCommentsReply,
+                                                std::move(stop), closing_.get_token());
 }
 
 } // namespace orvane

@@ -408,7 +408,12 @@ QString Aria2Download::speedText() const
 
 QString Aria2Download::sizeText() const
 {
-    return formatBytes(completedBytes()) + QStringLiteral(" / ") + formatBytes(totalBytes());
+    // aria2 reports a total of 0 until the size is known (a server that sends none, a torrent
+    // still fetching its metadata): the received size stands alone until then.
+    const qint64 total = totalBytes();
+    if (total <= 0)
+        return formatBytes(completedBytes());
+    return formatBytes(completedBytes()) + QStringLiteral(" / ") + formatBytes(total);
 }
 
 template <class T>

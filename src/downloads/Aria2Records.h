@@ -102,6 +102,7 @@ struct Aria2Download
     double progress() const;
     QString displayName() const;
     QString speedText() const;
+    // "received / total", or the received size alone while the total is not known (0).
     QString sizeText() const;
 
     friend bool operator==(const Aria2Download&, const Aria2Download&) = default;

@@ -323,10 +323,9 @@ FocusScope {
                     echoMode: TextInput.Password
                     inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                     text: page.viewModel ? page.viewModel.aria2Secret : ""
-                    onEdited: {
-                        page.viewModel.aria2Secret = text
-                        page.viewModel.settingsChanged()
-                    }
+                    onEdited: page.viewModel.aria2Secret = text
+                    // Stored once the viewer is done with it, not a keystroke at a time.
+                    onEditingFinished: if (page.viewModel) page.viewModel.secretEditingFinished()
                 }
 
                 Row {

@@ -25,6 +25,13 @@ QString text(const QString& key)
     return QCoreApplication::translate("Orvane", qUtf8Printable(key));
 }
 
+// What a link names: its last path component, else the link itself (a magnet link).
+QString nameInLink(const QString& link)
+{
+    const QString name = QUrl(link.trimmed()).fileName();
+    return name.isEmpty() ? link.trimmed() : name;
+}
+
 QString userDownloadLocation()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
@@ -92,12 +99,15 @@ void DownloadPageViewModel::secretRead(std::optional<QString> stored)
             self->storedSecret_ = moved;
             self->defaults_.remove(secretKey);
             self->saveSettings();
+            if (self->secretWaitsForStore_)
+                self->storeSecret();
         });
-    } else if (aria2Secret_ != storedSecret_) {
-        saveSettings();
+    } else if (secretWaitsForStore_) {
+        // The viewer finished typing a secret before the store answered.
+        storeSecret();
     }
     if (autoConnect_)
-        (void)connect();
+        (void)connect(Connecting::automatic);
 }
 
 void DownloadPageViewModel::setupDefaultDirectory()
@@ -113,21 +123,40 @@ void DownloadPageViewModel::setupDefaultDirectory()
 
 void DownloadPageViewModel::saveSettings()
 {
-    // Each write is a file write, and a secret write a trip to the keyring: only what differs
-    // from what is stored goes. An absent value reads as its default.
+    // Only what differs from what is stored goes, all of it in one write of the file: a kill
+    // between two writes would leave half of one save beside half of another. An absent
+    // value reads as its default.
+    QVariantMap changes;
     if (defaults_.string(urlKey).value_or(QString::fromLatin1(defaultEndpoint)) != aria2Url_)
-        defaults_.setValue(urlKey, aria2Url_);
+        changes.insert(urlKey, aria2Url_);
     if (defaults_.boolValue(autoConnectKey).value_or(false) != autoConnect_)
-        defaults_.setValue(autoConnectKey, autoConnect_);
+        changes.insert(autoConnectKey, autoConnect_);
     if (defaults_.string(directoryKey).value_or(QString()) != downloadDirectory_)
-        defaults_.setValue(directoryKey, downloadDirectory_);
-    if (secretLoaded_ && aria2Secret_ != storedSecret_) {
-        storedSecret_ = aria2Secret_;
-        credentials_.putAsync(secretKey, aria2Secret_, [](bool ok) {
-            if (!ok)
-                ORV_LOG(QStringLiteral("saveSettings()"), QStringLiteral("Could not store the aria2 secret"));
-        });
+        changes.insert(directoryKey, downloadDirectory_);
+    if (!changes.isEmpty() && !defaults_.setValues(changes))
+        ORV_LOG(QStringLiteral("saveSettings()"), QStringLiteral("Could not store the download settings"));
+}
+
+void DownloadPageViewModel::storeSecret()
+{
+    // A trip to the keyring: only a secret that differs from the stored one goes.
+    if (!secretLoaded_ || aria2Secret_ == storedSecret_)
+        return;
+    storedSecret_ = aria2Secret_;
+    credentials_.putAsync(secretKey, aria2Secret_, [](bool ok) {
+        if (!ok)
+            ORV_LOG(QStringLiteral("saveSettings()"), QStringLiteral("Could not store the aria2 secret"));
+    });
+}
+
+void DownloadPageViewModel::secretEditingFinished()
+{
+    // Until the store has answered, what it holds is unknown: the secret goes once it has.
+    if (!secretLoaded_) {
+        secretWaitsForStore_ = true;
+        return;
     }
+    storeSecret();
 }
 
 QUrl DownloadPageViewModel::browseStartFolder() const
@@ -307,6 +336,11 @@ void DownloadPageViewModel::tick()
 
 QCoro::Task<void> DownloadPageViewModel::connect()
 {
+    return connect(Connecting::requested);
+}
+
+QCoro::Task<void> DownloadPageViewModel::connect(Connecting how)
+{
     QPointer self(this);
     setLoading(true);
     const std::optional<QString> secret =
@@ -324,15 +358,19 @@ QCoro::Task<void> DownloadPageViewModel::connect()
             setLoading(false);
         co_return;
     }
+    // A connection the viewer did not ask for tells its outcome in the page's status alone.
+    const bool requested = how == Connecting::requested;
     if (connected) {
-        showAlert(QStringLiteral("connection_successful"),
-                  text(QCoreApplication::translate("Orvane", "已成功连接到 aria2c")));
+        if (requested)
+            showAlert(QStringLiteral("connection_successful"),
+                      QCoreApplication::translate("Orvane", "已成功连接到 aria2c"));
         co_await refreshDownloads();
         if (!self)
             co_return;
     } else {
-        showAlert(QStringLiteral("connection_failed"),
-                  text(QCoreApplication::translate("Orvane", "无法连接到 aria2c，请检查 aria2c 是否运行")));
+        if (requested)
+            showAlert(QStringLiteral("connection_failed"),
+                      QCoreApplication::translate("Orvane", "无法连接到 aria2c，请检查 aria2c 是否运行"));
         // A failed automatic connection is not tried again on the next start.
         if (autoConnect_) {
             setAutoConnect(false);
@@ -351,7 +389,7 @@ void DownloadPageViewModel::disconnect()
     }
     downloads_.setDownloads({});
     showAlert(QStringLiteral("disconnected"),
-              text(QCoreApplication::translate("Orvane", "已断开与 aria2c 的连接")));
+              QCoreApplication::translate("Orvane", "已断开与 aria2c 的连接"));
 }
 
 QCoro::Task<void> DownloadPageViewModel::toggleConnection()
@@ -367,7 +405,7 @@ QCoro::Task<void> DownloadPageViewModel::addDownload()
 {
     if (newDownloadUrl_.trimmed().isEmpty() || !client_) {
         showAlert(QStringLiteral("add_failed"),
-                  text(QCoreApplication::translate("Orvane", "请输入有效的下载链接")));
+                  QCoreApplication::translate("Orvane", "请输入有效的下载链接"));
         co_return;
     }
     QPointer self(this);
@@ -390,12 +428,18 @@ QCoro::Task<void> DownloadPageViewModel::addDownload()
         setLoading(false);
         co_return;
     }
+    ORV_LOG(QStringLiteral("addDownload()"), QStringLiteral("Download added, GID: ") + gid);
+    const QString link = newDownloadUrl_;
     setNewDownloadUrl(QString());
-    showAlert(QStringLiteral("add_successful"),
-              text(QCoreApplication::translate("Orvane", "下载任务已添加，GID: ")) + gid);
+    // The task's own name comes with the list; a list that did not come leaves the link's.
     co_await refreshDownloads();
-    if (self)
-        setLoading(false);
+    if (!self)
+        co_return;
+    const int row = downloads_.rowOf(gid);
+    const QString name = row >= 0 ? downloads_.downloads().at(row).displayName() : nameInLink(link);
+    showAlert(QStringLiteral("add_successful"),
+              QCoreApplication::translate("Orvane", "下载任务已添加：%1").arg(name));
+    setLoading(false);
 }
 
 QCoro::Task<void> DownloadPageViewModel::refreshDownloads()

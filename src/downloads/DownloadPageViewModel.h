@@ -124,8 +124,11 @@ public:
     Q_INVOKABLE QUrl browseStartFolder() const;
     // The folder the viewer picked with "browse" (a local file URL): kept and stored.
     Q_INVOKABLE void chooseDirectory(const QUrl& folder);
-    // The endpoint, the secret or the auto-connect switch changed: stores what differs.
+    // The endpoint, the folder or the auto-connect switch changed: stores what differs.
     Q_INVOKABLE void settingsChanged();
+    // The secret field's editing finished: the secret goes to the credential store, once per
+    // edit, never a keystroke at a time.
+    Q_INVOKABLE void secretEditingFinished();
     // One beat of the polling timer: a refresh, unless one is still waiting for its answer.
     void tick();
 
@@ -146,10 +149,18 @@ private:
     void secretRead(std::optional<QString> stored);
     void setupDefaultDirectory();
     void saveSettings();
+    void storeSecret();
     void showAlert(const QString& titleKey, const QString& message);
     void setLoading(bool loading);
     void setClient(std::shared_ptr<Aria2Api> client);
     void updatePolling();
+    // Whether the viewer asked for the connection: only then does an alert tell its outcome.
+    enum class Connecting
+    {
+        requested,
+        automatic
+    };
+    QCoro::Task<void> connect(Connecting how);
     using Operation = QCoro::Task<QString> (Aria2Api::*)(QString, std::stop_token);
     QCoro::Task<void> operate(QString gid, Operation operation, QString failureKey);
 
@@ -170,6 +181,8 @@ private:
     QString downloadDirectory_;
     bool shown_ = false;
     bool secretLoaded_ = false;
+    // The viewer finished an edit of the secret before the store had answered.
+    bool secretWaitsForStore_ = false;
     // The secret as the credential store holds it, once read or written.
     QString storedSecret_;
     int refreshesInFlight_ = 0;

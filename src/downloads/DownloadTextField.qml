@@ -19,6 +19,8 @@ FocusScope {
 
     signal edited()
     signal accepted()
+    // Enter, or the focus gone elsewhere: the end of one edit.
+    signal editingFinished()
 
     implicitHeight: column.implicitHeight
     activeFocusOnTab: true
@@ -76,6 +78,7 @@ FocusScope {
                     font.pixelSize: 28
                     onTextEdited: field.edited()
                     onAccepted: field.accepted()
+                    onEditingFinished: field.editingFinished()
                     Keys.onUpPressed: event => event.accepted = false
                     Keys.onDownPressed: event => event.accepted = false
                 }

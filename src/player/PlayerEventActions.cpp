@@ -9,6 +9,8 @@
 #include "player/PlayerViewModel.h"
 #include "player/SidePanelType.h"
 
+#include <QPointer>
+
 #include <QCoro/QCoroTask>
 
 namespace orvane {
@@ -17,16 +19,17 @@ namespace {
 
 const QString selectFunction = QStringLiteral("onSelect(index:type:)");
 
-QCoro::Task<void> loadAndLog(std::shared_ptr<DanmakuViewModel> danmaku, DanDanAnime anime,
-                             DanDanEpisode episode)
+// Holds the scheduler weakly: a player closed while the comments download lets it go at
+// once, and its load then stores and logs nothing.
+QCoro::Task<void> logWhenLoaded(QCoro::Task<void> loading, QPointer<DanmakuViewModel> scheduler,
+                                QString title, qint64 episodeId)
 {
-    const QString title = anime.animeTitle.value_or(QString());
-    // Made before it is awaited: GCC 12 destroys temporaries of an awaited expression twice.
-    QCoro::Task<void> loading = danmaku->loadDanmaku(std::move(anime), episode);
     co_await std::move(loading);
+    if (!scheduler)
+        co_return;
     ORV_LOG(QStringLiteral("onSelectDanmaku(anime:episode:)"),
-            QStringLiteral("已加载弹幕: ") + title + QStringLiteral(" - 第") +
-                QString::number(episode.episodeId) + QStringLiteral("集"));
+            QStringLiteral("已加载弹幕: ") + title + QStringLiteral(" - 第") + QString::number(episodeId) +
+                QStringLiteral("集"));
 }
 
 } // namespace
@@ -84,10 +87,13 @@ void PlayerEventActions::selectDanmaku(const QVariantMap& anime, const QVariantM
 {
     if (!viewModel_)
         return;
+    DanmakuViewModel* scheduler = viewModel_->danmakuViewModel().get();
+    DanDanAnime chosen = animeFromVariantMap(anime);
+    const DanDanEpisode picked = episodeFromVariantMap(episode);
+    const QString title = chosen.animeTitle.value_or(QString());
+    QCoro::Task<void> loading = scheduler->loadDanmaku(std::move(chosen), picked);
     // Runs on by itself; nothing waits for the comments.
-    QCoro::connect(loadAndLog(viewModel_->danmakuViewModel(), animeFromVariantMap(anime),
-                              episodeFromVariantMap(episode)),
-                   this, [] {});
+    QCoro::connect(logWhenLoaded(std::move(loading), scheduler, title, picked.episodeId), this, [] {});
 }
 
 } // namespace orvane

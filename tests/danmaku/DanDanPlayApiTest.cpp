@@ -14,14 +14,21 @@ namespace orvane {
 namespace {
 
 template <typename Record>
-std::optional<Record> await(QCoro::Task<std::optional<Record>> task)
+DanDanReply<Record> awaitReply(QCoro::Task<DanDanReply<Record>> task)
 {
-    auto result = std::make_shared<std::optional<Record>>();
-    EXPECT_TRUE(test::finish([](QCoro::Task<std::optional<Record>> running,
-                                std::shared_ptr<std::optional<Record>> into) -> QCoro::Task<> {
+    auto result = std::make_shared<DanDanReply<Record>>();
+    EXPECT_TRUE(test::finish([](QCoro::Task<DanDanReply<Record>> running,
+                                std::shared_ptr<DanDanReply<Record>> into) -> QCoro::Task<> {
         *into = co_await std::move(running);
     }(std::move(task), result)));
     return *result;
+}
+
+// The record of the reply alone.
+template <typename Record>
+std::optional<Record> await(QCoro::Task<DanDanReply<Record>> task)
+{
+    return awaitReply(std::move(task)).record;
 }
 
 // Header fields any request of the platform's HTTP client carries.
@@ -43,6 +50,7 @@ class DanDanPlayApi : public ::testing::Test
 protected:
     void SetUp() override { test::useAsCommentService(server); }
     test::FixtureHttpServer server;
+    ORVXDanDanPlayApi api;
 };
 
 TEST_F(DanDanPlayApi, TheKeywordIsSentWhole)
@@ -59,7 +67,7 @@ TEST_F(DanDanPlayApi, TheKeywordIsSentWhole)
     for (const auto& [keyword, query] : cases) {
         SCOPED_TRACE(keyword.toStdString());
         server.clearRequests();
-        const auto result = await(ORVXDanDanPlayApi::searchEpisodes(keyword));
+        const auto result = await(api.searchEpisodes(keyword));
         ASSERT_TRUE(result);
         EXPECT_EQ(result->animes, QList<DanDanAnime>{});
         ASSERT_EQ(server.requestCount(), 1);
@@ -84,7 +92,7 @@ TEST_F(DanDanPlayApi, TheEpisodeIdIsOnePathSegmentAndTheAnswerIsJson)
     for (const auto& [id, target] : cases) {
         SCOPED_TRACE(id.toStdString());
         server.clearRequests();
-        const auto result = await(ORVXDanDanPlayApi::fetchComments(id));
+        const auto result = await(api.fetchComments(id));
         ASSERT_TRUE(result);
         EXPECT_FALSE(result->comments);
         ASSERT_EQ(server.requestCount(), 1);
@@ -95,7 +103,7 @@ TEST_F(DanDanPlayApi, TheEpisodeIdIsOnePathSegmentAndTheAnswerIsJson)
     }
     server.clearRequests();
     for (const char* refused : {".", ".."}) {
-        EXPECT_FALSE(await(ORVXDanDanPlayApi::fetchComments(QString::fromLatin1(refused))));
+        EXPECT_FALSE(await(api.fetchComments(QString::fromLatin1(refused))));
     }
     EXPECT_EQ(server.requestCount(), 0);
 }
@@ -106,7 +114,7 @@ TEST_F(DanDanPlayApi, OnlyTheOriginOfTheSettingIsUsed)
     OtherSettings::shared().setDanmakuBaseAddress(
         QStringLiteral(" http://user:secret@127.0.0.1:%1/base/path?token=1#f ").arg(port));
     server.on("GET", "/api/v2/search/episodes", test::jsonAnswer(R"({"hasMore":true})"));
-    const auto result = await(ORVXDanDanPlayApi::searchEpisodes(QStringLiteral("k")));
+    const auto result = await(api.searchEpisodes(QStringLiteral("k")));
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->hasMore);
     const test::HttpRequest request = server.requests().first();
@@ -133,8 +141,8 @@ TEST_F(DanDanPlayApi, NoRequestWithoutASafeServiceAddress)
           QStringLiteral("http://127.0.0.1:%1 x").arg(port)}) {
         SCOPED_TRACE(base.toStdString());
         OtherSettings::shared().setDanmakuBaseAddress(base);
-        EXPECT_FALSE(await(ORVXDanDanPlayApi::searchEpisodes(QStringLiteral("k"))));
-        EXPECT_FALSE(await(ORVXDanDanPlayApi::fetchComments(QStringLiteral("1"))));
+        EXPECT_FALSE(await(api.searchEpisodes(QStringLiteral("k"))));
+        EXPECT_FALSE(await(api.fetchComments(QStringLiteral("1"))));
     }
     EXPECT_EQ(server.requestCount(), 0);
 }
@@ -151,13 +159,109 @@ TEST_F(DanDanPlayApi, TheStatusDoesNotMatterButTheBodyMust)
     dropped.drop = true;
     server.on("GET", "/api/v2/comment/5", dropped);
 
-    const auto notFound = await(ORVXDanDanPlayApi::fetchComments(QStringLiteral("1")));
+    const auto notFound = await(api.fetchComments(QStringLiteral("1")));
     ASSERT_TRUE(notFound);
     EXPECT_EQ(notFound->comments, QList<DanDanComment>{});
     for (const char* id : {"2", "3", "4", "5"}) {
         SCOPED_TRACE(id);
-        EXPECT_FALSE(await(ORVXDanDanPlayApi::fetchComments(QString::fromLatin1(id))));
+        EXPECT_FALSE(await(api.fetchComments(QString::fromLatin1(id))));
     }
+}
+
+TEST_F(DanDanPlayApi, ARefusalIsToldApartFromNoResults)
+{
+    const struct
+    {
+        const char* what;
+        int status;
+        const char* body;
+        std::optional<const char*> refusal;
+        bool record;
+    } cases[] = {
+        {"403 with the service's reason", 403,
+         R"({"success":false,"errorCode":403,"errorMessage":"  Too many requests from this address "})",
+         "Too many requests from this address", false},
+        {"403 from a proxy", 403, "<html>Forbidden</html>", "", false},
+        {"401 that would decode", 401, R"({"hasMore":false,"animes":[]})", "", false},
+        {"200 that says no", 200,
+         R"({"success":false,"errorCode":9,"errorMessage":"Key expired","hasMore":false})", "Key expired",
+         false},
+        {"200 that says no without a reason", 200, R"({"success":false,"errorMessage":null,"hasMore":false})",
+         "", false},
+        {"200 that says yes",
+         200,
+         R"({"success":true,"errorCode":0,"errorMessage":"","hasMore":false})",
+         {},
+         true},
+        {"404 with a result", 404, R"({"hasMore":false})", {}, true},
+        {"500", 500, "busy", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.on("GET", "/api/v2/search/episodes", test::jsonAnswer(c.body, c.status));
+        const DanDanReply<DanDanSearchResult> reply = awaitReply(api.searchEpisodes(QStringLiteral("k")));
+        ASSERT_EQ(reply.refusal.has_value(), c.refusal.has_value());
+        if (c.refusal)
+            EXPECT_EQ(*reply.refusal, QString::fromUtf8(*c.refusal));
+        EXPECT_EQ(reply.record.has_value(), c.record);
+    }
+    server.on("GET", "/api/v2/comment/1",
+              test::jsonAnswer(R"({"success":false,"errorMessage":"No comments for you","count":0})"));
+    const DanDanReply<DanDanCommentsResult> comments = awaitReply(api.fetchComments(QStringLiteral("1")));
+    EXPECT_EQ(comments.refusal, QStringLiteral("No comments for you"));
+    EXPECT_FALSE(comments.record);
+}
+
+TEST_F(DanDanPlayApi, OneClientKeepsItsConnection)
+{
+    server.on("GET", "/api/v2/search/episodes", test::jsonAnswer(R"({"hasMore":false})"));
+    server.on("GET", "/api/v2/comment/1", test::jsonAnswer(R"({"count":0})"));
+    ASSERT_TRUE(await(api.searchEpisodes(QStringLiteral("a"))));
+    ASSERT_TRUE(await(api.searchEpisodes(QStringLiteral("b"))));
+    ASSERT_TRUE(await(api.fetchComments(QStringLiteral("1"))));
+    const QList<test::HttpRequest> requests = server.requests();
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_EQ(requests[1].connection, requests[0].connection);
+    EXPECT_EQ(requests[2].connection, requests[0].connection);
+}
+
+TEST_F(DanDanPlayApi, AStoppedRequestOrAClosedClientEndsTheTransfer)
+{
+    test::HeldAnswer held(test::jsonAnswer(R"({"hasMore":false})"));
+    server.on("GET", "/api/v2/search/episodes", held.handler());
+
+    // Stopped by its caller: it answers nothing at once, and the connection is let go.
+    std::stop_source stop;
+    auto reply = std::make_shared<std::optional<DanDanReply<DanDanSearchResult>>>();
+    const auto run =
+        [](QCoro::Task<DanDanReply<DanDanSearchResult>> running,
+           std::shared_ptr<std::optional<DanDanReply<DanDanSearchResult>>> into) -> QCoro::Task<> {
+        *into = co_await std::move(running);
+    };
+    const std::shared_ptr<bool> stopped =
+        test::start(run(api.searchEpisodes(QStringLiteral("k"), stop.get_token()), reply));
+    ASSERT_TRUE(server.waitForRequests(1));
+    stop.request_stop();
+    ASSERT_TRUE(test::waitUntil([&] { return *stopped; }));
+    ASSERT_TRUE(reply->has_value());
+    EXPECT_FALSE((*reply)->record);
+    EXPECT_FALSE((*reply)->refusal);
+    held.release();
+    EXPECT_TRUE(test::waitUntil([&] { return server.openConnections() == 0; }));
+
+    // A client that goes ends what it has under way.
+    test::HeldAnswer again(test::jsonAnswer(R"({"hasMore":false})"));
+    server.on("GET", "/api/v2/search/episodes", again.handler());
+    auto client = std::make_unique<ORVXDanDanPlayApi>();
+    reply->reset();
+    const std::shared_ptr<bool> closed = test::start(run(client->searchEpisodes(QStringLiteral("k")), reply));
+    ASSERT_TRUE(server.waitForRequests(2));
+    client.reset();
+    ASSERT_TRUE(test::waitUntil([&] { return *closed; }));
+    ASSERT_TRUE(reply->has_value());
+    EXPECT_FALSE((*reply)->record);
+    again.release();
+    EXPECT_TRUE(test::waitUntil([&] { return server.openConnections() == 0; }));
 }
 
 class DanmakuLoaders : public DanDanPlayApi
@@ -270,6 +374,60 @@ TEST_F(DanmakuLoaders, AKeywordSearchStillOutDoesNotDropAnEarlierLoad)
     ASSERT_TRUE(test::waitUntil([&] { return *byName; }));
     ASSERT_EQ(model.comments().size(), 1);
     EXPECT_EQ(model.comments().first().content, "chosen");
+}
+
+TEST_F(DanmakuLoaders, APickMadeWhileTheAutomaticSearchRunsWinsOverTheEpisodeItFinds)
+{
+    test::HeldAnswer search(test::jsonAnswer(
+        R"({"hasMore":false,"animes":[{"animeId":1,"type":"tvseries","episodes":[{"episodeId":5}]}]})"));
+    server.on("GET", "/api/v2/search/episodes", search.handler());
+    server.on("GET", "/api/v2/comment/5", test::jsonAnswer(test::commentsAnswer({{"1", "automatic"}})));
+    server.on("GET", "/api/v2/comment/3", test::jsonAnswer(test::commentsAnswer({{"1", "chosen"}})));
+
+    const std::shared_ptr<bool> byName = test::start(model.loadDanmaku(QStringLiteral("Name"), 0));
+    ASSERT_TRUE(server.waitForRequests(1));
+    ASSERT_TRUE(test::finish(model.loadDanmaku(DanDanAnime{}, DanDanEpisode{3})));
+    ASSERT_EQ(model.comments().size(), 1);
+    search.release();
+    ASSERT_TRUE(test::waitUntil([&] { return *byName; }));
+
+    ASSERT_EQ(model.comments().size(), 1);
+    EXPECT_EQ(model.comments().first().content, "chosen");
+    // The older load's episode is not even fetched.
+    EXPECT_TRUE(server.requestsTo("/api/v2/comment/5").isEmpty());
+    ASSERT_EQ(log.entries().size(), 1);
+    EXPECT_TRUE(log.entries().first().contains(animeLoaded));
+}
+
+TEST_F(DanmakuLoaders, AKeywordStartedLaterWinsOnlyOnceItFindsAnEpisode)
+{
+    test::HeldAnswer chosen(test::jsonAnswer(test::commentsAnswer({{"1", "chosen"}})));
+    server.on("GET", "/api/v2/comment/3", chosen.handler());
+    server.on("GET", "/api/v2/comment/5", test::jsonAnswer(test::commentsAnswer({{"1", "automatic"}})));
+
+    // Finding nothing, the later keyword load leaves the pick under way to land.
+    server.on("GET", "/api/v2/search/episodes", test::jsonAnswer(R"({"hasMore":false})"));
+    const std::shared_ptr<bool> picked = test::start(model.loadDanmaku(DanDanAnime{}, DanDanEpisode{3}));
+    ASSERT_TRUE(server.waitForRequests(1));
+    ASSERT_TRUE(test::finish(model.loadDanmaku(QStringLiteral("Name"), 0)));
+    chosen.release();
+    ASSERT_TRUE(test::waitUntil([&] { return *picked; }));
+    ASSERT_EQ(model.comments().size(), 1);
+    EXPECT_EQ(model.comments().first().content, "chosen");
+
+    // Finding an episode, it is the newer load: a pick still downloading is dropped.
+    test::HeldAnswer late(test::jsonAnswer(test::commentsAnswer({{"1", "chosen again"}})));
+    server.on("GET", "/api/v2/comment/3", late.handler());
+    server.on("GET", "/api/v2/search/episodes", test::jsonAnswer(R"({"hasMore":false,"animes":[
+                  {"animeId":1,"type":"tvseries","episodes":[{"episodeId":5}]}]})"));
+    server.clearRequests();
+    const std::shared_ptr<bool> again = test::start(model.loadDanmaku(DanDanAnime{}, DanDanEpisode{3}));
+    ASSERT_TRUE(server.waitForRequests(1));
+    ASSERT_TRUE(test::finish(model.loadDanmaku(QStringLiteral("Name"), 0)));
+    late.release();
+    ASSERT_TRUE(test::waitUntil([&] { return *again; }));
+    ASSERT_EQ(model.comments().size(), 1);
+    EXPECT_EQ(model.comments().first().content, "automatic");
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "DanmakuService.h"
 #include "DanmakuStage.h"
 
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -283,6 +282,44 @@ TEST_F(DanmakuSheet, AFailedSearchShowsTheHintAndKeepsTheKeyword)
     EXPECT_TRUE(shown(item("emptyHint")));
     EXPECT_EQ(item("searchInput")->property("text").toString(), "lost");
     EXPECT_TRUE(stage->focused("searchInput")) << "the focus stays where it is seen";
+}
+
+TEST_F(DanmakuSheet, ARefusedSearchSaysSoWithTheServicesReason)
+{
+    const struct
+    {
+        const char* what;
+        int status;
+        const char* body;
+        const char* reason;
+    } cases[] = {
+        {"403", 403, R"({"success":false,"errorCode":403,"errorMessage":"Too many searches, wait a minute"})",
+         "Too many searches, wait a minute"},
+        {"200 with success false", 200, R"({"success":false,"errorCode":7,"hasMore":false})", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.on("GET", test::episodeSearchPath, test::jsonAnswer(c.body, c.status));
+        item("searchInput")->forceActiveFocus();
+        search(QStringLiteral("x"));
+        ASSERT_TRUE(loaded());
+        ASSERT_TRUE(test::waitUntil([&] { return shown(item("refusal")); }));
+        EXPECT_FALSE(shown(item("emptyHint")));
+        EXPECT_EQ(shownText(item("refusalTitle")), "The comment service refused this search.");
+        EXPECT_EQ(shownText(item("refusalMessage")), QString::fromUtf8(c.reason));
+        EXPECT_EQ(shown(item("refusalMessage")), *c.reason != 0);
+        EXPECT_EQ(item("refusalMessage")->property("textFormat").toInt(), int(Qt::PlainText));
+        if (*c.reason)
+            stage->grab("sheet-refused");
+    }
+
+    // A search that the service answers ends the refusal's words.
+    server.on("GET", test::episodeSearchPath, test::jsonAnswer(R"({"hasMore":false})"));
+    item("searchInput")->forceActiveFocus();
+    search(QStringLiteral("y"));
+    ASSERT_TRUE(loaded());
+    EXPECT_FALSE(shown(item("refusal")));
+    EXPECT_TRUE(shown(item("emptyHint")));
 }
 
 } // namespace

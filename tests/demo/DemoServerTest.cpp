@@ -471,12 +471,15 @@ TEST_P(DemoServerTest, AnswersAsTheCommentServiceForItsSeries)
     const QString name = series.at(0).toObject().value("Name").toString();
 
     OtherSettings::shared().setDanmakuBaseAddress(address);
+    ORVXDanDanPlayApi api;
     std::optional<DanDanSearchResult> found;
-    ASSERT_TRUE(finish([](QString keyword, std::optional<DanDanSearchResult>& into) -> QCoro::Task<> {
+    ASSERT_TRUE(finish([](ORVXDanDanPlayApi& client, QString keyword,
+                          std::optional<DanDanSearchResult>& into) -> QCoro::Task<> {
         // Made before it is awaited: GCC 12 destroys temporaries of an awaited expression twice.
-        QCoro::Task<std::optional<DanDanSearchResult>> searching = ORVXDanDanPlayApi::searchEpisodes(keyword);
-        into = co_await std::move(searching);
-    }(name, found)));
+        QCoro::Task<DanDanReply<DanDanSearchResult>> searching = client.searchEpisodes(keyword);
+        const DanDanReply<DanDanSearchResult> reply = co_await std::move(searching);
+        into = reply.record;
+    }(api, name, found)));
     ASSERT_TRUE(found && found->animes);
     const auto anime = std::find_if(found->animes->begin(), found->animes->end(),
                                     [&](const DanDanAnime& a) { return a.animeTitle == name; });
@@ -492,10 +495,12 @@ TEST_P(DemoServerTest, AnswersAsTheCommentServiceForItsSeries)
     for (const auto& [id, answers] : episodes) {
         SCOPED_TRACE(id.toStdString());
         std::optional<DanDanCommentsResult> comments;
-        ASSERT_TRUE(finish([](QString episode, std::optional<DanDanCommentsResult>& into) -> QCoro::Task<> {
-            QCoro::Task<std::optional<DanDanCommentsResult>> fetching = ORVXDanDanPlayApi::fetchComments(episode);
-            into = co_await std::move(fetching);
-        }(id, comments)));
+        ASSERT_TRUE(finish([](ORVXDanDanPlayApi& client, QString episode,
+                              std::optional<DanDanCommentsResult>& into) -> QCoro::Task<> {
+            QCoro::Task<DanDanReply<DanDanCommentsResult>> fetching = client.fetchComments(episode);
+            const DanDanReply<DanDanCommentsResult> reply = co_await std::move(fetching);
+            into = reply.record;
+        }(api, id, comments)));
         ASSERT_EQ(comments.has_value(), answers);
         if (!answers)
             continue;

@@ -103,12 +103,14 @@ TEST(Aria2Records, ProgressSizeAndSpeedTexts)
         double progress;
         const char* sizeText;
     } cases[] = {
-        {"0", "0", 0, "0 B / 0 B"},
-        {"0", "500", 0, "500 B / 0 B"},
-        {"-10", "5", 0, "5 B / -10 B"},
+        // A total of 0 (or nonsense) is a size not known yet: the received size alone.
+        {"0", "0", 0, "0 B"},
+        {"0", "262144", 0, "256.0 KB"},
+        {"-10", "5", 0, "5 B"},
         {"2097152", "1048576", 50.0, "1.0 MB / 2.0 MB"},
         {"100", "150", 150.0, "150 B / 100 B"}, // not clamped
-        {"abc", "1", 0, "1 B / 0 B"},
+        {"abc", "1", 0, "1 B"},
+        {"1", "0", 0, "0 B / 1 B"},
     };
     for (const auto& c : cases) {
         const Aria2Download download = task(QString::fromLatin1(c.total), QString::fromLatin1(c.completed));

@@ -132,8 +132,13 @@ TEST_F(DownloadPageStage, DisconnectedDimsTheAddSectionAndWalksItsRowsByKeys)
         QTest::keyClick(&window, c);
     EXPECT_EQ(model->aria2Secret(), "typed");
     EXPECT_EQ(readProperty(item("secretField"), "echoMode").toInt(), 2); // masked
+    // The keyring hears of the secret once, when the field is left, not per keystroke.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(credentials.puts, 0);
     key(Qt::Key_Down);
     ASSERT_TRUE(focusedIn("autoConnectSwitch"));
+    EXPECT_EQ(credentials.puts, 1);
+    EXPECT_EQ(credentials.secrets.value("aria2_secret"), "typed");
     key(Qt::Key_Return);
     EXPECT_TRUE(model->autoConnect());
     EXPECT_EQ(prefs.boolValue("aria2_auto_connect"), true);
@@ -166,7 +171,7 @@ TEST_F(DownloadPageStage, ARowPerStatusWithItsButtons)
               aria2Answer("[" + task("00000000000000a1", "active", "4194304", "1048576", "1536") + "]"));
     daemon.on("aria2.tellWaiting",
               aria2Answer("[" + task("00000000000000b1", "paused", "2097152", "1048576") + "," +
-                          task("00000000000000b2", "waiting", "0", "0") + "]"));
+                          task("00000000000000b2", "waiting", "0", "262144") + "]"));
     daemon.on("aria2.tellStopped", aria2Answer("[" + task("00000000000000c1", "error", "100", "0") + "," +
                                                task("00000000000000c2", "complete", "1048576", "1048576") +
                                                "," + task("00000000000000c3", "removed", "10", "5") + "]"));
@@ -183,13 +188,15 @@ TEST_F(DownloadPageStage, ARowPerStatusWithItsButtons)
         const char* toggle; // the first button shown, or none
         bool speed;
         const char* progress;
+        const char* size;
     } cases[] = {
-        {"00000000000000a1", "pauseButton", true, "25.0%"},
-        {"00000000000000b1", "resumeButton", false, "50.0%"},
-        {"00000000000000b2", "", false, "0.0%"},
-        {"00000000000000c1", "", false, "0.0%"},
-        {"00000000000000c2", "", false, "100.0%"},
-        {"00000000000000c3", "", false, "50.0%"},
+        {"00000000000000a1", "pauseButton", true, "25.0%", "1.0 MB / 4.0 MB"},
+        {"00000000000000b1", "resumeButton", false, "50.0%", "1.0 MB / 2.0 MB"},
+        // A size not known yet: what came in so far, alone.
+        {"00000000000000b2", "", false, "0.0%", "256.0 KB"},
+        {"00000000000000c1", "", false, "0.0%", "0 B / 100 B"},
+        {"00000000000000c2", "", false, "100.0%", "1.0 MB / 1.0 MB"},
+        {"00000000000000c3", "", false, "50.0%", "5 B / 10 B"},
     };
     QQuickItem* list = item("downloadList");
     for (const auto& c : cases) {
@@ -207,6 +214,7 @@ TEST_F(DownloadPageStage, ARowPerStatusWithItsButtons)
             readProperty(readProperty(shown, "removeButton").value<QQuickItem*>(), "visible").toBool());
         EXPECT_EQ(readProperty(test::findItem(shown, "speed"), "visible").toBool(), c.speed);
         EXPECT_EQ(readProperty(test::findItem(shown, "progress"), "text").toString(), c.progress);
+        EXPECT_EQ(readProperty(test::findItem(shown, "size"), "text").toString(), c.size);
         EXPECT_EQ(readProperty(test::findItem(shown, "name"), "textFormat").toInt(), int(Qt::PlainText));
     }
     EXPECT_DOUBLE_EQ(readProperty(test::findItem(row("00000000000000b2"), "bar"), "width").toDouble(), 0);

@@ -1,6 +1,7 @@
 #include "downloads/DownloadPageViewModel.h"
 
 #include "core/RunTask.h"
+#include "core/platform/Log.h"
 #include "core/storage/UserDefaults.h"
 #include "downloads/Aria2TestSupport.h"
 #include "downloads/HeldCredentialStore.h"
@@ -131,20 +132,19 @@ TEST_F(DownloadModel, ASecretInThePreferencesMovesOnlyOnceStored)
     EXPECT_EQ(model->aria2Secret(), "from-preferences");
 }
 
-TEST_F(DownloadModel, AFailedAutomaticConnectionTurnsAutoConnectOff)
+TEST_F(DownloadModel, AFailedAutomaticConnectionTurnsAutoConnectOffAndSaysSoInTheStatus)
 {
     prefs.setValue("aria2_url", test::closedPortAddress() + "/jsonrpc");
     prefs.setValue("aria2_auto_connect", true);
     prefs.setValue("aria2_download_directory", "/d");
     auto model = make();
-    ASSERT_TRUE(waitUntil([&] { return model->showingAlert() && !model->isLoading(); }));
-    EXPECT_EQ(model->alertTitle(), text("connection_failed"));
-    EXPECT_EQ(model->alertMessage(), text("无法连接到 aria2c，请检查 aria2c 是否运行"));
-    EXPECT_FALSE(model->autoConnect());
+    ASSERT_TRUE(waitUntil([&] { return !model->autoConnect() && !model->isLoading(); }));
     EXPECT_EQ(prefs.boolValue("aria2_auto_connect"), false);
-    // The failed client stays and tells why.
+    // The viewer did not ask for this connection: no alert, the status tells why.
+    EXPECT_FALSE(model->showingAlert());
     ASSERT_TRUE(model->aria2Api());
     EXPECT_NE(model->connectionStatusText(), text("not_connected"));
+    EXPECT_NE(model->connectionStatusText(), text("aria2.connection.connected"));
     EXPECT_FALSE(model->refreshTimer());
 }
 
@@ -167,7 +167,45 @@ TEST_F(DownloadModel, AnAddressTypedWhileTheSecretIsReadKeepsTheSecret)
     EXPECT_EQ(credentials.secrets.value("aria2_secret"), "kept");
 }
 
-TEST_F(DownloadModel, SettingsChangedWritesOnlyWhatChanged)
+TEST_F(DownloadModel, ASecretEditIsStoredOnceWhenItsEditingFinishes)
+{
+    prefs.setValue("aria2_download_directory", "/d");
+    auto model = makeLoaded();
+    // Keystrokes change the model alone.
+    for (const char* typed : {"s", "se", "sec", "secr", "secre", "secret"})
+        model->setAria2Secret(QString::fromLatin1(typed));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(credentials.puts, 0);
+    model->secretEditingFinished();
+    EXPECT_EQ(credentials.puts, 1);
+    EXPECT_EQ(credentials.secrets.value("aria2_secret"), "secret");
+    // The field left again without a change writes nothing.
+    model->secretEditingFinished();
+    EXPECT_EQ(credentials.puts, 1);
+    // Other settings never carry an unfinished secret along.
+    model->setAria2Secret("secret-unfinished");
+    model->setAria2Url("http://127.0.0.1:6801/jsonrpc");
+    model->settingsChanged();
+    EXPECT_EQ(credentials.puts, 1);
+    EXPECT_EQ(credentials.secrets.value("aria2_secret"), "secret");
+}
+
+TEST_F(DownloadModel, ASecretFinishedBeforeTheStoreAnswersIsStoredOnceItHas)
+{
+    credentials.secrets.insert("aria2_secret", "old");
+    credentials.holdGets = true;
+    prefs.setValue("aria2_download_directory", "/d");
+    auto model = make();
+    model->setAria2Secret("typed");
+    model->secretEditingFinished();
+    EXPECT_EQ(credentials.puts, 0);
+    credentials.releaseGets();
+    EXPECT_EQ(model->aria2Secret(), "typed");
+    EXPECT_EQ(credentials.puts, 1);
+    EXPECT_EQ(credentials.secrets.value("aria2_secret"), "typed");
+}
+
+TEST_F(DownloadModel, SettingsChangedWritesOnlyWhatChangedInOneWrite)
 {
     prefs.setValue("aria2_download_directory", "/d");
     auto model = makeLoaded();
@@ -182,17 +220,28 @@ TEST_F(DownloadModel, SettingsChangedWritesOnlyWhatChanged)
     ASSERT_EQ(writes.count(), 1);
     EXPECT_EQ(writes.last().at(0), "aria2_url");
 
-    model->setAria2Secret("s1");
-    model->settingsChanged();
-    model->settingsChanged();
-    EXPECT_EQ(writes.count(), 1);
-    EXPECT_EQ(credentials.puts, 1);
-    EXPECT_EQ(credentials.secrets.value("aria2_secret"), "s1");
-
     model->setAutoConnect(true);
     model->settingsChanged();
     ASSERT_EQ(writes.count(), 2);
     EXPECT_EQ(writes.last().at(0), "aria2_auto_connect");
+
+    // Three changes go in one write: when the first is announced, the file holds all three.
+    std::optional<QVariantMap> onDisk;
+    QObject::connect(&prefs, &UserDefaults::changed, [&] {
+        if (!onDisk)
+            onDisk =
+                UserDefaults(folder.filePath(QStringLiteral("preferences.json"))).dictionaryRepresentation();
+    });
+    model->setAria2Url("http://127.0.0.1:6802/jsonrpc");
+    model->setAutoConnect(false);
+    model->setDownloadDirectory("/e");
+    model->settingsChanged();
+    EXPECT_EQ(writes.count(), 5);
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(onDisk->value("aria2_url"), "http://127.0.0.1:6802/jsonrpc");
+    EXPECT_EQ(onDisk->value("aria2_auto_connect"), false);
+    EXPECT_EQ(onDisk->value("aria2_download_directory"), "/e");
+    EXPECT_EQ(credentials.puts, 0);
 }
 
 // The model against a real aria2c guarded by a secret, fetching from a loopback server.
@@ -260,13 +309,23 @@ TEST_F(DownloadModelDaemon, ConnectAddPauseResumeRemoveAndDisconnect)
     EXPECT_EQ(model->newDownloadUrl(), " \n\t ");
     EXPECT_EQ(model->downloads()->count(), 0);
 
+    // The alert names the file; the task's id goes to the log alone.
+    log::CaptureSink log;
+    const auto addedGid = [&] {
+        const QString marker = QStringLiteral("Download added, GID: ");
+        const QStringList lines = log.entries();
+        for (auto line = lines.crbegin(); line != lines.crend(); ++line)
+            if (line->contains(marker))
+                return line->mid(line->indexOf(marker) + marker.size());
+        return QString();
+    };
     model->setNewDownloadUrl(files.url("/slow/film.mkv").toString());
     ASSERT_TRUE(test::finish(model->addDownload()));
     EXPECT_EQ(model->alertTitle(), text("add_successful"));
-    const QString prefix = text("下载任务已添加，GID: ");
-    ASSERT_TRUE(model->alertMessage().startsWith(prefix));
-    const QString gid = model->alertMessage().mid(prefix.size());
+    EXPECT_EQ(model->alertMessage(), text("下载任务已添加：%1").arg("film.mkv"));
+    const QString gid = addedGid();
     EXPECT_EQ(gid.size(), 16);
+    EXPECT_FALSE(model->alertMessage().contains(gid));
     EXPECT_EQ(model->newDownloadUrl(), "");
     ASSERT_TRUE(find(*model, gid));
     EXPECT_EQ(find(*model, gid)->dir, daemonDir.filePath("chosen"));
@@ -275,7 +334,8 @@ TEST_F(DownloadModelDaemon, ConnectAddPauseResumeRemoveAndDisconnect)
     model->setDownloadDirectory(QString());
     model->setNewDownloadUrl(files.url("/small.bin").toString());
     ASSERT_TRUE(test::finish(model->addDownload()));
-    const QString small = model->alertMessage().mid(prefix.size());
+    EXPECT_EQ(model->alertMessage(), text("下载任务已添加：%1").arg("small.bin"));
+    const QString small = addedGid();
     ASSERT_TRUE(waitForStatus(*model, small, "complete"));
     EXPECT_EQ(find(*model, small)->dir, daemonDir.path());
 
@@ -342,6 +402,23 @@ TEST_F(DownloadModelScripted, ARefreshAnsweredAfterDisconnectIsDropped)
     EXPECT_EQ(model->downloads()->count(), 0);
     EXPECT_FALSE(model->isLoading());
     EXPECT_FALSE(model->refreshTimer());
+}
+
+TEST_F(DownloadModelScripted, AnAutomaticConnectionShowsInTheStatusNotInAnAlert)
+{
+    prefs.setValue("aria2_auto_connect", true);
+    auto model = make();
+    ASSERT_TRUE(waitUntil([&] { return model->isConnected() && !model->isLoading(); }));
+    EXPECT_FALSE(model->showingAlert());
+    EXPECT_EQ(model->connectionStatusText(), text("aria2.connection.connected"));
+    EXPECT_EQ(model->downloads()->count(), 1);
+    EXPECT_TRUE(model->autoConnect());
+
+    // Asked for by the viewer, the outcome is an alert.
+    ASSERT_TRUE(test::finish(model->connect()));
+    EXPECT_TRUE(model->showingAlert());
+    EXPECT_EQ(model->alertTitle(), text("connection_successful"));
+    EXPECT_EQ(model->alertMessage(), text("已成功连接到 aria2c"));
 }
 
 TEST_F(DownloadModelScripted, ATickDuringAHeldRefreshIsSkipped)

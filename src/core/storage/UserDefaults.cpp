@@ -104,6 +104,17 @@ bool UserDefaults::setValue(const QString& key, const QVariant& value)
     return commit({{key, value}});
 }
 
+bool UserDefaults::setValues(const QVariantMap& values)
+{
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (it.value().isValid() && !TypedValueFile::isStorable(it.value())) {
+            ORV_LOG("set(_:forKey:)", QStringLiteral("value for %1 has no stored form").arg(it.key()));
+            return false;
+        }
+    }
+    return values.isEmpty() || commit(values);
+}
+
 bool UserDefaults::remove(const QString& key)
 {
     return remove(QStringList{key});

@@ -47,6 +47,10 @@ public:
     // Stores the value; false (and nothing changed, in memory or in the file) when it has no
     // stored form or the file could not be written. An invalid QVariant removes the key.
     bool setValue(const QString& key, const QVariant& value);
+    // Stores every value with one write of the file, so a reader never finds some of them
+    // new and the rest old; false (and nothing changed) when one has no stored form or the
+    // write fails. An invalid QVariant removes its key.
+    bool setValues(const QVariantMap& values);
     // False (and the key kept) when the file could not be written.
     bool remove(const QString& key);
     // Removes the keys with one write of the file.

@@ -303,10 +303,52 @@ FocusScope {
                     Keys.onEnterPressed: currentItem && currentItem.tap()
                 }
 
+                // The service said no: in words, with its own reason when it gave one.
+                Column {
+                    objectName: "refusal"
+                    anchors.centerIn: parent
+                    width: parent.width - 160
+                    visible: !sheet.viewModel.isLoading && sheet.viewModel.refused
+                    spacing: 16
+
+                    SymbolImage {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        name: "exclamationmark.triangle"
+                        size: 48
+                        color: SystemColor.orange
+                    }
+                    Text {
+                        objectName: "refusalTitle"
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        text: qsTr("弹幕服务拒绝了这次搜索")
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        color: "white"
+                        font.family: ThemeFont.family
+                        font.pixelSize: FontSize.headline
+                        font.weight: Font.DemiBold
+                    }
+                    Text {
+                        objectName: "refusalMessage"
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        visible: text !== ""
+                        text: sheet.viewModel.refusalMessage
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 4
+                        elide: Text.ElideRight
+                        color: Qt.rgba(1, 1, 1, 0.6)
+                        font.family: ThemeFont.family
+                        font.pixelSize: FontSize.caption
+                    }
+                }
+
                 Column {
                     objectName: "emptyHint"
                     anchors.centerIn: parent
-                    visible: !sheet.viewModel.isLoading && results.count === 0
+                    visible: !sheet.viewModel.isLoading && results.count === 0 && !sheet.viewModel.refused
                     spacing: 16
 
                     SymbolImage {

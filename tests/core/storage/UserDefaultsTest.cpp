@@ -163,6 +163,20 @@ TEST(UserDefaults, SeveralKeysGoWithOneWrite)
     EXPECT_TRUE(prefs.remove(QStringList{"a", "c", "absent"}));
     EXPECT_EQ(spy.count(), 2);
     EXPECT_EQ(UserDefaults(prefsPath()).keys(), QStringList{"b"});
+
+    // Set together: the file already holds every new value when the first one is announced.
+    QStringList seenOnDisk;
+    QObject::connect(&prefs, &UserDefaults::changed, [&] {
+        if (seenOnDisk.isEmpty())
+            seenOnDisk = UserDefaults(prefsPath()).keys();
+    });
+    EXPECT_TRUE(prefs.setValues({{"b", QVariant()}, {"d", "four"}, {"e", true}}));
+    EXPECT_EQ(seenOnDisk, (QStringList{"d", "e"}));
+    EXPECT_EQ(spy.count(), 5);
+    // One value without a stored form: none of them is set.
+    EXPECT_FALSE(prefs.setValues({{"f", 6}, {"g", QVariant::fromValue(static_cast<QObject*>(&prefs))}}));
+    EXPECT_EQ(UserDefaults(prefsPath()).keys(), (QStringList{"d", "e"}));
+    EXPECT_FALSE(prefs.contains("f"));
 }
 
 TEST(UserDefaults, EachUnreadableFileKeepsItsOwnCopy)
