@@ -88,7 +88,7 @@ protected:
             for (int i = 0; i < 24; ++i)
                 service->channels.append(channel(QString("Channel %1").arg(i), i % 3 ? "News" : "Kids"));
             service->channels.append(channel("BBC One", "News"));
-            service->categories = {"News", "Kids"};
+            service->categories = {"Kids", "News"}; // in the service's order
             service->stats = {1, 1, QDateTime::currentDateTime()};
         }
         model = std::make_unique<LiveTVViewModel>(
