@@ -8,12 +8,30 @@
 #include "iptv/M3UParserError.h"
 #include "model/IPTVServiceError.h"
 
+#include <optional>
+
 namespace orvane {
 
 namespace {
 
 using AlertInfo = IPTVErrorHandler::AlertInfo;
 using Severity = IPTVErrorHandler::AlertSeverity;
+
+AlertInfo parserAlert(const M3UParserError& error);
+
+// The parser's error a parsing error of the service was made from, if any.
+std::optional<M3UParserError> parserErrorBehind(const IPTVServiceError& error)
+{
+    if (!error.cause())
+        return std::nullopt;
+    try {
+        std::rethrow_exception(error.cause());
+    } catch (const M3UParserError& cause) {
+        return cause;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
 
 AlertInfo serviceAlert(const IPTVServiceError& error)
 {
@@ -22,6 +40,10 @@ AlertInfo serviceAlert(const IPTVServiceError& error)
     case Case::networkError:
         return {QCoreApplication::translate("Orvane", "网络错误"), error.message(), Severity::error};
     case Case::parsingError:
+        // A playlist refused for its size is not a malformed one.
+        if (const auto cause = parserErrorBehind(error);
+            cause && cause->kind() == M3UParserError::Case::tooLarge)
+            return parserAlert(*cause);
         return {QCoreApplication::translate("Orvane", "解析错误"),
                 QCoreApplication::translate("Orvane", "播放列表格式不正确: ") + error.message(),
                 Severity::error};
@@ -55,6 +77,9 @@ AlertInfo parserAlert(const M3UParserError& error)
                 QCoreApplication::translate("Orvane", "无法识别播放列表的文字编码"), Severity::error};
     case Case::networkError:
         return {QCoreApplication::translate("Orvane", "网络错误"), error.message(), Severity::error};
+    case Case::tooLarge:
+        return {QCoreApplication::translate("Orvane", "播放列表太大"), error.localizedDescription(),
+                Severity::error};
     }
     return {};
 }

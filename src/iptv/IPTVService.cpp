@@ -28,7 +28,7 @@ namespace {
     } catch (const IPTVServiceError&) {
         throw;
     } catch (const M3UParserError& error) {
-        throw IPTVServiceError::parsingError(error.localizedDescription());
+        throw IPTVServiceError::parsingError(error.localizedDescription(), std::current_exception());
     } catch (const IPTVManager::SaveError& error) {
         throw IPTVServiceError::databaseError(error.localizedDescription());
     } catch (const std::exception& error) {
@@ -86,7 +86,8 @@ QCoro::Task<QList<M3UChannel>> IPTVService::downloadPlaylist(QString url, std::s
     NetworkUtility::FetchOptions options = fetchOptions_;
     if (stop.stop_possible())
         options.stopToken = std::move(stop);
-    co_return co_await M3UParser::parsePlaylist(std::move(url), std::move(options));
+    auto parsing = M3UParser::parsePlaylist(std::move(url), std::move(options));
+    co_return co_await std::move(parsing);
 }
 
 QCoro::Task<IPTVServiceProtocol::Sources> IPTVService::getAllDataSources()

@@ -23,6 +23,13 @@ public:
 
     static IPTVServiceError networkError(QString message) { return {Case::networkError, std::move(message)}; }
     static IPTVServiceError parsingError(QString message) { return {Case::parsingError, std::move(message)}; }
+    // A parsing error with the parser's own error behind it.
+    static IPTVServiceError parsingError(QString message, std::exception_ptr cause)
+    {
+        IPTVServiceError error(Case::parsingError, std::move(message));
+        error.cause_ = std::move(cause);
+        return error;
+    }
     static IPTVServiceError databaseError(QString message)
     {
         return {Case::databaseError, std::move(message)};
@@ -34,6 +41,8 @@ public:
     Case kind() const { return kind_; }
     // What networkError, parsingError and databaseError carry; empty for the others.
     const QString& message() const { return message_; }
+    // The error a parsingError was made from, when it carries one; alerts are told from it.
+    const std::exception_ptr& cause() const { return cause_; }
 
     // The text the user reads, for example "解析错误: " followed by the message.
     QString localizedDescription() const;
@@ -52,6 +61,7 @@ private:
     Case kind_;
     QString message_;
     QByteArray what_;
+    std::exception_ptr cause_;
 };
 
 } // namespace orvane
