@@ -181,6 +181,7 @@ TEST_F(IPTVServiceTest, AHostilePlaylistIsStoredWithinBoundsAndAnOversizeOneNotA
         EXPECT_FALSE(line.contains(QChar(0x1b)) || line.contains(QChar(0x07))) << line.toStdString();
 
     // A body past the bound is refused as what it is, and nothing is stored.
+    const test::LanguageScope chinese(UiLanguage::Language::Chinese);
     NetworkUtility::FetchOptions small;
     small.maxBodySize = 64 * 1024;
     IPTVService bounded(*manager, small);
