@@ -1,8 +1,9 @@
 // The live-TV page over 100,000 channels: for each keystroke of a typed search ("b", "bb",
 // "bbc", then Backspace back to "") and each category change, the time from the key (or the
-// pick) to the new filtered list, and to the next frame on screen. The anchor, run between
-// the page's steps on the same names, is the plainest correct filter: a case-insensitive
-// `QString::contains` over every channel's texts into a list of indices.
+// pick) to the new filtered list, and to the next frame on screen, against the same change
+// on the view model alone (no page). The anchor, run between the page's steps on the same
+// names, is the plainest correct filter: a case-insensitive `QString::contains` over every
+// channel's texts into a list of indices.
 //
 // live_tv_page_bench [rounds] [software]   (OpenGL by default, under xvfb-run)
 #include "BenchClock.h"
@@ -34,7 +35,8 @@ using namespace orvane;
 namespace {
 
 constexpr int channelCount = 100'000;
-constexpr double keystrokeTarget = 2.0; // ms from a key to the new list
+constexpr double keystrokeTarget = 2.0;     // ms from a key to the new list
+constexpr double frameBudget = 1000.0 / 60; // ms: one frame at 60 Hz
 
 // Names as playlists have them: a few broadcasters' families with numbers and regions, so
 // that "b" matches most, "bb" some and "bbc" a few thousand.
@@ -111,7 +113,11 @@ public:
         }
         page_->setParentItem(window_.contentItem());
         window_.show();
-        QObject::connect(model_->filteredChannelModel(), &QAbstractItemModel::modelReset, [this] {
+        // The model tells its texts once the new list is in place, however the list told its
+        // view (a reset or finer changes).
+        QObject::connect(model_.get(), &LiveTVViewModel::textsChanged, [this] {
+            if (filteredWall_ >= 0)
+                return;
             filteredWall_ = double(clock_.nsecsElapsed()) / 1e6;
             filteredCpu_ = bench::threadCpuMs() - startCpu_;
         });
@@ -284,6 +290,10 @@ int main(int argc, char* argv[])
     std::printf("%-20s %12s %12s %12s %12s %12s %10s\n", "step (median, worst)", "list CPU ms",
                 "list wall ms", "frame ms", "model ms", "anchor ms", "ratio");
     double worstKeystroke = 0;
+    // The keystroke whose next frame came last, by median: that and its model alone.
+    double slowestFrame = 0;
+    double slowestFrameModel = 0;
+    std::string slowestFrameStep;
     for (const Step& step : steps) {
         const auto& timings = results[step.label];
         std::vector<double> cpu, wall, frame, alone, anchor;
@@ -294,8 +304,14 @@ int main(int argc, char* argv[])
             alone.push_back(t.model);
             anchor.push_back(t.bare);
         }
-        if (step.category < 0)
+        if (step.category < 0) {
             worstKeystroke = std::max(worstKeystroke, bench::median(wall));
+            if (bench::median(frame) > slowestFrame) {
+                slowestFrame = bench::median(frame);
+                slowestFrameModel = bench::median(alone);
+                slowestFrameStep = step.label;
+            }
+        }
         std::printf("%-20s %5.2f %6.2f %5.2f %6.2f %5.1f %6.1f %5.2f %6.2f %5.2f %6.2f %9.2fx\n",
                     step.label.c_str(), bench::median(cpu), worst(cpu), bench::median(wall), worst(wall),
                     bench::median(frame), worst(frame), bench::median(alone), worst(alone),
@@ -304,5 +320,10 @@ int main(int argc, char* argv[])
     }
     std::printf("slowest keystroke to the new list (median of %d): %.2f ms (target <= %.0f ms): %s\n", rounds,
                 worstKeystroke, keystrokeTarget, worstKeystroke <= keystrokeTarget ? "met" : "missed");
+    // A new filter's result should be on screen within one frame's work plus the model's.
+    std::printf("slowest keystroke to the next frame (median of %d, %s): %.1f ms, the model alone %.2f ms: "
+                "%.1f ms beyond the model (one frame: %.1f ms)\n",
+                rounds, slowestFrameStep.c_str(), slowestFrame, slowestFrameModel,
+                slowestFrame - slowestFrameModel, frameBudget);
     return 0;
 }

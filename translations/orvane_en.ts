@@ -1122,6 +1122,10 @@
         <source>m3u.error.invalid_url</source>
         <translation>The playlist address is not valid</translation>
     </message>
+    <message>
+        <source>m3u.error.too_large</source>
+        <translation>The playlist is larger than 256 MB and cannot be read</translation>
+    </message>
 </context>
 <context>
     <name>LoginView</name>
@@ -2899,6 +2903,10 @@
     <message>
         <source>datasource_with_url_exists</source>
         <translation>A source with this URL already exists</translation>
+    </message>
+    <message>
+        <source>播放列表太大</source>
+        <translation>Playlist too large</translation>
     </message>
 </context>
 <context>

@@ -1122,6 +1122,10 @@
         <source>m3u.error.invalid_url</source>
         <translation>无效的播放列表地址</translation>
     </message>
+    <message>
+        <source>m3u.error.too_large</source>
+        <translation>播放列表超过 256 MB，太大无法读取</translation>
+    </message>
 </context>
 <context>
     <name>LoginView</name>
@@ -2885,6 +2889,10 @@
     <message>
         <source>datasource_with_url_exists</source>
         <translation>该URL的数据源已存在</translation>
+    </message>
+    <message>
+        <source>播放列表太大</source>
+        <translation>播放列表太大</translation>
     </message>
 </context>
 <context>

@@ -4,12 +4,14 @@
 // decoder knows), then the body.
 // Properties: no crash and no other failure than a parser error; every channel has a
 // trimmed address of one line, a name of one line and its group as both category and group
-// title; a UTF-8 body reads the same as its decoded text.
+// title; no field is longer than the bound and no shown text (name, group, guide name) holds
+// a control character but tab; a UTF-8 body reads the same as its decoded text.
 
 #include "FuzzTarget.h"
 
 #include "iptv/M3UParser.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace orvane {
@@ -39,6 +41,21 @@ bool isOneTrimmedLine(const QString& text)
     return text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace());
 }
 
+bool withinBound(const std::optional<QString>& text)
+{
+    return !text || text->toUtf8().size() <= M3UParser::maxFieldSize;
+}
+
+bool holdsNoControl(const std::optional<QString>& text)
+{
+    if (!text)
+        return true;
+    return std::none_of(text->cbegin(), text->cend(), [](QChar c) {
+        const char16_t unit = c.unicode();
+        return (unit < 0x20 && unit != u'\t') || (unit >= 0x7F && unit < 0xA0);
+    });
+}
+
 } // namespace
 } // namespace orvane
 
@@ -56,6 +73,12 @@ ORVANE_FUZZ_TARGET(m3u_playlist)
                         "an address is one trimmed line", channel.streamUrl);
             fuzz::check(isOneTrimmedLine(channel.name), "a name is one trimmed line", channel.name);
             fuzz::check(channel.category == channel.groupTitle, "the group is both category and group title");
+            for (const auto& field : {std::optional(channel.name), std::optional(channel.streamUrl),
+                                      channel.logoUrl, channel.category, channel.tvgId, channel.tvgName})
+                fuzz::check(withinBound(field), "no field is longer than the bound");
+            for (const auto& shown : {std::optional(channel.name), channel.category, channel.tvgName})
+                fuzz::check(holdsNoControl(shown), "a shown text holds no control character",
+                            shown.value_or(""));
         }
     }
     if (charset.isEmpty() && QByteArrayView(body).isValidUtf8() && !body.startsWith("\xEF\xBB\xBF")) {

@@ -2,6 +2,8 @@
 
 #include "iptv/IPTVText.h"
 
+#include <algorithm>
+
 namespace orvane {
 
 const ChannelListModel::Channels& ChannelListModel::channels() const
@@ -26,11 +28,30 @@ void ChannelListModel::setChannels(Channels channels)
 
 void ChannelListModel::setRows(Channels source, Positions rows)
 {
-    beginResetModel();
+    const qsizetype before = size();
+    const qsizetype after = rows ? qsizetype(rows->size()) : 0;
+    Q_EMIT rowsAboutToBeReplaced();
+    if (after < before) {
+        beginRemoveRows({}, int(after), int(before - 1));
+        replaceRows(std::move(source), std::move(rows));
+        endRemoveRows();
+    } else if (after > before) {
+        beginInsertRows({}, int(before), int(after - 1));
+        replaceRows(std::move(source), std::move(rows));
+        endInsertRows();
+    } else {
+        replaceRows(std::move(source), std::move(rows));
+    }
+    if (const qsizetype kept = std::min(before, after); kept > 0)
+        Q_EMIT dataChanged(index(0), index(int(kept - 1)));
+    Q_EMIT rowsReplaced();
+}
+
+void ChannelListModel::replaceRows(Channels source, Positions rows)
+{
     source_ = std::move(source);
     rows_ = std::move(rows);
     channels_.reset();
-    endResetModel();
 }
 
 std::shared_ptr<IPTVChannel> ChannelListModel::channel(qsizetype row) const

@@ -14,8 +14,13 @@ namespace orvane {
 
 // Channels as a list model for the channel grid: each row's id, shown name, shown
 // category and logo address. The rows are positions into a list shared with their owner,
-// so a new selection costs no copy of the channels. Replacing the rows resets the model;
-// views find their current card again by its id.
+// so a new selection costs no copy of the channels.
+//
+// Replacing the rows is no reset: the rows the old and new lists both have change in place
+// (one dataChanged), the others are removed from or added at the end. A view then updates
+// the few cards it shows instead of dropping every card and laying the whole list out
+// again. `rowsAboutToBeReplaced` and `rowsReplaced` come around it, so that a view can find
+// its current card again by its id.
 class ChannelListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -52,7 +57,13 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+Q_SIGNALS:
+    void rowsAboutToBeReplaced();
+    void rowsReplaced();
+
 private:
+    void replaceRows(Channels source, Positions rows);
+
     Channels source_;
     Positions rows_;
     mutable std::optional<Channels> channels_;

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <optional>
+
 #include "core/net/URLError.h"
 #include "core/platform/DomainError.h"
 #include "core/platform/Log.h"
@@ -64,23 +66,33 @@ QString downloadFailureText(const M3UParserError& error)
     return error.message();
 }
 
+AlertInfo parserAlert(const M3UParserError& error);
+
 AlertInfo downloadAlert(const M3UParserError& error)
 {
     return {QCoreApplication::translate("Orvane", "网络错误"), downloadFailureText(error), Severity::error};
 }
 
-// The parser's network error behind a service's parsing error, when that is what it carries.
-std::optional<M3UParserError> downloadFailureOf(const IPTVServiceError& error)
+// The parser's error a parsing error of the service was made from, if any.
+std::optional<M3UParserError> parserErrorBehind(const IPTVServiceError& error)
 {
     if (error.kind() != IPTVServiceError::Case::parsingError || !error.cause())
         return std::nullopt;
     try {
         std::rethrow_exception(error.cause());
     } catch (const M3UParserError& cause) {
-        if (cause.kind() == M3UParserError::Case::networkError)
-            return cause;
+        return cause;
     } catch (...) {
     }
+    return std::nullopt;
+}
+
+// The parser's network error behind a service's parsing error, when that is what it carries.
+std::optional<M3UParserError> downloadFailureOf(const IPTVServiceError& error)
+{
+    auto cause = parserErrorBehind(error);
+    if (cause && cause->kind() == M3UParserError::Case::networkError)
+        return cause;
     return std::nullopt;
 }
 
@@ -94,6 +106,10 @@ AlertInfo serviceAlert(const IPTVServiceError& error)
     case Case::networkError:
         return {QCoreApplication::translate("Orvane", "网络错误"), error.message(), Severity::error};
     case Case::parsingError:
+        // A playlist refused for its size is not a malformed one.
+        if (const auto cause = parserErrorBehind(error);
+            cause && cause->kind() == M3UParserError::Case::tooLarge)
+            return parserAlert(*cause);
         return {QCoreApplication::translate("Orvane", "解析错误"),
                 QCoreApplication::translate("Orvane", "播放列表格式不正确: ") + error.message(),
                 Severity::error};
@@ -127,6 +143,9 @@ AlertInfo parserAlert(const M3UParserError& error)
                 QCoreApplication::translate("Orvane", "无法识别播放列表的文字编码"), Severity::error};
     case Case::networkError:
         return downloadAlert(error);
+    case Case::tooLarge:
+        return {QCoreApplication::translate("Orvane", "播放列表太大"), error.localizedDescription(),
+                Severity::error};
     }
     return {};
 }

@@ -577,10 +577,10 @@ FocusScope {
             Connections {
                 target: page.viewModel ? page.viewModel.filteredChannels : null
 
-                function onModelAboutToBeReset() {
+                function onRowsAboutToBeReplaced() {
                     grid.keptId = grid.currentItem ? grid.currentItem.channelId : ""
                 }
-                function onModelReset() {
+                function onRowsReplaced() {
                     const row = grid.keptId !== "" ? page.viewModel.filteredChannels.rowOf(grid.keptId) : -1
                     grid.currentIndex = row >= 0 ? row : (grid.count > 0 ? 0 : -1)
                     if (grid.currentIndex >= 0)

@@ -12,8 +12,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <algorithm>
-
 namespace orvane {
 
 LiveTVViewModel::LiveTVViewModel(QObject* parent)
@@ -160,7 +158,8 @@ QCoro::Task<void> LiveTVViewModel::loadChannels()
     const auto service = service_;
     QPointer<LiveTVViewModel> self(this);
     const quint64 mine = ++channelReads_;
-    Channels loaded = co_await service->getAllChannels();
+    auto read = service->getAllChannels();
+    Channels loaded = co_await std::move(read);
     // An older read that answers late (after a newer one) is dropped.
     if (!self || self->channelReads_ != mine)
         co_return;
@@ -188,11 +187,13 @@ QCoro::Task<void> LiveTVViewModel::loadCategories()
     const auto service = service_;
     QPointer<LiveTVViewModel> self(this);
     const quint64 mine = ++categoryReads_;
-    QStringList loaded = co_await service->getAllCategories();
+    auto read = service->getAllCategories();
+    QStringList loaded = co_await std::move(read);
     // An older read that answers late (after a newer one) is dropped.
     if (!self || self->categoryReads_ != mine)
         co_return;
-    std::sort(loaded.begin(), loaded.end());
+    // In the service's order (code points of the composed forms): a sort of our own by UTF-16
+    // units would put characters beyond the first plane (emoji) before full-width forms.
     categories_ = std::move(loaded);
     Q_EMIT categoriesChanged();
     if (selectedCategory_ && !categories_.contains(*selectedCategory_)) {
@@ -207,7 +208,8 @@ QCoro::Task<void> LiveTVViewModel::loadDataSourceInfo()
     const auto service = service_;
     QPointer<LiveTVViewModel> self(this);
     const quint64 mine = ++infoReads_;
-    const IPTVDataSourceStats stats = co_await service->getDataSourceStats();
+    auto read = service->getDataSourceStats();
+    const IPTVDataSourceStats stats = co_await std::move(read);
     // An older read that answers late (after a newer one) is dropped.
     if (!self || self->infoReads_ != mine)
         co_return;

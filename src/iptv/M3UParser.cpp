@@ -341,6 +341,81 @@ Attributes readAttributes(Bytes line)
     return attributes;
 }
 
+// A control character (C0 but tab, DEL, C1) starts at p: its length, or 0. The text is
+// valid UTF-8; line breaks never reach a field.
+qsizetype playlistControlAt(const char* p, const char* end)
+{
+    const auto c = static_cast<unsigned char>(*p);
+    if ((c < 0x20 && c != '\t') || c == 0x7F)
+        return 1;
+    if (c == 0xC2 && end - p >= 2 && static_cast<unsigned char>(p[1]) < 0xA0)
+        return 2;
+    return 0;
+}
+
+// Where the text would have to be cut to hold at most `bound` bytes: at the start of a
+// character, never inside one.
+qsizetype playlistFieldCut(Bytes utf8, qsizetype bound)
+{
+    if (utf8.size() <= bound)
+        return utf8.size();
+    qsizetype at = bound;
+    while (at > 0 && (static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80)
+        --at;
+    return at;
+}
+
+// A field's bytes as they are kept: control characters dropped (for the texts that are
+// shown) and cut to the bound. Most fields need neither, and stay a view of the playlist.
+class PlaylistFieldBytes
+{
+public:
+    PlaylistFieldBytes(Bytes utf8, bool dropControls)
+        : bytes_(utf8)
+    {
+        if (dropControls && holdsControl(utf8)) {
+            owned_.reserve(utf8.size());
+            const char* p = utf8.data();
+            const char* const end = p + utf8.size();
+            while (p < end) {
+                if (const qsizetype control = playlistControlAt(p, end)) {
+                    p += control;
+                    continue;
+                }
+                owned_.append(*p++);
+            }
+            bytes_ = owned_;
+        }
+        if (bytes_.size() > M3UParser::maxFieldSize) {
+            if (owned_.isNull())
+                owned_ = bytes_.toByteArray();
+            owned_.truncate(playlistFieldCut(owned_, M3UParser::maxFieldSize));
+            bytes_ = owned_;
+        }
+    }
+    PlaylistFieldBytes(const PlaylistFieldBytes&) = delete;
+    PlaylistFieldBytes& operator=(const PlaylistFieldBytes&) = delete;
+
+    // Valid while this lives.
+    Bytes bytes() const { return bytes_; }
+    // The playlist's bytes as written.
+    bool unchanged() const { return owned_.isNull(); }
+
+private:
+    static bool holdsControl(Bytes utf8)
+    {
+        const char* const end = utf8.data() + utf8.size();
+        for (const char* p = utf8.data(); p < end; ++p) {
+            if (playlistControlAt(p, end) > 0)
+                return true;
+        }
+        return false;
+    }
+
+    Bytes bytes_;
+    QByteArray owned_;
+};
+
 // The texts of a playlist's channels, converted into a few large blocks. Each text handed
 // out is a QString whose data starts inside a block and holds a reference to it, so a
 // playlist of 100,000 channels costs some hundred allocations instead of half a million;
@@ -372,9 +447,12 @@ public:
         return QString(std::move(shared));
     }
 
+    // A field that is not shown (an address, an identifier): cut to the bound only.
     std::optional<QString> text(const std::optional<Bytes>& utf8)
     {
-        return utf8 ? std::optional<QString>(text(*utf8)) : std::nullopt;
+        if (!utf8)
+            return std::nullopt;
+        return text(utf8->first(playlistFieldCut(*utf8, M3UParser::maxFieldSize)));
     }
 
 private:
@@ -439,7 +517,7 @@ public:
             return lastText_;
         auto found = texts_.constFind(bytes);
         if (found == texts_.cend())
-            found = texts_.insert(bytes, QString::fromUtf8(bytes));
+            found = texts_.insert(bytes, QString::fromUtf8(PlaylistFieldBytes(bytes, true).bytes()));
         lastBytes_ = bytes;
         lastText_ = found.value();
         return lastText_;
@@ -462,7 +540,16 @@ void fillChannel(M3UChannel& channel, Bytes extinf, Bytes address, SharedTexts& 
     const qsizetype comma = extinf.lastIndexOf(',');
     const std::optional<Bytes> name =
         comma < 0 ? std::nullopt : std::optional(withoutLeadingMarks(trimmed(extinf.sliced(comma + 1))));
-    channel.name = name ? texts.text(*name) : QString(unknownChannel);
+    bool nameAsWritten = false;
+    if (name) {
+        const PlaylistFieldBytes shown(*name, true);
+        nameAsWritten = shown.unchanged();
+        // What was dropped or cut may leave blanks at either end.
+        channel.name =
+            texts.text(nameAsWritten ? shown.bytes() : withoutLeadingMarks(trimmed(shown.bytes())));
+    } else {
+        channel.name = unknownChannel;
+    }
     channel.streamUrl = texts.text(address);
     channel.logoUrl = texts.text(attributes.logo);
     if (attributes.group) {
@@ -470,21 +557,29 @@ void fillChannel(M3UChannel& channel, Bytes extinf, Bytes address, SharedTexts& 
         channel.category.emplace(*channel.groupTitle);
     }
     channel.tvgId = texts.text(attributes.id);
-    // The guide name is often the shown name again; then both share one text.
-    if (attributes.guideName && name && sameBytes(*attributes.guideName, *name))
+    // The guide name is often the shown name again; then both share one text. It is shown
+    // when the name is empty, so it loses its control characters as the name does.
+    if (attributes.guideName && nameAsWritten && sameBytes(*attributes.guideName, *name)) {
         channel.tvgName.emplace(channel.name);
-    else
-        channel.tvgName = texts.text(attributes.guideName);
+    } else if (attributes.guideName) {
+        const PlaylistFieldBytes guide(*attributes.guideName, true);
+        channel.tvgName = texts.text(guide.bytes());
+    }
 }
 
-QString oneTrimmedLine(QString text)
+// A name made from a decoded address: one trimmed line without control characters.
+QString playlistAddressName(const QString& text)
 {
-    for (QChar& c : text) {
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
         const char16_t unit = c.unicode();
         if ((unit >= 0x0A && unit <= 0x0D) || unit == 0x85 || unit == 0x2028 || unit == 0x2029)
-            c = QLatin1Char(' ');
+            shown.append(QLatin1Char(' '));
+        else if (!((unit < 0x20 && unit != u'\t') || (unit >= 0x7F && unit < 0xA0)))
+            shown.append(c);
     }
-    return text.trimmed();
+    return shown.trimmed();
 }
 
 // An address without an "#EXTINF" line is named after the last part of its path, or else
@@ -500,7 +595,7 @@ M3UChannel channelFrom(Bytes address)
     const QString path = url.path(QUrl::FullyDecoded);
     const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     // A decoded path may hold spaces and line breaks ("a%0A", "a "): a name is one trimmed line.
-    if (const QString last = parts.isEmpty() ? QString() : oneTrimmedLine(parts.last()); !last.isEmpty())
+    if (const QString last = parts.isEmpty() ? QString() : playlistAddressName(parts.last()); !last.isEmpty())
         channel.name = last;
     else if (!url.host().isEmpty())
         channel.name = url.host();
@@ -544,7 +639,10 @@ QList<M3UChannel> parseUtf8(Bytes text)
             continue;
         anyLine = true;
 
-        if (startsWithBytes(line, "#EXTINF")) {
+        if (line.size() > M3UParser::maxFieldSize && !line.startsWith('#')) {
+            // An address cut short would lead elsewhere: the channel is left out.
+            pending.reset();
+        } else if (startsWithBytes(line, "#EXTINF")) {
             accepted = true;
             pending = line;
         } else if (line.startsWith('#')) {
@@ -588,6 +686,68 @@ bool namesUtf8(Bytes charset)
            charset.compare("utf8", Qt::CaseInsensitive) == 0;
 }
 
+// LF, VT, FF and CR: the line breaks every charset read here writes as these bytes.
+bool isPlaylistBreakByte(char c)
+{
+    return static_cast<unsigned char>(c) >= 0x0A && static_cast<unsigned char>(c) <= 0x0D;
+}
+
+// A charset whose decoder reads ASCII as ASCII: its lines end at the same bytes as in UTF-8
+// (a line break byte is never part of another character in such a charset).
+bool charsetKeepsAscii(QStringDecoder& decoder)
+{
+    QByteArray ascii;
+    for (char c = ' '; c < 0x7F; ++c)
+        ascii.append(c);
+    ascii.append("\t\n\v\f\r");
+    const QString decoded = decoder.decode(ascii);
+    const bool same = !decoder.hasError() && decoded == QLatin1StringView(ascii);
+    decoder.resetState();
+    return same;
+}
+
+// A body that no single encoding reads whole, converted to UTF-8 line by line: a line that
+// is valid UTF-8 stays as it is, another one is read in the declared charset when it can be
+// and else as ISO Latin-1, so one broken byte changes only its own line. UTF-8 goes first
+// here: the declared charset did not read the body, and bytes that happen to be valid UTF-8
+// are far rarer than ones that happen to be valid in a double-byte charset.
+QByteArray playlistDecodedByLine(Bytes body, Bytes charset)
+{
+    std::optional<QStringDecoder> declared;
+    if (!charset.isEmpty() && !namesUtf8(charset)) {
+        declared.emplace(charset.toByteArray().constData(), QStringDecoder::Flag::Stateless);
+        if (!declared->isValid() || !charsetKeepsAscii(*declared))
+            declared.reset();
+    }
+    QByteArray utf8;
+    utf8.reserve(body.size() + body.size() / 4);
+    const char* p = body.data();
+    const char* const end = p + body.size();
+    while (p < end) {
+        const char* lineEnd = p;
+        while (lineEnd < end && !isPlaylistBreakByte(*lineEnd))
+            ++lineEnd;
+        const Bytes line(p, lineEnd - p);
+        if (line.isValidUtf8()) {
+            utf8.append(line);
+        } else {
+            QString decoded = declared ? declared->decode(line) : QString();
+            if (!declared || declared->hasError()) {
+                // A decoder keeps its error through resetState(): the next line gets a new one.
+                if (declared)
+                    declared.emplace(charset.toByteArray().constData(), QStringDecoder::Flag::Stateless);
+                decoded = QString::fromLatin1(line);
+            }
+            utf8.append(decoded.toUtf8());
+        }
+        if (lineEnd == end)
+            break;
+        utf8.append(*lineEnd);
+        p = lineEnd + 1;
+    }
+    return utf8;
+}
+
 using ParseResult = std::variant<QList<M3UChannel>, M3UParserError>;
 
 ParseResult parseDownload(const QByteArray& body, const QByteArray& charset)
@@ -612,7 +772,7 @@ QList<M3UChannel> M3UParser::parseBody(QByteArrayView body, QByteArrayView decla
     // never reached.
     if (body.isValidUtf8())
         return parseUtf8(body);
-    return parseUtf8(QString::fromLatin1(body).toUtf8());
+    return parseUtf8(playlistDecodedByLine(body, declaredCharset));
 }
 
 QList<M3UChannel> M3UParser::parseContent(const QString& text)
@@ -634,15 +794,20 @@ QCoro::Task<QList<M3UChannel>> M3UParser::parsePlaylist(QString url, NetworkUtil
 
     NetworkUtility::Download download;
     try {
-        download = co_await NetworkUtility::fetchDownload(std::move(url), 3, std::move(options));
+        auto fetch = NetworkUtility::fetchDownload(std::move(url), 3, std::move(options));
+        download = co_await std::move(fetch);
     } catch (const URLError& error) {
+        // Stopped as it went past the bound: the network did nothing wrong.
+        if (error.code() == URLError::Code::dataLengthExceedsMaximum)
+            throw M3UParserError::tooLarge();
         throw M3UParserError::networkError(error);
     } catch (const std::exception& error) {
         throw M3UParserError::networkError(QString::fromUtf8(error.what()));
     }
 
-    ParseResult result =
-        co_await QtConcurrent::run(&parseDownload, std::move(download.body), std::move(download.charset));
+    QFuture<ParseResult> parsing =
+        QtConcurrent::run(&parseDownload, std::move(download.body), std::move(download.charset));
+    ParseResult result = co_await std::move(parsing);
     if (auto* error = std::get_if<M3UParserError>(&result))
         throw *error;
     co_return std::get<QList<M3UChannel>>(std::move(result));

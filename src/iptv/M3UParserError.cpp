@@ -22,6 +22,7 @@ const TableEntry builtInTexts[] = {
     {QT_TRANSLATE_NOOP("Localizable", "m3u.error.empty_content"), "播放列表内容为空"},
     {QT_TRANSLATE_NOOP("Localizable", "m3u.error.encoding"), "无法识别播放列表的文字编码"},
     {QT_TRANSLATE_NOOP("Localizable", "m3u.error.invalid_url"), "无效的播放列表地址"},
+    {QT_TRANSLATE_NOOP("Localizable", "m3u.error.too_large"), "播放列表超过 256 MB，太大无法读取"},
 };
 
 } // namespace
@@ -55,6 +56,8 @@ QString M3UParserError::localizedDescription() const
         return localizedText("m3u.error.empty_content");
     case Case::encodingError:
         return localizedText("m3u.error.encoding");
+    case Case::tooLarge:
+        return localizedText("m3u.error.too_large");
     }
     return {};
 }
@@ -70,6 +73,8 @@ QString M3UParserError::debugDescription() const
         return QStringLiteral("emptyContent");
     case Case::encodingError:
         return QStringLiteral("encodingError");
+    case Case::tooLarge:
+        return QStringLiteral("tooLarge");
     }
     return {};
 }

@@ -20,6 +20,8 @@ public:
         invalidFormat,
         emptyContent,
         encodingError,
+        // The body is larger than a playlist may be; refused while it downloads.
+        tooLarge,
     };
 
     static M3UParserError networkError(QString message) { return {Case::networkError, std::move(message)}; }
@@ -33,6 +35,7 @@ public:
     static M3UParserError invalidFormat() { return {Case::invalidFormat, {}}; }
     static M3UParserError emptyContent() { return {Case::emptyContent, {}}; }
     static M3UParserError encodingError() { return {Case::encodingError, {}}; }
+    static M3UParserError tooLarge() { return {Case::tooLarge, {}}; }
 
     Case kind() const { return kind_; }
     // What networkError carries; empty for the others.

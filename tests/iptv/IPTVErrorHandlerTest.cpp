@@ -18,6 +18,7 @@ TEST(IPTVErrorHandler, EveryFailureHasItsAlert)
 {
     const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
     const QString parserText = M3UParserError::invalidFormat().localizedDescription();
+    const QString tooLargeText = M3UParserError::tooLarge().localizedDescription();
     struct Row
     {
         std::exception_ptr error;
@@ -41,6 +42,12 @@ TEST(IPTVErrorHandler, EveryFailureHasItsAlert)
         {make(M3UParserError::emptyContent()), "内容为空", "播放列表没有包含任何频道", Severity::warning},
         {make(M3UParserError::encodingError()), "编码错误", "无法识别播放列表的文字编码", Severity::error},
         {make(M3UParserError::networkError("连接超时")), "网络错误", "连接超时", Severity::error},
+        // Too large is said as such, also when the service carries it as a parsing error.
+        {make(M3UParserError::tooLarge()), "播放列表太大", tooLargeText, Severity::error},
+        {make(IPTVServiceError::parsingError(tooLargeText, make(M3UParserError::tooLarge()))), "播放列表太大",
+         tooLargeText, Severity::error},
+        {make(IPTVServiceError::parsingError(parserText, make(M3UParserError::invalidFormat()))), "解析错误",
+         "播放列表格式不正确: " + parserText, Severity::error},
         {make(URLError(URLError::Code::badURL)), "无效的URL", "请检查URL格式是否正确", Severity::error},
         {make(URLError(URLError::Code::timedOut)), "连接超时", "请检查网络连接或稍后重试", Severity::error},
         {make(URLError(URLError::Code::cannotFindHost)), "无法找到服务器", "请检查URL是否正确",

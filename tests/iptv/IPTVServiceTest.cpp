@@ -4,7 +4,9 @@
 
 #include "core/RunTask.h"
 #include "core/platform/Log.h"
+#include "iptv/IPTVErrorHandler.h"
 #include "iptv/IPTVService.h"
+#include "iptv/M3UParser.h"
 #include "support/FixtureHttpServer.h"
 #include "support/LanguageScope.h"
 
@@ -155,6 +157,39 @@ TEST_F(IPTVServiceTest, AFailedAddLeavesNothingBehind)
     ASSERT_TRUE(parsing);
     EXPECT_EQ(*parsing,
               IPTVServiceError::parsingError(M3UParserError::invalidFormat().localizedDescription()));
+    EXPECT_EQ(probe().count("IPTVDataSource"), 1);
+}
+
+TEST_F(IPTVServiceTest, AHostilePlaylistIsStoredWithinBoundsAndAnOversizeOneNotAtAll)
+{
+    // A name of a mebibyte (as good as one of hundreds), an address past the bound, and
+    // control characters in a name and a group.
+    const qsizetype bound = M3UParser::maxFieldSize;
+    const QByteArray hostile = "#EXTM3U\n#EXTINF:-1 group-title=\"G\"," + QByteArray(1024 * 1024, 'n') +
+                               "\nhttp://127.0.0.1/long-name\n#EXTINF:-1,Lost\nhttp://127.0.0.1/" +
+                               QByteArray(bound, 'a') +
+                               "\n#EXTINF:-1 group-title=\"\x1b]0;title\x07News\",\x1b[2JClear\x7f\x01\n"
+                               "http://127.0.0.1/clear\n";
+    const QString url = serve("/hostile.m3u", hostile);
+    ASSERT_TRUE(test::runTask(service->addDataSource("Hostile", url)).value);
+    EXPECT_EQ(probe().count("IPTVChannel"), 2);
+    EXPECT_EQ(probe().value(R"(SELECT max(length("name")) FROM "IPTVChannel")").toLongLong(), bound);
+    EXPECT_EQ(probe().value(R"(SELECT "name" FROM "IPTVChannel" WHERE "streamUrl" LIKE '%clear')"),
+              "[2JClear");
+    EXPECT_EQ(test::runTask(service->getAllCategories()).value, (QStringList{"G", "]0;titleNews"}));
+    for (const QString& line : logs.entries())
+        EXPECT_FALSE(line.contains(QChar(0x1b)) || line.contains(QChar(0x07))) << line.toStdString();
+
+    // A body past the bound is refused as what it is, and nothing is stored.
+    const test::LanguageScope chinese(UiLanguage::Language::Chinese);
+    NetworkUtility::FetchOptions small;
+    small.maxBodySize = 64 * 1024;
+    IPTVService bounded(*manager, small);
+    const QString large = serve("/large.m3u", playlistOf({"A"}) + QByteArray(128 * 1024, '#'));
+    const auto refused = failure(test::runTask(bounded.addDataSource("Large", large)));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->kind(), IPTVServiceError::Case::parsingError);
+    EXPECT_EQ(IPTVErrorHandler::alertInfo(*refused).title, "播放列表太大");
     EXPECT_EQ(probe().count("IPTVDataSource"), 1);
 }
 

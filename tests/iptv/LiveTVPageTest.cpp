@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include <QNetworkAccessManager>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -88,7 +90,7 @@ protected:
             for (int i = 0; i < 24; ++i)
                 service->channels.append(channel(QString("Channel %1").arg(i), i % 3 ? "News" : "Kids"));
             service->channels.append(channel("BBC One", "News"));
-            service->categories = {"News", "Kids"};
+            service->categories = {"Kids", "News"}; // in the service's order
             service->stats = {1, 1, QDateTime::currentDateTime()};
         }
         model = std::make_unique<LiveTVViewModel>(
@@ -130,6 +132,48 @@ TEST_F(LiveTVPageTest, ColumnsFollowTheWidth)
                                   Q_ARG(QVariant, width));
         EXPECT_EQ(answer.toInt(), columns) << width;
     }
+}
+
+TEST_F(LiveTVPageTest, ANewFilterUpdatesTheShownCardsAndKeepsTheCurrentOne)
+{
+    // Channels 0 to 23 alternate between the two groups ("Kids" every third), then "BBC One".
+    ASSERT_NO_FATAL_FAILURE(show());
+    auto* grid = qobject_cast<QQuickItem*>(readProperty(page.get(), "grid").value<QObject*>());
+    ASSERT_TRUE(grid);
+    auto* list = model->filteredChannelModel();
+    QSignalSpy resets(list, &QAbstractItemModel::modelReset);
+    const auto cardAt = [&](int row) {
+        QQuickItem* card = nullptr;
+        QMetaObject::invokeMethod(grid, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, card), Q_ARG(int, row));
+        return card;
+    };
+    const auto currentName = [&] {
+        return list->data(list->index(grid->property("currentIndex").toInt()), ChannelListModel::NameRole)
+            .toString();
+    };
+    // The remote on "Channel 4", fifth in the list.
+    grid->setProperty("currentIndex", 4);
+    ASSERT_EQ(currentName(), "Channel 4");
+    ASSERT_TRUE(focusedIn("channelCard"));
+    QQuickItem* first = cardAt(0);
+    ASSERT_TRUE(first);
+
+    // Fewer channels: the cards stay, show the new rows, and the remote stays on its channel.
+    model->setSearchText("channel 4");
+    EXPECT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(cardAt(0), first);
+    EXPECT_EQ(first->property("name").toString(), "Channel 4");
+    EXPECT_EQ(currentName(), "Channel 4");
+    EXPECT_EQ(grid->property("currentIndex").toInt(), 0);
+
+    // More again, and another order of what the rows show: still the same cards.
+    model->selectCategoryAt(model->categoryTitles().indexOf("News"));
+    model->clearSearch();
+    EXPECT_EQ(cardAt(0), first);
+    EXPECT_EQ(first->property("name").toString(), "Channel 1");
+    EXPECT_EQ(currentName(), "Channel 4");
+    EXPECT_TRUE(focusedIn("channelCard"));
+    EXPECT_EQ(resets.count(), 0);
 }
 
 TEST_F(LiveTVPageTest, AnEmptyStoreOffersTheSourceButtons)

@@ -41,7 +41,8 @@ protected:
     {
         service->channels = {channel("BBC One", "News"), channel("CNN", "News"), channel("Cartoon", "Kids"),
                              channel("Kids News", "Kids")};
-        service->categories = {"News", "Kids"};
+        // In the service's order, which the chips keep.
+        service->categories = {"Kids", "News"};
         service->stats = {2, 2, std::nullopt};
     }
 
@@ -388,6 +389,32 @@ TEST_F(LiveTVOverRealServiceTest, ReadsWhatAnAddedPlaylistStored)
     EXPECT_EQ(namesOf(again.filteredChannels()), (QStringList{"Alpha", "Zeta"}));
     EXPECT_EQ(again.categoryTitles(), model.categoryTitles());
     EXPECT_EQ(again.dataSourceCount(), 1);
+}
+
+TEST_F(LiveTVOverRealServiceTest, ChipsKeepTheServicesOrderOfCategories)
+{
+    // By code point "（HK）" (U+FF08) comes before "📺 Live" (U+1F4FA); by UTF-16 unit the
+    // emoji's leading surrogate (U+D83D) would come first.
+    test::FixtureHttpServer server;
+    server.on(
+        "GET", "/groups.m3u",
+        test::FixtureHttpServer::Response::make(200,
+                                                "#EXTM3U\n"
+                                                "#EXTINF:-1 group-title=\"📺 Live\",One\nhttp://127.0.0.1/1\n"
+                                                "#EXTINF:-1 group-title=\"（HK）\",Two\nhttp://127.0.0.1/2\n"
+                                                "#EXTINF:-1 group-title=\"News\",Three\nhttp://127.0.0.1/3\n"
+                                                "#EXTINF:-1 group-title=\"Ärzte\",Four\nhttp://127.0.0.1/4\n",
+                                                "audio/x-mpegurl"));
+    auto service = std::make_shared<IPTVService>(*manager);
+    LiveTVViewModel model(service, [](const std::shared_ptr<IPTVChannel>&) {});
+    ASSERT_TRUE(waitUntil([&] { return !model.isReading(); }));
+    ASSERT_TRUE(test::finish(model.addDataSource("Groups", server.url("/groups.m3u").toString())));
+    const QStringList expected{"News", "Ärzte", "（HK）", "📺 Live"};
+    ASSERT_EQ(manager->allCategories(), expected);
+    EXPECT_EQ(model.storedCategories(), expected);
+    EXPECT_EQ(model.categoryTitles(), QStringList{LiveTVViewModel::allText()} + expected);
+    model.selectCategoryAt(4);
+    EXPECT_EQ(namesOf(model.filteredChannels()), QStringList{"One"});
 }
 
 } // namespace

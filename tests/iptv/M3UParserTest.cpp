@@ -8,8 +8,10 @@
 #include <QStringEncoder>
 
 #include <optional>
+#include <string>
 
 using namespace orvane;
+using namespace std::string_literals;
 
 namespace {
 
@@ -204,4 +206,112 @@ TEST(M3UParser, RecordsBecomeNewUnstoredChannels)
     EXPECT_EQ(first->groupTitle, "G");
     EXPECT_EQ(first->tvgId, "i");
     EXPECT_EQ(first->tvgName, "n");
+}
+
+TEST(M3UParser, OneBrokenLineFallsBackAloneAndTheOthersReadAsWritten)
+{
+    // Names and groups as real lists have them; the second name loses a byte of its "è", so
+    // the body as a whole is no UTF-8.
+    const QStringList names{"中央电视台综合频道", "Café Crème",   "Ελληνική Τηλεόραση", "日本テレビ",
+                            "München TV",         "Ñandú Música", "凤凰卫视中文台",     "BBC One"};
+    const QStringList groups{"新闻",     "Variétés", "Ειδήσεις", "ニュース",
+                             "Regional", "Música",   "新闻",     "News"};
+    QByteArray body = "#EXTM3U\n";
+    for (qsizetype i = 0; i < names.size(); ++i)
+        body += "#EXTINF:-1 tvg-id=\"" + QByteArray::number(i) + "\" group-title=\"" + groups[i].toUtf8() +
+                "\"," + names[i].toUtf8() + "\nhttp://127.0.0.1/live/" + QByteArray::number(i) + ".ts\n";
+    const QByteArray broken = "Caf\xC3\xA9 Cr\xC3me";
+    body.replace(names[1].toUtf8(), broken);
+    ASSERT_FALSE(QByteArrayView(body).isValidUtf8());
+
+    QStringEncoder gbk("GBK");
+    ASSERT_TRUE(gbk.isValid());
+    const QString gbkText =
+        QStringLiteral("#EXTM3U\n#EXTINF:-1 group-title=\"新闻\",中央一台\nhttp://127.0.0.1/1\n"
+                       "#EXTINF:-1,Z\uFFFD\nhttp://127.0.0.1/2\n"
+                       "#EXTINF:-1 group-title=\"体育\",体育频道\nhttp://127.0.0.1/3\n");
+    // A GBK lead byte cut off by the end of its line: no GBK (and no UTF-8) reads that line.
+    QByteArray gbkBody = gbk.encode(QString(gbkText).replace(QChar(0xFFFD), QStringLiteral("~")));
+    gbkBody.replace("~", "\x81");
+
+    for (const QByteArray& charset : {QByteArray(), QByteArray("utf-8")}) {
+        SCOPED_TRACE(charset.toStdString());
+        const QList<M3UChannel> channels = M3UParser::parseBody(body, charset);
+        ASSERT_EQ(channels.size(), names.size());
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            // Only the broken line, its name and its group, falls back to Latin-1.
+            EXPECT_EQ(channels[i].name, i == 1 ? QString::fromLatin1(broken) : names[i]);
+            EXPECT_EQ(channels[i].category, i == 1 ? QString::fromLatin1(groups[i].toUtf8()) : groups[i]);
+            EXPECT_EQ(channels[i].tvgId, QString::number(i));
+            EXPECT_EQ(channels[i].streamUrl, QStringLiteral("http://127.0.0.1/live/%1.ts").arg(i));
+        }
+    }
+
+    const QList<M3UChannel> gbkChannels = M3UParser::parseBody(gbkBody, "GBK");
+    ASSERT_EQ(gbkChannels.size(), 3);
+    EXPECT_EQ(gbkChannels[0].name, "中央一台");
+    EXPECT_EQ(gbkChannels[0].category, "新闻");
+    // As Latin-1, where the byte is a control character, which names do not keep.
+    EXPECT_EQ(gbkChannels[1].name, "Z");
+    EXPECT_EQ(gbkChannels[2].name, "体育频道");
+    EXPECT_EQ(gbkChannels[2].category, "体育");
+
+    // A list written in Latin-1 throughout, and one whose lines mix the two.
+    const QByteArray latin1 = "#EXTM3U\n#EXTINF:-1 group-title=\"Vari\xE9t\xE9s\",Caf\xE9 Cr\xE8me\n"
+                              "http://127.0.0.1/a\n#EXTINF:-1,M\xFCnchen\nhttp://127.0.0.1/b\n";
+    const QList<M3UChannel> latin = M3UParser::parseBody(latin1);
+    ASSERT_EQ(latin.size(), 2);
+    EXPECT_EQ(latin[0].name, "Café Crème");
+    EXPECT_EQ(latin[0].category, "Variétés");
+    EXPECT_EQ(latin[1].name, "München");
+    const QList<M3UChannel> mixed = M3UParser::parseBody(
+        "#EXTINF:-1,Caf\xE9\nhttp://127.0.0.1/a\n#EXTINF:-1,Café 中文\nhttp://127.0.0.1/b\n");
+    ASSERT_EQ(mixed.size(), 2);
+    EXPECT_EQ(mixed[0].name, "Café");
+    EXPECT_EQ(mixed[1].name, "Café 中文");
+}
+
+TEST(M3UParser, LongFieldsAreCutAndControlCharactersDropped)
+{
+    const qsizetype bound = M3UParser::maxFieldSize;
+    // Two ASCII letters, then three-byte characters: the bound falls inside one of them.
+    const QString longName = QStringLiteral("xy") + QString(2000, QChar(0x4E2D));
+    const QString cutName = QStringLiteral("xy") + QString((bound - 2) / 3, QChar(0x4E2D));
+    ASSERT_LT(cutName.toUtf8().size(), bound);
+    const QByteArray longLogo = "http://127.0.0.1/" + QByteArray(2 * bound, 'l');
+    const QByteArray longAddress = "http://127.0.0.1/" + QByteArray(bound, 'a');
+    const QByteArray boundAddress = "http://127.0.0.1/" + QByteArray(bound - 17, 'b');
+    ASSERT_EQ(boundAddress.size(), bound);
+
+    // NUL, ESC, BEL, DEL and C1 (U+009B) go; a tab stays; U+0085 ends the line.
+    const QByteArray hostile = QByteArray::fromStdString(
+        "#EXTINF:-1 group-title=\"Ne\x07ws\x1b\" tvg-name=\"\x01Guide\",\x1b[31mBBC\x00 One\x7f\xC2\x9B\tHD\xC2\x85\n"s
+        "http://127.0.0.1/3\n"
+        "#EXTINF:-1 tvg-name=\"\x1b\",\x01 \x02\nhttp://127.0.0.1/4\n"
+        "http://127.0.0.1/%1B%00x%C2%9Fy\n"s);
+    const QByteArray body = "#EXTM3U\n#EXTINF:-1 tvg-logo=\"" + longLogo + "\" group-title=\"" +
+                            QByteArray(bound + 10, 'g') + "\"," + longName.toUtf8() +
+                            "\nhttp://127.0.0.1/1\n#EXTINF:-1,Too far\n" + longAddress +
+                            "\nhttp://127.0.0.1/2\n#EXTINF:-1,At the bound\n" + boundAddress + "\n" + hostile;
+    const QList<M3UChannel> channels = M3UParser::parseBody(body);
+    ASSERT_EQ(channels.size(), 6);
+
+    EXPECT_EQ(channels[0].name, cutName);
+    EXPECT_EQ(channels[0].category, QString(bound, QLatin1Char('g')));
+    EXPECT_EQ(channels[0].logoUrl, QString::fromLatin1(longLogo.first(bound)));
+    // The over-long address takes its info line with it; the address after it stands alone.
+    EXPECT_EQ(channels[1].name, "2");
+    EXPECT_EQ(channels[1].streamUrl, "http://127.0.0.1/2");
+    EXPECT_EQ(channels[2].name, "At the bound");
+    EXPECT_EQ(channels[2].streamUrl, QString::fromLatin1(boundAddress));
+    EXPECT_EQ(channels[3].name, "[31mBBC One\tHD");
+    EXPECT_EQ(channels[3].category, "News");
+    EXPECT_EQ(channels[3].groupTitle, "News");
+    EXPECT_EQ(channels[3].tvgName, "Guide");
+    EXPECT_EQ(channels[4].name, "");
+    EXPECT_EQ(channels[4].tvgName, "");
+    EXPECT_EQ(channels[5].name, "xy");
+
+    // A text reads as its UTF-8 body does.
+    EXPECT_EQ(M3UParser::parseContent(QString::fromUtf8(body)), channels);
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QStringEncoder>
 
 using namespace orvane;
@@ -47,7 +48,6 @@ TEST(PlaylistDownload, FailuresBecomeNetworkErrorsInTheUsersWords)
     FixtureHttpServer server;
     server.on("GET", "/missing.m3u", Response::make(404, "not here"));
     server.on("GET", "/silent.m3u", Response::stalled());
-    server.on("GET", "/large.m3u", Response::make(200, playlist + QByteArray(4096, '#')));
 
     struct Row
     {
@@ -59,14 +59,12 @@ TEST(PlaylistDownload, FailuresBecomeNetworkErrorsInTheUsersWords)
     const Row rows[] = {
         {"not found, three times", server.url("/missing.m3u").toString(), "服务器响应错误", 3},
         {"no data in time", server.url("/silent.m3u").toString(), "连接超时", 3},
-        {"larger than allowed, not retried", server.url("/large.m3u").toString(), "网络错误", 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         RecordedWaits recorded;
         auto options = recorded.options();
         options.requestTimeout = 300ms;
-        options.maxBodySize = 1024;
         const auto outcome = test::runTask(M3UParser::parsePlaylist(row.url, options));
         const auto error = outcome.errorAs<M3UParserError>();
         ASSERT_TRUE(error);
@@ -75,6 +73,52 @@ TEST(PlaylistDownload, FailuresBecomeNetworkErrorsInTheUsersWords)
         EXPECT_TRUE(error->localizedDescription().contains(row.message));
         EXPECT_EQ(server.requestsTo(QUrl(row.url).path().toUtf8()).size(), row.requests);
     }
+}
+
+TEST(PlaylistDownload, ABodyPastTheBoundIsRefusedWhileItDownloads)
+{
+    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
+    FixtureHttpServer server;
+    // One announced as too large, and an endless one (a gibibyte with no length given) that
+    // would fill the memory if it were read to its end before being measured.
+    server.on("GET", "/announced.m3u", Response::make(200, playlist + QByteArray(4096, '#')));
+    Response endless = Response::make(200);
+    const QByteArray piece(64 * 1024, '#');
+    for (int i = 0; i < 16 * 1024; ++i)
+        endless.chunks.append(piece);
+    server.on("GET", "/endless.m3u", endless);
+
+    const auto peakMemory = [] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return qint64(-1);
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+        }
+        return qint64(-1);
+    };
+    const qint64 peakBefore = peakMemory();
+    for (const QString& path : {QStringLiteral("/announced.m3u"), QStringLiteral("/endless.m3u")}) {
+        SCOPED_TRACE(path.toStdString());
+        RecordedWaits recorded;
+        auto options = recorded.options();
+        options.maxBodySize = path.startsWith(QLatin1String("/announced")) ? 1024 : 1024 * 1024;
+        const auto outcome = test::runTask(M3UParser::parsePlaylist(server.url(path).toString(), options));
+        const auto error = outcome.errorAs<M3UParserError>();
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind(), M3UParserError::Case::tooLarge);
+        EXPECT_EQ(error->localizedDescription(), M3UParserError::localizedText("m3u.error.too_large"));
+        EXPECT_FALSE(error->localizedDescription().contains("网络"));
+        EXPECT_EQ(server.requestsTo(path.toUtf8()).size(), 1);
+        EXPECT_TRUE(recorded.waits.empty());
+    }
+    // Far less than the gibibyte the endless answer would have brought.
+    if (peakBefore > 0) {
+        EXPECT_LT(peakMemory() - peakBefore, qint64(128) * 1024 * 1024);
+    }
+    // What playlists may weigh at most, and how the parser's own download reads it.
+    EXPECT_EQ(M3UParser::maxPlaylistSize, qint64(256) * 1024 * 1024);
 }
 
 TEST(PlaylistDownload, OnlyWebAddressesAreFetched)

@@ -37,16 +37,34 @@ QCoro::Task<NetworkUtility::Download> fetchOnce(QNetworkAccessManager& session, 
     request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(NetworkUtility::fetchUserAgent));
     request.setTransferTimeout(static_cast<int>(options.requestTimeout.count()));
 
+    // The body as it has arrived. With a bound it is taken out of the reply piece by piece
+    // and measured: the reply then holds a small buffer and the transfer waits while that is
+    // full, so no more than the bound and one buffer are ever held. Without that, Qt reads
+    // on as fast as the server sends and hands the pieces over in bulk (an endless answer
+    // without a length reached hundreds of megabytes before the first look at its size).
+    QByteArray body;
     std::unique_ptr<QNetworkReply> reply(session.get(request));
-    // Checked as the body arrives, so an oversized answer is never held whole.
     bool oversized = false;
     if (options.maxBodySize > 0) {
+        const qint64 limit = options.maxBodySize;
+        constexpr qint64 pieceSize = 1024 * 1024;
+        reply->setReadBufferSize(std::min(limit + 1, pieceSize));
+        const auto refuse = [&oversized, &reply] {
+            oversized = true;
+            reply->abort();
+        };
         QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
-                         [&oversized, &reply, limit = options.maxBodySize](qint64 received, qint64 total) {
-                             if (oversized || (received <= limit && total <= limit))
+                         [&oversized, refuse, limit](qint64, qint64 total) {
+                             if (!oversized && total > limit)
+                                 refuse();
+                         });
+        QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(),
+                         [&oversized, &body, &reply, refuse, limit] {
+                             if (oversized)
                                  return;
-                             oversized = true;
-                             reply->abort();
+                             body += reply->readAll();
+                             if (body.size() > limit)
+                                 refuse();
                          });
     }
     try {
@@ -64,8 +82,9 @@ QCoro::Task<NetworkUtility::Download> fetchOnce(QNetworkAccessManager& session, 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
         throw URLError::httpStatus(status.toInt());
+    body += reply->readAll();
     co_return NetworkUtility::Download{
-        .body = reply->readAll(),
+        .body = std::move(body),
         .charset = declaredCharset(reply->rawHeader("Content-Type")),
     };
 }
