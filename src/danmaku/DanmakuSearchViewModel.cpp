@@ -1,9 +1,8 @@
 #include "danmaku/DanmakuSearchViewModel.h"
 
+#include "core/platform/LateOutcome.h"
 #include "danmaku/DanDanVariant.h"
 #include "danmaku/ORVXDanDanPlayApi.h"
-
-#include <QPointer>
 
 namespace orvane {
 
@@ -30,7 +29,7 @@ QCoro::Task<void> DanmakuSearchViewModel::search()
     setIsLoading(true);
     setRefusal(std::nullopt);
     searchResults_->setAnimes({});
-    QPointer<DanmakuSearchViewModel> self(this);
+    const auto self = LateOutcome<DanmakuSearchViewModel>::drop(this);
     QCoro::Task<DanDanReply<DanDanSearchResult>> searching = api_.searchEpisodes(searchText_);
     DanDanReply<DanDanSearchResult> answer = co_await std::move(searching);
     // A closed sheet, or a newer keyword under way: this answer no longer matters. Applying

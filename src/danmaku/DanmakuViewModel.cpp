@@ -1,12 +1,12 @@
 #include "danmaku/DanmakuViewModel.h"
 
+#include "core/platform/LateOutcome.h"
 #include "core/platform/Log.h"
 #include "danmaku/DanDanVariant.h"
 #include "danmaku/ORVXDanDanPlayApi.h"
 #include "settings/LanguageSettings.h"
 
 #include <QCoro/QCoroFuture>
-#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -252,7 +252,7 @@ QCoro::Task<void> DanmakuViewModel::loadDanmaku(QString keyword, int episodeInde
     // Numbered as it starts: an episode the viewer picks while this search runs is the newer
     // load and wins.
     const quint64 load = ++lastLoad_;
-    QPointer<DanmakuViewModel> self(this);
+    const auto self = LateOutcome<DanmakuViewModel>::drop(this);
     QCoro::Task<DanDanReply<DanDanSearchResult>> searching = api_.searchEpisodes(keyword);
     const DanDanReply<DanDanSearchResult> found = co_await std::move(searching);
     if (!self || !found.record || !found.record->animes)
@@ -300,7 +300,7 @@ QCoro::Task<void> DanmakuViewModel::download(quint64 load, QString episodeId, QS
     newestDownload_ = load;
     downloadStop_.request_stop();
     downloadStop_ = std::stop_source();
-    QPointer<DanmakuViewModel> self(this);
+    const auto self = LateOutcome<DanmakuViewModel>::drop(this);
     QCoro::Task<DanDanReply<DanDanCommentsResult>> fetching =
         api_.fetchComments(episodeId, downloadStop_.get_token());
     DanDanReply<DanDanCommentsResult> answer = co_await std::move(fetching);

@@ -1,5 +1,6 @@
 #include "downloads/DownloadPageViewModel.h"
 
+#include "core/platform/LateOutcome.h"
 #include "core/platform/Log.h"
 #include "core/storage/CredentialStore.h"
 #include "core/storage/UserDefaults.h"
@@ -341,7 +342,7 @@ QCoro::Task<void> DownloadPageViewModel::connect()
 
 QCoro::Task<void> DownloadPageViewModel::connect(Connecting how)
 {
-    QPointer self(this);
+    const auto self = LateOutcome<DownloadPageViewModel>::drop(this);
     setLoading(true);
     const std::optional<QString> secret =
         aria2Secret_.isEmpty() ? std::nullopt : std::optional<QString>(aria2Secret_);
@@ -408,7 +409,7 @@ QCoro::Task<void> DownloadPageViewModel::addDownload()
                   QCoreApplication::translate("Orvane", "请输入有效的下载链接"));
         co_return;
     }
-    QPointer self(this);
+    const auto self = LateOutcome<DownloadPageViewModel>::drop(this);
     setLoading(true);
     QMap<QString, QString> options;
     if (!downloadDirectory_.isEmpty())
@@ -446,7 +447,7 @@ QCoro::Task<void> DownloadPageViewModel::refreshDownloads()
 {
     if (!isConnected())
         co_return;
-    QPointer self(this);
+    const auto self = LateOutcome<DownloadPageViewModel>::drop(this);
     auto client = client_;
     const quint64 ticket = ++refreshesStarted_;
     ++refreshesInFlight_;
@@ -476,7 +477,7 @@ QCoro::Task<void> DownloadPageViewModel::operate(QString gid, Operation operatio
 {
     if (!client_)
         co_return;
-    QPointer self(this);
+    const auto self = LateOutcome<DownloadPageViewModel>::drop(this);
     auto client = client_;
     downloads_.setOperating(gid, true);
     std::exception_ptr failure;

@@ -1,13 +1,13 @@
 #include "drives/AddDriveForm.h"
 
 #include "core/platform/Application.h"
+#include "core/platform/LateOutcome.h"
 #include "core/registry/BeanContainer.h"
 #include "drives/AddDriveViewModel.h"
 #include "drives/ORVXAlistDriveApi.h"
 #include "drives/ORVXOneDriveApi.h"
 #include "drives/ORVXWebDavFileApi.h"
 
-#include <QPointer>
 #include <QVariantMap>
 
 namespace orvane {
@@ -138,7 +138,7 @@ void AddDriveForm::confirmOneDrive()
 
 QCoro::Task<> AddDriveForm::checkAndAdd()
 {
-    const QPointer<AddDriveForm> self(this);
+    const auto self = LateOutcome<AddDriveForm>::drop(this);
     setOngoing(true);
     setFailure({});
     const DriveType type = type_;

@@ -1,5 +1,6 @@
 #include "drives/DriveBrowser.h"
 
+#include "core/platform/LateOutcome.h"
 #include "core/platform/Log.h"
 #include "core/storage/UserDefaults.h"
 #include "drives/DriveManager.h"
@@ -195,7 +196,7 @@ QCoro::Task<> DriveBrowser::loadFiles(QString path)
     const quint64 listing = ++listing_;
     // Held for the listing: a drive switch meanwhile must not destroy it under its client.
     const std::shared_ptr<ORVXFileProvider> provider = provider_;
-    const QPointer<DriveBrowser> self(this);
+    const auto self = LateOutcome<DriveBrowser>::drop(this);
     setLoading(true);
     auto request = provider->listFolder(path);
     DriveListing folder = co_await std::move(request);
@@ -222,7 +223,7 @@ QCoro::Task<> DriveBrowser::openFile(ORVXFile file)
     if (!provider_)
         co_return;
     const std::shared_ptr<ORVXFileProvider> provider = provider_;
-    const QPointer<DriveBrowser> self(this);
+    const auto self = LateOutcome<DriveBrowser>::drop(this);
     auto request = provider->link(file);
     const std::optional<QString> link = co_await std::move(request);
     if (!self || !link)

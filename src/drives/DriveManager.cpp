@@ -1,5 +1,6 @@
 #include "drives/DriveManager.h"
 
+#include "core/platform/LateOutcome.h"
 #include "core/platform/Log.h"
 #include "core/registry/BeanContainer.h"
 #include "core/registry/JsonText.h"
@@ -10,7 +11,6 @@
 #include <QCoro/QCoroFuture>
 
 #include <QFuture>
-#include <QPointer>
 #include <QPromise>
 
 namespace orvane {
@@ -165,7 +165,7 @@ void DriveManager::startWork()
 
 QCoro::Task<> DriveManager::work()
 {
-    const QPointer<DriveManager> self(this);
+    const auto self = LateOutcome<DriveManager>::drop(this);
     working_ = true;
     while (orphansOwed_ || saveOwed_) {
         if (orphansOwed_) {
@@ -208,7 +208,7 @@ void DriveManager::writeList()
 
 QCoro::Task<bool> DriveManager::storeSecrets()
 {
-    const QPointer<DriveManager> self(this);
+    const auto self = LateOutcome<DriveManager>::drop(this);
     QList<std::shared_ptr<Drive>> changed;
     QSet<QString> ids;
     for (const std::shared_ptr<Drive>& drive : records()) {
@@ -226,8 +226,9 @@ QCoro::Task<bool> DriveManager::storeSecrets()
         co_return false;
     if (!indexed) {
         for (const std::shared_ptr<Drive>& drive : std::as_const(changed))
-            ORV_LOG(QStringLiteral("save()"),
-                    QStringLiteral("the credential store did not take the secrets of drive %1").arg(drive->id));
+            ORV_LOG(
+                QStringLiteral("save()"),
+                QStringLiteral("the credential store did not take the secrets of drive %1").arg(drive->id));
     }
     bool stored = true;
     for (const std::shared_ptr<Drive>& drive : std::as_const(changed)) {
@@ -271,7 +272,7 @@ QCoro::Task<> DriveManager::readCredentialIndex()
 
 QCoro::Task<bool> DriveManager::index(QSet<QString> ids)
 {
-    const QPointer<DriveManager> self(this);
+    const auto self = LateOutcome<DriveManager>::drop(this);
     auto reading = readCredentialIndex();
     co_await std::move(reading);
     if (!self)
@@ -293,7 +294,7 @@ QCoro::Task<bool> DriveManager::index(QSet<QString> ids)
 
 QCoro::Task<> DriveManager::removeOrphans()
 {
-    const QPointer<DriveManager> self(this);
+    const auto self = LateOutcome<DriveManager>::drop(this);
     auto reading = readCredentialIndex();
     co_await std::move(reading);
     if (!self)

@@ -1,11 +1,12 @@
 #include "model/iCloudSyncManager.h"
 
-#include "core/storage/CloudKeyValueStore.h"
-#include "core/registry/JsonBridge.h"
-#include "core/storage/KVStorage.h"
-#include "core/storage/LocalCloudRecordStore.h"
+#include "core/platform/LateOutcome.h"
 #include "core/platform/Log.h"
 #include "core/platform/NotificationCenter.h"
+#include "core/registry/JsonBridge.h"
+#include "core/storage/CloudKeyValueStore.h"
+#include "core/storage/KVStorage.h"
+#include "core/storage/LocalCloudRecordStore.h"
 #include "core/storage/UserDefaults.h"
 #include "model/SiteManager.h"
 
@@ -174,7 +175,7 @@ QCoro::Task<void> iCloudSyncManager::syncAll()
         co_return;
     }
     // Marked before any work starts, so a second run cannot slip in while this one waits.
-    QPointer<iCloudSyncManager> self(this);
+    const auto self = LateOutcome<iCloudSyncManager>::drop(this);
     setSyncing(true);
     setSyncError({});
     ORV_LOG(QStringLiteral("syncAll()"), QStringLiteral("Starting iCloud sync"));
@@ -217,7 +218,7 @@ QCoro::Task<void> iCloudSyncManager::syncKeyValueStore()
 QCoro::Task<void> iCloudSyncManager::syncCloudKitRecords()
 {
     ORV_LOG(QStringLiteral("syncCloudKitRecords()"), QStringLiteral("Syncing CloudKit records"));
-    QPointer<iCloudSyncManager> self(this);
+    const auto self = LateOutcome<iCloudSyncManager>::drop(this);
     co_await syncPlaybackHistory();
     if (!self)
         co_return;
@@ -228,7 +229,7 @@ QCoro::Task<void> iCloudSyncManager::syncCloudKitRecords()
 QCoro::Task<void> iCloudSyncManager::syncPlaybackHistory()
 {
     ORV_LOG(QStringLiteral("syncPlaybackHistory()"), QStringLiteral("Syncing playback history to CloudKit"));
-    QPointer<iCloudSyncManager> self(this);
+    const auto self = LateOutcome<iCloudSyncManager>::drop(this);
     // Media lists run to megabytes: read off this thread.
     const std::shared_ptr<const CacheStorage::MediaRecord> history =
         co_await getObjectInBackground<CacheStorage::MediaRecord>(environment_.cache, playbackHistoryKey);
@@ -280,7 +281,7 @@ QCoro::Task<void> iCloudSyncManager::handleAccountChange()
 {
     const QString function = QStringLiteral("handleAccountChange()");
     ORV_LOG(function, QStringLiteral("Handling iCloud account change"));
-    QPointer<iCloudSyncManager> self(this);
+    const auto self = LateOutcome<iCloudSyncManager>::drop(this);
     const std::shared_ptr<CloudRecordStore> records = environment_.records;
     std::optional<CloudAccountStatus> status;
     try {

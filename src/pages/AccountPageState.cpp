@@ -1,5 +1,6 @@
 #include "pages/AccountPageState.h"
 
+#include "core/platform/LateOutcome.h"
 #include "core/platform/NotificationCenter.h"
 #include "core/storage/CredentialStore.h"
 #include "model/SiteManager.h"
@@ -85,7 +86,7 @@ void AccountPageState::showSites()
 
 QCoro::Task<> AccountPageState::showSitesTask()
 {
-    const QPointer<AccountPageState> self(this);
+    const auto self = LateOutcome<AccountPageState>::drop(this);
     SiteManager& manager = siteManager();
     sites_.setSites(manager.sites());
     if (sites_.count() == 1) {

@@ -1,6 +1,7 @@
 #include "pages/AlbumPageState.h"
 
 #include "core/platform/FreedMemory.h"
+#include "core/platform/LateOutcome.h"
 #include "pages/HomePageSupport.h"
 #include "settings/AppearancesSettings.h"
 #include "shell/MediaItem.h"
@@ -97,7 +98,7 @@ bool AlbumPageState::showsScrollBar() const
 
 QCoro::Task<> AlbumPageState::loadItems(bool refresh)
 {
-    const QPointer<AlbumPageState> self(this);
+    const auto self = LateOutcome<AlbumPageState>::drop(this);
     setIsLoading(true);
     if (args_.media()) {
         const QString albumId = args_.media()->id.value_or(QString());
@@ -143,7 +144,7 @@ QCoro::Task<> AlbumPageState::loadIfEmpty()
     // out serves both, so the server is asked for the album once.
     if (!allItems_.isEmpty() || appearanceLoadOut_)
         co_return;
-    const QPointer<AlbumPageState> self(this);
+    const auto self = LateOutcome<AlbumPageState>::drop(this);
     appearanceLoadOut_ = true;
     co_await loadItems(false);
     if (self)
@@ -198,7 +199,7 @@ void AlbumPageState::setAllItems(QList<ORVXMediaModel> items)
 
 QCoro::Task<> AlbumPageState::applySort()
 {
-    const QPointer<AlbumPageState> self(this);
+    const auto self = LateOutcome<AlbumPageState>::drop(this);
     const quint64 sortRun = ++sortGeneration_;
     const quint64 list = listGeneration_;
     // Tens of thousands of titles take longer to normalise than a frame lasts. Named, not a

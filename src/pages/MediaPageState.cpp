@@ -2,6 +2,7 @@
 
 #include "components/AverageColor.h"
 #include "components/BackdropColor.h"
+#include "core/platform/LateOutcome.h"
 #include "core/storage/TVPlaybackPositionManager.h"
 #include "pages/DetailRequests.h"
 #include "player/MobileVideoPlayerHelper.h"
@@ -288,7 +289,7 @@ QCoro::Task<> MediaPageState::loadIfNeeded()
 QCoro::Task<> MediaPageState::loadData()
 {
     // The page may be closed while a request is out; nothing is written after that.
-    const QPointer<MediaPageState> self(this);
+    const auto self = LateOutcome<MediaPageState>::drop(this);
     const std::shared_ptr<IApiCompat> facade = currentDetailFacade();
     if (!facade)
         co_return;
@@ -320,7 +321,7 @@ QCoro::Task<> MediaPageState::loadData()
 
 QCoro::Task<> MediaPageState::refresh()
 {
-    const QPointer<MediaPageState> self(this);
+    const auto self = LateOutcome<MediaPageState>::drop(this);
     setIsLoading(true);
     co_await loadData();
     if (self)
@@ -329,7 +330,7 @@ QCoro::Task<> MediaPageState::refresh()
 
 QCoro::Task<> MediaPageState::toggleFavorite()
 {
-    const QPointer<MediaPageState> self(this);
+    const auto self = LateOutcome<MediaPageState>::drop(this);
     // Without user data the heart's own state decides; the answer then creates the user
     // data, so the next press takes the favourite back.
     const bool wanted = item_.userData ? !item_.userData->isFavorite : !isFavorite_;
@@ -347,7 +348,7 @@ QCoro::Task<> MediaPageState::toggleFavorite()
 
 QCoro::Task<> MediaPageState::updateBackground(QImage image, QUrl source)
 {
-    const QPointer<MediaPageState> self(this);
+    const auto self = LateOutcome<MediaPageState>::drop(this);
     const std::optional<QColor> color = co_await averageColor(std::move(image), 0.85);
     if (self && color)
         applyBackground(*color, source);
@@ -361,7 +362,7 @@ void MediaPageState::applyBackground(const QColor& color, const QUrl& source)
 
 QCoro::Task<> MediaPageState::updateBackground(QUrl source)
 {
-    const QPointer<MediaPageState> self(this);
+    const auto self = LateOutcome<MediaPageState>::drop(this);
     const QString scheme = source.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         co_return;

@@ -1,5 +1,6 @@
 #include "pages/SearchPageState.h"
 
+#include "core/platform/LateOutcome.h"
 #include "core/registry/BeanContainer.h"
 #include "engine/NetworkStreamURL.h"
 #include "model/IApiCompat.h"
@@ -8,7 +9,6 @@
 #include "shell/FacadeAnswer.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 
 namespace orvane {
 
@@ -105,7 +105,7 @@ QCoro::Task<> SearchPageState::search(QString keyword)
     const std::shared_ptr<IApiCompat> facade = BeanContainer::shared().getBean<IApiCompat>();
     if (!facade)
         co_return;
-    const QPointer<SearchPageState> self(this);
+    const auto self = LateOutcome<SearchPageState>::drop(this);
     const std::optional<SearchMediaList> answer = co_await facadeAnswer<SearchMediaList>(
         [&](IApiCompat::Completion<SearchMediaList> done) { facade->search(keyword, std::move(done)); });
     if (!self || !answer || generation != searchGeneration_)
@@ -120,7 +120,7 @@ QCoro::Task<> SearchPageState::loadRecommendations()
     const std::shared_ptr<IApiCompat> facade = BeanContainer::shared().getBean<IApiCompat>();
     if (!facade)
         co_return;
-    const QPointer<SearchPageState> self(this);
+    const auto self = LateOutcome<SearchPageState>::drop(this);
     recommendationsAsked_ = true;
     const std::optional<SearchMediaList> answer = co_await facadeAnswer<SearchMediaList>(
         [&](IApiCompat::Completion<SearchMediaList> done) { facade->recommendations(std::move(done)); });

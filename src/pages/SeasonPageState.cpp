@@ -1,10 +1,10 @@
 #include "pages/SeasonPageState.h"
 
+#include "core/platform/LateOutcome.h"
 #include "pages/DetailRequests.h"
 #include "settings/AppearancesSettings.h"
 
 #include <QCoro/QCoroFuture>
-#include <QPointer>
 
 namespace orvane {
 
@@ -33,7 +33,7 @@ bool SeasonPageState::showsScrollBar() const
 
 QCoro::Task<> SeasonPageState::loadEpisodes()
 {
-    const QPointer<SeasonPageState> self(this);
+    const auto self = LateOutcome<SeasonPageState>::drop(this);
     episodes_.setItems(args_.episodes());
     const std::shared_ptr<IApiCompat> facade = currentDetailFacade();
     if (!facade)
@@ -54,7 +54,7 @@ QCoro::Task<> SeasonPageState::loadIfNeeded()
 
 QCoro::Task<> SeasonPageState::refresh()
 {
-    const QPointer<SeasonPageState> self(this);
+    const auto self = LateOutcome<SeasonPageState>::drop(this);
     setIsLoading(true);
     co_await loadEpisodes();
     if (self)

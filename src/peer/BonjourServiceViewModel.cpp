@@ -1,12 +1,12 @@
 #include "peer/BonjourServiceViewModel.h"
 
+#include "core/platform/LateOutcome.h"
 #include "core/platform/Log.h"
 #include "peer/DnsSdServiceDiscovery.h"
 #include "peer/InstalledInstance.h"
 #include "peer/NetworkClientService.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 
 namespace orvane {
 
@@ -206,7 +206,7 @@ void BonjourServiceViewModel::disconnectService()
 
 QCoro::Task<void> BonjourServiceViewModel::connect(BonjourServiceModel service)
 {
-    const QPointer<BonjourServiceViewModel> self(this);
+    const auto self = LateOutcome<BonjourServiceViewModel>::drop(this);
     if (!connectedServiceId_.isNull())
         co_await disconnect();
     if (!self)

@@ -1,9 +1,9 @@
 #include "peer/KeepAliveManager.h"
 
+#include "core/platform/LateOutcome.h"
 #include "core/platform/Log.h"
 
 #include <QCoro/QCoroTimer>
-#include <QPointer>
 
 namespace orvane {
 
@@ -53,7 +53,7 @@ void KeepAliveManager::stopKeepAlive()
 
 QCoro::Task<void> KeepAliveManager::sendKeepAlive(quint64 run)
 {
-    const QPointer<KeepAliveManager> self(this);
+    const auto self = LateOutcome<KeepAliveManager>::drop(this);
     const std::shared_ptr<PeerLink> link = link_;
     std::exception_ptr failure;
     try {

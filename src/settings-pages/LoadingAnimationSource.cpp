@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "core/platform/LateOutcome.h"
 #include "settings/AnimationLoader.h"
 #include "settings/AppearancesSettings.h"
 
@@ -96,7 +97,7 @@ void LoadingAnimationSource::load()
 
 QCoro::Task<void> LoadingAnimationSource::run(quint64 generation, bool fetch)
 {
-    QPointer<LoadingAnimationSource> self(this);
+    const auto self = LateOutcome<LoadingAnimationSource>::drop(this);
     AnimationLoader::Result result;
     switch (settings_.animationSourceType()) {
     case AnimationSourceType::Builtin:
