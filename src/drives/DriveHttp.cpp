@@ -63,7 +63,6 @@ QCoro::Task<DriveHttpAnswer> sendDriveRequest(QNetworkAccessManager& manager, QN
     whole.start(limits.transfer);
 
     if (!reply->isFinished()) {
-        // Named, not a temporary of the co_await: GCC 12 may destroy such temporaries twice.
         auto finishing = qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
         co_await std::move(finishing);
     }

@@ -21,7 +21,6 @@ QCoro::Task<std::shared_ptr<ORVXWebDavFileApi>> ORVXWebDavFileProvider::api()
             api_ = std::make_shared<ORVXWebDavFileApi>(record->serverUrl, record->username, record->password,
                                                        limits_);
     }
-    // A copy: GCC 12 moves a member named alone in co_return, which would empty it.
     co_return std::shared_ptr<ORVXWebDavFileApi>(api_);
 }
 

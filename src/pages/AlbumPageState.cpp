@@ -202,8 +202,7 @@ QCoro::Task<> AlbumPageState::applySort()
     const auto self = LateOutcome<AlbumPageState>::drop(this);
     const quint64 sortRun = ++sortGeneration_;
     const quint64 list = listGeneration_;
-    // Tens of thousands of titles take longer to normalise than a frame lasts. Named, not a
-    // temporary of the co_await expression: GCC 12 destroys such temporaries twice.
+    // Tens of thousands of titles take longer to normalise than a frame lasts.
     QFuture<AlbumSortResult> sorting =
         QtConcurrent::run([keys = keys_, loaded = allItems_, type = sortType_]() {
             std::shared_ptr<const SortKeys> used = keys ? keys : std::make_shared<const SortKeys>(loaded);

@@ -248,8 +248,6 @@ QCoro::Task<std::any> TransportExecutor::decode(QByteArray bytes, ResultDecoder 
     if (bytes.size() < backgroundDecodingThreshold)
         co_return decoder.decode(bytes);
 
-    // Named, not a temporary of the co_await expression: GCC 12 destroys such temporaries
-    // twice.
     QFuture<Decoded> future = QtConcurrent::run(decodeOnPool, bytes, decoder);
     Decoded decoded = co_await future;
     if (decoded.error)

@@ -319,7 +319,6 @@ QCoro::Task<void> AuthenticationManager::revokeToken(MediaSourceType service)
 
 QCoro::Task<DeviceCodeResponse> AuthenticationManager::requestDeviceCode(MediaSourceType service)
 {
-    // Named first: GCC 12 cannot build a braced list inside a co_await expression.
     FormFields fields{{QStringLiteral("scope"), QStringLiteral("read write")}};
     const Answer answer = co_await post(service, QStringLiteral("/oauth/device/code"), std::move(fields),
                                         lifetime_.get_token());

@@ -104,7 +104,6 @@ QCoro::Task<void> LoadingAnimationSource::run(quint64 generation, bool fetch)
         result = loader_.builtin(settings_.builtinAnimationName());
         break;
     case AnimationSourceType::File: {
-        // Made before it is awaited: GCC 12 destroys temporaries of an awaited expression twice.
         QCoro::Task<AnimationLoader::Result> loading = loader_.file(settings_.animationFilePath());
         result = co_await std::move(loading);
     } break;

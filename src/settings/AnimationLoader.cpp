@@ -112,8 +112,6 @@ QCoro::Task<AnimationLoader::Result> AnimationLoader::file(QString path)
     if (!known.isEmpty())
         co_return Result{known, {}};
     QPointer<AnimationLoader> self(this);
-    // The future is made before it is awaited: GCC 12 destroys temporaries of an awaited
-    // expression twice.
     QFuture<bool> checking = checkInPool([absolute] { return fileHoldsAnimation(absolute); });
     const bool valid = co_await checking;
     if (!valid)

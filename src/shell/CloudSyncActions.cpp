@@ -144,8 +144,6 @@ QCoro::Task<> CloudSyncActions::resetInBackground(QPointer<CloudSyncActions> sel
         erased.append(site->id);
     // The shared manager's connection and records belong to the GUI thread, so the erase
     // takes a connection of its own; SQLite's lock orders it with every other writer.
-    // The task captures by reference only: built by GCC 12, a lambda owning values inside
-    // the co_await expression corrupted the heap.
     const QString path = dependencies.dataManager.path();
     const bool cleaned = co_await QtConcurrent::run([&path, &options = dependencies.eraseOptions] {
         QString error;

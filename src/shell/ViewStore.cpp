@@ -426,9 +426,7 @@ QCoro::Task<> ViewStore::fetchStarPageData()
     if (!facade)
         co_return;
 
-    // The three lists in turn, written out rather than looped over a table of member-function
-    // pointers: GCC 12 lost the coroutine's own state after resuming inside that loop (seen
-    // under AddressSanitizer).
+    // The three lists in turn.
     const auto favourites = [&facade](const char* type) {
         const IApiCompat::Dictionary query{{QStringLiteral("type"), QString::fromLatin1(type)},
                                            {QStringLiteral("Filters"), QStringLiteral("IsFavorite")}};

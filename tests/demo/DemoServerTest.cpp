@@ -475,7 +475,6 @@ TEST_P(DemoServerTest, AnswersAsTheCommentServiceForItsSeries)
     std::optional<DanDanSearchResult> found;
     ASSERT_TRUE(finish([](ORVXDanDanPlayApi& client, QString keyword,
                           std::optional<DanDanSearchResult>& into) -> QCoro::Task<> {
-        // Made before it is awaited: GCC 12 destroys temporaries of an awaited expression twice.
         QCoro::Task<DanDanReply<DanDanSearchResult>> searching = client.searchEpisodes(keyword);
         const DanDanReply<DanDanSearchResult> reply = co_await std::move(searching);
         into = reply.record;

@@ -111,7 +111,6 @@ QFuture<std::shared_ptr<const T>> readObjectInBackground(std::shared_ptr<KVStora
 template <class T>
 QCoro::Task<std::shared_ptr<const T>> getObjectInBackground(std::shared_ptr<KVStorage> storage, QString key)
 {
-    // Named, not a temporary of the co_await expression: GCC 12 destroys such temporaries twice.
     QFuture<std::shared_ptr<const T>> future = readObjectInBackground<T>(std::move(storage), std::move(key));
     co_return co_await future;
 }
