@@ -151,10 +151,13 @@ OneDriveGraphReading<Record> readGraph(const QByteArray& body)
     OneDriveGraphReading<Record> reading;
     try {
         const auto json = nlohmann::ordered_json::parse(body.toStdString());
-        if (json.is_object() && json.contains("error") && json["error"].is_object()) {
-            const auto& code = json["error"]["code"];
-            reading.graphError = code.is_string() ? logWord(QString::fromStdString(code.get<std::string>()))
-                                                  : QStringLiteral("(none)");
+        const auto error = json.is_object() ? json.find("error") : json.end();
+        if (error != json.end() && error->is_object()) {
+            // The error object may lack its code or hold anything in it.
+            const auto code = error->find("code");
+            reading.graphError = code != error->end() && code->is_string()
+                                     ? logWord(QString::fromStdString(code->get<std::string>()))
+                                     : QStringLiteral("(none)");
             return reading;
         }
         reading.record = json.get<Record>();

@@ -313,6 +313,13 @@ TEST_F(OneDriveClient, ListingFailuresGiveNothing)
          "InvalidAuthenticationToken"},
         {"error code over two lines", Response::json(R"({"error":{"code":"Bad\nLine"}})", 400), std::nullopt,
          "error Bad Line"},
+        // An error object without its code, empty or holding something else.
+        {"empty error object", Response::json(R"({"error":{}})", 400), std::nullopt,
+         "Graph answered error (none)"},
+        {"error object without a code", Response::json(R"({"error":{"x":1}})", 400), std::nullopt,
+         "Graph answered error (none)"},
+        {"error code not a text", Response::json(R"({"error":{"code":7}})", 400), std::nullopt,
+         "Graph answered error (none)"},
         {"not JSON", Response::make(502, "<html>Bad Gateway</html>", "text/html"), std::nullopt, "not JSON"},
         {"item without a name", Response::json(R"({"value":[{"id":"1","size":1}]})"), std::nullopt,
          "listFiles(path:)"},
