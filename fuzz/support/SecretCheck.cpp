@@ -66,6 +66,13 @@ void appendUnescaped(const QByteArray& text, qsizetype from, qsizetype to, QList
     }
 }
 
+// A byte no address holds as itself: the end of one that is quoted in other text.
+bool endsEmbeddedAddress(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return c == '"' || c == '\\' || c == '<' || byte < 0x20 || byte == 0x7f;
+}
+
 char rotated(char c)
 {
     if (c >= 'a' && c <= 'z')
@@ -130,7 +137,11 @@ QList<qsizetype> urlSecretPositions(const QByteArray& text)
     const qsizetype query = text.indexOf('?');
     if (query < 0 || (fragment >= 0 && fragment < query))
         return positions;
-    const qsizetype queryEnd = fragment >= 0 ? fragment : text.size();
+    // An address inside other text (a JSON string, markup) ends where that text's own
+    // syntax begins: what follows is no part of its query.
+    qsizetype queryEnd = query + 1;
+    while (queryEnd < text.size() && text.at(queryEnd) != '#' && !endsEmbeddedAddress(text.at(queryEnd)))
+        ++queryEnd;
     qsizetype itemStart = query + 1;
     while (itemStart <= queryEnd) {
         qsizetype itemEnd = text.indexOf('&', itemStart);

@@ -21,8 +21,10 @@ namespace orvane::fuzz {
 // sequences are left out, so changing the positions never changes how the text parses.
 QList<qsizetype> jsonSecretPositions(const QByteArray& text);
 
-// Byte positions of the user-info of URL text and of the values of the query keys that
-// carry credentials. Percent escapes are left out.
+// Byte positions of the user-info of URL text (up to the authority's last "@") and of the
+// values of the query keys that carry credentials. Percent escapes are left out. The query
+// ends at a "#" or where an address quoted in other text ends: at a quote, a backslash, a
+// "<" or a control byte.
 QList<qsizetype> urlSecretPositions(const QByteArray& text);
 
 // The text with each letter and digit at `positions` replaced by the next one in its range.

@@ -151,10 +151,13 @@ OneDriveGraphReading<Record> readGraph(const QByteArray& body)
     OneDriveGraphReading<Record> reading;
     try {
         const auto json = nlohmann::ordered_json::parse(body.toStdString());
-        if (json.is_object() && json.contains("error") && json["error"].is_object()) {
-            const auto& code = json["error"]["code"];
-            reading.graphError = code.is_string() ? logWord(QString::fromStdString(code.get<std::string>()))
-                                                  : QStringLiteral("(none)");
+        const auto error = json.is_object() ? json.find("error") : json.end();
+        if (error != json.end() && error->is_object()) {
+            // The error object may lack its code or hold anything in it.
+            const auto code = error->find("code");
+            reading.graphError = code != error->end() && code->is_string()
+                                     ? logWord(QString::fromStdString(code->get<std::string>()))
+                                     : QStringLiteral("(none)");
             return reading;
         }
         reading.record = json.get<Record>();
@@ -340,25 +343,12 @@ QCoro::Task<> ORVXOneDriveApi::runRefresh()
         ORV_LOG(function, QStringLiteral("error: ") + reply.error);
         co_return;
     }
-    const std::optional<qint64> expiresIn = integerMember(*reply.object, QStringLiteral("expires_in"));
-    const std::optional<QString> accessToken = textMember(*reply.object, QStringLiteral("access_token"));
-    // Expiry and token change together, or the record would claim a fresh token it lacks.
-    if (!expiresIn || !accessToken) {
+    if (!takeRenewal(record->auth, *reply.object, endpoints_.now)) {
         ORV_LOG(function,
                 QStringLiteral("the reply holds no access token (error: %1)")
                     .arg(logWord(textMember(*reply.object, QStringLiteral("error")).value_or(QString()))));
         co_return;
     }
-    OneDriveAuth& auth = record->auth;
-    auth.expires_at = OneDriveAuth::expiresAt(*expiresIn, endpoints_.now);
-    auth.access_token = *accessToken;
-    // The service may rotate the refresh token; the old one then stops working.
-    if (const auto refreshToken = textMember(*reply.object, QStringLiteral("refresh_token")))
-        auth.refresh_token = *refreshToken;
-    if (const auto tokenType = textMember(*reply.object, QStringLiteral("token_type")))
-        auth.token_type = *tokenType;
-    if (const auto granted = textMember(*reply.object, QStringLiteral("scope")))
-        auth.scope = *granted;
     endpoints_.saveRenewed(record);
 }
 

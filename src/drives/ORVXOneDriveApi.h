@@ -136,9 +136,10 @@ public:
     // The token reply of a sign-in as its listener takes it, "expires_at" added and whole
     // numbers kept as integers; nothing without an integer "expires_in".
     static std::optional<QVariantMap> signInReply(const QJsonObject& reply, const OneDriveAuth::Clock& now);
-    // Takes a refresh reply into the record: the expiry and the access token together, and a
-    // returned refresh token, token type and scope. False, and the record unchanged, for a
-    // reply without an integer "expires_in" and a text "access_token".
+    // Takes a refresh reply into the record (the rule refresh() follows): the expiry and the
+    // access token together, and a returned refresh token, token type and scope. False, and
+    // the record unchanged, for a reply without an integer "expires_in" and a text
+    // "access_token".
     static bool takeRenewal(OneDriveAuth& auth, const QJsonObject& reply, const OneDriveAuth::Clock& now);
     static OneDriveGraphReading<OneDriveListChildrenResponse> readListing(const QByteArray& body);
 

@@ -63,8 +63,9 @@ std::optional<ORVXEmbyPageable<T>> readAnswer(const QByteArray& body,
 
 namespace pageable {
 
-// A body that could not be read: its length and a short excerpt with credentials masked
-// (a sign-in answer carries the access token), never the whole body.
+// A body that could not be read: its length and a short excerpt that ends before the value of
+// the first credential it names (a sign-in answer carries the access token), never the whole
+// body.
 void logUnreadablePage(const QByteArray& body, const std::exception& error);
 void logUnreadableArray(const std::exception& error);
 

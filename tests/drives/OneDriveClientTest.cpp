@@ -321,6 +321,13 @@ TEST_F(OneDriveClient, ListingFailuresGiveNothingAndSayWhy)
          std::nullopt, "serviceNotAvailable", DriveFailure{Kind::serverFailed, 503}},
         {"error code over two lines", Response::json(R"({"error":{"code":"Bad\nLine"}})", 400), std::nullopt,
          "error Bad Line", DriveFailure{Kind::serverFailed, 400}},
+        // An error object without its code, empty or holding something else.
+        {"empty error object", Response::json(R"({"error":{}})", 400), std::nullopt,
+         "Graph answered error (none)", DriveFailure{Kind::serverFailed, 400}},
+        {"error object without a code", Response::json(R"({"error":{"x":1}})", 400), std::nullopt,
+         "Graph answered error (none)", DriveFailure{Kind::serverFailed, 400}},
+        {"error code not a text", Response::json(R"({"error":{"code":7}})", 400), std::nullopt,
+         "Graph answered error (none)", DriveFailure{Kind::serverFailed, 400}},
         {"not JSON", Response::make(502, "<html>Bad Gateway</html>", "text/html"), std::nullopt, "not JSON",
          DriveFailure{Kind::serverFailed, 502}},
         {"item without a name", Response::json(R"({"value":[{"id":"1","size":1}]})"), std::nullopt,

@@ -201,9 +201,9 @@ TEST(ServerPage, AnUnreadableBodyIsLoggedWithoutItsSecrets)
     const QByteArray cutInToken = R"({"Items":[],"AccessToken":")" + token.toUtf8().left(20);
     const QByteArray badEscape = R"({"Items":[],"AccessToken":")" + token.toUtf8() + R"(\q"})";
     const Row rows[] = {
-        {"type error", tokenFirst, R"({"AccessToken":"<redacted>","User":{"Name":"alice"},"Items":5})"},
-        {"cut inside the token", cutInToken, R"({"Items":[],"AccessToken":"<redacted>")"},
-        {"parse error inside the token", badEscape, R"({"Items":[],"AccessToken":"<redacted>"})"},
+        {"type error", tokenFirst, R"({"AccessToken":"<redacted>)"},
+        {"cut inside the token", cutInToken, R"({"Items":[],"AccessToken":"<redacted>)"},
+        {"parse error inside the token", badEscape, R"({"Items":[],"AccessToken":"<redacted>)"},
         {"long sign-in answer", signIn.left(signIn.size() - 2),
          R"({ "User": { "Name": "alice", "ServerId": )"},
     };
@@ -234,6 +234,60 @@ TEST(ServerPage, AnUnreadableBodyIsLoggedWithoutItsSecrets)
     EXPECT_TRUE(sink.entries()[0].contains("[decodeArray(type:json:)]"));
     EXPECT_TRUE(sink.entries()[0].contains("Failed to decode JSON: "));
     EXPECT_FALSE(sink.entries()[0].contains(token.left(12)));
+}
+
+// However broken an answer is, its excerpt ends before the first value a credential's name
+// introduces, written in any of the ways JSON or an address allows.
+TEST(ServerPage, AMalformedAnswerShowsNothingAfterItsFirstCredentialName)
+{
+    const QByteArray token = "e6b1c2d3a4f5";
+    struct Row
+    {
+        const char* what;
+        QByteArray body;
+        const char* excerpt;
+    };
+    const Row rows[] = {
+        // A broken value's quote would open the next key to a reader that takes it as the
+        // closing one.
+        {"after a broken value", R"({"User":{"Id":"u"u"},"AccessToken":"},"AccessToken":")" + token,
+         R"({"User":{"Id":"u"u"},"AccessToken":"<redacted>)"},
+        {"twice", R"({"Items":[}],"AccessToken":"a1b2c3d4","Items":2,"AccessToken":")" + token + R"("})",
+         R"({"Items":[}],"AccessToken":"<redacted>)"},
+        {"at the end without a value", R"({"Items":[}],"Pw")", R"({"Items":[}],"Pw"<redacted>)"},
+        {"at the end, the value cut", R"({"Items":[}],"Password" : ")" + token.left(6),
+         R"({"Items":[}],"Password" : "<redacted>)"},
+        {"a bare value", R"({"Items":[}],"AccessToken":)" + token + "}",
+         R"({"Items":[}],"AccessToken":<redacted>)"},
+        {"an escaped quote inside the value", R"({"Items":[}],"AccessToken":"a\")" + token + R"("})",
+         R"({"Items":[}],"AccessToken":"<redacted>)"},
+        {"the name escaped in JSON", R"({"Items":[}],"Access\u0054oken":")" + token + R"("})",
+         R"({"Items":[}],"Access\u0054oken":"<redacted>)"},
+        {"inside a string holding JSON", R"({"Items":[}],"Data":"{\"X-Emby-Token\":\")" + token + R"(\"}"})",
+         R"({"Items":[}],"Data":"{\"X-Emby-Token\":\"<redacted>)"},
+        {"a query key of an address", R"({"Items":[{"Path":"http://h/v?x=1&api_key=)" + token + R"(&y=2"}])",
+         R"({"Items":[{"Path":"http://h/v?x=1&api_key=<redacted>)"},
+        {"a percent-encoded query key", R"({"Items":[{"Path":"http://h/v?api%5Fkey=)" + token + R"("}])",
+         R"({"Items":[{"Path":"http://h/v?api%5Fkey=<redacted>)"},
+        {"a query key after an escaped ampersand",
+         R"({"Items":[{"Path":"/v?x=1\u0026ApiKey=)" + token + R"("}])",
+         R"({"Items":[{"Path":"/v?x=1\u0026ApiKey=<redacted>)"},
+        {"an address escaped inside another",
+         R"({"Items":[{"Path":"/go?to=http%3A%2F%2Fh%2F%3Ftoken%3D)" + token + R"("}])",
+         R"({"Items":[{"Path":"/go?to=http%3A%2F%2Fh%2F%3Ftoken%3D<redacted>)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        log::CaptureSink sink;
+        EXPECT_FALSE(decodePageable<ORVXEmbyMediaModel>(row.body));
+        const QStringList lines = sink.entries();
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_TRUE(
+            lines[0].endsWith(QStringLiteral("Received %1 bytes: ").arg(row.body.size()) + row.excerpt))
+            << lines[0].toStdString();
+        for (const QString& line : lines)
+            EXPECT_FALSE(line.contains(QString::fromLatin1(token.left(6)))) << line.toStdString();
+    }
 }
 
 TEST(ServerPage, HelperAnswersForLibraryAndItemPagesOnly)

@@ -55,19 +55,43 @@ bool hasStrayPercent(const QString& text)
     return false;
 }
 
+// Whether the address's authority holds a second "@" or a control character. Readers disagree
+// on where the user-info of such an authority ends: Qt ends it at the first "@", players and
+// browsers at the last, and Qt reads a host cut short by a control character ("3\0..." as
+// 0.0.0.3). What one of them takes for the host may be part of another's password.
+bool hasAmbiguousUserInfo(const QString& text)
+{
+    const qsizetype slashes = text.indexOf(QLatin1String("//"));
+    if (slashes < 0)
+        return false;
+    const qsizetype start = slashes + 2;
+    qsizetype end = start;
+    while (end < text.size() && text.at(end) != u'/' && text.at(end) != u'?' && text.at(end) != u'#')
+        ++end;
+    const QStringView authority = QStringView(text).sliced(start, end - start);
+    return authority.count(u'@') > 1 || std::any_of(authority.begin(), authority.end(), [](QChar c) {
+               return c.category() == QChar::Other_Control;
+           });
+}
+
+QString redactedToScheme(const QUrl& url)
+{
+    return url.scheme().isEmpty() ? QString() : url.scheme() + QLatin1Char(':');
+}
+
 // Only where an address leads, for one that cannot be shown safely in full. Of an address
 // that does not parse, only the scheme: what the parser took for its host may be part of
 // its user-info.
 QString schemeHostAndPort(const QUrl& url)
 {
     if (!url.isValid())
-        return url.scheme().isEmpty() ? QString() : url.scheme() + QLatin1Char(':');
+        return redactedToScheme(url);
     QUrl bare;
     bare.setScheme(url.scheme());
     bare.setHost(url.host());
     bare.setPort(url.port());
     if (!bare.isValid())
-        return bare.scheme().isEmpty() ? QString() : bare.scheme() + QLatin1Char(':');
+        return redactedToScheme(bare);
     return bare.toString(QUrl::FullyEncoded);
 }
 
@@ -120,6 +144,8 @@ QString redactUrl(const QString& url)
     // "%25", so an escaped key name would no longer read as itself: such a text, like one
     // that does not parse, shows no more than where it leads.
     const QUrl parsed(url, QUrl::TolerantMode);
+    if (hasAmbiguousUserInfo(url))
+        return redactedToScheme(parsed);
     if (hasStrayPercent(url))
         return schemeHostAndPort(parsed);
     return redactUrl(parsed);

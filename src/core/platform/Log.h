@@ -29,8 +29,8 @@ inline void legacy(const char* file, int lineNumber, const QString& function, co
 
 // A URL as it may appear in a log: no user-info, and the values of the query keys that
 // carry credentials (however their names are escaped) replaced by "<redacted>". An address
-// whose escapes are broken is shown as scheme, host and port only, one that does not parse as
-// its scheme only.
+// whose escapes are broken is shown as scheme, host and port only; one that does not parse, or
+// whose authority holds a second "@" or a control character, as its scheme only.
 QString redactUrl(const QUrl& url);
 QString redactUrl(const QString& url);
 // Only the scheme, host and port of a URL, for addresses whose path or query may carry an

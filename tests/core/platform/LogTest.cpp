@@ -69,7 +69,19 @@ TEST(Log, RedactUrlTable)
         // Not an address at all: what it names as host may be part of its user-info.
         {"http://h:99999/v?token=abc", "http:"},
         {"http://u:secret@t\x01/v?token=abc", "http:"},
+        // A second "@": a player takes the user-info to the last one.
+        {"http://u:p@ss@h/v?token=abc", "http:"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(log::redactUrl(QString::fromUtf8(row.in)).toStdString(), row.out) << row.in;
+}
+
+// Qt reads a host that a NUL cuts short ("12\0x@h" as 0.0.0.12), where a reader that ends the
+// user-info at the last "@" sees part of a password: only the scheme is shown.
+TEST(Log, RedactUrlOfAnAuthorityWithAControlCharacter)
+{
+    const QByteArray nul("http://u:p@12\0x@h/v", 19);
+    EXPECT_EQ(log::redactUrl(QString::fromUtf8(nul)).toStdString(), "http:");
+    const QByteArray found("hthttp://zx@3\0\0\0~~v~~~~~~~\0u@9%", 31);
+    EXPECT_EQ(log::redactUrl(QString::fromUtf8(found)).toStdString(), "hthttp:");
 }
