@@ -61,6 +61,19 @@ FocusScope {
         bar.forceActiveFocus()
     }
 
+    // The tab shown at start has made its page: a page that asks for the remote at start
+    // (the home page with no server) takes it, unless the viewer has moved it already.
+    property bool startFocusPlaced: false
+    function placeStartFocus() {
+        const page = currentStack ? currentStack.currentItem : null
+        if (startFocusPlaced || !page)
+            return
+        startFocusPlaced = true
+        if (page.takesFocusAtStart === true && bar.activeFocus)
+            page.forceActiveFocus()
+    }
+    onWindowSyncedChanged: if (windowSynced) Qt.callLater(placeStartFocus)
+
     function takeReadyPage(component, args) {
         return readyPages.take(component, args)
     }
