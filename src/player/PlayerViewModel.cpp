@@ -67,6 +67,14 @@ void PlayerViewModel::reloadTracks()
         const std::shared_ptr<ORVXVideoPlayer> engine = player();
         return engine && engine->supportsTrackLists() ? ((*engine).*list)() : PlayerTrackList();
     };
+    mediaState_->setSubtitles(listed(&ORVXVideoPlayer::subtitles));
+    mediaState_->setAudios(listed(&ORVXVideoPlayer::audios));
+    mediaState_->setVideos(listed(&ORVXVideoPlayer::videos));
+    markPlayingTracks();
+}
+
+void PlayerViewModel::markPlayingTracks()
+{
     // Where in its list the engine's current track of a kind is.
     const auto playing = [this](const PlayerTrackList& tracks,
                                 std::optional<QString> (ORVXVideoPlayer::*current)() const) {
@@ -79,9 +87,6 @@ void PlayerViewModel::reloadTracks()
                                         [&id](const PlayerTrackModel& track) { return track.ID == *id; });
         return found == tracks.end() ? int(PlayerMediaState::none) : int(found - tracks.begin());
     };
-    mediaState_->setSubtitles(listed(&ORVXVideoPlayer::subtitles));
-    mediaState_->setAudios(listed(&ORVXVideoPlayer::audios));
-    mediaState_->setVideos(listed(&ORVXVideoPlayer::videos));
     mediaState_->setPlayingTracks(playing(mediaState_->videos(), &ORVXVideoPlayer::currentVideoID),
                                   playing(mediaState_->audios(), &ORVXVideoPlayer::currentAudioID),
                                   playing(mediaState_->subtitles(), &ORVXVideoPlayer::currentSubtitleID));

@@ -16,6 +16,10 @@ SettingsForm {
     // The device class: always the TV here.
     property int dtype: 16
     property AppTheme theme: ViewStore.theme
+    // The card's rows this build has addresses for.
+    readonly property bool showsReleaseNotes: ProductInfo.opens(ProductInfo.releaseNotes)
+    readonly property bool showsGuide: ProductInfo.opens(ProductInfo.website)
+    readonly property bool showsRepository: ProductInfo.opens(ProductInfo.repository)
 
     Column {
         width: parent.width
@@ -66,7 +70,7 @@ SettingsForm {
 
         // The link card, while it has a row.
         Item {
-            visible: releaseNotesRow.visible || guideRow.visible || repositoryRow.visible
+            visible: page.showsReleaseNotes || page.showsGuide || page.showsRepository
             anchors.horizontalCenter: parent.horizontalCenter
             width: 1000 - 2 * 16
             height: card.height
@@ -84,12 +88,12 @@ SettingsForm {
                     id: releaseNotesRow
 
                     objectName: "releaseNotesRow"
-                    visible: ProductInfo.opens(ProductInfo.releaseNotes)
+                    visible: page.showsReleaseNotes
                     title: qsTr("更新内容")
                     action: () => ProductInfo.open(ProductInfo.releaseNotes)
                 }
                 Rectangle {
-                    visible: releaseNotesRow.visible && (guideRow.visible || repositoryRow.visible)
+                    visible: page.showsReleaseNotes && (page.showsGuide || page.showsRepository)
                     x: 16
                     width: parent.width - 16
                     height: 1
@@ -99,12 +103,12 @@ SettingsForm {
                     id: guideRow
 
                     objectName: "guideRow"
-                    visible: ProductInfo.opens(ProductInfo.website)
+                    visible: page.showsGuide
                     title: qsTr("使用指南")
                     action: () => ProductInfo.open(ProductInfo.website)
                 }
                 Rectangle {
-                    visible: guideRow.visible && repositoryRow.visible
+                    visible: page.showsGuide && page.showsRepository
                     x: 16
                     width: parent.width - 16
                     height: 1
@@ -114,7 +118,7 @@ SettingsForm {
                     id: repositoryRow
 
                     objectName: "repositoryRow"
-                    visible: ProductInfo.opens(ProductInfo.repository)
+                    visible: page.showsRepository
                     title: qsTr("app.linkTitle")
                     action: () => ProductInfo.open(ProductInfo.repository)
                 }

@@ -421,6 +421,10 @@ TEST(MainWindow, EveryScreenSpeaksEnglishOnAnEnglishDesktop)
         EXPECT_TRUE(chinese.isEmpty()) << chinese.join(u" | ").toStdString();
         main.grab(("walk-" + screen).toLatin1().constData());
     };
+    // The remote on the tab bar, as when the viewer changes tabs.
+    for (int i = 0; i < 4 && !main.focusedNow(QStringLiteral("tabBar")); ++i)
+        main.key(Qt::Key_Up);
+    ASSERT_TRUE(main.focused(QStringLiteral("tabBar")));
     QStringList tabs;
     for (const QVariant& shown : RootTabs::shared().tabs(RootTabs::tv))
         tabs.append(shown.toMap().value(QStringLiteral("tab")).toString());

@@ -47,7 +47,7 @@ using test::waitUntil;
 
 namespace {
 
-constexpr auto serverTimeout = 120s;
+constexpr auto walkServerTimeout = 120s;
 
 struct WalkedApp
 {
@@ -98,7 +98,7 @@ protected:
         window->resize(1920, 1080);
         window->requestActivate();
         ASSERT_TRUE(waitUntil([&] { return window->isActive(); }));
-        ASSERT_TRUE(waitUntil([&] { return homeLoaded(); }, serverTimeout));
+        ASSERT_TRUE(waitUntil([&] { return homeLoaded(); }, walkServerTimeout));
         settle();
     }
 
@@ -200,12 +200,12 @@ protected:
         QQuickItem* before = top();
         key(Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&] { return top() != before && focusedIn(QStringLiteral("playButton")); },
-                              serverTimeout))
+                              walkServerTimeout))
             << what << ": " << describeFocus().toStdString();
         settle();
         grab(QString::fromLatin1(what));
         key(Qt::Key_Escape);
-        ASSERT_TRUE(waitUntil([&] { return top() == before; }, serverTimeout)) << what;
+        ASSERT_TRUE(waitUntil([&] { return top() == before; }, walkServerTimeout)) << what;
         settle();
     }
 
@@ -248,7 +248,7 @@ protected:
     void playWithTheSidePanel()
     {
         key(Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("playButton")); }, serverTimeout))
+        ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("playButton")); }, walkServerTimeout))
             << describeFocus().toStdString();
         settle();
         key(Qt::Key_Return);
@@ -259,7 +259,7 @@ protected:
                     test::findItem(window->contentItem(), QStringLiteral("playerPage")));
                 return page && page->viewModel() && page->viewModel()->mediaPlaybackState()->progress() > 0.5;
             },
-            serverTimeout));
+            walkServerTimeout));
         for (const char* kind : {"track", "playlist"}) {
             page->callbacks()->showPanel(QString::fromLatin1(kind));
             settle();
@@ -270,8 +270,8 @@ protected:
         key(Qt::Key_Escape);
         ASSERT_TRUE(waitUntil(
             [&] { return test::findItem(window->contentItem(), QStringLiteral("playerPage")) == nullptr; },
-            serverTimeout));
-        ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("playButton")); }, serverTimeout));
+            walkServerTimeout));
+        ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("playButton")); }, walkServerTimeout));
         settle();
         key(Qt::Key_Escape);
         settle();
@@ -326,7 +326,7 @@ TEST_P(PageWalkTest, NoPageReportsABindingLoop)
         settle();
         grab(QStringLiteral("album"));
         key(Qt::Key_Escape);
-        ASSERT_TRUE(waitUntil([&] { return top() == home; }, serverTimeout));
+        ASSERT_TRUE(waitUntil([&] { return top() == home; }, walkServerTimeout));
         settle();
 
         walkTheTabs();

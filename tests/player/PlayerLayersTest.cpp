@@ -446,6 +446,13 @@ TEST(SidePanel, TracksShowTheirMarksAndAChoiceClosesThePanel)
     EXPECT_FALSE(overlay.ui().showingSidePanel());
 }
 
+// A text that reads: not the glyph of a symbol, which is a picture drawn from a font.
+bool readText(QQuickItem* item)
+{
+    return item->inherits("QQuickText") && !item->property("text").toString().isEmpty() &&
+           !(item->parentItem() && item->parentItem()->property("glyph").isValid());
+}
+
 // Every item under `root` that is drawn: shown (with every parent) and not fully transparent.
 QList<QQuickItem*> drawnItems(QQuickItem* root)
 {
@@ -503,7 +510,7 @@ TEST(SidePanel, LiesInsideTheMarginsReadablyAndMarksTheTracksThatPlay)
     for (QQuickItem* item : drawnItems(column)) {
         const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         const bool text = item->inherits("QQuickText");
-        if (text && !item->property("text").toString().isEmpty())
+        if (readText(item))
             EXPECT_GE(item->property("font").value<QFont>().pixelSize(), 24)
                 << item->property("text").toString().toStdString();
         // What the clip of the list hides is not on screen.
@@ -556,7 +563,7 @@ TEST(SidePanel, ThePlaylistLiesInsideTheMarginsReadably)
     const QRectF inside(80, 60, 1920 - 160, 1080 - 120);
     EXPECT_TRUE(inside.contains(column->mapRectToScene(QRectF(0, 0, column->width(), column->height()))));
     for (QQuickItem* item : drawnItems(column)) {
-        if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty())
+        if (readText(item))
             EXPECT_GE(item->property("font").value<QFont>().pixelSize(), 24)
                 << item->property("text").toString().toStdString();
     }
