@@ -69,7 +69,9 @@ FocusScope {
         if (startFocusPlaced || !page)
             return
         startFocusPlaced = true
-        if (page.takesFocusAtStart === true && bar.activeFocus)
+        // The bar's focus within the root, not its active focus: a window the desktop has not
+        // made active yet holds no active focus, and the remote still starts where it is put.
+        if (page.takesFocusAtStart === true && bar.focus)
             page.forceActiveFocus()
     }
     onWindowSyncedChanged: if (windowSynced) Qt.callLater(placeStartFocus)

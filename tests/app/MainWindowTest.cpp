@@ -421,7 +421,8 @@ TEST(MainWindow, EveryScreenSpeaksEnglishOnAnEnglishDesktop)
         EXPECT_TRUE(chinese.isEmpty()) << chinese.join(u" | ").toStdString();
         main.grab(("walk-" + screen).toLatin1().constData());
     };
-    // The remote on the tab bar, as when the viewer changes tabs.
+    // The remote on the tab bar, as when the viewer changes tabs, once the start placed it.
+    ASSERT_TRUE(test::waitUntil([&] { return read(main.rootPage(), "startFocusPlaced").toBool(); }));
     for (int i = 0; i < 4 && !main.focusedNow(QStringLiteral("tabBar")); ++i)
         main.key(Qt::Key_Up);
     ASSERT_TRUE(main.focused(QStringLiteral("tabBar")));

@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QProcess>
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -245,14 +246,11 @@ protected:
         }
     }
 
+    // Enter on a card to resume plays it at once.
     void playWithTheSidePanel()
     {
         key(Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("playButton")); }, walkServerTimeout))
-            << describeFocus().toStdString();
-        settle();
-        key(Qt::Key_Return);
-        PlayerPage* page = nullptr;
+        QPointer<PlayerPage> page;
         ASSERT_TRUE(waitUntil(
             [&] {
                 page = qobject_cast<PlayerPage*>(
@@ -261,19 +259,18 @@ protected:
             },
             walkServerTimeout));
         for (const char* kind : {"track", "playlist"}) {
+            ASSERT_TRUE(page) << "the item ended before its panels were seen";
             page->callbacks()->showPanel(QString::fromLatin1(kind));
             settle();
             grab(QStringLiteral("panel-") + QString::fromLatin1(kind));
             key(Qt::Key_Escape);
-            ASSERT_TRUE(waitUntil([&] { return !page->viewModel()->uiState()->showingSidePanel(); }));
+            ASSERT_TRUE(
+                waitUntil([&] { return !page || !page->viewModel()->uiState()->showingSidePanel(); }));
         }
         key(Qt::Key_Escape);
         ASSERT_TRUE(waitUntil(
             [&] { return test::findItem(window->contentItem(), QStringLiteral("playerPage")) == nullptr; },
             walkServerTimeout));
-        ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("playButton")); }, walkServerTimeout));
-        settle();
-        key(Qt::Key_Escape);
         settle();
     }
 
