@@ -212,6 +212,8 @@ protected:
 
     void walkTheTabs()
     {
+        focusTheTabBar();
+        ASSERT_FALSE(HasFatalFailure());
         QStringList shown;
         for (const QVariant& row : RootTabs::shared().tabs(RootTabs::tv))
             shown.append(row.toMap().value(QStringLiteral("tab")).toString());
@@ -226,8 +228,17 @@ protected:
         }
     }
 
+    // The remote on the tab bar, as when the viewer changes tabs.
+    void focusTheTabBar()
+    {
+        QMetaObject::invokeMethod(rootPage(), "focusTabBar");
+        ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("tabBar")) != nullptr; }));
+    }
+
     void walkTheSettings()
     {
+        focusTheTabBar();
+        ASSERT_FALSE(HasFatalFailure());
         TabViewModel::shared().tab()->setSelectedTabIndex(RootTab::setting);
         ASSERT_TRUE(top());
         key(Qt::Key_Down);
