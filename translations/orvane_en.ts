@@ -3070,6 +3070,38 @@
 <context>
     <name>RecommendationItemCardStyle</name>
     <message>
+        <source>Movie</source>
+        <translation>Movie</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>Season</source>
+        <translation>Season</translation>
+    </message>
+    <message>
+        <source>Episode</source>
+        <translation>Episode</translation>
+    </message>
+    <message>
+        <source>BoxSet</source>
+        <translation>Collection</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>MusicVideo</source>
+        <translation>Music video</translation>
+    </message>
+    <message>
+        <source>Trailer</source>
+        <translation>Trailer</translation>
+    </message>
+    <message>
         <source>unknown_title</source>
         <translation>Untitled</translation>
     </message>
@@ -3421,6 +3453,14 @@
 </context>
 <context>
     <name>VideoSettingsView</name>
+    <message>
+        <source>none</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>fast</source>
+        <translation>Fast</translation>
+    </message>
     <message>
         <source>播放器设置</source>
         <translation>Player</translation>

@@ -3056,6 +3056,38 @@
 <context>
     <name>RecommendationItemCardStyle</name>
     <message>
+        <source>Movie</source>
+        <translation>电影</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>剧集</translation>
+    </message>
+    <message>
+        <source>Season</source>
+        <translation>季</translation>
+    </message>
+    <message>
+        <source>Episode</source>
+        <translation>单集</translation>
+    </message>
+    <message>
+        <source>BoxSet</source>
+        <translation>合集</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>MusicVideo</source>
+        <translation>音乐视频</translation>
+    </message>
+    <message>
+        <source>Trailer</source>
+        <translation>预告片</translation>
+    </message>
+    <message>
         <source>unknown_title</source>
         <translation>无标题</translation>
     </message>
@@ -3407,6 +3439,14 @@
 </context>
 <context>
     <name>VideoSettingsView</name>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>fast</source>
+        <translation>快速</translation>
+    </message>
     <message>
         <source>播放器设置</source>
         <translation>播放器设置</translation>

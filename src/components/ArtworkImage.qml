@@ -25,9 +25,7 @@ Item {
     readonly property Item picture: image
     readonly property bool shownWhole: rounded && image.status === Image.Ready && image.opacity === 1
     // The size the picture is decoded at: the size it is shown at, once it has both sides.
-    readonly property size decodeSize: width > 0 && height > 0
-                                       ? PictureSize.decodeSize(source, width, height, Screen.devicePixelRatio)
-                                       : Qt.size(0, 0)
+    readonly property size decodeSize: sizeToDecode(source, width, height, Screen.devicePixelRatio)
     readonly property bool fetches: image.source.toString() !== ""
     readonly property bool held: visible || TabViewModel.ui.visible
     // The picture was shown before it was let go: it comes back without fading.
@@ -37,8 +35,35 @@ Item {
     onSourceChanged: {
         hadPicture = false
         returning = false
+        request()
     }
-    onHeldChanged: if (!held) returning = hadPicture
+    onHeldChanged: {
+        if (!held)
+            returning = hadPicture
+        request()
+    }
+    onDecodeSizeChanged: request()
+    Component.onCompleted: request()
+
+    // Nothing is asked for before the size is known: sourceSize 0 would decode the picture at
+    // full size first. The size goes in before the address: asked for at the old size and
+    // again at the new one, the picture would be decoded twice. Set here rather than bound:
+    // a binding of the address that reads the image's own size runs again inside its own
+    // write, when the image takes a cached picture at once and announces its size.
+    // The handlers run in no set order with the bindings of the same change: the size is
+    // worked out afresh rather than read from `decodeSize`, which may not have followed yet.
+    function request() {
+        const size = sizeToDecode(source, width, height, Screen.devicePixelRatio)
+        const wanted = held && (size.width > 0 || size.height > 0) && /^https?:\/\//i.test(source)
+        if (image.sourceSize.width !== size.width || image.sourceSize.height !== size.height)
+            image.sourceSize = size
+        image.source = wanted ? source : ""
+    }
+
+    function sizeToDecode(address, shownWidth, shownHeight, ratio) {
+        return shownWidth > 0 && shownHeight > 0 ? PictureSize.decodeSize(address, shownWidth, shownHeight, ratio)
+                                                 : Qt.size(0, 0)
+    }
 
     CardPlaceholder {
         objectName: "placeholder"
@@ -59,15 +84,7 @@ Item {
         asynchronous: true
         cache: true
         fillMode: Image.PreserveAspectCrop
-        sourceSize: artwork.decodeSize
-        // Nothing is asked for before the size is known: sourceSize 0 would decode the
-        // picture at full size first. Nor before the source size has taken it (bindings run
-        // in no set order): asked for at the old size and again at the new one, the picture
-        // is decoded twice.
-        source: artwork.held && (artwork.decodeSize.width > 0 || artwork.decodeSize.height > 0)
-                && sourceSize.width === artwork.decodeSize.width
-                && sourceSize.height === artwork.decodeSize.height
-                && /^https?:\/\//i.test(artwork.source) ? artwork.source : ""
+        // Size and address come from request().
         // Hidden while a rounded copy draws it: its texture still serves that copy.
         visible: !artwork.rounded
         opacity: 0

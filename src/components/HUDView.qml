@@ -43,18 +43,29 @@ Item {
                 hud.pendingDismissal = 0
                 hud.dismissRequested()
             })
+        placeCard()
     }
     Component.onCompleted: {
         if (isShowing)
             isShowingChanged()
     }
 
+    // The card is made when the message shows and kept while it slides out. Set here rather
+    // than bound: a binding of `active` that reads the card runs again inside its own write,
+    // which makes the card.
+    function placeCard() {
+        if (isShowing)
+            cardLoader.active = true
+        else if (!cardLoader.item || cardLoader.item.opacity <= 0)
+            cardLoader.active = false
+    }
+
     Loader {
         id: cardLoader
 
         objectName: "hudCard"
-        // Kept while the card slides out.
-        active: hud.isShowing || (item !== null && item.opacity > 0)
+        // placeCard() makes and drops the card.
+        active: false
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.verticalCenter: hud.low ? undefined : parent.verticalCenter
         anchors.bottom: hud.low ? parent.bottom : undefined
@@ -88,6 +99,8 @@ Item {
             Behavior on opacity {
                 NumberAnimation { duration: hud.animationDuration * 1000; easing.type: Easing.InOutQuad }
             }
+            // Gone from view: dropped once this change is through, not inside it.
+            onOpacityChanged: if (opacity <= 0) Qt.callLater(hud.placeCard)
 
             Rectangle {
                 id: panel

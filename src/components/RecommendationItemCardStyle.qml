@@ -28,6 +28,31 @@ TVFocusEffect {
         }
     }
 
+    // The item type in the viewer's language; a type this list does not know is shown as the
+    // server gives it.
+    function typeLabel(type) {
+        switch (type) {
+        case "Movie":
+            return qsTr("Movie")
+        case "Series":
+            return qsTr("Series")
+        case "Season":
+            return qsTr("Season")
+        case "Episode":
+            return qsTr("Episode")
+        case "BoxSet":
+            return qsTr("BoxSet")
+        case "Video":
+            return qsTr("Video")
+        case "MusicVideo":
+            return qsTr("MusicVideo")
+        case "Trailer":
+            return qsTr("Trailer")
+        default:
+            return type ?? ""
+        }
+    }
+
     focus: true
     Accessible.role: Accessible.Button
     Accessible.name: titleText.text
@@ -94,7 +119,7 @@ TVFocusEffect {
                 Text {
                     objectName: "type"
                     width: parent.width - 2 * parent.padding
-                    text: card.media.type
+                    text: card.typeLabel(card.media.type)
                     textFormat: Text.PlainText
                     maximumLineCount: 1
                     elide: Text.ElideRight

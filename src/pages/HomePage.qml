@@ -29,6 +29,9 @@ FocusScope {
     // No server yet, so nothing to show: the page explains and offers to add one.
     readonly property bool firstRun: !signedIn && !largeLayout.hasContent && !continueLoader.active
                                      && !sectionsLoader.active
+    // Read by the root page at start: with no server, the one thing to do is add one, and the
+    // remote starts there rather than on the tab bar.
+    readonly property bool takesFocusAtStart: firstRun
 
     width: parent ? parent.width : 1920
     height: parent ? parent.height : 1080

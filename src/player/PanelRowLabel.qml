@@ -14,7 +14,7 @@ Item {
     default property alias trailing: trailingHolder.data
 
     width: parent ? parent.width : implicitWidth
-    implicitHeight: Math.max(28, titleText.implicitHeight)
+    implicitHeight: Math.max(32, titleText.implicitHeight)
 
     Row {
         anchors.verticalCenter: parent.verticalCenter
@@ -23,7 +23,7 @@ Item {
         SymbolImage {
             anchors.verticalCenter: parent.verticalCenter
             name: label.symbol
-            size: 24
+            size: 28
             color: label.symbolColor
         }
         Text {
@@ -33,7 +33,7 @@ Item {
             textFormat: Text.PlainText
             color: "white"
             font.family: ThemeFont.family
-            font.pixelSize: 14
+            font.pixelSize: 24
         }
     }
     Text {
@@ -43,9 +43,10 @@ Item {
         visible: label.value !== ""
         text: label.value
         textFormat: Text.PlainText
+        // Secondary: dimmer, not smaller.
         color: Qt.rgba(1, 1, 1, 0.6)
         font.family: ThemeFont.family
-        font.pixelSize: 12
+        font.pixelSize: 24
     }
     Item {
         id: trailingHolder

@@ -163,6 +163,9 @@ void PlayerControlCallbacks::setSpeed(double rate)
 
 void PlayerControlCallbacks::showPanel(SidePanelType type)
 {
+    // The engine may have taken other tracks since it listed them (an audio output that
+    // failed, a track it chose late): the panel marks what plays now.
+    viewModel_->markPlayingTracks();
     uiState_->setCurrentPanelType(type);
     // The panel's views animate the change (ease in and out, 0.3 s).
     uiState_->setShowingSidePanel(true);

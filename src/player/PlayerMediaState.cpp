@@ -42,6 +42,14 @@ void PlayerMediaState::setSelectedAudioIndex(int index)
     Q_EMIT selectedAudioIndexChanged();
 }
 
+void PlayerMediaState::setPlayingTracks(int video, int audio, int subtitle)
+{
+    playingVideoIndex_ = video;
+    playingAudioIndex_ = audio;
+    playingSubtitleIndex_ = subtitle;
+    Q_EMIT playingTracksChanged();
+}
+
 void PlayerMediaState::setSelectedSubtitleIndex(int index)
 {
     selectedSubtitleIndex_ = index;

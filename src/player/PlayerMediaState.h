@@ -31,6 +31,10 @@ class PlayerMediaState : public QObject
                    selectedSubtitleIndexChanged)
     Q_PROPERTY(int selectedVideoIndex READ selectedVideoIndex WRITE setSelectedVideoIndex NOTIFY
                    selectedVideoIndexChanged)
+    // The tracks the engine said it plays when it last listed them.
+    Q_PROPERTY(int playingAudioIndex READ playingAudioIndex NOTIFY playingTracksChanged)
+    Q_PROPERTY(int playingSubtitleIndex READ playingSubtitleIndex NOTIFY playingTracksChanged)
+    Q_PROPERTY(int playingVideoIndex READ playingVideoIndex NOTIFY playingTracksChanged)
 
 public:
     // A selected index that names no track.
@@ -60,6 +64,13 @@ public:
     int selectedVideoIndex() const { return selectedVideoIndex_; }
     void setSelectedVideoIndex(int index);
 
+    // Indexes into the lists above of the tracks the engine plays; `none` when it did not say.
+    // The viewer's choice, once made, is what the selected indexes hold.
+    int playingAudioIndex() const { return playingAudioIndex_; }
+    int playingSubtitleIndex() const { return playingSubtitleIndex_; }
+    int playingVideoIndex() const { return playingVideoIndex_; }
+    void setPlayingTracks(int video, int audio, int subtitle);
+
 Q_SIGNALS:
     void mediaChanged();
     void playlistChanged();
@@ -69,6 +80,7 @@ Q_SIGNALS:
     void selectedAudioIndexChanged();
     void selectedSubtitleIndexChanged();
     void selectedVideoIndexChanged();
+    void playingTracksChanged();
 
 private:
     std::optional<ORVXMediaModel> media_;
@@ -79,6 +91,9 @@ private:
     int selectedAudioIndex_ = none;
     int selectedSubtitleIndex_ = none;
     int selectedVideoIndex_ = none;
+    int playingAudioIndex_ = none;
+    int playingSubtitleIndex_ = none;
+    int playingVideoIndex_ = none;
 };
 
 } // namespace orvane

@@ -51,17 +51,26 @@ int PlayerTrackListModel::selectedIndex() const
 {
     if (!mediaState_)
         return PlayerMediaState::none;
+    int chosen = PlayerMediaState::none;
+    int playing = PlayerMediaState::none;
     switch (kindNamed(kind_)) {
     case Kind::video:
-        return mediaState_->selectedVideoIndex();
+        chosen = mediaState_->selectedVideoIndex();
+        playing = mediaState_->playingVideoIndex();
+        break;
     case Kind::audio:
-        return mediaState_->selectedAudioIndex();
+        chosen = mediaState_->selectedAudioIndex();
+        playing = mediaState_->playingAudioIndex();
+        break;
     case Kind::subtitle:
-        return mediaState_->selectedSubtitleIndex();
+        chosen = mediaState_->selectedSubtitleIndex();
+        playing = mediaState_->playingSubtitleIndex();
+        break;
     case Kind::none:
         break;
     }
-    return PlayerMediaState::none;
+    // Before the viewer chooses, the track the engine plays is the current one.
+    return chosen != PlayerMediaState::none ? chosen : playing;
 }
 
 void PlayerTrackListModel::connectState()
@@ -90,7 +99,7 @@ void PlayerTrackListModel::connectState()
         return;
     }
     connections_.append(connect(mediaState_, listChanged, this, &PlayerTrackListModel::reload));
-    connections_.append(connect(mediaState_, indexChanged, this, [this] {
+    const auto moveMark = [this] {
         // Only the rows whose mark changes are redrawn.
         const int before = shownSelection_;
         shownSelection_ = selectedIndex();
@@ -99,7 +108,9 @@ void PlayerTrackListModel::connectState()
                 Q_EMIT dataChanged(index(row), index(row), {IsSelectedRole});
         }
         Q_EMIT selectedIndexChanged();
-    }));
+    };
+    connections_.append(connect(mediaState_, indexChanged, this, moveMark));
+    connections_.append(connect(mediaState_, &PlayerMediaState::playingTracksChanged, this, moveMark));
 }
 
 void PlayerTrackListModel::reload()

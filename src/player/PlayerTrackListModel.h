@@ -10,7 +10,8 @@ namespace orvane {
 
 // One of the media state's track lists for a list view: a row per track with its "title",
 // "lang", language "flag" (the mapper's, also for an empty language) and "type", and
-// "isSelected" for the row at the list's chosen index. `kind` is "video", "audio" or
+// "isSelected" for the row of the current track: the viewer's choice, or before one the track
+// the engine plays. `kind` is "video", "audio" or
 // "subtitle"; rows follow the list and the chosen index as the media state changes them.
 class PlayerTrackListModel : public QAbstractListModel
 {
@@ -39,7 +40,8 @@ public:
     QString kind() const { return kind_; }
     void setKind(const QString& kind);
     int count() const { return int(tracks_.size()); }
-    // The chosen index of this kind; -1 when none or for a kind of no list.
+    // The index of this kind's current track (chosen, else playing); -1 when none or for a
+    // kind of no list.
     int selectedIndex() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;

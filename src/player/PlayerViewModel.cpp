@@ -12,6 +12,8 @@
 #include "player/PlayerViewTransformState.h"
 #include "settings/LanguageSettings.h"
 
+#include <algorithm>
+
 namespace orvane {
 
 PlayerViewModel::PlayerViewModel(LanguageSettings& language, QObject* parent)
@@ -68,6 +70,26 @@ void PlayerViewModel::reloadTracks()
     mediaState_->setSubtitles(listed(&ORVXVideoPlayer::subtitles));
     mediaState_->setAudios(listed(&ORVXVideoPlayer::audios));
     mediaState_->setVideos(listed(&ORVXVideoPlayer::videos));
+    markPlayingTracks();
+}
+
+void PlayerViewModel::markPlayingTracks()
+{
+    // Where in its list the engine's current track of a kind is.
+    const auto playing = [this](const PlayerTrackList& tracks,
+                                std::optional<QString> (ORVXVideoPlayer::*current)() const) {
+        const std::shared_ptr<ORVXVideoPlayer> engine = player();
+        const std::optional<QString> id =
+            engine && engine->supportsTrackLists() ? ((*engine).*current)() : std::nullopt;
+        if (!id)
+            return int(PlayerMediaState::none);
+        const auto found = std::find_if(tracks.begin(), tracks.end(),
+                                        [&id](const PlayerTrackModel& track) { return track.ID == *id; });
+        return found == tracks.end() ? int(PlayerMediaState::none) : int(found - tracks.begin());
+    };
+    mediaState_->setPlayingTracks(playing(mediaState_->videos(), &ORVXVideoPlayer::currentVideoID),
+                                  playing(mediaState_->audios(), &ORVXVideoPlayer::currentAudioID),
+                                  playing(mediaState_->subtitles(), &ORVXVideoPlayer::currentSubtitleID));
 }
 
 void PlayerViewModel::reloadSeekableRanges()

@@ -87,6 +87,8 @@ public:
     // Subtitles, audios and videos from the engine, each empty when the engine is missing or
     // does not list tracks; the chosen indexes stay as they are.
     void reloadTracks();
+    // Marks in the media state which listed tracks the engine plays now.
+    void markPlayingTracks();
     // The engine's seekable ranges, or nothing when it is missing or offers none.
     void reloadSeekableRanges();
 

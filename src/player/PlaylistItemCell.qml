@@ -82,7 +82,7 @@ Item {
             maximumLineCount: 1
             color: "white"
             font.family: ThemeFont.family
-            font.pixelSize: 12
+            font.pixelSize: 24
             font.weight: Font.Medium
         }
         Text {
@@ -93,10 +93,11 @@ Item {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             elide: Text.ElideRight
-            maximumLineCount: 5
+            // Read from across the room: dimmer rather than smaller, and two lines of it.
+            maximumLineCount: 2
             color: Qt.rgba(1, 1, 1, 0.6)
             font.family: ThemeFont.family
-            font.pixelSize: 9
+            font.pixelSize: 24
             font.weight: Font.Medium
         }
     }

@@ -16,10 +16,12 @@ FocusScope {
     // The device class; this program always runs as the TV (16).
     property int deviceType: 16
 
-    // 420 for the rows and the television's overscan margin (80) at the right edge.
-    readonly property real columnWidth: 500
+    readonly property real columnWidth: 420
+    // A television may hide this much of each edge: the panel, its frame too, stays inside.
     readonly property real overscanMargin: 80
-    readonly property real titleBarHeight: 60
+    readonly property real overscanTop: 60
+    // The spacer at the top and foot of each panel (the title bar's height, never below 40).
+    readonly property real titleBarHeight: 40
     readonly property alias column: column
     readonly property var playlist: playlistLoader.item
 
@@ -42,9 +44,13 @@ FocusScope {
 
         objectName: "panelColumn"
         width: panel.columnWidth
-        height: panel.height
-        x: panel.width - (panel.isVisible ? width : 0)
+        height: panel.height - 2 * panel.overscanTop
+        y: panel.overscanTop
+        // In: its right edge on the margin. Out: just beyond the stage's right edge.
+        x: panel.isVisible ? panel.width - panel.overscanMargin - width : panel.width
         visible: x < panel.width
+        radius: 16
+        clip: true
         color: Qt.rgba(0.09, 0.09, 0.11, 0.9)
 
         Behavior on x {
@@ -61,7 +67,6 @@ FocusScope {
 
             objectName: "trackPanel"
             anchors.fill: parent
-            anchors.rightMargin: panel.overscanMargin
             active: panel.type === "track" && column.visible
             focus: active
             sourceComponent: trackPanel
@@ -72,7 +77,6 @@ FocusScope {
 
             objectName: "playlistPanel"
             anchors.fill: parent
-            anchors.rightMargin: panel.overscanMargin
             active: panel.type === "playlist" && column.visible
             focus: active
             sourceComponent: playlistPanel

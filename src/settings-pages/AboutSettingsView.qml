@@ -4,7 +4,8 @@ import Orvane.Shell
 import Orvane.Settings
 
 // The product's logo, name and version, its links, and the legal block with the service
-// phone and the rights notice. Every link opens the product's own address.
+// phone and the rights notice. Every link opens the product's own address; a link whose
+// address this build lacks is not shown, as the support rows of the settings list.
 SettingsForm {
     id: page
 
@@ -15,6 +16,10 @@ SettingsForm {
     // The device class: always the TV here.
     property int dtype: 16
     property AppTheme theme: ViewStore.theme
+    // The card's rows this build has addresses for.
+    readonly property bool showsReleaseNotes: ProductInfo.opens(ProductInfo.releaseNotes)
+    readonly property bool showsGuide: ProductInfo.opens(ProductInfo.website)
+    readonly property bool showsRepository: ProductInfo.opens(ProductInfo.repository)
 
     Column {
         width: parent.width
@@ -63,8 +68,9 @@ SettingsForm {
             height: 36
         }
 
-        // The link card.
+        // The link card, while it has a row.
         Item {
+            visible: page.showsReleaseNotes || page.showsGuide || page.showsRepository
             anchors.horizontalCenter: parent.horizontalCenter
             width: 1000 - 2 * 16
             height: card.height
@@ -79,29 +85,40 @@ SettingsForm {
                 width: parent.width
 
                 SettingsRow {
+                    id: releaseNotesRow
+
                     objectName: "releaseNotesRow"
+                    visible: page.showsReleaseNotes
                     title: qsTr("更新内容")
                     action: () => ProductInfo.open(ProductInfo.releaseNotes)
                 }
                 Rectangle {
+                    visible: page.showsReleaseNotes && (page.showsGuide || page.showsRepository)
                     x: 16
                     width: parent.width - 16
                     height: 1
                     color: Qt.rgba(1, 1, 1, 0.15)
                 }
                 SettingsRow {
+                    id: guideRow
+
                     objectName: "guideRow"
+                    visible: page.showsGuide
                     title: qsTr("使用指南")
                     action: () => ProductInfo.open(ProductInfo.website)
                 }
                 Rectangle {
+                    visible: page.showsGuide && page.showsRepository
                     x: 16
                     width: parent.width - 16
                     height: 1
                     color: Qt.rgba(1, 1, 1, 0.15)
                 }
                 SettingsRow {
+                    id: repositoryRow
+
                     objectName: "repositoryRow"
+                    visible: page.showsRepository
                     title: qsTr("app.linkTitle")
                     action: () => ProductInfo.open(ProductInfo.repository)
                 }
@@ -155,7 +172,7 @@ SettingsForm {
                 label: qsTr("app.legal.info") + " >"
                 address: ProductInfo.filingRegister
                 // The registration rows concern viewers in China: Chinese only.
-                visible: UiLanguage.chinese
+                visible: opens && UiLanguage.chinese
             }
 
             SettingsLinkButton {
@@ -163,7 +180,7 @@ SettingsForm {
                 anchors.horizontalCenter: parent.horizontalCenter
                 label: qsTr("算法备案信息 >")
                 address: ProductInfo.filingRegister
-                visible: UiLanguage.chinese
+                visible: opens && UiLanguage.chinese
             }
 
             Item {

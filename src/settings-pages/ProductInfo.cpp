@@ -49,6 +49,13 @@ QString ProductInfo::rightsNotice() const
     return QStringLiteral("© ") + years + links_.rightsHolder;
 }
 
+bool ProductInfo::opens(const QString& address) const
+{
+    // As open() hands it on: encoded.
+    const QString encoded = QUrl(address, QUrl::TolerantMode).toString(QUrl::FullyEncoded);
+    return Application::opens(encoded.isEmpty() ? address : encoded);
+}
+
 void ProductInfo::open(const QString& address) const
 {
     if (address.isEmpty()) {

@@ -71,6 +71,8 @@ public:
     // Hands the address to the desktop; an empty one (a link this build has no address for)
     // opens nothing and is logged.
     Q_INVOKABLE void open(const QString& address) const;
+    // Whether open() would take the address anywhere: a link without one is not shown.
+    Q_INVOKABLE bool opens(const QString& address) const;
 
 Q_SIGNALS:
     void linksChanged();

@@ -2,13 +2,17 @@ import QtQuick
 import Orvane.Components
 import Orvane.Settings
 
-// A small blue link of the about page's legal block; Enter opens its address.
+// A small blue link of the about page's legal block; Enter opens its address. A link whose
+// address this build lacks is not shown.
 FocusScope {
     id: link
 
     readonly property bool settingsRow: true
     property string label
     property string address
+    readonly property bool opens: ProductInfo.opens(address)
+
+    visible: opens
 
     width: text.implicitWidth + 24
     height: text.implicitHeight + 12

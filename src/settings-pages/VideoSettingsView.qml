@@ -167,7 +167,7 @@ SettingsForm {
             objectName: "renderProfilePicker"
             visible: page.isMpv
             title: qsTr("渲染配置")
-            items: [{ text: "none", value: page.renderProfile.none }, { text: "fast", value: page.renderProfile.fast }]
+            items: [{ text: qsTr("none"), value: page.renderProfile.none }, { text: qsTr("fast"), value: page.renderProfile.fast }]
             currentValue: VideoSettings.defaultRenderProfile
             onChosen: value => VideoSettings.defaultRenderProfile = value
         }

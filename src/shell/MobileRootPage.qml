@@ -61,6 +61,21 @@ FocusScope {
         bar.forceActiveFocus()
     }
 
+    // The tab shown at start has made its page: a page that asks for the remote at start
+    // (the home page with no server) takes it, unless the viewer has moved it already.
+    property bool startFocusPlaced: false
+    function placeStartFocus() {
+        const page = currentStack ? currentStack.currentItem : null
+        if (startFocusPlaced || !page)
+            return
+        startFocusPlaced = true
+        // The bar's focus within the root, not its active focus: a window the desktop has not
+        // made active yet holds no active focus, and the remote still starts where it is put.
+        if (page.takesFocusAtStart === true && bar.focus)
+            page.forceActiveFocus()
+    }
+    onWindowSyncedChanged: if (windowSynced) Qt.callLater(placeStartFocus)
+
     function takeReadyPage(component, args) {
         return readyPages.take(component, args)
     }

@@ -4,6 +4,7 @@
 #include "AppWindow.h"
 #include "PageModules.h"
 #include "support/ClipServer.h"
+#include "support/QmlWarnings.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
 #include "support/ShownTexts.h"
@@ -80,8 +81,12 @@ public:
         window_->resize(1920, 1080);
         stage_ = window_->findChild<QQuickItem*>(QStringLiteral("rootPage"));
         EXPECT_TRUE(stage_);
-        EXPECT_TRUE(
-            test::waitUntil([&] { return window_->isActive() && focused(QStringLiteral("tabBar")); }));
+        // The remote starts on the tab bar, or on "Add a server" where the home page has no
+        // server to show.
+        EXPECT_TRUE(test::waitUntil([&] {
+            return window_->isActive() &&
+                   (focusedNow(QStringLiteral("tabBar")) || focusedNow(QStringLiteral("addServerButton")));
+        }));
     }
 
     QQuickWindow* window() const { return window_; }
@@ -92,11 +97,14 @@ public:
 
     bool focused(const QString& name) const
     {
-        return test::waitUntil([&] {
-            const auto items = test::findItems(stage_, name);
-            return std::any_of(items.begin(), items.end(),
-                               [](QQuickItem* item) { return item->hasActiveFocus(); });
-        });
+        return test::waitUntil([&] { return focusedNow(name); });
+    }
+
+    bool focusedNow(const QString& name) const
+    {
+        const auto items = test::findItems(stage_, name);
+        return std::any_of(items.begin(), items.end(),
+                           [](QQuickItem* item) { return item->hasActiveFocus(); });
     }
 
     // The page on top of the shown tab's stack once its transition ended.
@@ -260,10 +268,12 @@ TEST(MainWindow, TheAppsOwnModulesGiveEveryTabAPage)
         EXPECT_EQ(row.value(QStringLiteral("page")).toUrl() == SettingPage::listPage(), settings)
             << row.value(QStringLiteral("tab")).toString().toStdString();
     }
-    // A first start, without a server: the home page's "Add a server" takes the remote.
+    // A first start, without a server: the remote starts on the home page's "Add a server",
+    // and Down leaves it there.
+    EXPECT_TRUE(waitUntil([&] { return main.focused(QStringLiteral("addServerButton")); }));
+    main.grab("home-tab");
     main.key(Qt::Key_Down);
     EXPECT_TRUE(main.focused(QStringLiteral("addServerButton")));
-    main.grab("home-tab");
 }
 
 // The items outside `page` that the scene graph draws: shown (with every parent), not fully
@@ -400,6 +410,7 @@ TEST(PageModules, TypedAddressesAndLauncherArgumentsOpenThePlayerPage)
 // list, and the sign-in form reached from the account tab; each is grabbed.
 TEST(MainWindow, EveryScreenSpeaksEnglishOnAnEnglishDesktop)
 {
+    const test::QmlWarnings warnings;
     MainWindow main(appPageModules());
     ASSERT_TRUE(main.rootPage());
     const auto check = [&](const QString& screen) {
@@ -410,6 +421,11 @@ TEST(MainWindow, EveryScreenSpeaksEnglishOnAnEnglishDesktop)
         EXPECT_TRUE(chinese.isEmpty()) << chinese.join(u" | ").toStdString();
         main.grab(("walk-" + screen).toLatin1().constData());
     };
+    // The remote on the tab bar, as when the viewer changes tabs, once the start placed it.
+    ASSERT_TRUE(test::waitUntil([&] { return read(main.rootPage(), "startFocusPlaced").toBool(); }));
+    for (int i = 0; i < 4 && !main.focusedNow(QStringLiteral("tabBar")); ++i)
+        main.key(Qt::Key_Up);
+    ASSERT_TRUE(main.focused(QStringLiteral("tabBar")));
     QStringList tabs;
     for (const QVariant& shown : RootTabs::shared().tabs(RootTabs::tv))
         tabs.append(shown.toMap().value(QStringLiteral("tab")).toString());
@@ -439,4 +455,7 @@ TEST(MainWindow, EveryScreenSpeaksEnglishOnAnEnglishDesktop)
         ASSERT_TRUE(main.focused(row));
         main.key(Qt::Key_Down);
     }
+    // Nor did any of them report a binding loop.
+    const QStringList loops = warnings.all().filter(QStringLiteral("Binding loop"));
+    EXPECT_TRUE(loops.isEmpty()) << loops.join('\n').toStdString();
 }

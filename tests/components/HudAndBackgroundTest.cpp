@@ -2,6 +2,7 @@
 #include "components/DismissalClock.h"
 #include "shell/PageBackground.h"
 #include "support/ManualClock.h"
+#include "support/QmlWarnings.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,7 @@ TEST(ErrorHUD, EachShowingLastsItsFullDelay)
 
 TEST(ErrorHUD, CardLooksAndWrapsWithinItsContainer)
 {
+    const test::QmlWarnings warnings;
     ManualClock clock;
     QuickStage stage(hudStage);
     ASSERT_NE(stage.root(), nullptr);
@@ -119,6 +121,15 @@ TEST(ErrorHUD, CardLooksAndWrapsWithinItsContainer)
     // A form's message goes low on the screen, off the fields it speaks of.
     stage.child("form")->setProperty("low", true);
     EXPECT_TRUE(waitUntil([&] { return qAbs(card->y() + card->height() - (hud->height() - 96)) <= 1; }));
+
+    // Cleared, the card slides out and goes; shown again, it comes back. The card is made and
+    // dropped without a binding loop.
+    stage.root()->setProperty("error", false);
+    EXPECT_TRUE(waitUntil([&] { return !read(hud, "presented").toBool(); }));
+    stage.root()->setProperty("error", true);
+    EXPECT_TRUE(read(hud, "presented").toBool());
+    const QStringList loops = warnings.all().filter(QStringLiteral("Binding loop"));
+    EXPECT_TRUE(loops.isEmpty()) << loops.join('\n').toStdString();
 }
 
 TEST(PageBackgroundView, DrawsByTheBackgroundType)

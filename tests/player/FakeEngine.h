@@ -16,6 +16,10 @@ public:
     PlayerTrackList subtitleList;
     PlayerTrackList audioList;
     PlayerTrackList videoList;
+    // The ids of the tracks it says it plays.
+    std::optional<QString> currentSubtitle;
+    std::optional<QString> currentAudio;
+    std::optional<QString> currentVideo;
     ORVXSeekableRangeList ranges;
     double reportedDuration = 0;
     bool liftsSubtitles = true;
@@ -62,6 +66,9 @@ public:
     PlayerTrackList subtitles() const override { return subtitleList; }
     PlayerTrackList audios() const override { return audioList; }
     PlayerTrackList videos() const override { return videoList; }
+    std::optional<QString> currentSubtitleID() const override { return currentSubtitle; }
+    std::optional<QString> currentAudioID() const override { return currentAudio; }
+    std::optional<QString> currentVideoID() const override { return currentVideo; }
     void useSubtitle(const QString& id) override { note("useSubtitle", "'" + id + "'"); }
     void useAudio(const QString& id) override { note("useAudio", "'" + id + "'"); }
     void useVideo(const QString& id) override { note("useVideo", "'" + id + "'"); }

@@ -446,6 +446,130 @@ TEST(SidePanel, TracksShowTheirMarksAndAChoiceClosesThePanel)
     EXPECT_FALSE(overlay.ui().showingSidePanel());
 }
 
+// A text that reads: not the glyph of a symbol, which is a picture drawn from a font.
+bool readText(QQuickItem* item)
+{
+    return item->inherits("QQuickText") && !item->property("text").toString().isEmpty() &&
+           !(item->parentItem() && item->parentItem()->property("glyph").isValid());
+}
+
+// Every item under `root` that is drawn: shown (with every parent) and not fully transparent.
+QList<QQuickItem*> drawnItems(QQuickItem* root)
+{
+    QList<QQuickItem*> found;
+    if (!root->isVisible() || root->opacity() <= 0)
+        return found;
+    found.append(root);
+    for (QQuickItem* child : root->childItems())
+        found += drawnItems(child);
+    return found;
+}
+
+// On a television: the panel with its frame inside the overscan margins (80 left and right,
+// 60 top and bottom), its texts at least 24 pixels, and the tracks that play marked with a
+// check mark before the viewer chose any. The grab shows nothing of the panel in the margin
+// band: there the picture is the dimmed stage alone, as on the left. Run on both scene graphs.
+TEST(SidePanel, LiesInsideTheMarginsReadablyAndMarksTheTracksThatPlay)
+{
+    Overlay overlay;
+    overlay.engine().videoList = {titled("1", 1, "eng", "Main")};
+    overlay.engine().audioList = {
+        titled("1", 2, "eng", "English commentary with a title far too long to fit"),
+        titled("2", 2, "jpn", "Japanese")};
+    overlay.engine().subtitleList = {titled("no", 3, "no", "Off"), titled("3", 3, "zh", "Chinese"),
+                                     titled("4", 3, "fra", "French")};
+    overlay.engine().currentVideo = QStringLiteral("1");
+    overlay.engine().currentAudio = QStringLiteral("2");
+    overlay.engine().currentSubtitle = QStringLiteral("3");
+    overlay.model().reloadTracks();
+    EXPECT_EQ(overlay.mediaState().selectedAudioIndex(), PlayerMediaState::none);
+    overlay.showPanel("track");
+    ASSERT_TRUE(overlay.panelIn());
+    // It opens on the sound track that plays.
+    ASSERT_TRUE(overlay.stage->focused(QStringLiteral("audioRow1")));
+
+    const auto marked = [&](const QString& row) {
+        return test::itemNamed(overlay.item(row), QStringLiteral("trackMark"))->isVisible();
+    };
+    for (const auto& [row, expected] :
+         std::initializer_list<std::pair<const char*, bool>>{{"videoRow0", true},
+                                                             {"audioRow0", false},
+                                                             {"audioRow1", true},
+                                                             {"subtitleRow0", false},
+                                                             {"subtitleRow1", true},
+                                                             {"subtitleRow2", false}}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(marked(QString::fromLatin1(row)), expected);
+    }
+
+    QQuickItem* column = overlay.item("panelColumn");
+    const QRectF inside(80, 60, 1920 - 160, 1080 - 120);
+    const QRectF frame = column->mapRectToScene(QRectF(0, 0, column->width(), column->height()));
+    EXPECT_TRUE(inside.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    for (QQuickItem* item : drawnItems(column)) {
+        const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        const bool text = item->inherits("QQuickText");
+        if (readText(item))
+            EXPECT_GE(item->property("font").value<QFont>().pixelSize(), 24)
+                << item->property("text").toString().toStdString();
+        // What the clip of the list hides is not on screen.
+        const bool listed = item != column && column->mapRectToScene(column->clipRect()).intersects(area);
+        if ((text || item->activeFocusOnTab()) && listed && area.width() > 0)
+            EXPECT_LE(area.right(), inside.right() + 0.5) << item->objectName().toStdString();
+    }
+
+    // The picture: the right margin band is the dimmed stage only, as the left one is.
+    QQuickWindow& window = overlay.stage->window();
+    ASSERT_TRUE(waitUntil([&] { return overlay.item("dimLayer")->property("opacity").toReal() >= 1; }));
+    const QImage image = window.grabWindow().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.width(), 1920);
+    const QRgb stage = image.pixel(40, 540);
+    int other = 0;
+    for (int y = 0; y < image.height(); y += 3) {
+        for (int x = 1920 - 78; x < 1920; x += 3)
+            other += image.pixel(x, y) != stage ? 1 : 0;
+    }
+    EXPECT_EQ(other, 0) << "pixels of the panel in the right margin band";
+    overlay.stage->grab(QStringLiteral("track-panel-margins"));
+
+    // The viewer's choice moves the mark from the track that played.
+    overlay.stage->press(Qt::Key_Up);
+    ASSERT_TRUE(overlay.stage->focused(QStringLiteral("audioRow0")));
+    overlay.stage->press(Qt::Key_Return);
+    EXPECT_EQ(overlay.mediaState().selectedAudioIndex(), 0);
+    overlay.showPanel("track");
+    ASSERT_TRUE(overlay.panelIn());
+    EXPECT_TRUE(marked(QStringLiteral("audioRow0")));
+    EXPECT_FALSE(marked(QStringLiteral("audioRow1")));
+}
+
+// The playlist panel keeps the margins and readable sizes too.
+TEST(SidePanel, ThePlaylistLiesInsideTheMarginsReadably)
+{
+    Overlay overlay;
+    QList<ORVXMediaModel> items;
+    for (int i = 0; i < 12; ++i) {
+        ORVXMediaModel item =
+            media(QString::number(i), QStringLiteral("Episode %1 with a long title").arg(i + 1));
+        item.overview = QStringLiteral("What happens in this episode, told at some length so that it wraps.");
+        items.append(item);
+    }
+    overlay.mediaState().setPlaylist(items);
+    overlay.mediaState().setMedia(items.at(2));
+    overlay.showPanel("playlist");
+    ASSERT_TRUE(overlay.panelIn());
+    QQuickItem* column = overlay.item("panelColumn");
+    const QRectF inside(80, 60, 1920 - 160, 1080 - 120);
+    EXPECT_TRUE(inside.contains(column->mapRectToScene(QRectF(0, 0, column->width(), column->height()))));
+    for (QQuickItem* item : drawnItems(column)) {
+        if (readText(item))
+            EXPECT_GE(item->property("font").value<QFont>().pixelSize(), 24)
+                << item->property("text").toString().toStdString();
+    }
+    overlay.stage->grab(QStringLiteral("playlist-panel-margins"));
+}
+
 TEST(SidePanel, AnAudioTrackShowsTheWaveform)
 {
     Overlay overlay;
@@ -568,6 +692,14 @@ TEST(TrackListModel, FlagsAndMarksFollowTheState)
     state.setSelectedAudioIndex(7); // beyond the list: no row
     EXPECT_FALSE(model.data(model.index(0), PlayerTrackListModel::IsSelectedRole).toBool());
     EXPECT_FALSE(model.data(model.index(1), PlayerTrackListModel::IsSelectedRole).toBool());
+    // Before a choice, the track the engine plays carries the mark.
+    state.setSelectedAudioIndex(PlayerMediaState::none);
+    state.setPlayingTracks(PlayerMediaState::none, 0, PlayerMediaState::none);
+    EXPECT_TRUE(model.data(model.index(0), PlayerTrackListModel::IsSelectedRole).toBool());
+    EXPECT_EQ(model.selectedIndex(), 0);
+    state.setSelectedAudioIndex(1);
+    EXPECT_FALSE(model.data(model.index(0), PlayerTrackListModel::IsSelectedRole).toBool());
+    EXPECT_TRUE(model.data(model.index(1), PlayerTrackListModel::IsSelectedRole).toBool());
     state.setAudios({});
     EXPECT_EQ(model.count(), 0);
 }

@@ -108,7 +108,7 @@ TEST(PlaylistItemCell, SelectionBorderAndPlainTexts)
         QQuickItem* title = stage->item(QStringLiteral("title"));
         EXPECT_EQ(title->property("text").toString(), "<b>Pilot</b>");
         EXPECT_EQ(title->property("textFormat").toInt(), Qt::PlainText);
-        EXPECT_EQ(stage->item(QStringLiteral("overview"))->property("maximumLineCount").toInt(), 5);
+        EXPECT_EQ(stage->item(QStringLiteral("overview"))->property("maximumLineCount").toInt(), 2);
         EXPECT_EQ(stage->item(QStringLiteral("artwork"))->x(), 0);
         EXPECT_EQ(stage->item(QStringLiteral("artwork"))->parentItem()->position(), QPointF(8, 8));
     }

@@ -58,8 +58,22 @@ TEST(SidePanelEngine, ListsTheClipsTracksAndSwitchesAudio)
     EXPECT_EQ(itemNamed(row, "trackTitle")->property("text").toString(), QStringLiteral("Japanese"));
     EXPECT_NE(stage.item(QStringLiteral("subtitleRow%1").arg(media.subtitles().size() - 1)), nullptr);
     QQuickItem* column = stage.item(QStringLiteral("panelColumn"));
-    ASSERT_TRUE(waitUntil([&] { return column->x() == 1920 - column->width(); }));
+    // In, with its right edge on the television's 80-pixel margin.
+    ASSERT_TRUE(waitUntil([&] { return column->x() == 1920 - 80 - column->width(); }));
     stage.grab(QStringLiteral("track-panel-libmpv"));
+
+    // Before any choice the row of the sound track libmpv plays carries the mark, and no other.
+    const QString playing = player.property("aid");
+    int playingRow = -1;
+    for (int i = 0; i < audios; ++i)
+        playingRow = media.audios().at(i).ID == playing ? i : playingRow;
+    ASSERT_GE(playingRow, 0) << playing.toStdString();
+    for (int i = 0; i < audios; ++i) {
+        QQuickItem* mark =
+            itemNamed(stage.item(QStringLiteral("audioRow%1").arg(i)), QStringLiteral("trackMark"));
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->isVisible(), i == playingRow) << i;
+    }
 
     QMetaObject::invokeMethod(row, "activated");
     EXPECT_EQ(media.selectedAudioIndex(), japanese);

@@ -85,7 +85,7 @@ TEST_F(VideoSettingsPage, AFreshInstallShowsMpvWithItsRowsAndVersion)
     EXPECT_EQ(readProperty(stage->item("backendNote"), "firstLine").toString(),
               "Vulkan: simple, fast, powerful");
     EXPECT_EQ(pickerText(*stage, "hwdecPicker"), "Auto (safe)");
-    EXPECT_EQ(pickerText(*stage, "renderProfilePicker"), "none");
+    EXPECT_EQ(pickerText(*stage, "renderProfilePicker"), "None");
     EXPECT_TRUE(checked(*stage, "cacheSwitch"));
     EXPECT_FALSE(checked(*stage, "strmSwitch"));
     EXPECT_TRUE(checked(*stage, "nearbySwitch"));

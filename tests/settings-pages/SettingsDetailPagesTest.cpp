@@ -246,8 +246,7 @@ TEST(AboutSettingsPage, VersionInTwoLinesAndEachLinkOpensItsAddress)
         {Qt::Key_Down, "guideRow", links.website},
         {Qt::Key_Down, "repositoryRow", links.repository},
         {Qt::Key_Down, "termsLink", links.readme},
-        // The catalogue gives "app.link" no address: the key itself is none to open.
-        {Qt::Key_Right, "sourceLink", {}},
+        // The catalogue gives "app.link" no address: that link is not shown.
         {Qt::Key_Right, "privacyLink", links.privacy},
         {Qt::Key_Down, "legalInfoLink", links.filingRegister},
         {Qt::Key_Down, "algorithmFilingLink", links.filingRegister},
@@ -261,11 +260,49 @@ TEST(AboutSettingsPage, VersionInTwoLinesAndEachLinkOpensItsAddress)
         stage->key(Qt::Key_Return);
         EXPECT_EQ(opened.urls, c.opens.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(c.opens)});
     }
-    EXPECT_TRUE(log.contains(QStringLiteral("refused to open")));
+    EXPECT_FALSE(stage->item(QStringLiteral("sourceLink"))->isVisible());
+    EXPECT_FALSE(log.contains(QStringLiteral("refused to open")));
 
     // Up climbs back to the card.
     stage->keys(Qt::Key_Up, 3);
     EXPECT_TRUE(stage->focused(QStringLiteral("repositoryRow")));
+    ProductInfo::shared().setLinks(ProductLinks::built());
+}
+
+// A build made without the product's addresses: the page shows no link that would do
+// nothing, and the remote starts on what is left.
+TEST(AboutSettingsPage, ABuildWithoutAddressesShowsNoLinks)
+{
+    const test::LanguageScope chinese(UiLanguage::Language::Chinese);
+    ProductLinks links = test::sampleProductLinks();
+    links.releaseNotes.clear();
+    links.website.clear();
+    links.repository.clear();
+    links.readme.clear();
+    links.privacy.clear();
+    links.filingRegister.clear();
+    ProductInfo::shared().setLinks(links);
+    log::CaptureSink log;
+
+    auto stage = openPage("AboutSettingsView");
+    for (const char* name : {"releaseNotesRow", "guideRow", "repositoryRow", "termsLink", "sourceLink",
+                             "privacyLink", "legalInfoLink", "algorithmFilingLink"}) {
+        SCOPED_TRACE(name);
+        QQuickItem* link = stage->item(QString::fromLatin1(name));
+        ASSERT_NE(link, nullptr);
+        EXPECT_FALSE(link->isVisible());
+    }
+    // Keys find nothing to open, and nothing is logged as opening nothing.
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Return, Qt::Key_Up, Qt::Key_Return})
+        stage->key(key);
+    EXPECT_FALSE(log.contains(QStringLiteral("no address is set")));
+    stage->grab("about-without-addresses");
+
+    // One address given while the page shows: its row comes.
+    links.website = QStringLiteral("https://orvane.example/guide");
+    ProductInfo::shared().setLinks(links);
+    EXPECT_TRUE(stage->item(QStringLiteral("guideRow"))->isVisible());
+    EXPECT_FALSE(stage->item(QStringLiteral("releaseNotesRow"))->isVisible());
     ProductInfo::shared().setLinks(ProductLinks::built());
 }
 

@@ -17,13 +17,28 @@ Application& Application::shared()
     return instance;
 }
 
+namespace {
+
+bool desktopTakesScheme(const QString& scheme)
+{
+    return scheme == u"http" || scheme == u"https" || scheme == u"mailto";
+}
+
+} // namespace
+
+bool Application::opens(const QString& url)
+{
+    const QUrl target(url, QUrl::StrictMode);
+    return !url.isEmpty() && target.isValid() && desktopTakesScheme(target.scheme().toLower());
+}
+
 void Application::open(const QString& url) const
 {
     const QUrl target(url, QUrl::StrictMode);
     if (url.isEmpty() || !target.isValid())
         return;
     const QString scheme = target.scheme().toLower();
-    if (scheme != u"http" && scheme != u"https" && scheme != u"mailto") {
+    if (!desktopTakesScheme(scheme)) {
         ORV_LOG(QStringLiteral("open(_:)"),
                 QStringLiteral("refused to open a URL with the scheme \"%1\"").arg(scheme));
         return;

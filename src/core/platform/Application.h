@@ -15,6 +15,8 @@ public:
     // Text that forms no URL opens nothing; another scheme is refused with a log line. The
     // desktop's answer is not awaited.
     void open(const QString& url) const;
+    // Whether open() would hand the text to the desktop.
+    static bool opens(const QString& url);
 
     // Leaves for the desktop: a window is minimised and the process keeps running; with no
     // window shown the application quits. Full screen (a TV box, where often nothing could

@@ -81,8 +81,6 @@ FocusScope {
             width: 100 * selector.unit
             height: 100 * selector.unit
 
-            // The tint is a copy laid over the mark, so the white mark still shows where
-            // effects are not drawn.
             Rectangle {
                 id: circle
 
@@ -96,6 +94,9 @@ FocusScope {
                 }
             }
 
+            // The logo in its own colours, as the site cards draw it: a colour laid over it
+            // (an effect) filled the mark's inner shape too, leaving a flat blot where
+            // effects are drawn and the plain mark where they are not.
             SymbolImage {
                 id: logo
 
@@ -103,30 +104,6 @@ FocusScope {
                 anchors.centerIn: parent
                 name: selector.isJellyfin ? "logo_jellyfin" : "logo_emby"
                 size: 64 * selector.unit
-            }
-
-            // Loaded by address, so that the effects module it draws with loads only when the
-            // selector is made: that module brings a shader compiler and its tables (some 8 MB
-            // resident) into the process, which a home page referring to the sign-in form must
-            // not pay for.
-            Loader {
-                id: tint
-
-                objectName: "logoTint"
-                anchors.fill: logo
-                source: "ServerLogoTint.qml"
-
-                Binding {
-                    target: tint.item
-                    property: "source"
-                    value: logo
-                }
-
-                Binding {
-                    target: tint.item
-                    property: "color"
-                    value: selector.isJellyfin ? "purple" : "green"
-                }
             }
 
             Row {

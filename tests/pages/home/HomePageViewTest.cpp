@@ -699,11 +699,11 @@ TEST(HomePageView, WithoutAServerTheFirstRunOffersToAddOne)
     EXPECT_FALSE(stage.item("firstRunPanel")->isVisible());
 }
 
-// The sign-in form's logo tint draws with Qt's effects module, which brings a shader compiler
-// and its tables (some 8 MB resident) into the process. The home page refers to the form; the
-// module loads only once the form is made. A process cannot unload it, so the checks run where
-// nothing has loaded it yet.
-TEST(HomePageView, TheEffectsModuleLoadsOnlyWithTheSignInForm)
+// Qt's effects module brings a shader compiler and its tables (some 8 MB resident) into the
+// process. Neither the home page nor the sign-in form it opens draws with it (the form's
+// server logo is drawn in its own colours). A process cannot unload it, so the checks run
+// where nothing has loaded it yet.
+TEST(HomePageView, TheEffectsModuleLoadsNeitherWithTheHomePageNorWithTheSignInForm)
 {
     test::inANewRun([] {
         HomeStage stage;
@@ -714,10 +714,8 @@ TEST(HomePageView, TheEffectsModuleLoadsOnlyWithTheSignInForm)
 
         stage.key(Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&] { return stage.item("addSiteForm") != nullptr; }));
-        QQuickItem* tint = stage.item("logoTint");
-        ASSERT_NE(tint, nullptr);
-        EXPECT_EQ(readProperty(tint, "status").toInt(), 1); // Loader.Ready
-        EXPECT_TRUE(effectsModuleIsMapped());
+        ASSERT_NE(stage.item("serverLogo"), nullptr);
+        EXPECT_FALSE(effectsModuleIsMapped());
     });
 }
 

@@ -270,18 +270,13 @@ TEST(LoginForm, KeysWalkTheRowsAndTheSelectorWrapsBothWays)
     EXPECT_EQ(readProperty(stage.form, "selectedServerType").toInt(), emby);
     QQuickItem* logo = stage.item("serverLogo");
     EXPECT_EQ(readProperty(logo, "name").toString(), "logo_emby");
-    // The tint over the logo is loaded by address; it follows the choice all the same.
-    const auto tintColor = [&] {
-        auto* tint = readProperty(stage.item("logoTint"), "item").value<QObject*>();
-        return tint ? readProperty(tint, "color").value<QColor>() : QColor();
-    };
-    EXPECT_EQ(tintColor(), QColor("green"));
+    // The logo is drawn in its own colours: nothing is laid over it.
+    EXPECT_EQ(stage.item("logoTint"), nullptr);
 
     // Previous on Emby wraps to Jellyfin, next on Jellyfin wraps to Emby.
     stage.key(Qt::Key_Left);
     EXPECT_EQ(readProperty(stage.form, "selectedServerType").toInt(), jellyfin);
     EXPECT_EQ(readProperty(logo, "name").toString(), "logo_jellyfin");
-    EXPECT_EQ(tintColor(), QColor("purple"));
     stage.key(Qt::Key_Right);
     EXPECT_EQ(readProperty(stage.form, "selectedServerType").toInt(), emby);
     stage.key(Qt::Key_Right);
