@@ -64,8 +64,10 @@ void stopSessionThread(SessionSlot& s)
         thread->quit();
         thread->wait();
         // A holder that lets go of the session later asks its thread whether it still runs:
-        // the finished thread object stays for that answer, for the rest of the process.
-        (void)thread.release();
+        // the finished thread object stays for that answer, for the rest of the process, held
+        // here so that it is not taken for a leak.
+        static QThread* finishedSessionThread = nullptr;
+        finishedSessionThread = thread.release();
     }
 }
 

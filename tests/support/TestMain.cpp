@@ -64,7 +64,16 @@ private:
 
 } // namespace
 
+// GCC says it builds with AddressSanitizer by __SANITIZE_ADDRESS__, clang by __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define ORVANE_TEST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVANE_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(ORVANE_TEST_ADDRESS_SANITIZER)
 // Leaks inside system libraries that tests cannot free: the session-bus connection libdbus
 // keeps for the process, and the screen-resources cache libXrandr fills when the xcb platform
 // queries outputs. Suppressed so that a LeakSanitizer report always points at our own code.
