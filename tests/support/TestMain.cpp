@@ -75,12 +75,19 @@ private:
 
 #if defined(ORVANE_TEST_ADDRESS_SANITIZER)
 // Leaks inside system libraries that tests cannot free: the session-bus connection libdbus
-// keeps for the process, and the screen-resources cache libXrandr fills when the xcb platform
-// queries outputs. Suppressed so that a LeakSanitizer report always points at our own code.
+// keeps for the process, the screen-resources cache libXrandr fills when the xcb platform
+// queries outputs, libmpv's scripts' allocations, libvlc's, and what the initialisers of a
+// library allocate while the dynamic loader loads it (libvlc's plugins, unloaded again before
+// the report, so only the loader's frames name them). Suppressed so that a LeakSanitizer
+// report always points at our own code.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libdbus-1.so\n"
-           "leak:libXrandr.so\n";
+           "leak:libXrandr.so\n"
+           "leak:libmpv.so\n"
+           "leak:libvlc.so\n"
+           "leak:libvlccore.so\n"
+           "leak:ld-linux-x86-64.so.2\n";
 }
 #endif
 
