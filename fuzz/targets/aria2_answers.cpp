@@ -26,7 +26,9 @@ void checkTasks(const QList<Aria2Download>& tasks)
     for (const Aria2Download& task : tasks) {
         fuzz::check(!task.displayName().isEmpty(), "every task has a name to show", task.gid);
         fuzz::check(std::isfinite(task.progress()), "a task's progress is a number", task.totalLength);
-        fuzz::check(task.sizeText().contains(QStringLiteral(" / ")), "a size text holds both sizes");
+        // Both sizes once the total is known, the received size alone until then.
+        fuzz::check(task.sizeText().contains(QStringLiteral(" / ")) == (task.totalBytes() > 0),
+                    "a size text holds both sizes exactly when the total is known");
         fuzz::check(task.speedText().endsWith(QStringLiteral("/s")), "a speed text ends in /s");
         fuzz::check(rawText(task.downloadStatus()) == task.status || !aria2DownloadStatus(task.status),
                     "a known status reads as itself", task.status);

@@ -70,6 +70,9 @@ protected:
         window->resize(1920, 1080);
         window->requestActivate();
         ASSERT_TRUE(waitUntil([&] { return window->isActive(); }));
+        // Without a server the remote starts on "Add a server": the place it comes back to.
+        ASSERT_TRUE(waitUntil([&] { return focused() == QStringLiteral("addServerButton"); }))
+            << focused().toStdString();
     }
 
     void TearDown() override

@@ -61,7 +61,6 @@ namespace {
     QT_TRANSLATE_NOOP("Orvane", "add_failed"),
     QT_TRANSLATE_NOOP("Orvane", "add_successful"),
     QT_TRANSLATE_NOOP("Orvane", "请输入有效的下载链接"),
-    QT_TRANSLATE_NOOP("Orvane", "下载任务已添加，GID: "),
     QT_TRANSLATE_NOOP("Orvane", "pause_failed"),
     QT_TRANSLATE_NOOP("Orvane", "resume_failed"),
     QT_TRANSLATE_NOOP("Orvane", "delete_failed"),
