@@ -8,6 +8,7 @@
 #include "PlayerWiring.h"
 #include "RenderTestSupport.h"
 #include "SharedInstanceRelease.h"
+#include "SignedInApp.h"
 #include "support/AwaitAnswer.h"
 #include "support/DemoServerFixture.h"
 #include "support/QuickItems.h"
@@ -48,24 +49,6 @@ using test::waitUntil;
 namespace {
 
 constexpr auto serverTimeout = 120s;
-
-// The app of main(), over the profile the test main's XDG folders name.
-struct SignedInApp
-{
-    SharedInstanceRelease release;
-    OrvaneApp app;
-    std::unique_ptr<AppWindow> window;
-
-    SignedInApp()
-    {
-        wirePlayer();
-        RootTabs::shared().clearPages();
-        RouteDestinations::shared().clear();
-        registerPageModules(appPageModules(), RootTabs::shared(), RouteDestinations::shared());
-        window = std::make_unique<AppWindow>(AppWindow::Options{});
-        OrvaneApp::startMainWindowTask();
-    }
-};
 
 class BackFromPlayerTest : public testing::TestWithParam<QString>
 {
@@ -109,7 +92,7 @@ protected:
             });
         test::storePlayerSettings(VideoPlayerType::Mpv, PlayerRenderBackend::Metal);
         test::useSilentAudioOutput();
-        app = std::make_unique<SignedInApp>();
+        app = std::make_unique<test::SignedInApp>();
         window = app->window->window();
         ASSERT_NE(window, nullptr);
         window->resize(1920, 1080);
@@ -226,7 +209,7 @@ protected:
     }
 
     std::unique_ptr<test::ProcessFixture> server;
-    std::unique_ptr<SignedInApp> app;
+    std::unique_ptr<test::SignedInApp> app;
     QQuickWindow* window = nullptr;
     QElapsedTimer clock;
     QStringList trail;

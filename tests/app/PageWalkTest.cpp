@@ -11,6 +11,7 @@
 #include "PlayerWiring.h"
 #include "RenderTestSupport.h"
 #include "SharedInstanceRelease.h"
+#include "SignedInApp.h"
 #include "support/DemoServerFixture.h"
 #include "support/QmlWarnings.h"
 #include "support/QuickItems.h"
@@ -50,23 +51,6 @@ namespace {
 
 constexpr auto walkServerTimeout = 120s;
 
-struct WalkedApp
-{
-    SharedInstanceRelease release;
-    OrvaneApp app;
-    std::unique_ptr<AppWindow> window;
-
-    WalkedApp()
-    {
-        wirePlayer();
-        RootTabs::shared().clearPages();
-        RouteDestinations::shared().clear();
-        registerPageModules(appPageModules(), RootTabs::shared(), RouteDestinations::shared());
-        window = std::make_unique<AppWindow>(AppWindow::Options{});
-        OrvaneApp::startMainWindowTask();
-    }
-};
-
 class PageWalkTest : public testing::TestWithParam<QString>
 {
 protected:
@@ -93,7 +77,7 @@ protected:
 
     void start()
     {
-        app = std::make_unique<WalkedApp>();
+        app = std::make_unique<test::SignedInApp>();
         window = app->window->window();
         ASSERT_NE(window, nullptr);
         window->resize(1920, 1080);
@@ -286,7 +270,7 @@ protected:
     }
 
     std::unique_ptr<test::ProcessFixture> server;
-    std::unique_ptr<WalkedApp> app;
+    std::unique_ptr<test::SignedInApp> app;
     QQuickWindow* window = nullptr;
 };
 
