@@ -5,6 +5,11 @@
 // names, is the plainest correct filter: a case-insensitive `QString::contains` over every
 // channel's texts into a list of indices.
 //
+// Each step's time to the frame is split where the GUI thread hands over: the key's event
+// handled (the model and the view's answer to the new rows), the next frame's scene
+// synchronised (the view's layout and polish), and the frame swapped (rendering). A frame
+// with nothing changed, once a round, is the floor a step's frame cannot go under.
+//
 // live_tv_page_bench [rounds] [software]   (OpenGL by default, under xvfb-run)
 #include "BenchClock.h"
 #include "BenchRenderer.h"
@@ -23,6 +28,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -87,9 +93,11 @@ struct Timing
 {
     double filteredCpu = 0; // thread CPU from the key to the new list
     double filteredWall = 0;
-    double frame = 0; // wall clock from the key to the next frame swapped
-    double bare = 0;  // thread CPU of the anchor's filter
-    double model = 0; // thread CPU of the same change on a view model no page shows
+    double handled = 0; // wall clock from the key until its event has been handled
+    double synced = 0;  // wall clock from the key until the next frame's scene is synchronised
+    double frame = 0;   // wall clock from the key to the next frame swapped
+    double bare = 0;    // thread CPU of the anchor's filter
+    double model = 0;   // thread CPU of the same change on a view model no page shows
 };
 
 class Stage
@@ -159,6 +167,12 @@ public:
         return measure([&] { model_->selectCategoryAt(index); });
     }
 
+    // A frame with nothing changed: what one frame costs on this machine and renderer.
+    Timing idleFrame()
+    {
+        return measure([&] { window_.update(); });
+    }
+
     // Lets the frames of the last step end before the next key.
     void settle()
     {
@@ -184,18 +198,31 @@ private:
             frame = double(clock_.nsecsElapsed()) / 1e6;
             loop.quit();
         });
+        // Told on the render thread while the GUI thread waits: the first frame after the key.
+        synced_ = -1;
+        const auto syncing = QObject::connect(
+            &window_, &QQuickWindow::afterSynchronizing, &window_,
+            [this] {
+                long long unset = -1;
+                synced_.compare_exchange_strong(unset, clock_.nsecsElapsed());
+            },
+            Qt::DirectConnection);
         QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
         clock_.start();
         startCpu_ = bench::threadCpuMs();
         action();
+        const double handled = double(clock_.nsecsElapsed()) / 1e6;
         if (!swapped)
             loop.exec();
         QObject::disconnect(connection);
-        return {filteredCpu_, filteredWall_, frame, 0};
+        QObject::disconnect(syncing);
+        return {filteredCpu_, filteredWall_, handled, double(synced_.load()) / 1e6, frame, 0};
     }
 
     std::shared_ptr<test::FakeIPTVService> service_ = std::make_shared<test::FakeIPTVService>();
     std::unique_ptr<LiveTVViewModel> model_;
+    // Written on the render thread, so it outlives the window.
+    std::atomic<long long> synced_{-1};
     QQuickWindow window_;
     QQmlEngine engine_;
     std::unique_ptr<QQuickItem> page_;
@@ -256,7 +283,9 @@ int main(int argc, char* argv[])
         {"category \"all\"", 0, 0, "", {}},
     };
     std::map<std::string, std::vector<Timing>> results;
+    std::vector<double> idleFrames;
     for (int round = 0; round < rounds; ++round) {
+        idleFrames.push_back(stage.idleFrame().frame);
         for (const Step& step : steps) {
             // The model alone and the anchor first, once the last step's frames have ended, as
             // the page's own step is: run straight after the page's step, they would pay for
@@ -287,8 +316,8 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    std::printf("%-20s %12s %12s %12s %12s %12s %10s\n", "step (median, worst)", "list CPU ms",
-                "list wall ms", "frame ms", "model ms", "anchor ms", "ratio");
+    std::printf("%-20s %12s %12s %12s %12s %12s %12s %12s %10s\n", "step (median, worst)", "list CPU ms",
+                "list wall ms", "handled ms", "synced ms", "frame ms", "model ms", "anchor ms", "ratio");
     double worstKeystroke = 0;
     // The keystroke whose next frame came last, by median: that and its model alone.
     double slowestFrame = 0;
@@ -296,10 +325,12 @@ int main(int argc, char* argv[])
     std::string slowestFrameStep;
     for (const Step& step : steps) {
         const auto& timings = results[step.label];
-        std::vector<double> cpu, wall, frame, alone, anchor;
+        std::vector<double> cpu, wall, handled, synced, frame, alone, anchor;
         for (const Timing& t : timings) {
             cpu.push_back(t.filteredCpu);
             wall.push_back(t.filteredWall);
+            handled.push_back(t.handled);
+            synced.push_back(t.synced);
             frame.push_back(t.frame);
             alone.push_back(t.model);
             anchor.push_back(t.bare);
@@ -312,11 +343,13 @@ int main(int argc, char* argv[])
                 slowestFrameStep = step.label;
             }
         }
-        std::printf("%-20s %5.2f %6.2f %5.2f %6.2f %5.1f %6.1f %5.2f %6.2f %5.2f %6.2f %9.2fx\n",
-                    step.label.c_str(), bench::median(cpu), worst(cpu), bench::median(wall), worst(wall),
-                    bench::median(frame), worst(frame), bench::median(alone), worst(alone),
-                    bench::median(anchor), worst(anchor),
-                    bench::median(cpu) / std::max(0.001, bench::median(anchor)));
+        std::printf(
+            "%-20s %5.2f %6.2f %5.2f %6.2f %5.1f %6.1f %5.1f %6.1f %5.1f %6.1f %5.2f %6.2f %5.2f %6.2f "
+            "%9.2fx\n",
+            step.label.c_str(), bench::median(cpu), worst(cpu), bench::median(wall), worst(wall),
+            bench::median(handled), worst(handled), bench::median(synced), worst(synced),
+            bench::median(frame), worst(frame), bench::median(alone), worst(alone), bench::median(anchor),
+            worst(anchor), bench::median(cpu) / std::max(0.001, bench::median(anchor)));
     }
     std::printf("slowest keystroke to the new list (median of %d): %.2f ms (target <= %.0f ms): %s\n", rounds,
                 worstKeystroke, keystrokeTarget, worstKeystroke <= keystrokeTarget ? "met" : "missed");
@@ -325,5 +358,8 @@ int main(int argc, char* argv[])
                 "%.1f ms beyond the model (one frame: %.1f ms)\n",
                 rounds, slowestFrameStep.c_str(), slowestFrame, slowestFrameModel,
                 slowestFrame - slowestFrameModel, frameBudget);
+    // Under load or in software a frame alone can take longer than 16.7 ms: this is the floor.
+    std::printf("a frame with nothing changed (median of %d): %.1f ms (worst %.1f ms)\n", rounds,
+                bench::median(idleFrames), worst(idleFrames));
     return 0;
 }
