@@ -42,9 +42,9 @@ void ChannelListModel::setRows(Channels source, Positions rows)
     } else {
         replaceRows(std::move(source), std::move(rows));
     }
+    Q_EMIT rowsReplaced();
     if (const qsizetype kept = std::min(before, after); kept > 0)
         Q_EMIT dataChanged(index(0), index(int(kept - 1)));
-    Q_EMIT rowsReplaced();
 }
 
 void ChannelListModel::replaceRows(Channels source, Positions rows)

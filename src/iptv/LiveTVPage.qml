@@ -562,6 +562,7 @@ FocusScope {
             preferredHighlightBegin: 24
             preferredHighlightEnd: height - 24
             boundsBehavior: Flickable.StopAtBounds
+            reuseItems: true
             model: page.viewModel ? page.viewModel.filteredChannels : null
             onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
 

@@ -24,6 +24,7 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 
@@ -174,6 +175,80 @@ TEST_F(LiveTVPageTest, ANewFilterUpdatesTheShownCardsAndKeepsTheCurrentOne)
     EXPECT_EQ(currentName(), "Channel 4");
     EXPECT_TRUE(focusedIn("channelCard"));
     EXPECT_EQ(resets.count(), 0);
+}
+
+TEST_F(LiveTVPageTest, TheGridFollowsItsCurrentCardFarAcrossAFilterAndEveryCardShowsItsRow)
+{
+    // Many rows more than the screen holds: a new filter puts the current channel far from
+    // its old row, so the view moves there and the cards it shows are others than before.
+    for (int i = 0; i < 600; ++i)
+        service->channels.append(channel(QString("Channel %1").arg(i), i % 2 ? "News" : "Kids"));
+    service->categories = {"Kids", "News"};
+    service->stats = {1, 1, QDateTime::currentDateTime()};
+    ASSERT_NO_FATAL_FAILURE(show(false));
+    ASSERT_EQ(state(), "grid");
+    auto* grid = qobject_cast<QQuickItem*>(readProperty(page.get(), "grid").value<QObject*>());
+    ASSERT_TRUE(grid);
+    auto* list = model->filteredChannelModel();
+    const auto nameAt = [&](int row) {
+        return list->data(list->index(row), ChannelListModel::NameRole).toString();
+    };
+    const auto current = [&] { return grid->property("currentItem").value<QQuickItem*>(); };
+    // The current card lies inside the view, and every card the view holds shows its own row.
+    const auto shownRightly = [&](const QString& currentName) -> testing::AssertionResult {
+        QQuickItem* card = current();
+        if (!card || nameAt(grid->property("currentIndex").toInt()) != currentName)
+            return testing::AssertionFailure() << "the current row is not " << currentName.toStdString();
+        const QRectF inView = card->mapRectToItem(grid, QRectF(0, 0, card->width(), card->height()));
+        if (inView.top() < 0 || inView.bottom() > grid->height())
+            return testing::AssertionFailure() << "the current card is outside the view at " << inView.top();
+        int held = 0;
+        for (int row = 0; row < list->rowCount(); ++row) {
+            QQuickItem* item = nullptr;
+            QMetaObject::invokeMethod(grid, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, row));
+            if (!item)
+                continue;
+            ++held;
+            const QString shown = readProperty(test::findItem(item, "channelName"), "text").toString();
+            if (shown != nameAt(row))
+                return testing::AssertionFailure() << "row " << row << " shows " << shown.toStdString()
+                                                   << ", not " << nameAt(row).toStdString();
+        }
+        if (held < std::min(20, list->rowCount()))
+            return testing::AssertionFailure() << "only " << held << " cards";
+        return testing::AssertionSuccess();
+    };
+    // The remote on "Channel 450", 46 rows of ten down.
+    grid->setProperty("currentIndex", 450);
+    QMetaObject::invokeMethod(grid, "positionViewAtIndex", Q_ARG(int, 450), Q_ARG(int, 3 /* Contain */));
+    ASSERT_TRUE(waitUntil([&] { return shownRightly("Channel 450"); }))
+        << shownRightly("Channel 450").message();
+
+    // The cases in order: each starts where the one before left the view.
+    const struct
+    {
+        const char* search;
+        const char* category; // empty: "all"
+        int row;              // the row "Channel 450" lands on
+    } cases[] = {
+        {"", "Kids", 225},         // half the rows: the card moves up by 22 rows of the grid
+        {"", "", 450},             // all again: back down
+        {"channel 45", "", 1},     // "Channel 45", then 450 to 459: the top of the list
+        {"channel 45", "Kids", 0}, // fewer: 450 and the even ones after it
+        {"", "", 450},
+    };
+    for (const auto& step : cases) {
+        SCOPED_TRACE(std::string(step.search) + " / " + step.category);
+        const int category = *step.category ? int(model->categoryTitles().indexOf(step.category)) : 0;
+        ASSERT_GE(category, 0);
+        model->selectCategoryAt(category);
+        model->setSearchText(step.search);
+        EXPECT_EQ(grid->property("currentIndex").toInt(), step.row);
+        EXPECT_TRUE(waitUntil([&] { return bool(shownRightly("Channel 450")); }))
+            << shownRightly("Channel 450").message();
+        EXPECT_TRUE(focusedIn("channelCard"));
+        EXPECT_EQ(readProperty(test::findItem(current(), "channelName"), "text").toString(), "Channel 450");
+    }
 }
 
 TEST_F(LiveTVPageTest, AnEmptyStoreOffersTheSourceButtons)
