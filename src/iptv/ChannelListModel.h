@@ -19,8 +19,10 @@ namespace orvane {
 // Replacing the rows is no reset: the rows the old and new lists both have change in place
 // (one dataChanged), the others are removed from or added at the end. A view then updates
 // the few cards it shows instead of dropping every card and laying the whole list out
-// again. `rowsAboutToBeReplaced` and `rowsReplaced` come around it, so that a view can find
-// its current card again by its id.
+// again. `rowsAboutToBeReplaced` comes first, so that a view can note its current card's
+// id; `rowsReplaced` once the row count is the new one but before the dataChanged, so that
+// the view moves to that card's new row first and the dataChanged then only reaches the
+// cards it shows there (moving after it rebound every shown card for nothing).
 class ChannelListModel : public QAbstractListModel
 {
     Q_OBJECT

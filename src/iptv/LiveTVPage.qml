@@ -562,6 +562,8 @@ FocusScope {
             preferredHighlightBegin: 24
             preferredHighlightEnd: height - 24
             boundsBehavior: Flickable.StopAtBounds
+            // A new filter that moves the current card far moves the view: its cards are
+            // rebound where it lands instead of made anew.
             reuseItems: true
             model: page.viewModel ? page.viewModel.filteredChannels : null
             onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
@@ -581,6 +583,8 @@ FocusScope {
                 function onRowsAboutToBeReplaced() {
                     grid.keptId = grid.currentItem ? grid.currentItem.channelId : ""
                 }
+                // Told before the kept rows change: the view moves to the card first, so the
+                // change then rebinds only the cards it shows there.
                 function onRowsReplaced() {
                     const row = grid.keptId !== "" ? page.viewModel.filteredChannels.rowOf(grid.keptId) : -1
                     grid.currentIndex = row >= 0 ? row : (grid.count > 0 ? 0 : -1)

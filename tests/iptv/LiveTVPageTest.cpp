@@ -249,6 +249,7 @@ TEST_F(LiveTVPageTest, TheGridFollowsItsCurrentCardFarAcrossAFilterAndEveryCardS
         EXPECT_TRUE(focusedIn("channelCard"));
         EXPECT_EQ(readProperty(test::findItem(current(), "channelName"), "text").toString(), "Channel 450");
     }
+    grab("kept-card");
 }
 
 TEST_F(LiveTVPageTest, AnEmptyStoreOffersTheSourceButtons)
