@@ -250,6 +250,17 @@ TEST_F(LiveTVPageTest, TheGridFollowsItsCurrentCardFarAcrossAFilterAndEveryCardS
         EXPECT_EQ(readProperty(test::findItem(current(), "channelName"), "text").toString(), "Channel 450");
     }
     grab("kept-card");
+
+    // A filter without the current channel sends the remote to the first card, the view to
+    // the top: the card the remote left is not shown enlarged anywhere it lands.
+    model->setSearchText("channel 1");
+    ASSERT_EQ(grid->property("currentIndex").toInt(), 0);
+    for (int row = 0; row < list->rowCount(); ++row) {
+        QQuickItem* item = nullptr;
+        QMetaObject::invokeMethod(grid, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, row));
+        if (QQuickItem* card = item ? test::findItem(item, "channelCard") : nullptr; card && row > 0)
+            EXPECT_EQ(card->scale(), 1.0) << "row " << row;
+    }
 }
 
 TEST_F(LiveTVPageTest, AnEmptyStoreOffersTheSourceButtons)
