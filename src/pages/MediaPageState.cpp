@@ -82,16 +82,6 @@ MediaPageState::MediaPageState(QObject* parent)
     connect(&launcher, &MobileVideoPlayerHelper::launchFailed, this, &MediaPageState::onLaunchFailed);
 }
 
-MediaPageState::~MediaPageState()
-{
-    // A backdrop still downloading ends now: its coroutine resumes (and finds the page gone)
-    // instead of waiting for ever on a reply that goes with the access manager, unfinished.
-    if (network_) {
-        for (QNetworkReply* reply : network_->findChildren<QNetworkReply*>())
-            reply->abort();
-    }
-}
-
 bool MediaPageState::shows(const QString& itemId) const
 {
     if (itemId.isEmpty())

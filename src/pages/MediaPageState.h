@@ -68,7 +68,6 @@ class MediaPageState : public QObject
 
 public:
     explicit MediaPageState(QObject* parent = nullptr);
-    ~MediaPageState() override;
 
     MediaItem item() const { return MediaItem(item_); }
     const ORVXMediaModel& record() const { return item_; }

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -118,18 +117,13 @@ extern "C" int dlclose(void*)
 
 namespace {
 
-// The programs tests start (the app, the demo server) read the same suppressions from a file.
-// They keep the fast unwinder: most draw with Mesa's OpenGL under Xvfb, which the full one
-// slows past the tests' limits.
-void passLeakSuppressionsOn(const QString& folder)
+// The programs tests start (the app, the demo server) are checked for memory errors but not
+// for leaks: most draw with Mesa's OpenGL under Xvfb, which the full unwinder slows past the
+// tests' limits, and with the fast one their leak stacks cannot be named. What they run is
+// leak-checked in the test programs that host the same code.
+void keepChildProgramsFromLeakChecks()
 {
-    const QString path = folder + QStringLiteral("/leak-suppressions.txt");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(kLeakSuppressions) < 0)
-        return;
-    file.close();
-    setIfUnset("LSAN_OPTIONS", "suppressions=" + QFile::encodeName(path));
-    setIfUnset("ASAN_OPTIONS", "fast_unwind_on_malloc=1");
+    setIfUnset("ASAN_OPTIONS", "detect_leaks=0");
 }
 
 } // namespace
@@ -172,7 +166,7 @@ int main(int argc, char** argv)
         return 2;
     useHome(homes.front()->path());
 #if defined(ORVANE_TEST_ADDRESS_SANITIZER)
-    passLeakSuppressionsOn(homes.front()->path());
+    keepChildProgramsFromLeakChecks();
 #endif
 
     QGuiApplication app(argc, argv);
