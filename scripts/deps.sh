@@ -7,8 +7,9 @@ packages=(
   # toolchain
   cmake ninja-build g++ pkg-config git mold
   # the compiler (GCC 12 miscompiles coroutines, docs/build.md) and its sanitizer and libFuzzer
-  # runtimes for the sanitised and fuzzing builds; the C++ library stays GCC's libstdc++
-  clang-16 libclang-rt-16-dev
+  # runtimes for the sanitised and fuzzing builds; the C++ library stays GCC's libstdc++;
+  # llvm-16 brings the symbolizer the sanitizers' reports (and leak suppressions) need
+  clang-16 libclang-rt-16-dev llvm-16
   # Qt 6 and the QML modules the interface imports at run time
   qt6-base-dev qt6-declarative-dev libqt6opengl6-dev qt6-qpa-plugins qt6-5compat-dev
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates

@@ -69,7 +69,13 @@ MetalLayerRepresentable::MetalLayerRepresentable(QQuickItem* parent)
     , renderType_(VideoSettings::shared().defaultRenderBackend())
 {}
 
-MetalLayerRepresentable::~MetalLayerRepresentable() = default;
+MetalLayerRepresentable::~MetalLayerRepresentable()
+{
+    // The view outlives this part of the item (the engine shares it) and tells of its drawing
+    // when the base item lets it go; by then this is a bare QQuickItem, which must not hear it.
+    if (contentView_)
+        disconnect(contentView_.get(), nullptr, this, nullptr);
+}
 
 void MetalLayerRepresentable::setRenderType(PlayerRenderBackend renderType)
 {

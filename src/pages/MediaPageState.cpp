@@ -360,23 +360,34 @@ void MediaPageState::applyBackground(const QColor& color, const QUrl& source)
     style_.setBgImage(source);
 }
 
-QCoro::Task<> MediaPageState::updateBackground(QUrl source)
+void MediaPageState::updateBackground(const QUrl& source)
 {
-    const auto self = LateOutcome<MediaPageState>::drop(this);
     const QString scheme = source.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        co_return;
+        return;
     if (!network_)
         network_ = ImageNetworkFactory::shared().create(this);
     // The view's loader has just fetched the picture, so this normally comes from its disk
     // cache; the view's own decoded copy is not reachable from here.
     QNetworkReply* reply = network_->get(QNetworkRequest(source));
-    if (!reply->isFinished())
-        co_await qCoro(reply, &QNetworkReply::finished);
-    reply->deleteLater();
-    if (!self || reply->error() != QNetworkReply::NoError)
-        co_return;
-    const std::optional<QColor> color = co_await backdropColorOffThread(reply->readAll());
+    // The answer is taken by a connection the page owns rather than awaited: the reply goes
+    // unfinished with the page's access manager, and a coroutine awaiting its signal would
+    // then wait for ever.
+    const auto take = [this, reply, source] {
+        reply->deleteLater();
+        if (reply->error() == QNetworkReply::NoError)
+            backgroundFromBytes(reply->readAll(), source);
+    };
+    if (reply->isFinished())
+        take();
+    else
+        connect(reply, &QNetworkReply::finished, this, take);
+}
+
+QCoro::Task<> MediaPageState::backgroundFromBytes(QByteArray bytes, QUrl source)
+{
+    const auto self = LateOutcome<MediaPageState>::drop(this);
+    const std::optional<QColor> color = co_await backdropColorOffThread(std::move(bytes));
     if (self && color)
         applyBackground(*color, source);
 }

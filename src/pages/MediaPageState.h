@@ -125,7 +125,8 @@ public:
     QCoro::Task<> toggleFavorite();
     // Tints the page with the image's average colour, worked out off the GUI thread.
     QCoro::Task<> updateBackground(QImage image, QUrl source);
-    QCoro::Task<> updateBackground(QUrl source);
+    void updateBackground(const QUrl& source);
+    QCoro::Task<> backgroundFromBytes(QByteArray bytes, QUrl source);
 
     Q_INVOKABLE void play();
     // Plays the item at `seconds` (0: from the beginning) rather than where it was left.

@@ -583,8 +583,9 @@ TEST(VLCEngine, FramesReachTheSink)
 {
     FixtureHttpServer server;
     ASSERT_TRUE(server.serveFile("/clip.mp4", TestMedia::smallVideo(), "video/mp4"));
-    VlcPlayer player;
+    // Made before the player: libvlc's thread may show one more frame while the player goes.
     std::atomic<int> ready = 0;
+    VlcPlayer player;
     player.sink->setFrameReady([&] { ++ready; });
     player.engine->loadVideo(server.url("/clip.mp4").toString());
 

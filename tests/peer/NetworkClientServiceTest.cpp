@@ -169,13 +169,15 @@ TEST_F(PeerClientConnect, APeerThatNeverAnswersTimesOut)
     ServiceEndpoint silent = peerEndpoint();
     silent.name = QStringLiteral("Silent"); // never resolves
     std::exception_ptr failure;
-    const auto finished = test::start([&]() -> QCoro::Task<> {
+    // Named: a coroutine lambda's captures live in its closure, which must outlive the run.
+    const auto connectSilent = [&]() -> QCoro::Task<> {
         try {
             co_await client.connect(silent, QStringLiteral("Silent"));
         } catch (...) {
             failure = std::current_exception();
         }
-    }());
+    };
+    const auto finished = test::start(connectSilent());
     ASSERT_EQ(timer->pending.size(), 1u);
     EXPECT_FALSE(*finished);
     timer->fireAll();
@@ -191,20 +193,16 @@ TEST_F(PeerClientConnect, ANewerConnectOrDisconnectCancelsThePendingOne)
     silent.name = QStringLiteral("Silent");
     std::exception_ptr first;
     std::exception_ptr second;
-    auto firstDone = test::start([&]() -> QCoro::Task<> {
+    // Named: a coroutine lambda's captures live in its closure, which must outlive the run.
+    const auto connectSilent = [&](std::exception_ptr& failure) -> QCoro::Task<> {
         try {
             co_await client.connect(silent, QStringLiteral("Silent"));
         } catch (...) {
-            first = std::current_exception();
+            failure = std::current_exception();
         }
-    }());
-    auto secondDone = test::start([&]() -> QCoro::Task<> {
-        try {
-            co_await client.connect(silent, QStringLiteral("Silent"));
-        } catch (...) {
-            second = std::current_exception();
-        }
-    }());
+    };
+    auto firstDone = test::start(connectSilent(first));
+    auto secondDone = test::start(connectSilent(second));
     ASSERT_TRUE(waitUntil([&] { return *firstDone; }));
     EXPECT_EQ(networkErrorOf(first), NetworkError::cancelled);
     EXPECT_FALSE(*secondDone);

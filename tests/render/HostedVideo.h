@@ -44,7 +44,17 @@ struct HostedVideo
         window->show();
     }
 
-    ~HostedVideo() { stop(); }
+    ~HostedVideo()
+    {
+        stop();
+        // The engine's last owner may be its own thread, which hands the engine to the GUI
+        // thread's queue to be deleted: let that run before the test ends, as the app's next
+        // turns would.
+        const std::weak_ptr<ORVXVideoPlayer> engine = host ? host->player() : nullptr;
+        window.reset();
+        waitUntil([&] { return engine.expired(); }, playTimeout);
+        waitUntil([] { return false; }, std::chrono::milliseconds(200));
+    }
 
     bool waitForView() const
     {

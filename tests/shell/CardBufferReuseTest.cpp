@@ -3,6 +3,7 @@
 
 #include "shell/CardBufferReuse.h"
 #include "shell/LargeBufferHeap.h"
+#include "support/Sanitizers.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +20,17 @@
 #include <malloc.h>
 #endif
 
+// AddressSanitizer's allocator takes the place of glibc's: its thresholds and counts then say
+// nothing of where a buffer comes from.
+#if defined(__GLIBC__) && !defined(ORVANE_TEST_ADDRESS_SANITIZER)
+#define ORVANE_TEST_GLIBC_HEAP 1
+#endif
+
 using namespace orvane;
 
 namespace {
 
-#if defined(__GLIBC__)
+#if defined(ORVANE_TEST_GLIBC_HEAP)
 // How many of enough buffers of `size` to use up the heaps' free space got a mapping of their
 // own. The threshold only decides where a heap that cannot serve a request grows, so the
 // buffers are kept until the free space (the tops included) is spent.
@@ -52,8 +59,8 @@ bool posterBuffersAreMapped()
 
 TEST(CardBufferReuse, PosterBuffersComeFromTheHeapWhileAnyHolderIsActive)
 {
-#if !defined(__GLIBC__)
-    GTEST_SKIP() << "only glibc's thresholds are set";
+#if !defined(ORVANE_TEST_GLIBC_HEAP)
+    GTEST_SKIP() << "only glibc's allocator has these thresholds";
 #else
     keepLargeBuffersOffTheHeap();
     ASSERT_EQ(CardBufferReuse::activeHolders(), 0);
@@ -89,8 +96,8 @@ TEST(CardBufferReuse, PosterBuffersComeFromTheHeapWhileAnyHolderIsActive)
 // raised by hand stands for the one glibc moves by itself before that frame.
 TEST(LargeBufferHeap, BuffersKeepMappingsOfTheirOwnFromTheWindowsFirstFrame)
 {
-#if !defined(__GLIBC__)
-    GTEST_SKIP() << "only glibc's thresholds are set";
+#if !defined(ORVANE_TEST_GLIBC_HEAP)
+    GTEST_SKIP() << "only glibc's allocator has these thresholds";
 #else
     for (const bool holderAtFirstFrame : {false, true}) {
         SCOPED_TRACE(holderAtFirstFrame ? "a page of cards active at the first frame" : "no page of cards");

@@ -3,6 +3,7 @@
 #include "core/platform/UiLanguage.h"
 #include "core/storage/MemoryCredentialStore.h"
 #include "support/ForkServer.h"
+#include "support/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -64,31 +65,68 @@ private:
 
 } // namespace
 
-// GCC says it builds with AddressSanitizer by __SANITIZE_ADDRESS__, clang by __has_feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define ORVANE_TEST_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORVANE_TEST_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 #if defined(ORVANE_TEST_ADDRESS_SANITIZER)
 // Leaks inside system libraries that tests cannot free: the session-bus connection libdbus
 // keeps for the process, the screen-resources cache libXrandr fills when the xcb platform
-// queries outputs, libmpv's scripts' allocations, libvlc's, and what the initialisers of a
-// library allocate while the dynamic loader loads it (libvlc's plugins, unloaded again before
-// the report, so only the loader's frames name them). Suppressed so that a LeakSanitizer
-// report always points at our own code.
+// queries outputs, SDL's joystick state, libmpv's scripts' allocations, libvlc's, and what
+// the initialisers of a library allocate while the dynamic loader loads it. Qt Quick's image
+// and texture caches are left at exit as rings of blocks pointing at each other (decoded and
+// drawn images, their paint engines, the textures made of them), every one of them reported
+// as an indirect leak with no direct one above it; they are named by the functions that make
+// images, paint into them and turn them into textures (an image the network reader decodes
+// has no named frame of the cache above it). A leak of ours still shows: an object of ours that nothing frees
+// is a direct leak allocated by our own code, and a ring of our own objects has our frames.
+constexpr const char* kLeakSuppressions = "leak:libdbus-1.so\n"
+                                          "leak:libXrandr.so\n"
+                                          "leak:libSDL2-2.0.so\n"
+                                          "leak:libmpv.so\n"
+                                          "leak:libvlc.so\n"
+                                          "leak:libvlccore.so\n"
+                                          "leak:/vlc/plugins/\n"
+                                          "leak:ld-linux-x86-64.so.2\n"
+                                          "leak:QQuickPixmap::load\n"
+                                          "leak:/qt6/plugins/imageformats/\n"
+                                          "leak:QImageData::create\n"
+                                          "leak:QImage::paintEngine\n"
+                                          "leak:QRasterPaintEngine::\n"
+                                          "leak:QPixmap::fromImage\n"
+                                          "leak:QSGRenderContext::textureForFactory\n"
+                                          "leak:QQuickImage::updatePaintNode\n"
+                                          "leak:QQuickBorderImage::updatePaintNode\n";
+
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libdbus-1.so\n"
-           "leak:libXrandr.so\n"
-           "leak:libmpv.so\n"
-           "leak:libvlc.so\n"
-           "leak:libvlccore.so\n"
-           "leak:ld-linux-x86-64.so.2\n";
+    return kLeakSuppressions;
 }
+
+// Leak reports need whole allocation stacks: with the fast unwinder an allocation made in a
+// library built without frame pointers keeps only its first frame, which no suppression can
+// name. The programs the full unwinder makes too slow (OpenGL under Xvfb, the answer
+// readers' exhaustive cuts) are given the fast one by ctest.
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+
+// A library unloaded before the leak check (libvlc's plugins, Mesa's driver) leaves its
+// allocations with no module to name. Tests keep every library loaded to the end.
+extern "C" int dlclose(void*)
+{
+    return 0;
+}
+
+namespace {
+
+// The programs tests start (the app, the demo server) are checked for memory errors but not
+// for leaks: most draw with Mesa's OpenGL under Xvfb, which the full unwinder slows past the
+// tests' limits, and with the fast one their leak stacks cannot be named. What they run is
+// leak-checked in the test programs that host the same code.
+void keepChildProgramsFromLeakChecks()
+{
+    setIfUnset("ASAN_OPTIONS", "detect_leaks=0");
+}
+
+} // namespace
 #endif
 
 int main(int argc, char** argv)
@@ -127,6 +165,9 @@ int main(int argc, char** argv)
     if (!homes.front()->isValid())
         return 2;
     useHome(homes.front()->path());
+#if defined(ORVANE_TEST_ADDRESS_SANITIZER)
+    keepChildProgramsFromLeakChecks();
+#endif
 
     QGuiApplication app(argc, argv);
     // libmpv needs the C numeric locale.
