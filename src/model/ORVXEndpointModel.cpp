@@ -12,9 +12,14 @@ namespace {
 
 QString bracketedHost(const QString& host)
 {
-    if (host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('[')))
-        return QLatin1Char('[') + host + QLatin1Char(']');
-    return host;
+    if (!host.contains(QLatin1Char(':')) || host.startsWith(QLatin1Char('[')))
+        return host;
+    // An IPv6 address's zone ("fe80::1%eth0") is written with its delimiter encoded, as an
+    // address carries it ("%25"): a bare "%" reads back as a broken escape, or as another host.
+    QString written = host;
+    if (const qsizetype zone = written.indexOf(QLatin1Char('%')); zone >= 0)
+        written.replace(zone, 1, QStringLiteral("%25"));
+    return QLatin1Char('[') + written + QLatin1Char(']');
 }
 
 // The path as a URL carries it: spaces, non-ASCII letters and the like encoded again,

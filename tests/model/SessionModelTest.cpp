@@ -60,6 +60,9 @@ TEST(EndpointModel, ParsesAndComposesAddresses)
         // IPv6 hosts are held bare and composed in brackets.
         {"http://[::1]:8096/emby", "http", "::1", 8096, "/emby", "http://[::1]:8096/emby"},
         {"https://[2001:db8::5]/", "https", "2001:db8::5", 443, "/", "https://[2001:db8::5]:443/"},
+        // A link-local address's zone is held decoded and composed with its delimiter encoded.
+        {"http://[fe80::1%25eth0]:8096/", "http", "fe80::1%eth0", 8096, "/", "http://[fe80::1%25eth0]:8096/"},
+        {"//[::%25.0.0.1]/", "http", "::%.0.0.1", 80, "/", "http://[::%25.0.0.1]:80/"},
         // Paths are held decoded and composed encoded; an encoded slash stays one segment.
         {"http://media.example.org/my%20films/", "http", "media.example.org", 80, "/my films",
          "http://media.example.org:80/my%20films"},
