@@ -243,7 +243,8 @@ TEST_F(DownloadPageStage, AnOperatingRowIsCoveredAndTheFocusComesBackToResume)
     ASSERT_TRUE(waitUntil([&] { return items("downloadRow").size() == 2; }));
 
     test::HeldAnswer held(aria2Answer(R"("00000000000000a1")"));
-    daemon.on("aria2.pause", [&held](const nlohmann::json&) { return held.handler()(test::HttpRequest{}); });
+    daemon.on("aria2.pause",
+              [answer = held.handler()](const nlohmann::json&) { return answer(test::HttpRequest{}); });
     item("directoryField")->forceActiveFocus();
     key(Qt::Key_Down);
     ASSERT_TRUE(focusedIn("pauseButton"));
@@ -310,7 +311,7 @@ TEST_F(DownloadPageStage, LoadingBlocksInputAndTheAlertTakesTheFocus)
 {
     test::HeldAnswer held(aria2Answer(R"({"enabledFeatures":[],"version":"1.36.0"})"));
     daemon.on("aria2.getVersion",
-              [&held](const nlohmann::json&) { return held.handler()(test::HttpRequest{}); });
+              [answer = held.handler()](const nlohmann::json&) { return answer(test::HttpRequest{}); });
     ASSERT_TRUE(focusedIn("connectButton"));
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return model->isLoading(); }));

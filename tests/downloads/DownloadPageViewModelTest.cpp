@@ -390,8 +390,9 @@ protected:
 TEST_F(DownloadModelScripted, ARefreshAnsweredAfterDisconnectIsDropped)
 {
     test::HeldAnswer held(HttpResponse::json(test::aria2Fixture("tell-active.json")));
+    // The handler by value: the daemon may still answer a last tick after the test body.
     daemon.on("aria2.tellActive",
-              [&held](const nlohmann::json&) { return held.handler()(test::HttpRequest{}); });
+              [answer = held.handler()](const nlohmann::json&) { return answer(test::HttpRequest{}); });
     auto model = makeLoaded();
     const auto connecting = test::start(model->connect());
     // The first refresh is waiting for the held list.
@@ -428,8 +429,9 @@ TEST_F(DownloadModelScripted, ATickDuringAHeldRefreshIsSkipped)
     ASSERT_EQ(model->downloads()->count(), 1);
 
     test::HeldAnswer held(HttpResponse::json(test::aria2Fixture("tell-active.json")));
+    // The handler by value: the daemon may still answer a last tick after the test body.
     daemon.on("aria2.tellActive",
-              [&held](const nlohmann::json&) { return held.handler()(test::HttpRequest{}); });
+              [answer = held.handler()](const nlohmann::json&) { return answer(test::HttpRequest{}); });
     daemon.server.clearRequests();
     model->tick();
     ASSERT_TRUE(daemon.server.waitForRequests(3));
