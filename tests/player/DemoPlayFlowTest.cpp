@@ -85,9 +85,6 @@ protected:
     void TearDown() override
     {
         opener->shown.reset();
-        // An engine whose last owner was its own thread is deleted from the GUI thread's queue:
-        // let that run before the test ends, as the app's next turns would.
-        waitUntil([] { return false; }, std::chrono::milliseconds(300));
         setCurrentNavigator(nullptr);
         if (facade) {
             BeanContainer::shared().removeBean<IApiCompat>(facade.get());

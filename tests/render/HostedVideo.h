@@ -47,13 +47,11 @@ struct HostedVideo
     ~HostedVideo()
     {
         stop();
-        // The engine's last owner may be its own thread, which hands the engine to the GUI
-        // thread's queue to be deleted: let that run before the test ends, as the app's next
-        // turns would.
+        // The engine goes with the window; its own thread may let it go last, handing it to
+        // the GUI thread to be deleted (the test main lets those last turns run).
         const std::weak_ptr<ORVXVideoPlayer> engine = host ? host->player() : nullptr;
         window.reset();
         waitUntil([&] { return engine.expired(); }, playTimeout);
-        waitUntil([] { return false; }, std::chrono::milliseconds(200));
     }
 
     bool waitForView() const

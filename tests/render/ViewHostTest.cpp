@@ -68,9 +68,6 @@ TEST_F(ViewHost, HandsTheEngineToThePageAndTheLifecycle)
     video.host = nullptr;
     EXPECT_TRUE(waitUntil([&] { return weak.expired(); }));
     EXPECT_EQ(BeanContainer::shared().getBean<AppLifecycleAction>(), nullptr);
-    // The last owner was the engine's own thread, which hands the engine to the GUI thread's
-    // queue to be deleted: let that run, as the app's next turns would.
-    waitUntil([] { return false; }, std::chrono::milliseconds(300));
 }
 
 TEST_F(ViewHost, AFixedSizeHoldsForTheVideo)

@@ -10,9 +10,11 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <clocale>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -126,6 +128,19 @@ void keepChildProgramsFromLeakChecks()
     setIfUnset("ASAN_OPTIONS", "detect_leaks=0");
 }
 
+// An engine whose own thread lets it go last is handed to the GUI thread to be deleted, on
+// the application object's next turns. A test that ends just then would leave it to the leak
+// check: the calls queued on the application object for a moment after the tests run, as
+// the app's next turns would run them.
+void letTheLastTurnsRun(QGuiApplication& app)
+{
+    for (int turn = 0; turn < 10; ++turn) {
+        QCoreApplication::sendPostedEvents(&app, QEvent::MetaCall);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    QCoreApplication::sendPostedEvents(&app, QEvent::MetaCall);
+}
+
 } // namespace
 #endif
 
@@ -178,5 +193,9 @@ int main(int argc, char** argv)
     // No test may reach the user's keyring or leave secrets in files it did not ask for.
     orvane::CredentialStore::installShared(std::make_unique<orvane::MemoryCredentialStore>());
     testing::UnitTest::GetInstance()->listeners().Append(new HomePerTest(homes));
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+#if defined(ORVANE_TEST_ADDRESS_SANITIZER)
+    letTheLastTurnsRun(app);
+#endif
+    return result;
 }
