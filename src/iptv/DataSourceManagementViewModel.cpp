@@ -59,6 +59,20 @@ DataSourceManagementViewModel::Guard DataSourceManagementViewModel::guardHanding
     return Guard::handOn(this, lateOutcomeReceiver(presenter_));
 }
 
+QCoro::Task<bool> DataSourceManagementViewModel::reloadAfterSuccess(const Guard& self,
+                                                                    IPTVErrorHandler::AlertInfo alert)
+{
+    // The list is read again before a success is shown; a sheet closed before or meanwhile
+    // hands the outcome on to the presenter.
+    if (self) {
+        co_await loadDataSources();
+        if (self)
+            co_return true;
+    }
+    self.passOn(alert, true);
+    co_return false;
+}
+
 QCoro::Task<void> DataSourceManagementViewModel::loadDataSources()
 {
     if (!service_)
@@ -138,16 +152,8 @@ QCoro::Task<void> DataSourceManagementViewModel::applyToggle(Source source, bool
     const auto alert = IPTVErrorHandler::successAlert(
         QCoreApplication::translate("Orvane", "%1成功").arg(done),
         QCoreApplication::translate("Orvane", "数据源 %1 已%2").arg(source->name, done));
-    if (!self) {
-        self.passOn(alert, true);
+    if (!co_await reloadAfterSuccess(self, alert))
         co_return;
-    }
-    QCoro::Task<void> loading = loadDataSources();
-    co_await std::move(loading);
-    if (!self) {
-        self.passOn(alert, true);
-        co_return;
-    }
     showAlert(alert);
 }
 
@@ -175,16 +181,8 @@ QCoro::Task<void> DataSourceManagementViewModel::refreshSource(Source source)
     const auto alert = IPTVErrorHandler::successAlert(
         QCoreApplication::translate("Orvane", "refresh_successful"),
         QCoreApplication::translate("Orvane", "数据源 %1 已更新").arg(source->name));
-    if (!self) {
-        self.passOn(alert, true);
+    if (!co_await reloadAfterSuccess(self, alert))
         co_return;
-    }
-    QCoro::Task<void> loading = loadDataSources();
-    co_await std::move(loading);
-    if (!self) {
-        self.passOn(alert, true);
-        co_return;
-    }
     showAlert(alert);
     setLoading(false);
 }
@@ -241,12 +239,8 @@ QCoro::Task<void> DataSourceManagementViewModel::updateSource(QString name, QStr
         co_return;
     }
     sourceChanged(*source);
-    QCoro::Task<void> loading = loadDataSources();
-    co_await std::move(loading);
-    if (!self) {
-        self.passOn(alert, true);
+    if (!co_await reloadAfterSuccess(self, alert))
         co_return;
-    }
     setUpdating(false);
     showAlert(alert);
     cancelEditing();
@@ -288,14 +282,8 @@ QCoro::Task<void> DataSourceManagementViewModel::deleteConfirmedSource()
         self.passOn(alert, !failure);
         co_return;
     }
-    if (!failure) {
-        QCoro::Task<void> loading = loadDataSources();
-        co_await std::move(loading);
-        if (!self) {
-            self.passOn(alert, true);
-            co_return;
-        }
-    }
+    if (!failure && !co_await reloadAfterSuccess(self, alert))
+        co_return;
     showAlert(alert);
     setLoading(false);
     cancelDelete();

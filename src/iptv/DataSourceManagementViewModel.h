@@ -157,6 +157,9 @@ private:
     using Guard = LateOutcome<DataSourceManagementViewModel, IPTVErrorHandler::AlertInfo, bool>;
     // Checks on the model after a wait; once it has gone, an outcome goes to the presenter.
     Guard guardHandingOn();
+    // After a change succeeded: reloads the list; false when the model has gone (the success
+    // then went to the presenter).
+    QCoro::Task<bool> reloadAfterSuccess(const Guard& self, IPTVErrorHandler::AlertInfo alert);
 
     // Makes one change of the flag and reports it.
     QCoro::Task<void> applyToggle(Source source, bool enabled);
