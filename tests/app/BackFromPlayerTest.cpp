@@ -75,23 +75,9 @@ protected:
     void start()
     {
         server = test::startDemoServer({.kind = GetParam(), .items = 40});
-        QProcess signIn;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("ORVANE_DEMO_PASSWORD", test::demoServerPassword());
-        signIn.setProcessEnvironment(environment);
-        signIn.setProcessChannelMode(QProcess::MergedChannels);
-        signIn.start(ORVANE_BINARY_DIR "/tools/demo-sign-in/orvane-demo-sign-in",
-                     QStringList{"--kind", GetParam(), "--server", server->url().toString().chopped(1)});
-        ASSERT_TRUE(signIn.waitForFinished(120'000));
-        ASSERT_EQ(signIn.exitCode(), 0) << signIn.readAll().toStdString();
-
-        SiteManager::setFacadeFactory(
-            [](SiteModel::SiteType kind,
-               const QMap<QString, QString>& params) -> std::shared_ptr<IApiCompat> {
-                return makeServerApiCompat(kind, params);
-            });
-        test::storePlayerSettings(VideoPlayerType::Mpv, PlayerRenderBackend::Metal);
-        test::useSilentAudioOutput();
+        test::signInToDemoServer(GetParam(), server->url());
+        if (HasFatalFailure())
+            return;
         app = std::make_unique<test::SignedInApp>();
         window = app->window->window();
         ASSERT_NE(window, nullptr);

@@ -4,14 +4,43 @@
 #include "OrvaneApp.h"
 #include "PageModules.h"
 #include "PlayerWiring.h"
+#include "RenderTestSupport.h"
 #include "SharedInstanceRelease.h"
+#include "support/DemoServerFixture.h"
 
+#include "model/SiteManager.h"
+#include "server/ServerApiCompat.h"
 #include "shell/RootTabs.h"
 #include "shell/RouteDestinations.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
 
 #include <memory>
 
 namespace orvane::test {
+
+// Signs in to the demo server at `server` as a viewer would, through orvane-demo-sign-in, and
+// sets up what the app's main would: real server facades, libmpv without sound.
+inline void signInToDemoServer(const QString& kind, const QUrl& server)
+{
+    QProcess signIn;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ORVANE_DEMO_PASSWORD", demoServerPassword());
+    signIn.setProcessEnvironment(environment);
+    signIn.setProcessChannelMode(QProcess::MergedChannels);
+    signIn.start(ORVANE_BINARY_DIR "/tools/demo-sign-in/orvane-demo-sign-in",
+                 QStringList{"--kind", kind, "--server", server.toString().chopped(1)});
+    ASSERT_TRUE(signIn.waitForFinished(120'000));
+    ASSERT_EQ(signIn.exitCode(), 0) << signIn.readAll().toStdString();
+    SiteManager::setFacadeFactory(
+        [](SiteModel::SiteType type, const QMap<QString, QString>& params) -> std::shared_ptr<IApiCompat> {
+            return makeServerApiCompat(type, params);
+        });
+    storePlayerSettings(VideoPlayerType::Mpv, PlayerRenderBackend::Metal);
+    useSilentAudioOutput();
+}
 
 // The app of main(), over the profile the test main's XDG folders name: made once the test has
 // signed in, so that its shared instances read that profile when they are first used.
