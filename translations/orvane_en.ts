@@ -598,6 +598,26 @@
         <source>弹幕服务拒绝了这次搜索</source>
         <translation>The comment service refused this search.</translation>
     </message>
+    <message>
+        <source>尚未设置弹幕服务地址，请在设置中填写</source>
+        <translation>No comment service is set. Enter its address under Settings, Other.</translation>
+    </message>
+    <message>
+        <source>无法连接弹幕服务，请检查网络连接</source>
+        <translation>Cannot reach the comment service. Check the network connection.</translation>
+    </message>
+    <message>
+        <source>弹幕服务出错（HTTP %1）</source>
+        <translation>The comment service failed (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>无法读取弹幕服务的回答</source>
+        <translation>The comment service&apos;s answer could not be read.</translation>
+    </message>
+    <message>
+        <source>retry</source>
+        <translation>Try again</translation>
+    </message>
 </context>
 <context>
     <name>DanmakuTrackSection</name>

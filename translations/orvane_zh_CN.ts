@@ -598,6 +598,26 @@
         <source>弹幕服务拒绝了这次搜索</source>
         <translation>弹幕服务拒绝了这次搜索</translation>
     </message>
+    <message>
+        <source>尚未设置弹幕服务地址，请在设置中填写</source>
+        <translation>尚未设置弹幕服务地址，请在设置中填写</translation>
+    </message>
+    <message>
+        <source>无法连接弹幕服务，请检查网络连接</source>
+        <translation>无法连接弹幕服务，请检查网络连接</translation>
+    </message>
+    <message>
+        <source>弹幕服务出错（HTTP %1）</source>
+        <translation>弹幕服务出错（HTTP %1）</translation>
+    </message>
+    <message>
+        <source>无法读取弹幕服务的回答</source>
+        <translation>无法读取弹幕服务的回答</translation>
+    </message>
+    <message>
+        <source>retry</source>
+        <translation>重试</translation>
+    </message>
 </context>
 <context>
     <name>DanmakuTrackSection</name>
