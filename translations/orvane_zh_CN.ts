@@ -1715,6 +1715,30 @@
         <translation>无法连接到 aria2c，请检查 aria2c 是否运行</translation>
     </message>
     <message>
+        <source>aria2 拒绝了密钥，请填写 aria2 启动时设置的密钥</source>
+        <translation>aria2 拒绝了密钥，请填写 aria2 启动时设置的密钥</translation>
+    </message>
+    <message>
+        <source>aria2 回答了错误：%1</source>
+        <translation>aria2 回答了错误：%1</translation>
+    </message>
+    <message>
+        <source>这不是 http(s) 地址，请检查 aria2 的地址</source>
+        <translation>这不是 http(s) 地址，请检查 aria2 的地址</translation>
+    </message>
+    <message>
+        <source>%1 没有 aria2 应答，请检查地址，并确认 aria2 正在运行且已开启 RPC</source>
+        <translation>%1 没有 aria2 应答，请检查地址，并确认 aria2 正在运行且已开启 RPC</translation>
+    </message>
+    <message>
+        <source>无法连接到 %1：%2。请检查地址以及 aria2 是否运行</source>
+        <translation>无法连接到 %1：%2。请检查地址以及 aria2 是否运行</translation>
+    </message>
+    <message>
+        <source>%1 的回答不是 aria2 的回答（%2），请检查地址</source>
+        <translation>%1 的回答不是 aria2 的回答（%2），请检查地址</translation>
+    </message>
+    <message>
         <source>已断开与 aria2c 的连接</source>
         <translation>已断开与 aria2c 的连接</translation>
     </message>
