@@ -301,23 +301,34 @@ TEST(PeerListenerBackPressure, AWriterThatNeverReadsIsHeldBackWithBoundedBuffers
     }));
 }
 
-// Two idle connections from each of four addresses fill the listener; silence frees it.
-TEST(PeerListenerSilence, SilentConnectionsAreDroppedAndTheNextPeerGetsIn)
+// The listener with the default places and the manual timer; peers connect from addresses of
+// the loopback network of their choice.
+struct AddressedPeers : ::testing::Test
 {
-    log::CaptureSink logs;
-    auto discovery = std::make_shared<test::FakeDiscovery>();
-    auto timer = std::make_shared<test::ManualPeerTimer>();
-    const PeerListenerOptions options;
-    NetworkServerService listener(discovery, QStringLiteral("Box"), QStringLiteral("_orvane._tcp"), options,
-                                  timer);
-    ASSERT_TRUE(listener.startService());
-    const auto connectFrom = [&](const char* address) {
+    AddressedPeers() { EXPECT_TRUE(listener.startService()); }
+
+    std::unique_ptr<QTcpSocket> connectFrom(const char* address)
+    {
         auto socket = std::make_unique<QTcpSocket>();
         EXPECT_TRUE(socket->bind(QHostAddress(QString::fromLatin1(address)), 0));
         socket->connectToHost(QHostAddress::LocalHost, listener.port());
         EXPECT_TRUE(socket->waitForConnected(10'000));
         return socket;
-    };
+    }
+
+    log::CaptureSink logs;
+    std::shared_ptr<test::FakeDiscovery> discovery = std::make_shared<test::FakeDiscovery>();
+    std::shared_ptr<test::ManualPeerTimer> timer = std::make_shared<test::ManualPeerTimer>();
+    const PeerListenerOptions options;
+    NetworkServerService listener{discovery, QStringLiteral("Box"), QStringLiteral("_orvane._tcp"), options,
+                                  timer};
+};
+using PeerListenerSilence = AddressedPeers;
+using PeerListenerLimit = AddressedPeers;
+
+// Two idle connections from each of four addresses fill the listener; silence frees it.
+TEST_F(PeerListenerSilence, SilentConnectionsAreDroppedAndTheNextPeerGetsIn)
+{
     std::vector<std::unique_ptr<QTcpSocket>> idle;
     for (const char* address : {"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
         idle.push_back(connectFrom(address));
@@ -348,22 +359,8 @@ TEST(PeerListenerSilence, SilentConnectionsAreDroppedAndTheNextPeerGetsIn)
 // Peers that keep their places with a line every half-minute and keep coming back: a new peer
 // still gets in at once and keeps its place, and only connections that asked for nothing make
 // room.
-TEST(PeerListenerLimit, KeepAliveSquattersCannotKeepANewPeerOut)
+TEST_F(PeerListenerLimit, KeepAliveSquattersCannotKeepANewPeerOut)
 {
-    log::CaptureSink logs;
-    auto discovery = std::make_shared<test::FakeDiscovery>();
-    auto timer = std::make_shared<test::ManualPeerTimer>();
-    const PeerListenerOptions options;
-    NetworkServerService listener(discovery, QStringLiteral("Box"), QStringLiteral("_orvane._tcp"), options,
-                                  timer);
-    ASSERT_TRUE(listener.startService());
-    const auto connectFrom = [&](const char* address) {
-        auto socket = std::make_unique<QTcpSocket>();
-        EXPECT_TRUE(socket->bind(QHostAddress(QString::fromLatin1(address)), 0));
-        socket->connectToHost(QHostAddress::LocalHost, listener.port());
-        EXPECT_TRUE(socket->waitForConnected(10'000));
-        return socket;
-    };
     // A line and its echo: the connection holds a place and is read. False once it was closed.
     const auto ping = [&](QTcpSocket& socket) {
         socket.write("PING\n");
