@@ -68,7 +68,7 @@ DriveManager& DriveManager::shared()
 {
     static DriveManager* const instance = [] {
         Found found = Found::noStore;
-        std::unique_ptr<DriveManager> loaded = load(&found);
+        std::unique_ptr<DriveManager> loaded = load(found);
         if (loaded)
             return loaded.release();
         auto* empty = new DriveManager();
@@ -84,13 +84,12 @@ DriveManager& DriveManager::shared()
 
 std::unique_ptr<DriveManager> DriveManager::load()
 {
-    return load(nullptr);
+    Found found = Found::noStore;
+    return load(found);
 }
 
-std::unique_ptr<DriveManager> DriveManager::load(Found* found)
+std::unique_ptr<DriveManager> DriveManager::load(Found& outcome)
 {
-    Found ignored = Found::noStore;
-    Found& outcome = found ? *found : ignored;
     const QString function = QStringLiteral("load()");
     const std::shared_ptr<KVStorage> storage = BeanContainer::shared().getBean<KVStorage>();
     outcome = Found::noStore;

@@ -92,7 +92,7 @@ private:
     };
 
     explicit DriveManager(StoredDriveList list);
-    static std::unique_ptr<DriveManager> load(Found* found);
+    static std::unique_ptr<DriveManager> load(Found& outcome);
     // The stored bytes kept aside because they were no list; empty when there are none.
     static QByteArray unreadableCopy();
 
