@@ -598,6 +598,26 @@
         <source>弹幕服务拒绝了这次搜索</source>
         <translation>The comment service refused this search.</translation>
     </message>
+    <message>
+        <source>尚未设置弹幕服务地址，请在设置中填写</source>
+        <translation>No comment service is set. Enter its address under Settings, Other.</translation>
+    </message>
+    <message>
+        <source>无法连接弹幕服务，请检查网络连接</source>
+        <translation>Cannot reach the comment service. Check the network connection.</translation>
+    </message>
+    <message>
+        <source>弹幕服务出错（HTTP %1）</source>
+        <translation>The comment service failed (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>无法读取弹幕服务的回答</source>
+        <translation>The comment service&apos;s answer could not be read.</translation>
+    </message>
+    <message>
+        <source>retry</source>
+        <translation>Try again</translation>
+    </message>
 </context>
 <context>
     <name>DanmakuTrackSection</name>
@@ -1693,6 +1713,30 @@
     <message>
         <source>无法连接到 aria2c，请检查 aria2c 是否运行</source>
         <translation>Cannot connect to aria2. Check that it is running.</translation>
+    </message>
+    <message>
+        <source>aria2 拒绝了密钥，请填写 aria2 启动时设置的密钥</source>
+        <translation>aria2 refused the secret. Enter the secret aria2 was started with.</translation>
+    </message>
+    <message>
+        <source>aria2 回答了错误：%1</source>
+        <translation>aria2 answered with an error: %1</translation>
+    </message>
+    <message>
+        <source>这不是 http(s) 地址，请检查 aria2 的地址</source>
+        <translation>This is not an http(s) address. Check the address of aria2.</translation>
+    </message>
+    <message>
+        <source>%1 没有 aria2 应答，请检查地址，并确认 aria2 正在运行且已开启 RPC</source>
+        <translation>No answer from aria2 at %1. Check the address, and that aria2 is running with its RPC interface on.</translation>
+    </message>
+    <message>
+        <source>无法连接到 %1：%2。请检查地址以及 aria2 是否运行</source>
+        <translation>Cannot connect to %1: %2. Check the address and that aria2 is running.</translation>
+    </message>
+    <message>
+        <source>%1 的回答不是 aria2 的回答（%2），请检查地址</source>
+        <translation>%1 does not answer as aria2 does (%2). Check the address.</translation>
     </message>
     <message>
         <source>已断开与 aria2c 的连接</source>

@@ -598,6 +598,26 @@
         <source>弹幕服务拒绝了这次搜索</source>
         <translation>弹幕服务拒绝了这次搜索</translation>
     </message>
+    <message>
+        <source>尚未设置弹幕服务地址，请在设置中填写</source>
+        <translation>尚未设置弹幕服务地址，请在设置中填写</translation>
+    </message>
+    <message>
+        <source>无法连接弹幕服务，请检查网络连接</source>
+        <translation>无法连接弹幕服务，请检查网络连接</translation>
+    </message>
+    <message>
+        <source>弹幕服务出错（HTTP %1）</source>
+        <translation>弹幕服务出错（HTTP %1）</translation>
+    </message>
+    <message>
+        <source>无法读取弹幕服务的回答</source>
+        <translation>无法读取弹幕服务的回答</translation>
+    </message>
+    <message>
+        <source>retry</source>
+        <translation>重试</translation>
+    </message>
 </context>
 <context>
     <name>DanmakuTrackSection</name>
@@ -1693,6 +1713,30 @@
     <message>
         <source>无法连接到 aria2c，请检查 aria2c 是否运行</source>
         <translation>无法连接到 aria2c，请检查 aria2c 是否运行</translation>
+    </message>
+    <message>
+        <source>aria2 拒绝了密钥，请填写 aria2 启动时设置的密钥</source>
+        <translation>aria2 拒绝了密钥，请填写 aria2 启动时设置的密钥</translation>
+    </message>
+    <message>
+        <source>aria2 回答了错误：%1</source>
+        <translation>aria2 回答了错误：%1</translation>
+    </message>
+    <message>
+        <source>这不是 http(s) 地址，请检查 aria2 的地址</source>
+        <translation>这不是 http(s) 地址，请检查 aria2 的地址</translation>
+    </message>
+    <message>
+        <source>%1 没有 aria2 应答，请检查地址，并确认 aria2 正在运行且已开启 RPC</source>
+        <translation>%1 没有 aria2 应答，请检查地址，并确认 aria2 正在运行且已开启 RPC</translation>
+    </message>
+    <message>
+        <source>无法连接到 %1：%2。请检查地址以及 aria2 是否运行</source>
+        <translation>无法连接到 %1：%2。请检查地址以及 aria2 是否运行</translation>
+    </message>
+    <message>
+        <source>%1 的回答不是 aria2 的回答（%2），请检查地址</source>
+        <translation>%1 的回答不是 aria2 的回答（%2），请检查地址</translation>
     </message>
     <message>
         <source>已断开与 aria2c 的连接</source>

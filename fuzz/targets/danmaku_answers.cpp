@@ -69,13 +69,13 @@ QByteArray dump(const Json& json)
 
 // A reply is the decoded answer unless the service refused; an access status always refuses.
 template <typename Record>
-void readAsReply(DanDanReply<Record> (*read)(int, QByteArrayView), const QByteArray& body,
+void readAsReply(DanDanReply<Record> (*read)(int, QByteArrayView, const QString&), const QByteArray& body,
                  const std::optional<Record>& decoded)
 {
-    const DanDanReply<Record> answered = read(200, body);
+    const DanDanReply<Record> answered = read(200, body, {});
     fuzz::check(answered.refusal ? !answered.record : answered.record == decoded,
                 "a reply holds the decoded answer unless refused", QString::fromUtf8(body));
-    const DanDanReply<Record> forbidden = read(403, body);
+    const DanDanReply<Record> forbidden = read(403, body, {});
     fuzz::check(forbidden.refusal && !forbidden.record, "a 403 is a refusal", QString::fromUtf8(body));
 }
 

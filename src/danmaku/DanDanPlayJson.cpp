@@ -163,29 +163,35 @@ DanDanCommentsResult readCommentsResult(const Json& object)
 }
 
 // The service says it refused in its answers' common fields: "success" false, and the reason
-// in "errorMessage". An access status refuses whatever the body says.
-std::optional<QString> refusalIn(int status, const Json& json)
+// in "errorMessage"; some refusals carry the reason in a header over an empty body. An access
+// status refuses whatever the body says.
+std::optional<QString> refusalIn(int status, const Json& json, const QString& errorHeader)
 {
     if (!json.is_object())
-        return status == 401 || status == 403 ? std::optional<QString>(QString()) : std::nullopt;
+        return status == 401 || status == 403 ? std::optional<QString>(errorHeader.trimmed()) : std::nullopt;
     const auto success = json.find("success");
     const bool refusedBody = success != json.end() && success->is_boolean() && !success->get<bool>();
     if (!refusedBody && status != 401 && status != 403)
         return std::nullopt;
     const auto message = json.find("errorMessage");
-    if (message != json.end() && message->is_string())
-        return toText(*message).trimmed();
-    return QString();
+    const QString bodyMessage =
+        message != json.end() && message->is_string() ? toText(*message).trimmed() : QString();
+    return bodyMessage.isEmpty() ? errorHeader.trimmed() : bodyMessage;
 }
 
 template <typename Record, typename Read>
-DanDanReply<Record> readReply(int status, QByteArrayView body, Read read)
+DanDanReply<Record> readReply(int status, QByteArrayView body, const QString& errorHeader, Read read)
 {
     const Json json = parseBody(body);
     DanDanReply<Record> reply;
-    reply.refusal = refusalIn(status, json);
-    if (!reply.refusal)
-        reply.record = readObject<Record>(json, read);
+    reply.status = status;
+    reply.refusal = refusalIn(status, json, errorHeader);
+    if (reply.refusal)
+        return reply;
+    reply.record = readObject<Record>(json, read);
+    if (!reply.record)
+        reply.failure =
+            status >= 200 && status < 300 ? DanDanFailure::unreadable : DanDanFailure::serviceFailed;
     return reply;
 }
 
@@ -201,14 +207,15 @@ std::optional<DanDanCommentsResult> DanDanCommentsResult::decode(QByteArrayView 
     return readObject<DanDanCommentsResult>(parseBody(body), readCommentsResult);
 }
 
-DanDanReply<DanDanSearchResult> readSearchReply(int status, QByteArrayView body)
+DanDanReply<DanDanSearchResult> readSearchReply(int status, QByteArrayView body, const QString& errorHeader)
 {
-    return readReply<DanDanSearchResult>(status, body, readSearchResult);
+    return readReply<DanDanSearchResult>(status, body, errorHeader, readSearchResult);
 }
 
-DanDanReply<DanDanCommentsResult> readCommentsReply(int status, QByteArrayView body)
+DanDanReply<DanDanCommentsResult> readCommentsReply(int status, QByteArrayView body,
+                                                    const QString& errorHeader)
 {
-    return readReply<DanDanCommentsResult>(status, body, readCommentsResult);
+    return readReply<DanDanCommentsResult>(status, body, errorHeader, readCommentsResult);
 }
 
 } // namespace orvane

@@ -28,6 +28,7 @@ QCoro::Task<void> DanmakuSearchViewModel::search()
     const quint64 number = ++lastSearch_;
     setIsLoading(true);
     setRefusal(std::nullopt);
+    setFailure(DanDanFailure::none, 0);
     searchResults_->setAnimes({});
     const auto self = LateOutcome<DanmakuSearchViewModel>::drop(this);
     QCoro::Task<DanDanReply<DanDanSearchResult>> searching = api_.searchEpisodes(searchText_);
@@ -38,6 +39,7 @@ QCoro::Task<void> DanmakuSearchViewModel::search()
         co_return;
     setIsLoading(false);
     setRefusal(answer.refusal);
+    setFailure(answer.failure, answer.status);
     const std::optional<DanDanSearchResult>& found = answer.record;
     searchResults_->setAnimes(found && found->animes ? *found->animes : QList<DanDanAnime>{});
 }
@@ -71,6 +73,7 @@ void DanmakuSearchViewModel::reset()
     deselectAnime();
     searchResults_->setAnimes({});
     setRefusal(std::nullopt);
+    setFailure(DanDanFailure::none, 0);
     setSearchText({});
 }
 
@@ -93,6 +96,34 @@ void DanmakuSearchViewModel::setRefusal(std::optional<QString> refusal)
         return;
     refusal_ = std::move(refusal);
     Q_EMIT refusalChanged();
+}
+
+QString DanmakuSearchViewModel::failure() const
+{
+    switch (failure_) {
+    case DanDanFailure::none:
+        break;
+    case DanDanFailure::noService:
+        return QStringLiteral("noService");
+    case DanDanFailure::noAnswer:
+        return QStringLiteral("noAnswer");
+    case DanDanFailure::serviceFailed:
+        return QStringLiteral("serviceFailed");
+    case DanDanFailure::unreadable:
+        return QStringLiteral("unreadable");
+    }
+    return {};
+}
+
+void DanmakuSearchViewModel::setFailure(DanDanFailure failure, int status)
+{
+    if (failure == DanDanFailure::none)
+        status = 0;
+    if (failure == failure_ && status == failureStatus_)
+        return;
+    failure_ = failure;
+    failureStatus_ = status;
+    Q_EMIT failureChanged();
 }
 
 void DanmakuSearchViewModel::setSelectedAnime(std::optional<DanDanAnime> anime)

@@ -31,6 +31,11 @@ class DanmakuSearchViewModel : public QObject
     // none.
     Q_PROPERTY(bool refused READ refused NOTIFY refusalChanged)
     Q_PROPERTY(QString refusalMessage READ refusalMessage NOTIFY refusalChanged)
+    // Why the last search answered nothing, when it failed otherwise: "noService", "noAnswer",
+    // "serviceFailed" (with the HTTP status in failureStatus) or "unreadable"; "" when it did
+    // not fail.
+    Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
+    Q_PROPERTY(int failureStatus READ failureStatus NOTIFY failureChanged)
 
 public:
     explicit DanmakuSearchViewModel(QObject* parent = nullptr);
@@ -43,6 +48,8 @@ public:
     DanDanEpisodeListModel* episodes() const { return episodes_; }
     bool refused() const { return refusal_.has_value(); }
     QString refusalMessage() const { return refusal_.value_or(QString()); }
+    QString failure() const;
+    int failureStatus() const { return failureStatus_; }
 
     // Searches for the keyword as typed, blanks included; a blank keyword does nothing. Only
     // the answer to the search started last is applied, and the model stays loading until it
@@ -64,12 +71,14 @@ Q_SIGNALS:
     void isLoadingChanged();
     void selectedAnimeChanged();
     void refusalChanged();
+    void failureChanged();
 
 private:
     QVariant selectedAnimeValue() const;
     void setIsLoading(bool loading);
     void setSelectedAnime(std::optional<DanDanAnime> anime);
     void setRefusal(std::optional<QString> refusal);
+    void setFailure(DanDanFailure failure, int status);
 
     QString searchText_;
     DanDanAnimeListModel* searchResults_;
@@ -77,6 +86,8 @@ private:
     std::optional<DanDanAnime> selectedAnime_;
     DanDanEpisodeListModel* episodes_;
     std::optional<QString> refusal_;
+    DanDanFailure failure_ = DanDanFailure::none;
+    int failureStatus_ = 0;
     // The number of the search started last; only its answer is applied.
     quint64 lastSearch_ = 0;
     // Its requests end when the sheet closes.

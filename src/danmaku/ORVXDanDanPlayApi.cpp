@@ -53,12 +53,15 @@ std::optional<QUrl> buildURL(const QString& baseAddress, const QByteArray& pathA
     return url;
 }
 
-// An answer's status and body, whatever the status; nothing when the transfer itself failed
-// or was stopped.
+// An answer's status, body and refusal header, whatever the status; nothing when the transfer
+// was stopped.
 struct DanDanTransfer
 {
     int status = 0;
     QByteArray body;
+    QString errorHeader;
+    // False when no answer came (status 0) or it broke off.
+    bool complete = true;
 };
 
 // Aborts the reply from the reply's thread: a stop may be triggered on any thread, and the
@@ -92,23 +95,25 @@ downloadDanDanAnswer(std::shared_ptr<QNetworkAccessManager> session, QNetworkReq
         error == QNetworkReply::NoError ||
         (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
         (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
-    if (!answered)
-        co_return std::nullopt;
     DanDanTransfer transfer;
     transfer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    transfer.complete = answered;
+    if (!answered)
+        co_return transfer;
     transfer.body = reply->readAll();
+    transfer.errorHeader = QString::fromUtf8(reply->rawHeader("X-Error-Message"));
     co_return transfer;
 }
 
 template <typename Record>
-QCoro::Task<DanDanReply<Record>> getDanDanReply(std::shared_ptr<QNetworkAccessManager> session,
-                                                std::optional<QUrl> url,
-                                                QList<std::pair<QByteArray, QByteArray>> headers,
-                                                DanDanReply<Record> (*read)(int, QByteArrayView),
-                                                std::stop_token stop, std::stop_token closing)
+QCoro::Task<DanDanReply<Record>>
+getDanDanReply(std::shared_ptr<QNetworkAccessManager> session, std::optional<QUrl> url,
+               QList<std::pair<QByteArray, QByteArray>> headers,
+               DanDanReply<Record> (*read)(int, QByteArrayView, const QString&), std::stop_token stop,
+               std::stop_token closing)
 {
     if (!url)
-        co_return DanDanReply<Record>{};
+        co_return DanDanReply<Record>{.failure = DanDanFailure::noService};
     QNetworkRequest request(*url);
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
@@ -117,9 +122,14 @@ QCoro::Task<DanDanReply<Record>> getDanDanReply(std::shared_ptr<QNetworkAccessMa
     std::optional<DanDanTransfer> transfer = co_await std::move(downloading);
     if (!transfer)
         co_return DanDanReply<Record>{};
+    if (!transfer->complete)
+        co_return DanDanReply<Record>{.failure = transfer->status ? DanDanFailure::unreadable
+                                                                  : DanDanFailure::noAnswer,
+                                      .status = transfer->status};
     // A comment list runs to several megabytes.
     QFuture<DanDanReply<Record>> decoding = QtConcurrent::run(
-        [read, status = transfer->status, bytes = std::move(transfer->body)] { return read(status, bytes); });
+        [read, status = transfer->status, bytes = std::move(transfer->body),
+         header = std::move(transfer->errorHeader)] { return read(status, bytes, header); });
     DanDanReply<Record> reply = co_await decoding;
     co_return reply;
 }

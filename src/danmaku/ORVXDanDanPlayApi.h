@@ -18,7 +18,8 @@ namespace orvane {
 // The comment service's client. One network manager carries all of its requests, so a
 // search after a search reuses the connection. Each call reads the service address from the
 // settings, sends one request from the client's thread (the one that made it) and decodes the
-// answer on a worker thread. Every failure is no record; nothing is logged.
+// answer on a worker thread. Every failure is no record, with why in the reply (see
+// DanDanReply); nothing is logged.
 //
 // A request ends (its reply aborted) when the caller's stop token is triggered, and every
 // request still under way ends when the client goes; either way it answers no record.

@@ -196,12 +196,14 @@ QCoro::Task<bool> Aria2Api::connect()
     std::exception_ptr failure;
     try {
         const QString version = co_await getVersion();
+        connectFailure_ = nullptr;
         setState(true, stringText("aria2.connection.connected"));
         ORV_LOG(QStringLiteral("connect()"), QStringLiteral("Connected to aria2c, version: ") + version);
         co_return true;
     } catch (...) {
         failure = std::current_exception();
     }
+    connectFailure_ = failure;
     const QString description = describe(failure);
     QString status = stringText("aria2.connection.failed");
     // A table whose text forgets the place for the reason still shows the reason.

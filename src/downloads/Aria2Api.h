@@ -12,6 +12,7 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <exception>
 #include <optional>
 #include <stop_token>
 
@@ -78,6 +79,8 @@ public:
     // Asks for the version: true and the connected state when the daemon answers, false and
     // the failed state (with the failure's description) otherwise. Never throws.
     QCoro::Task<bool> connect();
+    // Why the last connect() failed; nothing after one that succeeded.
+    std::exception_ptr connectFailure() const { return connectFailure_; }
     // Back to the not-connected state. Sends nothing and leaves running calls alone.
     void disconnect();
 
@@ -99,6 +102,7 @@ private:
     QNetworkAccessManager session_;
     bool isConnected_ = false;
     QString connectionStatus_;
+    std::exception_ptr connectFailure_;
 };
 
 } // namespace orvane

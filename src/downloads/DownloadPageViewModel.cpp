@@ -1,9 +1,12 @@
 #include "downloads/DownloadPageViewModel.h"
 
+#include "core/net/URLError.h"
+#include "core/platform/DomainError.h"
 #include "core/platform/LateOutcome.h"
 #include "core/platform/Log.h"
 #include "core/storage/CredentialStore.h"
 #include "core/storage/UserDefaults.h"
+#include "downloads/Aria2ClientError.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,6 +39,47 @@ QString nameInLink(const QString& link)
 QString userDownloadLocation()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+}
+
+// What a failed connection asks the viewer to check: the secret aria2 refused, the address and
+// the daemon when nothing answered there, or what aria2 answered. The address shows without
+// user information, query or fragment.
+QString connectionFailureText(const std::exception_ptr& failure, const QString& address)
+{
+    const QString shown = QUrl(address)
+                              .adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                              .toDisplayString();
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DomainError& error) {
+        // aria2's answer to a missing or wrong secret (code 1).
+        if (error.localizedDescription() == QLatin1String("Unauthorized"))
+            return QCoreApplication::translate("Orvane", "aria2 拒绝了密钥，请填写 aria2 启动时设置的密钥");
+        return QCoreApplication::translate("Orvane", "aria2 回答了错误：%1")
+            .arg(error.localizedDescription());
+    } catch (const URLError& error) {
+        switch (error.code()) {
+        case URLError::Code::badURL:
+        case URLError::Code::unsupportedURL:
+            return QCoreApplication::translate("Orvane", "这不是 http(s) 地址，请检查 aria2 的地址");
+        case URLError::Code::cannotConnectToHost:
+        case URLError::Code::cannotFindHost:
+        case URLError::Code::timedOut:
+        case URLError::Code::networkConnectionLost:
+        case URLError::Code::notConnectedToInternet:
+            return QCoreApplication::translate(
+                       "Orvane", "%1 没有 aria2 应答，请检查地址，并确认 aria2 正在运行且已开启 RPC")
+                .arg(shown);
+        default:
+            return QCoreApplication::translate("Orvane", "无法连接到 %1：%2。请检查地址以及 aria2 是否运行")
+                .arg(shown, error.localizedMessage());
+        }
+    } catch (const Aria2ClientError& error) {
+        return QCoreApplication::translate("Orvane", "%1 的回答不是 aria2 的回答（%2），请检查地址")
+            .arg(shown, error.localizedDescription());
+    } catch (...) {
+    }
+    return QCoreApplication::translate("Orvane", "无法连接到 aria2c，请检查 aria2c 是否运行");
 }
 
 } // namespace
@@ -371,7 +415,7 @@ QCoro::Task<void> DownloadPageViewModel::connect(Connecting how)
     } else {
         if (requested)
             showAlert(QStringLiteral("connection_failed"),
-                      QCoreApplication::translate("Orvane", "无法连接到 aria2c，请检查 aria2c 是否运行"));
+                      connectionFailureText(client->connectFailure(), client->baseURL()));
         // A failed automatic connection is not tried again on the next start.
         if (autoConnect_) {
             setAutoConnect(false);

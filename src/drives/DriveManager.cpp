@@ -67,12 +67,16 @@ QSet<QString> credentialIndexIds(const std::optional<QString>& item)
 DriveManager& DriveManager::shared()
 {
     static DriveManager* const instance = [] {
-        std::unique_ptr<DriveManager> loaded = load();
+        Found found = Found::noStore;
+        std::unique_ptr<DriveManager> loaded = load(found);
         if (loaded)
             return loaded.release();
-        // Nothing stored: items of a first drive whose list never landed are orphans too.
         auto* empty = new DriveManager();
-        empty->forgetOrphanedSecrets();
+        // Only a store seen to hold no list tells that the indexed items are orphans (of a
+        // first drive whose list never landed). Beside a list that cannot be read, or before
+        // the store is registered, they are the passwords of drives that list still names.
+        if (found == Found::nothing)
+            empty->forgetOrphanedSecrets();
         return empty;
     }();
     return *instance;
@@ -80,23 +84,33 @@ DriveManager& DriveManager::shared()
 
 std::unique_ptr<DriveManager> DriveManager::load()
 {
+    Found found = Found::noStore;
+    return load(found);
+}
+
+std::unique_ptr<DriveManager> DriveManager::load(Found& outcome)
+{
     const QString function = QStringLiteral("load()");
     const std::shared_ptr<KVStorage> storage = BeanContainer::shared().getBean<KVStorage>();
+    outcome = Found::noStore;
     if (!storage)
         return nullptr;
     const std::optional<QByteArray> bytes = storage->getObject<QByteArray>(storeKey);
+    outcome = Found::nothing;
     if (!bytes)
         return nullptr;
     QString problem;
     QStringList skipped;
     std::optional<StoredDriveList> list = StoredDriveList::read(*bytes, &problem, &skipped);
     if (!list) {
+        outcome = Found::unreadable;
         // The next save replaces them; a list that merely reads wrong today is kept aside.
         storage->setObject(*bytes, unreadableCopyKey);
         ORV_LOG(function, QStringLiteral("the stored drive list cannot be read (%1); it is kept under %2")
                               .arg(problem, unreadableCopyKey));
         return nullptr;
     }
+    outcome = Found::list;
     for (const QString& line : std::as_const(skipped))
         ORV_LOG(function, QStringLiteral("a stored drive cannot be read and is kept as it is: ") + line);
     return std::unique_ptr<DriveManager>(new DriveManager(std::move(*list)));
@@ -167,7 +181,7 @@ QCoro::Task<> DriveManager::work()
 {
     const auto self = LateOutcome<DriveManager>::drop(this);
     working_ = true;
-    while (orphansOwed_ || saveOwed_) {
+    while (orphansOwed_ || saveOwed_ || !forgotten_.isEmpty()) {
         if (orphansOwed_) {
             orphansOwed_ = false;
             auto removing = removeOrphans();
@@ -176,6 +190,19 @@ QCoro::Task<> DriveManager::work()
                 co_return;
             continue;
         }
+        if (!forgotten_.isEmpty()) {
+            // Indexed, a forgotten drive's item goes with the sweep of the first start whose
+            // list no longer names it.
+            auto indexing = index(std::exchange(forgotten_, {}));
+            if (!co_await std::move(indexing) && self)
+                ORV_LOG(QStringLiteral("remove(_:)"),
+                        QStringLiteral("the credential store did not note a removed drive; its item stays"));
+            if (!self)
+                co_return;
+            continue;
+        }
+        if (!saveOwed_)
+            continue;
         saveOwed_ = false;
         auto storing = storeSecrets();
         const bool stored = co_await std::move(storing);
@@ -300,9 +327,12 @@ QCoro::Task<> DriveManager::removeOrphans()
     if (!self)
         co_return;
     const QSet<QString> named = namedIds();
+    const QByteArray keptAside = unreadableCopy();
     QSet<QString> kept = *indexedIds_;
     for (const QString& id : *indexedIds_) {
-        if (named.contains(id))
+        // A list kept aside because it could not be read may be mended by hand: its drives
+        // keep their passwords as long as the copy names them.
+        if (named.contains(id) || keptAside.contains('"' + id.toUtf8() + '"'))
             continue;
         auto removing = credentialAnswer<bool>([id](CredentialStore::Done done) {
             CredentialStore::shared().removeAsync(QStringLiteral("drive/") + id, std::move(done));
@@ -325,6 +355,12 @@ QCoro::Task<> DriveManager::removeOrphans()
     const bool written = co_await std::move(writing);
     if (self && written)
         indexedIds_ = kept;
+}
+
+QByteArray DriveManager::unreadableCopy()
+{
+    const std::shared_ptr<KVStorage> storage = BeanContainer::shared().getBean<KVStorage>();
+    return storage ? storage->getObject<QByteArray>(unreadableCopyKey).value_or(QByteArray()) : QByteArray();
 }
 
 QSet<QString> DriveManager::namedIds() const
@@ -429,8 +465,12 @@ void DriveManager::forgetSecretsOf(const std::shared_ptr<Drive>& drive)
         if (other->id == drive->id)
             return;
     }
-    drive->storedSecrets.reset();
-    CredentialStore::shared().removeAsync(drive->credentialKey(), {});
+    // The item stays while a list that names the drive may still be what the disk holds: the
+    // list without it waits for the store, and a kill before it lands would bring the drive
+    // back without its password. The next start's sweep removes the item once the list it
+    // read no longer names the drive.
+    forgotten_.insert(drive->id);
+    startWork();
 }
 
 } // namespace orvane

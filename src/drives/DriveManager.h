@@ -23,7 +23,11 @@ class ORVXFileProvider;
 // store took them, so a list never names a drive whose item was not written. An item written
 // for a list that never landed (the process ended between the two) is removed at the next
 // load: the item "drives" of the store names every drive an item was written for, and an
-// item of a drive no stored list names is an orphan. A list stored in the earlier form, with
+// item of a drive no stored list names is an orphan. That sweep runs only after a list was
+// read or the store was seen to hold none: never beside a list that could not be read (its
+// drives' items stay as long as the copy kept aside names them) nor before the store is
+// registered. Removing a drive leaves its item to the sweep of a later start, so no kill
+// between the two writes brings a drive back without its password. A list stored in the earlier form, with
 // the secrets inside, moves them at once the same way; a drive whose item the store refuses
 // keeps the earlier form until a later save succeeds.
 //
@@ -64,8 +68,8 @@ public:
     void add(std::shared_ptr<Drive> drive);
     // Makes the drive current, whether or not it is in the list.
     void select(std::shared_ptr<Drive> drive);
-    // Takes this very record out of the list and out of the current slot, and its
-    // credential item out of the store.
+    // Takes this very record out of the list and out of the current slot. Its credential item
+    // goes at the first start whose stored list no longer names it.
     void remove(const std::shared_ptr<Drive>& drive);
     void setRemark(const std::shared_ptr<Drive>& drive, const QString& remark);
 
@@ -78,7 +82,19 @@ Q_SIGNALS:
     void driveChanged();
 
 private:
+    // What load() found in the store.
+    enum class Found
+    {
+        noStore,
+        nothing,
+        unreadable,
+        list,
+    };
+
     explicit DriveManager(StoredDriveList list);
+    static std::unique_ptr<DriveManager> load(Found& outcome);
+    // The stored bytes kept aside because they were no list; empty when there are none.
+    static QByteArray unreadableCopy();
 
     // Asks the credential store for every record's secrets that the list does not hold.
     void loadSecrets();
@@ -105,6 +121,8 @@ private:
     bool working_ = false;
     bool saveOwed_ = false;
     bool orphansOwed_ = false;
+    // Removed drives whose ids the credential index must name for a later start's sweep.
+    QSet<QString> forgotten_;
     // The ids of the index item; nothing until it was read.
     std::optional<QSet<QString>> indexedIds_;
 };

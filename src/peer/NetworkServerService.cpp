@@ -104,15 +104,25 @@ void NetworkServerService::accept()
         const QString address = peer.toString();
         ORV_LOG(listenerStartFunction,
                 QStringLiteral("new connection %1:%2").arg(address).arg(socket->peerPort()));
-        const auto fromThere = std::count_if(connections_.begin(), connections_.end(),
-                                             [&](const auto& held) { return held->address == address; });
-        if (static_cast<int>(connections_.size()) >= options_.maxConnections ||
-            fromThere >= options_.maxConnectionsPerAddress) {
-            // Each connection holds a buffer and may ask the viewer: a few are plenty.
+        // Each connection holds a buffer and may ask the viewer: a few are plenty. When they
+        // are all taken, a newcomer takes the place of a connection that has asked for nothing,
+        // so peers that merely keep their lines alive cannot keep everyone else out.
+        Connection* makingRoom = nullptr;
+        const bool full = static_cast<int>(connections_.size()) >= options_.maxConnections;
+        if (full)
+            makingRoom = replaceable();
+        if (placesHeldBy(address) >= options_.maxConnectionsPerAddress || (full && !makingRoom)) {
             ORV_LOG(listenerStartFunction, QStringLiteral("❌ 连接过多，已拒绝: ") + address);
             socket->abort();
             socket->deleteLater();
             continue;
+        }
+        if (makingRoom) {
+            ORV_LOG(listenerStartFunction,
+                    QStringLiteral("places full: the connection from %1 that asked for "
+                                   "nothing makes room for %2")
+                        .arg(makingRoom->address, address));
+            drop(makingRoom);
         }
         auto connection = std::make_unique<Connection>();
         connection->socket.reset(socket);
@@ -148,6 +158,36 @@ void NetworkServerService::accept()
         expectLineWithin(held, options_.firstLineTimeout);
         receive(held);
     }
+}
+
+int NetworkServerService::placesHeldBy(const QString& address) const
+{
+    return static_cast<int>(std::count_if(connections_.begin(), connections_.end(),
+                                          [&](const auto& held) { return held->address == address; }));
+}
+
+NetworkServerService::Connection* NetworkServerService::replaceable() const
+{
+    // The oldest of those that asked for nothing, from the address that holds the most places:
+    // a peer that came back from the same address does not push out one that came alone.
+    Connection* chosen = nullptr;
+    int chosenPlaces = 0;
+    for (const auto& connection : connections_) {
+        if (connection->approved || hasRequest(connection.get()))
+            continue;
+        const int places = placesHeldBy(connection->address);
+        if (places > chosenPlaces) {
+            chosen = connection.get();
+            chosenPlaces = places;
+        }
+    }
+    return chosen;
+}
+
+bool NetworkServerService::hasRequest(const Connection* connection) const
+{
+    return std::any_of(requests_.begin(), requests_.end(),
+                       [&](const Request& request) { return request.connection == connection; });
 }
 
 NetworkServerService::Connection* NetworkServerService::find(QTcpSocket* socket) const

@@ -40,8 +40,9 @@ struct PeerListenerOptions
 // The accepting side of the peer link: advertises this installation over DNS-SD, accepts
 // peers' connections, logs and echoes every line, and hands a line that names a stream to the
 // opener only once the viewer has allowed that connection. A connection is read only while its
-// echoes get out and within its lines per second, and dropped when it falls silent. GUI thread
-// only.
+// echoes get out and within its lines per second, and dropped when it falls silent. With every
+// place taken, a new peer takes the place of the oldest connection that has asked for nothing
+// (neither allowed nor waiting for the viewer). GUI thread only.
 class NetworkServerService : public QObject
 {
     Q_OBJECT
@@ -123,6 +124,11 @@ private:
     void ask(Connection* connection, const PeerHandOff& handOff);
     void forgetRequests(Connection* connection);
     Connection* find(QTcpSocket* socket) const;
+    int placesHeldBy(const QString& address) const;
+    // The connection a newcomer may take the place of: neither allowed nor waiting for the
+    // viewer. Nothing when every place is one of those.
+    Connection* replaceable() const;
+    bool hasRequest(const Connection* connection) const;
 
     std::shared_ptr<ServiceDiscovery> discovery_;
     QString serviceName_;

@@ -4,6 +4,7 @@
 #include "danmaku/DanmakuViewModel.h"
 #include "danmaku/ORVXDanDanPlayApi.h"
 #include "settings/LanguageSettings.h"
+#include "support/ClosedPort.h"
 #include "support/StartTask.h"
 
 #include <gtest/gtest.h>
@@ -195,10 +196,18 @@ TEST_F(DanDanPlayApi, ARefusalIsToldApartFromNoResults)
          true},
         {"404 with a result", 404, R"({"hasMore":false})", {}, true},
         {"500", 500, "busy", {}, false},
+        {"403 with the reason in a header and an empty body", 403, "", "Daily limit reached", false},
+        {"403 with the reason in the body and the header", 403,
+         R"({"success":false,"errorMessage":"From the body"})", "From the body", false},
+        {"200 that says no, the reason in a header", 200, R"({"success":false,"errorMessage":""})",
+         "Daily limit reached", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        server.on("GET", "/api/v2/search/episodes", test::jsonAnswer(c.body, c.status));
+        test::HttpResponse answer = test::jsonAnswer(c.body, c.status);
+        if (QByteArray(c.what).contains("header"))
+            answer.withHeader("X-Error-Message", " Daily limit reached ");
+        server.on("GET", "/api/v2/search/episodes", answer);
         const DanDanReply<DanDanSearchResult> reply = awaitReply(api.searchEpisodes(QStringLiteral("k")));
         ASSERT_EQ(reply.refusal.has_value(), c.refusal.has_value());
         if (c.refusal)
@@ -210,6 +219,44 @@ TEST_F(DanDanPlayApi, ARefusalIsToldApartFromNoResults)
     const DanDanReply<DanDanCommentsResult> comments = awaitReply(api.fetchComments(QStringLiteral("1")));
     EXPECT_EQ(comments.refusal, QStringLiteral("No comments for you"));
     EXPECT_FALSE(comments.record);
+}
+
+// A call that answers no record says why: nothing sent, no answer, the service failing with
+// its status, or an answer that does not read.
+TEST_F(DanDanPlayApi, AFailureSaysWhy)
+{
+    test::HttpResponse cut = test::jsonAnswer(R"({"hasMore":false})");
+    cut.withHeader("Content-Length", "100");
+    const struct
+    {
+        const char* what;
+        std::optional<test::HttpResponse> answer; // none: the service address names a closed port
+        DanDanFailure failure;
+        int status;
+    } cases[] = {
+        {"a refused connection", std::nullopt, DanDanFailure::noAnswer, 0},
+        {"a 500 with a page", test::jsonAnswer("<html>busy</html>", 500), DanDanFailure::serviceFailed, 500},
+        {"a 404 with nothing", test::jsonAnswer("", 404), DanDanFailure::serviceFailed, 404},
+        {"a cut answer", cut, DanDanFailure::unreadable, 200},
+        {"an answer that is not JSON", test::jsonAnswer("{\"animes\":["), DanDanFailure::unreadable, 200},
+        {"an answer", test::jsonAnswer(R"({"hasMore":false})"), DanDanFailure::none, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.answer) {
+            test::useAsCommentService(server);
+            server.on("GET", "/api/v2/search/episodes", *c.answer);
+        } else {
+            OtherSettings::shared().setDanmakuBaseAddress(test::closedPortAddress());
+        }
+        const DanDanReply<DanDanSearchResult> reply = awaitReply(api.searchEpisodes(QStringLiteral("k")));
+        EXPECT_EQ(reply.failure, c.failure);
+        EXPECT_EQ(reply.status, c.status);
+        EXPECT_EQ(reply.record.has_value(), c.failure == DanDanFailure::none);
+        EXPECT_FALSE(reply.refusal);
+    }
+    OtherSettings::shared().setDanmakuBaseAddress(QString());
+    EXPECT_EQ(awaitReply(api.searchEpisodes(QStringLiteral("k"))).failure, DanDanFailure::noService);
 }
 
 TEST_F(DanDanPlayApi, OneClientKeepsItsConnection)

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 
 #include <memory>
+#include <tuple>
 
 namespace orvane {
 namespace {
@@ -100,14 +101,16 @@ TEST_F(DanmakuSearchModel, TheKeywordGoesAsTypedAndItsAnimeAreListedInOrder)
 
 TEST_F(DanmakuSearchModel, AFailedSearchLeavesAnEmptyListAndKeepsTheKeyword)
 {
-    const std::pair<const char*, test::HttpResponse> failures[] = {
-        {"server error with a page", test::jsonAnswer("<html>busy</html>", 500)},
-        {"not JSON", test::jsonAnswer("{\"animes\":[")},
-        {"an anime without its id", test::jsonAnswer(R"({"hasMore":false,"animes":[{"animeTitle":"x"}]})")},
-        {"no anime list", test::jsonAnswer(R"({"hasMore":false})")},
-        {"an empty body", test::jsonAnswer("")},
+    // What the sheet says: why it failed, or nothing for an answer that found nothing.
+    const std::tuple<const char*, test::HttpResponse, QString, int> failures[] = {
+        {"server error with a page", test::jsonAnswer("<html>busy</html>", 500), "serviceFailed", 500},
+        {"not JSON", test::jsonAnswer("{\"animes\":["), "unreadable", 200},
+        {"an anime without its id", test::jsonAnswer(R"({"hasMore":false,"animes":[{"animeTitle":"x"}]})"),
+         "unreadable", 200},
+        {"no anime list", test::jsonAnswer(R"({"hasMore":false})"), "", 0},
+        {"an empty body", test::jsonAnswer(""), "unreadable", 200},
     };
-    for (const auto& [what, answer] : failures) {
+    for (const auto& [what, answer, failure, status] : failures) {
         SCOPED_TRACE(what);
         // Results of an earlier search go as the new one starts.
         server.on("GET", test::episodeSearchPath, test::jsonAnswer(animeAnswer({"earlier"})));
@@ -118,6 +121,8 @@ TEST_F(DanmakuSearchModel, AFailedSearchLeavesAnEmptyListAndKeepsTheKeyword)
         EXPECT_FALSE(model.isLoading());
         EXPECT_EQ(model.searchResults()->count(), 0);
         EXPECT_EQ(model.searchText(), "keyword");
+        EXPECT_EQ(model.failure(), failure);
+        EXPECT_EQ(model.failureStatus(), status);
     }
 }
 
@@ -127,6 +132,7 @@ TEST_F(DanmakuSearchModel, NoServiceIsAnEmptyList)
     searchFor("keyword");
     EXPECT_FALSE(model.isLoading());
     EXPECT_EQ(model.searchResults()->count(), 0);
+    EXPECT_EQ(model.failure(), "noAnswer");
 }
 
 TEST_F(DanmakuSearchModel, OnlyTheLatestSearchDecidesAndLoadsUntilItsAnswer)

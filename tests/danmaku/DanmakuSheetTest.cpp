@@ -1,9 +1,13 @@
 #include "DanmakuService.h"
 #include "DanmakuStage.h"
 
+#include "support/ClosedPort.h"
+#include "support/LanguageScope.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QQmlEngine>
 #include <QQmlProperty>
 
 #include <memory>
@@ -274,52 +278,97 @@ TEST_F(DanmakuSheet, ASearchFromAnEpisodePageKeepsItUntilBack)
     EXPECT_EQ(shownText(test::findItem(item("animeCell0"), "animeTitle")), "Second");
 }
 
-TEST_F(DanmakuSheet, AFailedSearchShowsTheHintAndKeepsTheKeyword)
+// A search that found nothing because it failed says why in words, never with the hint to type
+// a name, and puts the remote on "retry"; a retry the service answers shows the results.
+TEST_F(DanmakuSheet, AFailedSearchSaysWhyAndOffersToTryAgain)
 {
-    server.on("GET", test::episodeSearchPath, test::jsonAnswer("not json", 502));
-    search("lost");
-    ASSERT_TRUE(loaded());
-    EXPECT_TRUE(shown(item("emptyHint")));
-    EXPECT_EQ(item("searchInput")->property("text").toString(), "lost");
-    EXPECT_TRUE(stage->focused("searchInput")) << "the focus stays where it is seen";
-}
-
-TEST_F(DanmakuSheet, ARefusedSearchSaysSoWithTheServicesReason)
-{
+    test::HttpResponse reasonInHeader = test::jsonAnswer("", 403);
+    reasonInHeader.withHeader("X-Error-Message", "Daily search limit reached");
+    test::HttpResponse cut = test::jsonAnswer(threeAnime);
+    cut.withHeader("Content-Length", "100000");
+    const QString refusedTitle = QStringLiteral("The comment service refused this search.");
     const struct
     {
         const char* what;
-        int status;
-        const char* body;
-        const char* reason;
+        std::optional<test::HttpResponse> answer; // none: a closed port
+        QString title;
+        QString reason;
     } cases[] = {
-        {"403", 403, R"({"success":false,"errorCode":403,"errorMessage":"Too many searches, wait a minute"})",
-         "Too many searches, wait a minute"},
-        {"200 with success false", 200, R"({"success":false,"errorCode":7,"hasMore":false})", ""},
+        {"refused-header", reasonInHeader, refusedTitle, "Daily search limit reached"},
+        {"refused",
+         test::jsonAnswer(
+             R"({"success":false,"errorCode":403,"errorMessage":"Too many searches, wait a minute"})", 403),
+         refusedTitle, "Too many searches, wait a minute"},
+        {"refused-silently", test::jsonAnswer(R"({"success":false,"errorCode":7,"hasMore":false})"),
+         refusedTitle, ""},
+        {"no-answer", std::nullopt, "Cannot reach the comment service. Check the network connection.", ""},
+        {"service-failed", test::jsonAnswer("<html>busy</html>", 500),
+         "The comment service failed (HTTP 500).", ""},
+        {"unreadable", cut, "The comment service's answer could not be read.", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        server.on("GET", test::episodeSearchPath, test::jsonAnswer(c.body, c.status));
+        if (c.answer) {
+            test::useAsCommentService(server);
+            server.on("GET", test::episodeSearchPath, *c.answer);
+        } else {
+            OtherSettings::shared().setDanmakuBaseAddress(test::closedPortAddress());
+        }
+        model()->setProperty("searchText", QString());
         item("searchInput")->forceActiveFocus();
-        search(QStringLiteral("x"));
+        search(QStringLiteral("lost"));
         ASSERT_TRUE(loaded());
-        ASSERT_TRUE(test::waitUntil([&] { return shown(item("refusal")); }));
+        ASSERT_TRUE(test::waitUntil([&] { return shown(item("searchProblem")); }));
         EXPECT_FALSE(shown(item("emptyHint")));
-        EXPECT_EQ(shownText(item("refusalTitle")), "The comment service refused this search.");
-        EXPECT_EQ(shownText(item("refusalMessage")), QString::fromUtf8(c.reason));
-        EXPECT_EQ(shown(item("refusalMessage")), *c.reason != 0);
+        EXPECT_EQ(shownText(item("problemTitle")), c.title);
+        EXPECT_EQ(shownText(item("refusalMessage")), c.reason);
+        EXPECT_EQ(shown(item("refusalMessage")), !c.reason.isEmpty());
         EXPECT_EQ(item("refusalMessage")->property("textFormat").toInt(), int(Qt::PlainText));
-        if (*c.reason)
-            stage->grab("sheet-refused");
+        EXPECT_EQ(item("searchInput")->property("text").toString(), "lost");
+        EXPECT_TRUE(stage->focused("retryButton")) << "the remote lands on the way to try again";
+        stage->grab(QStringLiteral("sheet-failed-") + QLatin1String(c.what));
     }
 
-    // A search that the service answers ends the refusal's words.
-    server.on("GET", test::episodeSearchPath, test::jsonAnswer(R"({"hasMore":false})"));
-    item("searchInput")->forceActiveFocus();
-    search(QStringLiteral("y"));
+    // In Chinese too.
+    {
+        test::LanguageScope chinese(UiLanguage::Language::Chinese);
+        qmlEngine(stage->root())->retranslate();
+        EXPECT_EQ(shownText(item("problemTitle")), QStringLiteral("无法读取弹幕服务的回答"));
+        EXPECT_EQ(shownText(item("retryButton")), QStringLiteral("重试"));
+        stage->grab(QStringLiteral("sheet-failed-unreadable-zh"));
+    }
+    qmlEngine(stage->root())->retranslate();
+
+    // Up leaves "retry" for the field; Down comes back to it.
+    stage->press(Qt::Key_Up);
+    EXPECT_TRUE(stage->focused("searchInput"));
+    stage->press(Qt::Key_Down);
+    EXPECT_TRUE(stage->focused("retryButton"));
+
+    // The service answers again: "retry" searches the same keyword and shows what it found.
+    server.on("GET", test::episodeSearchPath, test::jsonAnswer(threeAnime));
+    const qsizetype asked = server.requestsTo(test::episodeSearchPath).size();
+    stage->press(Qt::Key_Return);
+    ASSERT_TRUE(
+        test::waitUntil([&] { return server.requestsTo(test::episodeSearchPath).size() == asked + 1; }));
     ASSERT_TRUE(loaded());
-    EXPECT_FALSE(shown(item("refusal")));
-    EXPECT_TRUE(shown(item("emptyHint")));
+    ASSERT_TRUE(test::waitUntil([&] { return shown(item("animeCell0")); }));
+    EXPECT_FALSE(shown(item("searchProblem")));
+    EXPECT_EQ(server.requestsTo(test::episodeSearchPath).last().query, "anime=lost");
+    EXPECT_TRUE(stage->focused("results"));
+
+    // No service set: the sheet says so; there is nothing to try again, and the remote stays
+    // in the field.
+    OtherSettings::shared().setDanmakuBaseAddress(QString());
+    model()->setProperty("searchText", QString());
+    item("searchInput")->forceActiveFocus();
+    search(QStringLiteral("x"));
+    ASSERT_TRUE(loaded());
+    ASSERT_TRUE(test::waitUntil([&] { return shown(item("searchProblem")); }));
+    EXPECT_EQ(shownText(item("problemTitle")),
+              "No comment service is set. Enter its address under Settings, Other.");
+    EXPECT_FALSE(shown(item("retryButton")));
+    EXPECT_TRUE(stage->focused("searchInput"));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "settings/AppearancesSettings.h"
 #include "shell/RootTabs.h"
 #include "shell/RouteDestinations.h"
+#include "support/ClosedPort.h"
 #include "support/FocusProbe.h"
 #include "support/PageOnStage.h"
 #include "support/QuickItems.h"
@@ -333,6 +334,42 @@ TEST_F(DownloadPageStage, LoadingBlocksInputAndTheAlertTakesTheFocus)
     ASSERT_TRUE(focusedIn("connectButton"));
     EXPECT_EQ(readProperty(item("connectButton"), "text").toString(),
               QCoreApplication::translate("Orvane", "disconnect"));
+}
+
+// The alert of a failed connection says what to check, long sentences wrapped on the sofa.
+TEST_F(DownloadPageStage, AFailedConnectionsAlertSaysWhatToCheck)
+{
+    daemon.on(
+        "aria2.getVersion",
+        HttpResponse::json(R"({"id":"1","jsonrpc":"2.0","error":{"code":1,"message":"Unauthorized"}})", 400));
+    const QString closed = test::closedPortAddress() + "/jsonrpc";
+    const struct
+    {
+        const char* grabbed;
+        QString address;
+        QString message;
+    } cases[] = {
+        {"alert-secret-refused", daemon.endpoint(),
+         QCoreApplication::translate("Orvane", "aria2 拒绝了密钥，请填写 aria2 启动时设置的密钥")},
+        {"alert-no-answer", closed,
+         QCoreApplication::translate("Orvane",
+                                     "%1 没有 aria2 应答，请检查地址，并确认 aria2 正在运行且已开启 RPC")
+             .arg(closed)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grabbed);
+        model->setAria2Url(c.address);
+        ASSERT_TRUE(focusedIn("connectButton"));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !model->isLoading() && model->showingAlert(); }));
+        ASSERT_TRUE(focusedIn("alertOkButton"));
+        EXPECT_EQ(readProperty(item("alertTitle"), "text").toString(),
+                  QCoreApplication::translate("Orvane", "connection_failed"));
+        EXPECT_EQ(readProperty(item("alertMessage"), "text").toString(), c.message);
+        grab(c.grabbed);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !model->showingAlert(); }));
+    }
 }
 
 TEST_F(DownloadPageStage, AnAlertShownWhileTheTabBarHasTheFocusGivesItBack)

@@ -3,6 +3,7 @@
 #include "core/RunTask.h"
 #include "core/platform/Log.h"
 #include "core/storage/UserDefaults.h"
+#include "downloads/Aria2ClientError.h"
 #include "downloads/Aria2TestSupport.h"
 #include "downloads/HeldCredentialStore.h"
 #include "support/ClosedPort.h"
@@ -15,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 namespace orvane {
@@ -36,9 +38,10 @@ QString text(const char* key)
 class DownloadModel : public testing::Test
 {
 protected:
-    std::unique_ptr<DownloadPageViewModel> make()
+    std::unique_ptr<DownloadPageViewModel> make(Aria2Api::Timeouts timeouts = {})
     {
         DownloadPageViewModel::Dependencies dependencies;
+        dependencies.timeouts = timeouts;
         dependencies.defaults = &prefs;
         dependencies.credentials = &credentials;
         dependencies.pollInterval = std::chrono::hours(1);
@@ -49,9 +52,9 @@ protected:
     }
 
     // Made and with its secret read.
-    std::unique_ptr<DownloadPageViewModel> makeLoaded()
+    std::unique_ptr<DownloadPageViewModel> makeLoaded(Aria2Api::Timeouts timeouts = {})
     {
-        auto model = make();
+        auto model = make(timeouts);
         EXPECT_TRUE(waitUntil([&] { return model->isSecretLoaded(); }));
         return model;
     }
@@ -359,15 +362,54 @@ TEST_F(DownloadModelDaemon, ConnectAddPauseResumeRemoveAndDisconnect)
     EXPECT_EQ(model->downloads()->count(), 0);
 }
 
-TEST_F(DownloadModelDaemon, AWrongSecretFailsTheConnection)
+// A failed connection says what to check: the secret aria2 refused, the address and the
+// daemon when nothing answers there, what aria2 answered otherwise.
+TEST_F(DownloadModelDaemon, AFailedConnectionSaysWhatFailed)
 {
-    credentials.secrets.insert("aria2_secret", "wrong");
-    auto model = makeLoaded();
-    ASSERT_TRUE(test::finish(model->connect()));
-    EXPECT_FALSE(model->isConnected());
-    EXPECT_EQ(model->alertTitle(), text("connection_failed"));
-    EXPECT_TRUE(model->connectionStatusText().contains("Unauthorized"));
-    EXPECT_FALSE(model->refreshTimer());
+    // A port that takes the connection and never answers.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const QString silentAddress = QStringLiteral("http://127.0.0.1:%1/jsonrpc").arg(silent.serverPort());
+    const QString closedAddress = test::closedPortAddress() + "/jsonrpc";
+    const QString daemonAddress = daemon->url("/jsonrpc").toString();
+    const struct
+    {
+        const char* what;
+        QString address;
+        QString secret;
+        QString message;
+    } cases[] = {
+        {"a wrong secret", daemonAddress, "wrong", text("aria2 拒绝了密钥，请填写 aria2 启动时设置的密钥")},
+        {"no secret where one is set", daemonAddress, "",
+         text("aria2 拒绝了密钥，请填写 aria2 启动时设置的密钥")},
+        {"a closed port", closedAddress, "model-secret",
+         text("%1 没有 aria2 应答，请检查地址，并确认 aria2 正在运行且已开启 RPC").arg(closedAddress)},
+        {"a port that never answers", silentAddress, "model-secret",
+         text("%1 没有 aria2 应答，请检查地址，并确认 aria2 正在运行且已开启 RPC").arg(silentAddress)},
+        // aria2 answers a path it does not serve with a bare 400.
+        {"the daemon under another path", daemon->url("/rpc").toString(), "model-secret",
+         text("%1 的回答不是 aria2 的回答（%2），请检查地址")
+             .arg(daemon->url("/rpc").toString(),
+                  Aria2ClientError::unacceptableStatus(400).localizedDescription())},
+        {"no http address", "ftp://127.0.0.1/jsonrpc", "model-secret",
+         text("这不是 http(s) 地址，请检查 aria2 的地址")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prefs.setValue("aria2_url", c.address);
+        credentials.secrets.insert("aria2_secret", c.secret);
+        // A daemon answers a wrong secret only after a pause; a port that never answers
+        // need not be waited on for long.
+        auto model = c.address == silentAddress
+                         ? makeLoaded(Aria2Api::Timeouts{.request = 500ms, .resource = 2s})
+                         : makeLoaded();
+        ASSERT_TRUE(test::finish(model->connect()));
+        EXPECT_FALSE(model->isConnected());
+        EXPECT_EQ(model->alertTitle(), text("connection_failed"));
+        EXPECT_EQ(model->alertMessage().toStdString(), c.message.toStdString());
+        EXPECT_FALSE(model->alertMessage().contains("model-secret"));
+        EXPECT_FALSE(model->refreshTimer());
+    }
 }
 
 // What a real daemon cannot be made to do on cue: answer a refresh when the test says so.
@@ -403,6 +445,18 @@ TEST_F(DownloadModelScripted, ARefreshAnsweredAfterDisconnectIsDropped)
     EXPECT_EQ(model->downloads()->count(), 0);
     EXPECT_FALSE(model->isLoading());
     EXPECT_FALSE(model->refreshTimer());
+}
+
+// An error aria2 answers with, other than the secret's, is shown as aria2 put it.
+TEST_F(DownloadModelScripted, AnErrorAnswerGivesTheDaemonsMessage)
+{
+    const HttpResponse refused = HttpResponse::json(
+        R"({"id":"1","jsonrpc":"2.0","error":{"code":1,"message":"No more sessions"}})", 400);
+    daemon.on("aria2.getVersion", refused);
+    auto model = makeLoaded();
+    ASSERT_TRUE(test::finish(model->connect()));
+    EXPECT_FALSE(model->isConnected());
+    EXPECT_EQ(model->alertMessage(), text("aria2 回答了错误：%1").arg("No more sessions"));
 }
 
 TEST_F(DownloadModelScripted, AnAutomaticConnectionShowsInTheStatusNotInAnAlert)

@@ -10,7 +10,10 @@
 #include "support/StartTask.h"
 #include "support/Wait.h"
 
+#include <QScopeGuard>
 #include <QTimer>
+
+#include <deque>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -115,13 +118,21 @@ TEST_F(DriveList, SelectRemoveAndRename)
     list.remove(second);
     EXPECT_EQ(list.drives(), QList<std::shared_ptr<Drive>>{first});
     EXPECT_EQ(list.drive(), first);
-    ASSERT_TRUE(waitUntil([&] { return !secretItem(second->id).has_value(); }));
+    ASSERT_TRUE(listSaved(list));
 
     list.remove(first);
     ASSERT_TRUE(listSaved(list));
     EXPECT_TRUE(list.drives().isEmpty());
     EXPECT_EQ(list.drive(), nullptr);
     EXPECT_EQ(stored(), R"({"drives":[],"drive":null})");
+
+    // A removed drive's item stays until a start reads a list that no longer names it.
+    EXPECT_TRUE(secretItem(second->id).has_value());
+    restart();
+    std::unique_ptr<DriveManager> next = DriveManager::load();
+    ASSERT_TRUE(next);
+    ASSERT_TRUE(listSaved(*next));
+    EXPECT_FALSE(secretItem(second->id).has_value());
 }
 
 TEST_F(DriveList, AfterARestartTheCurrentDriveIsItsListElement)
@@ -485,6 +496,181 @@ TEST_F(DriveList, ALoadRemovesOnlyTheItemsOfDrivesNoListNames)
         co_await drive->secretsLoaded();
     }(list->drives()[0])));
     EXPECT_EQ(std::static_pointer_cast<WebDAV>(list->drives()[0])->password, "kept-1");
+}
+
+namespace {
+
+// Items of two drives, both indexed, for a list the test stores beside them.
+void storeIndexedItems(MemoryCredentialStore& items)
+{
+    items.put("drive/A", R"({"password":"pw-A"})");
+    items.put("drive/B", R"({"password":"pw-B"})");
+    items.put("drives", R"(["A","B"])");
+}
+
+// What a list cut short on its way to disk looks like: no JSON, the drives' ids still in it.
+const QByteArray cutList =
+    R"({"drives":[{"serverUrl":"http://a","username":"u","type":"webdav","remark":"A","id":"A"},)"
+    R"({"id":"B","serverUrl":"http://b","usern)";
+
+} // namespace
+
+// An unreadable list is no empty one: the passwords of its drives stay for the copy kept aside,
+// at this start and at the starts after a new list replaced it.
+TEST_F(DriveList, AListThatCannotBeReadCostsNoDriveItsPassword)
+{
+    WriteJournal journal;
+    InstalledJournalledKeyring keyring(journal);
+    MemoryCredentialStore& items = keyring.store->memory;
+    storeIndexedItems(items);
+    store(cutList);
+
+    DriveManager& shared = DriveManager::shared();
+    ASSERT_TRUE(listSaved(shared));
+    EXPECT_TRUE(shared.drives().isEmpty());
+    EXPECT_EQ(stored(DriveManager::unreadableCopyKey), cutList);
+    EXPECT_TRUE(items.get("drive/A").has_value());
+    EXPECT_TRUE(items.get("drive/B").has_value());
+    EXPECT_TRUE(journal.filter("remove").isEmpty()) << journal.join(", ").toStdString();
+
+    // A new list replaces the unreadable one; the starts after it still keep both items.
+    auto fresh = std::make_shared<WebDAV>("http://c", "u", "pw-C");
+    shared.add(fresh);
+    ASSERT_TRUE(listSaved(shared));
+    restart();
+    std::unique_ptr<DriveManager> next = DriveManager::load();
+    ASSERT_TRUE(next);
+    ASSERT_TRUE(listSaved(*next));
+    EXPECT_EQ(next->drives().size(), 1);
+    EXPECT_TRUE(items.get("drive/A").has_value());
+    EXPECT_TRUE(items.get("drive/B").has_value());
+    EXPECT_TRUE(items.get("drive/" + fresh->id).has_value());
+    EXPECT_TRUE(journal.filter("remove").isEmpty()) << journal.join(", ").toStdString();
+    EXPECT_EQ(stored(DriveManager::unreadableCopyKey), cutList);
+}
+
+// The list is read once, on first use: a first use before start-up registered the store finds
+// no list, which says nothing of the items.
+TEST_F(DriveList, AFirstUseBeforeTheStoreIsRegisteredKeepsEveryItem)
+{
+    WriteJournal journal;
+    InstalledJournalledKeyring keyring(journal);
+    storeIndexedItems(keyring.store->memory);
+    store(R"({"drives":[{"serverUrl":"http://a","username":"u","type":"webdav","remark":"A","id":"A"},)"
+          R"({"serverUrl":"http://b","username":"u","type":"webdav","remark":"B","id":"B"}],"drive":null})");
+    BeanContainer::shared().removeAllBeans<KVStorage>();
+
+    DriveManager& shared = DriveManager::shared();
+    ASSERT_TRUE(listSaved(shared));
+    EXPECT_TRUE(shared.drives().isEmpty());
+    EXPECT_TRUE(keyring.store->memory.get("drive/A").has_value());
+    EXPECT_TRUE(keyring.store->memory.get("drive/B").has_value());
+    EXPECT_TRUE(journal.filter("remove").isEmpty()) << journal.join(", ").toStdString();
+}
+
+namespace {
+
+// The keyring-like store whose writes wait until the test lets them through, one at a time;
+// removals take effect at once, as they do in the file store.
+class HeldWritesKeyring : public KeyringLikeStore
+{
+public:
+    void putAsync(const QString& key, const QString& secret, Done done) override
+    {
+        if (!holding) {
+            KeyringLikeStore::putAsync(key, secret, std::move(done));
+            return;
+        }
+        held.push_back([this, key, secret, done = std::move(done)]() mutable {
+            KeyringLikeStore::putAsync(key, secret, std::move(done));
+        });
+    }
+    // Lets the oldest held write through; false when none waits.
+    bool releaseOne()
+    {
+        if (held.empty())
+            return false;
+        auto write = std::move(held.front());
+        held.pop_front();
+        write();
+        return true;
+    }
+
+    bool holding = false;
+    std::deque<std::function<void()>> held;
+};
+
+} // namespace
+
+// Whatever moment the process ends at, the list on disk names only drives whose items exist:
+// removals interleaved with writes that wait for the keyring.
+TEST_F(DriveList, RemovalsNeverLeaveTheStoredListNamingADriveWithoutItsItem)
+{
+    auto owned = std::make_unique<HeldWritesKeyring>();
+    HeldWritesKeyring& keyring = *owned;
+    CredentialStore::installShared(std::move(owned));
+    const auto restoreStore =
+        qScopeGuard([] { CredentialStore::installShared(std::make_unique<MemoryCredentialStore>()); });
+
+    DriveManager list;
+    const auto make = [](const char* name) {
+        auto drive =
+            std::make_shared<WebDAV>(QStringLiteral("http://") + name, "u", QStringLiteral("pw-") + name);
+        drive->remark = QString::fromLatin1(name);
+        return drive;
+    };
+    auto a = make("a");
+    auto b = make("b");
+    auto c = make("c");
+    for (const auto& drive : {a, b, c})
+        list.add(drive);
+    ASSERT_TRUE(listSaved(list));
+
+    int checks = 0;
+    const auto agree = [&] {
+        ++checks;
+        storage->waitForWrites();
+        const Json saved = storedJson();
+        QStringList named;
+        for (const Json& drive : saved["drives"])
+            named.append(QString::fromStdString(drive["id"].get<std::string>()));
+        if (!saved["drive"].is_null())
+            named.append(QString::fromStdString(saved["drive"]["id"].get<std::string>()));
+        for (const QString& id : std::as_const(named)) {
+            if (!keyring.memory.get("drive/" + id))
+                return testing::AssertionFailure()
+                       << "the stored list names drive " << id.toStdString() << ", whose item is gone";
+        }
+        return testing::AssertionSuccess();
+    };
+
+    keyring.holding = true;
+    auto d = make("d");
+    list.add(d); // its writes wait, and every save after it
+    EXPECT_TRUE(agree());
+    list.remove(a);
+    EXPECT_TRUE(agree());
+    list.remove(c); // the current drive
+    EXPECT_TRUE(agree());
+    while (keyring.releaseOne()) {
+        EXPECT_TRUE(waitUntil([&] { return keyring.held.size() > 0 || !list.isSaving(); }));
+        EXPECT_TRUE(agree());
+    }
+    ASSERT_TRUE(listSaved(list));
+    EXPECT_TRUE(agree());
+    EXPECT_GE(checks, 5);
+
+    // The next start's sweep takes the removed drives' items, once its list no longer names them.
+    keyring.holding = false;
+    restart();
+    std::unique_ptr<DriveManager> next = DriveManager::load();
+    ASSERT_TRUE(next);
+    ASSERT_TRUE(listSaved(*next));
+    EXPECT_TRUE(agree());
+    EXPECT_FALSE(keyring.memory.get("drive/" + a->id).has_value());
+    EXPECT_FALSE(keyring.memory.get("drive/" + c->id).has_value());
+    EXPECT_TRUE(keyring.memory.get("drive/" + b->id).has_value());
+    EXPECT_TRUE(keyring.memory.get("drive/" + d->id).has_value());
 }
 
 // An item the store refuses holds the list back: it would name a drive without its password.

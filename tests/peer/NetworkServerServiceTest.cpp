@@ -301,31 +301,40 @@ TEST(PeerListenerBackPressure, AWriterThatNeverReadsIsHeldBackWithBoundedBuffers
     }));
 }
 
-// Two idle connections from each of four addresses fill the listener; silence frees it.
-TEST(PeerListenerSilence, SilentConnectionsAreDroppedAndTheNextPeerGetsIn)
+// The listener with the default places and the manual timer; peers connect from addresses of
+// the loopback network of their choice.
+struct AddressedPeers : ::testing::Test
 {
-    log::CaptureSink logs;
-    auto discovery = std::make_shared<test::FakeDiscovery>();
-    auto timer = std::make_shared<test::ManualPeerTimer>();
-    const PeerListenerOptions options;
-    NetworkServerService listener(discovery, QStringLiteral("Box"), QStringLiteral("_orvane._tcp"), options,
-                                  timer);
-    ASSERT_TRUE(listener.startService());
-    const auto connectFrom = [&](const char* address) {
+    AddressedPeers() { EXPECT_TRUE(listener.startService()); }
+
+    std::unique_ptr<QTcpSocket> connectFrom(const char* address)
+    {
         auto socket = std::make_unique<QTcpSocket>();
         EXPECT_TRUE(socket->bind(QHostAddress(QString::fromLatin1(address)), 0));
         socket->connectToHost(QHostAddress::LocalHost, listener.port());
         EXPECT_TRUE(socket->waitForConnected(10'000));
         return socket;
-    };
+    }
+
+    log::CaptureSink logs;
+    std::shared_ptr<test::FakeDiscovery> discovery = std::make_shared<test::FakeDiscovery>();
+    std::shared_ptr<test::ManualPeerTimer> timer = std::make_shared<test::ManualPeerTimer>();
+    const PeerListenerOptions options;
+    NetworkServerService listener{discovery, QStringLiteral("Box"), QStringLiteral("_orvane._tcp"), options,
+                                  timer};
+};
+using PeerListenerSilence = AddressedPeers;
+using PeerListenerLimit = AddressedPeers;
+
+// Two idle connections from each of four addresses fill the listener; silence frees it.
+TEST_F(PeerListenerSilence, SilentConnectionsAreDroppedAndTheNextPeerGetsIn)
+{
     std::vector<std::unique_ptr<QTcpSocket>> idle;
     for (const char* address : {"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
         idle.push_back(connectFrom(address));
         idle.push_back(connectFrom(address));
     }
     ASSERT_TRUE(waitUntil([&] { return listener.connectionCount() == 8; }));
-    auto refused = connectFrom("127.0.0.5");
-    EXPECT_TRUE(waitUntil([&] { return refused->state() == QAbstractSocket::UnconnectedState; }));
 
     // One of them talks; the others said nothing within the first few seconds.
     idle[0]->write("PING\n");
@@ -347,22 +356,77 @@ TEST(PeerListenerSilence, SilentConnectionsAreDroppedAndTheNextPeerGetsIn)
     EXPECT_TRUE(logs.contains(QStringLiteral("接收错误: no line for 60 s from 127.0.0.1")));
 }
 
-TEST(PeerListenerLimit, ANinthConnectionIsRefused)
+// Peers that keep their places with a line every half-minute and keep coming back: a new peer
+// still gets in at once and keeps its place, and only connections that asked for nothing make
+// room.
+TEST_F(PeerListenerLimit, KeepAliveSquattersCannotKeepANewPeerOut)
 {
-    auto discovery = std::make_shared<test::FakeDiscovery>();
-    NetworkServerService listener(discovery, QStringLiteral("Box"), QStringLiteral("_orvane._tcp"), {8, 100});
-    ASSERT_TRUE(listener.startService());
-    std::vector<std::unique_ptr<QTcpSocket>> peers;
-    for (int i = 0; i < 9; ++i) {
-        peers.push_back(std::make_unique<QTcpSocket>());
-        peers.back()->connectToHost(QHostAddress::LocalHost, listener.port());
+    // A line and its echo: the connection holds a place and is read. False once it was closed.
+    const auto ping = [&](QTcpSocket& socket) {
+        socket.write("PING\n");
+        QByteArray echoed;
+        waitUntil([&] {
+            echoed += socket.readAll();
+            return echoed.contains('\n') || socket.state() == QAbstractSocket::UnconnectedState;
+        });
+        return echoed.contains('\n');
+    };
+    const auto gone = [](QTcpSocket& socket) {
+        return waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; });
+    };
+    const char* const squatterAddresses[] = {"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4"};
+
+    std::vector<std::unique_ptr<QTcpSocket>> squatters;
+    for (const char* address : squatterAddresses) {
+        squatters.push_back(connectFrom(address));
+        squatters.push_back(connectFrom(address));
     }
-    EXPECT_TRUE(waitUntil([&] {
-        return std::count_if(peers.begin(), peers.end(), [](const auto& peer) {
-                   return peer->state() == QAbstractSocket::UnconnectedState;
-               }) == 1;
-    }));
+    ASSERT_TRUE(waitUntil([&] { return listener.connectionCount() == 8; }));
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& squatter : squatters)
+            ASSERT_TRUE(ping(*squatter));
+        timer->fire(std::chrono::seconds(1));
+    }
+    EXPECT_EQ(timer->fire(options.firstLineTimeout), 0) << "every squatter talks";
+
+    // The newcomer takes the oldest squatter's place.
+    auto honest = connectFrom("127.0.0.5");
+    ASSERT_TRUE(ping(*honest));
+    EXPECT_TRUE(gone(*squatters[0]));
     EXPECT_EQ(listener.connectionCount(), 8);
+    EXPECT_TRUE(
+        logs.contains(QStringLiteral("the connection from 127.0.0.1 that asked for nothing makes room "
+                                     "for 127.0.0.5")));
+
+    // The squatters come back, again and again: they push out each other, never the newcomer.
+    for (int round = 0; round < 3; ++round) {
+        for (const char* address : squatterAddresses) {
+            auto again = connectFrom(address);
+            if (ping(*again))
+                squatters.push_back(std::move(again));
+        }
+    }
+    EXPECT_TRUE(ping(*honest));
+    EXPECT_EQ(listener.connectionCount(), 8);
+
+    // A peer waiting for the viewer, or allowed, keeps its place: with eight of those, a
+    // newcomer is refused.
+    listener.stop();
+    std::vector<std::unique_ptr<QTcpSocket>> asking;
+    for (const char* address : squatterAddresses) {
+        for (int i = 0; i < 2; ++i) {
+            asking.push_back(connectFrom(address));
+            asking.back()->write("http://h/b.mp4\n");
+        }
+    }
+    ASSERT_TRUE(waitUntil(
+        [&] { return logs.entries().filter(QStringLiteral("收到消息: http://h/b.mp4")).size() == 8; }));
+    listener.allow(); // the first to ask
+    auto refused = connectFrom("127.0.0.5");
+    EXPECT_TRUE(gone(*refused));
+    EXPECT_EQ(listener.connectionCount(), 8);
+    for (const auto& peer : asking)
+        EXPECT_EQ(peer->state(), QAbstractSocket::ConnectedState);
 }
 
 } // namespace

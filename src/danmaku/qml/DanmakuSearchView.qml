@@ -11,7 +11,8 @@ import Orvane.Shell
 //
 // Keys: the search field comes first; Enter there or on "search" searches and moves to the
 // results. Up and Down move through the rows, Enter opens an anime or, on an episode's
-// "select", chooses it. Back on an episode list goes back to the results.
+// "select", chooses it. Back on an episode list goes back to the results. A search that failed
+// says why and puts the remote on "retry", Up from which is the field.
 FocusScope {
     id: sheet
 
@@ -33,12 +34,20 @@ FocusScope {
     function focusContent() {
         if (sheet.showingEpisodes)
             episodePage.enter()
+        else if (retryButton.visible)
+            retryButton.forceActiveFocus()
         else
-            resultArea.forceActiveFocus()
+            results.forceActiveFocus()
     }
 
+    // A search that found nothing leaves the remote where it can be seen: on "retry" when the
+    // search failed, else in the field.
     function keepFocusSeen() {
-        if (!sheet.viewModel.isLoading && resultArea.activeFocus && results.count === 0)
+        if (sheet.viewModel.isLoading || !resultArea.activeFocus || results.count > 0)
+            return
+        if (retryButton.visible)
+            retryButton.forceActiveFocus()
+        else
             field.forceActiveFocus()
     }
 
@@ -303,13 +312,32 @@ FocusScope {
                     Keys.onEnterPressed: currentItem && currentItem.tap()
                 }
 
-                // The service said no: in words, with its own reason when it gave one.
+                // Why the search found nothing, in words: the service said no (with its own
+                // reason when it gave one), or the search failed; with a way to try again.
                 Column {
-                    objectName: "refusal"
+                    id: problem
+
+                    objectName: "searchProblem"
                     anchors.centerIn: parent
                     width: parent.width - 160
-                    visible: !sheet.viewModel.isLoading && sheet.viewModel.refused
+                    visible: !sheet.viewModel.isLoading && (sheet.viewModel.refused || sheet.viewModel.failure !== "")
                     spacing: 16
+
+                    readonly property string title: {
+                        if (sheet.viewModel.refused)
+                            return qsTr("弹幕服务拒绝了这次搜索")
+                        switch (sheet.viewModel.failure) {
+                        case "noService":
+                            return qsTr("尚未设置弹幕服务地址，请在设置中填写")
+                        case "noAnswer":
+                            return qsTr("无法连接弹幕服务，请检查网络连接")
+                        case "serviceFailed":
+                            return qsTr("弹幕服务出错（HTTP %1）").arg(sheet.viewModel.failureStatus)
+                        case "unreadable":
+                            return qsTr("无法读取弹幕服务的回答")
+                        }
+                        return ""
+                    }
 
                     SymbolImage {
                         anchors.horizontalCenter: parent.horizontalCenter
@@ -318,10 +346,10 @@ FocusScope {
                         color: SystemColor.orange
                     }
                     Text {
-                        objectName: "refusalTitle"
+                        objectName: "problemTitle"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
-                        text: qsTr("弹幕服务拒绝了这次搜索")
+                        text: problem.title
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         color: "white"
@@ -343,12 +371,33 @@ FocusScope {
                         font.family: ThemeFont.family
                         font.pixelSize: FontSize.caption
                     }
+                    // Nothing to try again while no service is set.
+                    TVButton {
+                        id: retryButton
+
+                        objectName: "retryButton"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        visible: sheet.viewModel.failure !== "noService"
+                        text: qsTr("retry")
+                        Accessible.name: text
+                        onClicked: sheet.runSearch()
+                        Keys.onUpPressed: field.forceActiveFocus()
+
+                        contentItem: Text {
+                            text: retryButton.text
+                            textFormat: Text.PlainText
+                            verticalAlignment: Text.AlignVCenter
+                            color: "white"
+                            font.family: ThemeFont.family
+                            font.pixelSize: FontSize.title
+                        }
+                    }
                 }
 
                 Column {
                     objectName: "emptyHint"
                     anchors.centerIn: parent
-                    visible: !sheet.viewModel.isLoading && results.count === 0 && !sheet.viewModel.refused
+                    visible: !sheet.viewModel.isLoading && results.count === 0 && !problem.visible
                     spacing: 16
 
                     SymbolImage {
