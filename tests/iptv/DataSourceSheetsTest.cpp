@@ -58,6 +58,16 @@ protected:
         return qobject_cast<T*>(readProperty(sheet.get(), "model").value<QObject*>());
     }
 
+    // The management sheet over the stored sources, its list read; null when it did not show.
+    DataSourceManagementViewModel* showManagement()
+    {
+        show("ManageDataSourcesView.qml");
+        auto* manager = sheet ? model<DataSourceManagementViewModel>() : nullptr;
+        if (!manager || !waitUntil([&] { return manager->hasDataSources() && !manager->isLoading(); }))
+            return nullptr;
+        return manager;
+    }
+
     QQuickItem* item(const char* name) const
     {
         return test::findItem(window.contentItem(), QString::fromLatin1(name));
@@ -525,9 +535,8 @@ TEST_F(DataSourceSheetsTest, KeysWalkTheRowsAndTheirDetails)
     ASSERT_NO_FATAL_FAILURE(addSource("News", "/news.m3u", {"D|News", "E"}));
     ASSERT_NO_FATAL_FAILURE(
         addSource("Sport", "/sport/" + QByteArray(120, 'x') + "/very/long/address/playlist.m3u", {}));
-    ASSERT_NO_FATAL_FAILURE(show("ManageDataSourcesView.qml"));
-    auto* manager = model<DataSourceManagementViewModel>();
-    ASSERT_TRUE(waitUntil([&] { return manager->hasDataSources() && !manager->isLoading(); }));
+    auto* manager = showManagement();
+    ASSERT_TRUE(manager);
     ASSERT_TRUE(focusedIn("refreshButton"));
     EXPECT_TRUE(ringShown());
     grab("manage-list");
@@ -619,9 +628,8 @@ TEST_F(DataSourceSheetsTest, TheFocusedActionStaysInViewWhileTheHeaderShowsProgr
     ASSERT_NO_FATAL_FAILURE(addSource("Kids", "/kids.m3u", {"A|Cartoons"}));
     ASSERT_NO_FATAL_FAILURE(addSource("Music", "/music.m3u", {"B|Music"}));
     ASSERT_NO_FATAL_FAILURE(addSource("News", "/news.m3u", {"D|News"}));
-    ASSERT_NO_FATAL_FAILURE(show("ManageDataSourcesView.qml"));
-    auto* manager = model<DataSourceManagementViewModel>();
-    ASSERT_TRUE(waitUntil([&] { return manager->hasDataSources() && !manager->isLoading(); }));
+    auto* manager = showManagement();
+    ASSERT_TRUE(manager);
     // The focused action, ring and growth included, lies inside the list's window.
     const auto inView = [&] {
         QQuickItem* focused = window.activeFocusItem();
@@ -655,9 +663,8 @@ TEST_F(DataSourceSheetsTest, EditsAreSavedOrLeftAlone)
 {
     ASSERT_NO_FATAL_FAILURE(addSource("News", "/news.m3u", {"A"}));
     ASSERT_NO_FATAL_FAILURE(addSource("Sport", "/sport.m3u", {"B"}));
-    ASSERT_NO_FATAL_FAILURE(show("ManageDataSourcesView.qml"));
-    auto* manager = model<DataSourceManagementViewModel>();
-    ASSERT_TRUE(waitUntil([&] { return manager->hasDataSources() && !manager->isLoading(); }));
+    auto* manager = showManagement();
+    ASSERT_TRUE(manager);
     ASSERT_TRUE(focusedIn("refreshButton"));
     key(Qt::Key_Right);
     ASSERT_TRUE(focusedIn("editButton"));
@@ -724,9 +731,8 @@ TEST_F(DataSourceSheetsTest, AnEditRunsAloneAndClosesOnlyItsOwnSheet)
 {
     ASSERT_NO_FATAL_FAILURE(addSource("Kids", "/kids.m3u", {"A"}));
     ASSERT_NO_FATAL_FAILURE(addSource("News", "/news.m3u", {"B"}));
-    ASSERT_NO_FATAL_FAILURE(show("ManageDataSourcesView.qml"));
-    auto* manager = model<DataSourceManagementViewModel>();
-    ASSERT_TRUE(waitUntil([&] { return manager->hasDataSources() && !manager->isLoading(); }));
+    auto* manager = showManagement();
+    ASSERT_TRUE(manager);
     HeldAnswer moved(Response::make(200, playlistOf({"C", "D"}), "audio/x-mpegurl"));
     server.on("GET", "/moved.m3u", moved.handler());
     server.clearRequests();
@@ -783,9 +789,8 @@ TEST_F(DataSourceSheetsTest, DeletingAsksFirst)
 {
     ASSERT_NO_FATAL_FAILURE(addSource("News \"24\" %2", "/news.m3u", {"A", "B"}));
     ASSERT_NO_FATAL_FAILURE(addSource("Sport", "/sport.m3u", {"C"}));
-    ASSERT_NO_FATAL_FAILURE(show("ManageDataSourcesView.qml"));
-    auto* manager = model<DataSourceManagementViewModel>();
-    ASSERT_TRUE(waitUntil([&] { return manager->hasDataSources() && !manager->isLoading(); }));
+    auto* manager = showManagement();
+    ASSERT_TRUE(manager);
     keys({Qt::Key_Right, Qt::Key_Right, Qt::Key_Right});
     ASSERT_TRUE(focusedIn("deleteButton"));
 
