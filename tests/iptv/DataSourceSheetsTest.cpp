@@ -58,6 +58,16 @@ protected:
         return qobject_cast<T*>(readProperty(sheet.get(), "model").value<QObject*>());
     }
 
+    // The live page over the model, once its content shows this state.
+    void showLivePage(LiveTVViewModel& live, const QString& state)
+    {
+        sheet = test::showPage(window, engine, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/IPTV/LiveTVPage.qml")),
+                               {{QStringLiteral("viewModel"), QVariant::fromValue(&live)}});
+        ASSERT_TRUE(sheet);
+        sheet->setSize(QSizeF(1920, 1080));
+        ASSERT_TRUE(waitUntil([&] { return readProperty(sheet.get(), "contentState").toString() == state; }));
+    }
+
     // The management sheet over the stored sources, its list read; null when it did not show.
     DataSourceManagementViewModel* showManagement()
     {
@@ -301,11 +311,7 @@ TEST_F(DataSourceSheetsTest, TheAddFormIsWalkedInTheOrderItIsLaidOut)
 TEST_F(DataSourceSheetsTest, WorkThatEndsAfterItsSheetClosedReachesTheLivePage)
 {
     LiveTVViewModel live(service, [](const std::shared_ptr<IPTVChannel>&) {});
-    sheet = test::showPage(window, engine, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/IPTV/LiveTVPage.qml")),
-                           {{QStringLiteral("viewModel"), QVariant::fromValue(&live)}});
-    ASSERT_TRUE(sheet);
-    sheet->setSize(QSizeF(1920, 1080));
-    ASSERT_TRUE(waitUntil([&] { return readProperty(sheet.get(), "contentState").toString() == "empty"; }));
+    ASSERT_NO_FATAL_FAILURE(showLivePage(live, "empty"));
     const auto alertShownOnce = [&](const QString& title, const QString& message) {
         EXPECT_TRUE(waitUntil([&] { return live.showingAlert(); }));
         EXPECT_EQ(live.alertTitle(), title);
@@ -382,11 +388,7 @@ TEST_F(DataSourceSheetsTest, AnAlertOverAnOpenSheetGivesTheRemoteBackToIt)
 {
     ASSERT_NO_FATAL_FAILURE(addSource("Mine", "/mine.m3u", {"A|News", "B|News"}));
     LiveTVViewModel live(service, [](const std::shared_ptr<IPTVChannel>&) {});
-    sheet = test::showPage(window, engine, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/IPTV/LiveTVPage.qml")),
-                           {{QStringLiteral("viewModel"), QVariant::fromValue(&live)}});
-    ASSERT_TRUE(sheet);
-    sheet->setSize(QSizeF(1920, 1080));
-    ASSERT_TRUE(waitUntil([&] { return readProperty(sheet.get(), "contentState").toString() == "grid"; }));
+    ASSERT_NO_FATAL_FAILURE(showLivePage(live, "grid"));
     ASSERT_TRUE(focusedIn("channelCard"));
     // The open sheet's summary once its list is read.
     const auto sheetSays = [&](const QString& summary) {
