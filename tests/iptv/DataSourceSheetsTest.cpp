@@ -45,11 +45,13 @@ protected:
         ViewStore::shared().setIptvService(nullptr);
     }
 
+    // Made at the stage's size: a sheet first laid out at none scrolls its body for a focus
+    // it cannot show, and its pictures show that scroll.
     void show(const char* file)
     {
-        sheet = test::showPage(window, engine, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/IPTV/") + file), {});
+        sheet = test::showPage(window, engine, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/IPTV/") + file),
+                               {{QStringLiteral("width"), 1920}, {QStringLiteral("height"), 1080}});
         ASSERT_TRUE(sheet);
-        sheet->setSize(QSizeF(1920, 1080));
     }
 
     template <class T>
