@@ -104,20 +104,20 @@ QCoro::Task<void> AddDataSourceViewModel::validate(QString url, quint64 check, s
 {
     const auto service = service_;
     const auto self = LateOutcome<AddDataSourceViewModel>::drop(this);
-    bool valid = false;
-    try {
-        QCoro::Task<bool> checking = service->validateDataSourceUrl(std::move(url), stop);
-        valid = co_await std::move(checking);
-    } catch (...) {
-        valid = false;
-    }
+    QCoro::Task<IPTVAddressCheck> checking = service->checkDataSourceUrl(std::move(url), stop);
+    const std::exception_ptr failure = (co_await std::move(checking)).failure;
     if (!self || stop.stop_requested() || self->checksStarted_ != check)
         co_return;
     runningCheck_.reset();
-    if (valid)
+    if (!failure) {
         setValidation(ValidationStatus::valid, iptvText("playlist_validation_successful"), false);
-    else
-        setValidation(ValidationStatus::invalid, iptvText("cannot_access_or_parse_playlist"), false);
+        co_return;
+    }
+    // The reason the alerts of a refresh or an edit give: the download's failure with its
+    // status, or why the list could not be read.
+    const QString reason = IPTVErrorHandler::alertInfo(failure).message;
+    setValidation(ValidationStatus::invalid,
+                  reason.isEmpty() ? iptvText("cannot_access_or_parse_playlist") : reason, false);
 }
 
 void AddDataSourceViewModel::stopValidation()

@@ -193,6 +193,7 @@ void DataSourceManagementViewModel::startEditing(const Source& source)
         return;
     editing_ = source;
     showingEditSheet_ = true;
+    ++editSheetsOpened_;
     Q_EMIT editingChanged();
 }
 
@@ -214,6 +215,8 @@ QCoro::Task<void> DataSourceManagementViewModel::updateSource(QString name, QStr
     edit.url = url.trimmed();
     // Only a new address needs its playlist; the letter case of an address counts.
     const bool download = *edit.url != source->url;
+    // The sheet this edit came from: the one its success closes, and no other opened since.
+    const quint64 sheet = editSheetsOpened_;
     setUpdating(true);
     const auto self = guardHandingOn();
     QCoro::Task<TaskOutcome> saving = saveSource(service_, source, std::move(edit), download);
@@ -243,7 +246,8 @@ QCoro::Task<void> DataSourceManagementViewModel::updateSource(QString name, QStr
         co_return;
     setUpdating(false);
     showAlert(alert);
-    cancelEditing();
+    if (editSheetsOpened_ == sheet)
+        cancelEditing();
 }
 
 void DataSourceManagementViewModel::confirmDelete(const Source& source)

@@ -176,6 +176,8 @@ private:
     QString statusMessage_;
     Source editing_;
     bool showingEditSheet_ = false;
+    // Counts the edit sheets opened: an edit's success closes only the sheet it came from.
+    quint64 editSheetsOpened_ = 0;
     bool isUpdating_ = false;
     Source toDelete_;
     bool showingDeleteConfirmation_ = false;

@@ -8,8 +8,8 @@ import Orvane.IPTV
 // details are worked out again only when the source changes.
 //
 // Keys: Left and Right walk the actions; Enter presses one or flips the switch. "refresh"
-// and the switch do nothing while the list is busy, and the switch nothing while its
-// source's last change is being saved.
+// and the switch do nothing while the list is busy (a refresh or an edit runs), nor while
+// the source's switch is being saved.
 FocusScope {
     id: row
 
@@ -30,7 +30,8 @@ FocusScope {
     property bool showingDetails: false
     // The details, made when shown and again whenever the source changes.
     readonly property var details: showingDetails && manager ? (revision, manager.detailsOf(sourceId)) : null
-    readonly property bool busy: manager ? manager.isLoading : false
+    // A download runs (a refresh, an edit's new address): a source has one at a time.
+    readonly property bool busy: manager ? manager.isLoading || manager.isUpdating : false
     readonly property var controls: [refreshButton, editButton, detailsButton, deleteButton, enabledSwitch]
 
     // The list should scroll down to show from this height of its content on.
@@ -207,7 +208,7 @@ FocusScope {
                     objectName: "refreshButton"
                     symbol: "arrow.clockwise"
                     text: qsTr("refresh")
-                    available: !row.busy
+                    available: !row.busy && !row.isToggling
                     onClicked: if (available) {
                         row.manager.startRefresh(row.sourceId)
                     }

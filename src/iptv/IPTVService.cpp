@@ -37,6 +37,15 @@ namespace {
     }
 }
 
+std::exception_ptr mappedFailure(std::exception_ptr failure)
+{
+    try {
+        rethrowMapped(std::move(failure));
+    } catch (...) {
+        return std::current_exception();
+    }
+}
+
 // A refreshed channel keeps the identifier of the channel it replaces (same address and
 // name), so that what refers to it (history, focus) still finds it.
 void keepIdentifiers(const IPTVServiceProtocol::Channels& fresh, const IPTVServiceProtocol::Channels& old)
@@ -196,7 +205,8 @@ QCoro::Task<void> IPTVService::refreshDataSource(std::shared_ptr<IPTVDataSource>
     // The record keeps its stored values while the playlist downloads: any save made
     // meanwhile (another source's) writes every changed record, and must not take along
     // values that are not confirmed yet.
-    const QString url = edit.url.value_or(source->url);
+    const QString storedUrl = source->url;
+    const QString url = edit.url.value_or(storedUrl);
     QList<M3UChannel> records;
     std::exception_ptr failure;
     try {
@@ -210,6 +220,19 @@ QCoro::Task<void> IPTVService::refreshDataSource(std::shared_ptr<IPTVDataSource>
     // Deleted while its playlist downloaded: its new channels would belong to nothing.
     if (!isStored(*source))
         throw IPTVServiceError::dataSourceNotFound();
+    // An edit stored meanwhile pointed the source at another address, and stored that one's
+    // playlist: the playlist downloaded here is no longer the source's, and is dropped. The
+    // rest of this edit (a name, the flag) still holds.
+    if (url == storedUrl && source->url != url) {
+        ORV_LOG("refreshDataSource(_:)",
+                QStringLiteral("Dropped the playlist of a former address of data source: ") + source->name);
+        edit.url.reset();
+        if (edit.name || edit.isEnabled) {
+            QCoro::Task<void> saving = updateDataSource(source, std::move(edit));
+            co_await std::move(saving);
+        }
+        co_return;
+    }
 
     const Channels old = source->allChannels();
     const Channels fresh = toChannels(records);
@@ -299,22 +322,32 @@ QCoro::Task<bool> IPTVService::validateDataSourceUrl(QString url)
 
 QCoro::Task<bool> IPTVService::validateDataSourceUrl(QString url, std::stop_token stop)
 {
+    QCoro::Task<IPTVAddressCheck> checking = checkDataSourceUrl(std::move(url), std::move(stop));
+    const IPTVAddressCheck checked = co_await std::move(checking);
+    co_return !checked.failure;
+}
+
+QCoro::Task<IPTVAddressCheck> IPTVService::checkDataSourceUrl(QString url, std::stop_token stop)
+{
     if (!NetworkUtility::isValidURL(url))
-        co_return false;
+        co_return IPTVAddressCheck{std::make_exception_ptr(IPTVServiceError::invalidUrl())};
     std::optional<M3UParserError> failure;
     try {
         QCoro::Task<QList<M3UChannel>> downloading = downloadPlaylist(url, stop);
         const QList<M3UChannel> channels = co_await std::move(downloading);
-        co_return !channels.isEmpty();
+        if (channels.isEmpty())
+            co_return IPTVAddressCheck{std::make_exception_ptr(M3UParserError::emptyContent())};
+        co_return IPTVAddressCheck{};
     } catch (const M3UParserError& error) {
         failure = error;
-    } catch (const CancellationError&) {
-        co_return false;
+    } catch (const CancellationError& stopped) {
+        co_return IPTVAddressCheck{std::make_exception_ptr(stopped)};
     }
     // The address may carry an account in its path or query: only its origin is logged.
     ORV_LOG("validateDataSourceUrl(_:)", QStringLiteral("URL validation failed for %1: %2")
                                              .arg(log::urlOrigin(url), failure->debugDescription()));
-    co_return false;
+    // As adding would report it.
+    co_return IPTVAddressCheck{mappedFailure(std::make_exception_ptr(*failure))};
 }
 
 QCoro::Task<void> IPTVService::cleanupOrphanedChannels()

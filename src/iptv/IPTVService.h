@@ -48,6 +48,7 @@ public:
     QCoro::Task<Channels> searchChannels(QString query) override;
     QCoro::Task<bool> validateDataSourceUrl(QString url) override;
     QCoro::Task<bool> validateDataSourceUrl(QString url, std::stop_token stop) override;
+    QCoro::Task<IPTVAddressCheck> checkDataSourceUrl(QString url, std::stop_token stop) override;
     QCoro::Task<void> cleanupOrphanedChannels() override;
     QCoro::Task<IPTVDataSourceStats> getDataSourceStats() override;
     QCoro::Task<void> backgroundRefresh() override;

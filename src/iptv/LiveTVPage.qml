@@ -28,7 +28,6 @@ FocusScope {
     readonly property alias grid: grid
     readonly property alias toolbar: toolbar
     readonly property alias searchField: searchField
-    property Item focusBefore: null
 
     width: parent ? parent.width : 1920
     height: parent ? parent.height : 1080
@@ -187,7 +186,7 @@ FocusScope {
             if (open) {
                 // The entry goes with the menu: the sheet gives the remote back to the menu's button.
                 menuButton.forceActiveFocus()
-                page.focusBefore = menuButton
+                layers.focusBefore = menuButton
                 open()
             } else if (!page.viewModel.showingAddDataSource && !page.viewModel.showingManageDataSources) {
                 menuButton.forceActiveFocus()
@@ -690,44 +689,27 @@ FocusScope {
         return page.visible && (page.activeFocus || (stack !== null && stack.activeFocus))
     }
 
-    // A layer (sheet or alert) takes the remote while it is open and gives it back after.
-    // Opened while the page does not hold the remote, it becomes the page's focus child and
-    // takes the remote when the page does.
-    property bool layerShown: false
+    // The sheets and the alert: the topmost open one holds the remote, and once none is open
+    // what held it before gets it back. Opened while the page does not hold the remote, a
+    // layer becomes the page's focus child and takes the remote when the page does.
+    IPTVLayerStack {
+        id: layers
 
-    function layerOpened(loader) {
-        page.layerShown = true
-        if (!page.holdsRemote()) {
-            loader.item.focus = true
-            loader.focus = true
-            return
-        }
-        if (!page.focusBefore)
-            page.focusBefore = page.Window.activeFocusItem
-        loader.item.forceActiveFocus()
+        host: page
+        layers: [alert, manageSheet, addSheet]
+        holdsRemote: () => page.holdsRemote()
+        focusContent: () => page.focusContent()
     }
 
-    // A Loader starts active, so each reports a change to inactive as the page is made:
-    // only the last of the layers that did open hands the remote back.
-    function layerClosed() {
-        if (!page.layerShown || addSheet.active || manageSheet.active || alert.active)
-            return
-        page.layerShown = false
-        const item = page.focusBefore
-        page.focusBefore = null
-        Qt.callLater(() => {
-            if (!page.holdsRemote()) {
-                // The empty Loader would stay the page's focus child; without one the page
-                // finds its content itself when it takes the remote.
-                for (const layer of [addSheet, manageSheet, alert])
-                    layer.focus = false
-                return
-            }
-            if (item && item.visible && item.enabled)
-                item.forceActiveFocus()
-            else
-                page.focusContent()
-        })
+    // A change of the stored sources the page learnt of (a refresh of them all, a late
+    // outcome) is shown by an open management sheet too.
+    Connections {
+        target: page.viewModel
+
+        function onSourcesChanged() {
+            if (manageSheet.item)
+                manageSheet.item.model.startLoad()
+        }
     }
 
     Loader {
@@ -737,8 +719,8 @@ FocusScope {
         anchors.fill: parent
         z: 5
         active: page.viewModel ? page.viewModel.showingAddDataSource : false
-        onLoaded: page.layerOpened(addSheet)
-        onActiveChanged: if (!active) page.layerClosed()
+        onLoaded: layers.opened(addSheet)
+        onActiveChanged: if (!active) layers.closed()
 
         sourceComponent: AddDataSourceView {
             presenter: page.viewModel
@@ -754,8 +736,8 @@ FocusScope {
         anchors.fill: parent
         z: 5
         active: page.viewModel ? page.viewModel.showingManageDataSources : false
-        onLoaded: page.layerOpened(manageSheet)
-        onActiveChanged: if (!active) page.layerClosed()
+        onLoaded: layers.opened(manageSheet)
+        onActiveChanged: if (!active) layers.closed()
 
         sourceComponent: ManageDataSourcesView {
             presenter: page.viewModel
@@ -771,8 +753,8 @@ FocusScope {
         anchors.fill: parent
         z: 10
         active: page.viewModel ? page.viewModel.showingAlert : false
-        onLoaded: page.layerOpened(alert)
-        onActiveChanged: if (!active) page.layerClosed()
+        onLoaded: layers.opened(alert)
+        onActiveChanged: if (!active) layers.closed()
 
         sourceComponent: IPTVAlert {
             title: page.viewModel ? page.viewModel.alertTitle : ""

@@ -318,12 +318,15 @@ QCoro::Task<void> LiveTVViewModel::refreshDataSources()
     if (cancelled())
         co_return;
     if (failure) {
+        // The sources refreshed before or after the one that failed keep their new channels.
+        Q_EMIT sourcesChanged();
         showAlert(IPTVErrorHandler::logFailure(QStringLiteral("Refresh data sources"), failure));
     } else {
         QCoro::Task<void> loading = loadData();
         co_await std::move(loading);
         if (cancelled())
             co_return;
+        Q_EMIT sourcesChanged();
         showAlert(IPTVErrorHandler::successAlert(iptvText("refresh_complete"), iptvText("所有数据源已更新")));
     }
     setLoading(false);
@@ -408,8 +411,10 @@ void LiveTVViewModel::startRefresh()
 
 void LiveTVViewModel::takeLateOutcome(const IPTVErrorHandler::AlertInfo& outcome, bool changed)
 {
-    if (changed)
+    if (changed) {
         startLoadData();
+        Q_EMIT sourcesChanged();
+    }
     showAlert(outcome);
 }
 

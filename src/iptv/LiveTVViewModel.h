@@ -155,6 +155,9 @@ Q_SIGNALS:
     void alertChanged();
     void dataSourceInfoChanged();
     void textsChanged();
+    // The stored sources changed through the page: a refresh of them all ended, or a late
+    // outcome that changed the store came in. What shows them (an open sheet) reads them again.
+    void sourcesChanged();
 
 private:
     void setLoading(bool loading);

@@ -125,6 +125,35 @@ const char* nextBreak(const char* p, const char* end, qsizetype* breakLength)
     return end;
 }
 
+// Whether the address line holds a control character (C0, DEL, C1), which no address does:
+// a player handed one would go where the playlist did not say. Sixteen bytes are looked at
+// together; a C1 character is 0xC2 and a byte below 0xA0.
+bool addressHoldsControl(Bytes line)
+{
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    const auto isControl = [end](const char* at) {
+        const auto c = static_cast<unsigned char>(*at);
+        return c < 0x20 || c == 0x7F ||
+               (c == 0xC2 && end - at >= 2 && static_cast<unsigned char>(at[1]) < 0xA0);
+    };
+    while (end - p >= laneCount) {
+        const Lanes bytes = lanesAt(p);
+        const qsizetype offset = firstLane((bytes < 0x20) | (bytes == 0x7F) | (bytes == 0xC2));
+        p += offset;
+        if (offset == laneCount)
+            continue;
+        if (isControl(p))
+            return true;
+        ++p;
+    }
+    for (; p < end; ++p) {
+        if (isControl(p))
+            return true;
+    }
+    return false;
+}
+
 // The length of the white-space character that starts at p, or 0.
 qsizetype spaceAt(const char* p, const char* end)
 {
@@ -639,8 +668,9 @@ QList<M3UChannel> parseUtf8(Bytes text)
             continue;
         anyLine = true;
 
-        if (line.size() > M3UParser::maxFieldSize && !line.startsWith('#')) {
-            // An address cut short would lead elsewhere: the channel is left out.
+        if (!line.startsWith('#') && (line.size() > M3UParser::maxFieldSize || addressHoldsControl(line))) {
+            // An address cut short, or holding a control character, would lead elsewhere: the
+            // channel is left out.
             pending.reset();
         } else if (startsWithBytes(line, "#EXTINF")) {
             accepted = true;
@@ -706,9 +736,30 @@ bool charsetKeepsAscii(QStringDecoder& decoder)
     return same;
 }
 
+// A line that no charset reads, as Windows-1252 reads it: ISO Latin-1 but for 0x80–0x9F,
+// which Latin-1 makes C1 controls of. One of them, U+0085, is a line break, and byte 0x85
+// is the second byte of many CJK characters in UTF-8 (光 公 关 六 入): read as Latin-1, a
+// line of a UTF-8 list with one broken byte split in two. The five bytes Windows-1252
+// leaves unused become blanks.
+QString playlistFallbackDecoded(Bytes line)
+{
+    static constexpr char16_t from0x80[32] = {
+        u'\u20AC', u' ',      u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
+        u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u' ',      u'\u017D', u' ',
+        u' ',      u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
+        u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u' ',      u'\u017E', u'\u0178'};
+    QString text(line.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (const char each : line) {
+        const auto c = static_cast<unsigned char>(each);
+        *out++ = c >= 0x80 && c < 0xA0 ? from0x80[c - 0x80] : char16_t(c);
+    }
+    return text;
+}
+
 // A body that no single encoding reads whole, converted to UTF-8 line by line: a line that
 // is valid UTF-8 stays as it is, another one is read in the declared charset when it can be
-// and else as ISO Latin-1, so one broken byte changes only its own line. UTF-8 goes first
+// and else as Windows-1252, so one broken byte changes only its own line. UTF-8 goes first
 // here: the declared charset did not read the body, and bytes that happen to be valid UTF-8
 // are far rarer than ones that happen to be valid in a double-byte charset.
 QByteArray playlistDecodedByLine(Bytes body, Bytes charset)
@@ -736,7 +787,7 @@ QByteArray playlistDecodedByLine(Bytes body, Bytes charset)
                 // A decoder keeps its error through resetState(): the next line gets a new one.
                 if (declared)
                     declared.emplace(charset.toByteArray().constData(), QStringDecoder::Flag::Stateless);
-                decoded = QString::fromLatin1(line);
+                decoded = playlistFallbackDecoded(line);
             }
             utf8.append(decoded.toUtf8());
         }

@@ -33,8 +33,9 @@ public:
     // A downloaded body: a UTF-8 byte-order mark is skipped; the charset the answer declared
     // is tried first, then UTF-8, ASCII, ISO Latin-1 and Windows-1252. A body none of them
     // reads whole (one broken byte in a UTF-8 list) is decoded line by line: a line that is
-    // valid UTF-8 reads as UTF-8, another in the declared charset or else ISO Latin-1.
-    // Names and groups lose their control characters (but tab). Throws M3UParserError.
+    // valid UTF-8 reads as UTF-8, another in the declared charset or else Windows-1252 (so
+    // it stays one line). Names and groups lose their control characters (but tab); an
+    // address holding one leaves its channel out. Throws M3UParserError.
     static QList<M3UChannel> parseBody(QByteArrayView body, QByteArrayView declaredCharset = {});
     // A whole playlist text, read as parseBody() reads it. Throws M3UParserError
     // (invalidFormat or emptyContent).

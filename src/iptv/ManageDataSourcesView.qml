@@ -22,7 +22,6 @@ FocusScope {
         presenter: sheet.presenter
     }
     property bool showingAddDataSource: false
-    property Item focusBefore: null
     readonly property alias list: list
     readonly property string contentState: sheet.model.hasDataSources ? "list" : "empty"
 
@@ -252,39 +251,13 @@ FocusScope {
         }
     }
 
-    // A layer takes the focus while it is open; the focus goes back to what opened it once
-    // every layer is closed. One layer may close as the next opens (a delete's question, then
-    // its outcome), so the choice waits for both to have happened.
-    readonly property var layers: [resultAlert, deleteConfirmation, editSheet, addSheet]
+    // The sheet's own layers, topmost first.
+    IPTVLayerStack {
+        id: layers
 
-    function inLayer(item) {
-        for (let at = item; at; at = at.parent)
-            if (sheet.layers.includes(at))
-                return true
-        return false
-    }
-
-    function layerOpened(item) {
-        const focused = sheet.Window.activeFocusItem
-        if (!sheet.focusBefore && !inLayer(focused))
-            sheet.focusBefore = focused
-        item.forceActiveFocus()
-    }
-
-    function layerClosed() {
-        Qt.callLater(() => {
-            const open = sheet.layers.find(layer => layer.active && layer.item)
-            if (open) {
-                open.item.forceActiveFocus()
-                return
-            }
-            const item = sheet.focusBefore
-            sheet.focusBefore = null
-            if (item && item.visible && item.enabled)
-                item.forceActiveFocus()
-            else
-                sheet.focusContent()
-        })
+        host: sheet
+        layers: [resultAlert, deleteConfirmation, editSheet, addSheet]
+        focusContent: () => sheet.focusContent()
     }
 
     Loader {
@@ -293,8 +266,8 @@ FocusScope {
         objectName: "addSheet"
         anchors.fill: parent
         active: sheet.showingAddDataSource
-        onLoaded: sheet.layerOpened(item)
-        onActiveChanged: if (!active) sheet.layerClosed()
+        onLoaded: layers.opened(addSheet)
+        onActiveChanged: if (!active) layers.closed()
 
         sourceComponent: AddDataSourceView {
             presenter: sheet.model
@@ -312,8 +285,8 @@ FocusScope {
         objectName: "editSheet"
         anchors.fill: parent
         active: sheet.model.showingEditSheet && sheet.model.editingSourceId !== ""
-        onLoaded: sheet.layerOpened(item)
-        onActiveChanged: if (!active) sheet.layerClosed()
+        onLoaded: layers.opened(editSheet)
+        onActiveChanged: if (!active) layers.closed()
 
         sourceComponent: EditDataSourceView {
             model: sheet.model
@@ -326,8 +299,8 @@ FocusScope {
         objectName: "deleteConfirmation"
         anchors.fill: parent
         active: sheet.model.showingDeleteConfirmation
-        onLoaded: sheet.layerOpened(item)
-        onActiveChanged: if (!active) sheet.layerClosed()
+        onLoaded: layers.opened(deleteConfirmation)
+        onActiveChanged: if (!active) layers.closed()
 
         sourceComponent: IPTVConfirmDialog {
             objectName: "deleteDialog"
@@ -348,8 +321,8 @@ FocusScope {
         anchors.fill: parent
         z: 1
         active: sheet.model.showingAlert
-        onLoaded: sheet.layerOpened(item)
-        onActiveChanged: if (!active) sheet.layerClosed()
+        onLoaded: layers.opened(resultAlert)
+        onActiveChanged: if (!active) layers.closed()
 
         sourceComponent: IPTVAlert {
             title: sheet.model.alertTitle

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -26,6 +27,13 @@ struct IPTVDataSourceStats
     std::optional<QDateTime> lastUpdate;
 
     friend bool operator==(const IPTVDataSourceStats&, const IPTVDataSourceStats&) = default;
+};
+
+// The answer of a check of an address as a new source: why it could not be added, or no
+// failure when it can.
+struct IPTVAddressCheck
+{
+    std::exception_ptr failure;
 };
 
 // New values for a stored source's own fields, kept apart from the stored record until the
@@ -101,6 +109,11 @@ public:
         (void)stop;
         co_return co_await validateDataSourceUrl(std::move(url));
     }
+    // Why the address could not be added as a source, or none when it downloads and parses
+    // as a playlist with at least one channel: the IPTVServiceError an add would throw for
+    // a playlist that cannot be downloaded or read, and the parser's emptyContent for one
+    // without a channel. A stop request abandons the download (and answers the stop).
+    virtual QCoro::Task<IPTVAddressCheck> checkDataSourceUrl(QString url, std::stop_token stop) = 0;
     // Throws. Deletes the stored channels that belong to no source.
     virtual QCoro::Task<void> cleanupOrphanedChannels() = 0;
     virtual QCoro::Task<IPTVDataSourceStats> getDataSourceStats() = 0;

@@ -49,7 +49,7 @@ TEST_F(AddDataSourceViewModelTest, ChecksWhatTheFormHolds)
         {"   ", "", Status::none, "", false},
         {"", good, Status::none, "", false},
         {"Mine", "http://", Status::invalid, "Invalid URL format", false},
-        {"Mine", "http://127.0.0.1/missing.m3u", Status::invalid, "Cannot load or read this playlist", true},
+        {"Mine", "http://127.0.0.1/missing.m3u", Status::invalid, "Not a valid M3U playlist", true},
         {"Mine", QString(" ") + good + " ", Status::valid, "The playlist can be added", true},
     };
     for (const Case& each : cases) {

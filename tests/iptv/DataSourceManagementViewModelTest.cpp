@@ -8,10 +8,14 @@
 #include "support/StartTask.h"
 
 #include <QMap>
+
 #include <QSignalSpy>
+#include <algorithm>
+#include <functional>
 
 using namespace orvane;
 using test::HeldAnswer;
+using test::waitUntil;
 // An alert's title and message.
 using Shown = std::pair<QString, QString>;
 
@@ -256,6 +260,95 @@ TEST_F(DataSourceManagementViewModelTest, ARepointThatFailsLeavesNothingForAnoth
     ASSERT_EQ(sources.keys(), QStringList({"Kids", "News"}));
     EXPECT_EQ(sources["Kids"].url, address("/kids.m3u"));
     EXPECT_EQ(kids->url, address("/kids.m3u"));
+}
+
+// An address edit that ends while the old address's playlist still downloads (a refresh
+// from a sheet opened again, the live page's refresh of every source, the switch): the
+// old playlist is dropped, and the store keeps the new address with its own channels.
+TEST_F(DataSourceManagementViewModelTest, APlaylistOfAFormerAddressIsDropped)
+{
+    auto model = makeModel();
+    const auto sorted = [](QStringList list) {
+        list.sort();
+        return list;
+    };
+    const struct
+    {
+        const char* way;
+        std::function<QCoro::Task<void>(const std::shared_ptr<IPTVDataSource>&)> refresh;
+        bool disabledFirst;
+    } ways[] = {
+        {"refresh", [&](const auto& source) { return service->refreshDataSource(source); }, false},
+        {"refresh all", [&](const auto&) { return service->refreshAllDataSources(); }, false},
+        {"switched on", [&](const auto& source) { return model->toggleSource(source, true); }, true},
+    };
+    int round = 0;
+    for (const auto& [way, refresh, disabledFirst] : ways) {
+        SCOPED_TRACE(way);
+        const QString name = QStringLiteral("News %1").arg(++round);
+        const QByteArray before = "/news" + QByteArray::number(round) + ".m3u";
+        const QByteArray after = "/moved" + QByteArray::number(round) + ".m3u";
+        ASSERT_NO_FATAL_FAILURE(addSource(name, before, {"Old A", "Old B"}));
+        ASSERT_TRUE(test::finish(model->loadDataSources()));
+        const auto source = named(*model, name);
+        if (disabledFirst) {
+            ASSERT_TRUE(test::finish(model->toggleSource(source, false)));
+            model->dismissAlert();
+        }
+        HeldAnswer old(Response::make(200, playlistOf({"Old A", "Old B", "Old C"}), "audio/x-mpegurl"));
+        server.on("GET", before, old.handler());
+        HeldAnswer moved(Response::make(200, playlistOf({"New X", "New Y"}), "audio/x-mpegurl"));
+        server.on("GET", after, moved.handler());
+        server.clearRequests();
+
+        model->startEditing(source);
+        const auto editing = test::start(model->updateSource(name, address(after)));
+        const auto refreshing = test::start(refresh(source));
+        ASSERT_TRUE(waitUntil(
+            [&] { return !server.requestsTo(before).isEmpty() && !server.requestsTo(after).isEmpty(); }));
+        moved.release();
+        ASSERT_TRUE(waitUntil([&] { return *editing; }));
+        EXPECT_EQ(takeAlert(*model), Shown("Saved", "Source " + name + " has been updated"));
+        old.release();
+        ASSERT_TRUE(waitUntil([&] { return *refreshing; }));
+        EXPECT_TRUE(logs.contains("Dropped the playlist of a former address of data source: " + name));
+
+        EXPECT_EQ(source->url, address(after));
+        EXPECT_EQ(sorted(names(source->allChannels())), QStringList({"New X", "New Y"}));
+        EXPECT_TRUE(source->isEnabled);
+        const auto reopened = DataManager::open(path());
+        ASSERT_TRUE(reopened);
+        IPTVManager again(reopened->context());
+        const auto stored = std::find_if(again.dataSources().begin(), again.dataSources().end(),
+                                         [&](const auto& each) { return each->name == name; });
+        ASSERT_NE(stored, again.dataSources().end());
+        EXPECT_EQ((*stored)->url, address(after));
+        EXPECT_EQ(sorted(names((*stored)->allChannels())), QStringList({"New X", "New Y"}));
+        EXPECT_TRUE((*stored)->isEnabled);
+        model->dismissAlert();
+    }
+}
+
+// Edit A, leave its sheet, open B's: A's success closes no sheet but its own.
+TEST_F(DataSourceManagementViewModelTest, AnEditsSuccessClosesOnlyItsOwnSheet)
+{
+    ASSERT_NO_FATAL_FAILURE(addSource("Kids", "/kids.m3u", {"A"}));
+    ASSERT_NO_FATAL_FAILURE(addSource("News", "/news.m3u", {"B"}));
+    auto model = makeModel();
+    HeldAnswer moved(Response::make(200, playlistOf({"C", "D"}), "audio/x-mpegurl"));
+    server.on("GET", "/moved.m3u", moved.handler());
+
+    model->startEditing(named(*model, "Kids"));
+    const auto editing = test::start(model->updateSource("Kids", address("/moved.m3u")));
+    ASSERT_TRUE(server.waitForRequests(1));
+    model->cancelEditing();
+    model->startEditing(named(*model, "News"));
+    moved.release();
+    ASSERT_TRUE(waitUntil([&] { return *editing; }));
+    EXPECT_EQ(takeAlert(*model), Shown("Saved", "Source Kids has been updated"));
+    EXPECT_TRUE(model->showingEditSheet());
+    EXPECT_EQ(model->editingDataSource(), named(*model, "News"));
+    EXPECT_EQ(stored("url", "Kids").toString(), address("/moved.m3u"));
 }
 
 TEST_F(DataSourceManagementViewModelTest, AnEnableThatFailsLeavesNothingForAnotherSaveToStore)

@@ -7,6 +7,7 @@
 #include "iptv/DataSourceManagementViewModel.h"
 #include "iptv/LiveTVViewModel.h"
 #include "shell/ViewStore.h"
+#include "support/ClosedPort.h"
 #include "support/FocusProbe.h"
 #include "support/PageOnStage.h"
 #include "support/QuickItems.h"
@@ -44,17 +45,39 @@ protected:
         ViewStore::shared().setIptvService(nullptr);
     }
 
+    // Made at the stage's size: a sheet first laid out at none scrolls its body for a focus
+    // it cannot show, and its pictures show that scroll.
     void show(const char* file)
     {
-        sheet = test::showPage(window, engine, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/IPTV/") + file), {});
+        sheet = test::showPage(window, engine, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/IPTV/") + file),
+                               {{QStringLiteral("width"), 1920}, {QStringLiteral("height"), 1080}});
         ASSERT_TRUE(sheet);
-        sheet->setSize(QSizeF(1920, 1080));
     }
 
     template <class T>
     T* model() const
     {
         return qobject_cast<T*>(readProperty(sheet.get(), "model").value<QObject*>());
+    }
+
+    // The live page over the model, once its content shows this state.
+    void showLivePage(LiveTVViewModel& live, const QString& state)
+    {
+        sheet = test::showPage(window, engine, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/IPTV/LiveTVPage.qml")),
+                               {{QStringLiteral("viewModel"), QVariant::fromValue(&live)}});
+        ASSERT_TRUE(sheet);
+        sheet->setSize(QSizeF(1920, 1080));
+        ASSERT_TRUE(waitUntil([&] { return readProperty(sheet.get(), "contentState").toString() == state; }));
+    }
+
+    // The management sheet over the stored sources, its list read; null when it did not show.
+    DataSourceManagementViewModel* showManagement()
+    {
+        show("ManageDataSourcesView.qml");
+        auto* manager = sheet ? model<DataSourceManagementViewModel>() : nullptr;
+        if (!manager || !waitUntil([&] { return manager->hasDataSources() && !manager->isLoading(); }))
+            return nullptr;
+        return manager;
     }
 
     QQuickItem* item(const char* name) const
@@ -143,7 +166,8 @@ TEST_F(DataSourceSheetsTest, TheAddFormChecksWhenEditingFinishes)
     EXPECT_EQ(server.requestCount(), 1);
     grab("add-valid");
 
-    // Malformed, then a playlist that is not one, then one that is not there.
+    // Malformed, then a playlist that is not one, one that is not there, a server that is
+    // not there, and one without a channel: the reason the refresh and edit alerts give.
     const struct
     {
         QString url;
@@ -151,8 +175,11 @@ TEST_F(DataSourceSheetsTest, TheAddFormChecksWhenEditingFinishes)
         const char* picture;
     } refused[] = {
         {"http://", "Invalid URL format", "add-invalid-format"},
-        {serve("/page.html", "<html></html>"), "Cannot load or read this playlist", "add-not-a-playlist"},
-        {address("/missing.m3u"), "Cannot load or read this playlist", "add-missing"},
+        {serve("/page.html", "<html></html>"), "The playlist is malformed: Not a valid M3U playlist",
+         "add-not-a-playlist"},
+        {address("/missing.m3u"), "The server answered 404: Not found", "add-missing"},
+        {test::closedPortAddress() + "/list.m3u", "Cannot connect to the server", "add-refused"},
+        {serve("/header.m3u", "#EXTM3U\n"), "The playlist holds no channels", "add-no-channels"},
     };
     for (const auto& [url, message, picture] : refused) {
         clearField();
@@ -286,11 +313,7 @@ TEST_F(DataSourceSheetsTest, TheAddFormIsWalkedInTheOrderItIsLaidOut)
 TEST_F(DataSourceSheetsTest, WorkThatEndsAfterItsSheetClosedReachesTheLivePage)
 {
     LiveTVViewModel live(service, [](const std::shared_ptr<IPTVChannel>&) {});
-    sheet = test::showPage(window, engine, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/IPTV/LiveTVPage.qml")),
-                           {{QStringLiteral("viewModel"), QVariant::fromValue(&live)}});
-    ASSERT_TRUE(sheet);
-    sheet->setSize(QSizeF(1920, 1080));
-    ASSERT_TRUE(waitUntil([&] { return readProperty(sheet.get(), "contentState").toString() == "empty"; }));
+    ASSERT_NO_FATAL_FAILURE(showLivePage(live, "empty"));
     const auto alertShownOnce = [&](const QString& title, const QString& message) {
         EXPECT_TRUE(waitUntil([&] { return live.showingAlert(); }));
         EXPECT_EQ(live.alertTitle(), title);
@@ -356,6 +379,95 @@ TEST_F(DataSourceSheetsTest, WorkThatEndsAfterItsSheetClosedReachesTheLivePage)
     failing.release();
     alertShownOnce("Network error", "The server answered 404: Not found");
     EXPECT_EQ(storedChannelsOf("Mine"), 3);
+    sheet.reset();
+}
+
+// An outcome the live page shows over a sheet still open: after "ok" the remote is on that
+// sheet, which shows the new counts; Back closes it and the remote goes back to what opened
+// it. Two ways to meet it: a refresh that ends after its sheet closed, while the sheet is
+// open again; and the page's refresh of every source, ending while the sheet is open.
+TEST_F(DataSourceSheetsTest, AnAlertOverAnOpenSheetGivesTheRemoteBackToIt)
+{
+    ASSERT_NO_FATAL_FAILURE(addSource("Mine", "/mine.m3u", {"A|News", "B|News"}));
+    LiveTVViewModel live(service, [](const std::shared_ptr<IPTVChannel>&) {});
+    ASSERT_NO_FATAL_FAILURE(showLivePage(live, "grid"));
+    ASSERT_TRUE(focusedIn("channelCard"));
+    // The open sheet's summary once its list is read.
+    const auto sheetSays = [&](const QString& summary) {
+        return waitUntil([&] { return item("manageDataSourcesView") && text("statusText") == summary; });
+    };
+    const auto okThenBack = [&](const char* picture) {
+        ASSERT_TRUE(waitUntil([&] { return focusedIn("alertOkButton"); }));
+        grab(picture);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !live.showingAlert(); }));
+        EXPECT_TRUE(waitUntil([&] { return focusedIn("manageDataSourcesView"); }));
+        EXPECT_TRUE(focusedIn("refreshButton"));
+        // The remote moves in the sheet, and Back closes it.
+        key(Qt::Key_Right);
+        EXPECT_TRUE(focusedIn("editButton"));
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !item("manageDataSourcesView"); }));
+    };
+
+    // (a) "refresh" on a slow source, Back, the sheet again: the outcome comes over it.
+    HeldAnswer first(Response::make(200, playlistOf({"A|News", "B|News", "C|Kids"}), "audio/x-mpegurl"));
+    server.on("GET", "/mine.m3u", first.handler());
+    server.clearRequests();
+    live.showManageDataSources();
+    ASSERT_TRUE(waitUntil([&] { return focusedIn("refreshButton"); }));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(server.waitForRequests(1));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !item("manageDataSourcesView"); }));
+    ASSERT_TRUE(waitUntil([&] { return focusedIn("channelCard"); }));
+    live.showManageDataSources();
+    ASSERT_TRUE(waitUntil([&] { return focusedIn("refreshButton"); }));
+    ASSERT_TRUE(sheetSays("Sources: 1, channels: 2"));
+    first.release();
+    ASSERT_NO_FATAL_FAILURE(okThenBack("live-outcome-over-sheet"));
+    EXPECT_TRUE(waitUntil([&] { return focusedIn("channelCard"); }));
+    ASSERT_TRUE(waitUntil([&] { return live.channels().size() == 3; }));
+    // The sheet opened again shows the new counts.
+    live.showManageDataSources();
+    ASSERT_TRUE(sheetSays("Sources: 1, channels: 3"));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return focusedIn("channelCard"); }));
+
+    // (b) The page menu's "refresh", then the menu's "manage sources": the refresh ends over
+    // the sheet, which reads the sources again.
+    HeldAnswer all(
+        Response::make(200, playlistOf({"A|News", "B|News", "C|Kids", "D|Kids"}), "audio/x-mpegurl"));
+    server.on("GET", "/mine.m3u", all.handler());
+    server.clearRequests();
+    keys({Qt::Key_Up, Qt::Key_Up});
+    ASSERT_TRUE(focusedIn("moreButton"));
+    const auto menuEntry = [&](const char* name) {
+        key(Qt::Key_Return);
+        QQuickItem* entry = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            entry = item(name);
+            return entry && entry->isVisible();
+        }));
+        for (int step = 0; entry && step < 4 && !readProperty(entry, "highlighted").toBool(); ++step)
+            key(Qt::Key_Down);
+        EXPECT_TRUE(entry && readProperty(entry, "highlighted").toBool()) << name;
+        key(Qt::Key_Return);
+    };
+    menuEntry("refreshEntry");
+    ASSERT_TRUE(server.waitForRequests(1));
+    ASSERT_TRUE(waitUntil([&] { return focusedIn("moreButton"); }));
+    menuEntry("manageSourcesEntry");
+    ASSERT_TRUE(waitUntil([&] { return focusedIn("refreshButton"); }));
+    ASSERT_TRUE(sheetSays("Sources: 1, channels: 3"));
+    all.release();
+    ASSERT_TRUE(waitUntil([&] { return live.showingAlert(); }));
+    EXPECT_EQ(live.alertTitle(), "Refresh Complete");
+    EXPECT_TRUE(sheetSays("Sources: 1, channels: 4"));
+    ASSERT_NO_FATAL_FAILURE(okThenBack("live-refresh-all-over-sheet"));
+    EXPECT_TRUE(waitUntil([&] { return focusedIn("moreButton"); }));
+    keys({Qt::Key_Down, Qt::Key_Down});
+    EXPECT_TRUE(focusedIn("channelCard"));
     sheet.reset();
 }
 
@@ -427,9 +539,8 @@ TEST_F(DataSourceSheetsTest, KeysWalkTheRowsAndTheirDetails)
     ASSERT_NO_FATAL_FAILURE(addSource("News", "/news.m3u", {"D|News", "E"}));
     ASSERT_NO_FATAL_FAILURE(
         addSource("Sport", "/sport/" + QByteArray(120, 'x') + "/very/long/address/playlist.m3u", {}));
-    ASSERT_NO_FATAL_FAILURE(show("ManageDataSourcesView.qml"));
-    auto* manager = model<DataSourceManagementViewModel>();
-    ASSERT_TRUE(waitUntil([&] { return manager->hasDataSources() && !manager->isLoading(); }));
+    auto* manager = showManagement();
+    ASSERT_TRUE(manager);
     ASSERT_TRUE(focusedIn("refreshButton"));
     EXPECT_TRUE(ringShown());
     grab("manage-list");
@@ -521,9 +632,8 @@ TEST_F(DataSourceSheetsTest, TheFocusedActionStaysInViewWhileTheHeaderShowsProgr
     ASSERT_NO_FATAL_FAILURE(addSource("Kids", "/kids.m3u", {"A|Cartoons"}));
     ASSERT_NO_FATAL_FAILURE(addSource("Music", "/music.m3u", {"B|Music"}));
     ASSERT_NO_FATAL_FAILURE(addSource("News", "/news.m3u", {"D|News"}));
-    ASSERT_NO_FATAL_FAILURE(show("ManageDataSourcesView.qml"));
-    auto* manager = model<DataSourceManagementViewModel>();
-    ASSERT_TRUE(waitUntil([&] { return manager->hasDataSources() && !manager->isLoading(); }));
+    auto* manager = showManagement();
+    ASSERT_TRUE(manager);
     // The focused action, ring and growth included, lies inside the list's window.
     const auto inView = [&] {
         QQuickItem* focused = window.activeFocusItem();
@@ -557,9 +667,8 @@ TEST_F(DataSourceSheetsTest, EditsAreSavedOrLeftAlone)
 {
     ASSERT_NO_FATAL_FAILURE(addSource("News", "/news.m3u", {"A"}));
     ASSERT_NO_FATAL_FAILURE(addSource("Sport", "/sport.m3u", {"B"}));
-    ASSERT_NO_FATAL_FAILURE(show("ManageDataSourcesView.qml"));
-    auto* manager = model<DataSourceManagementViewModel>();
-    ASSERT_TRUE(waitUntil([&] { return manager->hasDataSources() && !manager->isLoading(); }));
+    auto* manager = showManagement();
+    ASSERT_TRUE(manager);
     ASSERT_TRUE(focusedIn("refreshButton"));
     key(Qt::Key_Right);
     ASSERT_TRUE(focusedIn("editButton"));
@@ -620,13 +729,72 @@ TEST_F(DataSourceSheetsTest, EditsAreSavedOrLeftAlone)
     ASSERT_TRUE(focusedIn("editButton"));
 }
 
+// While one source's new address downloads, its row takes no refresh and no switch; an
+// edit of another source opened meanwhile is not closed by the first one's success.
+TEST_F(DataSourceSheetsTest, AnEditRunsAloneAndClosesOnlyItsOwnSheet)
+{
+    ASSERT_NO_FATAL_FAILURE(addSource("Kids", "/kids.m3u", {"A"}));
+    ASSERT_NO_FATAL_FAILURE(addSource("News", "/news.m3u", {"B"}));
+    auto* manager = showManagement();
+    ASSERT_TRUE(manager);
+    HeldAnswer moved(Response::make(200, playlistOf({"C", "D"}), "audio/x-mpegurl"));
+    server.on("GET", "/moved.m3u", moved.handler());
+    server.clearRequests();
+
+    // Kids pointed at a slow address, saved, and left with Back while it downloads.
+    key(Qt::Key_Right);
+    ASSERT_TRUE(focusedIn("editButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusedIn("nameField"));
+    key(Qt::Key_Down);
+    clearField();
+    type(address("/moved.m3u"));
+    keys({Qt::Key_Up, Qt::Key_Up, Qt::Key_Right});
+    ASSERT_TRUE(focusedIn("saveButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(server.waitForRequests(1));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return focusedIn("editButton"); }));
+
+    // Its refresh and its switch do nothing meanwhile.
+    key(Qt::Key_Left);
+    ASSERT_TRUE(focusedIn("refreshButton"));
+    key(Qt::Key_Return);
+    keys({Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right});
+    ASSERT_TRUE(focusedIn("enabledSwitch"));
+    key(Qt::Key_Return);
+    grab("manage-edit-running");
+    EXPECT_TRUE(server.requestsTo("/kids.m3u").isEmpty());
+    EXPECT_FALSE(manager->isLoading());
+    EXPECT_FALSE(manager->sourceModel()->isToggling(manager->dataSources()[0]->id));
+
+    // News's edit sheet, a name typed: Kids's success leaves it open with what was typed.
+    keys({Qt::Key_Down, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left});
+    ASSERT_TRUE(focusedIn("editButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusedIn("nameField"));
+    type(" Extra");
+    moved.release();
+    ASSERT_TRUE(waitUntil([&] { return focusedIn("alertOkButton"); }));
+    EXPECT_EQ(text("alertMessage"), "Source Kids has been updated");
+    grab("manage-edit-other-saved");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return focusedIn("editDataSourceView"); }));
+    EXPECT_EQ(readProperty(item("nameField"), "text").toString(), "News Extra");
+    EXPECT_EQ(readProperty(item("urlField"), "text").toString(), address("/news.m3u"));
+    EXPECT_EQ(stored("url", "Kids").toString(), address("/moved.m3u"));
+    EXPECT_EQ(storedChannelsOf("Kids"), 2);
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(focusedIn("editButton"));
+    EXPECT_EQ(stored("name", "News").toString(), "News");
+}
+
 TEST_F(DataSourceSheetsTest, DeletingAsksFirst)
 {
     ASSERT_NO_FATAL_FAILURE(addSource("News \"24\" %2", "/news.m3u", {"A", "B"}));
     ASSERT_NO_FATAL_FAILURE(addSource("Sport", "/sport.m3u", {"C"}));
-    ASSERT_NO_FATAL_FAILURE(show("ManageDataSourcesView.qml"));
-    auto* manager = model<DataSourceManagementViewModel>();
-    ASSERT_TRUE(waitUntil([&] { return manager->hasDataSources() && !manager->isLoading(); }));
+    auto* manager = showManagement();
+    ASSERT_TRUE(manager);
     keys({Qt::Key_Right, Qt::Key_Right, Qt::Key_Right});
     ASSERT_TRUE(focusedIn("deleteButton"));
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "iptv/M3UParserError.h"
 #include "model/IPTVServiceProtocol.h"
 
 #include <QCoroSignal>
@@ -56,6 +57,9 @@ public:
     QList<std::shared_ptr<Gate>> validationGates;
     // Answers of the checks, by address; false for any other.
     QHash<QString, bool> validAddresses;
+    // Why the check of an address that is not valid fails: a list that is no playlist unless
+    // set here.
+    QHash<QString, std::exception_ptr> checkFailures;
     QStringList checked;
     QList<std::stop_token> checkStops;
     QStringList added;
@@ -111,12 +115,20 @@ public:
     }
     QCoro::Task<bool> validateDataSourceUrl(QString url, std::stop_token stop) override
     {
+        const IPTVAddressCheck checked = co_await checkDataSourceUrl(std::move(url), std::move(stop));
+        co_return !checked.failure;
+    }
+    QCoro::Task<IPTVAddressCheck> checkDataSourceUrl(QString url, std::stop_token stop) override
+    {
         checked.append(url);
         checkStops.append(stop);
         const std::shared_ptr<Gate> gate = validationGates.isEmpty() ? nullptr : validationGates.takeFirst();
         if (gate)
             co_await gate->pass();
-        co_return validAddresses.value(url, false);
+        if (validAddresses.value(url, false))
+            co_return IPTVAddressCheck{};
+        co_return IPTVAddressCheck{
+            checkFailures.value(url, std::make_exception_ptr(M3UParserError::invalidFormat()))};
     }
     QCoro::Task<void> cleanupOrphanedChannels() override { co_return; }
     QCoro::Task<IPTVDataSourceStats> getDataSourceStats() override { co_return IPTVDataSourceStats(stats); }

@@ -7,6 +7,7 @@
 
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -239,7 +240,8 @@ TEST(M3UParser, OneBrokenLineFallsBackAloneAndTheOthersReadAsWritten)
         const QList<M3UChannel> channels = M3UParser::parseBody(body, charset);
         ASSERT_EQ(channels.size(), names.size());
         for (qsizetype i = 0; i < names.size(); ++i) {
-            // Only the broken line, its name and its group, falls back to Latin-1.
+            // Only the broken line, its name and its group, falls back (to Windows-1252, which
+            // reads these bytes as Latin-1 does).
             EXPECT_EQ(channels[i].name, i == 1 ? QString::fromLatin1(broken) : names[i]);
             EXPECT_EQ(channels[i].category, i == 1 ? QString::fromLatin1(groups[i].toUtf8()) : groups[i]);
             EXPECT_EQ(channels[i].tvgId, QString::number(i));
@@ -251,7 +253,7 @@ TEST(M3UParser, OneBrokenLineFallsBackAloneAndTheOthersReadAsWritten)
     ASSERT_EQ(gbkChannels.size(), 3);
     EXPECT_EQ(gbkChannels[0].name, "中央一台");
     EXPECT_EQ(gbkChannels[0].category, "新闻");
-    // As Latin-1, where the byte is a control character, which names do not keep.
+    // As Windows-1252, which leaves the byte unused: a blank, trimmed off the name.
     EXPECT_EQ(gbkChannels[1].name, "Z");
     EXPECT_EQ(gbkChannels[2].name, "体育频道");
     EXPECT_EQ(gbkChannels[2].category, "体育");
@@ -269,6 +271,52 @@ TEST(M3UParser, OneBrokenLineFallsBackAloneAndTheOthersReadAsWritten)
     ASSERT_EQ(mixed.size(), 2);
     EXPECT_EQ(mixed[0].name, "Café");
     EXPECT_EQ(mixed[1].name, "Café 中文");
+}
+
+// Byte 0x85 is the second byte of many CJK characters in UTF-8. A line read as Latin-1 made
+// U+0085 of it, a line break: the info line split, its tail became an "address" of control
+// characters, and the real address a channel of its own.
+TEST(M3UParser, ALineThatFallsBackStaysOneLine)
+{
+    const QStringList names{"光明频道", "公共频道", "关注新闻", "六台", "入门频道", "共享频道", "兴趣频道"};
+    QByteArray body = "#EXTM3U\n";
+    for (qsizetype i = 0; i < names.size(); ++i)
+        body += "#EXTINF:-1 group-title=\"新闻\"," + names[i].toUtf8() + "\nhttp://127.0.0.1/live/" +
+                QByteArray::number(i) + ".ts\n";
+    // 关 (E5 85 B3) of the third name loses its first byte: 0x85 follows a broken byte.
+    const QByteArray whole = QStringLiteral("关").toUtf8();
+    ASSERT_EQ(whole, "\xE5\x85\xB3");
+    body.replace(whole + QStringLiteral("注").toUtf8(), "\xFF\x85\xB3" + QStringLiteral("注").toUtf8());
+    ASSERT_FALSE(QByteArrayView(body).isValidUtf8());
+
+    const QList<M3UChannel> channels = M3UParser::parseBody(body);
+    ASSERT_EQ(channels.size(), names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(channels[i].streamUrl, QStringLiteral("http://127.0.0.1/live/%1.ts").arg(i));
+        if (i != 2) {
+            EXPECT_EQ(channels[i].name, names[i]);
+            EXPECT_EQ(channels[i].category, "新闻");
+        }
+    }
+    // The broken line reads as Windows-1252 throughout: 0x85 is "…", no control is left.
+    const QString fallen = channels[2].name;
+    EXPECT_TRUE(fallen.startsWith(QStringLiteral("ÿ…³"))) << fallen.toStdString();
+    EXPECT_FALSE(std::any_of(fallen.begin(), fallen.end(), [](QChar c) {
+        return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0);
+    })) << fallen.toStdString();
+
+    // No address keeps a control character: such an address leaves its channel out with its
+    // info line, as a cut one does.
+    const QList<M3UChannel> addresses = M3UParser::parseBody(QByteArray::fromStdString(
+        "#EXTM3U\n#EXTINF:-1,C0\nhttp://127.0.0.1/a\x01"
+        "b\n#EXTINF:-1,C1\nhttp://127.0.0.1/\xC2\x9F"
+        "c\n"
+        "#EXTINF:-1,DEL\nhttp://127.0.0.1/d\x7F\n#EXTINF:-1,Tab\nhttp://127.0.0.1/e\tf\n"
+        "http://127.0.0.1/\x1B[31m\n#EXTINF:-1,Kept\nhttp://127.0.0.1/kept\n"s));
+    ASSERT_EQ(addresses.size(), 1);
+    EXPECT_EQ(addresses[0].name, "Kept");
+    EXPECT_EQ(addresses[0].streamUrl, "http://127.0.0.1/kept");
 }
 
 TEST(M3UParser, LongFieldsAreCutAndControlCharactersDropped)
