@@ -123,9 +123,9 @@ void serverEndpoint(const QString& text)
                     "the common endpoint keeps the typed host when read strictly", server.endpoint().url());
 }
 
-// Qt reads an escaped Unicode noncharacter back as replacement characters, so an address
-// cannot carry one through composing. Each is replaced before reading; everything else in
-// the text is still checked exactly.
+// Qt reads an escaped Unicode noncharacter (in a query, a path or a zone) back as replacement
+// characters, so no address can carry one through composing. The round trips read texts with
+// each replaced; everything else in them is still checked exactly.
 QString noncharactersReplaced(const QString& text)
 {
     QList<uint> points = text.toUcs4();
@@ -136,9 +136,8 @@ QString noncharactersReplaced(const QString& text)
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), points.size());
 }
 
-void query(const QString& typed)
+void query(const QString& text)
 {
-    const QString text = noncharactersReplaced(typed);
     const QUrl url(text);
     const QMap<QString, QString> parameters = queryParameters(url);
     if (!url.isValid())
@@ -238,19 +237,19 @@ ORVANE_FUZZ_TARGET(addresses)
     fuzz::FuzzInput input(data, size);
     switch (input.takeByte() % 6) {
     case 0:
-        endpointText(QString::fromUtf8(input.rest()));
+        endpointText(noncharactersReplaced(QString::fromUtf8(input.rest())));
         break;
     case 1:
-        serverEndpoint(QString::fromUtf8(input.rest()));
+        serverEndpoint(noncharactersReplaced(QString::fromUtf8(input.rest())));
         break;
     case 2:
-        query(QString::fromUtf8(input.rest()));
+        query(noncharactersReplaced(QString::fromUtf8(input.rest())));
         break;
     case 3:
         redaction(input.rest());
         break;
     case 4:
-        fetchAddress(QString::fromUtf8(input.rest()));
+        fetchAddress(noncharactersReplaced(QString::fromUtf8(input.rest())));
         break;
     case 5:
         imageAddresses(input);
