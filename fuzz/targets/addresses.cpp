@@ -75,6 +75,17 @@ bool strictReaderKeeps(const QString& host)
            std::all_of(host.begin() + zone, host.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
+// Qt's readers refuse a zone holding "%" in any form, yet its strict reader hands out such a
+// host for broken escapes beside letters beyond ASCII ("[fe80::1%25a%4А]"). Composed, an
+// address with that zone can only lead nowhere: never to another host.
+Authority composedLeadsTo(const Authority& typed)
+{
+    const qsizetype zone = typed.host.indexOf(QLatin1Char('%'));
+    if (zone >= 0 && typed.host.indexOf(QLatin1Char('%'), zone + 1) >= 0)
+        return Authority{};
+    return typed;
+}
+
 void endpointText(const QString& text)
 {
     ORVXEndpointModel endpoint;
@@ -110,9 +121,9 @@ void serverEndpoint(const QString& text)
     if (!typed.isValid() || typed.host().isEmpty())
         return;
     const ORVXEmbyEndpointModel server = ORVXEmbyEndpointModel::modelWithUrl(typed);
-    const Authority expected{typed.host(), int(server.port)};
-    fuzz::check(typed.port() < 0 || typed.port() == expected.port, "a server endpoint keeps the typed port",
-                server.url());
+    const Authority expected = composedLeadsTo({typed.host(), int(server.port)});
+    fuzz::check(typed.port() < 0 || typed.port() == int(server.port),
+                "a server endpoint keeps the typed port", server.url());
     fuzz::check(authorityOf(server.url()) == expected,
                 "a server endpoint stays on the typed host, zone and port",
                 server.url() + QStringLiteral(" → ") + shown(authorityOf(server.url())));
