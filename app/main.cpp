@@ -2,6 +2,7 @@
 #include "DesktopEntry.h"
 #include "DisplayLossExit.h"
 #include "FontListWarmUp.h"
+#include "InterruptedWrites.h"
 #include "IptvWiring.h"
 #include "OrvaneApp.h"
 #include "PageModules.h"
@@ -29,6 +30,7 @@
 #include "shell/RootTabs.h"
 #include "shell/RouteDestinations.h"
 
+#include <QDateTime>
 #include <QGuiApplication>
 
 #include <chrono>
@@ -36,6 +38,7 @@
 
 int main(int argc, char* argv[])
 {
+    const QDateTime started = QDateTime::currentDateTimeUtc();
     orvane::limitTextureAtlasHeight();
     // The system's font list is read meanwhile; the window's first text waits for it below.
     orvane::FontListWarmUp fontList;
@@ -62,6 +65,8 @@ int main(int argc, char* argv[])
     case orvane::SingleInstance::Delivery::NoneRunning:
         break;
     }
+    // Only now: until this start is the one app, a running one may be in the middle of a write.
+    orvane::removeInterruptedWrites(started);
 
     // Without its store the app ends; started from the desktop, the user sees why in a window.
     orvane::DataManager::setOpenFailureHandler(&orvane::StoreFailureNotice::show);

@@ -4,7 +4,8 @@
 //
 // Input: one selector byte (which reader), then the text (for image addresses: a server
 // choice byte and NUL-separated ids and tags).
-// Properties: no crash; parse → compose → parse gives the same address and the same host;
+// Properties: no crash; parse → compose → parse gives the same address, the same host (with
+// an IPv6 zone) and port, and the same query parameters;
 // a redacted address keeps no user-info and no credential value, however the text was
 // written; an address checked for download is http(s) with a host and stays what it was when
 // read again; image addresses stay on their server.
@@ -28,6 +29,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 
 namespace orvane {
@@ -44,6 +46,46 @@ std::optional<QString> hostOf(const QString& text)
     return url.host();
 }
 
+// Where an address leads: its host (an IPv6 host with its zone) and its port.
+struct Authority
+{
+    QString host;
+    int port = -1;
+    bool operator==(const Authority&) const = default;
+};
+
+Authority authorityOf(const QString& text)
+{
+    const QUrl url(text);
+    return url.isValid() ? Authority{url.host(), url.port()} : Authority{};
+}
+
+QString shown(const Authority& authority)
+{
+    return authority.host + QLatin1Char(' ') + QString::number(authority.port);
+}
+
+// Qt's strict reader decodes the escaped bytes of a zone one at a time, so a zone holding a
+// character beyond ASCII reads back there as replacement characters; the tolerant reader,
+// which the endpoints use, reads it whole. Only such hosts skip the strict comparison.
+bool strictReaderKeeps(const QString& host)
+{
+    const qsizetype zone = host.indexOf(QLatin1Char('%'));
+    return zone < 0 ||
+           std::all_of(host.begin() + zone, host.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// Qt's readers refuse a zone holding "%" in any form, yet its strict reader hands out such a
+// host for broken escapes beside letters beyond ASCII ("[fe80::1%25a%4А]"). Composed, an
+// address with that zone can only lead nowhere: never to another host.
+Authority composedLeadsTo(const Authority& typed)
+{
+    const qsizetype zone = typed.host.indexOf(QLatin1Char('%'));
+    if (zone >= 0 && typed.host.indexOf(QLatin1Char('%'), zone + 1) >= 0)
+        return Authority{};
+    return typed;
+}
+
 void endpointText(const QString& text)
 {
     ORVXEndpointModel endpoint;
@@ -53,8 +95,16 @@ void endpointText(const QString& text)
     again.url(composed);
     fuzz::check(again.url() == composed, "an endpoint composes to the text it was read from",
                 composed + QStringLiteral(" → ") + again.url());
+    fuzz::check(again.host == endpoint.host && again.port == endpoint.port,
+                "an endpoint reads back to its host, zone and port", composed);
+    if (!endpoint.host.isEmpty() && endpoint.port <= 65535) {
+        const Authority expected{endpoint.host, int(endpoint.port)};
+        fuzz::check(authorityOf(composed) == expected,
+                    "an endpoint's address leads to its host, zone and port",
+                    composed + QStringLiteral(" → ") + shown(authorityOf(composed)));
+    }
 
-    if (const std::optional<QString> typedHost = hostOf(text))
+    if (const std::optional<QString> typedHost = hostOf(text); typedHost && strictReaderKeeps(*typedHost))
         fuzz::check(hostOf(composed) == typedHost, "an endpoint stays on the host it was read from",
                     composed);
 
@@ -64,17 +114,37 @@ void endpointText(const QString& text)
 }
 
 // The server record composes its path unescaped (a decoded "?" stays a "?"), so only the
-// host is required to survive composing.
+// host, its zone and the port are required to survive composing.
 void serverEndpoint(const QString& text)
 {
     const QUrl typed(text, QUrl::StrictMode);
     if (!typed.isValid() || typed.host().isEmpty())
         return;
     const ORVXEmbyEndpointModel server = ORVXEmbyEndpointModel::modelWithUrl(typed);
-    fuzz::check(QUrl(server.url()).host() == typed.host(), "a server endpoint stays on the typed host",
-                server.url());
-    fuzz::check(hostOf(server.endpoint().url()) == typed.host(), "the common endpoint keeps the typed host",
-                server.endpoint().url());
+    const Authority expected = composedLeadsTo({typed.host(), int(server.port)});
+    fuzz::check(typed.port() < 0 || typed.port() == int(server.port),
+                "a server endpoint keeps the typed port", server.url());
+    fuzz::check(authorityOf(server.url()) == expected,
+                "a server endpoint stays on the typed host, zone and port",
+                server.url() + QStringLiteral(" → ") + shown(authorityOf(server.url())));
+    fuzz::check(authorityOf(server.endpoint().url()) == expected,
+                "the common endpoint keeps the typed host, zone and port", server.endpoint().url());
+    if (strictReaderKeeps(typed.host()))
+        fuzz::check(hostOf(server.endpoint().url()) == typed.host(),
+                    "the common endpoint keeps the typed host when read strictly", server.endpoint().url());
+}
+
+// Qt reads an escaped Unicode noncharacter (in a query, a path or a zone) back as replacement
+// characters, so no address can carry one through composing. The round trips read texts with
+// each replaced; everything else in them is still checked exactly.
+QString noncharactersReplaced(const QString& text)
+{
+    QList<uint> points = text.toUcs4();
+    for (uint& point : points) {
+        if (QChar::isNonCharacter(point))
+            point = QChar::ReplacementCharacter;
+    }
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), points.size());
 }
 
 void query(const QString& text)
@@ -178,19 +248,19 @@ ORVANE_FUZZ_TARGET(addresses)
     fuzz::FuzzInput input(data, size);
     switch (input.takeByte() % 6) {
     case 0:
-        endpointText(QString::fromUtf8(input.rest()));
+        endpointText(noncharactersReplaced(QString::fromUtf8(input.rest())));
         break;
     case 1:
-        serverEndpoint(QString::fromUtf8(input.rest()));
+        serverEndpoint(noncharactersReplaced(QString::fromUtf8(input.rest())));
         break;
     case 2:
-        query(QString::fromUtf8(input.rest()));
+        query(noncharactersReplaced(QString::fromUtf8(input.rest())));
         break;
     case 3:
         redaction(input.rest());
         break;
     case 4:
-        fetchAddress(QString::fromUtf8(input.rest()));
+        fetchAddress(noncharactersReplaced(QString::fromUtf8(input.rest())));
         break;
     case 5:
         imageAddresses(input);

@@ -37,7 +37,8 @@ std::optional<QByteArray> serviceOrigin(const QString& baseAddress)
         return std::nullopt;
     QUrl origin;
     origin.setScheme(scheme);
-    origin.setHost(base.host());
+    // Set decoded, an IPv6 zone's "]" or "@" would be written bare and end the host early.
+    origin.setHost(base.host(QUrl::FullyEncoded), QUrl::StrictMode);
     origin.setPort(base.port());
     return origin.toEncoded();
 }

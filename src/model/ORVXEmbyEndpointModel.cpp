@@ -2,6 +2,8 @@
 
 #include "model/ModelJson.h"
 
+#include <optional>
+
 namespace orvane {
 
 using namespace modeljson;
@@ -15,22 +17,38 @@ QString withTrailingSlash(QString path)
     return path;
 }
 
+// The address inside the brackets of an IPv6 host; nothing for any other host.
+std::optional<QString> insideBrackets(const QString& host)
+{
+    if (host.size() < 2 || !host.startsWith(QLatin1Char('[')) || !host.endsWith(QLatin1Char(']')))
+        return std::nullopt;
+    return host.mid(1, host.size() - 2);
+}
+
+// An IPv6 host keeps its zone decoded, as the common record does; only the composed address
+// carries it encoded.
+QString hostInAddress(const QString& host)
+{
+    const std::optional<QString> address = insideBrackets(host);
+    return address ? QLatin1Char('[') + withEncodedZone(*address) + QLatin1Char(']') : host;
+}
+
 } // namespace
 
 QString ORVXEmbyEndpointModel::url() const
 {
-    return protocol + QStringLiteral("://") + host + QLatin1Char(':') + QString::number(port) +
+    return protocol + QStringLiteral("://") + hostInAddress(host) + QLatin1Char(':') + QString::number(port) +
            withTrailingSlash(path);
 }
 
 ORVXEndpointModel ORVXEmbyEndpointModel::endpoint() const
 {
     // The common record holds IPv6 hosts bare and adds the brackets when it composes.
-    QString bareHost = host;
-    if (bareHost.startsWith(QLatin1Char('[')) && bareHost.endsWith(QLatin1Char(']')))
-        bareHost = bareHost.mid(1, bareHost.size() - 2);
-    return ORVXEndpointModel{
-        .remark = remark, .protocol = protocol, .host = bareHost, .port = port, .path = path};
+    return ORVXEndpointModel{.remark = remark,
+                             .protocol = protocol,
+                             .host = insideBrackets(host).value_or(host),
+                             .port = port,
+                             .path = path};
 }
 
 ORVXEmbyEndpointModel ORVXEmbyEndpointModel::modelWithUrl(const QUrl& url)

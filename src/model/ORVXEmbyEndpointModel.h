@@ -16,14 +16,16 @@ struct ORVXEmbyEndpointModel
     QString remark;
     // The scheme, without "://".
     QString protocol = QStringLiteral("http");
-    // A host name or address; IPv6 addresses keep their brackets.
+    // A host name or address; IPv6 addresses keep their brackets and hold a zone decoded
+    // ("[fe80::1%eth0]").
     QString host;
     quint64 port = 80;
     // The base path, ending in "/" once parsed.
     QString path;
 
     // protocol "://" host ":" port path, with the port always written and "/" ensured at
-    // the end of the path. Nothing is escaped.
+    // the end of the path. Only the zone of an IPv6 host is escaped, as an address carries
+    // it (withEncodedZone); nothing else is.
     QString url() const;
     // The common address record; the fields pass unchanged but for the brackets of an
     // IPv6 host, which the common record adds itself.

@@ -14,12 +14,7 @@ QString bracketedHost(const QString& host)
 {
     if (!host.contains(QLatin1Char(':')) || host.startsWith(QLatin1Char('[')))
         return host;
-    // An IPv6 address's zone ("fe80::1%eth0") is written with its delimiter encoded, as an
-    // address carries it ("%25"): a bare "%" reads back as a broken escape, or as another host.
-    QString written = host;
-    if (const qsizetype zone = written.indexOf(QLatin1Char('%')); zone >= 0)
-        written.replace(zone, 1, QStringLiteral("%25"));
-    return QLatin1Char('[') + written + QLatin1Char(']');
+    return QLatin1Char('[') + withEncodedZone(host) + QLatin1Char(']');
 }
 
 // The path as a URL carries it: spaces, non-ASCII letters and the like encoded again,
@@ -42,6 +37,16 @@ QString schemeAsWritten(const QString& text, const QString& scheme)
 }
 
 } // namespace
+
+QString withEncodedZone(const QString& address)
+{
+    const qsizetype delimiter = address.indexOf(QLatin1Char('%'));
+    if (delimiter < 0)
+        return address;
+    // Without arguments, everything but letters, digits and "-._~" is escaped.
+    return address.left(delimiter) + QStringLiteral("%25") +
+           QString::fromLatin1(QUrl::toPercentEncoding(address.mid(delimiter + 1)));
+}
 
 QString ORVXEndpointModel::url() const
 {

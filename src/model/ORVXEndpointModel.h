@@ -30,6 +30,12 @@ struct ORVXEndpointModel
     friend bool operator==(const ORVXEndpointModel& a, const ORVXEndpointModel& b) { return a.isEqual(b); }
 };
 
+// An IPv6 address as an address carries it inside its brackets: a zone ("fe80::1%eth0") is
+// written "%25" and then the zone with every byte outside the unreserved set escaped, so that
+// no zone ends the host or starts a port, path, query or user of its own. Text without a zone
+// is returned as it is.
+QString withEncodedZone(const QString& address);
+
 // All five keys are always written and all five are required on reading.
 void to_json(nlohmann::ordered_json& json, const ORVXEndpointModel& endpoint);
 void from_json(const nlohmann::ordered_json& json, ORVXEndpointModel& endpoint);

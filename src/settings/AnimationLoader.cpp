@@ -62,8 +62,13 @@ AnimationLoader::~AnimationLoader() = default;
 AnimationLoader& AnimationLoader::shared()
 {
     static AnimationLoader* loader =
-        new AnimationLoader(AppearancesSettings::defaultResourceFolder(), paths::cacheDir() + "/animations");
+        new AnimationLoader(AppearancesSettings::defaultResourceFolder(), defaultCacheFolder());
     return *loader;
+}
+
+QString AnimationLoader::defaultCacheFolder()
+{
+    return paths::cacheDir() + QStringLiteral("/animations");
 }
 
 bool AnimationLoader::isAnimationDocument(const QByteArray& bytes)

@@ -43,8 +43,10 @@ public:
     AnimationLoader(QString resourceFolder, QString cacheFolder, QObject* parent = nullptr);
     ~AnimationLoader() override;
 
-    // Over the app's bundled animations and $XDG_CACHE_HOME/orvane/animations.
+    // Over the app's bundled animations and defaultCacheFolder().
     static AnimationLoader& shared();
+    // $XDG_CACHE_HOME/orvane/animations
+    static QString defaultCacheFolder();
 
     // A bundled animation by name; FileNotFound when there is none.
     Result builtin(const QString& name) const;

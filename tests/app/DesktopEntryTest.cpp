@@ -5,13 +5,24 @@
 #include "support/Wait.h"
 
 #include "core/database/DataManager.h"
+#include "core/storage/AppPaths.h"
+#include "core/storage/CloudKeyValueStore.h"
+#include "core/storage/LocalCloudRecordStore.h"
+#include "core/storage/ORVXICloudKVStorage.h"
+#include "model/CacheStorage.h"
+#include "settings/AnimationLoader.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <csignal>
+#include <string>
+#include <vector>
 
 using namespace orvane;
 
@@ -57,6 +68,36 @@ struct App
                                std::chrono::seconds(60));
     }
 };
+
+// A file as a killed write leaves it, last changed at `modified`.
+void plant(const QString& path, const QDateTime& modified)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write("{\"aria2_secret\":\"s3cret\"}");
+    file.flush();
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+}
+
+// Those of `paths` that exist.
+std::vector<std::string> present(const QStringList& paths)
+{
+    std::vector<std::string> found;
+    for (const QString& path : paths) {
+        if (QFile::exists(path))
+            found.push_back(path.toStdString());
+    }
+    return found;
+}
+
+std::vector<std::string> all(const QStringList& paths)
+{
+    std::vector<std::string> every;
+    for (const QString& path : paths)
+        every.push_back(path.toStdString());
+    return every;
+}
 
 TEST(DesktopEntry, TheLinkArgument)
 {
@@ -137,6 +178,59 @@ TEST(DesktopEntry, DriveSignInRedirectsReachTheDriveHelper)
     EXPECT_FALSE(first.output.contains("drive link ignored"));
     EXPECT_FALSE(first.output.contains("secret"));
     EXPECT_FALSE(first.output.contains("refused, not a network stream"));
+}
+
+// A write killed before its rename leaves its temporary sibling behind (named as Qt names it
+// where it cannot write an unnamed file first), holding what the file held. A start removes
+// what such writes left before it in the app's own folders, once it is the one app: a later
+// start that hands its link over removes nothing, since the running app may be writing.
+TEST(DesktopEntry, AStartRemovesWhatWritesKilledBeforeItLeftAndALaterStartTouchesNothing)
+{
+    const QString hashed(64, QLatin1Char('a'));
+    const QStringList leftovers = {
+        paths::configDir() + "/preferences.json.jNOjfr",
+        paths::dataDir() + "/credentials.json.XSiWZq",
+        paths::dataDir() + "/cloud-store.json.BGoEDl",
+        paths::sharedDir() + "/group.top.keltam.app.Orvane.json.aBcDeF",
+        LocalCloudRecordStore::defaultFolder() + "/" + hashed + ".record.aBcDeF",
+        ORVXICloudKVStorage::filesFolder(CloudKeyValueStore::defaultContainerPath()) +
+            "/%40store%2Fsites.json.aBcDeF",
+        CacheStorage::defaultFolder() + "/" + hashed + ".json.aBcDeF",
+        AnimationLoader::defaultCacheFolder() + "/" + hashed + ".json.aBcDeF",
+    };
+    const QStringList kept = {
+        paths::dataDir() + "/CustomAnimations/imported.json.aBcDeF", // an animation the user imported
+        paths::configDir() + "/preferences.json.corrupt",            // an unreadable file kept
+        paths::configDir() + "/notes.txt.aBcDeF",
+    };
+    const QString newer = paths::dataDir() + "/credentials.json.NeWeRr";
+    const QDateTime anHourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QString& path : leftovers + kept)
+        plant(path, anHourAgo);
+    // Changed after the start: a write of this run, or of another app that is running.
+    plant(newer, QDateTime::currentDateTime().addSecs(3600));
+
+    App first;
+    ASSERT_TRUE(first.waitForLine("root page shown")) << first.output.toStdString();
+    EXPECT_EQ(present(leftovers), all({}));
+    EXPECT_EQ(present(kept + QStringList{newer}), all(kept + QStringList{newer}));
+
+    // Writes of the running app, as far as a later start can tell: a later start must leave
+    // them, however long they have been under way.
+    for (const QString& path : leftovers)
+        plant(path, anHourAgo);
+    App second({"orvane://route/media/m1"});
+    ASSERT_TRUE(second.finishes());
+    EXPECT_EQ(second.process.exitCode(), 0);
+    EXPECT_EQ(present(leftovers), all(leftovers));
+
+    // Killed, the running app leaves them for good; the next start removes them.
+    ::kill(pid_t(first.process.processId()), SIGKILL);
+    ASSERT_TRUE(first.finishes());
+    App third;
+    ASSERT_TRUE(third.waitForLine("root page shown")) << third.output.toStdString();
+    EXPECT_EQ(present(leftovers), all({}));
+    EXPECT_EQ(present(kept), all(kept));
 }
 
 TEST(DesktopEntry, TheFirstStartResolvesItsOwnLinkOnceShown)

@@ -127,6 +127,10 @@ TEST_F(DanDanPlayApi, OnlyTheOriginOfTheSettingIsUsed)
         QUrl(QStringLiteral("https://comments.example:8443/api/v2/search/episodes?anime=k")));
     EXPECT_EQ(ORVXDanDanPlayApi::commentsURL(QStringLiteral("http://[::1]"), QStringLiteral("5")),
               QUrl(QStringLiteral("http://[::1]/api/v2/comment/5")));
+    // A zone keeps its escapes: written bare, its "]" would end the host early.
+    EXPECT_EQ(
+        ORVXDanDanPlayApi::commentsURL(QStringLiteral("https://[fe80::1%25a%5D%40b]"), QStringLiteral("5")),
+        QUrl(QStringLiteral("https://[fe80::1%25a%5D%40b]/api/v2/comment/5")));
     EXPECT_TRUE(ORVXDanDanPlayApi::commentsURL(QStringLiteral("http://localhost:1"), QStringLiteral("5")));
 }
 

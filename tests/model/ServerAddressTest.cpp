@@ -122,6 +122,67 @@ TEST(ServerAddress, ConvertsToTheCommonAddress)
     }
 }
 
+// A link-local server's zone may hold any character. Both address records write it as an
+// address carries it ("%25", then every byte of the zone outside the unreserved set
+// escaped), so the composed address reads back to the same host, port and zone and no zone
+// can end the host early or start a path, a query, a fragment or a user of its own.
+TEST(ServerAddress, AnIPv6ZoneComposesIntoAnAddressThatReadsBackToIt)
+{
+    struct Row
+    {
+        const char* zone;
+        const char* written;
+    };
+    const Row rows[] = {
+        {"eth0", "eth0"},
+        {"a~b-c._d", "a~b-c._d"},
+        {"a/b", "a%2Fb"},
+        {".0.0.1/", ".0.0.1%2F"},
+        {"a]b", "a%5Db"},
+        {"a@other.example", "a%40other.example"},
+        {"a#b", "a%23b"},
+        {"a?b", "a%3Fb"},
+        {"a b", "a%20b"},
+        {"a:80", "a%3A80"},
+        {"a!$&'()*+,;=b", "a%21%24%26%27%28%29%2A%2B%2C%3B%3Db"},
+        {"é", "%C3%A9"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.zone);
+        const QString zone = QString::fromUtf8(row.zone);
+        const QString host = QStringLiteral("fe80::1%") + zone;
+        const QString typed = QStringLiteral("http://[fe80::1%25") + QString::fromUtf8(row.written) +
+                              QStringLiteral("]:8096/jf");
+        const QString composed = QStringLiteral("http://[fe80::1%25") + QString::fromUtf8(row.written) +
+                                 QStringLiteral("]:8096/jf/");
+
+        const ORVXEmbyEndpointModel server = ORVXEmbyEndpointModel::modelWithUrl(QUrl(typed));
+        EXPECT_EQ(server.host, QLatin1Char('[') + host + QLatin1Char(']'));
+        EXPECT_EQ(server.url(), composed);
+        const ORVXEndpointModel common = server.endpoint();
+        EXPECT_EQ(common.host, host);
+        EXPECT_EQ(common.url(), composed);
+
+        ORVXEndpointModel read;
+        read.url(typed);
+        EXPECT_EQ(read.host, host);
+        EXPECT_EQ(read.url(), QString(composed).chopped(1));
+
+        // Read back, each composed address names the typed host, port and zone, and no more.
+        for (const QString& text : {server.url(), common.url(), read.url()}) {
+            const QUrl again(text);
+            EXPECT_TRUE(again.isValid()) << text.toStdString();
+            EXPECT_EQ(again.host(), host) << text.toStdString();
+            EXPECT_EQ(again.port(), 8096) << text.toStdString();
+            EXPECT_TRUE(again.userInfo().isEmpty()) << text.toStdString();
+            EXPECT_FALSE(again.hasQuery() || again.hasFragment()) << text.toStdString();
+            EXPECT_TRUE(again.path().startsWith(QLatin1String("/jf"))) << text.toStdString();
+            ORVXEmbyEndpointModel serverAgain = ORVXEmbyEndpointModel::modelWithUrl(again);
+            EXPECT_EQ(serverAgain, server) << text.toStdString();
+        }
+    }
+}
+
 TEST(ServerAddress, AllFiveKeysAreWrittenAndRequired)
 {
     EXPECT_EQ(encode(ORVXEmbyEndpointModel{}),

@@ -88,7 +88,8 @@ QString schemeHostAndPort(const QUrl& url)
         return redactedToScheme(url);
     QUrl bare;
     bare.setScheme(url.scheme());
-    bare.setHost(url.host());
+    // Set decoded, an IPv6 zone's "]" or "@" would be written bare and end the host early.
+    bare.setHost(url.host(QUrl::FullyEncoded), QUrl::StrictMode);
     bare.setPort(url.port());
     if (!bare.isValid())
         return redactedToScheme(bare);

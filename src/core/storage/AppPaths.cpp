@@ -72,13 +72,13 @@ bool writeOwnerOnlyFile(const QString& path, const QByteArray& bytes, QString* e
     return written;
 }
 
-void removeStaleTemporaryFiles(const QString& folder)
+void removeInterruptedWrites(const QString& folder, const QDateTime& before)
 {
-    static const QRegularExpression temporary(QStringLiteral(R"(^.+\.json\.[A-Za-z0-9]{6}$)"));
-    const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addSecs(-60);
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
+    // QSaveFile's fallback name: the target's name, a dot and six random letters.
+    static const QRegularExpression temporary(QStringLiteral(R"(^.+\.(json|record)\.[A-Za-z]{6}$)"));
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo& entry : entries) {
-        if (temporary.match(entry.fileName()).hasMatch() && entry.lastModified().toUTC() < staleBefore)
+        if (temporary.match(entry.fileName()).hasMatch() && entry.lastModified() < before)
             QFile::remove(entry.filePath());
     }
 }

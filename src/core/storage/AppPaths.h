@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 // Where Orvane keeps its files, following XDG. Each folder is created (0700) on first use.
@@ -25,9 +26,11 @@ bool createOwnerOnlyFile(const QString& path, QString* error);
 // it owner-only. False, with the reason in `error`, when nothing was replaced.
 bool writeOwnerOnlyFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
-// Removes what interrupted replacements left in the folder: temporary siblings
-// ("<name>.json.XXXXXX") not touched for a minute, so a write still running elsewhere keeps
-// its file.
-void removeStaleTemporaryFiles(const QString& folder);
+// Removes from `folder` (not from folders below it) what replacements of the app's own files
+// left when their process died before the rename: "<name>.json.XXXXXX" and
+// "<name>.record.XXXXXX", last changed before `before`. Call it only where no other process
+// of the app can be writing there (at start, once this start is the one app): a write in
+// progress looks the same.
+void removeInterruptedWrites(const QString& folder, const QDateTime& before);
 
 } // namespace orvane::paths

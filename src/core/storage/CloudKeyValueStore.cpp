@@ -14,8 +14,13 @@ CloudKeyValueStore::CloudKeyValueStore(const QString& filePath, QString containe
 CloudKeyValueStore& CloudKeyValueStore::shared()
 {
     static CloudKeyValueStore instance(paths::dataDir() + QStringLiteral("/cloud-store.json"),
-                                       paths::dataDir() + QStringLiteral("/cloud-container"));
+                                       defaultContainerPath());
     return instance;
+}
+
+QString CloudKeyValueStore::defaultContainerPath()
+{
+    return paths::dataDir() + QStringLiteral("/cloud-container");
 }
 
 bool CloudKeyValueStore::synchronize()

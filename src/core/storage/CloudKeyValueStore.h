@@ -46,8 +46,10 @@ public:
 
     CloudKeyValueStore(const QString& filePath, QString containerPath, QObject* parent = nullptr);
 
-    // $XDG_DATA_HOME/orvane/cloud-store.json, container $XDG_DATA_HOME/orvane/cloud-container.
+    // $XDG_DATA_HOME/orvane/cloud-store.json, container defaultContainerPath().
     static CloudKeyValueStore& shared();
+    // $XDG_DATA_HOME/orvane/cloud-container
+    static QString defaultContainerPath();
 
     // Writes what is in memory to the file when a change is still waiting for it; false when
     // that fails. Every change is written as it is made, so with nothing waiting this does

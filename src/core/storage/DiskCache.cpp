@@ -20,7 +20,6 @@ std::unique_ptr<DiskCache> DiskCache::create(const QString& folder, const QStrin
         ORV_LOG(QStringLiteral("create(_:name:)"), QStringLiteral("cannot use the folder %1").arg(folder));
         return nullptr;
     }
-    paths::removeStaleTemporaryFiles(folder);
     return std::unique_ptr<DiskCache>(new DiskCache(folder, name, codec, limits));
 }
 

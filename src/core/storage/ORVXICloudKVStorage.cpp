@@ -147,12 +147,17 @@ QString ORVXICloudKVStorage::containerFileName(const QString& fileName)
     return QStringLiteral("Documents/") + QString::fromUtf8(encoded) + QStringLiteral(".json");
 }
 
+QString ORVXICloudKVStorage::filesFolder(const QString& container)
+{
+    return container + QStringLiteral("/Documents");
+}
+
 bool ORVXICloudKVStorage::saveToFile(const QByteArray& data, const QString& fileName)
 {
     const std::optional<QString> container = client().containerPath();
     if (!container)
         return false;
-    paths::ensureDir(*container + QStringLiteral("/Documents"));
+    paths::ensureDir(filesFolder(*container));
     // The backup of the sites holds their tokens.
     QString error;
     if (paths::writeOwnerOnlyFile(*container + QLatin1Char('/') + containerFileName(fileName), data, &error))

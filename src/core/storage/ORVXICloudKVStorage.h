@@ -56,6 +56,8 @@ public:
 
     // Where saveToFile() keeps `fileName`, relative to the container.
     static QString containerFileName(const QString& fileName);
+    // The folder of the container that holds those files.
+    static QString filesFolder(const QString& container);
 
 private:
     // Removes the container file of the key; false when one is there and stays.

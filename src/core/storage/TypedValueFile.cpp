@@ -1,7 +1,6 @@
 #include "core/storage/TypedValueFile.h"
 
 #include "core/platform/Log.h"
-#include "core/storage/AppPaths.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -145,7 +144,6 @@ void TypedValueFile::setInterruptBeforeRenameForTesting(bool interrupt)
 
 QVariantMap TypedValueFile::load() const
 {
-    paths::removeStaleTemporaryFiles(QFileInfo(path_).absolutePath());
     QFile file(path_);
     if (!file.exists())
         return {};

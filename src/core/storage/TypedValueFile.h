@@ -21,8 +21,7 @@ public:
 
     // The stored map; an empty map when the file is missing. A file that cannot be read
     // is moved aside (".corrupt", or ".corrupt.N" when that name is taken) so the next save
-    // does not destroy it silently. Temporary files that interrupted saves left beside it
-    // are removed first.
+    // does not destroy it silently.
     QVariantMap load() const;
     bool save(const QVariantMap& values) const;
 

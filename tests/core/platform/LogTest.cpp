@@ -66,6 +66,9 @@ TEST(Log, RedactUrlTable)
         {"http://h:8096/v%zz?api%5Fkey=abc", "http://h:8096"},
         {"http://u:pw@[::1]:8096/v?api%5Fkey=abc&x=50%", "http://[::1]:8096"},
         {"https://h/v?token=abc%", "https://h"},
+        // An IPv6 zone stays inside the brackets, escaped as it came.
+        {"http://[fe80::1%25a%5D%40other.example]:8096/v?token=abc%",
+         "http://[fe80::1%25a%5D%40other.example]:8096"},
         // Not an address at all: what it names as host may be part of its user-info.
         {"http://h:99999/v?token=abc", "http:"},
         {"http://u:secret@t\x01/v?token=abc", "http:"},

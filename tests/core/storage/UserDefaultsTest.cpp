@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 #include <cmath>
@@ -198,35 +199,58 @@ TEST(UserDefaults, EachUnreadableFileKeepsItsOwnCopy)
     EXPECT_EQ(second.readAll(), "{second");
 }
 
-TEST(UserDefaults, TemporaryFilesOfInterruptedSavesAreRemovedWhenOld)
+// What a replacement killed before its rename leaves is named as Qt names it when it cannot
+// write an unnamed file first (a file system without O_TMPFILE): the target's name, a dot
+// and six letters.
+TEST(AppPaths, WritesInterruptedBeforeTheStartLeaveNothingBehind)
 {
-    const auto makeFile = [](const QString& path, int secondsOld) {
+    const QString folder = paths::dataDir();
+    const QDateTime start = QDateTime::currentDateTime();
+    const auto makeFile = [](const QString& path, const QDateTime& modified) {
         QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("{}");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write("{\"aria2_secret\":\"s3cret\"}");
         file.flush();
-        file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsOld),
-                         QFileDevice::FileModificationTime);
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
     };
+    const QString hashed = QString(64, QLatin1Char('a'));
     struct Row
     {
         QString name;
-        int secondsOld;
+        int secondsBeforeStart;
         bool kept;
     };
     const Row rows[] = {
-        {"test-prefs.json.a1B2c3", 120, false}, // left by a crash
-        {"test-prefs.json.Zz9yX8", 5, true},    // another writer may still be at it
-        {"other.json.Q1w2E3", 120, false},      // any store's, in the folder it opens
-        {"notes.txt.a1B2c3", 120, true},        // not one of ours
-        {"test-prefs.json.corrupt", 120, true}, // a kept copy, not a temporary file
+        {"credentials.json.XSiWZq", 3600, false},   // left by a kill
+        {"preferences.json.jNOjfr", 1, false},      // however recent, if before the start
+        {hashed + ".json.BGoEDl", 3600, false},     // a cache entry's
+        {hashed + ".record.aBcDeF", 3600, false},   // a cloud record's
+        {"credentials.json.QwErTy", -5, true},      // written since the start: not ours to judge
+        {"preferences.json.corrupt", 3600, true},   // a kept unreadable file
+        {"preferences.json.corrupt.1", 3600, true}, // and the next one
+        {"preferences.json.bak001", 3600, true},    // Qt's six are letters only
+        {"preferences.json.aBcDe", 3600, true},     // five
+        {"preferences.json.aBcDeFg", 3600, true},   // seven
+        {"notes.txt.aBcDeF", 3600, true},           // not one of the app's files
+        {"preferences.json", 3600, true},           // the file itself
     };
     for (const Row& row : rows)
-        makeFile(paths::configDir() + "/" + row.name, row.secondsOld);
+        makeFile(folder + "/" + row.name, start.addSecs(-row.secondsBeforeStart));
+    // A link named like a leftover, to a file of the user's: neither is touched.
+    const QString users = paths::configDir() + "/users-own.json";
+    makeFile(users, start.addSecs(-3600));
+    ASSERT_TRUE(QFile::link(users, folder + "/cloud-store.json.LiNkEd"));
+    // Nor is anything in a folder below.
+    ASSERT_TRUE(QDir(folder).mkpath("CustomAnimations"));
+    makeFile(folder + "/CustomAnimations/anim.json.aBcDeF", start.addSecs(-3600));
 
-    UserDefaults prefs(prefsPath());
+    paths::removeInterruptedWrites(folder, start);
+
     for (const Row& row : rows)
-        EXPECT_EQ(QFile::exists(paths::configDir() + "/" + row.name), row.kept) << row.name.toStdString();
+        EXPECT_EQ(QFile::exists(folder + "/" + row.name), row.kept) << row.name.toStdString();
+    EXPECT_TRUE(QFileInfo(folder + "/cloud-store.json.LiNkEd").isSymLink());
+    EXPECT_TRUE(QFile::exists(users));
+    EXPECT_TRUE(QFile::exists(folder + "/CustomAnimations/anim.json.aBcDeF"));
 }
 
 TEST(AppPaths, FoldersOfOursAreTightenedToTheOwner)
