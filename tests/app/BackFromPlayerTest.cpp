@@ -20,17 +20,20 @@
 #include "model/IApiCompat.h"
 #include "model/SiteManager.h"
 #include "player/INavigator.h"
+#include "player/MobileVideoPlayerHelper.h"
 #include "player/PlayerControlCallbacks.h"
 #include "player/PlayerMediaPlaybackState.h"
 #include "player/PlayerMediaState.h"
 #include "player/PlayerPage.h"
 #include "player/PlayerViewModel.h"
 #include "server/ServerApiCompat.h"
+#include "shell/HistoryPageData.h"
 #include "shell/HomePageData.h"
 #include "shell/MediaItem.h"
 #include "shell/RootTabs.h"
 #include "shell/RouteDestinations.h"
 #include "shell/SeasonPageArgs.h"
+#include "shell/StarPageData.h"
 #include "shell/ViewStore.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +85,9 @@ protected:
         window = app->window->window();
         ASSERT_NE(window, nullptr);
         window->resize(1920, 1080);
+        // The app reads its lists again on each report; the test counts them to know when.
+        QObject::connect(&MobileVideoPlayerHelper::shared(), &MobileVideoPlayerHelper::playbackReported,
+                         window, [this] { ++stopReports; });
         clock.start();
         QObject::connect(window, &QQuickWindow::activeFocusItemChanged, window, [this] {
             trail.append(QStringLiteral("%1 ms: %2").arg(clock.elapsed()).arg(describeFocus()));
@@ -95,6 +101,15 @@ protected:
     {
         const HomePageData* home = ViewStore::shared().homePageData();
         return home && !home->isLoading() && !home->resumeMedias().isEmpty();
+    }
+
+    // The server has taken the play's stop report, and the lists the app reads again on it have
+    // all come: the reload starts as the report is told, one list after another.
+    bool reloadedAfterTheStop() const
+    {
+        const ViewStore& store = ViewStore::shared();
+        return stopReports > 0 && homeLoaded() && !store.starPageData()->isLoading() &&
+               !store.historyPageData()->isLoading();
     }
 
     QQuickItem* focused() const { return window->activeFocusItem(); }
@@ -188,9 +203,10 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return focusedId() == id && focusInView(); }, serverTimeout))
             << describeFocus().toStdString() << " instead of " << id.toStdString();
         // Once the reload the stop report starts has come and gone, it is still there.
-        waitUntil([] { return false; }, 3s);
-        EXPECT_TRUE(waitUntil([&] { return homeLoaded() && focusedId() == id && focusInView(); }))
-            << describeFocus().toStdString() << " instead of " << id.toStdString();
+        EXPECT_TRUE(waitUntil([&] { return reloadedAfterTheStop() && focusedId() == id && focusInView(); },
+                              serverTimeout))
+            << describeFocus().toStdString() << " instead of " << id.toStdString() << ", " << stopReports
+            << " stop reports";
         test::grabScreen(*window, QStringLiteral("app-back-from-player-%1-%2").arg(GetParam(), grab));
     }
 
@@ -199,6 +215,7 @@ protected:
     QQuickWindow* window = nullptr;
     QElapsedTimer clock;
     QStringList trail;
+    int stopReports = 0;
 };
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, BackFromPlayerTest,
@@ -231,9 +248,13 @@ TEST_P(BackFromPlayerTest, TheDetailPageKeepsItsPlayButton)
         EXPECT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("playButton")) && focusInView(); },
                               serverTimeout))
             << describeFocus().toStdString();
-        waitUntil([] { return false; }, 3s);
-        EXPECT_TRUE(focusedIn(QStringLiteral("playButton")) && focusInView())
-            << describeFocus().toStdString();
+        // Once the reload the stop report starts has come and gone, it is still there.
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                return reloadedAfterTheStop() && focusedIn(QStringLiteral("playButton")) && focusInView();
+            },
+            serverTimeout))
+            << describeFocus().toStdString() << ", " << stopReports << " stop reports";
         test::grabScreen(*window, QStringLiteral("app-back-from-player-%1-detail").arg(GetParam()));
     });
 }
@@ -270,8 +291,9 @@ TEST_P(BackFromPlayerTest, AFilmPlayedToItsEndReturnsToItsCard)
         ASSERT_TRUE(walkTo(QStringLiteral("continueWatchingCard"), Qt::Key_Down))
             << describeFocus().toStdString();
         for (int i = 0; i < 20 && focusedItem().type() != u"Movie"; ++i) {
+            const QString before = focusedId();
             key(Qt::Key_Right);
-            waitUntil([] { return false; }, 100ms);
+            waitUntil([&] { return focusedId() != before; }, 2s);
         }
         ASSERT_EQ(focusedItem().type(), u"Movie") << describeFocus().toStdString();
         const QString played = focusedId();
@@ -286,9 +308,13 @@ TEST_P(BackFromPlayerTest, AFilmPlayedToItsEndReturnsToItsCard)
         ASSERT_TRUE(waitUntil([&] { return player() == nullptr; }, serverTimeout));
         // Played to its end, the film leaves the list of what to resume once the page reads it
         // again: the remote stays in the row, on the card that took its place.
-        waitUntil([] { return false; }, 5s);
-        EXPECT_TRUE(focusedIn(QStringLiteral("continueWatchingCard")) && focusInView())
-            << describeFocus().toStdString();
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                return reloadedAfterTheStop() && focusedIn(QStringLiteral("continueWatchingCard")) &&
+                       focusInView() && focusedId() != played;
+            },
+            serverTimeout))
+            << describeFocus().toStdString() << ", " << stopReports << " stop reports";
         EXPECT_NE(focusedId(), played);
         test::grabScreen(*window,
                          QStringLiteral("app-back-from-player-%1-played-to-the-end").arg(GetParam()));

@@ -416,7 +416,7 @@ TEST(MainWindow, EveryScreenSpeaksEnglishOnAnEnglishDesktop)
     const auto check = [&](const QString& screen) {
         SCOPED_TRACE(screen.toStdString());
         // The frame after the screen changed.
-        QTest::qWait(50);
+        test::waitUntil([] { return false; }, std::chrono::milliseconds(50));
         const QStringList chinese = test::chineseShownTexts(main.stage());
         EXPECT_TRUE(chinese.isEmpty()) << chinese.join(u" | ").toStdString();
         main.grab(("walk-" + screen).toLatin1().constData());

@@ -78,11 +78,9 @@ protected:
         return home && !home->isLoading() && !home->resumeMedias().isEmpty();
     }
 
-    // Time for the pictures and lists a page asks for to come and be drawn.
-    static void settle()
-    {
-        waitUntil([] { return false; }, 1500ms);
-    }
+    // Time for the pictures and lists a page asks for to come and be drawn. The walk keeps a
+    // hand's pace on the wall clock, not stretched with the load: what it checks, it waits for.
+    static void settle() { QTest::qWait(1500); }
 
     QQuickItem* focused() const { return window->activeFocusItem(); }
 
@@ -118,7 +116,7 @@ protected:
     {
         QTest::keyClick(window, key);
         // A frame between keys, as a hand gives.
-        waitUntil([] { return false; }, 50ms);
+        QTest::qWait(50);
     }
 
     bool walkTo(const QString& name, Qt::Key step, int most = 12)

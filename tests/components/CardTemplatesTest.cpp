@@ -328,7 +328,8 @@ Item {
     }
     EXPECT_EQ(read(find(bodyOf(stage.child("untitled")), "title"), "text").toString(), "Untitled");
     EXPECT_EQ(read(find(bodyOf(stage.child("untitled")), "type"), "text").toString(), "");
-    QTest::qWait(200);
+    // Given the time to ask, nothing asks for the picture.
+    waitUntil([] { return false; }, std::chrono::milliseconds(200));
     EXPECT_EQ(server.requestsTo("/square.png").size(), 0);
     stage.grab("cards-markup");
 }

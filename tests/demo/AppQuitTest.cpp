@@ -72,9 +72,16 @@ protected:
         test::waitUntil([] { return false; }, 2s);
     }
 
+    // The app has ended, or ends within the limit: it may have ended already while the test
+    // waited (the Ctrl+Q script keeps its own time), when waitForFinished says false at once.
+    static bool ended(QProcess& app)
+    {
+        return app.state() == QProcess::NotRunning || app.waitForFinished(120'000);
+    }
+
     void expectCleanExit(QProcess& app)
     {
-        ASSERT_TRUE(app.waitForFinished(120'000)) << output.toStdString();
+        ASSERT_TRUE(ended(app)) << output.toStdString();
         output += app.readAll();
         EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << output.toStdString();
         EXPECT_EQ(app.exitCode(), 0) << output.toStdString();
@@ -152,7 +159,7 @@ TEST_P(AppQuitTest, LosingTheDisplayEndsTheAppWithASite)
     startApp(app, QStringLiteral(ORVANE_BINARY_DIR "/app/orvane"), {});
 
     display.stop();
-    ASSERT_TRUE(app.waitForFinished(120'000)) << output.toStdString();
+    ASSERT_TRUE(ended(app)) << output.toStdString();
     output += app.readAll();
     // Qt ends the app with a failure status of its own once the connection breaks; a signal
     // (an abort, or a crash in what exit() had destroyed under running threads) is a crash.

@@ -321,7 +321,7 @@ TEST_F(DataSourceSheetsTest, WorkThatEndsAfterItsSheetClosedReachesTheLivePage)
         EXPECT_TRUE(focusedIn("alertOkButton"));
         key(Qt::Key_Return);
         EXPECT_FALSE(live.showingAlert());
-        QTest::qWait(50);
+        waitUntil([] { return false; }, std::chrono::milliseconds(50));
         EXPECT_FALSE(live.showingAlert());
     };
 

@@ -353,7 +353,7 @@ TEST_F(LiveTVPageTest, KeysWalkTheGridSearchAndCategories)
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return model->showingAddDataSource(); }));
     EXPECT_TRUE(waitUntil([&] { return focusedIn("nameField"); }));
-    QTest::qWait(300);
+    waitUntil([] { return false; }, std::chrono::milliseconds(300));
     EXPECT_TRUE(focusedIn("nameField"));
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !model->showingAddDataSource(); }));

@@ -258,6 +258,10 @@ TEST(PeerListenerBackPressure, AWriterThatNeverReadsIsHeldBackWithBoundedBuffers
                                   std::make_shared<test::ManualPeerTimer>());
     ASSERT_TRUE(listener.startService());
     QTcpSocket writer;
+    // Qt's socket reads whatever arrives into a buffer of its own, without end unless bounded:
+    // the echoes would drain while the test waits, and the listener would go on reading for as
+    // long as it waited. Bounded, it stops reading as a peer that never reads does.
+    writer.setReadBufferSize(64 * 1024);
     writer.connectToHost(QHostAddress::LocalHost, listener.port());
     ASSERT_TRUE(writer.waitForConnected(10'000));
 

@@ -4,9 +4,9 @@
 
 #include "core/storage/AppPaths.h"
 #include "core/storage/UserDefaults.h"
+#include "settings-pages/LoadingAnimationSource.h"
 #include "settings/AnimationLoader.h"
 #include "settings/AppearancesSettings.h"
-#include "settings-pages/LoadingAnimationSource.h"
 #include "support/FixtureHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -174,7 +174,7 @@ TEST(LoadingAnimationSource, QuietFirstChoiceFetchesNothing)
     LoadingAnimationSource fromUrl(animations.settings, animations.loader);
     fromUrl.setQuiet(true);
     EXPECT_EQ(fromUrl.source(), sandClock);
-    QTest::qWait(100);
+    waitUntil([] { return false; }, std::chrono::milliseconds(100));
     EXPECT_EQ(server.requestCount(), 0);
     // A change while it shows fetches the new address.
     animations.settings.setAnimationURL(server.url("/a.json?again").toString());
@@ -199,7 +199,7 @@ TEST(LoadingAnimationSource, TheLatestChangeWins)
     const QUrl fast = source.source();
     // The older fetch answers later and is dropped.
     ASSERT_TRUE(server.waitForRequests(2));
-    QTest::qWait(1200);
+    waitUntil([] { return false; }, std::chrono::milliseconds(1200));
     EXPECT_EQ(source.source(), fast);
     QFile shown(fast.toLocalFile());
     ASSERT_TRUE(shown.open(QIODevice::ReadOnly));

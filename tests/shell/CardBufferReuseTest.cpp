@@ -113,8 +113,9 @@ TEST(LargeBufferHeap, BuffersKeepMappingsOfTheirOwnFromTheWindowsFirstFrame)
         QSignalSpy swapped(&window, &QQuickWindow::frameSwapped);
         window.show();
         ASSERT_TRUE(test::waitUntil([&] { return swapped.count() > 0; }));
-        // The threshold is set on the GUI thread right after the frame.
-        test::waitUntil([] { return false; }, std::chrono::milliseconds(50));
+        // The threshold is set by a call queued on the GUI thread as the frame is told, before
+        // the spy counts it.
+        ASSERT_TRUE(test::queuedCallsRan());
         EXPECT_EQ(posterBuffersAreMapped(), !holderAtFirstFrame) << "after the first frame";
 
         album.setActive(false);
@@ -124,7 +125,7 @@ TEST(LargeBufferHeap, BuffersKeepMappingsOfTheirOwnFromTheWindowsFirstFrame)
         window.update();
         const qsizetype frames = swapped.count();
         ASSERT_TRUE(test::waitUntil([&] { return swapped.count() > frames; }));
-        test::waitUntil([] { return false; }, std::chrono::milliseconds(50));
+        ASSERT_TRUE(test::queuedCallsRan());
         EXPECT_FALSE(posterBuffersAreMapped()) << "a page of cards active after the first frame";
         album.setActive(false);
     }

@@ -1,14 +1,14 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
-#include <QTemporaryDir>
 
 namespace orvane::test {
 
-// avahi-daemon inside a network namespace of the test's own, with only loopback, reached over
-// a system D-Bus. It starts a D-Bus daemon only when none answers, and stops by PID only what
-// it started. An avahi-daemon it did not start fails the test: results would not be the
-// test's own. Tests that use it share the ctest resource lock "avahi". Needs root.
+// avahi-daemon inside a network namespace of the test's own, with only loopback, on a D-Bus
+// daemon of the test's own that this process takes as its system bus. Nothing of it is shared:
+// another test, another suite or the machine's own avahi-daemon can run beside it, and neither
+// sees the other's names. It stops by PID only what it started. Needs root.
 //
 // Failures throw std::runtime_error with the reason.
 class AvahiNamespace
@@ -22,11 +22,18 @@ public:
 private:
     void stop();
 
-    QTemporaryDir dir_;
+    QString folder_;
     QString namespace_;
+    bool madeFolder_ = false;
     bool madeNamespace_ = false;
     qint64 dbusPid_ = 0;
     qint64 avahiPid_ = 0;
+    QByteArray previousBus_;
+    bool hadPreviousBus_ = false;
 };
+
+// What makes a published name this run's own, for names that no other test, run or suite
+// publishes: this process's id and a random part, in letters a host name may hold.
+QString uniqueSuffix();
 
 } // namespace orvane::test

@@ -65,7 +65,7 @@ struct DnsSdFixture : ::testing::Test
 
 TEST_F(DnsSdFixture, APublishedServiceIsFoundResolvedAndConnected)
 {
-    const QString name = QStringLiteral("Orvane test %1").arg(QCoreApplication::applicationPid());
+    const QString name = QStringLiteral("Orvane test %1").arg(test::uniqueSuffix());
     publisher.start(QStringLiteral("avahi-publish"),
                     {QStringLiteral("-s"), name, QStringLiteral("_orvane._tcp"),
                      QString::number(server.serverPort()), QStringLiteral("version=2"),
@@ -110,7 +110,7 @@ TEST_F(DnsSdFixture, APublishedServiceIsFoundResolvedAndConnected)
 TEST_F(DnsSdFixture, AnUnresolvedEndpointIsResolvedOnConnect)
 {
     DnsSdServiceDiscovery discovery;
-    const QString name = QStringLiteral("Orvane own %1").arg(QCoreApplication::applicationPid());
+    const QString name = QStringLiteral("Orvane own %1").arg(test::uniqueSuffix());
     auto registration = discovery.registerService(name, QStringLiteral("_orvane._tcp"), server.serverPort(),
                                                   TxtRecord::fromEntries({"version=1.0"}));
     bool registered = false;
@@ -142,8 +142,8 @@ TEST_F(DnsSdFixture, APeerPublishingOnlyAnIPv6AddressIsReachedThere)
 {
     QTcpServer server6;
     ASSERT_TRUE(server6.listen(QHostAddress::LocalHostIPv6));
-    const QString host = QStringLiteral("orvane-v6-%1.local").arg(QCoreApplication::applicationPid());
-    const QString name = QStringLiteral("Orvane v6 %1").arg(QCoreApplication::applicationPid());
+    const QString host = QStringLiteral("orvane-v6-%1.local").arg(test::uniqueSuffix());
+    const QString name = QStringLiteral("Orvane v6 %1").arg(test::uniqueSuffix());
     QProcess addressPublisher;
     addressPublisher.start(QStringLiteral("avahi-publish"),
                            {QStringLiteral("-a"), QStringLiteral("-R"), host, QStringLiteral("::1")});

@@ -67,7 +67,7 @@ TEST(PeerListenerEndToEnd, AnotherInstallationFindsItByNameAndHandsOffAClip)
     EXPECT_EQ(found->port, listener.port());
 
     // Its own list sees the same advertisements and leaves its own out.
-    const QString neighbour = QStringLiteral("Orvane neighbour %1").arg(QCoreApplication::applicationPid());
+    const QString neighbour = QStringLiteral("Orvane neighbour %1").arg(test::uniqueSuffix());
     auto published = discovery->registerService(neighbour, QStringLiteral("_orvane._tcp"), 9,
                                                 TxtRecord::fromEntries({"version=1.0"}));
     ownList.startScanning();

@@ -31,7 +31,7 @@ TEST(PeerSheetEndToEnd, APublishedPeerIsConnectedFromTheSheetAndGivenUpWhenItClo
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
     DnsSdServiceDiscovery discovery;
-    const QString name = QStringLiteral("Orvane sheet %1").arg(QCoreApplication::applicationPid());
+    const QString name = QStringLiteral("Orvane sheet %1").arg(test::uniqueSuffix());
     auto registration = discovery.registerService(name, QStringLiteral("_orvane._tcp"), server.serverPort(),
                                                   TxtRecord::fromEntries({"version=1.0", "platform=linux"}));
 
