@@ -295,7 +295,7 @@ TEST_F(DanDanPlayApi, AnAnswerWithoutEndIsAbandoned)
         EXPECT_FALSE(reply.refusal);
         if (row.mode == test::EndlessServer::Mode::bodyWithoutLength)
             EXPECT_TRUE(test::waitUntil([&] { return endless->allClosedByClient(); }));
-        EXPECT_LT(peak.bytes(), bound + 64 * 1024 * 1024);
+        EXPECT_LT(peak.bytes(), bound + test::answerBoundSlack);
         // The server stops before the client's session goes, which waits for Qt's thread.
         endless.reset();
     }

@@ -26,6 +26,12 @@ inline void resetPeakResident()
         clearRefs.write("5");
 }
 
+// What a client cut off at an answer bound may hold past the bound itself: the buffer the body
+// is taken into grows by doubling, and Qt may read ahead a little before the transfer is held
+// back (for a request with a body, only once the request is on its way). An answer without end
+// goes past this within a second.
+inline constexpr qint64 answerBoundSlack = qint64(128) * 1024 * 1024;
+
 // The growth of the peak while it lives: made before a case, read after it.
 class PeakGrowth
 {

@@ -27,8 +27,17 @@ ReplyGuard::ReplyGuard(QNetworkReply* reply, ReplyLimits limits, Body body, QObj
                 [this](qint64 received, qint64 total) { watchLength(std::max(received, total)); });
     }
     if (body_ == Body::takenAsItArrives) {
-        if (limits_.maxBytes > 0)
-            reply->setReadBufferSize(std::min(limits_.maxBytes + 1, pieceSize));
+        if (limits_.maxBytes > 0) {
+            const qint64 piece = std::min(limits_.maxBytes + 1, pieceSize);
+            // Qt hands the size to the transfer only once that has started, which for a request
+            // with a body comes after it was made, and a server may answer before the body is
+            // sent: told again as the request goes and as the answer begins, it holds the
+            // transfer back too.
+            const auto holdBack = [reply, piece] { reply->setReadBufferSize(piece); };
+            holdBack();
+            connect(reply, &QNetworkReply::requestSent, this, holdBack);
+            connect(reply, &QNetworkReply::metaDataChanged, this, holdBack);
+        }
         connect(reply, &QNetworkReply::readyRead, this, &ReplyGuard::take);
     }
 }
