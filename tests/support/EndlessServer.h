@@ -1,15 +1,12 @@
 #pragma once
 
-#include "support/UniqueFd.h"
+#include "support/LoopbackAcceptor.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
 
 #include <atomic>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 namespace orvane::test {
 
@@ -38,8 +35,8 @@ public:
     EndlessServer(const EndlessServer&) = delete;
     EndlessServer& operator=(const EndlessServer&) = delete;
 
-    quint16 port() const { return port_; }
-    QUrl url(const QString& path = QStringLiteral("/")) const;
+    quint16 port() const { return acceptor_.port(); }
+    QUrl url(const QString& path = QStringLiteral("/")) const { return acceptor_.url(path); }
 
     // Connections accepted, and those the client closed while the answer went on.
     int accepted() const { return accepted_; }
@@ -48,20 +45,15 @@ public:
     bool allClosedByClient() const { return accepted_ > 0 && closedByClient_ == accepted_; }
 
 private:
-    void acceptLoop();
-    void serve(UniqueFd connection);
+    void serve(UniqueFd connection, int stopFd);
     // Sends all of `bytes`; false once the client closed or the server stops.
-    bool sendAll(int fd, const QByteArray& bytes);
+    bool sendAll(int fd, int stopFd, const QByteArray& bytes);
 
     const Mode mode_;
-    UniqueFd listener_;
-    UniqueFd stop_;
-    quint16 port_ = 0;
-    std::thread acceptThread_;
-    std::mutex mutex_;
-    std::vector<std::thread> connections_;
     std::atomic<int> accepted_ = 0;
     std::atomic<int> closedByClient_ = 0;
+    // Last: its threads use the members above.
+    LoopbackAcceptor acceptor_;
 };
 
 } // namespace orvane::test
