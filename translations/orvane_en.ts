@@ -1531,6 +1531,10 @@
         <translation>Authentication required</translation>
     </message>
     <message>
+        <source>服务器的回应太大</source>
+        <translation>The server&apos;s answer is too large</translation>
+    </message>
+    <message>
         <source>网络错误</source>
         <translation>Network error</translation>
     </message>
@@ -3188,8 +3192,16 @@
         <translation>Response status code was unacceptable: %1.</translation>
     </message>
     <message>
+        <source>The server&apos;s answer is too large</source>
+        <translation>The server&apos;s answer is too large</translation>
+    </message>
+    <message>
         <source>The value could not be encoded as JSON: %1</source>
         <translation>The value could not be encoded as JSON: %1</translation>
+    </message>
+    <message>
+        <source>The server did not finish in time</source>
+        <translation>The server did not finish in time</translation>
     </message>
 </context>
 <context>

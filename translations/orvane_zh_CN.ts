@@ -1531,6 +1531,10 @@
         <translation>需要用户认证</translation>
     </message>
     <message>
+        <source>服务器的回应太大</source>
+        <translation>服务器的回应太大</translation>
+    </message>
+    <message>
         <source>网络错误</source>
         <translation>网络错误</translation>
     </message>
@@ -3174,8 +3178,16 @@
         <translation>服务器返回了无法接受的状态码: %1。</translation>
     </message>
     <message>
+        <source>The server&apos;s answer is too large</source>
+        <translation>服务器的回应太大</translation>
+    </message>
+    <message>
         <source>The value could not be encoded as JSON: %1</source>
         <translation>无法将数据编码为 JSON: %1</translation>
+    </message>
+    <message>
+        <source>The server did not finish in time</source>
+        <translation>服务器未能及时完成回应</translation>
     </message>
 </context>
 <context>

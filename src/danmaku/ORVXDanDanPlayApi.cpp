@@ -1,6 +1,7 @@
 #include "danmaku/ORVXDanDanPlayApi.h"
 
 #include "core/net/NetworkReplies.h"
+#include "core/net/ReplyGuard.h"
 #include "settings/OtherSettings.h"
 
 #include <QCoro/QCoroFuture>
@@ -77,12 +78,13 @@ void abortDanDanReply(QNetworkReply* reply)
 // request.
 QCoro::Task<std::optional<DanDanTransfer>>
 downloadDanDanAnswer(std::shared_ptr<QNetworkAccessManager> session, QNetworkRequest request,
-                     std::stop_token stop, std::stop_token closing)
+                     net::ReplyLimits limits, std::stop_token stop, std::stop_token closing)
 {
     if (stop.stop_requested() || closing.stop_requested())
         co_return std::nullopt;
     request.setTransferTimeout(transferTimeoutMs);
     std::unique_ptr<QNetworkReply> reply(session->get(request));
+    net::ReplyGuard guard(reply.get(), limits, net::ReplyGuard::Body::takenAsItArrives);
     {
         const std::stop_callback onStop(stop, [raw = reply.get()] { abortDanDanReply(raw); });
         const std::stop_callback onClosing(closing, [raw = reply.get()] { abortDanDanReply(raw); });
@@ -98,10 +100,11 @@ downloadDanDanAnswer(std::shared_ptr<QNetworkAccessManager> session, QNetworkReq
         (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
     DanDanTransfer transfer;
     transfer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    transfer.complete = answered;
-    if (!answered)
+    // An answer cut off at its bound reads as one that broke off.
+    transfer.complete = answered && guard.verdict() == net::ReplyGuard::Verdict::none;
+    if (!transfer.complete)
         co_return transfer;
-    transfer.body = reply->readAll();
+    transfer.body = guard.takeBody();
     transfer.errorHeader = QString::fromUtf8(reply->rawHeader("X-Error-Message"));
     co_return transfer;
 }
@@ -110,8 +113,8 @@ template <typename Record>
 QCoro::Task<DanDanReply<Record>>
 getDanDanReply(std::shared_ptr<QNetworkAccessManager> session, std::optional<QUrl> url,
                QList<std::pair<QByteArray, QByteArray>> headers,
-               DanDanReply<Record> (*read)(int, QByteArrayView, const QString&), std::stop_token stop,
-               std::stop_token closing)
+               DanDanReply<Record> (*read)(int, QByteArrayView, const QString&), net::ReplyLimits limits,
+               std::stop_token stop, std::stop_token closing)
 {
     if (!url)
         co_return DanDanReply<Record>{.failure = DanDanFailure::noService};
@@ -119,7 +122,7 @@ getDanDanReply(std::shared_ptr<QNetworkAccessManager> session, std::optional<QUr
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
     QCoro::Task<std::optional<DanDanTransfer>> downloading =
-        downloadDanDanAnswer(std::move(session), request, std::move(stop), std::move(closing));
+        downloadDanDanAnswer(std::move(session), request, limits, std::move(stop), std::move(closing));
     std::optional<DanDanTransfer> transfer = co_await std::move(downloading);
     if (!transfer)
         co_return DanDanReply<Record>{};
@@ -166,7 +169,7 @@ QCoro::Task<DanDanReply<DanDanSearchResult>> ORVXDanDanPlayApi::searchEpisodes(Q
 {
     const QString base = OtherSettings::shared().danmakuBaseAddress();
     return getDanDanReply<DanDanSearchResult>(session_, searchURL(base, keyword), {}, readSearchReply,
-                                              std::move(stop), closing_.get_token());
+                                              answerLimits_, std::move(stop), closing_.get_token());
 }
 
 QCoro::Task<DanDanReply<DanDanCommentsResult>> ORVXDanDanPlayApi::fetchComments(QString episodeId,
@@ -175,7 +178,7 @@ QCoro::Task<DanDanReply<DanDanCommentsResult>> ORVXDanDanPlayApi::fetchComments(
     const QString base = OtherSettings::shared().danmakuBaseAddress();
     return getDanDanReply<DanDanCommentsResult>(session_, commentsURL(base, episodeId),
                                                 {{"Accept", "application/json"}}, readCommentsReply,
-                                                std::move(stop), closing_.get_token());
+                                                answerLimits_, std::move(stop), closing_.get_token());
 }
 
 } // namespace orvane

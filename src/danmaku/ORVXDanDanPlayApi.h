@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/ReplyGuard.h"
 #include "danmaku/DanDanReply.h"
 
 #include <QString>
@@ -22,7 +23,8 @@ namespace orvane {
 // DanDanReply); nothing is logged.
 //
 // A request ends (its reply aborted) when the caller's stop token is triggered, and every
-// request still under way ends when the client goes; either way it answers no record.
+// request still under way ends when the client goes; either way it answers no record. So does
+// an answer past the client's answer limits, abandoned as it arrives.
 class ORVXDanDanPlayApi
 {
 public:
@@ -30,6 +32,13 @@ public:
     ~ORVXDanDanPlayApi();
     ORVXDanDanPlayApi(const ORVXDanDanPlayApi&) = delete;
     ORVXDanDanPlayApi& operator=(const ORVXDanDanPlayApi&) = delete;
+
+    // The comments of a long episode run to several megabytes of JSON; a slow service still
+    // sends them within the deadline.
+    static constexpr net::ReplyLimits defaultAnswerLimits{.maxBytes = qint64(32) * 1024 * 1024,
+                                                          .deadline = std::chrono::seconds(60)};
+    // Bounds of the answers of the calls started from now on.
+    void setAnswerLimits(net::ReplyLimits limits) { answerLimits_ = limits; }
 
     // The episodes of the anime named `keyword`, sent as it is (blanks included).
     QCoro::Task<DanDanReply<DanDanSearchResult>> searchEpisodes(QString keyword, std::stop_token stop = {});
@@ -48,6 +57,7 @@ private:
     // aborted replies take to finish.
     std::shared_ptr<QNetworkAccessManager> session_;
     std::stop_source closing_;
+    net::ReplyLimits answerLimits_ = defaultAnswerLimits;
 };
 
 } // namespace orvane

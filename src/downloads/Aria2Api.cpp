@@ -2,6 +2,7 @@
 
 #include "core/net/CancellationError.h"
 #include "core/net/NetworkReplies.h"
+#include "core/net/ReplyGuard.h"
 #include "core/net/URLError.h"
 #include "core/net/WebURL.h"
 #include "core/platform/DomainError.h"
@@ -81,13 +82,15 @@ QCoro::Task<std::pair<int, QByteArray>> Aria2Api::post(QByteArray body, std::sto
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setTransferTimeout(int(timeouts_.request.count()));
     std::unique_ptr<QNetworkReply> reply(session_.post(request, body));
-    co_await net::finishedWithin(reply.get(), timeouts_.resource, stop);
+    net::ReplyGuard guard(reply.get(), {.maxBytes = maxAnswerSize, .deadline = timeouts_.resource},
+                          net::ReplyGuard::Body::takenAsItArrives);
+    co_await net::finishedGuarded(reply.get(), guard, stop);
     if (const auto failure = URLError::fromReply(*reply))
         throw *failure;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         throw URLError(URLError::Code::badServerResponse);
-    co_return std::pair{status.toInt(), reply->readAll()};
+    co_return std::pair{status.toInt(), guard.takeBody()};
 }
 
 template <class T>

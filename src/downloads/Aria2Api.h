@@ -23,8 +23,8 @@ namespace orvane {
 //
 // Create, use and destroy it on the GUI thread; the answers are decoded on the thread pool.
 // The calls fail with DomainError ("Aria2Error": the daemon's error, or "No result"), URLError
-// (the address is no http(s) URL, the daemon is unreachable, a time-out), Aria2ClientError (a
-// parameter without JSON form, a refused HTTP status, an answer that does not decode) or
+// (the address is no http(s) URL, the daemon is unreachable, a time-out, an answer past maxAnswerSize),
+// Aria2ClientError (a parameter without JSON form, a refused HTTP status, an answer that does not decode) or
 // CancellationError (the stop token was triggered; the request is aborted). Every call takes
 // a std::stop_token. Several calls may run at once; they share the network session only.
 // A client must outlive its calls: whoever drops it while a call runs keeps it alive until then.
@@ -37,6 +37,11 @@ class Aria2Api : public QObject
     Q_PROPERTY(QString connectionStatus READ connectionStatus NOTIFY connectionStatusChanged)
 
 public:
+    // The largest answer a call takes: a list of thousands of torrent tasks with their files
+    // stays within a few megabytes. A larger one fails the call with URLError
+    // dataLengthExceedsMaximum as it arrives.
+    static constexpr qint64 maxAnswerSize = qint64(16) * 1024 * 1024;
+
     struct Timeouts
     {
         // A call fails when no data has arrived for this long.

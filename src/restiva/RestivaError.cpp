@@ -41,6 +41,8 @@ QString RestivaError::localizedDescription() const
     case Code::UnacceptableStatusCode:
         return QCoreApplication::translate("RestivaError", "Response status code was unacceptable: %1.")
             .arg(detail_);
+    case Code::AnswerTooLarge:
+        return QCoreApplication::translate("RestivaError", "The server's answer is too large");
     case Code::EncodingFailed:
         return QCoreApplication::translate("RestivaError", "The value could not be encoded as JSON: %1")
             .arg(detail_);

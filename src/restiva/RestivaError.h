@@ -30,6 +30,8 @@ public:
         EncodingFailed,
         // Response validation refused the answer's status code (see statusCode()).
         UnacceptableStatusCode,
+        // The answer went past the executor's size bound and was abandoned.
+        AnswerTooLarge,
     };
 
     RestivaError(Code code, QString detail = {},

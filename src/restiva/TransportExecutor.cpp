@@ -1,20 +1,20 @@
 #include "restiva/TransportExecutor.h"
 
+#include "core/net/NetworkReplies.h"
+#include "core/net/ReplyGuard.h"
 #include "core/platform/Log.h"
 
 #include "restiva/RequestBuilder.h"
 #include "restiva/RestivaError.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroFuture>
-#include <QCoro/QCoroNetworkReply>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <algorithm>
 #include <exception>
-#include <limits>
 
 namespace orvane {
 
@@ -72,23 +72,6 @@ HttpResponse responseOf(const QNetworkReply& reply)
     return response;
 }
 
-// The whole answer, in a buffer allocated kAnswerPadding bytes past its end: a reader that
-// needs such room reads it in place instead of copying a large answer once more.
-QByteArray readPadded(QNetworkReply& reply)
-{
-    const qint64 available = reply.bytesAvailable();
-    QByteArray bytes;
-    if (available <= 0 || available > std::numeric_limits<qsizetype>::max() - kAnswerPadding)
-        return reply.readAll();
-    bytes.resize(available + kAnswerPadding, ' ');
-    const qint64 read = reply.read(bytes.data(), available);
-    // Shrinking keeps the allocation, and with it the padding.
-    bytes.resize(std::max<qint64>(read, 0));
-    if (!reply.atEnd())
-        bytes.append(reply.readAll());
-    return bytes;
-}
-
 struct Decoded
 {
     std::any value;
@@ -112,6 +95,18 @@ TransportExecutor::TransportExecutor(QString baseURL, std::shared_ptr<QNetworkAc
     : baseURL_(std::move(baseURL))
     , session_(std::move(session))
 {}
+
+void TransportExecutor::setAnswerLimits(net::ReplyLimits limits)
+{
+    std::lock_guard lock(mutex_);
+    answerLimits_ = limits;
+}
+
+net::ReplyLimits TransportExecutor::answerLimits() const
+{
+    std::lock_guard lock(mutex_);
+    return answerLimits_;
+}
 
 void TransportExecutor::addRequestInterceptor(RequestInterceptor interceptor)
 {
@@ -204,11 +199,16 @@ QCoro::Task<std::any> TransportExecutor::transmit(HttpRequest request, const Inv
     else
         sent = session_->sendCustomRequest(outgoing, request.method);
     const std::unique_ptr<QNetworkReply, DeleteLater> reply(sent);
+    // The body is taken as it arrives, in a buffer with kAnswerPadding bytes of room past its
+    // end: a reader that needs such room reads it in place instead of copying a large answer.
+    net::ReplyLimits limits = answerLimits();
+    limits.padding = kAnswerPadding;
+    net::ReplyGuard guard(sent, limits, net::ReplyGuard::Body::takenAsItArrives);
     {
         // The stop may come from any thread; the abort runs on the reply's own.
         const std::stop_callback abortOnStop(
             stop, [sent] { QMetaObject::invokeMethod(sent, &QNetworkReply::abort, Qt::QueuedConnection); });
-        co_await sent;
+        co_await net::finished(sent);
     }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -217,6 +217,13 @@ QCoro::Task<std::any> TransportExecutor::transmit(HttpRequest request, const Inv
         if (error == QNetworkReply::OperationCanceledError) {
             if (stop.stop_requested())
                 throw RestivaError(RestivaError::Code::Cancelled, reply->errorString(), error);
+            if (guard.verdict() == net::ReplyGuard::Verdict::tooLarge)
+                throw RestivaError(RestivaError::Code::AnswerTooLarge);
+            if (guard.verdict() == net::ReplyGuard::Verdict::tooSlow)
+                throw RestivaError(
+                    RestivaError::Code::TransportFailed,
+                    QCoreApplication::translate("RestivaError", "The server did not finish in time"),
+                    QNetworkReply::TimeoutError);
             // Nobody asked to stop: the session's transfer time-out aborted the reply.
             throw RestivaError(RestivaError::Code::TransportFailed,
                                QStringLiteral("the server did not answer in time"),
@@ -225,7 +232,7 @@ QCoro::Task<std::any> TransportExecutor::transmit(HttpRequest request, const Inv
         throw RestivaError(RestivaError::Code::TransportFailed, reply->errorString(), error);
     }
 
-    QByteArray bytes = readPadded(*reply);
+    QByteArray bytes = guard.takeBody();
     const HttpResponse response = responseOf(*reply);
     const bool success = response.statusCode >= 200 && response.statusCode < 300;
     const auto missingBody = [&] { return bytes.isEmpty() && !(success && decoder.acceptsEmpty()); };

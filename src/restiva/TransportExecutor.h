@@ -3,6 +3,8 @@
 #include "restiva/ApiExecutor.h"
 #include "restiva/CallPlan.h"
 
+#include "core/net/ReplyGuard.h"
+
 #include <QNetworkAccessManager>
 #include <QString>
 
@@ -24,8 +26,18 @@ public:
     // Answers of at least this many bytes are decoded on the thread pool.
     static constexpr qsizetype backgroundDecodingThreshold = 64 * 1024;
 
+    // What one answer may take: JSON pages of a media library stay well under this (a page of
+    // a hundred items with every field is about a megabyte), and a slow server still sends
+    // them whole in time. A call past either fails with AnswerTooLarge or a time-out.
+    static constexpr net::ReplyLimits defaultAnswerLimits{.maxBytes = qint64(32) * 1024 * 1024,
+                                                          .deadline = std::chrono::seconds(120)};
+
     // `baseURL` is put in front of every path exactly as given.
     TransportExecutor(QString baseURL, std::shared_ptr<QNetworkAccessManager> session);
+
+    // Bounds of the answers of the calls started from now on.
+    void setAnswerLimits(net::ReplyLimits limits);
+    net::ReplyLimits answerLimits() const;
 
     const QString& baseURL() const { return baseURL_; }
     const std::shared_ptr<QNetworkAccessManager>& session() const { return session_; }
@@ -54,10 +66,12 @@ private:
 
     const QString baseURL_;
     const std::shared_ptr<QNetworkAccessManager> session_;
-    // Guards the lists, so that a call's stage sees either the old or the new list whole.
+    // Guards the lists, so that a call's stage sees either the old or the new list whole, and
+    // the answer limits.
     mutable std::mutex mutex_;
     std::vector<RequestInterceptor> requestInterceptors_;
     std::vector<ResponseInterceptor> responseInterceptors_;
+    net::ReplyLimits answerLimits_ = defaultAnswerLimits;
 };
 
 } // namespace orvane

@@ -2,6 +2,7 @@
 
 #include "core/net/CancellationError.h"
 #include "core/net/NetworkReplies.h"
+#include "core/net/ReplyGuard.h"
 #include "core/net/URLError.h"
 #include "core/platform/Log.h"
 #include "core/platform/NotificationCenter.h"
@@ -27,6 +28,9 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto requestTimeout = 60s;
+// The device-code and token answers are a few hundred bytes of JSON; a server sending more,
+// or still sending after two minutes, is cut off.
+constexpr net::ReplyLimits answerLimits{.maxBytes = 1024 * 1024, .deadline = 120s};
 constexpr qint64 minimumInterval = 1;
 constexpr qint64 maximumInterval = 60;
 constexpr qint64 slowDownStep = 5;
@@ -442,11 +446,16 @@ AuthenticationManager::post(MediaSourceType service, QString path, FormFields fi
             reply->abort();
     });
 
+    net::ReplyGuard guard(reply.data(), answerLimits, net::ReplyGuard::Body::takenAsItArrives);
+
     co_await net::finished(reply.data());
 
     if (stopped || !reply)
         throw CancellationError();
-    // Qt ends a transfer that has stalled past its transfer time-out by cancelling it.
+    if (guard.verdict() == net::ReplyGuard::Verdict::tooLarge)
+        throw URLError(URLError::Code::dataLengthExceedsMaximum);
+    // Qt ends a transfer that has stalled past its transfer time-out by cancelling it; the
+    // guard one that went past its deadline.
     if (reply->error() == QNetworkReply::OperationCanceledError)
         throw URLError(URLError::Code::timedOut);
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -454,7 +463,7 @@ AuthenticationManager::post(MediaSourceType service, QString path, FormFields fi
         throw URLError(URLError::codeFor(reply->error()));
     if (!status.isValid())
         throw AuthError(AuthError::Code::networkError);
-    co_return Answer{status.toInt(), reply->readAll()};
+    co_return Answer{status.toInt(), guard.takeBody()};
 }
 
 void AuthenticationManager::setAuthenticating(bool value)

@@ -124,6 +124,8 @@ LoginManager::LoginManager(SiteManager& siteManager, Dependencies dependencies, 
         dependencies_.wait = &waitOneSecond;
     if (!dependencies_.titleFetcher)
         dependencies_.titleFetcher = &fetchPageTitle;
+    if (!dependencies_.giveUp)
+        dependencies_.giveUp = signInTimeout;
     connect(&siteManager_, &SiteManager::currentSiteIdChanged, this, &LoginManager::currentUsernameChanged);
     connect(&siteManager_, &SiteManager::sitesChanged, this, &LoginManager::currentUsernameChanged);
     // A site made current, switched to or deleted elsewhere (the account page) counts too.
@@ -221,16 +223,25 @@ QCoro::Task<LoginManager::SignInAnswer> LoginManager::signIn(ServerType serverTy
         co_return SignInAnswer{};
 
     Handoff<SignInAnswer> answer;
-    // The server's answer, the give-up and the viewer's cancel race; the first one counts.
+    // The server's answer, the give-up and the viewer's cancel race; the first one counts. A
+    // give-up or a cancel also stops the facade's request, so that its connection closes
+    // instead of going on taking whatever the server sends.
     const auto first = std::make_shared<FirstOnly<SignInAnswer>>(std::move(answer.deliver));
-    facade->signIn({{QStringLiteral("username"), username}, {QStringLiteral("password"), password}},
-                   [first](std::optional<ORVXSiteModel> session, std::exception_ptr error) {
-                       (*first)(SignInAnswer{std::move(session), std::move(error)});
-                   });
-    QTimer::singleShot(signInTimeout, this, [first] {
+    const auto request = std::make_shared<std::stop_source>();
+    facade->signIn(
+        {{QStringLiteral("username"), username}, {QStringLiteral("password"), password}},
+        [first](std::optional<ORVXSiteModel> session, std::exception_ptr error) {
+            (*first)(SignInAnswer{std::move(session), std::move(error)});
+        },
+        request->get_token());
+    QTimer::singleShot(*dependencies_.giveUp, this, [first, request] {
         (*first)(SignInAnswer{std::nullopt, std::make_exception_ptr(LoginError::networkTimeout())});
+        request->request_stop();
     });
-    cancelSignIn_ = [first] { (*first)(SignInAnswer{std::nullopt, nullptr, true}); };
+    cancelSignIn_ = [first, request] {
+        (*first)(SignInAnswer{std::nullopt, nullptr, true});
+        request->request_stop();
+    };
     const std::optional<SignInAnswer> received = co_await answer.received();
     cancelSignIn_ = nullptr;
     co_return received.value_or(SignInAnswer{});

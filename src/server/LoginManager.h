@@ -81,12 +81,14 @@ public:
     using TitleFetcher = std::function<QCoro::Task<QString>(QString url)>;
 
     // What an attempt uses besides the site manager; empty members get the real ones
-    // (makeServerApiCompat, a one-second timer, WebService).
+    // (makeServerApiCompat, a one-second timer, WebService, signInTimeout).
     struct Dependencies
     {
         FacadeFactory facades;
         Wait wait;
         TitleFetcher titleFetcher;
+        // How long an attempt waits for the server's answer.
+        std::optional<std::chrono::milliseconds> giveUp;
     };
 
     // Over SiteManager::shared(), made on first use.

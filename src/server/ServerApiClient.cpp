@@ -22,14 +22,14 @@ ResultDecoder convertedPages(PageAddresses addresses)
 
 } // namespace
 
-QCoro::Task<ServerPublicInfo> ServerApiClient::getPublicInfo()
+QCoro::Task<ServerPublicInfo> ServerApiClient::getPublicInfo(std::stop_token stop)
 {
-    return call<ServerPublicInfo>(executor, m_operations->publicInfo);
+    return call<ServerPublicInfo>(std::move(stop), executor, m_operations->publicInfo);
 }
 
-QCoro::Task<ORVXEmbySiteModel> ServerApiClient::login(LoginParams body)
+QCoro::Task<ORVXEmbySiteModel> ServerApiClient::login(LoginParams body, std::stop_token stop)
 {
-    return call<ORVXEmbySiteModel>(executor, m_operations->login, body);
+    return call<ORVXEmbySiteModel>(std::move(stop), executor, m_operations->login, body);
 }
 
 QCoro::Task<ORVXEmbyPageable<ORVXEmbyAlbumModel>> ServerApiClient::getAlbums(QString userId,

@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 namespace orvane {
@@ -40,9 +41,10 @@ public:
 
     virtual ~IServerApi() = default;
 
-    // Asks nothing of the user: answered before sign-in.
-    virtual QCoro::Task<ServerPublicInfo> getPublicInfo() = 0;
-    virtual QCoro::Task<ORVXEmbySiteModel> login(EmbyApiDef::LoginParams body) = 0;
+    // Asks nothing of the user: answered before sign-in. Both sign-in calls end (their
+    // requests aborted) when `stop` is triggered.
+    virtual QCoro::Task<ServerPublicInfo> getPublicInfo(std::stop_token stop) = 0;
+    virtual QCoro::Task<ORVXEmbySiteModel> login(EmbyApiDef::LoginParams body, std::stop_token stop) = 0;
     virtual QCoro::Task<ORVXEmbyPageable<ORVXEmbyAlbumModel>>
     getAlbums(QString userId, EmbyApiDef::GetAlbumsParams params) = 0;
     virtual QCoro::Task<ORVXEmbyUserData> markFavorite(QString userId, QString itemId) = 0;
@@ -89,8 +91,8 @@ class ServerApiClient : public IServerApi
 public:
     std::shared_ptr<ApiExecutor> executor;
 
-    QCoro::Task<ServerPublicInfo> getPublicInfo() override;
-    QCoro::Task<ORVXEmbySiteModel> login(EmbyApiDef::LoginParams body) override;
+    QCoro::Task<ServerPublicInfo> getPublicInfo(std::stop_token stop) override;
+    QCoro::Task<ORVXEmbySiteModel> login(EmbyApiDef::LoginParams body, std::stop_token stop) override;
     QCoro::Task<ORVXEmbyPageable<ORVXEmbyAlbumModel>> getAlbums(QString userId,
                                                                 EmbyApiDef::GetAlbumsParams params) override;
     QCoro::Task<ORVXEmbyUserData> markFavorite(QString userId, QString itemId) override;

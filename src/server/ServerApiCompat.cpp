@@ -134,6 +134,11 @@ void reportReachability(const RestivaError& error)
 {
     if (error.code() == RestivaError::Code::Cancelled)
         return;
+    // A server whose answers never end serves nothing, however willingly it answers.
+    if (error.code() == RestivaError::Code::AnswerTooLarge) {
+        ServerReachability::shared().report(false);
+        return;
+    }
     if (error.code() == RestivaError::Code::TransportFailed ||
         error.code() == RestivaError::Code::InvalidUrl) {
         if (ServerReachability::isUnreachable(error.networkError()))
@@ -158,6 +163,7 @@ RequestFailure requestFailureOf(const RestivaError& error)
         return {Kind::serverError, error.statusCode()};
     case RestivaError::Code::DecodingFailed:
     case RestivaError::Code::ResponseSerializationFailed:
+    case RestivaError::Code::AnswerTooLarge:
         return {Kind::unreadable};
     default:
         return {Kind::noAnswer};
@@ -286,29 +292,31 @@ ServerApiCompat::items(QCoro::Task<IServerApi::MediaPage> request)
 
 // --- sign-in
 
-QCoro::Task<std::optional<QString>> ServerApiCompat::fetchVersion()
+QCoro::Task<std::optional<QString>> ServerApiCompat::fetchVersion(std::stop_token stop)
 {
     try {
-        const ServerPublicInfo info = co_await service_->getPublicInfo();
+        const ServerPublicInfo info = co_await service_->getPublicInfo(std::move(stop));
         co_return info.version;
     } catch (const RestivaError& error) {
         // An unreachable server would only make the sign-in wait for it a second time.
         if (error.code() == RestivaError::Code::TransportFailed ||
-            error.code() == RestivaError::Code::Cancelled || error.code() == RestivaError::Code::InvalidUrl)
+            error.code() == RestivaError::Code::Cancelled || error.code() == RestivaError::Code::InvalidUrl ||
+            error.code() == RestivaError::Code::AnswerTooLarge)
             throw;
     }
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<ORVXSiteModel>> ServerApiCompat::fetchLogin(Dictionary credentials)
+QCoro::Task<std::optional<ORVXSiteModel>> ServerApiCompat::fetchLogin(Dictionary credentials,
+                                                                      std::stop_token stop)
 {
     // Emby's routes do not depend on its version.
     std::optional<QString> version;
     if (kind_ == Kind::jellyfin)
-        version = co_await fetchVersion();
+        version = co_await fetchVersion(stop);
     LoginParams body{valueOf(credentials, "username").value_or(QString()),
                      valueOf(credentials, "password").value_or(QString())};
-    ORVXEmbySiteModel answer = co_await service_->login(std::move(body));
+    ORVXEmbySiteModel answer = co_await service_->login(std::move(body), std::move(stop));
     const QUrl server(context_.url, QUrl::StrictMode);
     if (server.isValid() && !server.host().isEmpty())
         answer.server = ORVXEmbyEndpointModel::modelWithUrl(server);
@@ -333,21 +341,20 @@ void ServerApiCompat::login(const Dictionary& credentials, Completion<ORVXSiteMo
                          std::move(completion));
 }
 
-void ServerApiCompat::signIn(const Dictionary& credentials, SignInCompletion completion)
+void ServerApiCompat::signIn(const Dictionary& credentials, SignInCompletion completion, std::stop_token stop)
 {
     runOnSessionThread(session_,
-                       [self = shared_from_this(), credentials, completion = std::move(completion)]() {
-                           signInTask(self, credentials, completion);
-                       });
+                       [self = shared_from_this(), credentials, completion = std::move(completion),
+                        stop = std::move(stop)]() { signInTask(self, credentials, completion, stop); });
 }
 
 QCoro::Task<> ServerApiCompat::signInTask(std::shared_ptr<ServerApiCompat> self, Dictionary credentials,
-                                          SignInCompletion completion)
+                                          SignInCompletion completion, std::stop_token stop)
 {
     std::optional<ORVXSiteModel> session;
     std::exception_ptr error;
     try {
-        session = co_await self->fetchLogin(std::move(credentials));
+        session = co_await self->fetchLogin(std::move(credentials), std::move(stop));
     } catch (...) {
         error = std::current_exception();
     }

@@ -85,8 +85,10 @@ public:
     void mark(const QString& id, bool favorite, Completion<ORVXEmbyUserData> completion) override;
     void stopTranscoding(const QString& playSessionId, std::function<void()> completion) override;
 
-    // login() that says why it failed, for the sign-in form; otherwise the same.
-    void signIn(const Dictionary& credentials, SignInCompletion completion);
+    // login() that says why it failed, for the sign-in form; otherwise the same. Triggering
+    // `stop` (from any thread) aborts the attempt's request: whoever gave up on it closes its
+    // connection too.
+    void signIn(const Dictionary& credentials, SignInCompletion completion, std::stop_token stop = {});
 
     // At most this many page requests of allMedias() are in flight at once. A listing is
     // taken to hold at most 1,000,000 items whatever count the server gives, and ends at
@@ -114,12 +116,12 @@ private:
     // What allMedias() shares between its page workers.
     struct Paging;
 
-    QCoro::Task<std::optional<ORVXSiteModel>> fetchLogin(Dictionary credentials);
+    QCoro::Task<std::optional<ORVXSiteModel>> fetchLogin(Dictionary credentials, std::stop_token stop = {});
     // The version a Jellyfin server gives before sign-in; nothing when it gives none or its
     // answer cannot be read. A server that cannot be reached fails the sign-in here.
-    QCoro::Task<std::optional<QString>> fetchVersion();
+    QCoro::Task<std::optional<QString>> fetchVersion(std::stop_token stop);
     static QCoro::Task<> signInTask(std::shared_ptr<ServerApiCompat> self, Dictionary credentials,
-                                    SignInCompletion completion);
+                                    SignInCompletion completion, std::stop_token stop);
     // A page's items, converted as they were read; nothing when the page has no item list.
     QCoro::Task<std::optional<QList<ORVXMediaModel>>> items(QCoro::Task<IServerApi::MediaPage> request);
     QCoro::Task<std::optional<QList<ORVXAlbumModel>>> fetchAlbums();

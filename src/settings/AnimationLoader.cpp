@@ -1,5 +1,6 @@
 #include "settings/AnimationLoader.h"
 
+#include "core/net/ReplyGuard.h"
 #include "core/storage/AppPaths.h"
 #include "settings/AppearancesSettings.h"
 
@@ -143,19 +144,15 @@ QCoro::Task<AnimationLoader::Result> AnimationLoader::url(QString text, QPointer
     request.setTransferTimeout(transferTimeoutMs_);
     QNetworkReply* reply = network_->get(request);
     // The reply goes with this loader; the view that asked may go first and end the transfer.
-    auto tooLarge = std::make_shared<bool>(false);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge](qint64 received, qint64 total) {
-        if (received > maximumBytes || total > maximumBytes) {
-            *tooLarge = true;
-            reply->abort();
-        }
-    });
+    const auto* guard = new net::ReplyGuard(reply, {.maxBytes = maximumBytes, .deadline = wholeTransferLimit},
+                                            net::ReplyGuard::Body::leftInReply, reply);
     if (owner)
         connect(owner, &QObject::destroyed, reply, &QNetworkReply::abort);
     QPointer<AnimationLoader> self(this);
     co_await reply;
     reply->deleteLater();
-    const bool failed = reply->error() != QNetworkReply::NoError || *tooLarge;
+    const bool failed =
+        reply->error() != QNetworkReply::NoError || guard->verdict() != net::ReplyGuard::Verdict::none;
     const QByteArray body = failed ? QByteArray() : reply->readAll();
     if (failed || body.size() > maximumBytes)
         co_return Result{{}, AnimationError::NetworkError};

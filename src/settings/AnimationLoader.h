@@ -9,6 +9,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -32,9 +33,11 @@ public:
         std::optional<AnimationError> error;
     };
 
-    // The largest document accepted, and how long a download may go without data.
+    // The largest document accepted, how long a download may go without data, and how long it
+    // may take in all (a server sending headers or bytes without end is cut off).
     static constexpr qint64 maximumBytes = 8 * 1024 * 1024;
     static constexpr int transferTimeoutMs = 30'000;
+    static constexpr std::chrono::seconds wholeTransferLimit{60};
     // The animation shown when the chosen one cannot be had.
     static constexpr auto fallbackName = "loading-sandclock";
 

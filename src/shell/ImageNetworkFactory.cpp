@@ -1,5 +1,6 @@
 #include "shell/ImageNetworkFactory.h"
 
+#include "core/net/ReplyGuard.h"
 #include "core/storage/AppPaths.h"
 
 #include <QAbstractNetworkCache>
@@ -88,7 +89,11 @@ protected:
         // never, and each answer then goes to the request before it: one item's picture shows
         // on another item's card. Requests wait for the answer before them on their connection.
         request.setAttribute(QNetworkRequest::HttpPipeliningAllowedAttribute, false);
-        return QNetworkAccessManager::createRequest(op, request, body);
+        QNetworkReply* reply = QNetworkAccessManager::createRequest(op, request, body);
+        // Qt Quick reads a picture whole once it has arrived: a server that sends without end
+        // is cut off at the picture bound and deadline, and the picture fails to load.
+        new net::ReplyGuard(reply, net::pictureAnswerLimits, net::ReplyGuard::Body::leftInReply, reply);
+        return reply;
     }
 
 private:

@@ -5,6 +5,8 @@
 #include "danmaku/ORVXDanDanPlayApi.h"
 #include "settings/LanguageSettings.h"
 #include "support/ClosedPort.h"
+#include "support/EndlessServer.h"
+#include "support/PeakMemory.h"
 #include "support/StartTask.h"
 
 #include <gtest/gtest.h>
@@ -313,6 +315,45 @@ TEST_F(DanDanPlayApi, AStoppedRequestOrAClosedClientEndsTheTransfer)
     EXPECT_FALSE((*reply)->record);
     again.release();
     EXPECT_TRUE(test::waitUntil([&] { return server.openConnections() == 0; }));
+}
+
+// A service that answers without end: a body with no length that never stops, or headers that
+// never do. The call answers no record and the memory stays far below what the answer would
+// have brought; the server sees the body's connection closed (endless headers: see
+// EndlessServer). The size bound is the client's own.
+TEST_F(DanDanPlayApi, AnAnswerWithoutEndIsAbandoned)
+{
+    using namespace std::chrono_literals;
+    const qint64 bound = ORVXDanDanPlayApi::defaultAnswerLimits.maxBytes;
+    const struct
+    {
+        const char* what;
+        test::EndlessServer::Mode mode;
+        std::chrono::milliseconds deadline;
+        DanDanFailure failure;
+    } rows[] = {
+        {"a body without end", test::EndlessServer::Mode::bodyWithoutLength, 60s, DanDanFailure::unreadable},
+        {"headers without end", test::EndlessServer::Mode::endlessHeaders, 1500ms, DanDanFailure::noAnswer},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto endless = std::make_unique<test::EndlessServer>(row.mode);
+        OtherSettings::shared().setDanmakuBaseAddress(endless->url().toString());
+        ORVXDanDanPlayApi client;
+        client.setAnswerLimits({.maxBytes = bound, .deadline = row.deadline});
+        const test::PeakGrowth peak;
+        const DanDanReply<DanDanCommentsResult> reply = awaitReply(client.fetchComments(QStringLiteral("7")));
+        EXPECT_FALSE(reply.record);
+        EXPECT_FALSE(reply.refusal);
+        EXPECT_EQ(reply.failure, row.failure);
+        if (row.mode == test::EndlessServer::Mode::bodyWithoutLength)
+            EXPECT_TRUE(test::waitUntil([&] { return endless->allClosedByClient(); }));
+        EXPECT_LT(peak.bytes(), bound + test::answerBoundSlack);
+        // The server stops before the client's session goes, which waits for Qt's thread.
+        endless.reset();
+    }
+    EXPECT_EQ(ORVXDanDanPlayApi::defaultAnswerLimits.maxBytes, 32 * 1024 * 1024);
+    EXPECT_EQ(ORVXDanDanPlayApi::defaultAnswerLimits.deadline, 60s);
 }
 
 class DanmakuLoaders : public DanDanPlayApi

@@ -10,6 +10,8 @@
 #include "core/platform/Log.h"
 #include "downloads/Aria2TestSupport.h"
 #include "support/ClosedPort.h"
+#include "support/EndlessServer.h"
+#include "support/PeakMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +166,44 @@ TEST(Aria2ApiWire, SilenceAndTricklesTimeOut)
     const auto trickled = runTask(slow.tellStopped(0, 100));
     ASSERT_TRUE(trickled.errorAs<URLError>());
     EXPECT_EQ(trickled.errorAs<URLError>()->code(), URLError::Code::timedOut);
+}
+
+// A daemon (or whoever answers at its address) that never ends its answer: a body with no
+// length that never stops, or headers that never do. The call fails with its own error as the
+// answer passes the bound or the deadline, and the memory stays far below what the answer
+// would have brought; the body's connection is closed (endless headers: see EndlessServer).
+TEST(Aria2ApiWire, AnAnswerWithoutEndIsAbandoned)
+{
+    const struct
+    {
+        const char* what;
+        test::EndlessServer::Mode mode;
+        std::chrono::milliseconds deadline;
+        URLError::Code code;
+        const char* message;
+    } rows[] = {
+        {"a body without end", test::EndlessServer::Mode::bodyWithoutLength, 60s,
+         URLError::Code::dataLengthExceedsMaximum, "The server's answer is too large"},
+        {"headers without end", test::EndlessServer::Mode::endlessHeaders, 1500ms, URLError::Code::timedOut,
+         "Connection timed out"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto endless = std::make_unique<test::EndlessServer>(row.mode);
+        Aria2Api api(endless->url(QStringLiteral("/jsonrpc")).toString(), QStringLiteral("s3cret"),
+                     Aria2Api::Timeouts{.request = 30s, .resource = row.deadline});
+        const test::PeakGrowth peak;
+        const auto outcome = runTask(api.tellActive());
+        ASSERT_TRUE(outcome.errorAs<URLError>());
+        EXPECT_EQ(outcome.errorAs<URLError>()->code(), row.code);
+        EXPECT_EQ(outcome.errorAs<URLError>()->localizedMessage(), row.message);
+        if (row.mode == test::EndlessServer::Mode::bodyWithoutLength)
+            EXPECT_TRUE(test::waitUntil([&] { return endless->allClosedByClient(); }));
+        EXPECT_LT(peak.bytes(), Aria2Api::maxAnswerSize + test::answerBoundSlack);
+        // The server stops before the client's session goes, which waits for Qt's thread.
+        endless.reset();
+    }
+    EXPECT_EQ(Aria2Api::maxAnswerSize, 16 * 1024 * 1024);
 }
 
 TEST(Aria2ApiWire, AStopAbortsTheRequest)

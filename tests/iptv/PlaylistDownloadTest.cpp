@@ -7,6 +7,7 @@
 
 #include "support/FixtureHttpServer.h"
 #include "support/LanguageScope.h"
+#include "support/PeakMemory.h"
 #include "support/RecordedWaits.h"
 
 #include <gtest/gtest.h>
@@ -88,17 +89,7 @@ TEST(PlaylistDownload, ABodyPastTheBoundIsRefusedWhileItDownloads)
         endless.chunks.append(piece);
     server.on("GET", "/endless.m3u", endless);
 
-    const auto peakMemory = [] {
-        QFile status(QStringLiteral("/proc/self/status"));
-        if (!status.open(QIODevice::ReadOnly))
-            return qint64(-1);
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-        }
-        return qint64(-1);
-    };
-    const qint64 peakBefore = peakMemory();
+    const orvane::test::PeakGrowth peak;
     for (const QString& path : {QStringLiteral("/announced.m3u"), QStringLiteral("/endless.m3u")}) {
         SCOPED_TRACE(path.toStdString());
         RecordedWaits recorded;
@@ -114,9 +105,7 @@ TEST(PlaylistDownload, ABodyPastTheBoundIsRefusedWhileItDownloads)
         EXPECT_TRUE(recorded.waits.empty());
     }
     // Far less than the gibibyte the endless answer would have brought.
-    if (peakBefore > 0) {
-        EXPECT_LT(peakMemory() - peakBefore, qint64(128) * 1024 * 1024);
-    }
+    EXPECT_LT(peak.bytes(), qint64(128) * 1024 * 1024);
     // What playlists may weigh at most, and how the parser's own download reads it.
     EXPECT_EQ(M3UParser::maxPlaylistSize, qint64(256) * 1024 * 1024);
 }

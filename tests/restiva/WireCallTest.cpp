@@ -4,7 +4,9 @@
 #include "Await.h"
 #include "Printers.h"
 #include "SampleApi.h"
+#include "support/EndlessServer.h"
 #include "support/FixtureHttpServer.h"
+#include "support/PeakMemory.h"
 
 #include "restiva/MultipartFormData.h"
 #include "restiva/RestivaError.h"
@@ -803,6 +805,62 @@ TEST_F(WireCall, CancellingAbortsTheRequest)
     EXPECT_EQ(failure(*target, {{"GET", {"/ok"}}}, {}, early.get_token()).code(),
               RestivaError::Code::Cancelled);
     EXPECT_EQ(server.requestCount(), 0);
+}
+
+// A server that answers without end: a body with no length that never stops, or headers that
+// never do. Each call fails with its own clear error and the memory stays far below what the
+// answer would have brought; the body's connection is closed (Qt's thread keeps reading
+// endless headers until the server stops: see EndlessServer). The default bound is the one
+// the server clients run with; the deadline is shortened so that nothing waits for minutes.
+TEST_F(WireCall, AnswersWithoutEndAreAbandoned)
+{
+    constexpr qint64 MiB = 1024 * 1024;
+    struct Row
+    {
+        const char* what;
+        EndlessServer::Mode mode;
+        net::ReplyLimits limits;
+        RestivaError::Code code;
+        QNetworkReply::NetworkError networkError;
+        QString description;
+        bool closed;
+    };
+    const Row rows[] = {
+        {"a body without end, under the default bound",
+         EndlessServer::Mode::bodyWithoutLength,
+         {.maxBytes = TransportExecutor::defaultAnswerLimits.maxBytes, .deadline = std::chrono::seconds(60)},
+         RestivaError::Code::AnswerTooLarge,
+         QNetworkReply::NoError,
+         QStringLiteral("The server's answer is too large"),
+         true},
+        {"headers without end",
+         EndlessServer::Mode::endlessHeaders,
+         {.maxBytes = TransportExecutor::defaultAnswerLimits.maxBytes,
+          .deadline = std::chrono::milliseconds(1500)},
+         RestivaError::Code::TransportFailed,
+         QNetworkReply::TimeoutError,
+         QStringLiteral("The request failed: The server did not finish in time"),
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EndlessServer endless(row.mode);
+        const auto target = std::make_shared<TransportExecutor>(
+            QStringLiteral("http://127.0.0.1:%1").arg(endless.port()), session);
+        target->setAnswerLimits(row.limits);
+        const PeakGrowth peak;
+        const RestivaError error = failure(*target, {{"GET", {"/Users/u/Items"}}}, {});
+        EXPECT_EQ(error.code(), row.code);
+        EXPECT_EQ(error.networkError(), row.networkError);
+        EXPECT_EQ(error.localizedDescription(), row.description);
+        if (row.closed)
+            EXPECT_TRUE(waitUntil([&] { return endless.allClosedByClient(); }));
+        // The bound and a piece of the reply's buffer, where the answer had no end.
+        EXPECT_LT(peak.bytes(), TransportExecutor::defaultAnswerLimits.maxBytes + answerBoundSlack);
+    }
+    // What the server clients run with.
+    EXPECT_EQ(TransportExecutor::defaultAnswerLimits.maxBytes, 32 * MiB);
+    EXPECT_EQ(TransportExecutor::defaultAnswerLimits.deadline, std::chrono::seconds(120));
 }
 
 namespace {

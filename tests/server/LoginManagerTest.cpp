@@ -4,6 +4,7 @@
 
 #include "../model/ServerFixtures.h"
 #include "support/ClosedPort.h"
+#include "support/EndlessServer.h"
 #include "support/FixtureHttpServer.h"
 #include "support/Wait.h"
 
@@ -65,7 +66,7 @@ std::shared_ptr<ServerApiCompat> impatientFacade(const QMap<QString, QString>& p
 // standing in for the media server.
 struct Sandbox
 {
-    Sandbox()
+    explicit Sandbox(std::optional<std::chrono::milliseconds> giveUp = std::nullopt)
     {
         BeanContainer::shared().removeAllBeans<IApiCompat>();
         store = DataManager::open(folder.filePath("store.sqlite"));
@@ -80,6 +81,7 @@ struct Sandbox
             ++waits;
             return noWait();
         };
+        dependencies.giveUp = giveUp;
         logins = std::make_unique<LoginManager>(*sites, std::move(dependencies));
     }
 
@@ -253,6 +255,12 @@ TEST(LoginManager, ANewSiteWithoutANameIsNamedAfterTheServersPage)
 
 TEST(LoginManager, AFailedSignInPublishesWhatWentWrong)
 {
+    // A gibibyte sent without a length, far past what any answer may take.
+    Response endless = Response::make(200, {}, "application/json");
+    const QByteArray piece(64 * 1024, ' ');
+    for (int i = 0; i < 16 * 1024; ++i)
+        endless.chunks.append(piece);
+
     struct Row
     {
         const char* name;
@@ -271,6 +279,7 @@ TEST(LoginManager, AFailedSignInPublishesWhatWentWrong)
          /*noFacade=*/true},
         {"the server never answers", Response::stalled(), LoginError::networkTimeout(), false, false,
          /*impatient=*/true},
+        {"an answer without end", endless, LoginError::unknownError("The server's answer is too large")},
         // The network's own minute is not waited for: the attempt gives up by itself.
         {"the server never answers within the give-up", Response::stalled(), LoginError::networkTimeout()},
     };
@@ -308,6 +317,20 @@ TEST(LoginManager, AFailedSignInPublishesWhatWentWrong)
         EXPECT_EQ(sandbox.logins->errorMessageText(), "");
         EXPECT_FALSE(sandbox.logins->showError());
     }
+}
+
+// A server still sending its answer, a byte now and then, when the attempt gives up: the
+// attempt ends as timed out, and its request ends with it, so the server sees the connection
+// closed then and not after the request's own deadline of minutes.
+TEST(LoginManager, GivingUpClosesTheConnectionOfTheAttempt)
+{
+    EndlessServer endless(EndlessServer::Mode::tricklingBody);
+    Sandbox sandbox(1s);
+    const LoginResult result = sandbox.login("alice", "pw", "Living room", ServerType::emby,
+                                             QStringLiteral("http://127.0.0.1:%1").arg(endless.port()));
+    EXPECT_EQ(result, LoginResult::failure(LoginError::networkTimeout()));
+    EXPECT_EQ(endless.accepted(), 1);
+    EXPECT_TRUE(waitUntil([&] { return endless.allClosedByClient(); }, 10s));
 }
 
 // Back on the form gives the attempt up at once, with nothing stored and no error to show.

@@ -85,7 +85,7 @@ std::vector<DeclaredCall> declaredCalls()
     return {
         {"login",
          invoking<ORVXEmbySiteModel>([](IServerApi& api) {
-             return api.login(LoginParams{QStringLiteral("ann"), QStringLiteral("p&w")});
+             return api.login(LoginParams{QStringLiteral("ann"), QStringLiteral("p&w")}, {});
          }),
          "POST",
          "/emby/Users/authenticatebyname",

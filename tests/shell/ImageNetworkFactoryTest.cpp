@@ -1,8 +1,12 @@
-// The image loader's managers at a loopback image server: the User-Agent they send and the
-// disk cache they share.
+// The image loader's managers at a loopback image server: the User-Agent they send, the
+// disk cache they share and the bound of what a picture may take.
 
+#include "support/EndlessServer.h"
 #include "support/FixtureHttpServer.h"
+#include "support/PeakMemory.h"
 #include "support/Wait.h"
+
+#include "core/net/ReplyGuard.h"
 
 #include "shell/ImageNetworkFactory.h"
 
@@ -72,3 +76,22 @@ TEST(ImageNetworkFactory, AUserAgentThatWouldSplitTheHeaderIsNotSent)
 }
 
 } // namespace
+
+// A picture server that sends without end: the picture's reply is cut off at the picture bound
+// (Qt Quick would otherwise read it whole), its connection closed, and nothing is cached.
+TEST(ImageNetworkFactory, APictureWithoutEndIsCutOffAtItsBound)
+{
+    QTemporaryDir folder;
+    EndlessServer endless(EndlessServer::Mode::bodyWithoutLength);
+    ImageNetworkFactory factory(folder.filePath("images"));
+    QObject owner;
+    QNetworkAccessManager* manager = factory.create(&owner);
+
+    const PeakGrowth peak;
+    std::unique_ptr<QNetworkReply> reply(manager->get(QNetworkRequest(endless.url("/poster.jpg"))));
+    ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(reply->error(), QNetworkReply::OperationCanceledError);
+    EXPECT_TRUE(waitUntil([&] { return endless.allClosedByClient(); }));
+    EXPECT_LT(peak.bytes(), net::pictureAnswerLimits.maxBytes + answerBoundSlack);
+    EXPECT_EQ(net::pictureAnswerLimits.maxBytes, 32 * 1024 * 1024);
+}

@@ -21,6 +21,8 @@ std::unique_ptr<ProcessFixture> startDemoServer(const DemoServerOptions& options
             arguments << QStringLiteral("--server-version") << options.serverVersion;
         if (options.failStreams)
             arguments.append(QStringLiteral("--fail-streams"));
+        if (options.endlessLists)
+            arguments.append(QStringLiteral("--endless-lists"));
         return arguments;
     };
     launch.environment.insert(QStringLiteral("ORVANE_DEMO_PASSWORD"), demoServerPassword());

@@ -17,8 +17,9 @@ struct DemoServerOptions
     QString kind = QStringLiteral("emby"); // or "jellyfin"
     int items = 60;                        // films and series
     int seed = 1;
-    QString serverVersion; // the server's own default when empty
-    bool failStreams = false; // every stream request answered 404
+    QString serverVersion;     // the server's own default when empty
+    bool failStreams = false;  // every stream request answered 404
+    bool endlessLists = false; // every list request answered 200 with a body that never ends
 };
 
 std::unique_ptr<ProcessFixture> startDemoServer(const DemoServerOptions& options = {});

@@ -7,71 +7,20 @@
 
 #include <QFile>
 
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
-#include <stdexcept>
 
 namespace orvane::test {
 
-namespace {
-
-[[noreturn]] void fail(const char* what)
-{
-    throw std::runtime_error(std::string("fixture HTTP server: ") + what + ": " + std::strerror(errno));
-}
-
-} // namespace
-
 FixtureHttpServer::FixtureHttpServer()
-    : listener_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0))
-    , stop_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
-    , fallback_([](const Request&) { return Response::notFound(); })
-{
-    if (!listener_.isValid() || !stop_.isValid())
-        fail("socket");
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(listener_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-        fail("bind");
-    if (::listen(listener_.get(), 64) != 0)
-        fail("listen");
-    if (::getsockname(listener_.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        fail("getsockname");
-    port_ = ntohs(address.sin_port);
-    acceptThread_ = std::thread([this] { acceptLoop(); });
-}
+    : fallback_([](const Request&) { return Response::notFound(); })
+    , acceptor_([this](UniqueFd connection, int stopFd) { serve(std::move(connection), stopFd); })
+{}
 
-FixtureHttpServer::~FixtureHttpServer()
-{
-    // The event descriptor stays readable once written, which wakes every wait at once.
-    const quint64 one = 1;
-    [[maybe_unused]] const auto written = ::write(stop_.get(), &one, sizeof one);
-    acceptThread_.join();
-    // Stop listening before closing connections, so a client that retries finds nobody.
-    listener_.reset();
-    std::vector<std::thread> connections;
-    {
-        const std::lock_guard lock(mutex_);
-        connections.swap(connections_);
-    }
-    for (std::thread& connection : connections)
-        connection.join();
-}
-
-QUrl FixtureHttpServer::url(const QString& path) const
-{
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path));
-}
+FixtureHttpServer::~FixtureHttpServer() = default;
 
 void FixtureHttpServer::on(const QByteArray& method, const QByteArray& path, Handler handler)
 {
@@ -165,32 +114,16 @@ bool FixtureHttpServer::waitForRequests(qsizetype count, std::chrono::millisecon
     return waitUntil([&] { return requestCount() >= count; }, timeout);
 }
 
-void FixtureHttpServer::acceptLoop()
+void FixtureHttpServer::serve(UniqueFd connection, int stopFd)
 {
-    pollfd fds[2] = {{listener_.get(), POLLIN, 0}, {stop_.get(), POLLIN, 0}};
-    for (;;) {
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        if (fds[1].revents != 0)
-            return;
-        UniqueFd client(::accept4(listener_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
-        if (!client.isValid())
-            continue;
-        // Chunks streamed with pauses between them should leave at once, not wait for an ACK.
-        const int noDelay = 1;
-        ::setsockopt(client.get(), IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
-        const std::lock_guard lock(mutex_);
-        ++openConnections_;
-        connections_.emplace_back([this, client = std::move(client), serial = ++connectionCount_]() mutable {
-            HttpConnection(std::move(client), serial, stop_.get(), [this](const Request& request) {
-                return answer(request);
-            }).run();
-            --openConnections_;
-        });
-    }
+    // Chunks streamed with pauses between them should leave at once, not wait for an ACK.
+    const int noDelay = 1;
+    ::setsockopt(connection.get(), IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
+    ++openConnections_;
+    HttpConnection(std::move(connection), ++connectionCount_, stopFd, [this](const Request& request) {
+        return answer(request);
+    }).run();
+    --openConnections_;
 }
 
 FixtureHttpServer::Response FixtureHttpServer::answer(const Request& request)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/HttpMessage.h"
-#include "support/UniqueFd.h"
+#include "support/LoopbackAcceptor.h"
 
 #include <QByteArray>
 #include <QList>
@@ -42,8 +42,8 @@ public:
     FixtureHttpServer(const FixtureHttpServer&) = delete;
     FixtureHttpServer& operator=(const FixtureHttpServer&) = delete;
 
-    quint16 port() const { return port_; }
-    QUrl url(const QString& path = QStringLiteral("/")) const;
+    quint16 port() const { return acceptor_.port(); }
+    QUrl url(const QString& path = QStringLiteral("/")) const { return acceptor_.url(path); }
 
     void on(const QByteArray& method, const QByteArray& path, Handler handler);
     void on(const QByteArray& method, const QByteArray& path, Response response);
@@ -67,21 +67,17 @@ public:
     bool waitForRequests(qsizetype count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
 private:
-    void acceptLoop();
+    void serve(UniqueFd connection, int stopFd);
     Response answer(const Request& request);
-
-    UniqueFd listener_;
-    UniqueFd stop_;
-    quint16 port_ = 0;
-    std::thread acceptThread_;
 
     mutable std::mutex mutex_;
     QMap<std::pair<QByteArray, QByteArray>, Handler> routes_;
     Handler fallback_;
     QList<Request> requests_;
-    std::vector<std::thread> connections_;
-    int connectionCount_ = 0;
+    std::atomic<int> connectionCount_ = 0;
     std::atomic<int> openConnections_ = 0;
+    // Last: its threads use the members above.
+    LoopbackAcceptor acceptor_;
 };
 
 // An answer the server holds back until the test releases it (or lets go of the holder), so a

@@ -91,6 +91,10 @@ DemoServer::DemoServer(DemoLibrary& library, QList<DemoClip> clips, Options opti
     // An idle connection holds its thread until it times out, and stopping waits for every
     // thread: a short time-out keeps stopping quick.
     server_->set_keep_alive_timeout(2);
+    server_->set_pre_routing_handler([this](const Request& request, Response& response) {
+        return answerWithoutEnd(request, response) ? httplib::Server::HandlerResponse::Handled
+                                                   : httplib::Server::HandlerResponse::Unhandled;
+    });
     route();
 }
 
@@ -112,7 +116,35 @@ bool DemoServer::serve()
 
 void DemoServer::stop()
 {
+    // An answer without end stops too; stopping waits for it.
+    stopping_ = true;
     server_->stop();
+}
+
+bool DemoServer::answerWithoutEnd(const Request& request, Response& response)
+{
+    const QString path = QString::fromStdString(request.path);
+    const bool list = path.contains(QLatin1String("Items")) || path.contains(QLatin1String("Views"));
+    if (!options_.endlessLists || request.method != "GET" || !list ||
+        path.contains(QLatin1String("/Images/")))
+        return false;
+    print(QStringLiteral("endless answer: ") + path);
+    const std::string piece = [] {
+        std::string text = "{\"Items\":[";
+        while (text.size() < 64 * 1024)
+            text += "{\"Name\":\"endless\",\"Type\":\"Movie\"},";
+        return text;
+    }();
+    // Given as bytes, so that the server does not compress it: what the client then takes is
+    // the answer's own length, not what a few compressed bytes grow into.
+    response.set_chunked_content_provider(
+        "application/octet-stream",
+        [this, piece](size_t, httplib::DataSink& sink) {
+            return !stopping_ && sink.write(piece.data(), piece.size());
+        },
+        // Once the client has closed the connection (or the server stops).
+        [this, path](bool) { print(QStringLiteral("endless answer closed: ") + path); });
+    return true;
 }
 
 void DemoServer::print(const QString& line)

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -36,6 +37,9 @@ public:
         QString serverVersion;
         // Every stream request is answered 404, to try how a client takes a failed open.
         bool failStreams = false;
+        // Every request for a list of the user's libraries or items is answered 200 with a
+        // body that has no length and never ends, to try how a client bounds its answers.
+        bool endlessLists = false;
     };
 
     DemoServer(DemoLibrary& library, QList<DemoClip> clips, Options options);
@@ -100,6 +104,8 @@ private:
     void itemImage(const Request& request, Response& response, const QString& id, const QString& type);
     void userImage(const Request& request, Response& response, const QString& userId);
     void sendPicture(const Request& request, Response& response, DemoPictures::Request picture);
+    // Answers a list request without end (Options::endlessLists); false for other requests.
+    bool answerWithoutEnd(const Request& request, Response& response);
 
     DemoLibrary& library_;
     const QList<DemoClip> clips_;
@@ -109,6 +115,7 @@ private:
     DemoComments comments_;
     DemoPictures pictures_;
     std::unique_ptr<httplib::Server> server_;
+    std::atomic<bool> stopping_ = false;
     std::mutex printMutex_;
     std::mutex routesMutex_;
     RouteSet lastRoutes_ = RouteSet::none;

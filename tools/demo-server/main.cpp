@@ -3,6 +3,7 @@
 //
 //     orvane-demo-server [--kind emby|jellyfin] [--port 8096] [--items 300] [--seed 1]
 //                        [--user demo] [--media-dir DIR] [--port-file FILE] [--fail-streams]
+//                        [--endless-lists]
 //
 // The password is ORVANE_DEMO_PASSWORD's (the environment, unlike the command line, is not
 // readable by other users); without it a random one is made and printed. Stops on SIGINT or
@@ -87,8 +88,11 @@ int main(int argc, char* argv[])
                                              "Make the missing clips, then exit without serving.");
     const QCommandLineOption failStreamsOption("fail-streams",
                                                "Answer every stream request with 404 (for tests).");
+    const QCommandLineOption endlessListsOption(
+        "endless-lists", "Answer every list request with a body that never ends (for tests).");
     parser.addOptions({kindOption, portOption, itemsOption, seedOption, userOption, mediaOption,
-                       portFileOption, versionOption, clipsOnlyOption, failStreamsOption});
+                       portFileOption, versionOption, clipsOnlyOption, failStreamsOption,
+                       endlessListsOption});
     parser.process(app);
 
     const QString kindName = parser.value(kindOption);
@@ -138,7 +142,7 @@ int main(int argc, char* argv[])
 
     DemoServer server(library, clips,
                       {parser.value(userOption), password, parser.value(versionOption),
-                       parser.isSet(failStreamsOption)});
+                       parser.isSet(failStreamsOption), parser.isSet(endlessListsOption)});
     const std::optional<int> bound = server.bind(QStringLiteral("127.0.0.1"), port);
     if (!bound) {
         fail(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port));

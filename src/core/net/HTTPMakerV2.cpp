@@ -1,7 +1,8 @@
 #include "core/net/HTTPMakerV2.h"
 
-#include "core/platform/Log.h"
+#include "core/net/ReplyGuard.h"
 #include "core/net/WebURL.h"
+#include "core/platform/Log.h"
 
 #include <QCoreApplication>
 #include <QJsonParseError>
@@ -50,15 +51,18 @@ HTTPResponse responseOf(const QNetworkReply& reply)
     return response;
 }
 
-void deliver(QNetworkReply& reply, const HTTPMaker::Handler& handler)
+void deliver(QNetworkReply& reply, net::ReplyGuard& guard, const HTTPMaker::Handler& handler)
 {
     std::optional<HTTPResponse> response;
     if (reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
         response = responseOf(reply);
 
     std::optional<URLError> failure = URLError::fromReply(reply);
-    // Qt cancels a transfer that stalls past its transfer time-out; nothing else cancels ours.
-    if (reply.error() == QNetworkReply::OperationCanceledError)
+    // Qt cancels a transfer that stalls past its transfer time-out; the guard cancels one past
+    // its limits; nothing else cancels ours.
+    if (guard.verdict() == net::ReplyGuard::Verdict::tooLarge)
+        failure = URLError(URLError::Code::dataLengthExceedsMaximum);
+    else if (reply.error() == QNetworkReply::OperationCanceledError)
         failure = URLError(URLError::Code::timedOut);
     if (failure) {
         if (handler)
@@ -68,7 +72,7 @@ void deliver(QNetworkReply& reply, const HTTPMaker::Handler& handler)
     }
 
     QJsonParseError parseError;
-    const QJsonDocument json = QJsonDocument::fromJson(reply.readAll(), &parseError);
+    const QJsonDocument json = QJsonDocument::fromJson(guard.takeBody(), &parseError);
     if (!handler)
         return;
     if (parseError.error != QJsonParseError::NoError) {
@@ -98,9 +102,11 @@ void send(HTTPRequest request, HTTPMaker::Handler handler)
     QNetworkReply* reply = request.body
                                ? session->sendCustomRequest(request.request, request.method, *request.body)
                                : session->sendCustomRequest(request.request, request.method);
+    auto* guard =
+        new net::ReplyGuard(reply, HTTPMakerV2::answerLimits, net::ReplyGuard::Body::takenAsItArrives, reply);
     QObject::connect(reply, &QNetworkReply::finished, session,
-                     [session, reply, handler = std::move(handler)] {
-                         deliver(*reply, handler);
+                     [session, reply, guard, handler = std::move(handler)] {
+                         deliver(*reply, *guard, handler);
                          reply->deleteLater();
                          session->deleteLater();
                      });

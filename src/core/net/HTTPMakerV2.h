@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/HTTPMaker.h"
+#include "core/net/ReplyGuard.h"
 
 #include <memory>
 
@@ -13,6 +14,12 @@ class HTTPMakerV2 final : public HTTPMaker
 {
 public:
     HTTPMakerV2() = default;
+
+    // What one answer may take: a JSON document of up to 32 MiB, whole within two
+    // minutes. Past either the handler gets a transfer error (dataLengthExceedsMaximum or
+    // timedOut).
+    static constexpr net::ReplyLimits answerLimits{.maxBytes = qint64(32) * 1024 * 1024,
+                                                   .deadline = std::chrono::seconds(120)};
 
     // A new maker on every call; makers share nothing.
     static std::unique_ptr<HTTPMakerV2> sharedInstance();

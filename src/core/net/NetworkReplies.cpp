@@ -1,6 +1,7 @@
 #include "core/net/NetworkReplies.h"
 
 #include "core/net/CancellationError.h"
+#include "core/net/ReplyGuard.h"
 #include "core/net/URLError.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -32,29 +33,30 @@ QCoro::Task<void> finished(QNetworkReply* reply)
 
 QCoro::Task<void> finishedWithin(QNetworkReply* reply, std::chrono::milliseconds limit, std::stop_token stop)
 {
-    bool abandoned = false;
-    QTimer overall;
-    overall.setSingleShot(true);
-    QObject::connect(&overall, &QTimer::timeout, reply, [&abandoned, reply] {
-        abandoned = true;
-        reply->abort();
-    });
-    overall.start(limit);
+    const ReplyGuard guard(reply, ReplyLimits{.deadline = limit});
+    co_await finishedGuarded(reply, guard, std::move(stop));
+}
+
+QCoro::Task<void> finishedGuarded(QNetworkReply* reply, const ReplyGuard& guard, std::stop_token stop)
+{
     // The stop may come from another thread: the abort is queued to the reply's thread and
     // dropped when the reply is already gone.
-    std::stop_callback abortOnStop(stop, [reply] {
-        QMetaObject::invokeMethod(
-            reply, [reply] { reply->abort(); }, Qt::QueuedConnection);
-    });
-
-    co_await finished(reply);
-    overall.stop();
+    {
+        std::stop_callback abortOnStop(stop, [reply] {
+            QMetaObject::invokeMethod(
+                reply, [reply] { reply->abort(); }, Qt::QueuedConnection);
+        });
+        co_await finished(reply);
+    }
 
     if (stop.stop_requested())
         throw CancellationError();
+    if (guard.verdict() == ReplyGuard::Verdict::tooLarge)
+        throw URLError(URLError::Code::dataLengthExceedsMaximum);
     // Qt ends a transfer that stalls past its transfer time-out by cancelling it; the only
     // other cancellations are ours.
-    if (abandoned || reply->error() == QNetworkReply::OperationCanceledError)
+    if (guard.verdict() == ReplyGuard::Verdict::tooSlow ||
+        reply->error() == QNetworkReply::OperationCanceledError)
         throw URLError(URLError::Code::timedOut);
 }
 

@@ -3,6 +3,7 @@
 #include "core/net/BodyDecoder.h"
 #include "core/net/CancellationError.h"
 #include "core/net/NetworkReplies.h"
+#include "core/net/ReplyGuard.h"
 #include "core/net/URLError.h"
 #include "core/net/WebURL.h"
 #include "core/platform/Log.h"
@@ -22,6 +23,10 @@ namespace orvane {
 namespace {
 
 using namespace std::chrono_literals;
+using net::ReplyGuard;
+using net::ReplyLimits;
+
+constexpr qint64 reachabilityBodyBound = 1024 * 1024;
 
 bool isRetryable(URLError::Code code)
 {
@@ -37,54 +42,20 @@ QCoro::Task<NetworkUtility::Download> fetchOnce(QNetworkAccessManager& session, 
     request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(NetworkUtility::fetchUserAgent));
     request.setTransferTimeout(static_cast<int>(options.requestTimeout.count()));
 
-    // The body as it has arrived. With a bound it is taken out of the reply piece by piece
-    // and measured: the reply then holds a small buffer and the transfer waits while that is
-    // full, so no more than the bound and one buffer are ever held. Without that, Qt reads
-    // on as fast as the server sends and hands the pieces over in bulk (an endless answer
-    // without a length reached hundreds of megabytes before the first look at its size).
-    QByteArray body;
+    // With a bound the body is taken out of the reply piece by piece and measured as it
+    // arrives (see ReplyGuard): an endless answer without a length is stopped at the bound.
     std::unique_ptr<QNetworkReply> reply(session.get(request));
-    bool oversized = false;
-    if (options.maxBodySize > 0) {
-        const qint64 limit = options.maxBodySize;
-        constexpr qint64 pieceSize = 1024 * 1024;
-        reply->setReadBufferSize(std::min(limit + 1, pieceSize));
-        const auto refuse = [&oversized, &reply] {
-            oversized = true;
-            reply->abort();
-        };
-        QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
-                         [&oversized, refuse, limit](qint64, qint64 total) {
-                             if (!oversized && total > limit)
-                                 refuse();
-                         });
-        QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(),
-                         [&oversized, &body, &reply, refuse, limit] {
-                             if (oversized)
-                                 return;
-                             body += reply->readAll();
-                             if (body.size() > limit)
-                                 refuse();
-                         });
-    }
-    try {
-        co_await net::finishedWithin(reply.get(), options.resourceTimeout, options.stopToken);
-    } catch (const URLError&) {
-        // Our own abort of an oversized body reads as a cancellation.
-        if (oversized)
-            throw URLError(URLError::Code::dataLengthExceedsMaximum);
-        throw;
-    }
-    if (oversized)
-        throw URLError(URLError::Code::dataLengthExceedsMaximum);
+    ReplyGuard guard(reply.get(),
+                     ReplyLimits{.maxBytes = options.maxBodySize, .deadline = options.resourceTimeout},
+                     ReplyGuard::Body::takenAsItArrives);
+    co_await net::finishedGuarded(reply.get(), guard, options.stopToken);
     if (const auto failure = URLError::fromReply(*reply))
         throw *failure;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
         throw URLError::httpStatus(status.toInt());
-    body += reply->readAll();
     co_return NetworkUtility::Download{
-        .body = std::move(body),
+        .body = guard.takeBody(),
         .charset = declaredCharset(reply->rawHeader("Content-Type")),
     };
 }
@@ -106,8 +77,11 @@ QCoro::Task<bool> NetworkUtility::isReachable(QString urlText)
     QNetworkRequest request(*url);
     request.setTransferTimeout(static_cast<int>(std::chrono::milliseconds(60s).count()));
     std::unique_ptr<QNetworkReply> reply(session.get(request));
+    // Only the status counts: a body past a small bound is not waited for, and the whole
+    // exchange has the time a transfer without data has.
+    const ReplyGuard guard(reply.get(), ReplyLimits{.maxBytes = reachabilityBodyBound, .deadline = 60s});
     co_await net::finished(reply.get());
-    if (URLError::fromReply(*reply))
+    if (guard.verdict() != ReplyGuard::Verdict::tooLarge && URLError::fromReply(*reply))
         co_return false;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     co_return status.isValid() && status.toInt() >= 200 && status.toInt() <= 399;

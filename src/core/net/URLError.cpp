@@ -37,6 +37,8 @@ QString URLError::localizedMessage() const
         return QCoreApplication::translate("Orvane", "用户取消了认证");
     case Code::userAuthenticationRequired:
         return QCoreApplication::translate("Orvane", "需要用户认证");
+    case Code::dataLengthExceedsMaximum:
+        return QCoreApplication::translate("Orvane", "服务器的回应太大");
     default:
         return QCoreApplication::translate("Orvane", "网络错误");
     }

@@ -2,6 +2,7 @@
 
 #include "core/net/BodyDecoder.h"
 #include "core/net/NetworkReplies.h"
+#include "core/net/ReplyGuard.h"
 #include "core/net/URLError.h"
 #include "core/net/VideoURLFetcher.h"
 #include "core/net/WebURL.h"
@@ -20,6 +21,7 @@ namespace orvane {
 namespace {
 
 constexpr int fetchTextTransferTimeoutMs = 60'000;
+constexpr std::chrono::seconds fetchTextDeadline{60};
 
 std::optional<QString> decodeBody(const QByteArray& body, const QByteArray& contentType)
 {
@@ -54,25 +56,18 @@ QCoro::Task<std::optional<QString>> fetchText(QString urlText)
     QNetworkRequest request(*url);
     request.setTransferTimeout(fetchTextTransferTimeoutMs);
     std::unique_ptr<QNetworkReply> reply(session.get(request));
-    bool tooLarge = false;
-    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
-                     [&tooLarge, target = reply.get()](qint64 received, qint64 total) {
-                         if (!tooLarge && (received > fetchTextLimit || total > fetchTextLimit)) {
-                             tooLarge = true;
-                             target->abort();
-                         }
-                     });
+    // A text past the bound, or an exchange that does not end in time, gives nothing.
+    net::ReplyGuard guard(reply.get(), {.maxBytes = fetchTextLimit, .deadline = fetchTextDeadline},
+                          net::ReplyGuard::Body::takenAsItArrives);
     co_await net::finished(reply.get());
 
-    if (tooLarge || URLError::fromReply(*reply))
+    if (guard.verdict() != net::ReplyGuard::Verdict::none || URLError::fromReply(*reply))
         co_return std::nullopt;
     // An error page is not the text that was asked for.
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status < 200 || status > 299)
         co_return std::nullopt;
-    const QByteArray body = reply->readAll();
-    if (body.size() > fetchTextLimit)
-        co_return std::nullopt;
+    const QByteArray body = guard.takeBody();
     if (body.isEmpty())
         co_return QString();
     const auto text = decodeBody(body, reply->rawHeader("Content-Type"));

@@ -2,6 +2,7 @@
 
 #include "core/net/HTMLPageDecoder.h"
 #include "core/net/NetworkReplies.h"
+#include "core/net/ReplyGuard.h"
 #include "core/net/URLError.h"
 #include "core/net/WebURL.h"
 
@@ -180,6 +181,8 @@ QCoro::Task<QString> WebService::fetchHTML(QString urlText)
         }
     };
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), take);
+    // Headers that never end, or a page sent a byte at a time, would hold the request forever.
+    const net::ReplyGuard guard(reply.get(), {.deadline = pageDeadline});
     co_await net::finished(reply.get());
     take();
 

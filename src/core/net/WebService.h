@@ -21,6 +21,8 @@ public:
     // At most this much of a page is read; the title is looked for in that part only, so a
     // huge or endless answer cannot use up memory.
     static constexpr qint64 maxPageBytes = 1024 * 1024;
+    // The whole exchange of one page; past it the fetch fails as timed out.
+    static constexpr std::chrono::seconds pageDeadline{60};
     // Longer titles are cut to this many user-visible characters: a site name has to fit a card.
     static constexpr qsizetype maxTitleLength = 200;
 

@@ -1,5 +1,6 @@
 #include "core/platform/TVPerformanceManager.h"
 
+#include "core/net/ReplyGuard.h"
 #include "core/platform/Log.h"
 #include "core/platform/NotificationCenter.h"
 
@@ -168,6 +169,8 @@ void TVPerformanceManager::download(const QUrl& url, ImageLoadPriority priority,
     QNetworkRequest request(url);
     request.setPriority(requestPriority(priority));
     QNetworkReply* reply = network_.get(request);
+    // A server sending without end is cut off; the aborted reply delivers nothing.
+    new net::ReplyGuard(reply, net::pictureAnswerLimits, net::ReplyGuard::Body::leftInReply, reply);
     connect(reply, &QNetworkReply::finished, this,
             [reply, key = url.toString(QUrl::FullyEncoded), cache = imageCache_,
              completion = std::move(completion)] {

@@ -1,6 +1,8 @@
 #include "core/net/HTTPMakerV2.h"
 
+#include "support/EndlessServer.h"
 #include "support/FixtureHttpServer.h"
+#include "support/PeakMemory.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -125,4 +127,20 @@ TEST(HTTPMakerV2Wire, TransferFailuresCarryTheirURLErrorCode)
     ASSERT_TRUE(delivery.error);
     EXPECT_EQ(delivery.error->kind, HTTPMakerError::Kind::transfer);
     EXPECT_EQ(delivery.error->code, URLError::Code::networkConnectionLost);
+}
+
+// A server sending a JSON answer without end: the handler hears a transfer error naming the
+// size as soon as the answer passes the bound, the connection is closed, and the memory stays
+// far below what the answer would have brought.
+TEST(HTTPMakerV2Wire, AnAnswerWithoutEndIsCutOffAtTheBound)
+{
+    test::EndlessServer endless(test::EndlessServer::Mode::bodyWithoutLength);
+    const test::PeakGrowth peak;
+    const MakerDelivery delivery = requestThroughMaker(get(endless.url("/endless.json")));
+    ASSERT_TRUE(delivery.error);
+    EXPECT_EQ(delivery.error->kind, HTTPMakerError::Kind::transfer);
+    EXPECT_EQ(delivery.error->code, URLError::Code::dataLengthExceedsMaximum);
+    EXPECT_FALSE(delivery.json);
+    EXPECT_TRUE(test::waitUntil([&] { return endless.allClosedByClient(); }));
+    EXPECT_LT(peak.bytes(), HTTPMakerV2::answerLimits.maxBytes + test::answerBoundSlack);
 }
