@@ -10,7 +10,7 @@ namespace orvane {
 namespace {
 
 // Runs `work` on the GUI thread, at its next turn, while `request` lives.
-void onGuiThread(const QPointer<QObject>& request, std::function<void()> work)
+void whileRequestLives(const QPointer<PlaybackInfoRequest>& request, std::function<void()> work)
 {
     QMetaObject::invokeMethod(
         qApp,
@@ -35,7 +35,7 @@ PlaybackInfoRequest::PlaybackInfoRequest(IApiCompat& facade, const QString& item
     // The facade answers on its own thread; the answer is taken back here.
     auto completion = [request = QPointer<PlaybackInfoRequest>(this)](
                           std::optional<ORVXEmbyPlaybackModel> playback, RequestFailure failure) {
-        onGuiThread(request, [request, playback = std::move(playback), failure]() mutable {
+        whileRequestLives(request, [request, playback = std::move(playback), failure]() mutable {
             request->answer(std::move(playback), failure);
         });
     };
@@ -58,7 +58,7 @@ void PlaybackInfoRequest::giveUp()
 {
     stop_.request_stop();
     // Told from the next turn, as every answer: the owner may let the request go in it.
-    onGuiThread(this, [this] { answer(std::nullopt, RequestFailure{RequestFailure::Kind::timedOut}); });
+    whileRequestLives(this, [this] { answer(std::nullopt, RequestFailure{RequestFailure::Kind::timedOut}); });
 }
 
 void PlaybackInfoRequest::answer(std::optional<ORVXEmbyPlaybackModel> playback, RequestFailure failure)

@@ -40,10 +40,10 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QScopeGuard>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <csignal>
@@ -298,7 +298,8 @@ protected:
 
     // After an episode that could not start: its card says why, Back leaves the player, and
     // the season page has the remote on that episode.
-    void expectTheCardThenBackOn(PlayerPage& page, const QString& next, const QString& sentence, const char* grab)
+    void expectTheCardThenBackOn(PlayerPage& page, const QString& next, const QString& sentence,
+                                 const char* grab)
     {
         QQuickItem* card = test::findItem(&page, QStringLiteral("failureCard"));
         ASSERT_NE(card, nullptr);
@@ -490,12 +491,14 @@ TEST_P(BackFromPlayerTest, TheNextEpisodeOfAStoppedServerSaysWhyAndBackFocusesIt
         takeTheNextEpisode(*card);
         QQuickItem* loading = test::findItem(page, QStringLiteral("loadingView"));
         ASSERT_NE(loading, nullptr);
-        ASSERT_TRUE(waitUntil(
-            [&] { return playerItem(*page) == next && readProperty(loading, "active").toBool(); }, serverTimeout));
+        ASSERT_TRUE(
+            waitUntil([&] { return playerItem(*page) == next && readProperty(loading, "active").toBool(); },
+                      serverTimeout));
         EXPECT_TRUE(loading->isVisible());
         QElapsedTimer waited;
         waited.start();
-        test::grabScreen(*window, QStringLiteral("app-back-from-player-%1-next-episode-waits").arg(GetParam()));
+        test::grabScreen(*window,
+                         QStringLiteral("app-back-from-player-%1-next-episode-waits").arg(GetParam()));
         expectTheCardThenBackOn(
             *page, next,
             QCoreApplication::translate("PlaybackFailureText", "The server did not answer in time."),
@@ -586,7 +589,8 @@ TEST_P(BackFromPlayerTest, BackGivesUpThePlayRequestAndTheNoticeLeavesTheCardRea
             EXPECT_FALSE(sceneRect(item).intersects(covered))
                 << text << " under the notice at y " << covered.y();
         }
-        test::grabScreen(*window, QStringLiteral("app-back-from-player-%1-refused-with-notice").arg(GetParam()));
+        test::grabScreen(*window,
+                         QStringLiteral("app-back-from-player-%1-refused-with-notice").arg(GetParam()));
         key(Qt::Key_Escape);
         EXPECT_TRUE(waitUntil([&] { return !card->isVisible() && focusedIn(QStringLiteral("playButton")); }));
     });
@@ -600,7 +604,8 @@ TEST_P(BackFromPlayerTest, HistoryFocusesTheEpisodeThatPlayedLast)
     signedIn([this] {
         const std::shared_ptr<IApiCompat> facade = BeanContainer::shared().getBean<IApiCompat>();
         ASSERT_NE(facade, nullptr);
-        const auto history = test::awaitAnswer<QList<ORVXMediaModel>>([&](auto done) { facade->resume(done); });
+        const auto history =
+            test::awaitAnswer<QList<ORVXMediaModel>>([&](auto done) { facade->resume(done); });
         ASSERT_TRUE(history);
         // An episode of the history that has one after it.
         QString chosen;

@@ -357,7 +357,8 @@ TEST_P(PageWalkTest, TheResumeOfferSpeaksChineseAndTheBarNamesFilesAndChannels)
         // A film left part-way, its page opened as its card opens it.
         const std::shared_ptr<IApiCompat> facade = BeanContainer::shared().getBean<IApiCompat>();
         ASSERT_NE(facade, nullptr);
-        const auto resumed = test::awaitAnswer<QList<ORVXMediaModel>>([&](auto done) { facade->resume(done); });
+        const auto resumed =
+            test::awaitAnswer<QList<ORVXMediaModel>>([&](auto done) { facade->resume(done); });
         ASSERT_TRUE(resumed);
         std::optional<ORVXMediaModel> film;
         for (const ORVXMediaModel& item : *resumed) {
@@ -368,13 +369,15 @@ TEST_P(PageWalkTest, TheResumeOfferSpeaksChineseAndTheBarNamesFilesAndChannels)
         currentNavigator()->navigate(QVariant::fromValue(MediaItem(*film)));
         ASSERT_TRUE(walkTo(QStringLiteral("playButton"), Qt::Key_Down)) << describeFocus().toStdString();
         const qint64 seconds = film->userData->PlaybackPositionTicks();
-        const QString clock = seconds >= 3600 ? QStringLiteral("%1:%2:%3")
-                                                    .arg(seconds / 3600)
-                                                    .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-                                                    .arg(seconds % 60, 2, 10, QLatin1Char('0'))
-                                              : QStringLiteral("%1:%2").arg(seconds / 60).arg(
-                                                    seconds % 60, 2, 10, QLatin1Char('0'));
-        const QString label = QCoreApplication::translate("orvane::MediaPageState", "Resume from %1").arg(clock);
+        const QString clock =
+            seconds >= 3600
+                ? QStringLiteral("%1:%2:%3")
+                      .arg(seconds / 3600)
+                      .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+                      .arg(seconds % 60, 2, 10, QLatin1Char('0'))
+                : QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+        const QString label =
+            QCoreApplication::translate("orvane::MediaPageState", "Resume from %1").arg(clock);
         EXPECT_TRUE(test::hasHan(label)) << label.toStdString();
         QQuickItem* shown = test::findItem(top(), QStringLiteral("playLabel"));
         ASSERT_NE(shown, nullptr);
@@ -405,7 +408,9 @@ TEST_P(PageWalkTest, TheResumeOfferSpeaksChineseAndTheBarNamesFilesAndChannels)
             grab(QStringLiteral("bar-") + what);
             key(Qt::Key_Escape);
             ASSERT_TRUE(waitUntil(
-                [&] { return test::findItem(window->contentItem(), QStringLiteral("playerPage")) == nullptr; },
+                [&] {
+                    return test::findItem(window->contentItem(), QStringLiteral("playerPage")) == nullptr;
+                },
                 walkServerTimeout));
         };
 
