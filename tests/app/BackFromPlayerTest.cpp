@@ -561,7 +561,10 @@ TEST_P(BackFromPlayerTest, BackGivesUpThePlayRequestAndTheNoticeLeavesTheCardRea
         ASSERT_FALSE(HasFatalFailure());
         for (int press = 1; press <= 3; ++press) {
             key(Qt::Key_Return);
-            ASSERT_TRUE(waitUntil([&] { return silent.openConnections() == 1; }, serverTimeout)) << press;
+            ASSERT_TRUE(
+                waitUntil([&] { return silent.requestCount() == press && silent.openConnections() == 1; },
+                          serverTimeout))
+                << press;
             key(Qt::Key_Escape);
             EXPECT_TRUE(waitUntil([&] { return silent.openConnections() == 0; }, 1s)) << "press " << press;
             EXPECT_TRUE(focusedIn(QStringLiteral("playButton"))) << describeFocus().toStdString();
@@ -571,17 +574,24 @@ TEST_P(BackFromPlayerTest, BackGivesUpThePlayRequestAndTheNoticeLeavesTheCardRea
         useServerAt(test::closedPortAddress());
         ASSERT_FALSE(HasFatalFailure());
         key(Qt::Key_Return);
-        QQuickItem* card = test::findItem(window->contentItem(), QStringLiteral("playFailureCard"));
-        ASSERT_NE(card, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return card->isVisible(); }, serverTimeout));
-        QQuickItem* notice = test::findItem(window->contentItem(), QStringLiteral("hudPanel"));
-        ASSERT_TRUE(waitUntil([&] {
-            notice = test::findItem(window->contentItem(), QStringLiteral("hudPanel"));
-            return notice && notice->isVisible() && notice->opacity() > 0.99;
-        }));
+        // The card of the page shown (the pages kept ready have theirs, hidden).
+        QQuickItem* card = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                card = focusedIn(QStringLiteral("playFailureCard"));
+                return card && card->isVisible();
+            },
+            serverTimeout));
         const auto sceneRect = [](QQuickItem* item) {
             return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         };
+        // The notice once it has slid in and shows in full.
+        QQuickItem* notice = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            notice = test::findItem(window->contentItem(), QStringLiteral("hudPanel"));
+            return notice && notice->isVisible() && notice->parentItem()->opacity() >= 1.0 &&
+                   sceneRect(notice).bottom() <= window->height() - 60;
+        }));
         const QRectF covered = sceneRect(notice);
         for (const char* text : {"failurePanel"}) {
             QQuickItem* item = test::findItem(card, QString::fromLatin1(text));

@@ -282,7 +282,10 @@ TEST(PlayLauncher, AWaitGivenUpAbortsTheRequest)
                          [&](const QString&, const QString& reason) { failures.append(reason); });
         for (int press = 1; press <= (c.back ? 3 : 1); ++press) {
             fixture.helper.openVideo(film());
-            ASSERT_TRUE(waitUntil([&] { return fixture.server.openConnections() == 1; }));
+            ASSERT_TRUE(waitUntil([&] {
+                return fixture.server.requestsTo(playbackPath).size() == press &&
+                       fixture.server.openConnections() == 1;
+            }));
             ASSERT_TRUE(fixture.helper.isLaunching("m1"));
             if (c.back)
                 fixture.helper.cancelLaunch("m1");
