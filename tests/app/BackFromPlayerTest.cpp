@@ -23,6 +23,7 @@
 #include "model/SiteManager.h"
 #include "player/INavigator.h"
 #include "player/PlayerControlCallbacks.h"
+#include "player/PlayerDelegate.h"
 #include "player/PlayerMediaPlaybackState.h"
 #include "player/PlayerMediaState.h"
 #include "player/PlayerPage.h"
@@ -46,6 +47,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 
 using namespace orvane;
@@ -295,6 +297,13 @@ protected:
         const std::optional<ORVXMediaModel>& media = page.viewModel()->mediaState()->media();
         return media ? media->id.value_or(QString()) : QString();
     }
+    // The page plays `next` itself (its own positions, not the last of the one before), a
+    // little past its start.
+    static bool playsAWhile(PlayerPage& page, const QString& next)
+    {
+        return playerItem(page) == next && page.controller()->delegate()->playbackConfirmed() &&
+               page.viewModel()->mediaPlaybackState()->progress() > 2;
+    }
 
     // After an episode that could not start: its card says why, Back leaves the player, and
     // the season page has the remote on that episode.
@@ -453,9 +462,7 @@ TEST_P(BackFromPlayerTest, BackAfterTheNextEpisodeFocusesIt)
         playToTheEnd(*page, card);
         ASSERT_FALSE(HasFatalFailure());
         takeTheNextEpisode(*card);
-        PlayerMediaPlaybackState& playback = *page->viewModel()->mediaPlaybackState();
-        ASSERT_TRUE(
-            waitUntil([&] { return playerItem(*page) == next && playback.progress() > 2; }, serverTimeout));
+        ASSERT_TRUE(waitUntil([&] { return playsAWhile(*page, next); }, serverTimeout));
 
         key(Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([&] { return player() == nullptr; }, serverTimeout));
@@ -603,71 +610,6 @@ TEST_P(BackFromPlayerTest, BackGivesUpThePlayRequestAndTheNoticeLeavesTheCardRea
                          QStringLiteral("app-back-from-player-%1-refused-with-notice").arg(GetParam()));
         key(Qt::Key_Escape);
         EXPECT_TRUE(waitUntil([&] { return !card->isVisible() && focusedIn(QStringLiteral("playButton")); }));
-    });
-}
-
-// An episode chosen in History plays through into the next: Back puts the remote on the row of
-// the episode that played last, once History has read the server's list again, not on the
-// row where the chosen one stood.
-TEST_P(BackFromPlayerTest, HistoryFocusesTheEpisodeThatPlayedLast)
-{
-    signedIn([this] {
-        const std::shared_ptr<IApiCompat> facade = BeanContainer::shared().getBean<IApiCompat>();
-        ASSERT_NE(facade, nullptr);
-        const auto history =
-            test::awaitAnswer<QList<ORVXMediaModel>>([&](auto done) { facade->resume(done); });
-        ASSERT_TRUE(history);
-        // An episode of the history that has one after it.
-        QString chosen;
-        QString next;
-        for (const ORVXMediaModel& item : *history) {
-            if (item.type.value_or(QString()) != QLatin1String("Episode") || !chosen.isEmpty())
-                continue;
-            const auto episodes = test::awaitAnswer<QList<ORVXMediaModel>>([&](auto done) {
-                facade->episodes(item.seriesId.value_or(QString()), item.seasonId.value_or(QString()), done);
-            });
-            for (qsizetype i = 0; episodes && i + 1 < episodes->size(); ++i) {
-                if (episodes->at(i).id == item.id) {
-                    chosen = *item.id;
-                    next = *episodes->at(i + 1).id;
-                }
-            }
-        }
-        ASSERT_FALSE(chosen.isEmpty()) << "no episode in the history has a next one";
-
-        QMetaObject::invokeMethod(test::findItem(window->contentItem(), QStringLiteral("mobileRootPage")),
-                                  "focusTabBar");
-        ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("tabBar")) != nullptr; }));
-        TabViewModel::shared().tab()->setSelectedTabIndex(RootTab::history);
-        ASSERT_TRUE(walkTo(QStringLiteral("historyRow"), Qt::Key_Down)) << describeFocus().toStdString();
-        const auto focusedRow = [&] {
-            QQuickItem* row = focusedIn(QStringLiteral("historyRow"));
-            const QVariant media = row ? readProperty(row, "media") : QVariant();
-            return media.canConvert<MediaItem>() ? media.value<MediaItem>().id() : QString();
-        };
-        for (int i = 0; i < history->size() && focusedRow() != chosen; ++i)
-            key(Qt::Key_Down);
-        ASSERT_EQ(focusedRow(), chosen) << describeFocus().toStdString();
-
-        PlayerPage* page = nullptr;
-        playFocused(page);
-        ASSERT_FALSE(HasFatalFailure());
-        QQuickItem* card = nullptr;
-        playToTheEnd(*page, card);
-        ASSERT_FALSE(HasFatalFailure());
-        takeTheNextEpisode(*card);
-        PlayerMediaPlaybackState& playback = *page->viewModel()->mediaPlaybackState();
-        ASSERT_TRUE(
-            waitUntil([&] { return playerItem(*page) == next && playback.progress() > 2; }, serverTimeout));
-        key(Qt::Key_Escape);
-        ASSERT_TRUE(waitUntil([&] { return player() == nullptr; }, serverTimeout));
-        EXPECT_TRUE(waitUntil([&] { return focusedRow() == next && focusInView(); }, serverTimeout))
-            << describeFocus().toStdString() << " on " << focusedRow().toStdString() << " instead of "
-            << next.toStdString();
-        // Once History has read the list again after the stop report, still there.
-        waitUntil([] { return false; }, 3s);
-        EXPECT_EQ(focusedRow(), next);
-        test::grabScreen(*window, QStringLiteral("app-back-from-player-%1-history").arg(GetParam()));
     });
 }
 

@@ -25,6 +25,8 @@
 #include "support/Wait.h"
 
 #include "core/registry/BeanContainer.h"
+#include "drives/DriveManager.h"
+#include "drives/WebDAV.h"
 #include "model/IApiCompat.h"
 #include "model/ORVXMediaUserData.h"
 #include "model/SiteManager.h"
@@ -334,24 +336,25 @@ TEST_P(PageWalkTest, NoPageReportsABindingLoop)
 }
 
 // What plays is named in the viewer's language: on a Chinese screen a film left part-way offers
-// its place in Chinese; a drive's file and a live channel, played by keys from their tabs, show
-// their names on the player's bar.
-TEST_P(PageWalkTest, TheResumeOfferSpeaksChineseAndTheBarNamesFilesAndChannels)
+// its place in Chinese; a drive's file, played by keys from its tab, shows its name on the
+// player's bar.
+TEST_P(PageWalkTest, TheResumeOfferSpeaksChineseAndTheBarNamesADrivesFile)
 {
     test::inANewRun([this] {
         signIn();
         ASSERT_FALSE(HasFatalFailure());
-        // A WebDAV share with one clip, and the demo server's clips as live channels.
+        // A WebDAV share with one clip.
         QTemporaryDir share;
         const QString fileName = QStringLiteral("Harbour at dawn.mkv");
         ASSERT_TRUE(QFile::copy(TestMedia::longVideo(), share.filePath(fileName)));
         const auto webdav = test::startRcloneWebdav(share.path(), "demo", test::demoServerPassword());
-        test::runDemoSignIn({"--webdav", webdav->url().toString(), "--user", "demo"});
-        ASSERT_FALSE(HasFatalFailure());
-        test::runDemoSignIn({"--playlist", server->url(QStringLiteral("/demo/live.m3u")).toString()});
-        ASSERT_FALSE(HasFatalFailure());
         start();
         ASSERT_FALSE(HasFatalFailure());
+        // The share added as the viewer's add-drive sheet adds it, to the app's own stores.
+        auto drive = std::make_shared<WebDAV>(webdav->url().toString(), QStringLiteral("demo"),
+                                              test::demoServerPassword());
+        drive->remark = QStringLiteral("Demo clips");
+        DriveManager::shared().add(drive);
         const test::LanguageScope chinese(UiLanguage::Language::Chinese);
 
         // A film left part-way, its page opened as its card opens it.
@@ -424,13 +427,6 @@ TEST_P(PageWalkTest, TheResumeOfferSpeaksChineseAndTheBarNamesFilesAndChannels)
         barNames(fileName, QStringLiteral("drive-file"));
         ASSERT_FALSE(HasFatalFailure());
 
-        focusTheTabBar();
-        ASSERT_FALSE(HasFatalFailure());
-        TabViewModel::shared().tab()->setSelectedTabIndex(RootTab::live);
-        ASSERT_TRUE(walkTo(QStringLiteral("channelCard"), Qt::Key_Down, 20)) << describeFocus().toStdString();
-        const QString channel = readProperty(focusedIn(QStringLiteral("channelCard")), "name").toString();
-        ASSERT_FALSE(channel.isEmpty());
-        barNames(channel, QStringLiteral("channel"));
         app.reset();
         server.reset();
     });

@@ -8,6 +8,9 @@
 #include "model/ORVXMediaPlaybackTrackingData.h"
 #include "model/ORVXMediaUserData.h"
 #include "player/MobileVideoPlayerHelper.h"
+#include "player/PlayerMediaState.h"
+#include "player/PlayerPage.h"
+#include "player/PlayerViewModel.h"
 #include "server/ORVXEmbyPlaybackModel.h"
 #include "server/ServerApiCompat.h"
 #include "settings/VideoSettings.h"
@@ -301,6 +304,20 @@ TEST(PlayLauncher, AWaitGivenUpAbortsTheRequest)
         EXPECT_TRUE(waitUntil([&] { return failures == told; }, 2s)) << failures.join(" | ").toStdString();
         EXPECT_TRUE(fixture.navigator->playerPages().isEmpty());
     }
+}
+
+// A channel's name goes with its URL to the player page, whose bar shows it.
+TEST(PlayLauncher, TheURLLauncherNamesWhatPlaysOnTheBar)
+{
+    LaunchFixture fixture;
+    fixture.helper.openVideoURL("http://127.0.0.1:8/live/one.ts", {}, QStringLiteral("Channel One"));
+    const QList<PlayerPageArgs> pages = fixture.navigator->playerPages();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0].options().title, "Channel One");
+    PlayerPage page;
+    static_cast<QQmlParserStatus&>(page).classBegin();
+    page.setRoute(QVariant::fromValue(pages[0]));
+    EXPECT_EQ(page.viewModel()->mediaState()->title(), "Channel One");
 }
 
 TEST(PlayLauncher, HandsOffToAReadyPairedPeer)
