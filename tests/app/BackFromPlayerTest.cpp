@@ -297,12 +297,13 @@ protected:
         const std::optional<ORVXMediaModel>& media = page.viewModel()->mediaState()->media();
         return media ? media->id.value_or(QString()) : QString();
     }
-    // The page plays `next` itself (its own positions, not the last of the one before), a
-    // little past its start.
+    // The page plays `next` (never watched, so from its start) a little: the positions are its
+    // own, not the last ones of the episode before, which hold until its file is open.
     static bool playsAWhile(PlayerPage& page, const QString& next)
     {
+        const double progress = page.viewModel()->mediaPlaybackState()->progress();
         return playerItem(page) == next && page.controller()->delegate()->playbackConfirmed() &&
-               page.viewModel()->mediaPlaybackState()->progress() > 2;
+               progress > 2 && progress < 20;
     }
 
     // After an episode that could not start: its card says why, Back leaves the player, and
@@ -610,6 +611,79 @@ TEST_P(BackFromPlayerTest, BackGivesUpThePlayRequestAndTheNoticeLeavesTheCardRea
                          QStringLiteral("app-back-from-player-%1-refused-with-notice").arg(GetParam()));
         key(Qt::Key_Escape);
         EXPECT_TRUE(waitUntil([&] { return !card->isVisible() && focusedIn(QStringLiteral("playButton")); }));
+    });
+}
+
+// An episode chosen in History plays through into the next: Back puts the remote on the row of
+// the episode that played last once History has read the server's list again, not on the row
+// where the chosen one stood.
+TEST_P(BackFromPlayerTest, HistoryFocusesTheEpisodeThatPlayedLast)
+{
+    signedIn([this] {
+        const std::shared_ptr<IApiCompat> facade = BeanContainer::shared().getBean<IApiCompat>();
+        ASSERT_NE(facade, nullptr);
+        const auto history =
+            test::awaitAnswer<QList<ORVXMediaModel>>([&](auto done) { facade->resume(done); });
+        ASSERT_TRUE(history);
+        // An episode of the history with a next one never watched to its end: a part-way play
+        // puts that one in the history (the server never lists a watched one again).
+        const auto watched = test::awaitAnswer<QList<ORVXMediaModel>>([&](auto done) {
+            facade->allMedias({{"type", "Episode"}, {"Filters", "IsPlayed"}},
+                              [done](QList<ORVXMediaModel> listed) { done(listed); });
+        });
+        ASSERT_TRUE(watched);
+        const auto wasWatched = [&](const std::optional<QString>& id) {
+            return std::any_of(watched->cbegin(), watched->cend(),
+                               [&](const ORVXMediaModel& item) { return item.id == id; });
+        };
+        QString chosen;
+        QString next;
+        for (const ORVXMediaModel& item : *history) {
+            if (item.type.value_or(QString()) != QLatin1String("Episode") || !chosen.isEmpty())
+                continue;
+            const auto episodes = test::awaitAnswer<QList<ORVXMediaModel>>([&](auto done) {
+                facade->episodes(item.seriesId.value_or(QString()), item.seasonId.value_or(QString()), done);
+            });
+            for (qsizetype i = 0; episodes && i + 1 < episodes->size(); ++i) {
+                if (episodes->at(i).id == item.id && !wasWatched(episodes->at(i + 1).id)) {
+                    chosen = *item.id;
+                    next = *episodes->at(i + 1).id;
+                }
+            }
+        }
+        ASSERT_FALSE(chosen.isEmpty()) << "no episode in the history has an unwatched next one";
+
+        QMetaObject::invokeMethod(test::findItem(window->contentItem(), QStringLiteral("mobileRootPage")),
+                                  "focusTabBar");
+        ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("tabBar")) != nullptr; }));
+        TabViewModel::shared().tab()->setSelectedTabIndex(RootTab::history);
+        ASSERT_TRUE(walkTo(QStringLiteral("historyRow"), Qt::Key_Down)) << describeFocus().toStdString();
+        const auto focusedRow = [&] {
+            QQuickItem* row = focusedIn(QStringLiteral("historyRow"));
+            const QVariant media = row ? readProperty(row, "media") : QVariant();
+            return media.canConvert<MediaItem>() ? media.value<MediaItem>().id() : QString();
+        };
+        for (int i = 0; i < history->size() && focusedRow() != chosen; ++i)
+            key(Qt::Key_Down);
+        ASSERT_EQ(focusedRow(), chosen) << describeFocus().toStdString();
+
+        PlayerPage* page = nullptr;
+        playFocused(page);
+        ASSERT_FALSE(HasFatalFailure());
+        QQuickItem* card = nullptr;
+        playToTheEnd(*page, card);
+        ASSERT_FALSE(HasFatalFailure());
+        takeTheNextEpisode(*card);
+        ASSERT_TRUE(waitUntil([&] { return playsAWhile(*page, next); }, serverTimeout));
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return player() == nullptr; }, serverTimeout));
+        EXPECT_TRUE(waitUntil([&] { return focusedRow() == next && focusInView(); }, serverTimeout))
+            << describeFocus().toStdString() << " on " << focusedRow().toStdString() << " instead of "
+            << next.toStdString();
+        // Once History has read the list again after the stop report, still there.
+        waitUntil([] { return false; }, 3s);
+        EXPECT_EQ(focusedRow(), next);
+        test::grabScreen(*window, QStringLiteral("app-back-from-player-%1-history").arg(GetParam()));
     });
 }
 
