@@ -291,6 +291,21 @@ protected:
         card.setProperty("remaining", 1);
     }
 
+    // A season's last but one episode, chosen on the season page, played to its end: the next
+    // episode's card (`card`, for `next`) counts down in `page`.
+    void playASeasonToItsLastEpisode(PlayerPage*& page, QQuickItem*& card, QString& next)
+    {
+        Season season;
+        findSeason(season);
+        ASSERT_FALSE(HasFatalFailure());
+        next = *season.episodes.last().id;
+        openSeasonOn(season, *season.episodes.at(season.episodes.size() - 2).id);
+        ASSERT_FALSE(HasFatalFailure());
+        playFocused(page);
+        ASSERT_FALSE(HasFatalFailure());
+        playToTheEnd(*page, card);
+    }
+
     // The item the player page plays, or is told to play.
     static QString playerItem(PlayerPage& page)
     {
@@ -304,6 +319,15 @@ protected:
         const double progress = page.viewModel()->mediaPlaybackState()->progress();
         return playerItem(page) == next && page.controller()->delegate()->playbackConfirmed() &&
                progress > 2 && progress < 20;
+    }
+
+    // The next episode's card taken, the next episode played a little, then Back.
+    void playTheNextAWhileAndGoBack(PlayerPage& page, QQuickItem& card, const QString& next)
+    {
+        takeTheNextEpisode(card);
+        ASSERT_TRUE(waitUntil([&] { return playsAWhile(page, next); }, serverTimeout));
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return player() == nullptr; }, serverTimeout));
     }
 
     // After an episode that could not start: its card says why, Back leaves the player, and
@@ -448,25 +472,14 @@ TEST_P(BackFromPlayerTest, AFilmPlayedToItsEndReturnsToItsCard)
 TEST_P(BackFromPlayerTest, BackAfterTheNextEpisodeFocusesIt)
 {
     signedIn([this] {
-        Season season;
-        findSeason(season);
-        ASSERT_FALSE(HasFatalFailure());
-        const QString chosen = *season.episodes.at(season.episodes.size() - 2).id;
-        const QString next = *season.episodes.last().id;
-        openSeasonOn(season, chosen);
-        ASSERT_FALSE(HasFatalFailure());
-
         PlayerPage* page = nullptr;
-        playFocused(page);
-        ASSERT_FALSE(HasFatalFailure());
         QQuickItem* card = nullptr;
-        playToTheEnd(*page, card);
+        QString next;
+        playASeasonToItsLastEpisode(page, card, next);
         ASSERT_FALSE(HasFatalFailure());
-        takeTheNextEpisode(*card);
-        ASSERT_TRUE(waitUntil([&] { return playsAWhile(*page, next); }, serverTimeout));
 
-        key(Qt::Key_Escape);
-        ASSERT_TRUE(waitUntil([&] { return player() == nullptr; }, serverTimeout));
+        playTheNextAWhileAndGoBack(*page, *card, next);
+        ASSERT_FALSE(HasFatalFailure());
         EXPECT_TRUE(waitUntil([&] { return focusedEpisode() == next && episodeInView(); }, serverTimeout))
             << describeFocus().toStdString() << " on " << focusedEpisode().toStdString() << " instead of "
             << next.toStdString();
@@ -480,18 +493,10 @@ TEST_P(BackFromPlayerTest, BackAfterTheNextEpisodeFocusesIt)
 TEST_P(BackFromPlayerTest, TheNextEpisodeOfAStoppedServerSaysWhyAndBackFocusesIt)
 {
     signedIn([this] {
-        Season season;
-        findSeason(season);
-        ASSERT_FALSE(HasFatalFailure());
-        const QString chosen = *season.episodes.at(season.episodes.size() - 2).id;
-        const QString next = *season.episodes.last().id;
-        openSeasonOn(season, chosen);
-        ASSERT_FALSE(HasFatalFailure());
         PlayerPage* page = nullptr;
-        playFocused(page);
-        ASSERT_FALSE(HasFatalFailure());
         QQuickItem* card = nullptr;
-        playToTheEnd(*page, card);
+        QString next;
+        playASeasonToItsLastEpisode(page, card, next);
         ASSERT_FALSE(HasFatalFailure());
 
         ASSERT_EQ(::kill(pid_t(server->pid()), SIGSTOP), 0);
@@ -520,18 +525,10 @@ TEST_P(BackFromPlayerTest, TheNextEpisodeOfAStoppedServerSaysWhyAndBackFocusesIt
 TEST_P(BackFromPlayerTest, TheNextEpisodeOfAFailingServerSaysWhyAndBackFocusesIt)
 {
     signedIn([this] {
-        Season season;
-        findSeason(season);
-        ASSERT_FALSE(HasFatalFailure());
-        const QString chosen = *season.episodes.at(season.episodes.size() - 2).id;
-        const QString next = *season.episodes.last().id;
-        openSeasonOn(season, chosen);
-        ASSERT_FALSE(HasFatalFailure());
         PlayerPage* page = nullptr;
-        playFocused(page);
-        ASSERT_FALSE(HasFatalFailure());
         QQuickItem* card = nullptr;
-        playToTheEnd(*page, card);
+        QString next;
+        playASeasonToItsLastEpisode(page, card, next);
         ASSERT_FALSE(HasFatalFailure());
 
         test::FixtureHttpServer failing;
@@ -673,10 +670,8 @@ TEST_P(BackFromPlayerTest, HistoryFocusesTheEpisodeThatPlayedLast)
         QQuickItem* card = nullptr;
         playToTheEnd(*page, card);
         ASSERT_FALSE(HasFatalFailure());
-        takeTheNextEpisode(*card);
-        ASSERT_TRUE(waitUntil([&] { return playsAWhile(*page, next); }, serverTimeout));
-        key(Qt::Key_Escape);
-        ASSERT_TRUE(waitUntil([&] { return player() == nullptr; }, serverTimeout));
+        playTheNextAWhileAndGoBack(*page, *card, next);
+        ASSERT_FALSE(HasFatalFailure());
         EXPECT_TRUE(waitUntil([&] { return focusedRow() == next && focusInView(); }, serverTimeout))
             << describeFocus().toStdString() << " on " << focusedRow().toStdString() << " instead of "
             << next.toStdString();

@@ -239,11 +239,10 @@ protected:
         }
     }
 
-    // Enter on a card to resume plays it at once.
-    void playWithTheSidePanel()
+    // Enter on the focused card or row opens the player, which plays a little.
+    void playFocused(QPointer<PlayerPage>& page)
     {
         key(Qt::Key_Return);
-        QPointer<PlayerPage> page;
         ASSERT_TRUE(waitUntil(
             [&] {
                 page = qobject_cast<PlayerPage*>(
@@ -251,6 +250,14 @@ protected:
                 return page && page->viewModel() && page->viewModel()->mediaPlaybackState()->progress() > 0.5;
             },
             walkServerTimeout));
+    }
+
+    // Enter on a card to resume plays it at once.
+    void playWithTheSidePanel()
+    {
+        QPointer<PlayerPage> page;
+        playFocused(page);
+        ASSERT_FALSE(HasFatalFailure());
         for (const char* kind : {"track", "playlist"}) {
             ASSERT_TRUE(page) << "the item ended before its panels were seen";
             page->callbacks()->showPanel(QString::fromLatin1(kind));
@@ -390,18 +397,11 @@ TEST_P(PageWalkTest, TheResumeOfferSpeaksChineseAndTheBarNamesADrivesFile)
         grab(QStringLiteral("resume-offer-chinese"));
         key(Qt::Key_Escape);
 
-        // The bar names what plays: `open` starts it from the focused card or row.
+        // The bar names what plays, started from the focused row.
         const auto barNames = [&](const QString& name, const QString& what) {
-            key(Qt::Key_Return);
             QPointer<PlayerPage> page;
-            ASSERT_TRUE(waitUntil(
-                [&] {
-                    page = qobject_cast<PlayerPage*>(
-                        test::findItem(window->contentItem(), QStringLiteral("playerPage")));
-                    return page && page->viewModel()->mediaPlaybackState()->progress() > 0.2;
-                },
-                walkServerTimeout))
-                << what.toStdString();
+            playFocused(page);
+            ASSERT_FALSE(HasFatalFailure()) << what.toStdString();
             if (!page->viewModel()->uiState()->controlsVisible())
                 key(Qt::Key_Down);
             QQuickItem* title = test::findItem(page, QStringLiteral("barTitle"));
