@@ -2956,6 +2956,22 @@
         <source>播放列表太大</source>
         <translation>Playlist too large</translation>
     </message>
+    <message>
+        <source>无效的流媒体地址</source>
+        <translation>The stream address is not valid</translation>
+    </message>
+    <message>
+        <source>播放器不可用</source>
+        <translation>The player is not available</translation>
+    </message>
+    <message>
+        <source>网络连接错误</source>
+        <translation>Network connection error</translation>
+    </message>
+    <message>
+        <source>不支持的媒体格式</source>
+        <translation>The media format is not supported</translation>
+    </message>
 </context>
 <context>
     <name>OtherSettingsView</name>
@@ -3560,6 +3576,13 @@
     <message>
         <source>优先在附近的Orvane客户端播放</source>
         <translation>Prefer playing on a nearby Orvane client</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::MediaPageState</name>
+    <message>
+        <source>Resume from %1</source>
+        <translation>Resume from %1</translation>
     </message>
 </context>
 </TS>

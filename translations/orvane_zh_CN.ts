@@ -2942,6 +2942,22 @@
         <source>播放列表太大</source>
         <translation>播放列表太大</translation>
     </message>
+    <message>
+        <source>无效的流媒体地址</source>
+        <translation>无效的流媒体地址</translation>
+    </message>
+    <message>
+        <source>播放器不可用</source>
+        <translation>播放器不可用</translation>
+    </message>
+    <message>
+        <source>网络连接错误</source>
+        <translation>网络连接错误</translation>
+    </message>
+    <message>
+        <source>不支持的媒体格式</source>
+        <translation>不支持的媒体格式</translation>
+    </message>
 </context>
 <context>
     <name>OtherSettingsView</name>
@@ -3546,6 +3562,13 @@
     <message>
         <source>优先在附近的Orvane客户端播放</source>
         <translation>优先在附近的Orvane客户端播放</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::MediaPageState</name>
+    <message>
+        <source>Resume from %1</source>
+        <translation>从 %1 继续播放</translation>
     </message>
 </context>
 </TS>

@@ -229,6 +229,7 @@ QCoro::Task<> DriveBrowser::openFile(ORVXFile file)
     if (!self || !link)
         co_return;
     PlayLaunchOptions options;
+    options.title = file.name;
     const QMap<QByteArray, QByteArray> headers = provider->playHeaders(file, *link);
     for (auto it = headers.cbegin(); it != headers.cend(); ++it)
         options.headers.insert(QString::fromLatin1(it.key()), QString::fromLatin1(it.value()));

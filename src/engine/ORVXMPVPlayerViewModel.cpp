@@ -84,12 +84,15 @@ void command(mpv_handle* mpv, std::initializer_list<QByteArray> args)
     mpv_command(mpv, argv.data());
 }
 
-void commandNode(mpv_handle* mpv, const QVariant& value)
+// True when libmpv took the command.
+bool commandNode(mpv_handle* mpv, const QVariant& value)
 {
     MPVNode node(value);
     mpv_node result{};
-    if (mpv_command_node(mpv, node.node(), &result) >= 0)
-        mpv_free_node_contents(&result);
+    if (mpv_command_node(mpv, node.node(), &result) < 0)
+        return false;
+    mpv_free_node_contents(&result);
+    return true;
 }
 
 QString propertyText(mpv_handle* mpv, const QByteArray& name)
@@ -670,15 +673,14 @@ void ORVXMPVPlayerViewModel::loadNow(const QString& url, quint64 startTime, cons
     // Before "loadfile", so that the file being loaded cannot start without it. It stays
     // for later loads until set again; a plain load sets 0.
     mpv_set_option_string(mpv_, "start", QByteArray::number(startTime).constData());
-    if (InternalPlayURL::isInternal(url))
-        loadInternal(url);
-    else
-        loadFile(url, fileOptions);
+    const bool opened = InternalPlayURL::isInternal(url) ? loadInternal(url) : loadFile(url, fileOptions);
     // A load plays: with "keep-open" libmpv pauses at the end of a file, and that pause would
     // carry over to the next one (the next episode would sit on its first frame). After
     // "loadfile", whose "replace" has already ended the old file: unpausing before it would
-    // let the old file reach its end again and pause once more.
-    setFlag(mpv_, "pause", false);
+    // let the old file reach its end again and pause once more. A load refused before
+    // anything was sent leaves the old file as it was, paused by the viewer too.
+    if (opened)
+        setFlag(mpv_, "pause", false);
 }
 
 void ORVXMPVPlayerViewModel::refuse(const QString& text)
@@ -696,11 +698,11 @@ void ORVXMPVPlayerViewModel::refuse(const QString& text)
     });
 }
 
-void ORVXMPVPlayerViewModel::loadInternal(const QString& text)
+bool ORVXMPVPlayerViewModel::loadInternal(const QString& text)
 {
     const std::optional<InternalPlayURL> url = InternalPlayURL::parse(text);
     if (!url)
-        return;
+        return false;
     QVariantMap fileOptions;
     if (url->optionText) {
         const QVariant option = ORVXJSON::parse(*url->optionText);
@@ -716,32 +718,30 @@ void ORVXMPVPlayerViewModel::loadInternal(const QString& text)
              QStringLiteral("orvane: %1").arg(url->logDescription()));
 
     const QVariant source = ORVXJSON::parse(url->source);
-    if (source.typeId() != QMetaType::QVariantMap) {
-        loadFile(url->source, fileOptions);
-        return;
-    }
+    if (source.typeId() != QMetaType::QVariantMap)
+        return loadFile(url->source, fileOptions);
     const QVariantMap streams = source.toMap();
     const QString video = streams.value(QStringLiteral("video")).toString();
     if (video.isEmpty())
-        return;
+        return false;
     const QString audio = streams.value(QStringLiteral("audio")).toString();
     if (!audio.isEmpty()) {
         const std::optional<QUrl> audioURL = NetworkStreamURL::parse(audio);
         if (!audioURL) {
             refuse(audio);
-            return;
+            return false;
         }
         fileOptions.insert(QStringLiteral("audio-file"), NetworkStreamURL::engineText(*audioURL));
     }
-    loadFile(video, fileOptions);
+    return loadFile(video, fileOptions);
 }
 
-void ORVXMPVPlayerViewModel::loadFile(const QString& text, const QVariantMap& fileOptions)
+bool ORVXMPVPlayerViewModel::loadFile(const QString& text, const QVariantMap& fileOptions)
 {
     const std::optional<QUrl> url = NetworkStreamURL::parse(text);
     if (!url) {
         refuse(text);
-        return;
+        return false;
     }
     // Named arguments: the same command on every client API, and the URL and each value
     // stay single arguments whatever they contain.
@@ -750,7 +750,7 @@ void ORVXMPVPlayerViewModel::loadFile(const QString& text, const QVariantMap& fi
                      {QStringLiteral("flags"), QStringLiteral("replace")}};
     if (!fileOptions.isEmpty())
         load.insert(QStringLiteral("options"), fileOptions);
-    commandNode(mpv_, load);
+    return commandNode(mpv_, load);
 }
 
 // --- commands -------------------------------------------------------------------------

@@ -147,8 +147,9 @@ private:
     void deliver(const std::vector<Event>& events) const;
     void load(const QString& url, quint64 startTime, const QVariantMap& fileOptions);
     void loadNow(const QString& url, quint64 startTime, const QVariantMap& fileOptions);
-    void loadFile(const QString& url, const QVariantMap& fileOptions);
-    void loadInternal(const QString& text);
+    // True when libmpv took the file; false when it was refused before anything was sent.
+    bool loadFile(const QString& url, const QVariantMap& fileOptions);
+    bool loadInternal(const QString& text);
     void refuse(const QString& text);
     PlayerTrackList tracksOfType(quint64 type) const;
     void unregisterBeans();

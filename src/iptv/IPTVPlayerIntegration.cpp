@@ -97,14 +97,15 @@ IPTVPlayerIntegration::PlaybackFailure::PlaybackFailure(PlaybackError error)
 QString IPTVPlayerIntegration::PlaybackFailure::description(PlaybackError error)
 {
     switch (error) {
+    // The live page's alert shows these: in the viewer's language, the Chinese text its key.
     case PlaybackError::invalidStreamUrl:
-        return QStringLiteral("无效的流媒体地址");
+        return QCoreApplication::translate("Orvane", "无效的流媒体地址");
     case PlaybackError::playerNotAvailable:
-        return QStringLiteral("播放器不可用");
+        return QCoreApplication::translate("Orvane", "播放器不可用");
     case PlaybackError::networkError:
-        return QStringLiteral("网络连接错误");
+        return QCoreApplication::translate("Orvane", "网络连接错误");
     case PlaybackError::unsupportedFormat:
-        return QStringLiteral("不支持的媒体格式");
+        return QCoreApplication::translate("Orvane", "不支持的媒体格式");
     }
     return {};
 }

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 
 namespace orvane {
 
@@ -95,15 +96,19 @@ protected:
     IApiCompat& operator=(const IApiCompat&) = default;
 };
 
-// A facade that can say why a request for playback information got no answer. The play
-// launcher asks a facade for it and uses playback() on one that does not offer it.
+// A facade that can say why a request for playback information got no answer, and that lets
+// its caller give the request up. The play launcher asks a facade for it and uses playback()
+// on one that does not offer it.
 class IExplainedPlayback
 {
 public:
     virtual ~IExplainedPlayback() = default;
-    virtual void playbackExplained(
-        const QString& id,
-        std::function<void(std::optional<ORVXEmbyPlaybackModel>, RequestFailure)> completion) = 0;
+    // A stop requested on `stop` aborts the request: the connection closes at once and the
+    // completion still runs, with nothing.
+    virtual void
+    playbackExplained(const QString& id,
+                      std::function<void(std::optional<ORVXEmbyPlaybackModel>, RequestFailure)> completion,
+                      std::stop_token stop) = 0;
 
 protected:
     IExplainedPlayback() = default;

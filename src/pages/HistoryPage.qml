@@ -57,10 +57,6 @@ FocusScope {
     ListView {
         id: list
 
-        // The id of the focused row before the list was replaced, so that the focus stays
-        // on the same item after a reload.
-        property string keptId: ""
-
         objectName: "historyList"
         anchors.fill: parent
         // The clip reaches past the first and last rows by the room a focused row's growth and
@@ -85,15 +81,10 @@ FocusScope {
         // A list filled after it was made has no current row; the remote needs one.
         onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
 
-        Connections {
-            target: list.model
-            function onModelAboutToBeReset() {
-                list.keptId = list.currentItem ? list.currentItem.media.id : ""
-            }
-            function onModelReset() {
-                const row = ListPageSupport.rowOf(list.model, list.keptId)
-                list.currentIndex = row >= 0 ? row : Math.min(Math.max(list.currentIndex, 0), list.model.count - 1)
-            }
+        // The focus stays on the same item after a reload, and goes to the episode a player
+        // page played last (one that followed the row chosen here, too).
+        KeptCurrentItem {
+            view: list
         }
 
         ScrollBar.vertical: ScrollBar {

@@ -5,14 +5,18 @@ import Orvane.Player
 // Keeps a list on the same item when its model is replaced (after playback the lists that
 // show progress are read again): the item the remote was on is found again by its id, read
 // from the delegates' `item` (or `media`), else the list stays at the same row. When a player
-// page closes, the list moves to the item it played last, when it holds it: after episodes
-// that followed one another, the remote is back on the last one, not on the first.
+// page closes, the list moves to the item it played last: after episodes that followed one
+// another, the remote is back on the last one, not on the first. A list that does not hold
+// that item yet (the history before it is read again) moves to it when its next reload
+// brings it.
 QtObject {
     id: keeper
 
     // The ListView or GridView, whose model is a MediaListModel.
     required property var view
     property string keptId: ""
+    // The item a closed player played last, awaited from the next reload.
+    property string followedId: ""
 
     function remember() {
         const current = view.currentItem
@@ -21,7 +25,12 @@ QtObject {
     }
 
     function restore() {
-        const at = keptId !== "" ? ListPageSupport.rowOf(view.model, keptId) : -1
+        let at = followedId !== "" ? ListPageSupport.rowOf(view.model, followedId) : -1
+        if (at >= 0)
+            keptId = followedId
+        else if (keptId !== "")
+            at = ListPageSupport.rowOf(view.model, keptId)
+        followedId = ""
         view.currentIndex = at >= 0 ? at : Math.min(Math.max(view.currentIndex, 0), view.count - 1)
         if (view.currentIndex >= 0)
             view.positionViewAtIndex(view.currentIndex, ListView.Contain)
@@ -29,6 +38,7 @@ QtObject {
 
     function follow(itemId) {
         const at = ListPageSupport.rowOf(view.model, itemId)
+        followedId = at < 0 ? itemId : ""
         if (at < 0)
             return
         keptId = itemId

@@ -3,6 +3,7 @@
 #include "components/AverageColor.h"
 #include "components/BackdropColor.h"
 #include "core/platform/LateOutcome.h"
+#include "core/platform/UiLanguage.h"
 #include "core/storage/TVPlaybackPositionManager.h"
 #include "pages/DetailRequests.h"
 #include "player/MobileVideoPlayerHelper.h"
@@ -80,6 +81,8 @@ MediaPageState::MediaPageState(QObject* parent)
     connect(&launcher, &MobileVideoPlayerHelper::playbackReported, this, &MediaPageState::takeStoredProgress);
     connect(&launcher, &MobileVideoPlayerHelper::launchingChanged, this, &MediaPageState::onLaunchingChanged);
     connect(&launcher, &MobileVideoPlayerHelper::launchFailed, this, &MediaPageState::onLaunchFailed);
+    connect(this, &MediaPageState::itemChanged, this, &MediaPageState::resumeLabelChanged);
+    connect(&UiLanguage::shared(), &UiLanguage::changed, this, &MediaPageState::resumeLabelChanged);
 }
 
 bool MediaPageState::shows(const QString& itemId) const
@@ -207,6 +210,11 @@ double MediaPageState::playedFraction() const
 {
     if (!item_.userData || !item_.userData->playedPercentage)
         return 0;
+    // An item left within its first second has no place to resume from: showing it part
+    // played ("Continue watching", a sliver of progress) would promise what the button
+    // does not offer.
+    if (!item_.isSeries() && resumeSeconds() < 1)
+        return 0;
     return std::clamp(*item_.userData->playedPercentage, 0.0, 1.0);
 }
 
@@ -235,7 +243,7 @@ QString MediaPageState::resumeLabel() const
                             .arg(minutes % 60, 2, 10, QLatin1Char('0'))
                             .arg(seconds % 60, 2, 10, QLatin1Char('0'))
                       : QStringLiteral("%1:%2").arg(minutes).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("Resume from ") + clock;
+    return tr("Resume from %1").arg(clock);
 }
 
 void MediaPageState::takeStoredProgress(const QString& itemId)

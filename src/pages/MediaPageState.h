@@ -55,8 +55,8 @@ class MediaPageState : public QObject
     Q_PROPERTY(QString playLabel READ playLabel NOTIFY itemChanged)
     // Where the item was left, seconds; 0 when it has no place to resume from.
     Q_PROPERTY(double resumeSeconds READ resumeSeconds NOTIFY itemChanged)
-    // "Resume from 0:53"; empty without a place to resume from.
-    Q_PROPERTY(QString resumeLabel READ resumeLabel NOTIFY itemChanged)
+    // "Resume from 0:53" in the viewer's language; empty without a place to resume from.
+    Q_PROPERTY(QString resumeLabel READ resumeLabel NOTIFY resumeLabelChanged)
     Q_PROPERTY(bool hasActors READ hasActors NOTIFY itemChanged)
     Q_PROPERTY(bool hasGenres READ hasGenres NOTIFY itemChanged)
     Q_PROPERTY(QStringList genres READ genres NOTIFY itemChanged)
@@ -162,6 +162,8 @@ Q_SIGNALS:
     void largeBackdropChanged();
     void isFavoriteChanged();
     void isStartingChanged();
+    // The item changed or the viewer's language did.
+    void resumeLabelChanged();
     void playFailureChanged();
 
 private:

@@ -8,12 +8,12 @@
 #include "player/INavigator.h"
 #include "player/IPeerClient.h"
 #include "player/PlaybackFailureText.h"
+#include "player/PlaybackInfoRequest.h"
 #include "player/StreamChoice.h"
 #include "server/ORVXEmbyPlaybackModel.h"
 #include "settings/VideoSettings.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QQmlEngine>
 #include <QUrl>
 
@@ -26,7 +26,10 @@ MobileVideoPlayerHelper::MobileVideoPlayerHelper(VideoSettings& settings,
     : QObject(parent)
     , settings_(settings)
     , positions_(positions)
+    , giveUp_(PlaybackInfoRequest::defaultGiveUp)
 {}
+
+MobileVideoPlayerHelper::~MobileVideoPlayerHelper() = default;
 
 MobileVideoPlayerHelper& MobileVideoPlayerHelper::shared()
 {
@@ -66,38 +69,23 @@ void MobileVideoPlayerHelper::launchMedia(const ORVXMediaModel& media, const QVa
     // Two presses while the server is asked would open two pages, each with its own engine.
     if (pending_.contains(mediaId))
         return;
-    const quint64 launch = ++launches_;
-    pending_.insert(mediaId, launch);
+    // The request is owned here: a launch given up aborts it, and the answer comes only
+    // for a launch still waited on.
+    pending_[mediaId] = std::make_unique<PlaybackInfoRequest>(
+        *facade, mediaId, giveUp_,
+        [this, media, ref, start](std::optional<ORVXEmbyPlaybackModel> answer, RequestFailure failure) {
+            const std::optional<Chosen> chosen = choose(media, answer);
+            const QString reason =
+                chosen ? QString() : PlaybackFailureText::forRequest(failure, answer.has_value());
+            finishMediaLaunch(media, chosen, reason, ref, start);
+        });
     Q_EMIT launchingChanged(mediaId);
     prepareForPlayback();
-
-    // The answer comes on the facade's thread: the source is chosen there, the rest happens
-    // back on the GUI thread.
-    auto answered = [self = QPointer(this), media, launch, ref,
-                     start](std::optional<ORVXEmbyPlaybackModel> answer, RequestFailure failure) {
-        const std::optional<Chosen> chosen = choose(media, answer);
-        const QString reason =
-            chosen ? QString() : PlaybackFailureText::forRequest(failure, answer.has_value());
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, media, launch, chosen, reason, ref, start] {
-                if (self)
-                    self->finishMediaLaunch(media, launch, chosen, reason, ref, start);
-            },
-            Qt::QueuedConnection);
-    };
-    if (auto* explained = dynamic_cast<IExplainedPlayback*>(facade.get())) {
-        explained->playbackExplained(mediaId, std::move(answered));
-        return;
-    }
-    facade->playback(mediaId, [answered = std::move(answered)](std::optional<ORVXEmbyPlaybackModel> answer) {
-        answered(std::move(answer), RequestFailure{});
-    });
 }
 
 void MobileVideoPlayerHelper::cancelLaunch(const QString& mediaId)
 {
-    if (pending_.remove(mediaId) > 0)
+    if (pending_.erase(mediaId) > 0)
         Q_EMIT launchingChanged(mediaId);
 }
 
@@ -111,10 +99,12 @@ void MobileVideoPlayerHelper::openVideo(const QVariant& media, const QVariant& p
     openVideo(media.value<ORVXMediaModel>(), player, ref);
 }
 
-void MobileVideoPlayerHelper::openVideoURL(const QString& url, const QVariant&, const QString&,
+void MobileVideoPlayerHelper::openVideoURL(const QString& url, const QVariant&, const QString& title,
                                            const QVariant& ref)
 {
-    openVideoURL(url, PlayLaunchOptions(), ref);
+    PlayLaunchOptions options;
+    options.title = title;
+    openVideoURL(url, options, ref);
 }
 
 void MobileVideoPlayerHelper::openVideoURL(const QString& url, const PlayLaunchOptions& options,
@@ -168,15 +158,12 @@ MobileVideoPlayerHelper::choose(const ORVXMediaModel& media,
     return Chosen{*url, std::move(tracking)};
 }
 
-void MobileVideoPlayerHelper::finishMediaLaunch(const ORVXMediaModel& media, quint64 launch,
+void MobileVideoPlayerHelper::finishMediaLaunch(const ORVXMediaModel& media,
                                                 const std::optional<Chosen>& chosen, const QString& failure,
                                                 const QVariant& ref, std::optional<double> start)
 {
     const QString mediaId = media.id.value_or(QString());
-    // Given up while the server was asked: the viewer has moved on.
-    if (pending_.value(mediaId) != launch)
-        return;
-    pending_.remove(mediaId);
+    pending_.erase(mediaId);
     Q_EMIT launchingChanged(mediaId);
     if (!chosen) {
         ORV_LOG(QStringLiteral("openVideo(_:using:ref:)"), QStringLiteral("no play: ") + failure);

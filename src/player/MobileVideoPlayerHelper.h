@@ -2,12 +2,14 @@
 
 #include "player/PlayerPageArgs.h"
 
-#include <QHash>
 #include <QObject>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 
 class QJSEngine;
@@ -17,6 +19,7 @@ namespace orvane {
 
 struct ORVXEmbyPlaybackModel;
 struct ORVXMediaModel;
+class PlaybackInfoRequest;
 class TVPlaybackPositionManager;
 class VideoSettings;
 
@@ -25,8 +28,8 @@ class VideoSettings;
 // player page on the current navigator. Failures end the request silently, with a log line
 // where the reason is not logged elsewhere. GUI thread only.
 //
-// `player` (the engine asked for) and `title` are accepted and not read: the player page
-// always plays with the engine the settings name.
+// `player` (the engine asked for) is accepted and not read: the player page always plays
+// with the engine the settings name.
 class MobileVideoPlayerHelper : public QObject
 {
     Q_OBJECT
@@ -37,6 +40,7 @@ public:
     // Both must outlive the helper.
     MobileVideoPlayerHelper(VideoSettings& settings, TVPlaybackPositionManager& positions,
                             QObject* parent = nullptr);
+    ~MobileVideoPlayerHelper() override;
 
     // Over the shared settings and position store.
     static MobileVideoPlayerHelper& shared();
@@ -51,7 +55,8 @@ public:
     Q_INVOKABLE void openVideo(const QVariant& media, const QVariant& player = {}, const QVariant& ref = {});
 
     // Plays a network stream URL (anything else is refused); `ref` becomes the page's
-    // tracking data only when it holds one.
+    // tracking data only when it holds one, and `title` names what plays when `ref` holds no
+    // item (a drive's file, a channel).
     Q_INVOKABLE void openVideoURL(const QString& url, const QVariant& player = {}, const QString& title = {},
                                   const QVariant& ref = {});
     // The same with launch options. A request with headers (a drive's credentials) or from a
@@ -82,9 +87,13 @@ public:
 
     // True while the playback information of the item is awaited.
     Q_INVOKABLE bool isLaunching(const QString& mediaId) const { return pending_.contains(mediaId); }
-    // The viewer no longer waits for the item's play: its answer, when it comes, opens
-    // nothing and reports nothing.
+    // The viewer no longer waits for the item's play: the request is aborted, and nothing
+    // opens or is reported.
     Q_INVOKABLE void cancelLaunch(const QString& mediaId);
+
+    // How long a launch waits for the playback information before it fails as not answered
+    // in time (PlaybackInfoRequest::defaultGiveUp unless set).
+    void setPlaybackInfoGiveUp(std::chrono::milliseconds giveUp) { giveUp_ = giveUp; }
 
     // What a peer is sent for `url`: a leading "http" becomes "orvane", so that the peer opens
     // it as one of its own links; the rest is unchanged.
@@ -111,9 +120,8 @@ private:
     static std::optional<Chosen> choose(const ORVXMediaModel& media,
                                         const std::optional<ORVXEmbyPlaybackModel>& answer);
     void launchMedia(const ORVXMediaModel& media, const QVariant& ref, std::optional<double> start);
-    // `launch` names the request; an answer for one the viewer gave up is dropped. `failure`
-    // says why nothing is chosen.
-    void finishMediaLaunch(const ORVXMediaModel& media, quint64 launch, const std::optional<Chosen>& chosen,
+    // `failure` says why nothing is chosen.
+    void finishMediaLaunch(const ORVXMediaModel& media, const std::optional<Chosen>& chosen,
                            const QString& failure, const QVariant& ref, std::optional<double> start);
     // Where a play of `media` starts unless told: the place stored here, else the server's.
     std::optional<double> resumePoint(const ORVXMediaModel& media) const;
@@ -122,9 +130,9 @@ private:
 
     VideoSettings& settings_;
     TVPlaybackPositionManager& positions_;
-    // Items whose playback information is awaited, with the number of their request.
-    QHash<QString, quint64> pending_;
-    quint64 launches_ = 0;
+    // Items whose playback information is awaited, with their request.
+    std::map<QString, std::unique_ptr<PlaybackInfoRequest>> pending_;
+    std::chrono::milliseconds giveUp_;
     std::function<void()> warmUp_;
 };
 

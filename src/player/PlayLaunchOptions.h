@@ -14,6 +14,9 @@ struct PlayLaunchOptions
     // The URL came from a peer installation: it plays here and is never handed on, or two
     // installations that are each other's peers would pass it back and forth.
     bool fromPeer = false;
+    // What the player's bar names the video by when no media-server item does (a drive's
+    // file, a channel); empty for none.
+    QString title;
 
     bool operator==(const PlayLaunchOptions&) const = default;
 };

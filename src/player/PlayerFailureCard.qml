@@ -7,6 +7,10 @@ FocusScope {
     id: card
 
     property string message
+    // The band at the bottom where the app's passing notices show (a low ErrorHUD: its card
+    // 96 px above the edge, one line high): the card stands above it, so a notice that the
+    // server is not reachable never covers why the video cannot play.
+    property real noticeBand: 200
     signal backRequested()
 
     visible: false
@@ -18,8 +22,16 @@ FocusScope {
         color: Qt.rgba(0, 0, 0, 0.6)
     }
 
+    Item {
+        id: area
+
+        anchors.fill: parent
+        anchors.bottomMargin: card.noticeBand
+    }
+
     Rectangle {
-        anchors.centerIn: parent
+        objectName: "failurePanel"
+        anchors.centerIn: area
         width: Math.min(parent.width - 160, 900)
         height: content.implicitHeight + 96
         radius: 16

@@ -10,6 +10,13 @@ void PlayerMediaState::setMedia(std::optional<ORVXMediaModel> media)
 {
     media_ = std::move(media);
     Q_EMIT mediaChanged();
+    Q_EMIT titleChanged();
+}
+
+void PlayerMediaState::setStreamTitle(QString title)
+{
+    streamTitle_ = std::move(title);
+    Q_EMIT titleChanged();
 }
 
 void PlayerMediaState::setPlaylist(QList<ORVXMediaModel> playlist)

@@ -18,8 +18,9 @@ class PlayerMediaState : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(std::optional<orvane::ORVXMediaModel> media READ media WRITE setMedia NOTIFY mediaChanged)
-    // The current item's title; empty without one.
-    Q_PROPERTY(QString title READ title NOTIFY mediaChanged)
+    // The current item's title, else the name the launcher gave what plays (a drive's file,
+    // a channel); empty without either.
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     Q_PROPERTY(QList<orvane::ORVXMediaModel> playlist READ playlist WRITE setPlaylist NOTIFY playlistChanged)
     Q_PROPERTY(bool hasPlaylist READ hasPlaylist NOTIFY playlistChanged)
     Q_PROPERTY(orvane::PlayerTrackList audios READ audios WRITE setAudios NOTIFY audiosChanged)
@@ -43,7 +44,9 @@ public:
     explicit PlayerMediaState(QObject* parent = nullptr);
 
     const std::optional<ORVXMediaModel>& media() const { return media_; }
-    QString title() const { return media_ ? media_->title.value_or(QString()) : QString(); }
+    QString title() const { return media_ && media_->title ? *media_->title : streamTitle_; }
+    // The name of what plays when no item names it.
+    void setStreamTitle(QString title);
     bool hasPlaylist() const { return !playlist_.isEmpty(); }
     void setMedia(std::optional<ORVXMediaModel> media);
     const QList<ORVXMediaModel>& playlist() const { return playlist_; }
@@ -73,6 +76,7 @@ public:
 
 Q_SIGNALS:
     void mediaChanged();
+    void titleChanged();
     void playlistChanged();
     void audiosChanged();
     void videosChanged();
@@ -84,6 +88,7 @@ Q_SIGNALS:
 
 private:
     std::optional<ORVXMediaModel> media_;
+    QString streamTitle_;
     QList<ORVXMediaModel> playlist_;
     PlayerTrackList audios_;
     PlayerTrackList videos_;

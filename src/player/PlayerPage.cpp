@@ -6,6 +6,7 @@
 #include "player/PlaybackFailureText.h"
 #include "player/PlayerControlCallbacks.h"
 #include "player/PlayerDelegate.h"
+#include "player/PlayerMediaState.h"
 #include "player/PlayerVideoView.h"
 #include "player/PlayerViewModel.h"
 #include "settings/AppearancesSettings.h"
@@ -19,7 +20,9 @@ PlayerPage::PlayerPage(QQuickItem* parent)
     , controller_(std::make_unique<PlayerPageController>(std::nullopt, nullptr))
 {
     setFlag(ItemIsFocusScope);
-    connect(controller_.get(), &PlayerPageController::failed, this, &PlayerPage::onFailure);
+    connect(controller_.get(), &PlayerPageController::failed, this,
+            [this](const QString& engineText) { showFailure(PlaybackFailureText::forEngine(engineText)); });
+    connect(controller_.get(), &PlayerPageController::itemFailed, this, &PlayerPage::showFailure);
     connect(controller_.get(), &PlayerPageController::finished, this, &PlayerPage::finished);
     connect(controller_.get(), &PlayerPageController::nextEpisodeOffered, this, [this](const QString& title) {
         nextEpisodeTitle_ = title;
@@ -53,6 +56,8 @@ void PlayerPage::setRoute(const QVariant& route)
         const auto* args = static_cast<const PlayerPageArgs*>(route.constData());
         videoURL_ = args->videoURL();
         source_ = args->source();
+        // What the bar names a drive's file or a channel by; an item names itself.
+        controller_->viewModel()->mediaState()->setStreamTitle(args->options().title);
         // The place the launcher chose (a resume point, or 0 for "from the beginning").
         if (const std::optional<double> start = args->startPosition()) {
             PlayerOption option = option_.value_or(PlayerOption());
@@ -185,9 +190,8 @@ void PlayerPage::appearWhenShown()
         controller_->appear();
 }
 
-void PlayerPage::onFailure(const QString& engineText)
+void PlayerPage::showFailure(const QString& message)
 {
-    const QString message = PlaybackFailureText::forEngine(engineText);
     if (failureMessage_ != message) {
         failureMessage_ = message;
         Q_EMIT failureMessageChanged();

@@ -95,7 +95,8 @@ protected:
 private:
     void makeVideoView();
     void appearWhenShown();
-    void onFailure(const QString& engineText);
+    // The error card with `message`, a sentence for the viewer.
+    void showFailure(const QString& message);
     void clearNextEpisode();
 
     QVariant route_;

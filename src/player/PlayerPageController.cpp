@@ -15,6 +15,8 @@
 #include "model/IApiCompat.h"
 #include "model/ORVXMediaPlaybackTrackingData.h"
 #include "player/MobileVideoPlayerHelper.h"
+#include "player/PlaybackFailureText.h"
+#include "player/PlaybackInfoRequest.h"
 #include "player/PlayerControlCallbacks.h"
 #include "player/PlayerDelegate.h"
 #include "player/PlayerMediaPlaybackState.h"
@@ -122,6 +124,7 @@ PlayerPageController::PlayerPageController(std::optional<QString> videoURL, Play
     , viewModel_(std::make_shared<PlayerViewModel>(services.language ? *services.language
                                                                      : LanguageSettings::shared()))
     , commander_(std::make_unique<WeakPlayerRef>())
+    , giveUp_(PlaybackInfoRequest::defaultGiveUp)
 {
     // The subscription's first value is the item at subscription time; it starts nothing.
     lastMedia_ = viewModel_->mediaState()->media();
@@ -210,6 +213,7 @@ void PlayerPageController::disappear()
         return;
     disappeared_ = true;
     ORVScreen::keepScreenOff();
+    playRequest_.reset();
 
     finishItem(viewModel_->mediaPlaybackState()->progress());
     // Only this page's own entry: a page shown since keeps receiving the remote.
@@ -225,9 +229,9 @@ void PlayerPageController::disappear()
     // without tabs or with a stale picture on the external screen.
     showTabBarAndReleaseExternalScreen();
     // The page below puts the remote on what played last (the next episode, when one
-    // followed).
-    if (current_ && current_->media && current_->media->id)
-        MobileVideoPlayerHelper::shared().announcePlayerClosed(*current_->media->id);
+    // followed), or on the item that could not start.
+    if (const std::optional<ORVXMediaModel>& media = viewModel_->mediaState()->media(); media && media->id)
+        MobileVideoPlayerHelper::shared().announcePlayerClosed(*media->id);
     // Whoever timed the viewing of this stream (the live-TV history) closes its session.
     NotificationCenter::defaultCenter().post(QString::fromLatin1(playerPageClosedNotification),
                                              {{QStringLiteral("url"), videoURL_.value_or(QString())}});
@@ -356,32 +360,35 @@ void PlayerPageController::loadPlayData(std::optional<ORVXMediaModel> media)
     const std::shared_ptr<IApiCompat> facade = BeanContainer::shared().getBean<IApiCompat>();
     if (!facade)
         return;
-    facade->playback(media->id.value_or(QString()),
-                     [guard = QPointer(this), media = *media](std::optional<ORVXEmbyPlaybackModel> answer) {
-                         if (!answer)
-                             return;
-                         auto playback = std::make_shared<ORVXEmbyPlaybackModel>(std::move(*answer));
-                         backToPage(guard, [media, playback](PlayerPageController& page) {
-                             page.playAnswer(media, playback);
-                         });
-                     });
+    // The viewer sees the wait: the last frame of an episode that ended says nothing. An
+    // answer still awaited for an item the viewer moved on from is given up.
+    viewModel_->playbackState()->setIsLoading(true);
+    playRequest_ = std::make_unique<PlaybackInfoRequest>(
+        *facade, media->id.value_or(QString()), giveUp_,
+        [this, media = *media](std::optional<ORVXEmbyPlaybackModel> answer, RequestFailure failure) {
+            playAnswer(media, answer, failure);
+        });
 }
 
 void PlayerPageController::playAnswer(const ORVXMediaModel& media,
-                                      const std::shared_ptr<ORVXEmbyPlaybackModel>& playback)
+                                      const std::optional<ORVXEmbyPlaybackModel>& answer,
+                                      const RequestFailure& failure)
 {
+    playRequest_.reset();
     // An answer for an item the viewer has moved on from would play the wrong video.
     if (disappeared_ || !sameMedia(media, viewModel_->mediaState()->media()))
         return;
-    const std::optional<QString> url = chooseStreamURL(*playback);
-    if (!url)
+    const std::optional<QString> url = answer ? chooseStreamURL(*answer) : std::nullopt;
+    if (!url) {
+        failItem(PlaybackFailureText::forRequest(failure, answer.has_value()));
         return;
+    }
     ORV_LOG(QStringLiteral("loadPlayData(_:)"), QStringLiteral("url ") + log::redactUrl(*url));
 
     ORVXMediaPlaybackTrackingData trackingData;
     trackingData.mediaId = media.id;
     trackingData.media = media;
-    trackingData.ref = playback;
+    trackingData.ref = std::make_shared<ORVXEmbyPlaybackModel>(*answer);
 
     // The item played before ends here: its stop report, position and server job.
     finishItem(viewModel_->mediaPlaybackState()->progress());
@@ -399,6 +406,17 @@ void PlayerPageController::playAnswer(const ORVXMediaModel& media,
     if (const std::shared_ptr<ORVXVideoPlayer> player = viewModel_->player())
         player->loadVideo(*url, start);
     delegate_->setPlayer(viewModel_->player());
+}
+
+void PlayerPageController::failItem(const QString& sentence)
+{
+    ORV_LOG(QStringLiteral("loadPlayData(_:)"), QStringLiteral("no play: ") + sentence);
+    viewModel_->playbackState()->setIsLoading(false);
+    nextEpisode_.reset();
+    // What played before stays where it is under the card, silent.
+    if (const std::shared_ptr<ORVXVideoPlayer> player = viewModel_->player())
+        player->pause();
+    Q_EMIT itemFailed(sentence);
 }
 
 void PlayerPageController::loadEpisodes()

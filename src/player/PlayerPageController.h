@@ -7,9 +7,11 @@
 
 #ifndef Q_MOC_RUN
 #include "engine/PlayerOption.h"
+#include "model/IApiCompat.h"
 #include "model/ORVXMediaModel.h"
 #endif
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +20,7 @@ namespace orvane {
 
 struct ORVXEmbyPlaybackModel;
 class LanguageSettings;
+class PlaybackInfoRequest;
 class PlayerControlCallbacks;
 class PlayerDelegate;
 class PlayerTrackingService;
@@ -28,9 +31,10 @@ class WeakPlayerRef;
 // What the player page does around its video, in the order the page's life asks for it:
 // on appear it keeps the screen awake, starts playback reports for a media-server item,
 // hides the tab bar and registers for touches and remote commands; a change of the
-// current item fetches its playback information and reloads the engine at the server's
-// resume position; on disappear it saves the position, reports "Stopped", quits the engine
-// and gives the tab bar and the external screen back.
+// current item fetches its playback information (the page shows its loading meanwhile, and
+// says why when none comes) and reloads the engine at the server's resume position; on
+// disappear it saves the position, reports "Stopped", quits the engine and gives the tab
+// bar and the external screen back.
 //
 // GUI thread only. Server answers arrive on the client's own thread and come back through
 // a guarded queued call, so an answer for a closed page is dropped.
@@ -95,8 +99,15 @@ public:
     void playNextEpisode();
     void cancelNextEpisode();
 
+    // How long a change of item waits for its playback information before it fails as not
+    // answered in time (PlaybackInfoRequest::defaultGiveUp unless set).
+    void setPlaybackInfoGiveUp(std::chrono::milliseconds giveUp) { giveUp_ = giveUp; }
+
 Q_SIGNALS:
+    // The engine could not open the media: its own text.
     void failed(const QString& message);
+    // The item the page moved on to cannot start: a sentence for the viewer saying why.
+    void itemFailed(const QString& sentence);
     // The item played to its end and the season goes on with `title`.
     void nextEpisodeOffered(const QString& title);
     // The item played to its end and nothing follows it: the page closes.
@@ -105,7 +116,9 @@ Q_SIGNALS:
 private:
     void onMediaChanged();
     void loadPlayData(std::optional<ORVXMediaModel> media);
-    void playAnswer(const ORVXMediaModel& media, const std::shared_ptr<ORVXEmbyPlaybackModel>& playback);
+    void playAnswer(const ORVXMediaModel& media, const std::optional<ORVXEmbyPlaybackModel>& playback,
+                    const RequestFailure& failure);
+    void failItem(const QString& sentence);
     void loadEpisodes();
     void searchDanmaku();
     void connectTrackingFeed();
@@ -133,6 +146,9 @@ private:
     // the page moved on to.
     PlayerPageArgs::Source current_;
     std::optional<ORVXMediaModel> nextEpisode_;
+    // The playback information awaited for the current item; a newer item's aborts it.
+    std::unique_ptr<PlaybackInfoRequest> playRequest_;
+    std::chrono::milliseconds giveUp_;
     QString failureMessage_;
     bool itemFinished_ = false;
     bool appeared_ = false;

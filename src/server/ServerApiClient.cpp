@@ -105,10 +105,12 @@ ServerApiClient::getRecommendations(QString userId, GetRecommendationsParams par
                                   m_operations->getRecommendations, userId, params);
 }
 
-QCoro::Task<ORVXEmbyPlaybackModel>
-ServerApiClient::getMediaPlayback(QString itemId, GetMediaPlaybackParams params, QString body)
+QCoro::Task<ORVXEmbyPlaybackModel> ServerApiClient::getMediaPlayback(QString itemId,
+                                                                     GetMediaPlaybackParams params,
+                                                                     QString body, std::stop_token stop)
 {
-    return call<ORVXEmbyPlaybackModel>(executor, m_operations->getMediaPlayback, itemId, params, body);
+    return call<ORVXEmbyPlaybackModel>(std::move(stop), executor, m_operations->getMediaPlayback, itemId,
+                                       params, body);
 }
 
 QCoro::Task<std::optional<std::string>> ServerApiClient::tracePlay(QString state, AnyValue::Map body)

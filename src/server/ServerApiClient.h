@@ -70,9 +70,10 @@ public:
                                                       EmbyApiDef::GetRecommendationsParams params,
                                                       PageAddresses addresses) = 0;
     // `body` is the JSON text of the playback-information request (the device profile and
-    // the request's values), sent as it is.
-    virtual QCoro::Task<ORVXEmbyPlaybackModel>
-    getMediaPlayback(QString itemId, EmbyApiDef::GetMediaPlaybackParams params, QString body) = 0;
+    // the request's values), sent as it is. A stop requested on `stop` aborts the request.
+    virtual QCoro::Task<ORVXEmbyPlaybackModel> getMediaPlayback(QString itemId,
+                                                                EmbyApiDef::GetMediaPlaybackParams params,
+                                                                QString body, std::stop_token stop = {}) = 0;
     // `state` is empty for the start report (sent to "/Sessions/Playing"), then "Progress"
     // and "Stopped" (sent below it).
     virtual QCoro::Task<std::optional<std::string>> tracePlay(QString state, AnyValue::Map body) = 0;
@@ -114,8 +115,9 @@ public:
                                                   PageAddresses addresses) override;
     QCoro::Task<MediaPage> getRecommendations(QString userId, EmbyApiDef::GetRecommendationsParams params,
                                               PageAddresses addresses) override;
-    QCoro::Task<ORVXEmbyPlaybackModel>
-    getMediaPlayback(QString itemId, EmbyApiDef::GetMediaPlaybackParams params, QString body) override;
+    QCoro::Task<ORVXEmbyPlaybackModel> getMediaPlayback(QString itemId,
+                                                        EmbyApiDef::GetMediaPlaybackParams params,
+                                                        QString body, std::stop_token stop = {}) override;
     QCoro::Task<std::optional<std::string>> tracePlay(QString state, AnyValue::Map body) override;
     QCoro::Task<std::optional<std::string>> stopActiveEncodings(AnyValue::Map query) override;
 

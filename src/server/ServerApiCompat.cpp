@@ -546,11 +546,12 @@ QCoro::Task<> ServerApiCompat::fetchPages(std::shared_ptr<Paging> paging, GetMed
 
 // --- playback
 
-QCoro::Task<std::optional<ORVXEmbyPlaybackModel>> ServerApiCompat::fetchPlayback(QString id)
+QCoro::Task<std::optional<ORVXEmbyPlaybackModel>> ServerApiCompat::fetchPlayback(QString id,
+                                                                                 std::stop_token stop)
 {
     const GetMediaPlaybackParams params(context_.userId());
-    ORVXEmbyPlaybackModel model =
-        co_await service_->getMediaPlayback(id, params, playbackRequestBody(params, deviceProfile()));
+    ORVXEmbyPlaybackModel model = co_await service_->getMediaPlayback(
+        id, params, playbackRequestBody(params, deviceProfile()), std::move(stop));
     // Jellyfin's stream route reads no key, and a key in an address ends up in the logs of
     // proxies and players; Emby's needs it.
     const ORVXStreamRequest request{id, deviceId(), kind_ == Kind::emby ? context_.token : std::nullopt};
@@ -566,10 +567,12 @@ void ServerApiCompat::playback(const QString& id, Completion<ORVXEmbyPlaybackMod
 }
 
 void ServerApiCompat::playbackExplained(
-    const QString& id, std::function<void(std::optional<ORVXEmbyPlaybackModel>, RequestFailure)> completion)
+    const QString& id, std::function<void(std::optional<ORVXEmbyPlaybackModel>, RequestFailure)> completion,
+    std::stop_token stop)
 {
-    startExplained<ORVXEmbyPlaybackModel>([id](ServerApiCompat& self) { return self.fetchPlayback(id); },
-                                          std::move(completion));
+    startExplained<ORVXEmbyPlaybackModel>(
+        [id, stop = std::move(stop)](ServerApiCompat& self) { return self.fetchPlayback(id, stop); },
+        std::move(completion));
 }
 
 QCoro::Task<std::optional<bool>> ServerApiCompat::fetchTrace(ORVXEmbyPlaybackData data, QString state)

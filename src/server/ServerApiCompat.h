@@ -77,9 +77,10 @@ public:
     void seasons(const QString& seriesId, Completion<QList<ORVXMediaModel>> completion) override;
     void similarMedias(const QString& id, Completion<QList<ORVXMediaModel>> completion) override;
     void playback(const QString& id, Completion<ORVXEmbyPlaybackModel> completion) override;
-    void playbackExplained(
-        const QString& id,
-        std::function<void(std::optional<ORVXEmbyPlaybackModel>, RequestFailure)> completion) override;
+    void
+    playbackExplained(const QString& id,
+                      std::function<void(std::optional<ORVXEmbyPlaybackModel>, RequestFailure)> completion,
+                      std::stop_token stop) override;
     void tracePlay(const ORVXEmbyPlaybackData& data, const QString& state,
                    std::function<void()> completion) override;
     void mark(const QString& id, bool favorite, Completion<ORVXEmbyUserData> completion) override;
@@ -129,7 +130,7 @@ private:
     QCoro::Task<std::optional<QList<ORVXMediaModel>>> fetchAll(Dictionary query);
     // Takes the next page start until none is left; one of at most maxPagesInFlight workers.
     QCoro::Task<> fetchPages(std::shared_ptr<Paging> paging, EmbyApiDef::GetMediasParams pageTemplate);
-    QCoro::Task<std::optional<ORVXEmbyPlaybackModel>> fetchPlayback(QString id);
+    QCoro::Task<std::optional<ORVXEmbyPlaybackModel>> fetchPlayback(QString id, std::stop_token stop = {});
     QCoro::Task<std::optional<bool>> fetchTrace(ORVXEmbyPlaybackData data, QString state);
     QCoro::Task<std::optional<bool>> fetchStopTranscoding(QString playSessionId);
 

@@ -283,11 +283,13 @@ FocusScope {
     }
 
     // Told once each time the media server stops answering, whatever was asking it (a load,
-    // a refresh, a play).
+    // a refresh, a play). Low on the screen: a play that failed with it says why on a card in
+    // the middle (PlayerFailureCard keeps clear of this band).
     ErrorHUD {
         objectName: "serverNotice"
         anchors.fill: parent
         z: 9
+        low: true
         isShowing: ServerReachability.noticeShowing
         message: qsTr("server_not_reachable")
         onDismissRequested: ServerReachability.clearNotice()

@@ -10,7 +10,9 @@
 #include "SharedInstanceRelease.h"
 #include "SignedInApp.h"
 #include "support/AwaitAnswer.h"
+#include "support/ClosedPort.h"
 #include "support/DemoServerFixture.h"
+#include "support/FixtureHttpServer.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
 #include "support/ThreadsafeDeathTests.h"
@@ -22,9 +24,11 @@
 #include "player/INavigator.h"
 #include "player/MobileVideoPlayerHelper.h"
 #include "player/PlayerControlCallbacks.h"
+#include "player/PlayerDelegate.h"
 #include "player/PlayerMediaPlaybackState.h"
 #include "player/PlayerMediaState.h"
 #include "player/PlayerPage.h"
+#include "player/PlayerPlaybackState.h"
 #include "player/PlayerViewModel.h"
 #include "server/ServerApiCompat.h"
 #include "shell/HistoryPageData.h"
@@ -34,6 +38,7 @@
 #include "shell/RouteDestinations.h"
 #include "shell/SeasonPageArgs.h"
 #include "shell/StarPageData.h"
+#include "shell/TabViewModel.h"
 #include "shell/ViewStore.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +47,11 @@
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <algorithm>
+#include <csignal>
 
 using namespace orvane;
 using namespace std::chrono_literals;
@@ -210,8 +219,171 @@ protected:
         test::grabScreen(*window, QStringLiteral("app-back-from-player-%1-%2").arg(GetParam(), grab));
     }
 
+    // A season of the demo library with two episodes or more, as the server lists it.
+    struct Season
+    {
+        ORVXMediaModel season;
+        QList<ORVXMediaModel> episodes;
+    };
+    static void findSeason(Season& found)
+    {
+        const std::shared_ptr<IApiCompat> facade = BeanContainer::shared().getBean<IApiCompat>();
+        ASSERT_NE(facade, nullptr);
+        const auto all = test::awaitAnswer<QList<ORVXMediaModel>>([&](auto done) {
+            facade->allMedias({{"type", "Episode"}}, [done](QList<ORVXMediaModel> listed) { done(listed); });
+        });
+        ASSERT_TRUE(all && !all->isEmpty());
+        const ORVXMediaModel any = all->first();
+        const auto episodes = test::awaitAnswer<QList<ORVXMediaModel>>([&](auto done) {
+            facade->episodes(any.seriesId.value_or(QString()), any.seasonId.value_or(QString()), done);
+        });
+        const auto seasons = test::awaitAnswer<QList<ORVXMediaModel>>(
+            [&](auto done) { facade->seasons(any.seriesId.value_or(QString()), done); });
+        ASSERT_TRUE(episodes && episodes->size() >= 2 && seasons);
+        for (const ORVXMediaModel& candidate : *seasons) {
+            if (candidate.id == any.seasonId)
+                found = {candidate, *episodes};
+        }
+        ASSERT_TRUE(found.season.id);
+    }
+
+    // The season page's rows are cards of `media`; the list's current one is the focused one.
+    QQuickItem* currentEpisodeRow() const
+    {
+        QQuickItem* list = focusedIn(QStringLiteral("episodeList"));
+        return list ? readProperty(list, "currentItem").value<QQuickItem*>() : nullptr;
+    }
+    QString focusedEpisode() const
+    {
+        QQuickItem* current = currentEpisodeRow();
+        const QVariant media = current ? readProperty(current, "media") : QVariant();
+        return media.canConvert<MediaItem>() ? media.value<MediaItem>().id() : QString();
+    }
+    bool episodeInView() const
+    {
+        QQuickItem* current = currentEpisodeRow();
+        QQuickItem* list = focusedIn(QStringLiteral("episodeList"));
+        if (!current || !list)
+            return false;
+        const QRectF area = current->mapRectToScene(QRectF(0, 0, current->width(), current->height()));
+        const QRectF shown = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+        return shown.contains(area);
+    }
+
+    // The season page, as the detail page's season card opens it, with the remote on `chosen`.
+    void openSeasonOn(const Season& season, const QString& chosen)
+    {
+        currentNavigator()->navigate(QVariant::fromValue(SeasonPageArgs(season.season, season.episodes)));
+        ASSERT_TRUE(walkTo(QStringLiteral("episodeList"), Qt::Key_Down)) << describeFocus().toStdString();
+        for (int i = 0; i < season.episodes.size() && focusedEpisode() != chosen; ++i)
+            key(Qt::Key_Down);
+        ASSERT_EQ(focusedEpisode(), chosen) << describeFocus().toStdString();
+    }
+
+    // Enter on the focused item opens the player, which plays a little.
+    void playFocused(PlayerPage*& page)
+    {
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return (page = qobject_cast<PlayerPage*>(player())) != nullptr; },
+                              serverTimeout));
+        PlayerMediaPlaybackState& playback = *page->viewModel()->mediaPlaybackState();
+        ASSERT_TRUE(
+            waitUntil([&] { return playback.progress() > 0.5 && playback.duration() > 5; }, serverTimeout));
+    }
+
+    // Plays the episode to its end; the next episode's card is left counting.
+    static void playToTheEnd(PlayerPage& page, QQuickItem*& card)
+    {
+        PlayerMediaPlaybackState& playback = *page.viewModel()->mediaPlaybackState();
+        page.callbacks()->seek(playback.duration() - 3);
+        card = test::findItem(&page, QStringLiteral("nextEpisodeCard"));
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return card->isVisible(); }, serverTimeout));
+    }
+    // The card's countdown ends at its next tick.
+    static void takeTheNextEpisode(QQuickItem& card)
+    {
+        card.setProperty("countdownSeconds", 1);
+        card.setProperty("remaining", 1);
+    }
+
+    // A season's last but one episode, chosen on the season page, played to its end: the next
+    // episode's card (`card`, for `next`) counts down in `page`.
+    void playASeasonToItsLastEpisode(PlayerPage*& page, QQuickItem*& card, QString& next)
+    {
+        Season season;
+        findSeason(season);
+        ASSERT_FALSE(HasFatalFailure());
+        next = *season.episodes.last().id;
+        openSeasonOn(season, *season.episodes.at(season.episodes.size() - 2).id);
+        ASSERT_FALSE(HasFatalFailure());
+        playFocused(page);
+        ASSERT_FALSE(HasFatalFailure());
+        playToTheEnd(*page, card);
+    }
+
+    // The item the player page plays, or is told to play.
+    static QString playerItem(PlayerPage& page)
+    {
+        const std::optional<ORVXMediaModel>& media = page.viewModel()->mediaState()->media();
+        return media ? media->id.value_or(QString()) : QString();
+    }
+    // The page plays `next` (never watched, so from its start) a little: the positions are its
+    // own, not the last ones of the episode before, which hold until its file is open.
+    static bool playsAWhile(PlayerPage& page, const QString& next)
+    {
+        const double progress = page.viewModel()->mediaPlaybackState()->progress();
+        return playerItem(page) == next && page.controller()->delegate()->playbackConfirmed() &&
+               progress > 2 && progress < 20;
+    }
+
+    // The next episode's card taken, the next episode played a little, then Back.
+    void playTheNextAWhileAndGoBack(PlayerPage& page, QQuickItem& card, const QString& next)
+    {
+        takeTheNextEpisode(card);
+        ASSERT_TRUE(waitUntil([&] { return playsAWhile(page, next); }, serverTimeout));
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return player() == nullptr; }, serverTimeout));
+    }
+
+    // After an episode that could not start: its card says why, Back leaves the player, and
+    // the season page has the remote on that episode.
+    void expectTheCardThenBackOn(PlayerPage& page, const QString& next, const QString& sentence,
+                                 const char* grab)
+    {
+        QQuickItem* card = test::findItem(&page, QStringLiteral("failureCard"));
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return card->isVisible(); }, serverTimeout));
+        EXPECT_EQ(readProperty(test::findItem(card, QStringLiteral("failureReason")), "text").toString(),
+                  sentence);
+        EXPECT_FALSE(page.viewModel()->playbackState()->isLoading());
+        EXPECT_TRUE(focusedIn(QStringLiteral("failureBack"))) << describeFocus().toStdString();
+        test::grabScreen(*window, QStringLiteral("app-back-from-player-%1-%2").arg(GetParam(), grab));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return player() == nullptr; }, serverTimeout));
+        EXPECT_TRUE(waitUntil([&] { return focusedEpisode() == next && episodeInView(); }, serverTimeout))
+            << describeFocus().toStdString() << " on " << focusedEpisode().toStdString() << " instead of "
+            << next.toStdString();
+    }
+
+    // A facade of the signed-in kind at `address` takes the place of the site's own: what the
+    // app asks from now on goes there.
+    void useServerAt(const QString& address)
+    {
+        const std::shared_ptr<IApiCompat> site = BeanContainer::shared().getBean<IApiCompat>();
+        const auto* compat = dynamic_cast<const ServerApiCompat*>(site.get());
+        ASSERT_NE(compat, nullptr);
+        const ServerApiContext& context = compat->context();
+        replacement = makeServerApiCompat(
+            GetParam() == u"emby" ? SiteModel::SiteType::emby : SiteModel::SiteType::jellyfin,
+            {{"url", address}, {"uid", context.userId()}, {"token", context.token.value_or(QString())}});
+        BeanContainer::shared().removeAllBeans<IApiCompat>();
+        BeanContainer::shared().setBean<IApiCompat>(replacement);
+    }
+
     std::unique_ptr<test::ProcessFixture> server;
     std::unique_ptr<test::SignedInApp> app;
+    std::shared_ptr<IApiCompat> replacement;
     QQuickWindow* window = nullptr;
     QElapsedTimer clock;
     QStringList trail;
@@ -326,78 +498,213 @@ TEST_P(BackFromPlayerTest, AFilmPlayedToItsEndReturnsToItsCard)
 TEST_P(BackFromPlayerTest, BackAfterTheNextEpisodeFocusesIt)
 {
     signedIn([this] {
-        const std::shared_ptr<IApiCompat> facade = BeanContainer::shared().getBean<IApiCompat>();
-        ASSERT_NE(facade, nullptr);
-        const auto all = test::awaitAnswer<QList<ORVXMediaModel>>([&](auto done) {
-            facade->allMedias({{"type", "Episode"}}, [done](QList<ORVXMediaModel> found) { done(found); });
-        });
-        ASSERT_TRUE(all && !all->isEmpty());
-        const ORVXMediaModel any = all->first();
-        const auto episodes = test::awaitAnswer<QList<ORVXMediaModel>>([&](auto done) {
-            facade->episodes(any.seriesId.value_or(QString()), any.seasonId.value_or(QString()), done);
-        });
-        const auto seasons = test::awaitAnswer<QList<ORVXMediaModel>>(
-            [&](auto done) { facade->seasons(any.seriesId.value_or(QString()), done); });
-        ASSERT_TRUE(episodes && episodes->size() >= 2 && seasons);
-        std::optional<ORVXMediaModel> season;
-        for (const ORVXMediaModel& candidate : *seasons) {
-            if (candidate.id == any.seasonId)
-                season = candidate;
-        }
-        ASSERT_TRUE(season);
-        const QString chosen = *episodes->at(episodes->size() - 2).id;
-        const QString next = *episodes->last().id;
-        // The season page's rows are cards of `media`; the list's current one is the focused one.
-        const auto focusedEpisode = [&]() -> QString {
-            QQuickItem* list = focusedIn(QStringLiteral("episodeList"));
-            QQuickItem* current = list ? readProperty(list, "currentItem").value<QQuickItem*>() : nullptr;
-            const QVariant media = current ? readProperty(current, "media") : QVariant();
-            return media.canConvert<MediaItem>() ? media.value<MediaItem>().id() : QString();
-        };
-        const auto episodeInView = [&] {
-            QQuickItem* list = focusedIn(QStringLiteral("episodeList"));
-            QQuickItem* current = list ? readProperty(list, "currentItem").value<QQuickItem*>() : nullptr;
-            if (!current)
-                return false;
-            const QRectF area = current->mapRectToScene(QRectF(0, 0, current->width(), current->height()));
-            const QRectF shown = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
-            return shown.contains(area);
-        };
-
-        // The season page, as the detail page's season card opens it.
-        currentNavigator()->navigate(QVariant::fromValue(SeasonPageArgs(*season, *episodes)));
-        ASSERT_TRUE(walkTo(QStringLiteral("episodeList"), Qt::Key_Down)) << describeFocus().toStdString();
-        for (int i = 0; i < episodes->size() && focusedEpisode() != chosen; ++i)
-            key(Qt::Key_Down);
-        ASSERT_EQ(focusedEpisode(), chosen) << describeFocus().toStdString();
-
-        key(Qt::Key_Return);
         PlayerPage* page = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (page = qobject_cast<PlayerPage*>(player())) != nullptr; },
-                              serverTimeout));
-        PlayerViewModel& viewModel = *page->viewModel();
-        PlayerMediaPlaybackState& playback = *viewModel.mediaPlaybackState();
-        ASSERT_TRUE(
-            waitUntil([&] { return playback.progress() > 0.5 && playback.duration() > 5; }, serverTimeout));
-        page->callbacks()->seek(playback.duration() - 3);
-        QQuickItem* card = test::findItem(page, QStringLiteral("nextEpisodeCard"));
-        ASSERT_NE(card, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return card->isVisible(); }, serverTimeout));
-        card->setProperty("countdownSeconds", 1);
-        card->setProperty("remaining", 1);
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                const std::optional<ORVXMediaModel>& media = viewModel.mediaState()->media();
-                return media && media->id == next && playback.progress() > 2;
-            },
-            serverTimeout));
+        QQuickItem* card = nullptr;
+        QString next;
+        playASeasonToItsLastEpisode(page, card, next);
+        ASSERT_FALSE(HasFatalFailure());
 
-        key(Qt::Key_Escape);
-        ASSERT_TRUE(waitUntil([&] { return player() == nullptr; }, serverTimeout));
+        playTheNextAWhileAndGoBack(*page, *card, next);
+        ASSERT_FALSE(HasFatalFailure());
         EXPECT_TRUE(waitUntil([&] { return focusedEpisode() == next && episodeInView(); }, serverTimeout))
             << describeFocus().toStdString() << " on " << focusedEpisode().toStdString() << " instead of "
             << next.toStdString();
         test::grabScreen(*window, QStringLiteral("app-back-from-player-%1-next-episode").arg(GetParam()));
+    });
+}
+
+// The server stops (SIGSTOP) while an episode ends: the player shows its loading while it waits
+// for the next episode's play information, gives up after its 20 s with the card saying why,
+// and Back goes to the season page with the remote on the episode that could not start.
+TEST_P(BackFromPlayerTest, TheNextEpisodeOfAStoppedServerSaysWhyAndBackFocusesIt)
+{
+    signedIn([this] {
+        PlayerPage* page = nullptr;
+        QQuickItem* card = nullptr;
+        QString next;
+        playASeasonToItsLastEpisode(page, card, next);
+        ASSERT_FALSE(HasFatalFailure());
+
+        ASSERT_EQ(::kill(pid_t(server->pid()), SIGSTOP), 0);
+        const auto resume = qScopeGuard([&] { ::kill(pid_t(server->pid()), SIGCONT); });
+        takeTheNextEpisode(*card);
+        QQuickItem* loading = test::findItem(page, QStringLiteral("loadingView"));
+        ASSERT_NE(loading, nullptr);
+        ASSERT_TRUE(
+            waitUntil([&] { return playerItem(*page) == next && readProperty(loading, "active").toBool(); },
+                      serverTimeout));
+        EXPECT_TRUE(loading->isVisible());
+        QElapsedTimer waited;
+        waited.start();
+        test::grabScreen(*window,
+                         QStringLiteral("app-back-from-player-%1-next-episode-waits").arg(GetParam()));
+        expectTheCardThenBackOn(
+            *page, next,
+            QCoreApplication::translate("PlaybackFailureText", "The server did not answer in time."),
+            "next-episode-server-stopped");
+        EXPECT_GE(waited.elapsed(), 15'000) << "the card came before the give-up";
+    });
+}
+
+// The server answers 503 when the next episode is asked for: the card says so at once, and
+// Back goes to the season page with the remote on that episode.
+TEST_P(BackFromPlayerTest, TheNextEpisodeOfAFailingServerSaysWhyAndBackFocusesIt)
+{
+    signedIn([this] {
+        PlayerPage* page = nullptr;
+        QQuickItem* card = nullptr;
+        QString next;
+        playASeasonToItsLastEpisode(page, card, next);
+        ASSERT_FALSE(HasFatalFailure());
+
+        test::FixtureHttpServer failing;
+        failing.setFallback([](const test::FixtureHttpServer::Request&) {
+            return test::FixtureHttpServer::Response::make(503, "Service Unavailable");
+        });
+        useServerAt(failing.url().toString().chopped(1));
+        ASSERT_FALSE(HasFatalFailure());
+        takeTheNextEpisode(*card);
+        expectTheCardThenBackOn(
+            *page, next,
+            QCoreApplication::translate("PlaybackFailureText", "The server answered with an error (HTTP %1).")
+                .arg(503),
+            "next-episode-server-503");
+    });
+}
+
+// "Play now" against a server that never answers: Back gives the request up, and the server
+// sees the connection closed within a second, each of three times. Against a server that is
+// down, the card says why and the notice that the server is not reachable covers none of it.
+TEST_P(BackFromPlayerTest, BackGivesUpThePlayRequestAndTheNoticeLeavesTheCardReadable)
+{
+    signedIn([this] {
+        key(Qt::Key_Down);
+        ASSERT_TRUE(walkTo(QStringLiteral("sectionCard"), Qt::Key_Down)) << describeFocus().toStdString();
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("playButton")); }, serverTimeout))
+            << describeFocus().toStdString();
+
+        test::FixtureHttpServer silent;
+        silent.setFallback([](const test::FixtureHttpServer::Request&) {
+            return test::FixtureHttpServer::Response::stalled();
+        });
+        useServerAt(silent.url().toString().chopped(1));
+        ASSERT_FALSE(HasFatalFailure());
+        for (int press = 1; press <= 3; ++press) {
+            key(Qt::Key_Return);
+            ASSERT_TRUE(
+                waitUntil([&] { return silent.requestCount() == press && silent.openConnections() == 1; },
+                          serverTimeout))
+                << press;
+            key(Qt::Key_Escape);
+            EXPECT_TRUE(waitUntil([&] { return silent.openConnections() == 0; }, 1s)) << "press " << press;
+            EXPECT_TRUE(focusedIn(QStringLiteral("playButton"))) << describeFocus().toStdString();
+        }
+        EXPECT_EQ(silent.requestCount(), 3);
+
+        useServerAt(test::closedPortAddress());
+        ASSERT_FALSE(HasFatalFailure());
+        key(Qt::Key_Return);
+        // The card of the page shown (the pages kept ready have theirs, hidden).
+        QQuickItem* card = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                card = focusedIn(QStringLiteral("playFailureCard"));
+                return card && card->isVisible();
+            },
+            serverTimeout));
+        const auto sceneRect = [](QQuickItem* item) {
+            return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        };
+        // The notice once it has slid in and shows in full.
+        QQuickItem* notice = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            notice = test::findItem(window->contentItem(), QStringLiteral("hudPanel"));
+            return notice && notice->isVisible() && notice->parentItem()->opacity() >= 1.0 &&
+                   sceneRect(notice).bottom() <= window->height() - 60;
+        }));
+        const QRectF covered = sceneRect(notice);
+        for (const char* text : {"failurePanel"}) {
+            QQuickItem* item = test::findItem(card, QString::fromLatin1(text));
+            ASSERT_NE(item, nullptr) << text;
+            EXPECT_FALSE(sceneRect(item).intersects(covered))
+                << text << " under the notice at y " << covered.y();
+        }
+        test::grabScreen(*window,
+                         QStringLiteral("app-back-from-player-%1-refused-with-notice").arg(GetParam()));
+        key(Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] { return !card->isVisible() && focusedIn(QStringLiteral("playButton")); }));
+    });
+}
+
+// An episode chosen in History plays through into the next: Back puts the remote on the row of
+// the episode that played last once History has read the server's list again, not on the row
+// where the chosen one stood.
+TEST_P(BackFromPlayerTest, HistoryFocusesTheEpisodeThatPlayedLast)
+{
+    signedIn([this] {
+        const std::shared_ptr<IApiCompat> facade = BeanContainer::shared().getBean<IApiCompat>();
+        ASSERT_NE(facade, nullptr);
+        const auto history =
+            test::awaitAnswer<QList<ORVXMediaModel>>([&](auto done) { facade->resume(done); });
+        ASSERT_TRUE(history);
+        // An episode of the history with a next one never watched to its end: a part-way play
+        // puts that one in the history (the server never lists a watched one again).
+        const auto watched = test::awaitAnswer<QList<ORVXMediaModel>>([&](auto done) {
+            facade->allMedias({{"type", "Episode"}, {"Filters", "IsPlayed"}},
+                              [done](QList<ORVXMediaModel> listed) { done(listed); });
+        });
+        ASSERT_TRUE(watched);
+        const auto wasWatched = [&](const std::optional<QString>& id) {
+            return std::any_of(watched->cbegin(), watched->cend(),
+                               [&](const ORVXMediaModel& item) { return item.id == id; });
+        };
+        QString chosen;
+        QString next;
+        for (const ORVXMediaModel& item : *history) {
+            if (item.type.value_or(QString()) != QLatin1String("Episode") || !chosen.isEmpty())
+                continue;
+            const auto episodes = test::awaitAnswer<QList<ORVXMediaModel>>([&](auto done) {
+                facade->episodes(item.seriesId.value_or(QString()), item.seasonId.value_or(QString()), done);
+            });
+            for (qsizetype i = 0; episodes && i + 1 < episodes->size(); ++i) {
+                if (episodes->at(i).id == item.id && !wasWatched(episodes->at(i + 1).id)) {
+                    chosen = *item.id;
+                    next = *episodes->at(i + 1).id;
+                }
+            }
+        }
+        ASSERT_FALSE(chosen.isEmpty()) << "no episode in the history has an unwatched next one";
+
+        QMetaObject::invokeMethod(test::findItem(window->contentItem(), QStringLiteral("mobileRootPage")),
+                                  "focusTabBar");
+        ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("tabBar")) != nullptr; }));
+        TabViewModel::shared().tab()->setSelectedTabIndex(RootTab::history);
+        ASSERT_TRUE(walkTo(QStringLiteral("historyRow"), Qt::Key_Down)) << describeFocus().toStdString();
+        const auto focusedRow = [&] {
+            QQuickItem* row = focusedIn(QStringLiteral("historyRow"));
+            const QVariant media = row ? readProperty(row, "media") : QVariant();
+            return media.canConvert<MediaItem>() ? media.value<MediaItem>().id() : QString();
+        };
+        for (int i = 0; i < history->size() && focusedRow() != chosen; ++i)
+            key(Qt::Key_Down);
+        ASSERT_EQ(focusedRow(), chosen) << describeFocus().toStdString();
+
+        PlayerPage* page = nullptr;
+        playFocused(page);
+        ASSERT_FALSE(HasFatalFailure());
+        QQuickItem* card = nullptr;
+        playToTheEnd(*page, card);
+        ASSERT_FALSE(HasFatalFailure());
+        playTheNextAWhileAndGoBack(*page, *card, next);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(waitUntil([&] { return focusedRow() == next && focusInView(); }, serverTimeout))
+            << describeFocus().toStdString() << " on " << focusedRow().toStdString() << " instead of "
+            << next.toStdString();
+        // Once History has read the list again after the stop report, still there.
+        waitUntil([] { return false; }, 3s);
+        EXPECT_EQ(focusedRow(), next);
+        test::grabScreen(*window, QStringLiteral("app-back-from-player-%1-history").arg(GetParam()));
     });
 }
 

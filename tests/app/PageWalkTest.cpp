@@ -12,14 +12,25 @@
 #include "RenderTestSupport.h"
 #include "SharedInstanceRelease.h"
 #include "SignedInApp.h"
+#include "support/AwaitAnswer.h"
 #include "support/DemoServerFixture.h"
+#include "support/LanguageScope.h"
+#include "support/ProcessFixture.h"
 #include "support/QmlWarnings.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
+#include "support/ShownTexts.h"
+#include "support/TestMedia.h"
 #include "support/ThreadsafeDeathTests.h"
 #include "support/Wait.h"
 
+#include "core/registry/BeanContainer.h"
+#include "drives/DriveManager.h"
+#include "drives/WebDAV.h"
+#include "model/IApiCompat.h"
+#include "model/ORVXMediaUserData.h"
 #include "model/SiteManager.h"
+#include "player/INavigator.h"
 #include "player/PlayerControlCallbacks.h"
 #include "player/PlayerMediaPlaybackState.h"
 #include "player/PlayerPage.h"
@@ -35,11 +46,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QPointer>
 #include <QProcess>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace orvane;
@@ -224,11 +237,10 @@ protected:
         }
     }
 
-    // Enter on a card to resume plays it at once.
-    void playWithTheSidePanel()
+    // Enter on the focused card or row opens the player, which plays a little.
+    void playFocused(QPointer<PlayerPage>& page)
     {
         key(Qt::Key_Return);
-        QPointer<PlayerPage> page;
         ASSERT_TRUE(waitUntil(
             [&] {
                 page = qobject_cast<PlayerPage*>(
@@ -236,6 +248,14 @@ protected:
                 return page && page->viewModel() && page->viewModel()->mediaPlaybackState()->progress() > 0.5;
             },
             walkServerTimeout));
+    }
+
+    // Enter on a card to resume plays it at once.
+    void playWithTheSidePanel()
+    {
+        QPointer<PlayerPage> page;
+        playFocused(page);
+        ASSERT_FALSE(HasFatalFailure());
         for (const char* kind : {"track", "playlist"}) {
             ASSERT_TRUE(page) << "the item ended before its panels were seen";
             page->callbacks()->showPanel(QString::fromLatin1(kind));
@@ -315,6 +335,96 @@ TEST_P(PageWalkTest, NoPageReportsABindingLoop)
 
         const QStringList loops = warnings.all().filter(QStringLiteral("Binding loop"));
         EXPECT_TRUE(loops.isEmpty()) << loops.size() << " binding loops:\n" << loops.join('\n').toStdString();
+        app.reset();
+        server.reset();
+    });
+}
+
+// What plays is named in the viewer's language: on a Chinese screen a film left part-way offers
+// its place in Chinese; a drive's file, played by keys from its tab, shows its name on the
+// player's bar.
+TEST_P(PageWalkTest, TheResumeOfferSpeaksChineseAndTheBarNamesADrivesFile)
+{
+    test::inANewRun([this] {
+        signIn();
+        ASSERT_FALSE(HasFatalFailure());
+        // A WebDAV share with one clip.
+        QTemporaryDir share;
+        const QString fileName = QStringLiteral("Harbour at dawn.mkv");
+        ASSERT_TRUE(QFile::copy(TestMedia::longVideo(), share.filePath(fileName)));
+        const auto webdav = test::startRcloneWebdav(share.path(), "demo", test::demoServerPassword());
+        start();
+        ASSERT_FALSE(HasFatalFailure());
+        // The share added as the viewer's add-drive sheet adds it, to the app's own stores.
+        auto drive = std::make_shared<WebDAV>(webdav->url().toString(), QStringLiteral("demo"),
+                                              test::demoServerPassword());
+        drive->remark = QStringLiteral("Demo clips");
+        DriveManager::shared().add(drive);
+        const test::LanguageScope chinese(UiLanguage::Language::Chinese);
+
+        // A film left part-way, its page opened as its card opens it.
+        const std::shared_ptr<IApiCompat> facade = BeanContainer::shared().getBean<IApiCompat>();
+        ASSERT_NE(facade, nullptr);
+        const auto resumed =
+            test::awaitAnswer<QList<ORVXMediaModel>>([&](auto done) { facade->resume(done); });
+        ASSERT_TRUE(resumed);
+        std::optional<ORVXMediaModel> film;
+        for (const ORVXMediaModel& item : *resumed) {
+            if (!film && item.isMovie() && item.userData && item.userData->PlaybackPositionTicks() > 0)
+                film = item;
+        }
+        ASSERT_TRUE(film) << "no film to resume";
+        currentNavigator()->navigate(QVariant::fromValue(MediaItem(*film)));
+        ASSERT_TRUE(walkTo(QStringLiteral("playButton"), Qt::Key_Down)) << describeFocus().toStdString();
+        const qint64 seconds = film->userData->PlaybackPositionTicks();
+        const QString clock =
+            seconds >= 3600
+                ? QStringLiteral("%1:%2:%3")
+                      .arg(seconds / 3600)
+                      .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+                      .arg(seconds % 60, 2, 10, QLatin1Char('0'))
+                : QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+        const QString label =
+            QCoreApplication::translate("orvane::MediaPageState", "Resume from %1").arg(clock);
+        EXPECT_TRUE(test::hasHan(label)) << label.toStdString();
+        QQuickItem* shown = test::findItem(top(), QStringLiteral("playLabel"));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return readProperty(shown, "text").toString() == label; }))
+            << readProperty(shown, "text").toString().toStdString();
+        settle();
+        grab(QStringLiteral("resume-offer-chinese"));
+        key(Qt::Key_Escape);
+
+        // The bar names what plays, started from the focused row.
+        const auto barNames = [&](const QString& name, const QString& what) {
+            QPointer<PlayerPage> page;
+            playFocused(page);
+            ASSERT_FALSE(HasFatalFailure()) << what.toStdString();
+            if (!page->viewModel()->uiState()->controlsVisible())
+                key(Qt::Key_Down);
+            QQuickItem* title = test::findItem(page, QStringLiteral("barTitle"));
+            ASSERT_NE(title, nullptr);
+            EXPECT_TRUE(waitUntil([&] { return title->isVisible(); }));
+            EXPECT_EQ(readProperty(title, "text").toString(), name) << what.toStdString();
+            grab(QStringLiteral("bar-") + what);
+            key(Qt::Key_Escape);
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    return test::findItem(window->contentItem(), QStringLiteral("playerPage")) == nullptr;
+                },
+                walkServerTimeout));
+        };
+
+        focusTheTabBar();
+        ASSERT_FALSE(HasFatalFailure());
+        TabViewModel::shared().tab()->setSelectedTabIndex(RootTab::drive);
+        ASSERT_TRUE(walkTo(QStringLiteral("fileRow"), Qt::Key_Down)) << describeFocus().toStdString();
+        for (int i = 0; i < 10 && readProperty(focusedIn(QStringLiteral("fileRow")), "name") != fileName; ++i)
+            key(Qt::Key_Down);
+        ASSERT_EQ(readProperty(focusedIn(QStringLiteral("fileRow")), "name").toString(), fileName);
+        barNames(fileName, QStringLiteral("drive-file"));
+        ASSERT_FALSE(HasFatalFailure());
+
         app.reset();
         server.reset();
     });

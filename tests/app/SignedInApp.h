@@ -21,19 +21,27 @@
 
 namespace orvane::test {
 
-// Signs in to the demo server at `server` as a viewer would, through orvane-demo-sign-in, and
-// sets up what the app's main would: real server facades, libmpv without sound.
-inline void signInToDemoServer(const QString& kind, const QUrl& server)
+// Runs orvane-demo-sign-in with `arguments` on the test's profile, with the demo's password
+// (a WebDAV share's too) in its environment.
+inline void runDemoSignIn(const QStringList& arguments)
 {
     QProcess signIn;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("ORVANE_DEMO_PASSWORD", demoServerPassword());
     signIn.setProcessEnvironment(environment);
     signIn.setProcessChannelMode(QProcess::MergedChannels);
-    signIn.start(ORVANE_BINARY_DIR "/tools/demo-sign-in/orvane-demo-sign-in",
-                 QStringList{"--kind", kind, "--server", server.toString().chopped(1)});
+    signIn.start(ORVANE_BINARY_DIR "/tools/demo-sign-in/orvane-demo-sign-in", arguments);
     ASSERT_TRUE(signIn.waitForFinished(120'000));
     ASSERT_EQ(signIn.exitCode(), 0) << signIn.readAll().toStdString();
+}
+
+// Signs in to the demo server at `server` as a viewer would, through orvane-demo-sign-in, and
+// sets up what the app's main would: real server facades, libmpv without sound.
+inline void signInToDemoServer(const QString& kind, const QUrl& server)
+{
+    runDemoSignIn({"--kind", kind, "--server", server.toString().chopped(1)});
+    if (::testing::Test::HasFatalFailure())
+        return;
     SiteManager::setFacadeFactory(
         [](SiteModel::SiteType type, const QMap<QString, QString>& params) -> std::shared_ptr<IApiCompat> {
             return makeServerApiCompat(type, params);

@@ -225,6 +225,35 @@ TEST(MPVEngineTest, AVideoTheViewerPausedStaysPausedOverTheBackground)
     EXPECT_EQ(player.property("pause"), "no");
 }
 
+// A load refused before anything reached libmpv leaves the file that plays as it was: the
+// unpause that follows a load is for a file that was opened, not for one the viewer paused.
+TEST(MPVEngineTest, ALoadRefusedBeforeAnythingIsSentLeavesAPausedVideoPaused)
+{
+    const QString clip = TestMedia::smallVideo();
+    const QStringList refused = {
+        clip,
+        "lavfi://sine",
+        internalURL(QString::fromUtf8(QJsonDocument(QJsonObject{{"video", clips().small}, {"audio", clip}})
+                                          .toJson(QJsonDocument::Compact)),
+                    {}),
+    };
+    MpvPlayer player;
+    player.engine->loadVideo(clips().multiTrack);
+    ASSERT_TRUE(player.waitFor(PlayEventType::progress, [](const Event& e) { return timeAtLeast(e, 0.2); }));
+    const QString playing = player.property("path");
+    player.engine->pause();
+    ASSERT_TRUE(waitUntil([&] { return player.property("pause") == "yes"; }, playTimeout));
+    for (const QString& url : refused) {
+        SCOPED_TRACE(url.toStdString());
+        player.delegate->clear();
+        player.engine->loadVideo(url);
+        ASSERT_TRUE(player.waitFor(PlayEventType::ended));
+        EXPECT_FALSE(player.delegate->first(PlayEventType::ended)->data.value("error").toString().isEmpty());
+        EXPECT_EQ(player.property("pause"), "yes");
+        EXPECT_EQ(player.property("path"), playing);
+    }
+}
+
 TEST(MPVEngineTest, FailedOrRefusedOpenEndsWithAnError)
 {
     struct Case

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -87,7 +88,8 @@ TEST_F(IPTVPlayerIntegrationTest, ARefusedChannelLeavesTheOpenSessionOpen)
             ADD_FAILURE() << "played " << url.toStdString();
         } catch (const Failure& failure) {
             EXPECT_EQ(failure.error(), IPTVPlayerIntegration::PlaybackError::invalidStreamUrl);
-            EXPECT_EQ(failure.localizedDescription(), "无效的流媒体地址");
+            EXPECT_EQ(failure.localizedDescription(),
+                      QCoreApplication::translate("Orvane", "无效的流媒体地址"));
         }
     }
     EXPECT_EQ(player->currentPlaybackSession()->channel->name, "A");

@@ -8,6 +8,9 @@
 #include "model/ORVXMediaPlaybackTrackingData.h"
 #include "model/ORVXMediaUserData.h"
 #include "player/MobileVideoPlayerHelper.h"
+#include "player/PlayerMediaState.h"
+#include "player/PlayerPage.h"
+#include "player/PlayerViewModel.h"
 #include "server/ORVXEmbyPlaybackModel.h"
 #include "server/ServerApiCompat.h"
 #include "settings/VideoSettings.h"
@@ -259,6 +262,62 @@ TEST(PlayLauncher, ASecondLaunchWhileTheAnswerIsAwaitedIsIgnored)
     // Once answered, the item can be launched again.
     fixture.launch(film());
     EXPECT_EQ(fixture.navigator->playerPages().size(), 2);
+}
+
+// The viewer gives a launch up (Back), or waits past the give-up: either way the request for
+// the play information is aborted, the connection closes at once, and only the give-up says
+// why nothing plays.
+TEST(PlayLauncher, AWaitGivenUpAbortsTheRequest)
+{
+    using namespace std::chrono_literals;
+    struct Case
+    {
+        const char* name;
+        bool back; // the viewer goes back; otherwise the launcher gives up on its own
+    };
+    for (const Case c : {Case{"Back, three times", true}, Case{"given up", false}}) {
+        SCOPED_TRACE(c.name);
+        LaunchFixture fixture;
+        fixture.server.on("POST", playbackPath, Response::stalled());
+        fixture.helper.setPlaybackInfoGiveUp(c.back ? 1h : 300ms);
+        QStringList failures;
+        QObject::connect(&fixture.helper, &MobileVideoPlayerHelper::launchFailed,
+                         [&](const QString&, const QString& reason) { failures.append(reason); });
+        for (int press = 1; press <= (c.back ? 3 : 1); ++press) {
+            fixture.helper.openVideo(film());
+            ASSERT_TRUE(waitUntil([&] {
+                return fixture.server.requestsTo(playbackPath).size() == press &&
+                       fixture.server.openConnections() == 1;
+            }));
+            ASSERT_TRUE(fixture.helper.isLaunching("m1"));
+            if (c.back)
+                fixture.helper.cancelLaunch("m1");
+            // Within a second of Back; the give-up closes it as soon.
+            EXPECT_TRUE(waitUntil([&] { return fixture.server.openConnections() == 0; }, c.back ? 1s : 5s))
+                << "press " << press;
+            EXPECT_TRUE(waitUntil([&] { return !fixture.helper.isLaunching("m1"); }));
+        }
+        EXPECT_EQ(fixture.server.requestsTo(playbackPath).size(), c.back ? 3 : 1);
+        const QStringList told = c.back ? QStringList{}
+                                        : QStringList{QCoreApplication::translate(
+                                              "PlaybackFailureText", "The server did not answer in time.")};
+        EXPECT_TRUE(waitUntil([&] { return failures == told; }, 2s)) << failures.join(" | ").toStdString();
+        EXPECT_TRUE(fixture.navigator->playerPages().isEmpty());
+    }
+}
+
+// A channel's name goes with its URL to the player page, whose bar shows it.
+TEST(PlayLauncher, TheURLLauncherNamesWhatPlaysOnTheBar)
+{
+    LaunchFixture fixture;
+    fixture.helper.openVideoURL("http://127.0.0.1:8/live/one.ts", {}, QStringLiteral("Channel One"));
+    const QList<PlayerPageArgs> pages = fixture.navigator->playerPages();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0].options().title, "Channel One");
+    PlayerPage page;
+    static_cast<QQmlParserStatus&>(page).classBegin();
+    page.setRoute(QVariant::fromValue(pages[0]));
+    EXPECT_EQ(page.viewModel()->mediaState()->title(), "Channel One");
 }
 
 TEST(PlayLauncher, HandsOffToAReadyPairedPeer)

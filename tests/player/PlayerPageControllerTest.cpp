@@ -11,7 +11,7 @@
 #include "engine/GuiThreadQueue.h"
 #include "model/ORVXMediaPlaybackTrackingData.h"
 #include "model/ORVXMediaUserData.h"
-#include "player/PlaybackFailureText.h"
+#include "player/MobileVideoPlayerHelper.h"
 #include "player/PlaybackFailureText.h"
 #include "player/PlayerDelegate.h"
 #include "player/PlayerMediaPlaybackState.h"
@@ -382,6 +382,62 @@ TEST(PlayerPageController, TheEndOfAnItemOffersTheNextEpisodeOrCloses)
         page->disappear();
         settle(*f.facade);
         EXPECT_EQ(f.facade->reportStates().count("Stopped"), stops + (c.accept ? 1 : 0));
+    }
+}
+
+// The next episode's play information is awaited with the loading shown; when none comes
+// (the server answers nothing, or too late) the page says why, what played before stays
+// paused under the card, and the page names that episode as the one it showed last.
+TEST(PlayerPageController, AnItemWhosePlayInformationNeverComesSaysWhy)
+{
+    using namespace std::chrono_literals;
+    struct Case
+    {
+        const char* name;
+        bool answered; // with nothing; otherwise never, until the page gives up
+        const char* sentence;
+    };
+    const Case cases[] = {
+        {"nothing answered", true, "The server could not be reached."},
+        {"given up", false, "The server did not answer in time."},
+    };
+    const QList<ORVXMediaModel> season{item("ep-1", "One", "Series"), item("ep-2", "Two", "Series")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageFixture f;
+        f.facade->playbackAnswers.insert("ep-1", playbackOf({sourceWith(streamOf("ep-1"))}));
+        f.facade->episodesAnswer = season;
+        f.facade->hold("ep-2");
+        auto page = f.playing(season.first());
+        page->setPlaybackInfoGiveUp(c.answered ? 1h : 200ms);
+        QStringList told;
+        QObject::connect(page.get(), &PlayerPageController::itemFailed,
+                         [&](const QString& sentence) { told.append(sentence); });
+        QStringList closed;
+        const QMetaObject::Connection closing =
+            QObject::connect(&MobileVideoPlayerHelper::shared(), &MobileVideoPlayerHelper::playerClosed,
+                             [&](const QString& id) { closed.append(id); });
+        page->appear();
+        ASSERT_TRUE(waitUntil([&] { return f.loads().size() == 1; }));
+        PlayerPlaybackState& loading = *page->viewModel()->playbackState();
+        loading.setIsLoading(false);
+
+        page->viewModel()->mediaState()->setMedia(season.last());
+        ASSERT_TRUE(waitUntil([&] { return f.facade->calls().contains("playback:ep-2"); }));
+        EXPECT_TRUE(loading.isLoading()) << "the wait shows";
+        if (c.answered)
+            f.facade->release("ep-2");
+        ASSERT_TRUE(waitUntil([&] { return !told.isEmpty(); }, 5s));
+        EXPECT_EQ(told, QStringList{QCoreApplication::translate("PlaybackFailureText", c.sentence)});
+        EXPECT_FALSE(loading.isLoading());
+        EXPECT_EQ(f.loads().size(), 1);
+        EXPECT_EQ(f.engine->commands.last(), "pause");
+
+        page->disappear();
+        EXPECT_EQ(closed, QStringList{"ep-2"});
+        QObject::disconnect(closing);
+        f.facade->release("ep-2");
+        settle(*f.facade);
     }
 }
 

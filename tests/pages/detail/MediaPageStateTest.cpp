@@ -426,7 +426,7 @@ TEST(MediaPageState, WhatTheLayoutShowsOfTheItem)
     item.image = std::make_shared<ORVXImageModel>();
     item.image->backdrop = "/relative.jpg";
     item.image->backdrops = QStringList{"http://a/1.jpg", "http://a/2.jpg"};
-    item.userData = ORVXMediaUserData{.playedPercentage = 0.25};
+    item.userData = ORVXMediaUserData{.playbackPositionTicks = 900, .playedPercentage = 0.25};
     item.actors = QList<ORVXActorModel>{};
     page.setItem(MediaItem(item));
     EXPECT_EQ(page.backdrops().size(), 2);
@@ -447,28 +447,36 @@ TEST(MediaPageState, WhatTheLayoutShowsOfTheItem)
 }
 
 // An item left part-way offers its place; a series (which plays its first episode) never does.
+// The button's words, its progress and the offer agree: an item left within its first second
+// shows neither progress nor "Continue watching".
 TEST(MediaPageState, TheResumeOfferNamesThePlaceLeft)
 {
     const struct
     {
         const char* type;
         qint64 seconds;
+        double played;
         const char* label;
+        const char* playLabel;
+        double fraction;
     } cases[] = {
-        {"Movie", 0, ""},
-        {"Movie", 53, "Resume from 0:53"},
-        {"Episode", 725, "Resume from 12:05"},
-        {"Movie", 3725, "Resume from 1:02:05"},
-        {"Series", 53, ""},
+        {"Movie", 0, 0, "", "立即播放", 0},
+        {"Movie", 0, 0.004, "", "立即播放", 0},
+        {"Movie", 53, 0.01, "Resume from 0:53", "continue_watching", 0.01},
+        {"Episode", 725, 0.5, "Resume from 12:05", "continue_watching", 0.5},
+        {"Movie", 3725, 0.9, "Resume from 1:02:05", "continue_watching", 0.9},
+        {"Series", 53, 0.3, "", "continue_watching", 0.3},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
+        SCOPED_TRACE(testing::Message() << c.type << " at " << c.seconds << " s, " << c.played);
         MediaPageState page;
         ORVXMediaModel item = detailItem("m1", QString::fromLatin1(c.type));
-        item.userData = ORVXMediaUserData{.playbackPositionTicks = c.seconds};
+        item.userData = ORVXMediaUserData{.playbackPositionTicks = c.seconds, .playedPercentage = c.played};
         page.setItem(MediaItem(item));
         EXPECT_EQ(page.resumeLabel(), QString::fromUtf8(c.label));
         EXPECT_EQ(page.resumeSeconds(), QString::fromUtf8(c.label).isEmpty() ? 0.0 : double(c.seconds));
+        EXPECT_EQ(page.playLabel(), QString::fromUtf8(c.playLabel));
+        EXPECT_DOUBLE_EQ(page.playedFraction(), c.fraction);
     }
 }
 
