@@ -26,19 +26,31 @@ ReplyGuard::ReplyGuard(QNetworkReply* reply, ReplyLimits limits, Body body, QObj
         connect(reply, &QNetworkReply::downloadProgress, this,
                 [this](qint64 received, qint64 total) { watchLength(std::max(received, total)); });
     }
+    if (limits_.maxBytes > 0) {
+        // Qt's network thread otherwise reads ahead of this guard without limit: on a busy
+        // machine a fast server's bytes pile up by the hundred megabytes before the guard hears
+        // of them. A body left in the reply may fill the buffer up to a piece past the bound (so
+        // that the guard sees the bound passed); one taken as it arrives is held back a piece at
+        // a time.
+        const qint64 held = body_ == Body::takenAsItArrives ? std::min(limits_.maxBytes + 1, pieceSize)
+                                                            : limits_.maxBytes + pieceSize;
+        // Qt hands the size to the transfer only once that has started, which for a request with
+        // a body comes after it was made, and a server may answer before the body is sent: told
+        // again as the request goes and as the answer begins, it holds the transfer back too.
+        const auto holdBack = [reply, held] { reply->setReadBufferSize(held); };
+        holdBack();
+        connect(reply, &QNetworkReply::requestSent, this, holdBack);
+        connect(reply, &QNetworkReply::metaDataChanged, this, holdBack);
+    }
     if (body_ == Body::takenAsItArrives) {
-        if (limits_.maxBytes > 0) {
-            const qint64 piece = std::min(limits_.maxBytes + 1, pieceSize);
-            // Qt hands the size to the transfer only once that has started, which for a request
-            // with a body comes after it was made, and a server may answer before the body is
-            // sent: told again as the request goes and as the answer begins, it holds the
-            // transfer back too.
-            const auto holdBack = [reply, piece] { reply->setReadBufferSize(piece); };
-            holdBack();
-            connect(reply, &QNetworkReply::requestSent, this, holdBack);
-            connect(reply, &QNetworkReply::metaDataChanged, this, holdBack);
-        }
         connect(reply, &QNetworkReply::readyRead, this, &ReplyGuard::take);
+    } else if (limits_.maxBytes > 0) {
+        // Qt tells the progress at most every 100 ms: the last of it before a full buffer holds
+        // the transfer back may never be told. Every piece that arrives is.
+        connect(reply, &QNetworkReply::readyRead, this, [this] {
+            if (reply_)
+                watchLength(reply_->bytesAvailable());
+        });
     }
 }
 

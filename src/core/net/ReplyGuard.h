@@ -54,8 +54,9 @@ public:
 
     enum class Body
     {
-        // The body stays in the reply for the caller to read once it has finished; only its
-        // size is watched. For readers the caller does not control (Qt Quick's pictures).
+        // The body stays in the reply for the caller to read once it has finished; its size is
+        // watched, and the reply holds no more than a piece past the bound. For readers the caller
+        // does not control (Qt Quick's pictures).
         leftInReply,
         // The guard takes the body out of the reply as it arrives, and the reply keeps a small
         // buffer that holds the transfer back while it is full: the memory held never goes
