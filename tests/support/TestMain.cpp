@@ -4,6 +4,7 @@
 #include "core/storage/MemoryCredentialStore.h"
 #include "support/ForkServer.h"
 #include "support/Sanitizers.h"
+#include "support/TestTimeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,12 @@ private:
 
     std::vector<std::unique_ptr<QTemporaryDir>>& homes_;
     bool used_ = false;
+};
+
+// Each test's time limit counts from its own start.
+class TestStart : public testing::EmptyTestEventListener
+{
+    void OnTestStart(const testing::TestInfo&) override { orvane::test::markTestStart(); }
 };
 
 } // namespace
@@ -163,6 +170,7 @@ int main(int argc, char** argv)
     }
 
     testing::InitGoogleTest(&argc, argv);
+    orvane::test::takeTestTimeLimit(argc, argv);
     // Listing runs without the test environment; creating the application would abort. The
     // flag is read back from gtest: InitGoogleTest has taken it out of argv.
     if (GTEST_FLAG_GET(list_tests))
@@ -193,6 +201,7 @@ int main(int argc, char** argv)
     // No test may reach the user's keyring or leave secrets in files it did not ask for.
     orvane::CredentialStore::installShared(std::make_unique<orvane::MemoryCredentialStore>());
     testing::UnitTest::GetInstance()->listeners().Append(new HomePerTest(homes));
+    testing::UnitTest::GetInstance()->listeners().Append(new TestStart);
     const int result = RUN_ALL_TESTS();
 #if defined(ORVANE_TEST_ADDRESS_SANITIZER)
     letTheLastTurnsRun(app);

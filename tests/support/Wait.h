@@ -1,12 +1,14 @@
 #pragma once
 
 #include "support/LoadScale.h"
+#include "support/TestTimeLimit.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -16,11 +18,12 @@ namespace orvane::test {
 // Spins the event loop until the condition holds or the time is up; true when it held.
 // Tests wait with this instead of sleeping for a fixed time. The limit is what an idle machine
 // needs; it stretches with the machine's load (support/LoadScale.h). The events waiting are
-// handled at least once, however late a loaded machine lets the wait run.
+// handled at least once, however late a loaded machine lets the wait run. No wait runs into
+// the test's own time limit (support/TestTimeLimit.h).
 inline bool waitUntil(const std::function<bool()>& condition,
                       std::chrono::milliseconds timeout = std::chrono::seconds(10))
 {
-    QDeadlineTimer deadline(scaled(timeout));
+    QDeadlineTimer deadline(std::min(scaled(timeout), timeLeftForWaits()));
     while (!condition()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
