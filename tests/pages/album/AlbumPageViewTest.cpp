@@ -368,3 +368,46 @@ TEST_F(AlbumPageViewTest, ScrollIndicatorsFollowTheSetting)
 }
 
 } // namespace
+
+// The player takes the whole screen: the tab's stack, and the album page under the player,
+// grow by the tab bar's height and shrink back when it closes. A page made taller while its
+// view was still on its way to the card must come back with the card in view.
+TEST_F(AlbumPageViewTest, TheFocusedCardStaysInViewWhenThePageGrowsAndShrinksBack)
+{
+    cacheAlbum(site, "L1", films(40));
+    facade->lists.insert("allMedias:L1", films(40));
+    auto stage = open(albumArgs("L1"));
+    AlbumPageState* state = stateOf(*stage);
+    ASSERT_TRUE(waitUntil([&] { return !state->isLoading() && state->items()->count() == 40; }));
+    auto* grid = stage->child<QQuickItem>("albumGrid");
+    const auto inView = [&] {
+        auto* card = grid->property("currentItem").value<QQuickItem*>();
+        if (!card)
+            return false;
+        const qreal top = card->mapToItem(grid, QPointF()).y();
+        return top >= 0 && top + card->height() <= grid->height();
+    };
+    const auto settled = [&] { return !grid->property("moving").toBool() && inView(); };
+    // The tab's stack below the tab bar, as in the app.
+    const qreal height = 920;
+    stage->root()->setHeight(height);
+    ASSERT_TRUE(waitUntil(settled));
+
+    // The view's glide to the next row ends while the page is tall.
+    auto* rows = stage->child<QQuickItem>("albumRows");
+    stage->key(Qt::Key_Down);
+    stage->root()->setHeight(height + 160);
+    ASSERT_TRUE(waitUntil([&] {
+        auto* highlight = rows->property("highlightItem").value<QQuickItem*>();
+        return highlight && highlight->y() == grid->property("cellHeight").toReal() && settled();
+    }));
+    stage->root()->setHeight(height);
+    EXPECT_TRUE(waitUntil(settled)) << "contentY " << grid->property("contentY").toReal();
+
+    // Once settled, a taller page and back leaves the card where it was.
+    const qreal contentY = grid->property("contentY").toReal();
+    stage->root()->setHeight(height + 160);
+    stage->root()->setHeight(height);
+    EXPECT_TRUE(waitUntil(settled));
+    EXPECT_EQ(grid->property("contentY").toReal(), contentY);
+}
