@@ -348,7 +348,7 @@ TEST_F(DanDanPlayApi, AnAnswerWithoutEndIsAbandoned)
         EXPECT_EQ(reply.failure, row.failure);
         if (row.mode == test::EndlessServer::Mode::bodyWithoutLength)
             EXPECT_TRUE(test::waitUntil([&] { return endless->allClosedByClient(); }));
-        EXPECT_LT(peak.bytes(), bound + test::answerBoundSlack);
+        EXPECT_LT(peak.bytes(), test::answerPeakAllowed(bound));
         // The server stops before the client's session goes, which waits for Qt's thread.
         endless.reset();
     }

@@ -199,7 +199,7 @@ TEST(Aria2ApiWire, AnAnswerWithoutEndIsAbandoned)
         EXPECT_EQ(outcome.errorAs<URLError>()->localizedMessage(), row.message);
         if (row.mode == test::EndlessServer::Mode::bodyWithoutLength)
             EXPECT_TRUE(test::waitUntil([&] { return endless->allClosedByClient(); }));
-        EXPECT_LT(peak.bytes(), Aria2Api::maxAnswerSize + test::answerBoundSlack);
+        EXPECT_LT(peak.bytes(), test::answerPeakAllowed(Aria2Api::maxAnswerSize));
         // The server stops before the client's session goes, which waits for Qt's thread.
         endless.reset();
     }

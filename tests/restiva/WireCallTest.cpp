@@ -856,7 +856,7 @@ TEST_F(WireCall, AnswersWithoutEndAreAbandoned)
         if (row.closed)
             EXPECT_TRUE(waitUntil([&] { return endless.allClosedByClient(); }));
         // The bound and a piece of the reply's buffer, where the answer had no end.
-        EXPECT_LT(peak.bytes(), TransportExecutor::defaultAnswerLimits.maxBytes + answerBoundSlack);
+        EXPECT_LT(peak.bytes(), answerPeakAllowed(TransportExecutor::defaultAnswerLimits.maxBytes));
     }
     // What the server clients run with.
     EXPECT_EQ(TransportExecutor::defaultAnswerLimits.maxBytes, 32 * MiB);

@@ -92,6 +92,6 @@ TEST(ImageNetworkFactory, APictureWithoutEndIsCutOffAtItsBound)
     ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }, std::chrono::seconds(60)));
     EXPECT_EQ(reply->error(), QNetworkReply::OperationCanceledError);
     EXPECT_TRUE(waitUntil([&] { return endless.allClosedByClient(); }));
-    EXPECT_LT(peak.bytes(), net::pictureAnswerLimits.maxBytes + answerBoundSlack);
+    EXPECT_LT(peak.bytes(), answerPeakAllowed(net::pictureAnswerLimits.maxBytes));
     EXPECT_EQ(net::pictureAnswerLimits.maxBytes, 32 * 1024 * 1024);
 }

@@ -26,11 +26,13 @@ inline void resetPeakResident()
         clearRefs.write("5");
 }
 
-// What a client cut off at an answer bound may hold past the bound itself: the buffer the body
-// is taken into grows by doubling, and Qt may read ahead a little before the transfer is held
-// back (for a request with a body, only once the request is on its way). An answer without end
-// goes past this within a second.
-inline constexpr qint64 answerBoundSlack = qint64(128) * 1024 * 1024;
+// The most a client cut off at an answer bound may grow by: the buffer the body is taken into
+// grows by doubling up to about twice the bound, and Qt's network thread is held back to a
+// piece or two in flight. An answer without end goes past this within a second.
+inline constexpr qint64 answerPeakAllowed(qint64 bound)
+{
+    return 2 * bound + qint64(32) * 1024 * 1024;
+}
 
 // The growth of the peak while it lives: made before a case, read after it.
 class PeakGrowth

@@ -34,11 +34,17 @@ ReplyGuard::ReplyGuard(QNetworkReply* reply, ReplyLimits limits, Body body, QObj
         // a time.
         const qint64 held = body_ == Body::takenAsItArrives ? std::min(limits_.maxBytes + 1, pieceSize)
                                                             : limits_.maxBytes + pieceSize;
-        // Qt hands the size to the transfer only once that has started, which for a request with
-        // a body comes after it was made, and a server may answer before the body is sent: told
-        // again as the request goes and as the answer begins, it holds the transfer back too.
-        const auto holdBack = [reply, held] { reply->setReadBufferSize(held); };
+        // Qt drops a size told before the transfer exists. A request without a body has its
+        // transfer made as it is made; one with a body on the next turn of the event loop, so
+        // the size is told again from a call queued behind that turn, before anything is read.
+        // Told again as the request goes and as the answer begins, it holds back a transfer
+        // started later still (a body read from a sequential device).
+        const auto holdBack = [this, held] {
+            if (reply_)
+                reply_->setReadBufferSize(held);
+        };
         holdBack();
+        QMetaObject::invokeMethod(this, holdBack, Qt::QueuedConnection);
         connect(reply, &QNetworkReply::requestSent, this, holdBack);
         connect(reply, &QNetworkReply::metaDataChanged, this, holdBack);
     }

@@ -142,5 +142,5 @@ TEST(HTTPMakerV2Wire, AnAnswerWithoutEndIsCutOffAtTheBound)
     EXPECT_EQ(delivery.error->code, URLError::Code::dataLengthExceedsMaximum);
     EXPECT_FALSE(delivery.json);
     EXPECT_TRUE(test::waitUntil([&] { return endless.allClosedByClient(); }));
-    EXPECT_LT(peak.bytes(), HTTPMakerV2::answerLimits.maxBytes + test::answerBoundSlack);
+    EXPECT_LT(peak.bytes(), test::answerPeakAllowed(HTTPMakerV2::answerLimits.maxBytes));
 }
