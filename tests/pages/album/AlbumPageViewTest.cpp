@@ -80,6 +80,16 @@ protected:
         return current ? current->property("item").value<MediaItem>().id() : QString();
     }
 
+    // The grid has stopped moving with the card the remote is on within its height.
+    static bool settledOnCurrentCard(QQuickItem* grid)
+    {
+        auto* card = grid->property("currentItem").value<QQuickItem*>();
+        if (!card || grid->property("moving").toBool())
+            return false;
+        const qreal top = card->mapToItem(grid, QPointF()).y();
+        return top >= 0 && top + card->height() <= grid->height();
+    }
+
     // Once the posters asked for have arrived.
     void grab(PageStage& stage, const QString& name)
     {
@@ -154,18 +164,8 @@ TEST_F(AlbumPageViewTest, TheGridScrollsToKeepTheFocusedCardInView)
     ASSERT_TRUE(waitUntil([&] { return !state->isLoading() && state->items()->count() == 70; }));
     auto* grid = stage->child<QQuickItem>("albumGrid");
     const int columns = grid->property("columns").toInt();
-    // The card the remote is on lies within the grid's height, a margin from either edge.
-    const auto inView = [&] {
-        auto* card = grid->property("currentItem").value<QQuickItem*>();
-        if (!card)
-            return false;
-        const qreal top = card->mapToItem(grid, QPointF()).y();
-        return top >= 0 && top + card->height() <= grid->height();
-    };
-    const auto settled = [&] {
-        // The view follows the card with a short animation.
-        return waitUntil([&] { return !grid->property("moving").toBool() && inView(); });
-    };
+    // The view follows the card with a short animation.
+    const auto settled = [&] { return waitUntil([&] { return settledOnCurrentCard(grid); }); };
 
     for (int row = 1; row <= 8; ++row) {
         stage->key(Qt::Key_Down);
@@ -367,8 +367,6 @@ TEST_F(AlbumPageViewTest, ScrollIndicatorsFollowTheSetting)
     }
 }
 
-} // namespace
-
 // The player takes the whole screen: the tab's stack, and the album page under the player,
 // grow by the tab bar's height and shrink back when it closes. A page made taller while its
 // view was still on its way to the card must come back with the card in view.
@@ -380,14 +378,7 @@ TEST_F(AlbumPageViewTest, TheFocusedCardStaysInViewWhenThePageGrowsAndShrinksBac
     AlbumPageState* state = stateOf(*stage);
     ASSERT_TRUE(waitUntil([&] { return !state->isLoading() && state->items()->count() == 40; }));
     auto* grid = stage->child<QQuickItem>("albumGrid");
-    const auto inView = [&] {
-        auto* card = grid->property("currentItem").value<QQuickItem*>();
-        if (!card)
-            return false;
-        const qreal top = card->mapToItem(grid, QPointF()).y();
-        return top >= 0 && top + card->height() <= grid->height();
-    };
-    const auto settled = [&] { return !grid->property("moving").toBool() && inView(); };
+    const auto settled = [&] { return settledOnCurrentCard(grid); };
     // The tab's stack below the tab bar, as in the app.
     const qreal height = 920;
     stage->root()->setHeight(height);
@@ -411,3 +402,5 @@ TEST_F(AlbumPageViewTest, TheFocusedCardStaysInViewWhenThePageGrowsAndShrinksBac
     EXPECT_TRUE(waitUntil(settled));
     EXPECT_EQ(grid->property("contentY").toReal(), contentY);
 }
+
+} // namespace
