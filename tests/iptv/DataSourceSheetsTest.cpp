@@ -822,6 +822,7 @@ TEST_F(DataSourceSheetsTest, AnEditSheetOpenedAgainFollowsTheEditThatLands)
     ASSERT_TRUE(waitUntil([&] { return focusedIn("editDataSourceView"); }));
     EXPECT_EQ(readProperty(item("urlField"), "text").toString(), address("/moved.m3u"));
     EXPECT_EQ(readProperty(item("nameField"), "text").toString(), "Kids");
+    grab("manage-edit-followed");
 
     // Saved as shown: the source stays at its new address with its channels.
     keys({Qt::Key_Up, Qt::Key_Right});

@@ -451,6 +451,7 @@ TEST_F(LiveTVPageTest, AnAlertThatCameUnderAMenuTakesTheRemoteWhenTheMenuCloses)
         ASSERT_TRUE(waitUntil([&] { return model->showingAlert() && !model->isLoading(); }));
         key(Qt::Key_Escape);
         ASSERT_TRUE(focusedIn("alertOkButton"));
+        grab((std::string("alert-after-") + menu.button).c_str());
         // Down, Down, Enter: the alert's "ok", never a card behind it.
         key(Qt::Key_Down);
         key(Qt::Key_Down);
