@@ -105,6 +105,11 @@ protected:
     QString state() const { return readProperty(page.get(), "contentState").toString(); }
     QQuickItem* item(const char* name) const { return test::findItem(page.get(), QString::fromLatin1(name)); }
     void key(int key) { QTest::keyClick(&window, Qt::Key(key)); }
+    void keys(std::initializer_list<int> list)
+    {
+        for (const int each : list)
+            key(each);
+    }
     void type(const char* text)
     {
         for (const char* at = text; *at; ++at)
@@ -438,8 +443,7 @@ TEST_F(LiveTVPageTest, AnAlertThatCameUnderAMenuTakesTheRemoteWhenTheMenuCloses)
     for (const auto& menu : menus) {
         SCOPED_TRACE(menu.button);
         ASSERT_TRUE(focusedIn("channelCard"));
-        for (const int each : menu.keysFromGrid)
-            key(each);
+        keys(menu.keysFromGrid);
         ASSERT_TRUE(focusedIn(menu.button));
         key(Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&] {
@@ -465,6 +469,28 @@ TEST_F(LiveTVPageTest, AnAlertThatCameUnderAMenuTakesTheRemoteWhenTheMenuCloses)
             key(Qt::Key_Down);
         ASSERT_TRUE(focusedIn("channelCard"));
     }
+
+    // The alert comes while the menu is open, then the menu's "add" is pressed: the alert
+    // first, then the sheet under it, then the menu's button.
+    keys({Qt::Key_Up, Qt::Key_Up});
+    ASSERT_TRUE(focusedIn("moreButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* entry = test::findItem(window.contentItem(), "addSourceEntry");
+        return entry && entry->isVisible();
+    }));
+    model->startRefresh();
+    ASSERT_TRUE(waitUntil([&] { return model->showingAlert() && !model->isLoading(); }));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return model->showingAddDataSource(); }));
+    ASSERT_TRUE(focusedIn("alertOkButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !model->showingAlert(); }));
+    EXPECT_TRUE(focusedIn("nameField"));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !model->showingAddDataSource(); }));
+    EXPECT_TRUE(focusedIn("moreButton"));
+    EXPECT_TRUE(played.isEmpty());
 }
 
 // A sheet opened in the same instant the page takes the remote (a request from elsewhere as
