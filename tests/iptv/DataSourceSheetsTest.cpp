@@ -124,6 +124,27 @@ protected:
     }
     void grab(const char* name) { test::grabScreen(window, QStringLiteral("iptv-") + QLatin1String(name)); }
 
+    // From the first row's "refresh": its source's edit sheet, the address "/moved.m3u"
+    // (answered by `moved`), saved, and the sheet left with Back while it downloads.
+    void repointFirstAndLeave(const HeldAnswer& moved)
+    {
+        server.on("GET", "/moved.m3u", moved.handler());
+        server.clearRequests();
+        key(Qt::Key_Right);
+        ASSERT_TRUE(focusedIn("editButton"));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(focusedIn("nameField"));
+        key(Qt::Key_Down);
+        clearField();
+        type(address("/moved.m3u"));
+        keys({Qt::Key_Up, Qt::Key_Up, Qt::Key_Right});
+        ASSERT_TRUE(focusedIn("saveButton"));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(server.waitForRequests(1));
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return focusedIn("editButton"); }));
+    }
+
     QQuickWindow window;
     QQmlEngine engine;
     std::unique_ptr<QQuickItem> sheet;
@@ -738,23 +759,8 @@ TEST_F(DataSourceSheetsTest, AnEditRunsAloneAndClosesOnlyItsOwnSheet)
     auto* manager = showManagement();
     ASSERT_TRUE(manager);
     HeldAnswer moved(Response::make(200, playlistOf({"C", "D"}), "audio/x-mpegurl"));
-    server.on("GET", "/moved.m3u", moved.handler());
-    server.clearRequests();
-
     // Kids pointed at a slow address, saved, and left with Back while it downloads.
-    key(Qt::Key_Right);
-    ASSERT_TRUE(focusedIn("editButton"));
-    key(Qt::Key_Return);
-    ASSERT_TRUE(focusedIn("nameField"));
-    key(Qt::Key_Down);
-    clearField();
-    type(address("/moved.m3u"));
-    keys({Qt::Key_Up, Qt::Key_Up, Qt::Key_Right});
-    ASSERT_TRUE(focusedIn("saveButton"));
-    key(Qt::Key_Return);
-    ASSERT_TRUE(server.waitForRequests(1));
-    key(Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([&] { return focusedIn("editButton"); }));
+    ASSERT_NO_FATAL_FAILURE(repointFirstAndLeave(moved));
 
     // Its refresh and its switch do nothing meanwhile.
     key(Qt::Key_Left);
@@ -797,20 +803,7 @@ TEST_F(DataSourceSheetsTest, AnEditSheetOpenedAgainFollowsTheEditThatLands)
     auto* manager = showManagement();
     ASSERT_TRUE(manager);
     HeldAnswer moved(Response::make(200, playlistOf({"C", "D"}), "audio/x-mpegurl"));
-    server.on("GET", "/moved.m3u", moved.handler());
-    server.clearRequests();
-
-    key(Qt::Key_Right);
-    ASSERT_TRUE(focusedIn("editButton"));
-    key(Qt::Key_Return);
-    ASSERT_TRUE(focusedIn("nameField"));
-    key(Qt::Key_Down);
-    clearField();
-    type(address("/moved.m3u"));
-    keys({Qt::Key_Up, Qt::Key_Up, Qt::Key_Right, Qt::Key_Return});
-    ASSERT_TRUE(server.waitForRequests(1));
-    key(Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([&] { return focusedIn("editButton"); }));
+    ASSERT_NO_FATAL_FAILURE(repointFirstAndLeave(moved));
 
     key(Qt::Key_Return);
     ASSERT_TRUE(focusedIn("nameField"));
