@@ -2917,6 +2917,10 @@
         <translation>Source %1 has been updated</translation>
     </message>
     <message>
+        <source>数据源 %1 的地址已在刷新时更改，此次刷新的频道未保存</source>
+        <translation>The address of source %1 changed during the refresh: the channels it read were not kept</translation>
+    </message>
+    <message>
         <source>update_successful</source>
         <translation>Saved</translation>
     </message>

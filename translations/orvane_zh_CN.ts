@@ -2903,6 +2903,10 @@
         <translation>数据源 %1 已更新</translation>
     </message>
     <message>
+        <source>数据源 %1 的地址已在刷新时更改，此次刷新的频道未保存</source>
+        <translation>数据源 %1 的地址已在刷新时更改，此次刷新的频道未保存</translation>
+    </message>
+    <message>
         <source>update_successful</source>
         <translation>更新成功</translation>
     </message>

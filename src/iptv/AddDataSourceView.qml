@@ -85,10 +85,13 @@ FocusScope {
         }
     }
 
-    // Only "add" raises the alert: the focus goes back there.
-    function alertDismissed() {
-        sheet.model.dismissAlert()
-        Qt.callLater(() => addButton.enabled ? addButton.forceActiveFocus() : nameField.forceActiveFocus())
+    // Only "add" raises the alert: the focus goes back there, or to the name when "add" can
+    // no longer be pressed.
+    function focusAfterAlert() {
+        if (addButton.enabled)
+            addButton.forceActiveFocus()
+        else
+            nameField.forceActiveFocus()
     }
 
     // Nothing above the first row or below the last: the keys stay with the sheet.
@@ -458,12 +461,21 @@ FocusScope {
         objectName: "addAlert"
         anchors.fill: parent
         active: sheet.model.showingAlert
-        onLoaded: item.forceActiveFocus()
+        onLoaded: layers.opened(alert)
+        onActiveChanged: if (!active) layers.closed()
 
         sourceComponent: IPTVAlert {
             title: sheet.model.alertTitle
             message: sheet.model.alertMessage
-            onDismissed: sheet.alertDismissed()
+            onDismissed: sheet.model.dismissAlert()
         }
+    }
+
+    IPTVLayerStack {
+        id: layers
+
+        host: sheet
+        layers: [alert]
+        focusContent: () => sheet.focusAfterAlert()
     }
 }

@@ -36,6 +36,21 @@ QCoro::Task<TaskOutcome> saveSource(std::shared_ptr<IPTVServiceProtocol> service
     co_return result;
 }
 
+// A change refused because the source was deleted while it ran: the delete tells its own
+// outcome, and this one has none to add.
+bool deletedMeanwhile(const IPTVDataSource& source, const std::exception_ptr& failure)
+{
+    if (!failure || source.persistentId() != 0)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const IPTVServiceError& error) {
+        return error.kind() == IPTVServiceError::Case::dataSourceNotFound;
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace
 
 DataSourceManagementViewModel::DataSourceManagementViewModel(QObject* parent)
@@ -137,6 +152,8 @@ QCoro::Task<void> DataSourceManagementViewModel::applyToggle(Source source, bool
     const std::exception_ptr failure = ended.failure;
     if (self)
         sources_.setPendingEnabled(source->id, std::nullopt);
+    if (deletedMeanwhile(*source, failure))
+        co_return;
     if (failure) {
         const auto alert =
             IPTVErrorHandler::logFailure(QStringLiteral("Toggle data source"), failure, source->name);
@@ -164,9 +181,15 @@ QCoro::Task<void> DataSourceManagementViewModel::refreshSource(Source source)
     setLoading(true);
     setStatusMessage(QCoreApplication::translate("Orvane", "正在刷新 %1...").arg(source->name));
     const auto self = guardHandingOn();
+    const QString url = source->url;
     QCoro::Task<TaskOutcome> saving = saveSource(service_, source, IPTVDataSourceEdit{}, true);
     const TaskOutcome ended = co_await std::move(saving);
     const std::exception_ptr failure = ended.failure;
+    if (deletedMeanwhile(*source, failure)) {
+        if (self)
+            setLoading(false);
+        co_return;
+    }
     if (failure) {
         const auto alert =
             IPTVErrorHandler::logFailure(QStringLiteral("Refresh data source"), failure, source->name);
@@ -178,9 +201,19 @@ QCoro::Task<void> DataSourceManagementViewModel::refreshSource(Source source)
         setLoading(false);
         co_return;
     }
-    const auto alert = IPTVErrorHandler::successAlert(
-        QCoreApplication::translate("Orvane", "refresh_successful"),
-        QCoreApplication::translate("Orvane", "数据源 %1 已更新").arg(source->name));
+    // An edit pointed the source at another address meanwhile and stored that one's
+    // playlist: the service dropped the one this refresh downloaded.
+    const bool dropped = source->url != url;
+    const auto alert =
+        dropped ? IPTVErrorHandler::AlertInfo{QCoreApplication::translate("Orvane", "refresh"),
+                                              QCoreApplication::translate(
+                                                  "Orvane",
+                                                  "数据源 %1 的地址已在刷新时更改，此次刷新的频道未保存")
+                                                  .arg(source->name),
+                                              IPTVErrorHandler::AlertSeverity::info}
+                : IPTVErrorHandler::successAlert(
+                      QCoreApplication::translate("Orvane", "refresh_successful"),
+                      QCoreApplication::translate("Orvane", "数据源 %1 已更新").arg(source->name));
     if (!co_await reloadAfterSuccess(self, alert))
         co_return;
     showAlert(alert);
@@ -222,6 +255,14 @@ QCoro::Task<void> DataSourceManagementViewModel::updateSource(QString name, QStr
     QCoro::Task<TaskOutcome> saving = saveSource(service_, source, std::move(edit), download);
     const TaskOutcome ended = co_await std::move(saving);
     const std::exception_ptr failure = ended.failure;
+    if (deletedMeanwhile(*source, failure)) {
+        if (self) {
+            setUpdating(false);
+            if (editSheetsOpened_ == sheet)
+                cancelEditing();
+        }
+        co_return;
+    }
     if (failure) {
         // The source still holds its stored values.
         const auto alert =

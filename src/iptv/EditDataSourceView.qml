@@ -39,10 +39,30 @@ FocusScope {
         }
     }
     onActiveFocusChanged: if (activeFocus && Window.activeFocusItem === sheet) nameField.forceActiveFocus()
-    // The fields start from what is stored and then hold what is typed.
-    Component.onCompleted: {
-        nameField.text = sheet.model.editingName
-        urlField.text = sheet.model.editingUrl
+    // The fields start from what is stored and then hold what is typed. An edit of the same
+    // source that lands while the sheet is open (started from an earlier sheet) changes what
+    // is stored: a field not typed in follows, so that saving does not put the old value back.
+    property string storedName
+    property string storedUrl
+
+    function follow() {
+        if (nameField.text === sheet.storedName)
+            nameField.text = sheet.model.editingName
+        if (urlField.text === sheet.storedUrl)
+            urlField.text = sheet.model.editingUrl
+        sheet.storedName = sheet.model.editingName
+        sheet.storedUrl = sheet.model.editingUrl
+    }
+
+    Component.onCompleted: follow()
+
+    Connections {
+        target: sheet.model
+
+        function onEditingChanged() {
+            if (sheet.model.editingSourceId !== "")
+                sheet.follow()
+        }
     }
 
     component SectionTitle: Text {

@@ -9,6 +9,9 @@ import QtQuick
 //
 // While the host does not hold the remote (a page left in the background), a layer takes
 // no remote: it becomes the host's focus child, and has the remote when the host next does.
+//
+// A popup of the host outside the stack (a menu) gives the remote back through handBack()
+// when it closes, so that a layer opened meanwhile gets it, as every layer's close does.
 QtObject {
     id: stack
 
@@ -51,11 +54,32 @@ QtObject {
         return true
     }
 
+    // Only an item of the host's own can be given the remote back: the host itself, or what
+    // holds it (a page stack), passes it on to the host's focus child, which may then be a
+    // closed layer's empty Loader.
+    function inHost(item) {
+        for (let at = item ? item.parent : null; at; at = at.parent)
+            if (at === stack.host)
+                return !stack.inLayer(item)
+        return false
+    }
+
     function opened(loader) {
         const focused = stack.host.Window.activeFocusItem
-        if (!stack.shown && !stack.focusBefore && stack.holdsRemote() && !stack.inLayer(focused))
+        if (!stack.shown && !stack.focusBefore && stack.holdsRemote() && stack.inHost(focused))
             stack.focusBefore = focused
         stack.shown = true
+        stack.focusTopmost()
+    }
+
+    // A popup that held the remote has closed: the topmost open layer takes it, and `item`
+    // (what held it before the popup) gets it back once no layer is open.
+    function handBack(item) {
+        item.forceActiveFocus()
+        if (!stack.topmost())
+            return
+        if (!stack.focusBefore)
+            stack.focusBefore = item
         stack.focusTopmost()
     }
 
@@ -68,13 +92,12 @@ QtObject {
             stack.shown = false
             const item = stack.focusBefore
             stack.focusBefore = null
-            if (!stack.holdsRemote()) {
-                // An empty Loader would stay the host's focus child; without one the host
-                // finds its content itself when it takes the remote.
-                for (const layer of Array.from(stack.layers))
-                    layer.focus = false
+            // An empty Loader would stay the host's focus child; without one the host finds
+            // its content itself when it takes the remote.
+            for (const layer of Array.from(stack.layers))
+                layer.focus = false
+            if (!stack.holdsRemote())
                 return
-            }
             if (item && item.visible && item.enabled)
                 item.forceActiveFocus()
             else

@@ -265,6 +265,9 @@ QCoro::Task<void> IPTVService::refreshAllDataSources()
     }
     QStringList failures;
     for (const auto& source : enabled) {
+        // Deleted while an earlier source refreshed.
+        if (!isStored(*source))
+            continue;
         std::exception_ptr failure;
         try {
             QCoro::Task<void> refreshing = refreshDataSource(source);
@@ -277,6 +280,9 @@ QCoro::Task<void> IPTVService::refreshAllDataSources()
         try {
             std::rethrow_exception(failure);
         } catch (const IPTVServiceError& error) {
+            // Deleted while its playlist downloaded: nothing failed, the source is gone.
+            if (error.kind() == IPTVServiceError::Case::dataSourceNotFound && !isStored(*source))
+                continue;
             failures.append(source->name + QStringLiteral(": ") + IPTVErrorHandler::failureText(error));
             ORV_LOG("refreshAllDataSources()", QStringLiteral("Failed to refresh data source %1: %2")
                                                    .arg(source->name, error.debugDescription()));

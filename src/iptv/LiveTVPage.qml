@@ -11,7 +11,7 @@ import Orvane.Shell
 // Keys: Up and Down walk the rows (toolbar, search and category, the empty state's
 // buttons, then the grid or the state's button); Left and Right move along a row. Up from
 // the grid's top row reaches the header. A sheet or the alert takes the focus and gives it
-// back when it closes.
+// back when it closes; so do the two menus, through the same layer stack.
 FocusScope {
     id: page
 
@@ -183,13 +183,12 @@ FocusScope {
         onClosed: {
             const open = pageMenu.openAfterClosing
             pageMenu.openAfterClosing = null
+            layers.handBack(menuButton)
             if (open) {
                 // The entry goes with the menu: the sheet gives the remote back to the menu's button.
-                menuButton.forceActiveFocus()
-                layers.focusBefore = menuButton
+                if (!layers.focusBefore)
+                    layers.focusBefore = menuButton
                 open()
-            } else if (!page.viewModel.showingAddDataSource && !page.viewModel.showingManageDataSources) {
-                menuButton.forceActiveFocus()
             }
         }
         background: Rectangle {
@@ -393,7 +392,7 @@ FocusScope {
         id: categoryMenu
 
         objectName: "categoryMenu"
-        onClosed: categoryButton.forceActiveFocus()
+        onClosed: layers.handBack(categoryButton)
         // Long playlists have many categories: the menu scrolls within the stage.
         height: Math.min(implicitHeight, page.height - 360)
         background: Rectangle {

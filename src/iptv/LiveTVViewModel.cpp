@@ -317,18 +317,17 @@ QCoro::Task<void> LiveTVViewModel::refreshDataSources()
     const std::exception_ptr failure = ended.failure;
     if (cancelled())
         co_return;
-    if (failure) {
-        // The sources refreshed before or after the one that failed keep their new channels.
-        Q_EMIT sourcesChanged();
+    // Read again after a failure too: the sources refreshed before or after the one that
+    // failed have new channels, and the ones shown until now are no longer stored.
+    QCoro::Task<void> loading = loadData();
+    co_await std::move(loading);
+    if (cancelled())
+        co_return;
+    Q_EMIT sourcesChanged();
+    if (failure)
         showAlert(IPTVErrorHandler::logFailure(QStringLiteral("Refresh data sources"), failure));
-    } else {
-        QCoro::Task<void> loading = loadData();
-        co_await std::move(loading);
-        if (cancelled())
-            co_return;
-        Q_EMIT sourcesChanged();
+    else
         showAlert(IPTVErrorHandler::successAlert(iptvText("refresh_complete"), iptvText("所有数据源已更新")));
-    }
     setLoading(false);
 }
 

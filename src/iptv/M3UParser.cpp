@@ -716,6 +716,21 @@ bool namesUtf8(Bytes charset)
            charset.compare("utf8", Qt::CaseInsensitive) == 0;
 }
 
+// ISO Latin-1 and Windows-1252 under their usual labels. Either reads any bytes, so neither
+// can tell that a body is not written in it: a UTF-8 list served as ISO-8859-1 read as
+// Latin-1, and byte 0x85 (in 光 公 关 六 入 共 兴) became U+0085, a line break.
+bool namesLatin1OrWindows1252(Bytes charset)
+{
+    QByteArray label;
+    for (const char c : charset)
+        if (c != '-' && c != '_')
+            label.append(c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c);
+    static const QByteArrayView labels[] = {"iso88591",    "iso88591:1987", "latin1",   "l1",
+                                            "cp819",       "ibm819",        "isoir100", "csisolatin1",
+                                            "windows1252", "cp1252",        "xcp1252"};
+    return std::find(std::begin(labels), std::end(labels), QByteArrayView(label)) != std::end(labels);
+}
+
 // LF, VT, FF and CR: the line breaks every charset read here writes as these bytes.
 bool isPlaylistBreakByte(char c)
 {
@@ -815,6 +830,11 @@ ParseResult parseDownload(const QByteArray& body, const QByteArray& charset)
 QList<M3UChannel> M3UParser::parseBody(QByteArrayView body, QByteArrayView declaredCharset)
 {
     body = withoutByteOrderMark(body);
+    // A Latin-1 label goes after UTF-8, as the bytes' own test: valid UTF-8 is read as UTF-8,
+    // and any other line as Windows-1252 (as browsers read that label), whose 0x80–0x9F are
+    // characters rather than C1 controls.
+    if (namesLatin1OrWindows1252(declaredCharset))
+        declaredCharset = {};
     if (!declaredCharset.isEmpty() && !namesUtf8(declaredCharset)) {
         if (const auto converted = convertedToUtf8(body, declaredCharset.toByteArray().constData()))
             return parseUtf8(*converted);

@@ -329,6 +329,84 @@ TEST_F(DataSourceManagementViewModelTest, APlaylistOfAFormerAddressIsDropped)
     }
 }
 
+// A refresh whose playlist an edit made stale is not told as an update: the store holds
+// the edit's address and channels, not what the refresh read.
+TEST_F(DataSourceManagementViewModelTest, ARefreshOvertakenByAnEditSaysItsChannelsWereNotKept)
+{
+    ASSERT_NO_FATAL_FAILURE(addSource("News", "/news.m3u", {"A", "B"}));
+    auto model = makeModel();
+    const auto news = named(*model, "News");
+    HeldAnswer old(Response::make(200, playlistOf({"A", "B", "C"}), "audio/x-mpegurl"));
+    server.on("GET", "/news.m3u", old.handler());
+    const QString moved = serve("/moved.m3u", playlistOf({"X", "Y"}));
+    server.clearRequests();
+
+    const auto refreshing = test::start(model->refreshSource(news));
+    ASSERT_TRUE(server.waitForRequests(1));
+    model->startEditing(news);
+    ASSERT_TRUE(test::finish(model->updateSource("News", moved)));
+    EXPECT_EQ(takeAlert(*model), Shown("Saved", "Source News has been updated"));
+    old.release();
+    ASSERT_TRUE(waitUntil([&] { return *refreshing; }));
+    EXPECT_EQ(takeAlert(*model),
+              Shown("Refresh", "The address of source News changed during the refresh: the channels it read "
+                               "were not kept"));
+    EXPECT_FALSE(model->isLoading());
+    EXPECT_EQ(stored("url", "News").toString(), moved);
+    EXPECT_EQ(storedChannelsOf("News"), 2);
+}
+
+// A source deleted while a change of it downloads: the delete's alert is the last word, and
+// the change adds no "does not exist" after it.
+TEST_F(DataSourceManagementViewModelTest, AChangeOfASourceDeletedMeanwhileEndsQuietly)
+{
+    const struct
+    {
+        const char* what;
+        const char* path; // the address the change downloads
+        std::function<QCoro::Task<void>(DataSourceManagementViewModel&,
+                                        const std::shared_ptr<IPTVDataSource>&)>
+            change;
+    } changes[] = {
+        {"refresh", "/news.m3u", [](auto& model, const auto& source) { return model.refreshSource(source); }},
+        {"new address", "/moved.m3u",
+         [this](auto& model, const auto& source) {
+             model.startEditing(source);
+             return model.updateSource(source->name, address("/moved.m3u"));
+         }},
+        {"switched on", "/news.m3u",
+         [](auto& model, const auto& source) { return model.toggleSource(source, true); }},
+    };
+    auto model = makeModel();
+    for (const auto& [what, path, change] : changes) {
+        SCOPED_TRACE(what);
+        ASSERT_NO_FATAL_FAILURE(addSource("News", "/news.m3u", {"A"}));
+        ASSERT_TRUE(test::finish(model->loadDataSources()));
+        const auto news = named(*model, "News");
+        if (QByteArrayView(what) == "switched on") {
+            ASSERT_TRUE(test::finish(model->toggleSource(news, false)));
+            model->dismissAlert();
+        }
+        HeldAnswer held(Response::make(200, playlistOf({"A", "B"}), "audio/x-mpegurl"));
+        server.on("GET", path, held.handler());
+        server.clearRequests();
+
+        const auto changing = test::start(change(*model, news));
+        ASSERT_TRUE(server.waitForRequests(1));
+        model->confirmDelete(news);
+        ASSERT_TRUE(test::finish(model->deleteConfirmedSource()));
+        EXPECT_EQ(takeAlert(*model), Shown("Deleted", "Source News has been deleted"));
+        held.release();
+        ASSERT_TRUE(waitUntil([&] { return *changing; }));
+        EXPECT_FALSE(model->showingAlert()) << model->alertMessage().toStdString();
+        EXPECT_FALSE(model->isLoading());
+        EXPECT_FALSE(model->isUpdating());
+        EXPECT_FALSE(model->showingEditSheet());
+        EXPECT_EQ(probe().count("IPTVDataSource"), 0);
+        EXPECT_EQ(probe().count("IPTVChannel"), 0);
+    }
+}
+
 // Edit A, leave its sheet, open B's: A's success closes no sheet but its own.
 TEST_F(DataSourceManagementViewModelTest, AnEditsSuccessClosesOnlyItsOwnSheet)
 {

@@ -124,6 +124,27 @@ protected:
     }
     void grab(const char* name) { test::grabScreen(window, QStringLiteral("iptv-") + QLatin1String(name)); }
 
+    // From the first row's "refresh": its source's edit sheet, the address "/moved.m3u"
+    // (answered by `moved`), saved, and the sheet left with Back while it downloads.
+    void repointFirstAndLeave(const HeldAnswer& moved)
+    {
+        server.on("GET", "/moved.m3u", moved.handler());
+        server.clearRequests();
+        key(Qt::Key_Right);
+        ASSERT_TRUE(focusedIn("editButton"));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(focusedIn("nameField"));
+        key(Qt::Key_Down);
+        clearField();
+        type(address("/moved.m3u"));
+        keys({Qt::Key_Up, Qt::Key_Up, Qt::Key_Right});
+        ASSERT_TRUE(focusedIn("saveButton"));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(server.waitForRequests(1));
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return focusedIn("editButton"); }));
+    }
+
     QQuickWindow window;
     QQmlEngine engine;
     std::unique_ptr<QQuickItem> sheet;
@@ -738,23 +759,8 @@ TEST_F(DataSourceSheetsTest, AnEditRunsAloneAndClosesOnlyItsOwnSheet)
     auto* manager = showManagement();
     ASSERT_TRUE(manager);
     HeldAnswer moved(Response::make(200, playlistOf({"C", "D"}), "audio/x-mpegurl"));
-    server.on("GET", "/moved.m3u", moved.handler());
-    server.clearRequests();
-
     // Kids pointed at a slow address, saved, and left with Back while it downloads.
-    key(Qt::Key_Right);
-    ASSERT_TRUE(focusedIn("editButton"));
-    key(Qt::Key_Return);
-    ASSERT_TRUE(focusedIn("nameField"));
-    key(Qt::Key_Down);
-    clearField();
-    type(address("/moved.m3u"));
-    keys({Qt::Key_Up, Qt::Key_Up, Qt::Key_Right});
-    ASSERT_TRUE(focusedIn("saveButton"));
-    key(Qt::Key_Return);
-    ASSERT_TRUE(server.waitForRequests(1));
-    key(Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([&] { return focusedIn("editButton"); }));
+    ASSERT_NO_FATAL_FAILURE(repointFirstAndLeave(moved));
 
     // Its refresh and its switch do nothing meanwhile.
     key(Qt::Key_Left);
@@ -787,6 +793,39 @@ TEST_F(DataSourceSheetsTest, AnEditRunsAloneAndClosesOnlyItsOwnSheet)
     key(Qt::Key_Escape);
     ASSERT_TRUE(focusedIn("editButton"));
     EXPECT_EQ(stored("name", "News").toString(), "News");
+}
+
+// An edit sheet opened again while the source's new address downloads starts from the
+// stored address; once the edit lands it shows the new one, so saving keeps it.
+TEST_F(DataSourceSheetsTest, AnEditSheetOpenedAgainFollowsTheEditThatLands)
+{
+    ASSERT_NO_FATAL_FAILURE(addSource("Kids", "/kids.m3u", {"A"}));
+    auto* manager = showManagement();
+    ASSERT_TRUE(manager);
+    HeldAnswer moved(Response::make(200, playlistOf({"C", "D"}), "audio/x-mpegurl"));
+    ASSERT_NO_FATAL_FAILURE(repointFirstAndLeave(moved));
+
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusedIn("nameField"));
+    EXPECT_EQ(readProperty(item("urlField"), "text").toString(), address("/kids.m3u"));
+    moved.release();
+    ASSERT_TRUE(waitUntil([&] { return focusedIn("alertOkButton"); }));
+    EXPECT_EQ(text("alertMessage"), "Source Kids has been updated");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return focusedIn("editDataSourceView"); }));
+    EXPECT_EQ(readProperty(item("urlField"), "text").toString(), address("/moved.m3u"));
+    EXPECT_EQ(readProperty(item("nameField"), "text").toString(), "Kids");
+    grab("manage-edit-followed");
+
+    // Saved as shown: the source stays at its new address with its channels.
+    keys({Qt::Key_Up, Qt::Key_Right});
+    ASSERT_TRUE(focusedIn("saveButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return focusedIn("alertOkButton"); }));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return focusedIn("editButton"); }));
+    EXPECT_EQ(stored("url", "Kids").toString(), address("/moved.m3u"));
+    EXPECT_EQ(storedChannelsOf("Kids"), 2);
 }
 
 TEST_F(DataSourceSheetsTest, DeletingAsksFirst)

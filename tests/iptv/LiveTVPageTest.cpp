@@ -105,6 +105,11 @@ protected:
     QString state() const { return readProperty(page.get(), "contentState").toString(); }
     QQuickItem* item(const char* name) const { return test::findItem(page.get(), QString::fromLatin1(name)); }
     void key(int key) { QTest::keyClick(&window, Qt::Key(key)); }
+    void keys(std::initializer_list<int> list)
+    {
+        for (const int each : list)
+            key(each);
+    }
     void type(const char* text)
     {
         for (const char* at = text; *at; ++at)
@@ -418,6 +423,100 @@ TEST_F(LiveTVPageTest, TheAlertWaitsForThePagesTurnWithTheRemote)
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !model->showingAlert(); }));
     EXPECT_TRUE(focusedIn("channelCard"));
+}
+
+// An outcome's alert that comes while a menu holds the remote gets it when the menu closes:
+// the keys meant for the page then reach the alert, not a card hidden behind it, and once the
+// alert is dismissed the remote is back on the menu's button.
+TEST_F(LiveTVPageTest, AnAlertThatCameUnderAMenuTakesTheRemoteWhenTheMenuCloses)
+{
+    ASSERT_NO_FATAL_FAILURE(show());
+    const struct
+    {
+        const char* button;
+        std::initializer_list<int> keysFromGrid;
+        const char* entry; // an entry of its menu
+    } menus[] = {
+        {"moreButton", {Qt::Key_Up, Qt::Key_Up}, "manageSourcesEntry"},
+        {"categoryButton", {Qt::Key_Up, Qt::Key_Right}, "categoryEntry1"},
+    };
+    for (const auto& menu : menus) {
+        SCOPED_TRACE(menu.button);
+        ASSERT_TRUE(focusedIn("channelCard"));
+        keys(menu.keysFromGrid);
+        ASSERT_TRUE(focusedIn(menu.button));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem* entry = test::findItem(window.contentItem(), QString::fromLatin1(menu.entry));
+            return entry && entry->isVisible();
+        }));
+        // A refresh ends while the menu is open.
+        model->startRefresh();
+        ASSERT_TRUE(waitUntil([&] { return model->showingAlert() && !model->isLoading(); }));
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(focusedIn("alertOkButton"));
+        grab((std::string("alert-after-") + menu.button).c_str());
+        // Down, Down, Enter: the alert's "ok", never a card behind it.
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !model->showingAlert(); }));
+        EXPECT_TRUE(played.isEmpty()) << played.join(", ").toStdString();
+        EXPECT_TRUE(waitUntil([&] { return focusedIn(menu.button); }));
+        // The page's keys work from there again.
+        key(Qt::Key_Down);
+        if (QByteArrayView(menu.button) == "moreButton")
+            key(Qt::Key_Down);
+        ASSERT_TRUE(focusedIn("channelCard"));
+    }
+
+    // The alert comes while the menu is open, then the menu's "add" is pressed: the alert
+    // first, then the sheet under it, then the menu's button.
+    keys({Qt::Key_Up, Qt::Key_Up});
+    ASSERT_TRUE(focusedIn("moreButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* entry = test::findItem(window.contentItem(), "addSourceEntry");
+        return entry && entry->isVisible();
+    }));
+    model->startRefresh();
+    ASSERT_TRUE(waitUntil([&] { return model->showingAlert() && !model->isLoading(); }));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return model->showingAddDataSource(); }));
+    ASSERT_TRUE(focusedIn("alertOkButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !model->showingAlert(); }));
+    EXPECT_TRUE(focusedIn("nameField"));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !model->showingAddDataSource(); }));
+    EXPECT_TRUE(focusedIn("moreButton"));
+    EXPECT_TRUE(played.isEmpty());
+}
+
+// A sheet opened in the same instant the page takes the remote (a request from elsewhere as
+// the tab is entered) gives it back to the page's content when it closes, not to its own
+// empty Loader.
+TEST_F(LiveTVPageTest, ASheetOpenedAsThePageTakesTheRemoteGivesItToTheContent)
+{
+    for (int i = 0; i < 4; ++i)
+        service->channels.append(channel(QString("Channel %1").arg(i), "News"));
+    service->categories = {"News"};
+    service->stats = {1, 1, QDateTime::currentDateTime()};
+    model = std::make_unique<LiveTVViewModel>(service, [this](const auto& one) { played.append(one->name); });
+    ASSERT_TRUE(waitUntil([&] { return !model->isReading(); }));
+    page = test::showPage(window, engine, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/IPTV/LiveTVPage.qml")),
+                          {{QStringLiteral("viewModel"), QVariant::fromValue(model.get())}});
+    ASSERT_TRUE(page);
+    // showPage has just given the page the remote.
+    model->showAddDataSource();
+    ASSERT_TRUE(focusedIn("addDataSourceView"));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !model->showingAddDataSource(); }));
+    EXPECT_TRUE(focusedIn("channelCard"));
+    key(Qt::Key_Right);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return played.size() == 1; }));
+    EXPECT_EQ(played.first(), "Channel 1");
 }
 
 TEST(TVChannelInfoOverlayTest, UpAndDownSwitchWhileTheBannerShows)

@@ -417,4 +417,60 @@ TEST_F(LiveTVOverRealServiceTest, ChipsKeepTheServicesOrderOfCategories)
     EXPECT_EQ(namesOf(model.filteredChannels()), QStringList{"One"});
 }
 
+// A refresh of every source where one fails, or one is deleted while it downloads: the page
+// shows what the store holds afterwards, and a deleted source is no failure.
+TEST_F(LiveTVOverRealServiceTest, ARefreshOfEverySourceEndsShowingWhatIsStored)
+{
+    using Response = test::FixtureHttpServer::Response;
+    test::FixtureHttpServer server;
+    const auto playlist = [](const QByteArray& names) {
+        QByteArray text = "#EXTM3U\n";
+        for (const QByteArray& name : names.split(' '))
+            text += "#EXTINF:-1," + name + "\nhttp://127.0.0.1/live/" + name + "\n";
+        return Response::make(200, text, "audio/x-mpegurl");
+    };
+    server.on("GET", "/kids.m3u", playlist("K1"));
+    server.on("GET", "/news.m3u", playlist("N1"));
+    NetworkUtility::FetchOptions options;
+    // A failed download is retried at once.
+    options.sleep = [](std::chrono::milliseconds, std::stop_token) -> QCoro::Task<void> { co_return; };
+    auto service = std::make_shared<IPTVService>(*manager, options);
+    LiveTVViewModel model(service, [](const std::shared_ptr<IPTVChannel>&) {});
+    ASSERT_TRUE(waitUntil([&] { return !model.isReading(); }));
+    ASSERT_TRUE(test::finish(service->addDataSource("Kids", server.url("/kids.m3u").toString())));
+    ASSERT_TRUE(test::finish(service->addDataSource("News", server.url("/news.m3u").toString())));
+    ASSERT_TRUE(test::finish(model.loadData()));
+    const auto shownNames = [&] {
+        QStringList names = namesOf(model.channels());
+        names.sort();
+        return names;
+    };
+    ASSERT_EQ(shownNames(), (QStringList{"K1", "N1"}));
+
+    // Kids has a new channel, News is gone from its server.
+    server.on("GET", "/kids.m3u", playlist("K1 K2"));
+    server.on("GET", "/news.m3u", Response::make(404, "gone"));
+    ASSERT_TRUE(test::finish(model.refreshDataSources()));
+    EXPECT_EQ(model.alertInfo()->title, "Network error");
+    model.dismissAlert();
+    EXPECT_EQ(shownNames(), (QStringList{"K1", "K2", "N1"}));
+    for (const auto& shown : model.channels())
+        EXPECT_NE(shown->persistentId(), 0) << shown->name.toStdString();
+
+    // News answers again, slowly, and is deleted meanwhile.
+    test::HeldAnswer held(playlist("N1 N2"));
+    server.on("GET", "/news.m3u", held.handler());
+    server.clearRequests();
+    const auto refreshing = test::start(model.refreshDataSources());
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsTo("/news.m3u").isEmpty(); }));
+    const auto news = manager->dataSources().last();
+    ASSERT_EQ(news->name, "News");
+    ASSERT_TRUE(test::finish(service->deleteDataSource(news)));
+    held.release();
+    ASSERT_TRUE(waitUntil([&] { return *refreshing; }));
+    EXPECT_EQ(model.alertInfo()->severity, IPTVErrorHandler::AlertSeverity::success)
+        << model.alertInfo()->message.toStdString();
+    EXPECT_EQ(shownNames(), (QStringList{"K1", "K2"}));
+}
+
 } // namespace

@@ -192,6 +192,38 @@ TEST(M3UParser, BodiesAreDecodedByDeclaredCharsetThenUtf8ThenLatin1)
     EXPECT_EQ(M3UParser::parseBody(gbkBytes, "gbk").first().category, "新闻");
 }
 
+// A Latin-1 label says nothing the bytes cannot: read as Latin-1, byte 0x85 (in 光 关 入, or
+// "…" of Windows-1252) was U+0085, a line break, and split its line.
+TEST(M3UParser, ALatin1LabelNeverSplitsALine)
+{
+    const QStringList names{"光明频道", "公共频道", "关注新闻", "六台",
+                            "入门频道", "共享频道", "兴趣频道", "BBC One"};
+    QByteArray utf8 = "#EXTM3U\n";
+    for (qsizetype i = 0; i < names.size(); ++i)
+        utf8 += "#EXTINF:-1 group-title=\"新闻\"," + names[i].toUtf8() + "\nhttp://127.0.0.1/live/" +
+                QByteArray::number(i) + ".ts\n";
+    ASSERT_TRUE(QByteArrayView(utf8).isValidUtf8());
+    // Windows-1252 bytes: "…" is 0x85, "é" 0xE9.
+    const QByteArray windows1252 = "#EXTM3U\n#EXTINF:-1,Caf\xE9 \x85 Cr\xE8me\nhttp://127.0.0.1/a\n"
+                                   "#EXTINF:-1,M\xFCnchen\nhttp://127.0.0.1/b\n";
+
+    for (const QByteArray label : {"ISO-8859-1", "iso8859-1", "latin1", "windows-1252", "CP1252"}) {
+        SCOPED_TRACE(label.toStdString());
+        const QList<M3UChannel> channels = M3UParser::parseBody(utf8, label);
+        ASSERT_EQ(channels.size(), names.size());
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            EXPECT_EQ(channels[i].name, names[i]);
+            EXPECT_EQ(channels[i].category, "新闻");
+            EXPECT_EQ(channels[i].streamUrl, QStringLiteral("http://127.0.0.1/live/%1.ts").arg(i));
+        }
+        const QList<M3UChannel> western = M3UParser::parseBody(windows1252, label);
+        ASSERT_EQ(western.size(), 2);
+        EXPECT_EQ(western[0].name, QStringLiteral("Café … Crème"));
+        EXPECT_EQ(western[0].streamUrl, "http://127.0.0.1/a");
+        EXPECT_EQ(western[1].name, QStringLiteral("München"));
+    }
+}
+
 TEST(M3UParser, RecordsBecomeNewUnstoredChannels)
 {
     const M3UChannel record = entry("A", "http://127.0.0.1/a", "L", "G", "i", "n");

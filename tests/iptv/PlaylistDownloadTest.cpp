@@ -142,4 +142,18 @@ TEST(PlaylistDownload, TheDeclaredCharsetDecidesTheDecoding)
     ASSERT_TRUE(outcome.value);
     ASSERT_EQ(outcome.value->size(), 1);
     EXPECT_EQ(outcome.value->first().name, "中央一台");
+
+    // A UTF-8 list served as ISO-8859-1 is read as what its bytes are.
+    server.on(
+        "GET", "/latin1.m3u",
+        Response::make(
+            200,
+            QStringLiteral("#EXTINF:-1,光明频道\nhttp://127.0.0.1/1\n#EXTINF:-1,入门\nhttp://127.0.0.1/2\n")
+                .toUtf8(),
+            "audio/x-mpegurl; charset=ISO-8859-1"));
+    const auto labelled = test::runTask(M3UParser::parsePlaylist(server.url("/latin1.m3u").toString()));
+    ASSERT_TRUE(labelled.value);
+    ASSERT_EQ(labelled.value->size(), 2);
+    EXPECT_EQ(labelled.value->at(0).name, "光明频道");
+    EXPECT_EQ(labelled.value->at(1).name, "入门");
 }
