@@ -116,10 +116,10 @@ std::pair<QString, int> AddDriveForm::failureLine(const DriveFailure& failure)
         if (failure.status > 0)
             return {QStringLiteral("drive_check_server_failed_status"), failure.status};
         return {QStringLiteral("drive_check_server_failed"), 0};
-    case DriveFailure::Kind::noAnswer:
-        break;
     case DriveFailure::Kind::tooLarge:
         return {QStringLiteral("drive_check_too_large"), 0};
+    case DriveFailure::Kind::noAnswer:
+        break;
     }
     return {QStringLiteral("drive_check_no_answer"), 0};
 }
