@@ -887,6 +887,10 @@
         <translation>This account has no access to this folder.</translation>
     </message>
     <message>
+        <source>drive_list_not_found</source>
+        <translation>Not found: this folder is not on the server.</translation>
+    </message>
+    <message>
         <source>drive_list_server_failed</source>
         <translation>The server could not list this folder.</translation>
     </message>
@@ -897,6 +901,10 @@
     <message>
         <source>drive_list_no_answer</source>
         <translation>The server did not answer. Check that it is running and reachable.</translation>
+    </message>
+    <message>
+        <source>drive_list_too_large</source>
+        <translation>The server&apos;s answer for this folder is too large.</translation>
     </message>
     <message>
         <source>retry</source>
@@ -2563,8 +2571,32 @@
         <translation>Enter user name</translation>
     </message>
     <message>
-        <source>drive_check_failed</source>
-        <translation>Could not sign in to this drive. Check the address, user name and password.</translation>
+        <source>drive_check_credentials</source>
+        <translation>The server refused this user name or password.</translation>
+    </message>
+    <message>
+        <source>drive_check_no_access</source>
+        <translation>This account has no access to this address.</translation>
+    </message>
+    <message>
+        <source>drive_check_not_found</source>
+        <translation>Not found: the server has nothing at this address. Check the path.</translation>
+    </message>
+    <message>
+        <source>drive_check_server_failed</source>
+        <translation>The server could not check this drive.</translation>
+    </message>
+    <message>
+        <source>drive_check_server_failed_status</source>
+        <translation>The server could not check this drive (error %1).</translation>
+    </message>
+    <message>
+        <source>drive_check_no_answer</source>
+        <translation>The server did not answer. Check the address and that the server is running and reachable.</translation>
+    </message>
+    <message>
+        <source>drive_check_too_large</source>
+        <translation>The server&apos;s answer is too large.</translation>
     </message>
     <message>
         <source>onedrive_not_configured</source>

@@ -887,6 +887,10 @@
         <translation>此账户无权访问该文件夹。</translation>
     </message>
     <message>
+        <source>drive_list_not_found</source>
+        <translation>未找到：服务器上没有该文件夹。</translation>
+    </message>
+    <message>
         <source>drive_list_server_failed</source>
         <translation>服务器无法列出该文件夹。</translation>
     </message>
@@ -897,6 +901,10 @@
     <message>
         <source>drive_list_no_answer</source>
         <translation>服务器没有应答，请检查它是否正在运行且可以访问。</translation>
+    </message>
+    <message>
+        <source>drive_list_too_large</source>
+        <translation>服务器对该文件夹的回应太大。</translation>
     </message>
     <message>
         <source>retry</source>
@@ -2563,8 +2571,32 @@
         <translation>输入用户名</translation>
     </message>
     <message>
-        <source>drive_check_failed</source>
-        <translation>无法登录该网盘，请检查地址、用户名和密码。</translation>
+        <source>drive_check_credentials</source>
+        <translation>服务器拒绝了该用户名或密码。</translation>
+    </message>
+    <message>
+        <source>drive_check_no_access</source>
+        <translation>此账户无权访问该地址。</translation>
+    </message>
+    <message>
+        <source>drive_check_not_found</source>
+        <translation>未找到：服务器上没有该地址，请检查路径。</translation>
+    </message>
+    <message>
+        <source>drive_check_server_failed</source>
+        <translation>服务器无法验证该网盘。</translation>
+    </message>
+    <message>
+        <source>drive_check_server_failed_status</source>
+        <translation>服务器无法验证该网盘（错误 %1）。</translation>
+    </message>
+    <message>
+        <source>drive_check_no_answer</source>
+        <translation>服务器没有应答，请检查地址，以及服务器是否正在运行且可以访问。</translation>
+    </message>
+    <message>
+        <source>drive_check_too_large</source>
+        <translation>服务器的回应太大。</translation>
     </message>
     <message>
         <source>onedrive_not_configured</source>

@@ -11,8 +11,8 @@ import Orvane.Shell
 // A build without a OneDrive application id offers no OneDrive.
 //
 // Keys: Up and Down walk the kinds, the fields and the confirm button; Left and Right move
-// between the kinds, Enter chooses one. A refused check shows one line under the button and
-// keeps what was typed.
+// between the kinds, Enter chooses one. A refused check shows one line under the button that
+// says why (no answer, not found, the credentials refused, ...) and keeps what was typed.
 FocusScope {
     id: dialog
 
@@ -284,7 +284,13 @@ FocusScope {
                 objectName: "failureLine"
                 width: parent.width
                 visible: dialog.form.failure !== ""
-                text: dialog.form.failure === "" ? "" : qsTranslate("Orvane", dialog.form.failure)
+                text: {
+                    const form = dialog.form
+                    if (form.failure === "")
+                        return ""
+                    const line = qsTranslate("Orvane", form.failure)
+                    return form.failureStatus > 0 ? line.arg(form.failureStatus) : line
+                }
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.family: ThemeFont.family

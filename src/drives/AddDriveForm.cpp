@@ -15,11 +15,11 @@ namespace orvane {
 AddDriveForm::Services AddDriveForm::standardServices()
 {
     Services services;
-    services.webdavLogin = [](QString server, QString username, QString password) {
-        return ORVXWebDavFileApi::login(std::move(server), std::move(username), std::move(password));
+    services.webdavCheck = [](QString server, QString username, QString password) {
+        return ORVXWebDavFileApi::check(std::move(server), std::move(username), std::move(password));
     };
-    services.alistLogin = [](QString server, QString username, QString password) {
-        return ORVXAlistDriveApi::login(std::move(server), std::move(username), std::move(password));
+    services.alistSignIn = [](QString server, QString username, QString password) {
+        return ORVXAlistDriveApi::signIn(std::move(server), std::move(username), std::move(password));
     };
     services.oneDriveAuth = [](std::shared_ptr<ORVXOneDriveAction> listener) {
         // The pending sign-in keeps the listener until the redirect reaches ORVXDriveHelper,
@@ -94,12 +94,34 @@ void AddDriveForm::setOngoing(bool ongoing)
     Q_EMIT ongoingChanged();
 }
 
-void AddDriveForm::setFailure(const QString& key)
+void AddDriveForm::setFailure(const QString& key, int status)
 {
-    if (key == failure_)
+    if (key == failure_ && status == failureStatus_)
         return;
     failure_ = key;
+    failureStatus_ = status;
     Q_EMIT failureChanged();
+}
+
+std::pair<QString, int> AddDriveForm::failureLine(const DriveFailure& failure)
+{
+    switch (failure.kind) {
+    case DriveFailure::Kind::credentials:
+        return {QStringLiteral("drive_check_credentials"), 0};
+    case DriveFailure::Kind::noAccess:
+        return {QStringLiteral("drive_check_no_access"), 0};
+    case DriveFailure::Kind::notFound:
+        return {QStringLiteral("drive_check_not_found"), 0};
+    case DriveFailure::Kind::serverFailed:
+        if (failure.status > 0)
+            return {QStringLiteral("drive_check_server_failed_status"), failure.status};
+        return {QStringLiteral("drive_check_server_failed"), 0};
+    case DriveFailure::Kind::tooLarge:
+        return {QStringLiteral("drive_check_too_large"), 0};
+    case DriveFailure::Kind::noAnswer:
+        break;
+    }
+    return {QStringLiteral("drive_check_no_answer"), 0};
 }
 
 void AddDriveForm::startConfirm()
@@ -151,33 +173,36 @@ QCoro::Task<> AddDriveForm::checkAndAdd()
     QVariantMap dictionary{{QStringLiteral("remark"), viewModel->remark},
                            {QStringLiteral("username"), username},
                            {QStringLiteral("password"), password}};
-    bool signedIn = false;
+    std::optional<DriveFailure> failure;
     if (type == DriveType::webdav) {
-        auto login = services_.webdavLogin(server, username, password);
-        signedIn = co_await std::move(login);
+        auto checking = services_.webdavCheck(server, username, password);
+        failure = co_await std::move(checking);
         dictionary.insert(QStringLiteral("url"), server);
     } else {
-        auto login = services_.alistLogin(server, username, password);
-        const std::optional<QString> token = co_await std::move(login);
-        signedIn = token.has_value();
+        auto signingIn = services_.alistSignIn(server, username, password);
+        const AlistSignIn signedIn = co_await std::move(signingIn);
+        if (!signedIn.token)
+            failure = signedIn.failure;
         dictionary.insert(QStringLiteral("server"), server);
-        dictionary.insert(QStringLiteral("token"), token.value_or(QString()));
+        dictionary.insert(QStringLiteral("token"), signedIn.token.value_or(QString()));
     }
     // A drive the server accepted is added even when the dialog was closed meanwhile.
-    if (signedIn && type == DriveType::webdav) {
+    if (!failure && type == DriveType::webdav) {
         BeanContainer::shared().setBean<ORVXWebDavAction>(viewModel);
         viewModel->webdavCreated(dictionary);
-    } else if (signedIn) {
+    } else if (!failure) {
         BeanContainer::shared().setBean<ORVXAlistAction>(viewModel);
         viewModel->alistCreated(dictionary);
     }
     if (!self)
         co_return;
     setOngoing(false);
-    if (signedIn)
+    if (!failure) {
         Q_EMIT dismissRequested();
-    else
-        setFailure(checkFailedKey);
+        co_return;
+    }
+    const auto [key, status] = failureLine(*failure);
+    setFailure(key, status);
 }
 
 } // namespace orvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drives/DriveHttp.h"
 #include "drives/DriveType.h"
 
 #include <QObject>
@@ -11,11 +12,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace orvane {
 
 class AddDriveViewModel;
 class ORVXOneDriveAction;
+struct AlistSignIn;
 
 // What the add-drive dialog holds and does: the kind chosen, the typed fields, and the
 // confirm that checks WebDAV and Alist credentials against the server before the drive is
@@ -23,7 +26,8 @@ class ORVXOneDriveAction;
 // AddDriveViewModel, created with the form.
 //
 // Confirm does nothing while a check runs: a second press would add a second drive. A
-// refused check keeps the dialog open with everything typed and says so in `failure`.
+// refused check keeps the dialog open with everything typed and says why in `failure`, in the
+// kinds the drive page names a failed listing by.
 // GUI thread only.
 class AddDriveForm : public QObject
 {
@@ -42,18 +46,21 @@ class AddDriveForm : public QObject
     Q_PROPERTY(bool ongoing READ ongoing NOTIFY ongoingChanged)
     // The string-table key of the line under the confirm button, "" when there is none.
     Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
+    // The HTTP status or service code the line names (its "%1"), 0 when it names none.
+    Q_PROPERTY(int failureStatus READ failureStatus NOTIFY failureChanged)
 
 public:
-    static inline const QString checkFailedKey = QStringLiteral("drive_check_failed");
     static inline const QString oneDriveMissingKey = QStringLiteral("onedrive_not_configured");
 
     struct Services
     {
-        // True when a WebDAV server answers with these credentials.
-        std::function<QCoro::Task<bool>(QString server, QString username, QString password)> webdavLogin;
-        // The token of an Alist sign-in, or nothing.
-        std::function<QCoro::Task<std::optional<QString>>(QString server, QString username, QString password)>
-            alistLogin;
+        // Why a WebDAV server does not answer with these credentials; nothing when it does.
+        std::function<QCoro::Task<std::optional<DriveFailure>>(QString server, QString username,
+                                                               QString password)>
+            webdavCheck;
+        // The token of an Alist sign-in, or why there is none.
+        std::function<QCoro::Task<AlistSignIn>(QString server, QString username, QString password)>
+            alistSignIn;
         // The OneDrive sign-in address for a sign-in that reports to `listener`, "" when
         // OneDrive sign-in is not configured.
         std::function<QString(std::shared_ptr<ORVXOneDriveAction> listener)> oneDriveAuth;
@@ -81,6 +88,10 @@ public:
     QString serverPlaceholder() const { return orvane::serverPlaceholder(type_); }
     bool ongoing() const { return ongoing_; }
     QString failure() const { return failure_; }
+    int failureStatus() const { return failureStatus_; }
+
+    // The key of the line that names a refused check, and the status it shows.
+    static std::pair<QString, int> failureLine(const DriveFailure& failure);
 
     // The tile symbol of a kind's raw value.
     Q_INVOKABLE QString symbolFor(const QString& type) const;
@@ -106,7 +117,7 @@ private:
     QCoro::Task<> checkAndAdd();
     void confirmOneDrive();
     void setOngoing(bool ongoing);
-    void setFailure(const QString& key);
+    void setFailure(const QString& key, int status = 0);
     QList<DriveType> offeredTypes() const;
 
     Services services_;
@@ -118,6 +129,7 @@ private:
     QString password_;
     bool ongoing_ = false;
     QString failure_;
+    int failureStatus_ = 0;
 };
 
 } // namespace orvane

@@ -75,10 +75,14 @@ QString DriveBrowser::failure() const
         return QStringLiteral("credentials");
     case DriveFailure::Kind::noAccess:
         return QStringLiteral("noAccess");
+    case DriveFailure::Kind::notFound:
+        return QStringLiteral("notFound");
     case DriveFailure::Kind::serverFailed:
         return QStringLiteral("serverFailed");
     case DriveFailure::Kind::noAnswer:
         return QStringLiteral("noAnswer");
+    case DriveFailure::Kind::tooLarge:
+        return QStringLiteral("tooLarge");
     }
     return {};
 }

@@ -43,8 +43,8 @@ class DriveBrowser : public QObject
     Q_PROPERTY(DriveFileListModel* files READ files CONSTANT)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool hasValidDrive READ hasValidDrive NOTIFY hasValidDriveChanged)
-    // Why the folder shown could not be listed: "credentials", "noAccess", "serverFailed",
-    // "noAnswer", or "" when it was.
+    // Why the folder shown could not be listed: "credentials", "noAccess", "notFound",
+    // "serverFailed", "noAnswer", "tooLarge", or "" when it was.
     Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
     // The HTTP status or service code of that failure, 0 when there is none.
     Q_PROPERTY(int failureStatus READ failureStatus NOTIFY failureChanged)

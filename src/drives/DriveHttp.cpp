@@ -1,12 +1,11 @@
 #include "drives/DriveHttp.h"
 
+#include "core/net/NetworkReplies.h"
+#include "core/net/ReplyGuard.h"
+
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPointer>
-#include <QTimer>
-
-#include <QCoro/QCoroNetworkReply>
 
 #include <memory>
 
@@ -30,59 +29,37 @@ QCoro::Task<DriveHttpAnswer> sendDriveRequest(QNetworkAccessManager& manager, QN
 {
     request.setTransferTimeout(int(limits.idle.count()));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, redirects);
-    QNetworkReply* reply =
-        verb == "GET" ? manager.get(request) : manager.sendCustomRequest(request, verb, body);
-    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(
-        reply, [](QNetworkReply* r) { r->deleteLater(); });
-
-    struct Progress
-    {
-        QByteArray body;
-        bool tooLong = false;
-        bool tooSlow = false;
-    };
-    auto progress = std::make_shared<Progress>();
-    const qint64 maxBody = limits.maxBody;
-    const auto take = [reply, progress, maxBody] {
-        if (progress->tooLong)
-            return;
-        progress->body += reply->readAll();
-        if (progress->body.size() > maxBody) {
-            progress->tooLong = true;
-            progress->body.clear();
-            reply->abort();
-        }
-    };
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
-    QTimer whole;
-    whole.setSingleShot(true);
-    QObject::connect(&whole, &QTimer::timeout, reply, [reply, progress] {
-        progress->tooSlow = true;
-        reply->abort();
-    });
-    whole.start(limits.transfer);
-
-    if (!reply->isFinished()) {
-        auto finishing = qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
-        co_await std::move(finishing);
-    }
-    whole.stop();
-    take();
+    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
+        verb == "GET" ? manager.get(request) : manager.sendCustomRequest(request, verb, body),
+        [](QNetworkReply* r) { r->deleteLater(); });
+    // A listing is read whole before it is parsed, so the guard takes it as it arrives and
+    // holds Qt's read-ahead back: a server that answers without end costs at most about
+    // twice the bound, and its connection closes as the bound is passed.
+    net::ReplyGuard guard(reply.get(), {.maxBytes = limits.maxBody, .deadline = limits.transfer},
+                          net::ReplyGuard::Body::takenAsItArrives);
+    co_await net::finished(reply.get());
 
     DriveHttpAnswer answer;
     answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     answer.contentType = reply->rawHeader("Content-Type");
     if (answer.status != 0)
         answer.url = reply->url();
-    if (progress->tooLong)
-        answer.error = QStringLiteral("the answer is longer than %1 bytes").arg(maxBody);
-    else if (progress->tooSlow)
+    switch (guard.verdict()) {
+    case net::ReplyGuard::Verdict::tooLarge:
+        answer.tooLarge = true;
+        answer.error = QStringLiteral("the answer is longer than %1 bytes").arg(limits.maxBody);
+        break;
+    case net::ReplyGuard::Verdict::tooSlow:
         answer.error = QStringLiteral("the transfer took longer than %1 ms").arg(limits.transfer.count());
-    else if (answer.status == 0 || !isStatusError(reply->error()))
-        answer.error = QStringLiteral("transfer failed (%1)").arg(int(reply->error()));
-    else {
-        answer.transferred = true;
-        answer.body = std::move(progress->body);
+        break;
+    case net::ReplyGuard::Verdict::none:
+        if (answer.status == 0 || !isStatusError(reply->error())) {
+            answer.error = QStringLiteral("transfer failed (%1)").arg(int(reply->error()));
+        } else {
+            answer.transferred = true;
+            answer.body = guard.takeBody();
+        }
+        break;
     }
     co_return answer;
 }
@@ -90,12 +67,14 @@ QCoro::Task<DriveHttpAnswer> sendDriveRequest(QNetworkAccessManager& manager, QN
 DriveFailure DriveFailure::of(const DriveHttpAnswer& answer)
 {
     if (!answer.transferred)
-        return {Kind::noAnswer, 0};
+        return {answer.tooLarge ? Kind::tooLarge : Kind::noAnswer, 0};
     switch (answer.status) {
     case 401:
         return {Kind::credentials, answer.status};
     case 403:
         return {Kind::noAccess, answer.status};
+    case 404:
+        return {Kind::notFound, answer.status};
     default:
         return {Kind::serverFailed, answer.status};
     }

@@ -35,6 +35,8 @@ struct DriveHttpAnswer
     QUrl url;
     // Why the transfer failed; never holds a URL or a header value.
     QString error;
+    // The answer went past `maxBody` and was refused there.
+    bool tooLarge = false;
 
     bool isSuccess() const { return transferred && status >= 200 && status <= 299; }
 };
@@ -46,8 +48,10 @@ struct DriveFailure
     {
         credentials,  // the server refused the stored user name, password or token (401)
         noAccess,     // the credentials are good but not for this (403)
+        notFound,     // nothing at the address asked for (404)
         serverFailed, // any other refusal, or an answer that does not read
         noAnswer,     // no answer: no connection, a time-out, an answer cut short
+        tooLarge,     // an answer longer than the client takes
     };
     Kind kind = Kind::serverFailed;
     // The HTTP status or the service's own code of a refusal; 0 when there is none.
@@ -60,8 +64,8 @@ struct DriveFailure
 
 // Sends one request on the GUI thread's manager and reads its answer whole. The body of any
 // HTTP status is read; an answer longer than `maxBody`, a stall or an overlong transfer ends
-// without one. By default redirects stay on the request's own origin, so credentials in its
-// headers go nowhere else. `verb` "GET" sends no body.
+// without one, its connection closed at once. By default redirects stay on the request's own origin, so
+// credentials in its headers go nowhere else. `verb` "GET" sends no body.
 QCoro::Task<DriveHttpAnswer>
 sendDriveRequest(QNetworkAccessManager& manager, QNetworkRequest request, QByteArray verb, QByteArray body,
                  DriveHttpLimits limits,

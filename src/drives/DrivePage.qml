@@ -292,12 +292,16 @@ FocusScope {
                 return qsTr("drive_list_credentials")
             case "noAccess":
                 return qsTr("drive_list_no_access")
+            case "notFound":
+                return qsTr("drive_list_not_found")
             case "serverFailed":
                 return page.browser.failureStatus > 0
                         ? qsTr("drive_list_server_failed_status").arg(page.browser.failureStatus)
                         : qsTr("drive_list_server_failed")
             case "noAnswer":
                 return qsTr("drive_list_no_answer")
+            case "tooLarge":
+                return qsTr("drive_list_too_large")
             }
             return ""
         }

@@ -57,9 +57,20 @@ QCoro::Task<std::optional<QString>> ORVXAlistDriveApi::login(QString server, QSt
                                                              std::optional<QString> password,
                                                              DriveHttpLimits limits)
 {
+    auto signingIn = signIn(std::move(server), std::move(username), std::move(password), limits);
+    const AlistSignIn signedIn = co_await std::move(signingIn);
+    co_return signedIn.token;
+}
+
+QCoro::Task<AlistSignIn> ORVXAlistDriveApi::signIn(QString server, QString username,
+                                                   std::optional<QString> password, DriveHttpLimits limits)
+{
+    using Kind = DriveFailure::Kind;
     const std::optional<QUrl> url = endpoint(server, QStringLiteral("/api/auth/login"));
-    if (!url || !isHeaderSafe(username) || (password && !isHeaderSafe(*password)))
-        co_return std::nullopt;
+    if (!url)
+        co_return AlistSignIn{.failure = {Kind::noAnswer}};
+    if (!isHeaderSafe(username) || (password && !isHeaderSafe(*password)))
+        co_return AlistSignIn{.failure = {Kind::credentials}};
     nlohmann::ordered_json body = {{"username", username.toStdString()}};
     body["password"] =
         password ? nlohmann::ordered_json(password->toStdString()) : nlohmann::ordered_json(nullptr);
@@ -67,12 +78,21 @@ QCoro::Task<std::optional<QString>> ORVXAlistDriveApi::login(QString server, QSt
     auto sending = sendDriveRequest(manager, jsonRequest(*url), "POST", jsonBody(body), limits);
     const DriveHttpAnswer answer = co_await std::move(sending);
     if (!answer.transferred)
-        co_return std::nullopt;
+        co_return AlistSignIn{.failure = DriveFailure::of(answer)};
     auto decoding = decodeOnPool<ORVXAlistAuthData>(answer.body);
     const auto decoded = co_await decoding;
-    if (!decoded || !decoded->data)
-        co_return std::nullopt;
-    co_return decoded->data->token;
+    if (decoded && decoded->data)
+        co_return AlistSignIn{.token = decoded->data->token};
+
+    // The service answers its refusals in "code"; a proxy in front of it in the status.
+    DriveHttpAnswer refusal = answer;
+    if (answer.isSuccess())
+        refusal.status = decoded ? int(std::clamp<qint64>(decoded->code, 0, 999)) : 0;
+    if (refusal.status == 400)
+        co_return AlistSignIn{.failure = {Kind::credentials, refusal.status}};
+    if (refusal.status >= 200 && refusal.status <= 299)
+        refusal.status = 0; // a success without a token: an answer that does not read
+    co_return AlistSignIn{.failure = DriveFailure::of(refusal)};
 }
 
 void ORVXAlistDriveApi::loginWithServer(const QString& server, const QString& username,

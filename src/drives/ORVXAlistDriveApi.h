@@ -17,6 +17,14 @@
 
 namespace orvane {
 
+// How an Alist sign-in ended: the token of the answer, or why there is none.
+struct AlistSignIn
+{
+    std::optional<QString> token;
+    // Why there is no token; read only then.
+    DriveFailure failure;
+};
+
 // The client of one Alist server: sign-in and folder listings. Made and used on the GUI
 // thread; its operations keep it alive until they end. Every call goes to the scheme, host
 // and port of the stored server address: a path of the address's own is dropped.
@@ -37,6 +45,10 @@ public:
     // The token of the answer's payload whatever its code; nothing when there is none.
     static QCoro::Task<std::optional<QString>>
     login(QString server, QString username, std::optional<QString> password, DriveHttpLimits limits = {});
+    // login(), saying why there is no token. The service refuses a user name or password it
+    // does not know with code 400, and counts as refusing the credentials then.
+    static QCoro::Task<AlistSignIn> signIn(QString server, QString username, std::optional<QString> password,
+                                           DriveHttpLimits limits = {});
     // The same for callers with a completion; it runs once, on the GUI thread.
     static void loginWithServer(const QString& server, const QString& username,
                                 const std::optional<QString>& password,

@@ -131,21 +131,32 @@ QNetworkRequest ORVXWebDavFileApi::makeRequest(const QUrl& url,
 QCoro::Task<bool> ORVXWebDavFileApi::testConnection()
 {
     const auto self = shared_from_this();
+    auto checking = checkConnection();
+    const std::optional<DriveFailure> failure = co_await std::move(checking);
+    co_return !failure;
+}
+
+QCoro::Task<std::optional<DriveFailure>> ORVXWebDavFileApi::checkConnection()
+{
+    const auto self = shared_from_this();
     const std::optional<QMap<QByteArray, QByteArray>> headers = this->headers();
     const std::optional<QUrl> url = requestUrl(QStringLiteral("/"));
     int status = 0;
+    // Nothing can be asked: a line break in the credentials, or no http(s) address.
+    DriveFailure failure{headers ? DriveFailure::Kind::noAnswer : DriveFailure::Kind::credentials};
     if (headers && url) {
         QNetworkRequest request = makeRequest(*url, *headers);
         request.setRawHeader("Depth", "0");
         auto sending = sendDriveRequest(manager_, request, "PROPFIND", QByteArray(), limits_);
         const DriveHttpAnswer answer = co_await std::move(sending);
         if (answer.isSuccess())
-            co_return true;
+            co_return std::nullopt;
         status = answer.transferred ? answer.status : 0;
+        failure = DriveFailure::of(answer);
     }
     ORV_LOG(QStringLiteral("testConnection()"),
             QStringLiteral("WebDAV connection test failed with status: ") + QString::number(status));
-    co_return false;
+    co_return failure;
 }
 
 QCoro::Task<DriveListing> ORVXWebDavFileApi::listFolder(QString path)
@@ -274,9 +285,17 @@ QMap<QByteArray, QByteArray> ORVXWebDavFileApi::playHeaders(const QString& link)
 
 QCoro::Task<bool> ORVXWebDavFileApi::login(QString server, QString username, QString password)
 {
+    auto checking = check(std::move(server), std::move(username), std::move(password));
+    const std::optional<DriveFailure> failure = co_await std::move(checking);
+    co_return !failure;
+}
+
+QCoro::Task<std::optional<DriveFailure>> ORVXWebDavFileApi::check(QString server, QString username,
+                                                                  QString password)
+{
     const auto client = std::make_shared<ORVXWebDavFileApi>(server, std::move(username), std::move(password));
-    auto testing = client->testConnection();
-    co_return co_await std::move(testing);
+    auto checking = client->checkConnection();
+    co_return co_await std::move(checking);
 }
 
 void ORVXWebDavFileApi::loginWithServer(const QString& server, const QString& username,

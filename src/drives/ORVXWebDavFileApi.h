@@ -44,6 +44,8 @@ public:
 
     // True when the root answers PROPFIND (Depth 0) with a 2xx status.
     QCoro::Task<bool> testConnection();
+    // testConnection(), saying why it failed; nothing when it succeeded.
+    QCoro::Task<std::optional<DriveFailure>> checkConnection();
     // The folder's entries (no ".." entry), or why there are none: the request cannot be made
     // or fails, the answer is outside 2xx or does not read.
     QCoro::Task<DriveListing> listFolder(QString path);
@@ -56,6 +58,8 @@ public:
 
     // Makes a client for one connection test.
     static QCoro::Task<bool> login(QString server, QString username, QString password);
+    // The same, saying why the test failed; nothing when it succeeded.
+    static QCoro::Task<std::optional<DriveFailure>> check(QString server, QString username, QString password);
     // The same for callers with a completion; it runs once, on the GUI thread.
     static void loginWithServer(const QString& server, const QString& username, const QString& password,
                                 std::function<void(bool answered)> completion);

@@ -5,6 +5,7 @@
 #include "drives/AddDriveForm.h"
 #include "drives/AddDriveViewModel.h"
 #include "drives/ORVXAlistDrive.h"
+#include "drives/ORVXAlistDriveApi.h"
 #include "drives/ORVXOneDriveApi.h"
 #include "drives/WebDAV.h"
 #include "server/qml/HeldGate.h"
@@ -32,19 +33,19 @@ protected:
     std::unique_ptr<AddDriveForm> makeForm()
     {
         AddDriveForm::Services services;
-        services.webdavLogin = [this](QString server, QString username,
-                                      QString password) -> QCoro::Task<bool> {
+        services.webdavCheck = [this](QString server, QString username,
+                                      QString password) -> QCoro::Task<std::optional<DriveFailure>> {
             checks.append({server, username, password});
             auto pass = gate->pass();
             co_await std::move(pass);
             co_return webdavAnswer;
         };
-        services.alistLogin = [this](QString server, QString username,
-                                     QString password) -> QCoro::Task<std::optional<QString>> {
+        services.alistSignIn = [this](QString server, QString username,
+                                      QString password) -> QCoro::Task<AlistSignIn> {
             checks.append({server, username, password});
             auto pass = gate->pass();
             co_await std::move(pass);
-            co_return std::optional<QString>(alistAnswer);
+            co_return alistAnswer;
         };
         services.oneDriveAuth = [this](std::shared_ptr<ORVXOneDriveAction> listener) {
             signInListener = listener;
@@ -57,8 +58,9 @@ protected:
     }
 
     std::shared_ptr<HeldGate> gate = std::make_shared<HeldGate>();
-    bool webdavAnswer = true;
-    std::optional<QString> alistAnswer = QStringLiteral("al-token");
+    // Nothing: the server took the credentials.
+    std::optional<DriveFailure> webdavAnswer;
+    AlistSignIn alistAnswer{.token = QStringLiteral("al-token")};
     QString signInAddress = QStringLiteral("https://login.example/authorize?state=s");
     QList<Check> checks;
     std::shared_ptr<ORVXOneDriveAction> signInListener;
@@ -90,23 +92,40 @@ TEST_F(AddDriveFormStage, KindsShowTheirFieldsAndKeepWhatWasTyped)
 
 TEST_F(AddDriveFormStage, ServerDrivesAreAddedOnceTheServerTakesTheCredentials)
 {
+    using Kind = DriveFailure::Kind;
     struct Case
     {
         const char* type;
         QString remark;
-        bool webdavAnswer;
-        std::optional<QString> alistAnswer;
+        std::optional<DriveFailure> webdavAnswer;
+        AlistSignIn alistAnswer;
         bool added;
         QString storedRemark;
+        // The line under the button of a refused check, and the status it names.
+        QString line;
+        int lineStatus = 0;
     };
     const Case cases[] = {
-        {"WebDAV", "", true, {}, true, "WebDAV"},
-        {"WebDAV", " Nas ", true, {}, true, " Nas "},
-        {"WebDAV", "Nas", false, {}, false, ""},
-        {"Alist", "", false, "al-token", true, "Alist"},
+        {"WebDAV", "", std::nullopt, {}, true, "WebDAV"},
+        {"WebDAV", " Nas ", std::nullopt, {}, true, " Nas "},
+        {"WebDAV", "Nas", DriveFailure{Kind::credentials, 401}, {}, false, "", "drive_check_credentials"},
+        {"WebDAV", "Nas", DriveFailure{Kind::notFound, 404}, {}, false, "", "drive_check_not_found"},
+        {"WebDAV", "Nas", DriveFailure{Kind::noAnswer}, {}, false, "", "drive_check_no_answer"},
+        {"WebDAV", "Nas", DriveFailure{Kind::tooLarge}, {}, false, "", "drive_check_too_large"},
+        {"WebDAV",
+         "Nas",
+         DriveFailure{Kind::serverFailed, 503},
+         {},
+         false,
+         "",
+         "drive_check_server_failed_status",
+         503},
+        {"WebDAV", "Nas", DriveFailure{Kind::serverFailed}, {}, false, "", "drive_check_server_failed"},
+        {"Alist", "", {}, {.token = "al-token"}, true, "Alist"},
         // An empty token is a sign-in all the same.
-        {"Alist", "Box", false, "", true, "Box"},
-        {"Alist", "Box", false, std::nullopt, false, ""},
+        {"Alist", "Box", {}, {.token = ""}, true, "Box"},
+        {"Alist", "Box", {}, {.failure = {Kind::credentials, 400}}, false, "", "drive_check_credentials"},
+        {"Alist", "Box", {}, {.failure = {Kind::noAccess, 403}}, false, "", "drive_check_no_access"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.remark.toStdString());
@@ -133,7 +152,7 @@ TEST_F(AddDriveFormStage, ServerDrivesAreAddedOnceTheServerTakesTheCredentials)
             ASSERT_TRUE(drive);
             EXPECT_EQ(drive->remark, c.storedRemark);
             if (auto alist = std::dynamic_pointer_cast<ORVXAlistDrive>(drive)) {
-                EXPECT_EQ(alist->auth.token, *c.alistAnswer);
+                EXPECT_EQ(alist->auth.token, *c.alistAnswer.token);
                 EXPECT_EQ(alist->auth.server, " http://127.0.0.1:9/dav ");
             } else {
                 auto webdav = std::dynamic_pointer_cast<WebDAV>(drive);
@@ -142,8 +161,9 @@ TEST_F(AddDriveFormStage, ServerDrivesAreAddedOnceTheServerTakesTheCredentials)
             }
             EXPECT_EQ(form->failure(), "");
         } else {
-            // One line under the button; the dialog keeps what was typed.
-            EXPECT_EQ(form->failure(), AddDriveForm::checkFailedKey);
+            // One line under the button that says why; the dialog keeps what was typed.
+            EXPECT_EQ(form->failure(), c.line);
+            EXPECT_EQ(form->failureStatus(), c.lineStatus);
             EXPECT_EQ(form->property("serverUrl").toString(), " http://127.0.0.1:9/dav ");
         }
     }
@@ -222,7 +242,7 @@ TEST_F(AddDriveFormStage, AnEmptyServerAddressIsRefusedByTheRealClients)
         form.setSelectedType(type);
         form.setFields("Nas", "", "me", "pw");
         ASSERT_TRUE(finish(form.confirm()));
-        EXPECT_EQ(form.failure(), AddDriveForm::checkFailedKey);
+        EXPECT_EQ(form.failure(), "drive_check_no_answer");
         EXPECT_TRUE(DriveManager::shared().drives().isEmpty());
     }
 }

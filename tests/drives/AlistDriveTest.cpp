@@ -121,6 +121,44 @@ TEST_F(AlistDrive, SignInTakesAnyTokenItIsGiven)
         EXPECT_FALSE(entry.contains("al-pass-9")) << entry.toStdString();
 }
 
+// What the add sheet is told when a sign-in gives no token.
+TEST_F(AlistDrive, ASignInWithoutATokenSaysWhy)
+{
+    using Kind = DriveFailure::Kind;
+    const struct
+    {
+        const char* name;
+        Response answer;
+        DriveFailure failure;
+    } rows[] = {
+        {"a wrong password",
+         Response::json(R"({"code":400,"message":"password is incorrect"})"),
+         {Kind::credentials, 400}},
+        {"a proxy's 401", Response::make(401, "<html>401</html>", "text/html"), {Kind::credentials, 401}},
+        {"nothing at the address",
+         Response::make(404, "<html>404</html>", "text/html"),
+         {Kind::notFound, 404}},
+        {"a refusal in the code", Response::json(R"({"code":403,"message":"x"})"), {Kind::noAccess, 403}},
+        {"a proxy's 502",
+         Response::make(502, "<html>Bad Gateway</html>", "text/html"),
+         {Kind::serverFailed, 502}},
+        {"a success without a token",
+         Response::json(R"({"code":200,"message":"ok","data":null})"),
+         {Kind::serverFailed, 0}},
+        {"no answer", Response::dropped(), {Kind::noAnswer}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        server.on("POST", "/api/auth/login", row.answer);
+        const AlistSignIn signedIn =
+            await(ORVXAlistDriveApi::signIn(server.url("/").toString(), "bob", QString("al-pass-9")));
+        EXPECT_FALSE(signedIn.token);
+        EXPECT_EQ(signedIn.failure, row.failure);
+    }
+    EXPECT_EQ(await(ORVXAlistDriveApi::signIn("", "bob", QString("p"))).failure,
+              DriveFailure{Kind::noAnswer});
+}
+
 TEST_F(AlistDrive, ListsARecordedFolder)
 {
     server.on("POST", "/api/fs/list", Response::json(fixture("fs-list.json")));

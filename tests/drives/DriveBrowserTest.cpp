@@ -325,6 +325,8 @@ TEST_F(DriveBrowserStage, AFailedListingSaysWhyAndRetries)
         {"no access", "/Films", {DriveFailure::Kind::noAccess, 403}, "noAccess", {".."}},
         {"the server failed", "/Films", {DriveFailure::Kind::serverFailed, 503}, "serverFailed", {".."}},
         {"no answer", "/Films", {DriveFailure::Kind::noAnswer}, "noAnswer", {".."}},
+        {"a folder that is gone", "/Films", {DriveFailure::Kind::notFound, 404}, "notFound", {".."}},
+        {"an answer too large", "/Films", {DriveFailure::Kind::tooLarge}, "tooLarge", {".."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

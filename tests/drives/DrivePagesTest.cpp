@@ -11,14 +11,17 @@
 #include "drives/WebDAV.h"
 #include "settings/AppearancesSettings.h"
 #include "settings/OtherSettings.h"
+#include "support/ClosedPort.h"
 #include "support/FocusProbe.h"
 #include "support/PageOnStage.h"
+#include "support/ProcessFixture.h"
 #include "support/QuickItems.h"
 #include "support/RestoredPreferences.h"
 #include "support/ScreenGrab.h"
 #include "support/Wait.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -330,23 +333,53 @@ TEST_F(DrivePageStage, TheAddSheetUnderTheTabBarShowsEveryControl)
     grab("add-refused-under-the-tab-bar");
 }
 
-TEST_F(DrivePageStage, ARefusedCheckShowsOneLineAndKeepsTheFields)
+// A refused check names its cause as the drive page does: a server that is down, a folder the
+// share does not have, a password it refuses. The fields keep what was typed.
+TEST_F(DrivePageStage, ARefusedCheckNamesItsCauseAndKeepsTheFields)
 {
+    QTemporaryDir tree;
+    QDir(tree.path()).mkpath("Films");
+    const auto share = startRcloneWebdav(tree.path(), "viewer", "dav-pass-73");
+    const QString address = QStringLiteral("http://127.0.0.1:%1").arg(share->port());
+    const struct
+    {
+        const char* name;
+        QString server;
+        const char* password;
+        const char* line;
+    } rows[] = {
+        {"closed-port", closedPortAddress(), "dav-pass-73", "drive_check_no_answer"},
+        {"not-found", address + "/gone", "dav-pass-73", "drive_check_not_found"},
+        {"refused", address + "/Films", "wrong-pass", "drive_check_credentials"},
+    };
     show();
-    ASSERT_TRUE(focusedIn("addDriveButton"));
-    key(Qt::Key_Return);
-    ASSERT_TRUE(focusedIn("typeButtonWebDAV"));
-    // An empty address: the real client refuses it without asking anyone.
-    for (int i = 0; i < 5; ++i)
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(focusedIn("addDriveButton"));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(focusedIn("typeButtonWebDAV"));
         key(Qt::Key_Down);
-    ASSERT_TRUE(focusedIn("confirmButton"));
-    key(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return item("failureLine")->isVisible(); }));
-    EXPECT_EQ(readProperty(item("failureLine"), "text").toString(),
-              QCoreApplication::translate("Orvane", "drive_check_failed"));
-    ASSERT_TRUE(focusedIn("confirmButton"));
-    EXPECT_TRUE(browser->showingAddSiteSheet());
-    grab("add-refused");
+        key(Qt::Key_Down);
+        ASSERT_TRUE(focusedIn("serverField"));
+        type(row.server.toLatin1().constData());
+        key(Qt::Key_Down);
+        type("viewer");
+        key(Qt::Key_Down);
+        type(row.password);
+        key(Qt::Key_Down);
+        ASSERT_TRUE(focusedIn("confirmButton"));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return item("failureLine")->isVisible(); }));
+        EXPECT_EQ(readProperty(item("failureLine"), "text").toString(),
+                  QCoreApplication::translate("Orvane", row.line));
+        EXPECT_EQ(readProperty(item("serverField"), "text").toString(), row.server);
+        ASSERT_TRUE(focusedIn("confirmButton"));
+        EXPECT_TRUE(browser->showingAddSiteSheet());
+        EXPECT_TRUE(DriveManager::shared().drives().isEmpty());
+        grab((QStringLiteral("add-refused-") + QLatin1String(row.name)).toLatin1().constData());
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !browser->showingAddSiteSheet(); }));
+    }
 }
 
 TEST_F(DrivePageStage, ManagementRowsAndBothAlerts)
@@ -548,6 +581,9 @@ TEST_F(DrivePageStage, AFailedFolderSaysWhyAndTheRetryIsReachedByKeys)
          QCoreApplication::translate("DrivePage", "drive_list_credentials")},
         {{DriveFailure::Kind::noAccess, 403},
          QCoreApplication::translate("DrivePage", "drive_list_no_access")},
+        {{DriveFailure::Kind::notFound, 404},
+         QCoreApplication::translate("DrivePage", "drive_list_not_found")},
+        {{DriveFailure::Kind::tooLarge, 0}, QCoreApplication::translate("DrivePage", "drive_list_too_large")},
         {{DriveFailure::Kind::serverFailed, 0},
          QCoreApplication::translate("DrivePage", "drive_list_server_failed")},
         {{DriveFailure::Kind::noAnswer, 0}, QCoreApplication::translate("DrivePage", "drive_list_no_answer")},

@@ -39,12 +39,12 @@ TEST_F(DriveListFixture, AShareAddedBrowsedAndPlayed)
     ASSERT_EQ(form.failure(), "");
     ASSERT_EQ(DriveManager::shared().drives().size(), 1);
 
-    // A wrong password is refused and adds nothing.
+    // A wrong password is refused as such and adds nothing.
     AddDriveForm refused;
     refused.setSelectedType("WebDAV");
     refused.setFields("", address, "viewer", "wrong");
     ASSERT_TRUE(finish(refused.confirm()));
-    EXPECT_EQ(refused.failure(), AddDriveForm::checkFailedKey);
+    EXPECT_EQ(refused.failure(), "drive_check_credentials");
     EXPECT_EQ(DriveManager::shared().drives().size(), 1);
 
     QTemporaryDir folder;

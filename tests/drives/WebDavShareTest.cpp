@@ -173,6 +173,12 @@ TEST_F(WebDavShare, WrongPasswordIsAFailureNotAnEmptyFolder)
     EXPECT_FALSE(await(ORVXWebDavFileApi::login(address(), user, "wrong-pass-11")));
     EXPECT_TRUE(log.contains("WebDAV connection test failed with status: 401"));
     EXPECT_TRUE(await(ORVXWebDavFileApi::login(address("/"), user, password)));
+    // The check of the add sheet says why.
+    EXPECT_EQ(await(ORVXWebDavFileApi::check(address(), user, "wrong-pass-11")),
+              (DriveFailure{DriveFailure::Kind::credentials, 401}));
+    EXPECT_EQ(await(ORVXWebDavFileApi::check(address("/gone"), user, password)),
+              (DriveFailure{DriveFailure::Kind::notFound, 404}));
+    EXPECT_EQ(await(ORVXWebDavFileApi::check(address("/b"), user, password)), std::nullopt);
     std::optional<bool> answered;
     ORVXWebDavFileApi::loginWithServer(address(), user, password, [&](bool ok) { answered = ok; });
     ASSERT_TRUE(waitUntil([&] { return answered.has_value(); }));
@@ -276,7 +282,7 @@ TEST_F(WebDavShare, EachFailedListingSaysWhy)
     const QList<Case> cases = {
         {"the password changed", "changed-pass-5", "/My Films", {Kind::credentials, 401}, {".."}},
         {"the password changed, at the root", "changed-pass-5", "/", {Kind::credentials, 401}, {}},
-        {"a folder that is gone", password, "/gone", {Kind::serverFailed, 404}, {".."}},
+        {"a folder that is gone", password, "/gone", {Kind::notFound, 404}, {".."}},
     };
     for (const Case& c : cases) {
         const DriveListing listing = await(provider(c.secret)->listFolder(c.path));

@@ -31,12 +31,6 @@ QCoro::Task<void> finished(QNetworkReply* reply)
     co_await ResumeFromEventLoop{};
 }
 
-QCoro::Task<void> finishedWithin(QNetworkReply* reply, std::chrono::milliseconds limit, std::stop_token stop)
-{
-    const ReplyGuard guard(reply, ReplyLimits{.deadline = limit});
-    co_await finishedGuarded(reply, guard, std::move(stop));
-}
-
 QCoro::Task<void> finishedGuarded(QNetworkReply* reply, const ReplyGuard& guard, std::stop_token stop)
 {
     // The stop may come from another thread: the abort is queued to the reply's thread and

@@ -4,7 +4,6 @@
 
 #include <QCoro/QCoroTask>
 
-#include <chrono>
 #include <stop_token>
 
 namespace orvane::net {
@@ -15,12 +14,6 @@ class ReplyGuard;
 // of a reply from inside abort() and so from inside our time-out and stop handlers; code after
 // the wait deletes the reply and those timers, which must not happen in the middle of them.
 QCoro::Task<void> finished(QNetworkReply* reply);
-
-// finished(), for a transfer with limits: the reply is aborted once `limit` has passed since
-// the call or when `stop` is triggered (from any thread). Throws CancellationError after a
-// stop, and URLError timedOut after the limit or the request's own transfer time-out (which
-// Qt reports as a cancellation). Any other outcome is the reply's to tell.
-QCoro::Task<void> finishedWithin(QNetworkReply* reply, std::chrono::milliseconds limit, std::stop_token stop);
 
 // finished(), for a reply that `guard` watches: the reply is also aborted when `stop` is
 // triggered (from any thread). Throws CancellationError after a stop, URLError

@@ -180,16 +180,23 @@ QCoro::Task<QString> WebService::fetchHTML(QString urlText)
             target->abort();
         }
     };
+    // Taken before the guard hears of a piece, so that what waits in the reply stays small and
+    // the guard refuses only a page that declares itself past its bound.
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), take);
-    // Headers that never end, or a page sent a byte at a time, would hold the request forever.
-    const net::ReplyGuard guard(reply.get(), {.deadline = pageDeadline});
+    // The guard holds Qt's read-ahead back to its bound (the page would otherwise pile up in
+    // the reply faster than it is cut) and ends headers that never end, or a page sent a byte
+    // at a time.
+    const net::ReplyGuard guard(reply.get(), {.maxBytes = maxAnswerBytes, .deadline = pageDeadline},
+                                net::ReplyGuard::Body::leftInReply);
     co_await net::finished(reply.get());
     take();
 
     // Cutting a page off aborts it; that is not a failure of the request.
     if (!cutOff) {
+        if (guard.verdict() == net::ReplyGuard::Verdict::tooLarge)
+            throw URLError(URLError::Code::dataLengthExceedsMaximum);
         if (const std::optional<URLError> failure = URLError::fromReply(*reply)) {
-            // Nobody else aborts the reply: the session's time-out did.
+            // Nobody else aborts the reply: the session's time-out or the guard's deadline did.
             if (failure->code() == URLError::Code::cancelled)
                 throw URLError(URLError::Code::timedOut);
             throw *failure;

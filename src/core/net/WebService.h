@@ -21,6 +21,9 @@ public:
     // At most this much of a page is read; the title is looked for in that part only, so a
     // huge or endless answer cannot use up memory.
     static constexpr qint64 maxPageBytes = 1024 * 1024;
+    // A page that declares a length past this is refused before any of it is read; Qt holds
+    // back what arrives ahead of the reader to about this much.
+    static constexpr qint64 maxAnswerBytes = 4 * maxPageBytes;
     // The whole exchange of one page; past it the fetch fails as timed out.
     static constexpr std::chrono::seconds pageDeadline{60};
     // Longer titles are cut to this many user-visible characters: a site name has to fit a card.
@@ -33,8 +36,10 @@ public:
 
     // The page's text, from at most maxPageBytes of it, in the charset decodeHTMLPage picks.
     // Throws URLError: badURL when the text is no URL with a host, unsupportedURL for a scheme
-    // other than http and https, timedOut when no data came within the time-out, the
-    // transfer's error when it failed otherwise, and badServerResponse for a status outside 2xx.
+    // other than http and https, timedOut when no data came within the time-out or the page
+    // did not end within pageDeadline, dataLengthExceedsMaximum for a page that declares a
+    // length past maxAnswerBytes, the transfer's error when it failed otherwise, and
+    // badServerResponse for a status outside 2xx.
     virtual QCoro::Task<QString> fetchHTML(QString url);
 
     // titleOf the text that fetchHTML answers for the same address; its errors pass through.

@@ -8,9 +8,13 @@
 #include "core/net/WebService.h"
 
 #include "support/ClosedPort.h"
+#include "support/EndlessServer.h"
 #include "support/FixtureHttpServer.h"
+#include "support/PeakMemory.h"
+#include "support/Wait.h"
 
 #include <QStringEncoder>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -245,4 +249,33 @@ TEST(WebService, OnlyTheFirstMebibyteOfAPageIsRead)
     const auto late = test::runTask(service.fetchTitle(server.url("/late").toString()));
     ASSERT_TRUE(late.value);
     EXPECT_EQ(*late.value, "");
+}
+
+// A server that sends a page without end as fast as it is taken, while the GUI thread is busy:
+// Qt's read-ahead is held back meanwhile, the part read is cut at its bound and the connection
+// closes at the cut. A page that declares a length far past what is read is refused before any
+// of it arrives.
+TEST(WebService, APageWithoutEndCostsLittleAndItsConnectionCloses)
+{
+    test::EndlessServer endless(test::EndlessServer::Mode::bodyWithoutLength);
+    WebService service;
+    const test::PeakGrowth peak;
+    auto outcome = std::make_shared<test::TaskOutcome<QString>>();
+    auto fetching = test::detail::settle(service.fetchTitle(endless.url().toString()), outcome);
+    // The page arrives while the GUI thread does something else for a moment.
+    ASSERT_TRUE(test::waitUntil([&] { return endless.accepted() > 0; }));
+    QThread::msleep(500);
+    ASSERT_TRUE(test::waitUntil([&] { return outcome->finished; }));
+    ASSERT_TRUE(outcome->value);
+    EXPECT_EQ(*outcome->value, "");
+    EXPECT_TRUE(test::waitUntil([&] { return endless.allClosedByClient(); }, std::chrono::seconds(1)));
+    EXPECT_LT(peak.bytes(), test::answerPeakAllowed(WebService::maxAnswerBytes));
+
+    FixtureHttpServer server;
+    Response declared = page("<title>Huge</title>");
+    declared.withHeader("Content-Length", QByteArray::number(WebService::maxAnswerBytes + 1));
+    server.on("GET", "/huge", declared);
+    const auto huge = test::runTask(service.fetchTitle(server.url("/huge").toString()));
+    ASSERT_TRUE(huge.errorAs<URLError>());
+    EXPECT_EQ(huge.errorAs<URLError>()->code(), URLError::Code::dataLengthExceedsMaximum);
 }
