@@ -61,6 +61,11 @@ TEST(ReplyGuard, EachLimitAbortsItsReplyAndIsNamed)
     FixtureHttpServer::Response compressed = FixtureHttpServer::Response::json(qCompress(inflated).mid(4));
     compressed.headers.emplaceBack("Content-Encoding", "deflate");
     fixture.on("GET", "/compressed", compressed);
+    // Several pieces without a length, each read into the body's buffer as it grows.
+    FixtureHttpServer::Response pieces = FixtureHttpServer::Response::make(200);
+    for (qsizetype at = 0; at < inflated.size(); at += 100'000)
+        pieces.chunks.append(inflated.mid(at, 100'000));
+    fixture.on("GET", "/pieces", pieces);
     EndlessServer endlessBody(EndlessServer::Mode::bodyWithoutLength);
     EndlessServer trickling(EndlessServer::Mode::tricklingBody);
     EndlessServer endlessHeaders(EndlessServer::Mode::endlessHeaders);
@@ -91,6 +96,12 @@ TEST(ReplyGuard, EachLimitAbortsItsReplyAndIsNamed)
          "[1,2,3]"},
         {"a compressed answer within both",
          fixture.url("/compressed"),
+         {.maxBytes = 8 * MiB, .deadline = 20s},
+         Body::takenAsItArrives,
+         Verdict::none,
+         inflated},
+        {"an answer in pieces without a length, within both",
+         fixture.url("/pieces"),
          {.maxBytes = 8 * MiB, .deadline = 20s},
          Body::takenAsItArrives,
          Verdict::none,
