@@ -191,6 +191,11 @@ QCoro::Task<std::any> TransportExecutor::transmit(HttpRequest request, const Inv
         throw RestivaError(RestivaError::Code::Cancelled, {}, QNetworkReply::OperationCanceledError);
 
     const QNetworkRequest outgoing = networkRequest(request);
+    // The body is taken as it arrives, in a buffer with kAnswerPadding bytes of room past its
+    // end: a reader that needs such room reads it in place instead of copying a large answer.
+    // Read before the request goes, so that nothing stands between it and its guard.
+    net::ReplyLimits limits = answerLimits();
+    limits.padding = kAnswerPadding;
     QNetworkReply* sent = nullptr;
     if (request.bodyStream)
         sent = session_->sendCustomRequest(outgoing, request.method, request.bodyStream.get());
@@ -199,10 +204,6 @@ QCoro::Task<std::any> TransportExecutor::transmit(HttpRequest request, const Inv
     else
         sent = session_->sendCustomRequest(outgoing, request.method);
     const std::unique_ptr<QNetworkReply, DeleteLater> reply(sent);
-    // The body is taken as it arrives, in a buffer with kAnswerPadding bytes of room past its
-    // end: a reader that needs such room reads it in place instead of copying a large answer.
-    net::ReplyLimits limits = answerLimits();
-    limits.padding = kAnswerPadding;
     net::ReplyGuard guard(sent, limits, net::ReplyGuard::Body::takenAsItArrives);
     {
         // The stop may come from any thread; the abort runs on the reply's own.

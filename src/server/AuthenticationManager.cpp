@@ -429,6 +429,7 @@ AuthenticationManager::post(MediaSourceType service, QString path, FormFields fi
     // The reply belongs to the network manager, which goes with this object; it is only
     // handed back from here while both exist.
     QPointer<QNetworkReply> reply = network_->post(request, formBody(fields));
+    net::ReplyGuard guard(reply.data(), answerLimits, net::ReplyGuard::Body::takenAsItArrives);
     const auto release = qScopeGuard([&reply] {
         if (reply)
             reply->deleteLater();
@@ -445,8 +446,6 @@ AuthenticationManager::post(MediaSourceType service, QString path, FormFields fi
         if (reply)
             reply->abort();
     });
-
-    net::ReplyGuard guard(reply.data(), answerLimits, net::ReplyGuard::Body::takenAsItArrives);
 
     co_await net::finished(reply.data());
 

@@ -104,8 +104,9 @@ TEST(PlaylistDownload, ABodyPastTheBoundIsRefusedWhileItDownloads)
         EXPECT_EQ(server.requestsTo(path.toUtf8()).size(), 1);
         EXPECT_TRUE(recorded.waits.empty());
     }
-    // Far less than the gibibyte the endless answer would have brought.
-    EXPECT_LT(peak.bytes(), qint64(128) * 1024 * 1024);
+    // Far less than the gibibyte the endless answer would have brought: the endless answer's
+    // bound and the pieces in flight.
+    EXPECT_LT(peak.bytes(), orvane::test::answerPeakAllowed(1024 * 1024));
     // What playlists may weigh at most, and how the parser's own download reads it.
     EXPECT_EQ(M3UParser::maxPlaylistSize, qint64(256) * 1024 * 1024);
 }

@@ -12,6 +12,32 @@ ReplyGuard::ReplyGuard(QNetworkReply* reply, ReplyLimits limits, Body body, QObj
 {
     if (!reply || reply->isFinished())
         return;
+    if (limits_.maxBytes > 0) {
+        // Qt's network thread otherwise reads ahead of this guard without limit: on a busy
+        // machine a fast server's bytes pile up by the hundred megabytes before the guard hears
+        // of them. A body left in the reply may fill the buffer up to a piece past the bound (so
+        // that the guard sees the bound passed); one taken as it arrives is held back a piece at
+        // a time.
+        const qint64 held = body_ == Body::takenAsItArrives ? std::min(limits_.maxBytes + 1, pieceSize)
+                                                            : limits_.maxBytes + pieceSize;
+        // Qt drops a size told before its network thread made the transfer, and a request
+        // without a body has that made from an event posted as the request is made: the size
+        // is told first of all, so that it follows that event as closely as this thread can.
+        // A request with a body has its transfer made on the next turn of the event loop, so
+        // the size is told again from a call queued behind that turn; the body is asked for
+        // from this thread after that, and nothing is read before it has gone. Told again as
+        // the request goes and as the answer begins, it holds back a transfer started later
+        // still (a body read from a sequential device). See docs/network-helpers.md for what
+        // a size told late costs.
+        const auto holdBack = [this, held] {
+            if (reply_)
+                reply_->setReadBufferSize(held);
+        };
+        holdBack();
+        QMetaObject::invokeMethod(this, holdBack, Qt::QueuedConnection);
+        connect(reply, &QNetworkReply::requestSent, this, holdBack);
+        connect(reply, &QNetworkReply::metaDataChanged, this, holdBack);
+    }
     connect(reply, &QNetworkReply::finished, this, [this] { deadline_.stop(); });
     if (limits_.deadline.count() > 0) {
         deadline_.setSingleShot(true);
@@ -25,28 +51,6 @@ ReplyGuard::ReplyGuard(QNetworkReply* reply, ReplyLimits limits, Body body, QObj
         });
         connect(reply, &QNetworkReply::downloadProgress, this,
                 [this](qint64 received, qint64 total) { watchLength(std::max(received, total)); });
-    }
-    if (limits_.maxBytes > 0) {
-        // Qt's network thread otherwise reads ahead of this guard without limit: on a busy
-        // machine a fast server's bytes pile up by the hundred megabytes before the guard hears
-        // of them. A body left in the reply may fill the buffer up to a piece past the bound (so
-        // that the guard sees the bound passed); one taken as it arrives is held back a piece at
-        // a time.
-        const qint64 held = body_ == Body::takenAsItArrives ? std::min(limits_.maxBytes + 1, pieceSize)
-                                                            : limits_.maxBytes + pieceSize;
-        // Qt drops a size told before the transfer exists. A request without a body has its
-        // transfer made as it is made; one with a body on the next turn of the event loop, so
-        // the size is told again from a call queued behind that turn, before anything is read.
-        // Told again as the request goes and as the answer begins, it holds back a transfer
-        // started later still (a body read from a sequential device).
-        const auto holdBack = [this, held] {
-            if (reply_)
-                reply_->setReadBufferSize(held);
-        };
-        holdBack();
-        QMetaObject::invokeMethod(this, holdBack, Qt::QueuedConnection);
-        connect(reply, &QNetworkReply::requestSent, this, holdBack);
-        connect(reply, &QNetworkReply::metaDataChanged, this, holdBack);
     }
     if (body_ == Body::takenAsItArrives) {
         connect(reply, &QNetworkReply::readyRead, this, &ReplyGuard::take);
@@ -92,7 +96,19 @@ void ReplyGuard::take()
         if (declared > 0 && (limits_.maxBytes <= 0 || declared <= limits_.maxBytes))
             taken_.reserve(qsizetype(declared) + limits_.padding);
     }
-    taken_ += reply_->readAll();
+    // Read straight into the body's own buffer: a piece copied into a buffer of its own first
+    // and then appended costs an answer without a length its speed, a piece at a time.
+    for (qint64 available; (available = reply_->bytesAvailable()) > 0;) {
+        const qsizetype size = taken_.size();
+        const qsizetype needed = size + qsizetype(available) + limits_.padding;
+        if (taken_.capacity() < needed)
+            taken_.reserve(std::max(needed, 2 * taken_.capacity()));
+        taken_.resize(size + qsizetype(available));
+        const qint64 read = reply_->read(taken_.data() + size, available);
+        taken_.resize(size + qsizetype(std::max<qint64>(read, 0)));
+        if (read <= 0)
+            break;
+    }
     watchLength(taken_.size());
 }
 

@@ -33,7 +33,8 @@ inline constexpr ReplyLimits pictureAnswerLimits{.maxBytes = qint64(32) * 1024 *
 
 // Watches one reply from just after it was sent until it is gone: past either limit it aborts
 // the reply and says which one fired. Made on the reply's thread, right after the request is
-// sent (the deadline starts then). Owned by the caller's frame or made a child of the reply.
+// sent (the deadline starts then), with nothing between: until it is made, Qt's network thread
+// may read the answer without limit. Owned by the caller's frame or made a child of the reply.
 //
 // The abort happens inside the guard's own handlers, and Qt announces the end of the reply from
 // inside abort(): a caller that awaits the reply goes on from the event loop (net::finished),

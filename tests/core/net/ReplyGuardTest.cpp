@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <QNetworkAccessManager>
+#include <QThread>
 
 #include <memory>
+#include <utility>
 
 using namespace orvane;
 using namespace std::chrono_literals;
@@ -52,6 +54,18 @@ TEST(ReplyGuard, EachLimitAbortsItsReplyAndIsNamed)
     FixtureHttpServer fixture;
     fixture.on("GET", "/declared", FixtureHttpServer::Response::json(QByteArray(4096, ' ')));
     fixture.on("GET", "/fits", FixtureHttpServer::Response::json("[1,2,3]"));
+    // Qt asks for compressed answers and hands the body on as it inflates it, a piece at a time.
+    QByteArray inflated;
+    for (int i = 0; inflated.size() < 3 * MiB; ++i)
+        inflated += "{\"Id\":" + QByteArray::number(i) + ",\"Name\":\"item\"},";
+    FixtureHttpServer::Response compressed = FixtureHttpServer::Response::json(qCompress(inflated).mid(4));
+    compressed.headers.emplaceBack("Content-Encoding", "deflate");
+    fixture.on("GET", "/compressed", compressed);
+    // Several pieces without a length, each read into the body's buffer as it grows.
+    FixtureHttpServer::Response pieces = FixtureHttpServer::Response::make(200);
+    for (qsizetype at = 0; at < inflated.size(); at += 100'000)
+        pieces.chunks.append(inflated.mid(at, 100'000));
+    fixture.on("GET", "/pieces", pieces);
     EndlessServer endlessBody(EndlessServer::Mode::bodyWithoutLength);
     EndlessServer trickling(EndlessServer::Mode::tricklingBody);
     EndlessServer endlessHeaders(EndlessServer::Mode::endlessHeaders);
@@ -80,6 +94,18 @@ TEST(ReplyGuard, EachLimitAbortsItsReplyAndIsNamed)
          Body::takenAsItArrives,
          Verdict::none,
          "[1,2,3]"},
+        {"a compressed answer within both",
+         fixture.url("/compressed"),
+         {.maxBytes = 8 * MiB, .deadline = 20s},
+         Body::takenAsItArrives,
+         Verdict::none,
+         inflated},
+        {"an answer in pieces without a length, within both",
+         fixture.url("/pieces"),
+         {.maxBytes = 8 * MiB, .deadline = 20s},
+         Body::takenAsItArrives,
+         Verdict::none,
+         inflated},
         {"the same, left in the reply",
          fixture.url("/fits"),
          {.maxBytes = 1024, .deadline = 20s},
@@ -125,4 +151,82 @@ TEST(ReplyGuard, EachLimitAbortsItsReplyAndIsNamed)
     // The server saw every endless body's connection closed.
     EXPECT_TRUE(test::waitUntil([&] { return endlessBody.allClosedByClient(); }));
     EXPECT_TRUE(test::waitUntil([&] { return trickling.allClosedByClient(); }));
+}
+
+// While the thread that owns the reply is busy, Qt's network thread goes on reading: the bound
+// must already hold it back. The owner is kept busy at each step between the request and the
+// first piece of an answer without end (without a length, and chunked): as the request goes,
+// as the answer begins, at the first piece, and, for a request with a body, between the turn
+// that starts the transfer and the one the guard's size is told again on.
+TEST(ReplyGuard, TheBoundHoldsWhileTheOwnerIsBusy)
+{
+    QNetworkAccessManager session;
+    EndlessServer endless(EndlessServer::Mode::bodyWithoutLength);
+    FixtureHttpServer fixture;
+    FixtureHttpServer::Response chunked = FixtureHttpServer::Response::make(200);
+    const QByteArray piece(64 * 1024, '#');
+    for (int i = 0; i < 16 * 1024; ++i)
+        chunked.chunks.append(piece);
+    fixture.on("GET", "/chunked", chunked);
+    fixture.on("POST", "/chunked", chunked);
+
+    enum class Step
+    {
+        requestSent,
+        answerBegins,
+        firstPiece,
+        startedNotYetTold,
+    };
+    struct Row
+    {
+        const char* what;
+        QUrl url;
+        bool withBody;
+        Step busyAt;
+    };
+    const Row rows[] = {
+        {"no length, as the request goes", endless.url(), false, Step::requestSent},
+        {"no length, as the answer begins", endless.url(), false, Step::answerBegins},
+        {"no length, at the first piece", endless.url(), false, Step::firstPiece},
+        {"chunked, as the request goes", fixture.url("/chunked"), false, Step::requestSent},
+        {"chunked, as the answer begins", fixture.url("/chunked"), false, Step::answerBegins},
+        {"chunked, at the first piece", fixture.url("/chunked"), false, Step::firstPiece},
+        {"a body, no length, before the size is told again", endless.url(), true, Step::startedNotYetTold},
+        {"a body, chunked, before the size is told again", fixture.url("/chunked"), true,
+         Step::startedNotYetTold},
+    };
+    constexpr qint64 bound = 8 * MiB;
+    // Long enough for a loopback server to send some gigabytes into a transfer not held back.
+    constexpr auto busy = 1500ms;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const test::PeakGrowth peak;
+        QNetworkRequest request(row.url);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        const std::unique_ptr<QNetworkReply> reply(row.withBody ? session.post(request, QByteArray("{}"))
+                                                                : session.get(request));
+        // A call queued before the guard exists runs after the turn that starts the transfer of
+        // a request with a body, and before the call the guard queues.
+        if (row.busyAt == Step::startedNotYetTold)
+            QMetaObject::invokeMethod(
+                reply.get(), [busy] { QThread::msleep(busy.count()); }, Qt::QueuedConnection);
+        ReplyGuard guard(reply.get(), {.maxBytes = bound, .deadline = 60s},
+                         ReplyGuard::Body::takenAsItArrives);
+        // Connected after the guard, so that the guard has done its part of each step first.
+        bool busyDone = row.busyAt == Step::startedNotYetTold;
+        const auto keepBusy = [&busyDone, busy] {
+            if (!std::exchange(busyDone, true))
+                QThread::msleep(busy.count());
+        };
+        if (row.busyAt == Step::requestSent)
+            QObject::connect(reply.get(), &QNetworkReply::requestSent, keepBusy);
+        if (row.busyAt == Step::answerBegins)
+            QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, keepBusy);
+        if (row.busyAt == Step::firstPiece)
+            QObject::connect(reply.get(), &QNetworkReply::readyRead, keepBusy);
+        EXPECT_TRUE(test::waitUntil([&] { return reply->isFinished(); }, 60s));
+        EXPECT_TRUE(busyDone);
+        EXPECT_EQ(guard.verdict(), ReplyGuard::Verdict::tooLarge);
+        EXPECT_LT(peak.bytes(), test::answerPeakAllowed(bound));
+    }
 }
