@@ -1311,6 +1311,18 @@
 <context>
     <name>Orvane</name>
     <message>
+        <source>aria2.connection.lost</source>
+        <translation>Connection lost: %1</translation>
+    </message>
+    <message>
+        <source>aria2 的任务列表超过 %1 MB，无法显示</source>
+        <translation>aria2's task list is larger than %1 MB and cannot be shown.</translation>
+    </message>
+    <message>
+        <source>无法读取 aria2 的任务列表：%1</source>
+        <translation>Could not read aria2's task list: %1</translation>
+    </message>
+    <message>
         <source>参演人员</source>
         <translation>Cast</translation>
     </message>

@@ -1311,6 +1311,18 @@
 <context>
     <name>Orvane</name>
     <message>
+        <source>aria2.connection.lost</source>
+        <translation>连接已断开：%1</translation>
+    </message>
+    <message>
+        <source>aria2 的任务列表超过 %1 MB，无法显示</source>
+        <translation>aria2 的任务列表超过 %1 MB，无法显示</translation>
+    </message>
+    <message>
+        <source>无法读取 aria2 的任务列表：%1</source>
+        <translation>无法读取 aria2 的任务列表：%1</translation>
+    </message>
+    <message>
         <source>参演人员</source>
         <translation>参演人员</translation>
     </message>

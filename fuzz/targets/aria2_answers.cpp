@@ -1,5 +1,5 @@
 // The aria2 daemon's JSON-RPC answers as the download client reads them: the version, a gid
-// or other text result, and task lists, each behind any HTTP status.
+// or other text result, task lists and the files of several tasks, each behind any HTTP status.
 //
 // Input: one selector byte (low two bits: the result type; the next bit: a refused status),
 // then the answer's body.
@@ -36,6 +36,25 @@ void checkTasks(const QList<Aria2Download>& tasks)
 }
 
 template <class T>
+void checkRoundTrip(const QByteArray& body)
+{
+    Aria2Response<T> response;
+    try {
+        response = decodeAria2Response<T>(body);
+    } catch (const Aria2ClientError&) {
+        return;
+    }
+    const std::string written = toJson(response).dump();
+    try {
+        const auto again = decodeAria2Response<T>(QByteArray::fromStdString(written));
+        fuzz::check(again == response, "decode, encode and decode give the same answer",
+                    QString::fromStdString(written));
+    } catch (const Aria2ClientError& error) {
+        fuzz::fail("what decoded encodes to an answer that decodes", error.localizedDescription());
+    }
+}
+
+template <class T>
 void readAnswer(int status, const QByteArray& body)
 {
     try {
@@ -52,20 +71,9 @@ void readAnswer(int status, const QByteArray& body)
         fuzz::fail("only the client's own failures come out", QString::fromUtf8(error.what()));
     }
 
-    Aria2Response<T> response;
-    try {
-        response = decodeAria2Response<T>(body);
-    } catch (const Aria2ClientError&) {
-        return;
-    }
-    const std::string written = toJson(response).dump();
-    try {
-        const auto again = decodeAria2Response<T>(QByteArray::fromStdString(written));
-        fuzz::check(again == response, "decode, encode and decode give the same answer",
-                    QString::fromStdString(written));
-    } catch (const Aria2ClientError& error) {
-        fuzz::fail("what decoded encodes to an answer that decodes", error.localizedDescription());
-    }
+    // The files of several tasks are only read, never written back.
+    if constexpr (!std::is_same_v<T, Aria2FilesOfTasks>)
+        checkRoundTrip<T>(body);
 }
 
 } // namespace
@@ -85,8 +93,11 @@ ORVANE_FUZZ_TARGET(aria2_answers)
     case 1:
         readAnswer<Aria2Version>(status, body);
         break;
-    default:
+    case 2:
         readAnswer<QList<Aria2Download>>(status, body);
+        break;
+    default:
+        readAnswer<Aria2FilesOfTasks>(status, body);
         break;
     }
     return 0;

@@ -93,11 +93,22 @@ QCoro::Task<std::pair<int, QByteArray>> Aria2Api::post(QByteArray body, std::sto
     co_return std::pair{status.toInt(), guard.takeBody()};
 }
 
-template <class T>
-QCoro::Task<T> Aria2Api::call(QString method, QVariantList params, std::stop_token stop)
+QVariantList Aria2Api::withToken(QVariantList params) const
 {
     if (secret_ && !secret_->isEmpty())
         params.prepend(QStringLiteral("token:") + *secret_);
+    return params;
+}
+
+template <class T>
+QCoro::Task<T> Aria2Api::call(QString method, QVariantList params, std::stop_token stop)
+{
+    return send<T>(std::move(method), withToken(std::move(params)), std::move(stop));
+}
+
+template <class T>
+QCoro::Task<T> Aria2Api::send(QString method, QVariantList params, std::stop_token stop)
+{
     const QByteArray body = Aria2Request(std::move(method), params, newUuidString()).encoded();
     auto [status, answer] = co_await post(body, stop);
     // A list of torrent tasks with thousands of files each reaches megabytes.
@@ -111,6 +122,7 @@ QCoro::Task<T> Aria2Api::call(QString method, QVariantList params, std::stop_tok
 template QCoro::Task<QString> Aria2Api::call(QString, QVariantList, std::stop_token);
 template QCoro::Task<Aria2Version> Aria2Api::call(QString, QVariantList, std::stop_token);
 template QCoro::Task<QList<Aria2Download>> Aria2Api::call(QString, QVariantList, std::stop_token);
+template QCoro::Task<Aria2FilesOfTasks> Aria2Api::call(QString, QVariantList, std::stop_token);
 
 QCoro::Task<QString> Aria2Api::getVersion(std::stop_token stop)
 {
@@ -126,19 +138,32 @@ QCoro::Task<QString> Aria2Api::addUri(QString uri, QMap<QString, QString> option
     return call<QString>(QStringLiteral("aria2.addUri"), {QStringList{uri}, optionObject}, stop);
 }
 
+const QStringList& Aria2Api::listedKeys()
+{
+    static const QStringList keys = {
+        QStringLiteral("gid"),           QStringLiteral("status"),
+        QStringLiteral("totalLength"),   QStringLiteral("completedLength"),
+        QStringLiteral("downloadSpeed"), QStringLiteral("dir"),
+        QStringLiteral("connections"),   QStringLiteral("errorCode"),
+        QStringLiteral("errorMessage"),  QStringLiteral("bittorrent"),
+        QStringLiteral("uris"),
+    };
+    return keys;
+}
+
 QCoro::Task<QList<Aria2Download>> Aria2Api::tellActive(std::stop_token stop)
 {
-    return call<QList<Aria2Download>>(QStringLiteral("aria2.tellActive"), {}, stop);
+    return call<QList<Aria2Download>>(QStringLiteral("aria2.tellActive"), {listedKeys()}, stop);
 }
 
 QCoro::Task<QList<Aria2Download>> Aria2Api::tellWaiting(int offset, int num, std::stop_token stop)
 {
-    return call<QList<Aria2Download>>(QStringLiteral("aria2.tellWaiting"), {offset, num}, stop);
+    return call<QList<Aria2Download>>(QStringLiteral("aria2.tellWaiting"), {offset, num, listedKeys()}, stop);
 }
 
 QCoro::Task<QList<Aria2Download>> Aria2Api::tellStopped(int offset, int num, std::stop_token stop)
 {
-    return call<QList<Aria2Download>>(QStringLiteral("aria2.tellStopped"), {offset, num}, stop);
+    return call<QList<Aria2Download>>(QStringLiteral("aria2.tellStopped"), {offset, num, listedKeys()}, stop);
 }
 
 QCoro::Task<QList<Aria2Download>> Aria2Api::getAllDownloads(std::stop_token stop)
@@ -171,7 +196,35 @@ QCoro::Task<QList<Aria2Download>> Aria2Api::getAllDownloads(std::stop_token stop
             std::rethrow_exception(failure);
         }
     }
+
+    // Only a task without a torrent name needs its files: its name comes from them.
+    QStringList unnamed;
+    QList<qsizetype> rows;
+    for (qsizetype row = 0; row < all.size(); ++row) {
+        if (!all[row].hasTorrentName()) {
+            unnamed.append(all[row].gid);
+            rows.append(row);
+        }
+    }
+    if (!unnamed.isEmpty()) {
+        const Aria2FilesOfTasks files = co_await getFiles(unnamed, stop);
+        for (qsizetype k = 0; k < rows.size() && k < files.size(); ++k)
+            if (files[k])
+                all[rows[k]].files = *files[k];
+    }
     co_return all;
+}
+
+QCoro::Task<Aria2FilesOfTasks> Aria2Api::getFiles(QStringList gids, std::stop_token stop)
+{
+    // The calls inside a multicall carry the token each; the multicall itself takes none.
+    QVariantList calls;
+    calls.reserve(gids.size());
+    for (const QString& gid : gids)
+        calls.append(QVariantMap{{QStringLiteral("methodName"), QStringLiteral("aria2.getFiles")},
+                                 {QStringLiteral("params"), withToken({gid})}});
+    co_return co_await send<Aria2FilesOfTasks>(QStringLiteral("system.multicall"), {QVariant(calls)},
+                                               std::move(stop));
 }
 
 QCoro::Task<QString> Aria2Api::pause(QString gid, std::stop_token stop)

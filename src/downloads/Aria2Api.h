@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <QCoro/QCoroTask>
@@ -42,6 +43,11 @@ public:
     // dataLengthExceedsMaximum as it arrives.
     static constexpr qint64 maxAnswerSize = qint64(16) * 1024 * 1024;
 
+    // The task keys the lists ask aria2 for: what a row shows, its files aside. Unasked,
+    // aria2 gives every file of every task (megabytes for a torrent of thousands of files)
+    // and a piece bitmap, upload figures and more, which nothing here shows.
+    static const QStringList& listedKeys();
+
     struct Timeouts
     {
         // A call fails when no data has arrived for this long.
@@ -69,15 +75,19 @@ public:
     // The active tasks, then the first 100 waiting, then the first 100 stopped, each in the
     // daemon's order; the three requests run at once. At the first failure in that order the
     // requests not yet awaited are cancelled and the failure is thrown: never a partial list.
+    // The tasks a torrent does not name then get their files, in one more request.
     QCoro::Task<QList<Aria2Download>> getAllDownloads(std::stop_token stop = {});
+    // The files of each task, in one request ("system.multicall"), in the order given;
+    // nothing for a task the daemon no longer knows.
+    QCoro::Task<Aria2FilesOfTasks> getFiles(QStringList gids, std::stop_token stop = {});
     // These answer the daemon's result text (the gid).
     QCoro::Task<QString> pause(QString gid, std::stop_token stop = {});
     QCoro::Task<QString> unpause(QString gid, std::stop_token stop = {});
     QCoro::Task<QString> remove(QString gid, std::stop_token stop = {});
     QCoro::Task<QString> forceRemove(QString gid, std::stop_token stop = {});
 
-    // One JSON-RPC call whose result is of type T (QString, Aria2Version or QList<Aria2Download>);
-    // the token goes in front of the parameters when a secret is set.
+    // One JSON-RPC call whose result is of type T (QString, Aria2Version, QList<Aria2Download>
+    // or Aria2FilesOfTasks); the token goes in front of the parameters when a secret is set.
     template <class T>
     QCoro::Task<T> call(QString method, QVariantList params, std::stop_token stop = {});
 
@@ -97,6 +107,11 @@ Q_SIGNALS:
     void connectionStatusChanged();
 
 private:
+    // The parameters as given, with the token first when a secret is set.
+    QVariantList withToken(QVariantList params) const;
+    // call() without adding the token.
+    template <class T>
+    QCoro::Task<T> send(QString method, QVariantList params, std::stop_token stop);
     // POSTs the body and answers the HTTP status and the body's bytes.
     QCoro::Task<std::pair<int, QByteArray>> post(QByteArray body, std::stop_token stop);
     void setState(bool connected, QString status);

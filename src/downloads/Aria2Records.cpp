@@ -149,8 +149,9 @@ Aria2Download decodeDownload(const Json& value, const QString& where)
     download.completedLength = requiredText(object, "completedLength", where);
     download.downloadSpeed = requiredText(object, "downloadSpeed", where);
     download.dir = requiredText(object, "dir", where);
-    download.files =
-        list<Aria2File>(requiredMember(object, "files", where), keyPath(where, "files"), decodeFile);
+    if (object.contains("files"))
+        download.files =
+            list<Aria2File>(requiredMember(object, "files", where), keyPath(where, "files"), decodeFile);
     download.connections = requiredText(object, "connections", where);
     download.errorCode = optionalText(object, "errorCode", where);
     download.errorMessage = optionalText(object, "errorMessage", where);
@@ -201,6 +202,21 @@ template <>
 QList<Aria2Download> decodeResult<QList<Aria2Download>>(const Json& value, const QString& where)
 {
     return list<Aria2Download>(value, where, decodeDownload);
+}
+
+template <>
+Aria2FilesOfTasks decodeResult<Aria2FilesOfTasks>(const Json& value, const QString& where)
+{
+    // Each call's answer is a one-element list holding its result, or the error object of a
+    // call that failed.
+    return list<std::optional<QList<Aria2File>>>(
+        value, where, [](const Json& answer, const QString& at) -> std::optional<QList<Aria2File>> {
+            if (answer.is_object())
+                return std::nullopt;
+            if (!answer.is_array() || answer.size() != 1)
+                refuse(at, "is neither one result nor an error");
+            return list<Aria2File>(answer[0], at + QStringLiteral("[0]"), decodeFile);
+        });
 }
 
 Json parseAnswer(QByteArrayView body)
@@ -361,9 +377,14 @@ double Aria2Download::progress() const
     return double(completedBytes()) / double(total) * 100;
 }
 
+bool Aria2Download::hasTorrentName() const
+{
+    return bittorrent && bittorrent->info && bittorrent->info->name && !bittorrent->info->name->isEmpty();
+}
+
 QString Aria2Download::displayName() const
 {
-    if (bittorrent && bittorrent->info && bittorrent->info->name && !bittorrent->info->name->isEmpty())
+    if (hasTorrentName())
         return *bittorrent->info->name;
 
     if (!files.isEmpty()) {
@@ -543,9 +564,11 @@ OrderedJson toJson(const Aria2Response<T>& response)
 template Aria2Response<QString> decodeAria2Response(QByteArrayView);
 template Aria2Response<Aria2Version> decodeAria2Response(QByteArrayView);
 template Aria2Response<QList<Aria2Download>> decodeAria2Response(QByteArrayView);
+template Aria2Response<Aria2FilesOfTasks> decodeAria2Response(QByteArrayView);
 template QString aria2Result(int, QByteArrayView);
 template Aria2Version aria2Result(int, QByteArrayView);
 template QList<Aria2Download> aria2Result(int, QByteArrayView);
+template Aria2FilesOfTasks aria2Result(int, QByteArrayView);
 template OrderedJson toJson(const Aria2Response<QString>&);
 template OrderedJson toJson(const Aria2Response<Aria2Version>&);
 template OrderedJson toJson(const Aria2Response<QList<Aria2Download>>&);

@@ -85,6 +85,8 @@ struct Aria2Download
     QString completedLength;
     QString downloadSpeed;
     QString dir;
+    // Empty when the answer leaves them out: the task lists ask for a task's files apart, and
+    // only for a task that has no torrent name (a torrent's files may run to megabytes).
     QList<Aria2File> files;
     QString connections;
     std::optional<QString> errorCode;
@@ -93,6 +95,8 @@ struct Aria2Download
     std::optional<QList<QList<Aria2Uri>>> uris;
 
     const QString& id() const { return gid; }
+    // The torrent names the task: its files are not needed for displayName().
+    bool hasTorrentName() const;
     // A status text outside the six reads as active.
     Aria2DownloadStatus downloadStatus() const;
     qint64 totalBytes() const;
@@ -144,8 +148,12 @@ qint64 readAria2Decimal(QStringView text);
 // rounded as printf rounds; GB is the largest unit.
 QString formatBytes(qint64 bytes);
 
-// The answer's bytes as a response with a result of type T (QString, Aria2Version or a list
-// of Aria2Download). Throws Aria2ClientError (serialization) when they are not one.
+// The files of each task asked for in one "system.multicall" of "aria2.getFiles", in the
+// order asked; nothing for a task whose call failed (one the daemon no longer knows).
+using Aria2FilesOfTasks = QList<std::optional<QList<Aria2File>>>;
+
+// The answer's bytes as a response with a result of type T (QString, Aria2Version, a list
+// of Aria2Download or Aria2FilesOfTasks). Throws Aria2ClientError (serialization) when they are not one.
 template <class T>
 Aria2Response<T> decodeAria2Response(QByteArrayView body);
 

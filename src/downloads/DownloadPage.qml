@@ -468,10 +468,23 @@ FocusScope {
                 iconColor: "#FF9F0A"
                 title: qsTr("download_list")
 
+                // Why the daemon's list is not shown, though the daemon answers.
+                Text {
+                    objectName: "listProblem"
+                    width: parent.width
+                    visible: text !== ""
+                    text: page.viewModel ? page.viewModel.listProblem : ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: "#FF9F0A"
+                    font.pixelSize: 26
+                }
+
                 Column {
                     objectName: "emptyState"
                     width: parent.width
-                    visible: list.count === 0
+                    // No tasks is not what a list that could not be read says.
+                    visible: list.count === 0 && (!page.viewModel || page.viewModel.listProblem === "")
                     topPadding: 40
                     bottomPadding: 40
                     spacing: 16

@@ -41,6 +41,47 @@ QString userDownloadLocation()
     return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
 }
 
+// Nothing answers at the address: no daemon there, or one that went silent or away.
+bool nothingAnswers(const URLError& error)
+{
+    switch (error.code()) {
+    case URLError::Code::cannotConnectToHost:
+    case URLError::Code::cannotFindHost:
+    case URLError::Code::timedOut:
+    case URLError::Code::networkConnectionLost:
+    case URLError::Code::notConnectedToInternet:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool nothingAnswers(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const URLError& error) {
+        return nothingAnswers(error);
+    } catch (...) {
+    }
+    return false;
+}
+
+// Why a daemon that answers gave no list the page can show.
+QString listProblemText(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const URLError& error) {
+        if (error.code() == URLError::Code::dataLengthExceedsMaximum)
+            return QCoreApplication::translate("Orvane", "aria2 的任务列表超过 %1 MB，无法显示")
+                .arg(Aria2Api::maxAnswerSize / (1024 * 1024));
+    } catch (...) {
+    }
+    return QCoreApplication::translate("Orvane", "无法读取 aria2 的任务列表：%1")
+        .arg(Aria2Api::describe(failure));
+}
+
 // What a failed connection asks the viewer to check: the secret aria2 refused, the address and
 // the daemon when nothing answered there, or what aria2 answered. The address shows without
 // user information, query or fragment.
@@ -58,22 +99,14 @@ QString connectionFailureText(const std::exception_ptr& failure, const QString& 
         return QCoreApplication::translate("Orvane", "aria2 回答了错误：%1")
             .arg(error.localizedDescription());
     } catch (const URLError& error) {
-        switch (error.code()) {
-        case URLError::Code::badURL:
-        case URLError::Code::unsupportedURL:
+        if (error.code() == URLError::Code::badURL || error.code() == URLError::Code::unsupportedURL)
             return QCoreApplication::translate("Orvane", "这不是 http(s) 地址，请检查 aria2 的地址");
-        case URLError::Code::cannotConnectToHost:
-        case URLError::Code::cannotFindHost:
-        case URLError::Code::timedOut:
-        case URLError::Code::networkConnectionLost:
-        case URLError::Code::notConnectedToInternet:
+        if (nothingAnswers(error))
             return QCoreApplication::translate(
                        "Orvane", "%1 没有 aria2 应答，请检查地址，并确认 aria2 正在运行且已开启 RPC")
                 .arg(shown);
-        default:
-            return QCoreApplication::translate("Orvane", "无法连接到 %1：%2。请检查地址以及 aria2 是否运行")
-                .arg(shown, error.localizedMessage());
-        }
+        return QCoreApplication::translate("Orvane", "无法连接到 %1：%2。请检查地址以及 aria2 是否运行")
+            .arg(shown, error.localizedMessage());
     } catch (const Aria2ClientError& error) {
         return QCoreApplication::translate("Orvane", "%1 的回答不是 aria2 的回答（%2），请检查地址")
             .arg(shown, error.localizedDescription());
@@ -298,7 +331,9 @@ bool DownloadPageViewModel::isConnected() const
 
 QString DownloadPageViewModel::connectionStatusText() const
 {
-    return client_ ? client_->connectionStatus() : text(QStringLiteral("not_connected"));
+    if (client_)
+        return client_->connectionStatus();
+    return connectionLost_.isEmpty() ? text(QStringLiteral("not_connected")) : connectionLost_;
 }
 
 QString DownloadPageViewModel::connectionButtonTitle() const
@@ -371,6 +406,25 @@ void DownloadPageViewModel::updatePolling()
     timer_->start();
 }
 
+void DownloadPageViewModel::setListProblem(const QString& problem)
+{
+    if (listProblem_ == problem)
+        return;
+    listProblem_ = problem;
+    Q_EMIT listProblemChanged();
+}
+
+void DownloadPageViewModel::loseConnection(const std::exception_ptr& failure)
+{
+    connectionLost_ =
+        QCoreApplication::translate("Orvane", "aria2.connection.lost").arg(Aria2Api::describe(failure));
+    client_->disconnect();
+    setClient(nullptr);
+    // Rows of a daemon that no longer answers would show speeds and states long gone.
+    downloads_.setDownloads({});
+    setListProblem(QString());
+}
+
 void DownloadPageViewModel::tick()
 {
     // An answer still on its way would otherwise land after a newer one.
@@ -391,6 +445,8 @@ QCoro::Task<void> DownloadPageViewModel::connect(Connecting how)
     const std::optional<QString> secret =
         aria2Secret_.isEmpty() ? std::nullopt : std::optional<QString>(aria2Secret_);
     auto client = std::make_shared<Aria2Api>(aria2Url_.trimmed(), secret, dependencies_.timeouts);
+    connectionLost_.clear();
+    setListProblem(QString());
     // The new client replaces the old one at once: its polling stops with it.
     setClient(client);
 
@@ -428,11 +484,13 @@ QCoro::Task<void> DownloadPageViewModel::connect(Connecting how)
 void DownloadPageViewModel::disconnect()
 {
     timer_.reset();
+    connectionLost_.clear();
     if (client_) {
         client_->disconnect();
         setClient(nullptr);
     }
     downloads_.setDownloads({});
+    setListProblem(QString());
     showAlert(QStringLiteral("disconnected"),
               QCoreApplication::translate("Orvane", "已断开与 aria2c 的连接"));
 }
@@ -505,16 +563,22 @@ QCoro::Task<void> DownloadPageViewModel::refreshDownloads()
     if (!self)
         co_return;
     --refreshesInFlight_;
-    if (failure) {
+    if (failure)
         ORV_LOG(QStringLiteral("refreshDownloads()"),
                 QCoreApplication::translate("Orvane", "刷新下载列表失败: ") + Aria2Api::describe(failure));
-        co_return;
-    }
-    // After disconnect(), or once a newer client took over, this answer is no longer ours.
+    // After disconnect(), or once a newer client took over, this outcome is no longer ours.
     if (client_ != client || !client->isConnected() || ticket < refreshStored_)
         co_return;
     refreshStored_ = ticket;
-    downloads_.setDownloads(list);
+    if (!failure) {
+        setListProblem(QString());
+        downloads_.setDownloads(list);
+    } else if (nothingAnswers(failure)) {
+        loseConnection(failure);
+    } else {
+        // The previous rows stay; the page says why no newer list came.
+        setListProblem(listProblemText(failure));
+    }
 }
 
 QCoro::Task<void> DownloadPageViewModel::operate(QString gid, Operation operation, QString failureKey)

@@ -48,6 +48,9 @@ class DownloadPageViewModel : public QObject
     Q_PROPERTY(bool isConnected READ isConnected NOTIFY connectionChanged)
     Q_PROPERTY(QString connectionStatusText READ connectionStatusText NOTIFY connectionChanged)
     Q_PROPERTY(QString connectionButtonTitle READ connectionButtonTitle NOTIFY connectionChanged)
+    // Why the task list of a connection that still answers could not be shown; empty once a
+    // list came.
+    Q_PROPERTY(QString listProblem READ listProblem NOTIFY listProblemChanged)
     // The endpoint names this machine: only then is the directory a folder the viewer can pick.
     Q_PROPERTY(bool isLoopbackEndpoint READ isLoopbackEndpoint NOTIFY aria2UrlChanged)
     // Plain http to another machine: the secret and the links travel in the clear.
@@ -95,6 +98,7 @@ public:
     bool isConnected() const;
     QString connectionStatusText() const;
     QString connectionButtonTitle() const;
+    const QString& listProblem() const { return listProblem_; }
     bool isLoopbackEndpoint() const;
     bool isInsecureEndpoint() const;
     // The secret has been read from the credential store (it may be empty).
@@ -143,6 +147,7 @@ Q_SIGNALS:
     void downloadDirectoryChanged();
     void connectionChanged();
     void shownChanged();
+    void listProblemChanged();
 
 private:
     void loadSettings();
@@ -154,6 +159,9 @@ private:
     void setLoading(bool loading);
     void setClient(std::shared_ptr<Aria2Api> client);
     void updatePolling();
+    void setListProblem(const QString& problem);
+    // The daemon stopped answering: the connection ends, and the status says why.
+    void loseConnection(const std::exception_ptr& failure);
     // Whether the viewer asked for the connection: only then does an alert tell its outcome.
     enum class Connecting
     {
@@ -186,6 +194,10 @@ private:
     // The secret as the credential store holds it, once read or written.
     QString storedSecret_;
     int refreshesInFlight_ = 0;
+    QString listProblem_;
+    // What the status says after the daemon stopped answering, until the next connect or
+    // disconnect.
+    QString connectionLost_;
     // Answers are stored in the order their refreshes started: an older one never overwrites
     // a newer one.
     quint64 refreshesStarted_ = 0;

@@ -108,9 +108,11 @@ const std::array<WireField<GetRecommendationsParams>, 6> kGetRecommendationsPara
     {"Fields", &GetRecommendationsParams::fields},
 }};
 
-const std::array<WireField<GetEpisodesParams>, 2> kGetEpisodesParamsFields{{
+const std::array<WireField<GetEpisodesParams>, 4> kGetEpisodesParamsFields{{
     {"SeasonId", &GetEpisodesParams::seasonId},
     {"Fields", &GetEpisodesParams::fields},
+    {"StartIndex", &GetEpisodesParams::startIndex},
+    {"Limit", &GetEpisodesParams::limit},
 }};
 
 const std::array<WireField<GetSeasonsParams>, 2> kGetSeasonsParamsFields{{

@@ -112,6 +112,9 @@ struct GetEpisodesParams
 
     QString seasonId;
     QString fields = QLatin1String(fields::detail);
+    // One page of a season: set by whoever pages through it; the whole season otherwise.
+    std::optional<QString> startIndex;
+    std::optional<QString> limit;
 };
 
 struct GetSeasonsParams

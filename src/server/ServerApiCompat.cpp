@@ -183,6 +183,8 @@ QCoro::Task<std::optional<T>> optionalOf(QCoro::Task<T> request)
 // finish in.
 struct ServerApiCompat::Paging
 {
+    // The operation the log names when a page is left out.
+    QString operation;
     // Where the listing ends: the server's count, clamped, until a short or empty page
     // shows where it really ends.
     qint64 end = 0;
@@ -443,10 +445,7 @@ void ServerApiCompat::episodes(const QString& seriesId, const QString& seasonId,
                                Completion<QList<ORVXMediaModel>> completion)
 {
     start<QList<ORVXMediaModel>>(
-        [seriesId, seasonId](ServerApiCompat& self) {
-            return self.items(self.service_->getEpisodesWithSeriesId(
-                self.context_.userId(), seriesId, GetEpisodesParams(seasonId), self.pageAddresses()));
-        },
+        [seriesId, seasonId](ServerApiCompat& self) { return self.fetchEpisodes(seriesId, seasonId); },
         std::move(completion));
 }
 
@@ -494,11 +493,49 @@ QCoro::Task<std::optional<QList<ORVXMediaModel>>> ServerApiCompat::fetchAll(Dict
         co_return QList<ORVXMediaModel>();
 
     auto paging = std::make_shared<Paging>();
+    paging->operation = QStringLiteral("allMedias(_:completionHandler:)");
     paging->end = std::min(*counted.totalCount, maxListedItems);
-    const qint64 pageCount = (paging->end + pageSize - 1) / pageSize;
+    co_return co_await fetchRemainingPages(paging, [this, pageTemplateParams](qint64 start) {
+        GetMediasParams page = pageTemplateParams;
+        page.startIndex = QString::number(start);
+        page.limit = QString::number(pageSize);
+        return service_->getMedias(context_.userId(), page, pageAddresses());
+    });
+}
+
+QCoro::Task<std::optional<QList<ORVXMediaModel>>> ServerApiCompat::fetchEpisodes(QString seriesId,
+                                                                                 QString seasonId)
+{
+    // A long-running show's season is as long as any listing: one answer for all of it would
+    // outgrow what an answer may be.
+    const PageRequest request = [this, seriesId, seasonId](qint64 start) {
+        GetEpisodesParams page(seasonId);
+        page.startIndex = QString::number(start);
+        page.limit = QString::number(pageSize);
+        return service_->getEpisodesWithSeriesId(context_.userId(), seriesId, page, pageAddresses());
+    };
+    IServerApi::MediaPage first = co_await request(0);
+    if (!first.items)
+        co_return std::nullopt;
+    QList<ORVXMediaModel> all = std::move(*first.items);
+    if (all.size() < pageSize)
+        co_return all;
+
+    auto paging = std::make_shared<Paging>();
+    paging->operation = QStringLiteral("episodesWithSeriesId(_:seasonId:completionHandler:)");
+    paging->nextStart = pageSize;
+    paging->end = std::min(first.totalCount.value_or(maxListedItems), maxListedItems);
+    all.append(co_await fetchRemainingPages(paging, request));
+    co_return all;
+}
+
+QCoro::Task<QList<ORVXMediaModel>> ServerApiCompat::fetchRemainingPages(std::shared_ptr<Paging> paging,
+                                                                        PageRequest request)
+{
+    const qint64 pageCount = (paging->end - paging->nextStart + pageSize - 1) / pageSize;
     std::vector<QCoro::Task<>> workers;
     for (qint64 i = 0; i < std::min<qint64>(maxPagesInFlight, pageCount); ++i)
-        workers.push_back(fetchPages(paging, pageTemplateParams));
+        workers.push_back(fetchPages(paging, request));
     for (QCoro::Task<>& worker : workers)
         co_await worker;
 
@@ -511,14 +548,11 @@ QCoro::Task<std::optional<QList<ORVXMediaModel>>> ServerApiCompat::fetchAll(Dict
     co_return all;
 }
 
-QCoro::Task<> ServerApiCompat::fetchPages(std::shared_ptr<Paging> paging, GetMediasParams pageTemplateParams)
+QCoro::Task<> ServerApiCompat::fetchPages(std::shared_ptr<Paging> paging, PageRequest request)
 {
     while (paging->nextStart < paging->end) {
         const qint64 start = paging->nextStart;
         paging->nextStart += pageSize;
-        GetMediasParams page = pageTemplateParams;
-        page.startIndex = QString::number(start);
-        page.limit = QString::number(pageSize);
 
         std::optional<QList<ORVXMediaModel>> found;
         bool failed = false;
@@ -526,7 +560,8 @@ QCoro::Task<> ServerApiCompat::fetchPages(std::shared_ptr<Paging> paging, GetMed
         for (int attempt = 0; attempt < 2 && !found; ++attempt) {
             failed = false;
             try {
-                found = co_await items(service_->getMedias(context_.userId(), page, pageAddresses()));
+                IServerApi::MediaPage page = co_await request(start);
+                found = std::move(page.items);
                 if (!found)
                     break;
             } catch (...) {
@@ -539,7 +574,7 @@ QCoro::Task<> ServerApiCompat::fetchPages(std::shared_ptr<Paging> paging, GetMed
                 paging->end = std::min(paging->end, start + found->size());
             paging->pages.emplace(start, std::move(*found));
         } else if (failed)
-            ORV_LOG(QStringLiteral("allMedias(_:completionHandler:)"),
+            ORV_LOG(paging->operation,
                     QStringLiteral("The page at %1 failed twice and is left out").arg(start));
     }
 }

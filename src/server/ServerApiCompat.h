@@ -91,9 +91,9 @@ public:
     // connection too.
     void signIn(const Dictionary& credentials, SignInCompletion completion, std::stop_token stop = {});
 
-    // At most this many page requests of allMedias() are in flight at once. A listing is
-    // taken to hold at most 1,000,000 items whatever count the server gives, and ends at
-    // the first short or empty page.
+    // At most this many page requests of allMedias() or episodes() are in flight at once. A
+    // listing is taken to hold at most 1,000,000 items whatever count the server gives, and
+    // ends at the first short or empty page.
     static constexpr int maxPagesInFlight = 6;
     static constexpr int pageSize = 100;
 
@@ -114,8 +114,10 @@ private:
     static QCoro::Task<> run(std::shared_ptr<ServerApiCompat> self, Fetch<T> fetch,
                              ExplainedCompletion<T> completion);
 
-    // What allMedias() shares between its page workers.
+    // What the page workers of one listing share.
     struct Paging;
+    // One page of a listing, from its start.
+    using PageRequest = std::function<QCoro::Task<IServerApi::MediaPage>(qint64 start)>;
 
     QCoro::Task<std::optional<ORVXSiteModel>> fetchLogin(Dictionary credentials, std::stop_token stop = {});
     // The version a Jellyfin server gives before sign-in; nothing when it gives none or its
@@ -128,8 +130,14 @@ private:
     QCoro::Task<std::optional<QList<ORVXAlbumModel>>> fetchAlbums();
     QCoro::Task<std::optional<QList<ORVXMediaModel>>> fetchLatest(QString albumId);
     QCoro::Task<std::optional<QList<ORVXMediaModel>>> fetchAll(Dictionary query);
-    // Takes the next page start until none is left; one of at most maxPagesInFlight workers.
-    QCoro::Task<> fetchPages(std::shared_ptr<Paging> paging, EmbyApiDef::GetMediasParams pageTemplate);
+    // The season's episodes, a page at a time; nothing when the first page fails.
+    QCoro::Task<std::optional<QList<ORVXMediaModel>>> fetchEpisodes(QString seriesId, QString seasonId);
+    // The pages from paging's next start up to its end, by at most maxPagesInFlight workers,
+    // joined in page order.
+    static QCoro::Task<QList<ORVXMediaModel>> fetchRemainingPages(std::shared_ptr<Paging> paging,
+                                                                  PageRequest request);
+    // Takes the next page start until none is left; one of the workers.
+    static QCoro::Task<> fetchPages(std::shared_ptr<Paging> paging, PageRequest request);
     QCoro::Task<std::optional<ORVXEmbyPlaybackModel>> fetchPlayback(QString id, std::stop_token stop = {});
     QCoro::Task<std::optional<bool>> fetchTrace(ORVXEmbyPlaybackData data, QString state);
     QCoro::Task<std::optional<bool>> fetchStopTranscoding(QString playSessionId);

@@ -7,12 +7,18 @@
 #include "core/platform/Log.h"
 #include "support/FixtureHttpServer.h"
 #include "support/ProcessFixture.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 
 namespace orvane {
@@ -202,6 +208,87 @@ TEST_F(Aria2ApiDaemon, AtMostAHundredWaitingTasksAreListedAfterTheActiveOne)
         EXPECT_EQ(list[i].gid, gids[i]) << i;
         EXPECT_EQ(list[i].downloadStatus(), Aria2DownloadStatus::waiting) << i;
     }
+}
+
+// A torrent of `count` files of 1 KiB, named "Big Archive", whose trackers are nowhere.
+QByteArray torrentOf(int count)
+{
+    const auto text = [](const QByteArray& bytes) { return QByteArray::number(bytes.size()) + ':' + bytes; };
+    QByteArray files = "l";
+    for (int i = 0; i < count; ++i)
+        files += "d6:lengthi1024e4:pathl" + text("Season 01") +
+                 text(QStringLiteral("Episode %1 - A Title Long Enough.mkv")
+                          .arg(i, 5, 10, QLatin1Char('0'))
+                          .toUtf8()) +
+                 "ee";
+    files += "e";
+    const qint64 pieceLength = 4 * 1024 * 1024;
+    const qint64 pieces = (qint64(count) * 1024 + pieceLength - 1) / pieceLength;
+    return "d8:announce" + text("http://127.0.0.1:9/announce") + "4:infod5:files" + files + "4:name" +
+           text("Big Archive") + "12:piece lengthi" + QByteArray::number(pieceLength) + "e6:pieces" +
+           text(QByteArray(int(pieces) * 20, '\0')) + "ee";
+}
+
+// The lists ask for what a row shows and leave the files out: a torrent names itself, and
+// only a task without a torrent name gets its files, apart. Unasked, aria2 would send every
+// file of the torrent at every refresh.
+TEST_F(Aria2ApiDaemon, ListsAskForWhatRowsShowAndFilesOnlyWhereTheyName)
+{
+    start(secret);
+    Aria2Api api(endpoint(), secret);
+
+    // aria2's own answer to a call, as sent.
+    QNetworkAccessManager network;
+    const auto answerTo = [&](const char* method, QJsonArray params) {
+        params.prepend(QStringLiteral("token:") + secret);
+        const QJsonObject request{
+            {"jsonrpc", "2.0"}, {"id", "raw"}, {"method", QLatin1String(method)}, {"params", params}};
+        QNetworkRequest post(daemon->url(QStringLiteral("/jsonrpc")));
+        post.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        std::unique_ptr<QNetworkReply> reply(network.post(post, QJsonDocument(request).toJson()));
+        EXPECT_TRUE(test::waitUntil([&] { return reply->isFinished(); }));
+        return reply->readAll();
+    };
+    const QByteArray added = answerTo("aria2.addTorrent", {QString::fromLatin1(torrentOf(20'000).toBase64()),
+                                                           QJsonArray(), QJsonObject{{"pause", "true"}}});
+    const QString torrent = QJsonDocument::fromJson(added)["result"].toString();
+    ASSERT_EQ(torrent.size(), 16) << added.constData();
+    const QString gid = runTask(api.addUri(files.url("/slow/keys.mkv"), {})).value.value_or(QString());
+    ASSERT_FALSE(gid.isEmpty());
+
+    const auto list = waitForList(api, [&](const auto& tasks) {
+        return find(tasks, torrent) && find(tasks, gid) && find(tasks, gid)->downloadSpeedBytes() > 0;
+    });
+    ASSERT_TRUE(find(list, torrent) && find(list, gid));
+    EXPECT_EQ(find(list, torrent)->displayName(), "Big Archive");
+    EXPECT_EQ(find(list, torrent)->downloadStatus(), Aria2DownloadStatus::paused);
+    EXPECT_TRUE(find(list, torrent)->files.isEmpty());
+    EXPECT_EQ(find(list, gid)->displayName(), "keys.mkv");
+    EXPECT_EQ(find(list, gid)->files.size(), 1);
+    EXPECT_EQ(find(list, gid)->dir, downloads.path());
+
+    // The waiting list as the client asks for it, and unasked.
+    const QByteArray asked =
+        answerTo("aria2.tellWaiting", {0, 100, QJsonArray::fromStringList(Aria2Api::listedKeys())});
+    const QByteArray unasked = answerTo("aria2.tellWaiting", {0, 100});
+    EXPECT_LT(asked.size(), 4 * 1024) << asked.size();
+    EXPECT_GT(unasked.size(), 2 * 1024 * 1024) << unasked.size();
+    const QJsonArray tasks = QJsonDocument::fromJson(asked)["result"].toArray();
+    ASSERT_EQ(tasks.size(), 1);
+    const QStringList keys = tasks.first().toObject().keys();
+    for (const QString& key : keys)
+        EXPECT_TRUE(Aria2Api::listedKeys().contains(key)) << key.toStdString();
+    for (const char* key : {"gid", "status", "totalLength", "completedLength", "downloadSpeed", "dir",
+                            "connections", "bittorrent"})
+        EXPECT_TRUE(keys.contains(key)) << key;
+
+    // A task gone between the list and its files keeps no files, and the others keep theirs.
+    const auto files = runTask(api.getFiles({QStringLiteral("ffffffffffffffff"), gid}));
+    ASSERT_TRUE(files.value) << files.errorText();
+    ASSERT_EQ(files.value->size(), 2);
+    EXPECT_FALSE(files.value->at(0));
+    ASSERT_TRUE(files.value->at(1));
+    EXPECT_EQ(files.value->at(1)->size(), 1);
 }
 
 TEST_F(Aria2ApiDaemon, ConnectFollowsTheDaemonWithAndWithoutASecret)

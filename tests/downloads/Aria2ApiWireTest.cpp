@@ -52,9 +52,13 @@ TEST(Aria2ApiWire, SendsTheTokenFirstOnlyWhenASecretIsSet)
                 all.push_back(param);
             return all;
         };
+        // The lists name the task keys they want, after the offset and the count: no files.
+        const nlohmann::json keys = {"gid",           "status",     "totalLength", "completedLength",
+                                     "downloadSpeed", "dir",        "connections", "errorCode",
+                                     "errorMessage",  "bittorrent", "uris"};
         const nlohmann::json expected[] = {
             withToken(nlohmann::json::array()),
-            withToken({0, 100}),
+            withToken({0, 100, keys}),
             withToken({"2089b05ecca3d829"}),
             // The options always go, as an object even when empty.
             withToken({nlohmann::json::array({"http://h/f.iso"}), nlohmann::json::object()}),
@@ -265,6 +269,46 @@ TEST(Aria2ApiWire, AllDownloadsComeActiveThenWaitingThenStopped)
     for (const Aria2Download& download : *outcome.value)
         gids.append(download.gid);
     EXPECT_EQ(gids, QStringList({"a1", "a2", "w1", "s1", "s2"}));
+}
+
+// The lists come without files; the tasks no torrent names get theirs in one multicall whose
+// calls carry the token each.
+TEST(Aria2ApiWire, OnlyTasksWithoutATorrentNameGetTheirFilesInOneRequest)
+{
+    ScriptedDaemon daemon;
+    daemon.on("aria2.tellActive",
+              aria2Answer(
+                  R"([{"gid":"t1","status":"active","totalLength":"9","completedLength":"0",)"
+                  R"("downloadSpeed":"0","dir":"/d","connections":"0","bittorrent":{"info":{"name":"Box"}}},)"
+                  R"({"gid":"h1","status":"active","totalLength":"9","completedLength":"0",)"
+                  R"("downloadSpeed":"0","dir":"/d","connections":"0"}])"));
+    daemon.on("aria2.tellStopped",
+              aria2Answer(R"([{"gid":"h2","status":"removed","totalLength":"9","completedLength":"0",)"
+                          R"("downloadSpeed":"0","dir":"/d","connections":"0"}])"));
+    // h2 went between the list and the files.
+    daemon.on("system.multicall",
+              aria2Answer(R"([[[{"index":"1","path":"/d/film.mkv","length":"9","completedLength":"0",)"
+                          R"("selected":"true","uris":[]}]],{"code":1,"message":"GID h2 is not found"}])"));
+    Aria2Api api(daemon.endpoint(), QStringLiteral("s3cret"));
+    const auto outcome = runTask(api.getAllDownloads());
+    ASSERT_TRUE(outcome.value) << outcome.errorText();
+    ASSERT_EQ(outcome.value->size(), 3);
+    EXPECT_EQ(outcome.value->at(0).displayName(), "Box");
+    EXPECT_TRUE(outcome.value->at(0).files.isEmpty());
+    EXPECT_EQ(outcome.value->at(1).displayName(), "film.mkv");
+    EXPECT_EQ(outcome.value->at(2).displayName(), "Download_h2");
+
+    QList<nlohmann::json> multicalls;
+    for (const auto& request : daemon.server.requests()) {
+        const nlohmann::json body = test::requestJson(request);
+        if (body["method"] == "system.multicall")
+            multicalls.append(body);
+    }
+    ASSERT_EQ(multicalls.size(), 1);
+    const nlohmann::json calls = nlohmann::json::array(
+        {nlohmann::json::array({{{"methodName", "aria2.getFiles"}, {"params", {"token:s3cret", "h1"}}},
+                                {{"methodName", "aria2.getFiles"}, {"params", {"token:s3cret", "h2"}}}})});
+    EXPECT_EQ(multicalls.front()["params"], calls) << multicalls.front().dump();
 }
 
 TEST(Aria2ApiWire, AnAddressThatIsNoHttpUrlFailsBeforeSending)

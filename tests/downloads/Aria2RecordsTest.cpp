@@ -351,6 +351,39 @@ TEST(Aria2Records, AnswersDecodeStrictlyAndEncodeBack)
     }
 }
 
+// The lists leave the files out; they come apart, one answer a task, an error for a task
+// gone. Files that are there are still read strictly.
+TEST(Aria2Records, FilesMayBeLeftOutAndComeApart)
+{
+    const auto listed = aria2Result<QList<Aria2Download>>(
+        200, R"({"jsonrpc":"2.0","id":"1","result":[{"gid":"g","status":"active","totalLength":"1",)"
+             R"("completedLength":"0","downloadSpeed":"0","dir":"/d","connections":"1"}]})");
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_TRUE(listed.front().files.isEmpty());
+    EXPECT_EQ(listed.front().displayName(), "Download_g");
+
+    const Aria2FilesOfTasks files = aria2Result<Aria2FilesOfTasks>(
+        200,
+        R"({"jsonrpc":"2.0","id":"1","result":[[[{"index":"1","path":"/d/a.mkv","length":"1",)"
+        R"("completedLength":"0","selected":"true"}]],{"code":1,"message":"GID x is not found"},[[]]]})");
+    ASSERT_EQ(files.size(), 3);
+    ASSERT_TRUE(files[0]);
+    EXPECT_EQ(*files[0], QList<Aria2File>{file("1", "/d/a.mkv")});
+    EXPECT_FALSE(files[1]);
+    EXPECT_EQ(files[2], QList<Aria2File>{});
+
+    for (const char* body : {R"({"jsonrpc":"2.0","id":"1","result":[[[{"index":"1"}]]]})", // a file cut short
+                             R"({"jsonrpc":"2.0","id":"1","result":[[]]})",                // no result
+                             R"({"jsonrpc":"2.0","id":"1","result":["x"]})"}) {
+        EXPECT_THROW(aria2Result<Aria2FilesOfTasks>(200, body), Aria2ClientError) << body;
+    }
+    EXPECT_THROW(
+        aria2Result<QList<Aria2Download>>(
+            200, R"({"jsonrpc":"2.0","id":"1","result":[{"gid":"g","status":"active","totalLength":"1",)"
+                 R"("completedLength":"0","downloadSpeed":"0","dir":"/d","connections":"1","files":null}]})"),
+        Aria2ClientError);
+}
+
 TEST(Aria2Records, ErrorsAndMissingResultsBecomeDomainErrors)
 {
     const struct

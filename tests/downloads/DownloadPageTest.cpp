@@ -372,6 +372,28 @@ TEST_F(DownloadPageStage, AFailedConnectionsAlertSaysWhatToCheck)
     }
 }
 
+// A list aria2 gives but the page cannot read is said where the tasks would be, not shown as
+// an empty list under "Connected".
+TEST_F(DownloadPageStage, AListThatCannotBeReadIsSaidWhereTheTasksWouldBe)
+{
+    // A task that lacks its connections: the whole answer is refused.
+    daemon.on("aria2.tellActive", aria2Answer(R"([{"gid":"00000000000000cc","status":"active"}])"));
+    connect();
+    QQuickItem* problem = item("listProblem");
+    ASSERT_TRUE(problem);
+    ASSERT_TRUE(waitUntil([&] { return problem->isVisible(); }));
+    EXPECT_EQ(readProperty(problem, "text").toString(), model->listProblem());
+    EXPECT_TRUE(model->listProblem().startsWith(
+        QCoreApplication::translate("Orvane", "无法读取 aria2 的任务列表：%1").arg(QString())));
+    EXPECT_FALSE(item("emptyState")->isVisible());
+    grab("list-problem");
+
+    daemon.on("aria2.tellActive",
+              aria2Answer("[" + task("00000000000000cc", "active", "100", "10", "5") + "]"));
+    model->startRefresh();
+    ASSERT_TRUE(waitUntil([&] { return !problem->isVisible() && row("00000000000000cc"); }));
+}
+
 TEST_F(DownloadPageStage, AnAlertShownWhileTheTabBarHasTheFocusGivesItBack)
 {
     // The tab bar above the page, as the root page has it.

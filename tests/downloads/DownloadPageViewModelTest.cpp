@@ -1,6 +1,7 @@
 #include "downloads/DownloadPageViewModel.h"
 
 #include "core/RunTask.h"
+#include "core/net/URLError.h"
 #include "core/platform/Log.h"
 #include "core/storage/UserDefaults.h"
 #include "downloads/Aria2ClientError.h"
@@ -412,6 +413,79 @@ TEST_F(DownloadModelDaemon, AFailedConnectionSaysWhatFailed)
     }
 }
 
+// aria2 ended under a connected page: the first refresh after says so, and no row is left
+// showing a speed it no longer has.
+TEST_F(DownloadModelDaemon, ADaemonThatEndsIsSaidLostWithinOneRefresh)
+{
+    auto model = makeLoaded();
+    ASSERT_TRUE(test::finish(model->connect()));
+    model->setNewDownloadUrl(files.url("/slow/film.mkv").toString());
+    ASSERT_TRUE(test::finish(model->addDownload()));
+    DownloadListModel* list = model->downloads();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            model->tick();
+            return list->count() == 1 && list->downloads().front().downloadSpeedBytes() > 0;
+        },
+        20s));
+
+    daemon->stop();
+    ASSERT_TRUE(test::finish(model->refreshDownloads()));
+    EXPECT_FALSE(model->isConnected());
+    // Refused, or cut off on the connection kept from the last answer.
+    EXPECT_TRUE(model->connectionStatusText().startsWith(text("aria2.connection.lost").arg(QString())))
+        << model->connectionStatusText().toStdString();
+    EXPECT_EQ(model->connectionButtonTitle(), text("connect"));
+    EXPECT_FALSE(model->refreshTimer());
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(model->listProblem(), "");
+
+    // A new connection starts afresh: it fails as any other would.
+    ASSERT_TRUE(test::finish(model->connect()));
+    EXPECT_EQ(model->alertTitle(), text("connection_failed"));
+    EXPECT_FALSE(model->connectionStatusText().startsWith(text("aria2.connection.lost").arg(QString())));
+}
+
+// Each task operation that fails says so in its own alert: for a task aria2 does not know,
+// and with aria2 gone since the last refresh.
+TEST_F(DownloadModelDaemon, AFailedPauseResumeOrRemoveShowsItsAlert)
+{
+    auto model = makeLoaded();
+    ASSERT_TRUE(test::finish(model->connect()));
+    using Operation = QCoro::Task<void> (DownloadPageViewModel::*)(QString);
+    const struct
+    {
+        const char* what;
+        Operation operation;
+        const char* title;
+    } operations[] = {
+        {"pause", &DownloadPageViewModel::pauseDownload, "pause_failed"},
+        {"resume", &DownloadPageViewModel::resumeDownload, "resume_failed"},
+        {"remove", &DownloadPageViewModel::deleteDownload, "delete_failed"},
+    };
+    const QString unknown = QStringLiteral("ffffffffffffffff");
+    const auto runAll = [&](const QString& cause, const std::function<bool(const QString&)>& saysWhy) {
+        for (const auto& o : operations) {
+            SCOPED_TRACE(std::string(o.what) + ", " + cause.toStdString());
+            model->setShowingAlert(false);
+            ASSERT_TRUE(test::finish((model.get()->*o.operation)(unknown)));
+            EXPECT_TRUE(model->showingAlert());
+            EXPECT_EQ(model->alertTitle(), text(o.title));
+            EXPECT_TRUE(saysWhy(model->alertMessage())) << model->alertMessage().toStdString();
+            EXPECT_EQ(
+                model->downloads()->data(model->downloads()->index(0), DownloadListModel::OperatingRole),
+                QVariant());
+        }
+    };
+    runAll("a task aria2 does not know",
+           [&](const QString& message) { return message == "GID " + unknown + " is not found"; });
+
+    daemon->stop();
+    const QStringList noDaemon = {URLError(URLError::Code::cannotConnectToHost).localizedMessage(),
+                                  URLError(URLError::Code::networkConnectionLost).localizedMessage()};
+    runAll("aria2 gone", [&](const QString& message) { return noDaemon.contains(message); });
+}
+
 // What a real daemon cannot be made to do on cue: answer a refresh when the test says so.
 class DownloadModelScripted : public DownloadModel
 {
@@ -457,6 +531,55 @@ TEST_F(DownloadModelScripted, AnErrorAnswerGivesTheDaemonsMessage)
     ASSERT_TRUE(test::finish(model->connect()));
     EXPECT_FALSE(model->isConnected());
     EXPECT_EQ(model->alertMessage(), text("aria2 回答了错误：%1").arg("No more sessions"));
+}
+
+// A list aria2 gives but the page cannot take is said in words under a connection that
+// stays; once a list comes again, it shows and the words go.
+TEST_F(DownloadModelScripted, AListThatCannotBeShownIsSaidWhileConnected)
+{
+    // A waiting list past the bound: a torrent of 130,000 files, as a daemon that sends every
+    // key lists it.
+    QByteArray files;
+    for (int i = 0; i < 130'000; ++i)
+        files += (i ? "," : "") + QStringLiteral(R"({"completedLength":"0","index":"%1","length":"1048576",)"
+                                                 R"("path":"/srv/torrents/archive/volume/part-%1.bin",)"
+                                                 R"("selected":"true","uris":[]})")
+                                      .arg(i + 1)
+                                      .toUtf8();
+    const QByteArray oversize = R"([{"gid":"00000000000000bb","status":"waiting","totalLength":"0",)"
+                                R"("completedLength":"0","downloadSpeed":"0","dir":"/srv","files":[)" +
+                                files + R"(],"connections":"0"}])";
+    ASSERT_GT(oversize.size(), Aria2Api::maxAnswerSize);
+    const struct
+    {
+        const char* what;
+        HttpResponse waiting;
+        QString problem;
+    } cases[] = {
+        {"an answer past the bound", aria2Answer(oversize),
+         text("aria2 的任务列表超过 %1 MB，无法显示").arg(16)},
+        {"a task without its connections",
+         aria2Answer(R"([{"gid":"00000000000000bb","status":"waiting",)"
+                     R"("totalLength":"0","completedLength":"0",)"
+                     R"("downloadSpeed":"0","dir":"/srv","files":[]}])"),
+         text("无法读取 aria2 的任务列表：%1")
+             .arg(Aria2ClientError::serialization(QString()).localizedDescription())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        daemon.on("aria2.tellWaiting", c.waiting);
+        auto model = makeLoaded();
+        ASSERT_TRUE(test::finish(model->connect()));
+        EXPECT_TRUE(model->isConnected());
+        EXPECT_EQ(model->connectionStatusText(), text("aria2.connection.connected"));
+        EXPECT_TRUE(model->listProblem().startsWith(c.problem)) << model->listProblem().toStdString();
+        EXPECT_TRUE(model->refreshTimer());
+
+        daemon.on("aria2.tellWaiting", aria2Answer("[]"));
+        ASSERT_TRUE(test::finish(model->refreshDownloads()));
+        EXPECT_EQ(model->listProblem(), "");
+        EXPECT_EQ(model->downloads()->count(), 1);
+    }
 }
 
 TEST_F(DownloadModelScripted, AnAutomaticConnectionShowsInTheStatusNotInAnAlert)

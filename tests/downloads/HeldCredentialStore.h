@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QTimer>
 
 #include <functional>
@@ -38,7 +39,7 @@ public:
     void putAsync(const QString& key, const QString& secret, Done done) override
     {
         const bool ok = put(key, secret);
-        QTimer::singleShot(0, [done, ok] {
+        QTimer::singleShot(0, &alive_, [done, ok] {
             if (done)
                 done(ok);
         });
@@ -52,7 +53,7 @@ public:
         if (holdGets)
             heldGets.append(answer);
         else
-            QTimer::singleShot(0, answer);
+            QTimer::singleShot(0, &alive_, answer);
     }
 
     void releaseGets()
@@ -70,6 +71,8 @@ public:
 
 private:
     QList<std::function<void()>> heldGets;
+    // An answer still queued when the store goes (a test that did not wait for it) goes too.
+    QObject alive_;
 };
 
 } // namespace orvane::test

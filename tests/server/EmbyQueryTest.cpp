@@ -59,6 +59,9 @@ TEST(EmbyQuery, DefaultsAndOptionalMembersEncodeExactly)
     filtered.parentId = QStringLiteral("lib1");
     filtered.filters = QStringLiteral("IsFavorite");
     filtered.startIndex = QStringLiteral("100");
+    GetEpisodesParams episodesPage(QStringLiteral("s1"));
+    episodesPage.startIndex = QStringLiteral("200");
+    episodesPage.limit = QStringLiteral("100");
     GetMediaPlaybackParams capped(QStringLiteral("u1"));
     capped.maxStreamingBitrate = QStringLiteral("140000000");
 
@@ -91,6 +94,8 @@ TEST(EmbyQuery, DefaultsAndOptionalMembersEncodeExactly)
                       kRecommendation + R"("})"),
         queryCase("episodes", GetEpisodesParams(QStringLiteral("s1")),
                   R"({"SeasonId":"s1","Fields":")" + kDetail + R"("})"),
+        queryCase("one page of episodes", episodesPage,
+                  R"({"SeasonId":"s1","Fields":")" + kDetail + R"(","StartIndex":"200","Limit":"100"})"),
         queryCase("seasons", GetSeasonsParams(QStringLiteral("u1")),
                   R"({"UserId":"u1","Fields":")" + kDetail + R"("})"),
         queryCase(

@@ -28,6 +28,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -493,6 +494,83 @@ TEST_P(ServerApiCompatTest, AllMediasFetchesEveryPageInOrder)
     // A failing count request: an empty list, never nothing.
     fixture.server.on("GET", path, FixtureHttpServer::Response::make(500, "down"));
     EXPECT_TRUE(allOf(*facade, {}).isEmpty());
+}
+
+// A season's episodes come a page of 100 at a time, as every long listing does, and join in
+// order: one answer for a whole long-running show would outgrow what an answer may be.
+TEST_P(ServerApiCompatTest, EpisodesComeInPagesAndJoinInOrder)
+{
+    KindServer fixture(GetParam());
+    const auto facade = fixture.signedIn();
+    const QByteArray path = fixture.prefix + "/Shows/s1/Episodes";
+
+    struct Script
+    {
+        std::mutex mutex;
+        qint64 existing = 0;
+        bool hasTotal = true;
+    };
+    auto script = std::make_shared<Script>();
+    fixture.server.on("GET", path, [script](const FixtureHttpServer::Request& request) {
+        const QUrlQuery query = request.urlQuery();
+        std::lock_guard lock(script->mutex);
+        const qint64 start = query.queryItemValue("StartIndex").toLongLong();
+        // Without a limit the server gives the rest of the season at once.
+        const qint64 limit =
+            query.hasQueryItem("Limit") ? query.queryItemValue("Limit").toLongLong() : script->existing;
+        const qint64 items = std::clamp<qint64>(script->existing - start, 0, limit);
+        QByteArray page = R"({"Items":[)";
+        for (qint64 k = 0; k < items; ++k)
+            page += (k ? "," : "") + QByteArray(R"({"Id":"e)") + QByteArray::number(start + k) +
+                    R"(","Type":"Episode"})";
+        page += "]";
+        if (script->hasTotal)
+            page += R"(,"TotalRecordCount":)" + QByteArray::number(script->existing);
+        return FixtureHttpServer::Response::json(page + "}");
+    });
+
+    const struct
+    {
+        const char* what;
+        qint64 episodes;
+        bool hasTotal;
+        qsizetype requests;
+    } cases[] = {
+        {"one short page", 37, true, 1},
+        {"one full page", 100, true, 1},
+        {"a long-running show", 7'250, true, 73},
+        {"no count: pages until a short one", 250, false, 3 + ServerApiCompat::maxPagesInFlight},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::lock_guard lock(script->mutex);
+            script->existing = c.episodes;
+            script->hasTotal = c.hasTotal;
+        }
+        fixture.server.clearRequests();
+        const auto outcome =
+            answerOf<QList<ORVXMediaModel>>([&](auto done) { facade->episodes("s1", "x", done); });
+        ASSERT_TRUE(outcome.value);
+        ASSERT_EQ(outcome.value->size(), c.episodes);
+        for (qint64 i = 0; i < c.episodes; ++i)
+            ASSERT_EQ(outcome.value->at(i).id, "e" + QString::number(i)) << i;
+
+        const auto requests = fixture.server.requestsTo(path);
+        if (c.hasTotal)
+            EXPECT_EQ(requests.size(), c.requests);
+        else
+            EXPECT_LE(requests.size(), c.requests);
+        QSet<QString> starts;
+        for (const auto& request : requests) {
+            const QUrlQuery query = request.urlQuery();
+            EXPECT_EQ(query.queryItemValue("SeasonId"), "x");
+            EXPECT_EQ(query.queryItemValue("Limit"), "100");
+            EXPECT_EQ(query.queryItemValue("StartIndex").toLongLong() % 100, 0);
+            starts.insert(query.queryItemValue("StartIndex"));
+        }
+        EXPECT_EQ(starts.size(), requests.size()) << "no page asked twice";
+    }
 }
 
 // Failures answer nothing (or an empty list, or a bare completion), exactly once.

@@ -1,12 +1,18 @@
 #include "DetailFacade.h"
 #include "support/StartTask.h"
 
+#include "support/FixtureHttpServer.h"
+
+#include "core/registry/BeanContainer.h"
 #include "pages/SeasonPageState.h"
+#include "server/ServerApiCompat.h"
 #include "shell/SeasonPageArgs.h"
+#include "shell/ViewStore.h"
 
 #include <gtest/gtest.h>
 
 #include <QHash>
+#include <QUrlQuery>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -106,6 +112,48 @@ TEST(SeasonPageState, RefreshPutsTheHandedOverEpisodesBackFirst)
     ASSERT_TRUE(waitUntil([&] { return *done; }));
     EXPECT_EQ(idsOf(page.episodes()->items()), QStringList{"e7"});
     EXPECT_EQ(loading, (QList<bool>{true, false}));
+}
+
+// A season longer than one answer may be: the page asks the server a page at a time and shows
+// every episode, in order.
+TEST(SeasonPageState, ASeasonOfThousandsOfEpisodesShowsWhole)
+{
+    constexpr qint64 episodes = 7'250;
+    FixtureHttpServer server;
+    server.on("GET", "/emby/Shows/tv/Episodes", [](const FixtureHttpServer::Request& request) {
+        const QUrlQuery query = request.urlQuery();
+        const qint64 start = query.queryItemValue("StartIndex").toLongLong();
+        const qint64 limit =
+            query.hasQueryItem("Limit") ? query.queryItemValue("Limit").toLongLong() : episodes;
+        QByteArray page = R"({"Items":[)";
+        for (qint64 k = 0; k < std::clamp<qint64>(episodes - start, 0, limit); ++k)
+            page += (k ? "," : "") + QByteArray(R"({"Id":"e)") + QByteArray::number(start + k) +
+                    R"(","Type":"Episode","SeasonId":"se1"})";
+        return FixtureHttpServer::Response::json(page + R"(],"TotalRecordCount":7250})");
+    });
+    ViewStore::shared();
+    // The container holds what is registered only while someone else does.
+    const std::shared_ptr<IApiCompat> facade =
+        makeServerApiCompat(SiteModel::SiteType::emby,
+                            {{"url", server.url().toString().chopped(1)}, {"uid", "u1"}, {"token", "t"}});
+    BeanContainer::shared().setBean<IApiCompat>(facade);
+    struct Unregister
+    {
+        ~Unregister() { BeanContainer::shared().removeAllBeans<IApiCompat>(); }
+    } unregister;
+
+    SeasonPageState page;
+    page.setArgs(SeasonPageArgs(season("se1", "tv"), detailItems({"e0"})));
+    ASSERT_TRUE(finish(page.loadIfNeeded()));
+    QStringList expected;
+    for (qint64 i = 0; i < episodes; ++i)
+        expected.append("e" + QString::number(i));
+    EXPECT_EQ(idsOf(page.episodes()->items()), expected);
+
+    const auto requests = server.requestsTo("/emby/Shows/tv/Episodes");
+    EXPECT_EQ(requests.size(), 73);
+    for (const auto& request : requests)
+        EXPECT_EQ(request.urlQuery().queryItemValue("Limit"), "100");
 }
 
 TEST(SeasonPageState, TitleFallsBackFromSeasonToSeriesName)
