@@ -10,6 +10,7 @@
 #include "core/platform/Log.h"
 #include "core/registry/BeanContainer.h"
 #include "engine/ORVXMPVPlayerViewModel.h"
+#include "engine/PlaybackStartWatch.h"
 #include "orvane/BuildInfo.h"
 #include "support/LanguageScope.h"
 #include "support/Wait.h"
@@ -46,6 +47,8 @@ struct Clips
     QString multiTrack = test::ClipServer::shared().multiTrackVideo();
     QString audioOnly = test::ClipServer::shared().audioOnly();
     QString externalAudio = test::ClipServer::shared().externalAudio();
+    QString indexAtEnd = test::ClipServer::shared().indexAtEndWithoutRanges();
+    QString stalled = test::ClipServer::shared().stalledStream();
 };
 
 const Clips& clips()
@@ -292,6 +295,54 @@ TEST(MPVEngineTest, FailedOrRefusedOpenEndsWithAnError)
         EXPECT_EQ(sink.contains("not a network stream"), test.refused);
         if (test.refused) {
             EXPECT_EQ(player.property("path"), "<unavailable>");
+        }
+    }
+}
+
+// A stream that opens and then plays nothing fails with its reason, whether it ends first or
+// never gets going; one that plays, if late or with sound only, ends as usual.
+TEST(MPVEngineTest, AStreamThatPlaysNothingFails)
+{
+    using std::chrono::milliseconds;
+    struct Case
+    {
+        const char* name;
+        QString url;
+        milliseconds limit;
+        const char* error; // null: plays to its end
+    };
+    const QList<Case> cases = {
+        {"index at the end, from a server without ranges", clips().indexAtEnd,
+         test::scaled(std::chrono::minutes(1)), PlaybackStartWatch::endedBeforePlayingText},
+        {"stalls after its first bytes", clips().stalled, milliseconds(1000),
+         PlaybackStartWatch::nothingPlayedInTimeText},
+        {"answers after a pause", test::ClipServer::shared().slowStart(milliseconds(1000)),
+         test::scaled(std::chrono::seconds(8)), nullptr},
+        {"sound only, playing past the limit", clips().audioOnly, test::scaled(std::chrono::seconds(2)),
+         nullptr},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        MpvPlayer player;
+        player.engine->setStartLimit(test.limit);
+        player.engine->loadVideo(test.url);
+        ASSERT_TRUE(player.waitFor(PlayEventType::ended));
+        const Event ended = *player.delegate->first(PlayEventType::ended);
+        EXPECT_EQ(ended.thread, "mpv");
+        if (!test.error) {
+            EXPECT_EQ(ended.data, (QVariantMap{{"state", 1}}));
+            EXPECT_TRUE(player.delegate->has(PlayEventType::progress,
+                                             [](const Event& e) { return timeAtLeast(e, 1.5); }));
+            continue;
+        }
+        EXPECT_EQ(ended.data, (QVariantMap{{"state", 1}, {"error", test.error}}));
+        EXPECT_FALSE(player.engine->isPlaying());
+        // At most the position it was to start at.
+        EXPECT_FALSE(
+            player.delegate->has(PlayEventType::progress, [](const Event& e) { return timeOf(e) > 0; }));
+        // A stream given up on is stopped, not left to start behind the failure.
+        if (test.error == PlaybackStartWatch::nothingPlayedInTimeText) {
+            EXPECT_TRUE(waitUntil([&] { return player.property("idle-active") == "yes"; }));
         }
     }
 }
