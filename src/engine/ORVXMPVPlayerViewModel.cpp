@@ -496,6 +496,11 @@ void ORVXMPVPlayerViewModel::translate(const mpv_event& event, std::vector<Event
             return;
         progress_ = number();
         startWatch_.position(number());
+        // libmpv tells where a file is to start as soon as it opens, before it has a picture or
+        // sound to play; the player takes its first position as the play's start (and tells the
+        // server so), which a file that then cannot be read never had.
+        if (!startWatch_.hasPlayed())
+            return;
         out.push_back({PlayEventType::progress, playEventPayload("time", number())});
         break;
     case replyDuration:

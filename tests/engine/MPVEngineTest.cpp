@@ -3,6 +3,7 @@
 #include "HeadlessRenderView.h"
 #include "Printers.h"
 #include "RecordingDelegate.h"
+#include "StartCases.h"
 #include "support/ClipServer.h"
 #include "support/HeldDelegate.h"
 #include "support/TestMedia.h"
@@ -10,7 +11,6 @@
 #include "core/platform/Log.h"
 #include "core/registry/BeanContainer.h"
 #include "engine/ORVXMPVPlayerViewModel.h"
-#include "engine/PlaybackStartWatch.h"
 #include "orvane/BuildInfo.h"
 #include "support/LanguageScope.h"
 #include "support/Wait.h"
@@ -47,8 +47,6 @@ struct Clips
     QString multiTrack = test::ClipServer::shared().multiTrackVideo();
     QString audioOnly = test::ClipServer::shared().audioOnly();
     QString externalAudio = test::ClipServer::shared().externalAudio();
-    QString indexAtEnd = test::ClipServer::shared().indexAtEndWithoutRanges();
-    QString stalled = test::ClipServer::shared().stalledStream();
 };
 
 const Clips& clips()
@@ -303,25 +301,7 @@ TEST(MPVEngineTest, FailedOrRefusedOpenEndsWithAnError)
 // never gets going; one that plays, if late or with sound only, ends as usual.
 TEST(MPVEngineTest, AStreamThatPlaysNothingFails)
 {
-    using std::chrono::milliseconds;
-    struct Case
-    {
-        const char* name;
-        QString url;
-        milliseconds limit;
-        const char* error; // null: plays to its end
-    };
-    const QList<Case> cases = {
-        {"index at the end, from a server without ranges", clips().indexAtEnd,
-         test::scaled(std::chrono::minutes(1)), PlaybackStartWatch::endedBeforePlayingText},
-        {"stalls after its first bytes", clips().stalled, milliseconds(1000),
-         PlaybackStartWatch::nothingPlayedInTimeText},
-        {"answers after a pause", test::ClipServer::shared().slowStart(milliseconds(1000)),
-         test::scaled(std::chrono::seconds(8)), nullptr},
-        {"sound only, playing past the limit", clips().audioOnly, test::scaled(std::chrono::seconds(2)),
-         nullptr},
-    };
-    for (const Case& test : cases) {
+    for (const test::StartCase& test : test::startCases()) {
         SCOPED_TRACE(test.name);
         MpvPlayer player;
         player.engine->setStartLimit(test.limit);
@@ -337,9 +317,8 @@ TEST(MPVEngineTest, AStreamThatPlaysNothingFails)
         }
         EXPECT_EQ(ended.data, (QVariantMap{{"state", 1}, {"error", test.error}}));
         EXPECT_FALSE(player.engine->isPlaying());
-        // At most the position it was to start at.
-        EXPECT_FALSE(
-            player.delegate->has(PlayEventType::progress, [](const Event& e) { return timeOf(e) > 0; }));
+        // Not even the position it was to start at, which the player would take for a start.
+        EXPECT_FALSE(player.delegate->has(PlayEventType::progress));
         // A stream given up on is stopped, not left to start behind the failure.
         if (test.error == PlaybackStartWatch::nothingPlayedInTimeText) {
             EXPECT_TRUE(waitUntil([&] { return player.property("idle-active") == "yes"; }));

@@ -3,17 +3,16 @@
 // position, frames).
 #include "Printers.h"
 #include "RecordingDelegate.h"
+#include "StartCases.h"
 
 #include "core/platform/Log.h"
 #include "engine/ORVXDummyDelegate.h"
 #include "engine/ORVXVLCPlayerViewModel.h"
-#include "engine/PlaybackStartWatch.h"
 #include "engine/VLCFrameSink.h"
 #include "engine/VLCPlayOptions.h"
 #include "settings/AudioSettings.h"
 #include "settings/LanguageSettings.h"
 #include "settings/OtherSettings.h"
-#include "support/ClipServer.h"
 #include "support/FixtureHttpServer.h"
 #include "support/LanguageScope.h"
 #include "support/RestoredPreferences.h"
@@ -504,26 +503,7 @@ TEST(VLCEngine, UnplayableMediaEndsWithAnError)
 // never gets going; one that plays, if late or with sound only, ends as usual.
 TEST(VLCEngine, AStreamThatPlaysNothingFails)
 {
-    using std::chrono::milliseconds;
-    test::ClipServer& clips = test::ClipServer::shared();
-    struct Case
-    {
-        const char* name;
-        QString url;
-        milliseconds limit;
-        const char* error; // null: plays to its end
-    };
-    const QList<Case> cases = {
-        {"index at the end, from a server without ranges", clips.indexAtEndWithoutRanges(),
-         test::scaled(std::chrono::minutes(1)), PlaybackStartWatch::endedBeforePlayingText},
-        {"stalls after its first bytes", clips.stalledStream(), milliseconds(1000),
-         PlaybackStartWatch::nothingPlayedInTimeText},
-        {"answers after a pause", clips.slowStart(milliseconds(1000)), test::scaled(std::chrono::seconds(8)),
-         nullptr},
-        {"sound only, playing past the limit", clips.audioOnly(), test::scaled(std::chrono::seconds(2)),
-         nullptr},
-    };
-    for (const Case& test : cases) {
+    for (const test::StartCase& test : test::startCases()) {
         SCOPED_TRACE(test.name);
         VlcPlayer player;
         player.engine->setStartLimit(test.limit);
