@@ -99,8 +99,8 @@ void PlaybackStartWatch::setPaused(bool paused)
 
 void PlaybackStartWatch::arm(const std::weak_ptr<State>& watched, std::uint64_t generation)
 {
-    // Qt's timers run on the thread that starts them; loads come from the GUI thread or the
-    // render view's queue, so the timer is started on the GUI thread.
+    // Qt's timers run on the thread that starts them, and loads begin on an engine's event
+    // thread as well as on the GUI thread: the timer is started on the GUI thread.
     GuiThreadQueue::async([watched, generation] {
         const std::shared_ptr<State> state = watched.lock();
         if (!state)
