@@ -3110,6 +3110,10 @@
         <translation>The picture output could not be started.</translation>
     </message>
     <message>
+        <source>The stream showed no picture and played no sound in time.</source>
+        <translation>The stream showed no picture and played no sound in time.</translation>
+    </message>
+    <message>
         <source>There is nothing to play.</source>
         <translation>There is nothing to play.</translation>
     </message>

@@ -3096,6 +3096,10 @@
         <translation>无法启动画面输出。</translation>
     </message>
     <message>
+        <source>The stream showed no picture and played no sound in time.</source>
+        <translation>该视频流未能及时显示画面或播放声音。</translation>
+    </message>
+    <message>
         <source>There is nothing to play.</source>
         <translation>没有可播放的内容。</translation>
     </message>

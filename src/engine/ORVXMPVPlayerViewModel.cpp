@@ -369,6 +369,10 @@ void ORVXMPVPlayerViewModel::setDrawable(std::shared_ptr<ORVXVideoRender> drawab
         wakeup_ = std::make_unique<WakeupContext>(WakeupContext{weak_from_this()});
     }
     BeanContainer::shared().setBean<ORVXVideoPlayer>(shared_from_this());
+    startWatch_.setNothingPlayed([weak = weak_from_this()] {
+        if (const std::shared_ptr<ORVXMPVPlayerViewModel> self = weak.lock())
+            self->nothingPlayedInTime();
+    });
     for (const ObservedProperty& property : observedProperties)
         mpv_observe_property(mpv, property.reply, property.name, property.format);
     mpv_set_wakeup_callback(mpv, &ORVXMPVPlayerViewModel::onWakeup, wakeup_.get());
@@ -460,19 +464,24 @@ void ORVXMPVPlayerViewModel::translate(const mpv_event& event, std::vector<Event
 {
     if (event.event_id == MPV_EVENT_START_FILE) {
         fileInEvents_ = true;
+        endTold_ = false;
+        // Here rather than at the load: what the file before reported up to its end, queued
+        // ahead of this, does not count for this one.
+        startWatch_.begin();
         return;
     }
     if (event.event_id == MPV_EVENT_END_FILE) {
         fileInEvents_ = false;
+        startWatch_.cancel();
         // A file that cannot be opened or read ends with an error; without this the player
-        // would wait for a first position forever.
+        // would wait for a first position forever. One that ends before it played anything
+        // opened but could not be read (an index at the end of a file its server cannot
+        // seek in): to the viewer no different.
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);
-        if (end->reason == MPV_END_FILE_REASON_ERROR) {
-            isPlaying_ = false;
-            QVariantMap data = playEventPayload("state", 1);
-            data.insert(QStringLiteral("error"), QString::fromUtf8(mpv_error_string(end->error)));
-            out.push_back({PlayEventType::ended, data});
-        }
+        if (end->reason == MPV_END_FILE_REASON_ERROR)
+            failFile(QString::fromUtf8(mpv_error_string(end->error)), out);
+        else if (end->reason == MPV_END_FILE_REASON_EOF && !startWatch_.hasPlayed())
+            failFile(QString::fromLatin1(PlaybackStartWatch::endedBeforePlayingText), out);
         return;
     }
     if (event.event_id != MPV_EVENT_PROPERTY_CHANGE)
@@ -486,6 +495,12 @@ void ORVXMPVPlayerViewModel::translate(const mpv_event& event, std::vector<Event
         if (property->format != MPV_FORMAT_DOUBLE)
             return;
         progress_ = number();
+        startWatch_.position(number());
+        // libmpv tells where a file is to start as soon as it opens, before it has a picture or
+        // sound to play; the player takes its first position as the play's start (and tells the
+        // server so), which a file that then cannot be read never had.
+        if (!startWatch_.hasPlayed())
+            return;
         out.push_back({PlayEventType::progress, playEventPayload("time", number())});
         break;
     case replyDuration:
@@ -504,6 +519,7 @@ void ORVXMPVPlayerViewModel::translate(const mpv_event& event, std::vector<Event
             return;
         isPlaying_ = flag() == 0;
         pausedInEvents_ = flag() == 1;
+        startWatch_.setPaused(pausedInEvents_);
         out.push_back({PlayEventType::pauseChanged, playEventPayload("state", flag())});
         break;
     case replyCoreIdle:
@@ -520,7 +536,14 @@ void ORVXMPVPlayerViewModel::translate(const mpv_event& event, std::vector<Event
     case replyEofReached:
         if (property->format != MPV_FORMAT_FLAG || flag() != 1)
             return;
+        // "keep-open" holds the file open at its end: no end-of-file event comes.
+        startWatch_.cancel();
+        if (!startWatch_.hasPlayed()) {
+            failFile(QString::fromLatin1(PlaybackStartWatch::endedBeforePlayingText), out);
+            return;
+        }
         isPlaying_ = false;
+        endTold_ = true;
         out.push_back({PlayEventType::ended, playEventPayload("state", 1)});
         break;
     case replyCacheState: {
@@ -538,6 +561,38 @@ void ORVXMPVPlayerViewModel::translate(const mpv_event& event, std::vector<Event
     default:
         break;
     }
+}
+
+void ORVXMPVPlayerViewModel::failFile(const QString& error, std::vector<Event>& out)
+{
+    isPlaying_ = false;
+    if (std::exchange(endTold_, true))
+        return;
+    QVariantMap data = playEventPayload("state", 1);
+    data.insert(QStringLiteral("error"), error);
+    out.push_back({PlayEventType::ended, data});
+}
+
+void ORVXMPVPlayerViewModel::nothingPlayedInTime()
+{
+    {
+        std::shared_lock lock(locker_);
+        if (!mpv_)
+            return;
+        ORVX_LOG(QStringLiteral("ORVXMPVPlayerViewModel::loadVideo()"),
+                 QStringLiteral("nothing played within %1 ms: stopped").arg(startWatch_.limit().count()));
+        // A stream that starts after the viewer was told it failed would play behind the card.
+        command(mpv_, {"stop"});
+    }
+    // On the event thread, in turn with the file's other events.
+    SerialQueue::mpv().async([weak = weak_from_this()] {
+        const std::shared_ptr<ORVXMPVPlayerViewModel> self = weak.lock();
+        if (!self)
+            return;
+        std::vector<Event> events;
+        self->failFile(QString::fromLatin1(PlaybackStartWatch::nothingPlayedInTimeText), events);
+        self->deliver(events);
+    });
 }
 
 void ORVXMPVPlayerViewModel::deliver(const std::vector<Event>& events) const

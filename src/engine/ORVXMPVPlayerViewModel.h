@@ -3,12 +3,14 @@
 #include "engine/AppLifecycleAction.h"
 #include "engine/BackgroundPause.h"
 #include "engine/ORVXVideoPlayer.h"
+#include "engine/PlaybackStartWatch.h"
 
 #include <QSizeF>
 #include <QString>
 #include <QVariantMap>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -33,7 +35,8 @@ class ORVXVideoRender;
 // other, so the drain never reads from a handle being destroyed.
 //
 // Only network stream URLs are played (NetworkStreamURL); any other text ends loading at
-// once with event 4 carrying "error".
+// once with event 4 carrying "error". So does a file that ends before anything played, and
+// one that plays nothing within the start limit (PlaybackStartWatch), which is then stopped.
 class ORVXMPVPlayerViewModel final : public ORVXVideoPlayer,
                                      public AppLifecycleAction,
                                      public std::enable_shared_from_this<ORVXMPVPlayerViewModel>
@@ -66,6 +69,8 @@ public:
     QString subtitleFontName() const;
     void applyOption(const QVariantMap& option);
     void shutdown();
+    // How long a load may play nothing before it counts as failed; for the loads after it.
+    void setStartLimit(std::chrono::milliseconds limit) { startWatch_.setLimit(limit); }
 
     // ORVXVideoPlayer
     void setDelegate(std::shared_ptr<ORVXVideoPlayerDelegate> delegate) override;
@@ -151,6 +156,9 @@ private:
     bool loadFile(const QString& url, const QVariantMap& fileOptions);
     bool loadInternal(const QString& text);
     void refuse(const QString& text);
+    void nothingPlayedInTime();
+    // Event 4 with "error", unless this file's end was told already.
+    void failFile(const QString& error, std::vector<Event>& out);
     PlayerTrackList tracksOfType(quint64 type) const;
     void unregisterBeans();
     std::shared_ptr<MPVTeardown> takeNative();
@@ -162,6 +170,9 @@ private:
     bool pausedInEvents_ = false;
     // Whether the events read so far have a file opening or open; only the event reader uses it.
     bool fileInEvents_ = false;
+    // Whether the end of the file the events are at was told; only the event reader uses it.
+    bool endTold_ = false;
+    PlaybackStartWatch startWatch_;
     BackgroundPause backgroundPause_;
     std::atomic<double> progress_{0};
     std::atomic<double> duration_{0};

@@ -102,6 +102,10 @@ ORVXVLCPlayerViewModel::initWithLayer(std::shared_ptr<VLCFrameSink> drawable,
 
     if (AudioSettings::shared().disableAudio())
         libvlc_audio_set_mute(engine->player_.get(), 1);
+    engine->startWatch_.setNothingPlayed([weak = std::weak_ptr<ORVXVLCPlayerViewModel>(engine)] {
+        if (const std::shared_ptr<ORVXVLCPlayerViewModel> self = weak.lock())
+            self->nothingPlayedInTime();
+    });
     engine->drawable_ = std::move(drawable);
     if (engine->drawable_)
         engine->setUpVideo();
@@ -191,6 +195,9 @@ void ORVXVLCPlayerViewModel::handle(const libvlc_event_t& event)
     case libvlc_MediaPlayerTimeChanged: {
         const qint64 time = event.u.media_player_time_changed.new_time;
         lastTime_ = time;
+        // libvlc tells a time only once it has read and timed the media's data; the time of an
+        // audio-only media may then stand still on an output that does not pace it.
+        startWatch_.played();
         send(PlayEventType::progress, playEventPayload("time", double(time) / 1000.0));
         break;
     }
@@ -208,11 +215,13 @@ void ORVXVLCPlayerViewModel::handle(const libvlc_event_t& event)
     }
     case libvlc_MediaPlayerPlaying:
         isPlaying_ = true;
+        startWatch_.setPaused(false);
         send(PlayEventType::progress);
         send(PlayEventType::pauseChanged, playEventPayload("state", 0));
         break;
     case libvlc_MediaPlayerPaused:
         isPlaying_ = false;
+        startWatch_.setPaused(true);
         send(PlayEventType::pauseChanged, playEventPayload("state", 1));
         break;
     case libvlc_MediaPlayerStopped: {
@@ -226,24 +235,49 @@ void ORVXVLCPlayerViewModel::handle(const libvlc_event_t& event)
         break;
     }
     case libvlc_MediaPlayerEndReached:
+        startWatch_.cancel();
+        // An end before anything played: the media opened but could not be read (an index
+        // at the end of a file its server cannot seek in), which libvlc calls an end.
+        if (!startWatch_.hasPlayed()) {
+            fail(QString::fromLatin1(PlaybackStartWatch::endedBeforePlayingText));
+            break;
+        }
         isPlaying_ = false;
         if (!endReported_.exchange(true))
             send(PlayEventType::ended);
         break;
-    case libvlc_MediaPlayerEncounteredError: {
+    case libvlc_MediaPlayerEncounteredError:
         // A media that cannot be opened or read ends here; without this the player would wait
         // for a first position forever.
-        isPlaying_ = false;
-        endReported_ = true;
-        QVariantMap data = playEventPayload("state", 1);
-        data.insert(QStringLiteral("error"), QStringLiteral("the media could not be played"));
-        send(PlayEventType::ended, data);
+        startWatch_.cancel();
+        fail(QStringLiteral("the media could not be played"));
         break;
-    }
     default:
         ORVX_LOG(QStringLiteral("ORVXVLCPlayerViewModel::handle"), QStringLiteral("vlc default event"));
         break;
     }
+}
+
+void ORVXVLCPlayerViewModel::fail(const QString& error)
+{
+    isPlaying_ = false;
+    if (endReported_.exchange(true))
+        return;
+    QVariantMap data = playEventPayload("state", 1);
+    data.insert(QStringLiteral("error"), error);
+    send(PlayEventType::ended, data);
+}
+
+// On the GUI thread, where calling the player is safe.
+void ORVXVLCPlayerViewModel::nothingPlayedInTime()
+{
+    if (!player_)
+        return;
+    ORVX_LOG(QStringLiteral("ORVXVLCPlayerViewModel::loadVideo"),
+             QStringLiteral("nothing played within %1 ms: stopped").arg(startWatch_.limit().count()));
+    // A stream that starts after the viewer was told it failed would play behind the card.
+    libvlc_media_player_stop(player_.get());
+    fail(QString::fromLatin1(PlaybackStartWatch::nothingPlayedInTimeText));
 }
 
 // Video frames
@@ -333,6 +367,8 @@ void ORVXVLCPlayerViewModel::startMedia(const QUrl& url, const QStringList& opti
     endReported_ = false;
     buffering_ = false;
     libvlc_media_player_set_media(player_.get(), media.get());
+    // After the old media is let go: nothing it reported counts for this one.
+    startWatch_.begin();
     libvlc_media_player_play(player_.get());
 }
 
@@ -459,6 +495,7 @@ void ORVXVLCPlayerViewModel::pause()
 
 void ORVXVLCPlayerViewModel::stop()
 {
+    startWatch_.cancel();
     if (player_)
         libvlc_media_player_stop(player_.get());
 }

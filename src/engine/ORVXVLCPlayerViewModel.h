@@ -3,6 +3,7 @@
 #include "engine/AppLifecycleAction.h"
 #include "engine/BackgroundPause.h"
 #include "engine/ORVXVideoPlayer.h"
+#include "engine/PlaybackStartWatch.h"
 #include "engine/VLCHandles.h"
 
 #include <QSizeF>
@@ -11,6 +12,7 @@
 #include <QVariantMap>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -24,7 +26,9 @@ class VLCFrameSink;
 // kept for the engine's life; each load replaces the media. Decoded frames go to the
 // VLCFrameSink it was made on. libvlc's callbacks reach the delegate synchronously on
 // libvlc's own threads; the engine never calls back into libvlc from them. Only network
-// stream URLs are played: any other text ends loading with event 4 carrying "error".
+// stream URLs are played: any other text ends loading with event 4 carrying "error". So does
+// a media that ends before anything played, and one that plays nothing within the start
+// limit (PlaybackStartWatch), which is then stopped.
 class ORVXVLCPlayerViewModel final : public ORVXVideoPlayer, public AppLifecycleAction
 {
     struct Private
@@ -57,6 +61,8 @@ public:
     QStringList mediaOptions() const;
     // The media of the last load (owned by the engine), or null.
     libvlc_media_t* mediaItem() const;
+    // How long a load may play nothing before it counts as failed; for the loads after it.
+    void setStartLimit(std::chrono::milliseconds limit) { startWatch_.setLimit(limit); }
 
     // ORVXVideoPlayer
     void setDelegate(std::shared_ptr<ORVXVideoPlayerDelegate> delegate) override;
@@ -128,6 +134,9 @@ private:
     void selectTrack(TrackKind kind, const QString& trackID);
     std::optional<QString> currentTrackID(TrackKind kind) const;
     void seekToMilliseconds(qint64 milliseconds);
+    void nothingPlayedInTime();
+    // Event 4 with "error", unless the end of the media was told already.
+    void fail(const QString& error);
 
     // libvlc's video callbacks.
     static unsigned setUpFormat(void** engine, char* chroma, unsigned* width, unsigned* height,
@@ -155,6 +164,7 @@ private:
     std::atomic<qint64> lastLength_{-1};
     std::atomic<bool> endReported_{false};
     std::atomic<bool> buffering_{false}; // only libvlc's event thread changes it, besides a load
+    PlaybackStartWatch startWatch_;
 
     // Declared last: released first, so libvlc stops calling back before anything above goes.
     VLCInstance instance_;

@@ -71,6 +71,8 @@ IPTVPlayerIntegration::PlaybackSession decodeSession(const nlohmann::json& objec
     if (!type)
         throw UnreadableHistory("unknown player type \"" + player.toStdString() + "\"");
     session.playerType = *type;
+    if (const auto failure = object.find("failure"); failure != object.end() && failure->is_string())
+        session.failure = QString::fromStdString(failure->get<std::string>());
     return session;
 }
 
@@ -84,6 +86,8 @@ nlohmann::ordered_json encodeSession(const IPTVPlayerIntegration::PlaybackSessio
     if (session.endTime)
         object["endTime"] = IPTVPlayerIntegration::referenceSeconds(*session.endTime);
     object["playerType"] = IPTVPlayerIntegration::playerTypeName(session.playerType).toStdString();
+    if (session.failure)
+        object["failure"] = session.failure->toStdString();
     return object;
 }
 
@@ -131,10 +135,15 @@ IPTVPlayerIntegration::IPTVPlayerIntegration(Dependencies dependencies, QObject*
     loadHistory();
     NotificationCenter::defaultCenter().addObserver(
         QString::fromLatin1(PlayerPageController::playerPageClosedNotification), this,
-        [this](const QString&, const QVariantMap& info) { playerPageClosed(info.value("url").toString()); },
+        [this](const QString&, const QVariantMap& info) {
+            std::optional<QString> failure;
+            if (const QVariant reason = info.value(QStringLiteral("failure")); reason.isValid())
+                failure = reason.toString();
+            playerPageClosed(info.value(QStringLiteral("url")).toString(), failure);
+        },
         NotificationCenter::Delivery::GuiThread);
     if (QCoreApplication* app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, this, &IPTVPlayerIntegration::endPlayback);
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { endPlayback(); });
 }
 
 IPTVPlayerIntegration::~IPTVPlayerIntegration() = default;
@@ -164,12 +173,13 @@ void IPTVPlayerIntegration::playChannel(const std::shared_ptr<IPTVChannel>& chan
         MobileVideoPlayerHelper::shared().openVideoURL(channel->streamUrl, {}, channel->name);
 }
 
-void IPTVPlayerIntegration::endPlayback()
+void IPTVPlayerIntegration::endPlayback(const std::optional<QString>& failure)
 {
     if (!currentSession_)
         return;
     PlaybackSession closed = *currentSession_;
     closed.endTime = now();
+    closed.failure = failure;
     history_.append(closed);
     currentSession_.reset();
     if (history_.size() > maxHistoryCount)
@@ -178,15 +188,19 @@ void IPTVPlayerIntegration::endPlayback()
     Q_EMIT currentPlaybackSessionChanged();
     Q_EMIT playbackHistoryChanged();
     const auto seconds = qint64(std::trunc(double(closed.startTime.msecsTo(*closed.endTime)) / 1000.0));
-    IPTVErrorHandler::logSuccess(QStringLiteral("End IPTV playback"),
-                                 closed.channel->displayName() + QStringLiteral(" - Duration: ") +
-                                     QString::number(seconds) + QStringLiteral("s"));
+    const QString details = closed.channel->displayName() + QStringLiteral(" - Duration: ") +
+                            QString::number(seconds) + QStringLiteral("s");
+    if (failure)
+        IPTVErrorHandler::logError(QStringLiteral("End IPTV playback"),
+                                   std::runtime_error(failure->toStdString()), details);
+    else
+        IPTVErrorHandler::logSuccess(QStringLiteral("End IPTV playback"), details);
 }
 
-void IPTVPlayerIntegration::playerPageClosed(const QString& url)
+void IPTVPlayerIntegration::playerPageClosed(const QString& url, const std::optional<QString>& failure)
 {
     if (currentSession_ && currentSession_->channel->streamUrl == url)
-        endPlayback();
+        endPlayback(failure);
 }
 
 QList<std::shared_ptr<IPTVChannel>> IPTVPlayerIntegration::recentChannels(int limit) const

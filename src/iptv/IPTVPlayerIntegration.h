@@ -27,7 +27,9 @@ class UserDefaults;
 // 2001-01-01 UTC).
 //
 // A session also ends when the player page showing its stream closes, or when the app
-// quits, so that a session's duration measures the viewing and the last one is not lost.
+// quits, so that a session's duration measures the viewing and the last one is not lost. A
+// session whose stream the player could not play keeps the reason (stored as "failure") and
+// is logged as an error, not as a success.
 //
 // GUI thread only.
 class IPTVPlayerIntegration : public QObject
@@ -47,6 +49,8 @@ public:
         QDateTime startTime;
         VideoPlayerType playerType = VideoPlayerType::Mpv;
         std::optional<QDateTime> endTime;
+        // Why the player could not play the channel; absent for a channel that played.
+        std::optional<QString> failure;
     };
 
     enum class PlaybackError
@@ -102,8 +106,8 @@ public:
     // changes then. No player type: the user's default player.
     void playChannel(const std::shared_ptr<IPTVChannel>& channel,
                      std::optional<VideoPlayerType> playerType = std::nullopt);
-    // Closes and stores the open session, if any.
-    void endPlayback();
+    // Closes and stores the open session, if any; `failure` says why the channel did not play.
+    void endPlayback(const std::optional<QString>& failure = std::nullopt);
     // The channels of the newest `limit` sessions, newest first, each channel once.
     QList<std::shared_ptr<IPTVChannel>> recentChannels(int limit) const;
     Statistics statistics(const IPTVChannel& channel) const;
@@ -133,7 +137,7 @@ Q_SIGNALS:
 private:
     QDateTime now() const;
     // The player page showing this stream went away.
-    void playerPageClosed(const QString& url);
+    void playerPageClosed(const QString& url, const std::optional<QString>& failure);
 
     Dependencies dependencies_;
     UserDefaults& defaults_;

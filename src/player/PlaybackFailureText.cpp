@@ -1,5 +1,6 @@
 #include "player/PlaybackFailureText.h"
 
+#include "engine/PlaybackStartWatch.h"
 #include "model/IApiCompat.h"
 
 #include <QCoreApplication>
@@ -19,16 +20,18 @@ QString translatedFailure(const char* text)
 }
 
 // The texts libmpv and libvlc end a failed open with, and what the viewer reads instead.
-constexpr std::array<std::pair<const char*, const char*>, 8> engineFailureSentences{{
+constexpr std::array<std::pair<const char*, const char*>, 9> engineFailureSentences{{
     {"loading failed", QT_TRANSLATE_NOOP("PlaybackFailureText", "The video could not be loaded.")},
     {"unrecognized file format",
      QT_TRANSLATE_NOOP("PlaybackFailureText", "The video's format is not one the player can read.")},
-    {"no audio or video data played",
+    {PlaybackStartWatch::endedBeforePlayingText,
      QT_TRANSLATE_NOOP("PlaybackFailureText", "The video holds no sound or picture the player can play.")},
     {"initializing audio output failed",
      QT_TRANSLATE_NOOP("PlaybackFailureText", "The sound output could not be started.")},
     {"initializing video output failed",
      QT_TRANSLATE_NOOP("PlaybackFailureText", "The picture output could not be started.")},
+    {PlaybackStartWatch::nothingPlayedInTimeText,
+     QT_TRANSLATE_NOOP("PlaybackFailureText", "The stream showed no picture and played no sound in time.")},
     {"nothing to play", QT_TRANSLATE_NOOP("PlaybackFailureText", "There is nothing to play.")},
     {"the media could not be played",
      QT_TRANSLATE_NOOP("PlaybackFailureText", "The video could not be played.")},

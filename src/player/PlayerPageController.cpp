@@ -232,9 +232,12 @@ void PlayerPageController::disappear()
     // followed), or on the item that could not start.
     if (const std::optional<ORVXMediaModel>& media = viewModel_->mediaState()->media(); media && media->id)
         MobileVideoPlayerHelper::shared().announcePlayerClosed(*media->id);
-    // Whoever timed the viewing of this stream (the live-TV history) closes its session.
-    NotificationCenter::defaultCenter().post(QString::fromLatin1(playerPageClosedNotification),
-                                             {{QStringLiteral("url"), videoURL_.value_or(QString())}});
+    // Whoever timed the viewing of this stream (the live-TV history) closes its session, as
+    // failed when the engine could not play it.
+    QVariantMap closed{{QStringLiteral("url"), videoURL_.value_or(QString())}};
+    if (!failureMessage_.isEmpty())
+        closed.insert(QStringLiteral("failure"), failureMessage_);
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(playerPageClosedNotification), closed);
 }
 
 void PlayerPageController::finishItem(double position)

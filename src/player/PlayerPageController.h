@@ -43,7 +43,8 @@ class PlayerPageController : public QObject
     Q_OBJECT
 
 public:
-    // Posted when a page has closed, with its address under "url".
+    // Posted when a page has closed, with its address under "url" and, when the engine could
+    // not play it, the engine's reason under "failure".
     static constexpr const char* playerPageClosedNotification = "PlayerPageDidClose";
 
     struct Services

@@ -3,6 +3,7 @@
 #include "HeadlessRenderView.h"
 #include "Printers.h"
 #include "RecordingDelegate.h"
+#include "StartCases.h"
 #include "support/ClipServer.h"
 #include "support/HeldDelegate.h"
 #include "support/TestMedia.h"
@@ -292,6 +293,35 @@ TEST(MPVEngineTest, FailedOrRefusedOpenEndsWithAnError)
         EXPECT_EQ(sink.contains("not a network stream"), test.refused);
         if (test.refused) {
             EXPECT_EQ(player.property("path"), "<unavailable>");
+        }
+    }
+}
+
+// A stream that opens and then plays nothing fails with its reason, whether it ends first or
+// never gets going; one that plays, if late or with sound only, ends as usual.
+TEST(MPVEngineTest, AStreamThatPlaysNothingFails)
+{
+    for (const test::StartCase& test : test::startCases()) {
+        SCOPED_TRACE(test.name);
+        MpvPlayer player;
+        player.engine->setStartLimit(test.limit);
+        player.engine->loadVideo(test.url);
+        ASSERT_TRUE(player.waitFor(PlayEventType::ended));
+        const Event ended = *player.delegate->first(PlayEventType::ended);
+        EXPECT_EQ(ended.thread, "mpv");
+        if (!test.error) {
+            EXPECT_EQ(ended.data, (QVariantMap{{"state", 1}}));
+            EXPECT_TRUE(player.delegate->has(PlayEventType::progress,
+                                             [](const Event& e) { return timeAtLeast(e, 1.5); }));
+            continue;
+        }
+        EXPECT_EQ(ended.data, (QVariantMap{{"state", 1}, {"error", test.error}}));
+        EXPECT_FALSE(player.engine->isPlaying());
+        // Not even the position it was to start at, which the player would take for a start.
+        EXPECT_FALSE(player.delegate->has(PlayEventType::progress));
+        // A stream given up on is stopped, not left to start behind the failure.
+        if (test.error == PlaybackStartWatch::nothingPlayedInTimeText) {
+            EXPECT_TRUE(waitUntil([&] { return player.property("idle-active") == "yes"; }));
         }
     }
 }

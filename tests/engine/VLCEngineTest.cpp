@@ -3,6 +3,7 @@
 // position, frames).
 #include "Printers.h"
 #include "RecordingDelegate.h"
+#include "StartCases.h"
 
 #include "core/platform/Log.h"
 #include "engine/ORVXDummyDelegate.h"
@@ -496,6 +497,28 @@ TEST(VLCEngine, UnplayableMediaEndsWithAnError)
     ASSERT_TRUE(
         player.waitFor(PlayEventType::ended, [](const Event& e) { return e.data.contains("error"); }));
     EXPECT_FALSE(player.engine->isPlaying());
+}
+
+// A stream that opens and then plays nothing fails with its reason, whether it ends first or
+// never gets going; one that plays, if late or with sound only, ends as usual.
+TEST(VLCEngine, AStreamThatPlaysNothingFails)
+{
+    for (const test::StartCase& test : test::startCases()) {
+        SCOPED_TRACE(test.name);
+        VlcPlayer player;
+        player.engine->setStartLimit(test.limit);
+        player.engine->loadVideo(test.url);
+        ASSERT_TRUE(player.waitFor(PlayEventType::ended));
+        const Event ended = *player.delegate->first(PlayEventType::ended);
+        EXPECT_FALSE(player.engine->isPlaying());
+        if (!test.error) {
+            EXPECT_EQ(ended.data, QVariantMap());
+            EXPECT_TRUE(player.delegate->has(PlayEventType::progress, hasTime));
+            continue;
+        }
+        EXPECT_EQ(ended.data, (QVariantMap{{"state", 1}, {"error", test.error}}));
+        EXPECT_FALSE(player.delegate->has(PlayEventType::progress, hasTime));
+    }
 }
 
 TEST(VLCEngine, NoNetworkStreamEndsLoadingWithAnError)

@@ -214,6 +214,32 @@ TEST_F(IPTVPlayerIntegrationTest, ClosingThePlayerPageEndsTheSession)
     EXPECT_TRUE(logs.contains("Duration: 30s"));
 }
 
+TEST_F(IPTVPlayerIntegrationTest, APageClosedOnAFailureKeepsTheSessionAsFailed)
+{
+    auto player = make();
+    player->playChannel(channel("A"));
+    clock = clock.addSecs(2);
+    NotificationCenter::defaultCenter().post(
+        PlayerPageController::playerPageClosedNotification,
+        {{"url", "http://127.0.0.1/live/A"}, {"failure", "no audio or video data played"}});
+    ASSERT_TRUE(test::waitUntil([&] { return !player->currentPlaybackSession(); }));
+    ASSERT_EQ(player->playbackHistory().size(), 1);
+    EXPECT_EQ(player->playbackHistory().first().failure, QStringLiteral("no audio or video data played"));
+    EXPECT_TRUE(
+        logs.contains("❌ IPTV Error - End IPTV playback [A - Duration: 2s]: no audio or video data played"));
+    EXPECT_FALSE(logs.contains("IPTV Success - End IPTV playback"));
+    EXPECT_EQ(stored().first().toObject().value("failure").toString(), "no audio or video data played");
+
+    // Read back as stored; a session that played stores no failure.
+    player->playChannel(channel("B"));
+    player->endPlayback();
+    EXPECT_FALSE(stored().last().toObject().contains("failure"));
+    auto again = make();
+    ASSERT_EQ(again->playbackHistory().size(), 2);
+    EXPECT_EQ(again->playbackHistory().first().failure, QStringLiteral("no audio or video data played"));
+    EXPECT_EQ(again->playbackHistory().last().failure, std::nullopt);
+}
+
 TEST_F(IPTVPlayerIntegrationTest, PlayingFromTheHistoryLogsARefusal)
 {
     prefs.setValue(IPTVPlayerIntegration::historyKey,

@@ -7,6 +7,7 @@
 #include "RenderTestSupport.h"
 
 #include "core/RunTask.h"
+#include "core/platform/Log.h"
 #include "iptv/IPTVPlayerIntegration.h"
 #include "iptv/IPTVService.h"
 #include "iptv/LiveTVPages.h"
@@ -24,6 +25,7 @@
 #include "support/RestoredPreferences.h"
 #include "support/ScreenGrab.h"
 
+#include <QCoreApplication>
 #include <QQmlProperty>
 #include <QTest>
 
@@ -74,6 +76,24 @@ protected:
         return item;
     }
 
+    // Shows the live tab over a playlist of these M3U entries and waits for its grid of cards;
+    // the live page, or null.
+    QQuickItem* showChannels(const QByteArray& entries)
+    {
+        playlists.on("GET", "/live.m3u",
+                     FixtureHttpServer::Response::make(200, "#EXTM3U\n" + entries, "audio/x-mpegurl"));
+        if (!test::runTask(service->addDataSource("Loopback", playlists.url("/live.m3u").toString())).value)
+            return nullptr;
+        root =
+            test::showOnBackStage(engine, window, {}, "  MobileRootPage { objectName: 'root'; focus: true }");
+        QQuickItem* page = root ? top() : nullptr;
+        if (!page || page->objectName() != "liveTVPage")
+            return nullptr;
+        const bool grid =
+            waitUntil([&] { return QQmlProperty::read(page, "contentState").toString() == "grid"; }, 30s);
+        return grid ? page : nullptr;
+    }
+
     // The card holding the window's focus, if any.
     QQuickItem* focusedCard() const
     {
@@ -97,24 +117,9 @@ protected:
 TEST_F(LiveTVPlaybackEndToEnd, ACardPlaysItsChannelOnThePlayerPageAndBackReturnsToIt)
 {
     const QString stream = test::ClipServer::shared().smallVideo();
-    playlists.on("GET", "/live.m3u",
-                 FixtureHttpServer::Response::make(200,
-                                                   "#EXTM3U\n"
-                                                   "#EXTINF:-1 group-title=\"News\",Clip News\n" +
-                                                       stream.toUtf8() +
-                                                       "\n#EXTINF:-1 group-title=\"News\",Other News\n"
-                                                       "http://127.0.0.1:9/other.ts\n",
-                                                   "audio/x-mpegurl"));
-    ASSERT_TRUE(
-        test::runTask(service->addDataSource("Loopback", playlists.url("/live.m3u").toString())).value);
-
-    root = test::showOnBackStage(engine, window, {}, "  MobileRootPage { objectName: 'root'; focus: true }");
-    ASSERT_TRUE(root);
-    QQuickItem* page = top();
-    ASSERT_TRUE(page);
-    ASSERT_EQ(page->objectName(), "liveTVPage");
-    ASSERT_TRUE(
-        waitUntil([&] { return QQmlProperty::read(page, "contentState").toString() == "grid"; }, 30s));
+    ASSERT_TRUE(showChannels("#EXTINF:-1 group-title=\"News\",Clip News\n" + stream.toUtf8() +
+                             "\n#EXTINF:-1 group-title=\"News\",Other News\n"
+                             "http://127.0.0.1:9/other.ts\n"));
 
     // The tab bar keeps the remote while the page loads; Down hands it to the grid's first
     // card, "Clip News" in name order.
@@ -153,4 +158,41 @@ TEST_F(LiveTVPlaybackEndToEnd, ACardPlaysItsChannelOnThePlayerPageAndBackReturns
     ASSERT_TRUE(focused);
     EXPECT_EQ(QQmlProperty::read(focused, "name").toString(), "Clip News");
     test::grabScreen(window, "live-e2e-back");
+}
+
+// A channel that opens and plays nothing: the player page tells why, and the history and the
+// log keep the session as failed.
+TEST_F(LiveTVPlaybackEndToEnd, AChannelThatPlaysNothingShowsTheFailureAndIsRecordedAsFailed)
+{
+    const QString stream = test::ClipServer::shared().indexAtEndWithoutRanges();
+    log::CaptureSink logs;
+    ASSERT_TRUE(showChannels("#EXTINF:-1 group-title=\"News\",Broken News\n" + stream.toUtf8() + "\n"));
+    QTest::keyClick(&window, Qt::Key_Down);
+    ASSERT_TRUE(test::focusedIn(window, "channelCard"));
+    QTest::keyClick(&window, Qt::Key_Return);
+    PlayerPage* player = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (player = qobject_cast<PlayerPage*>(top())) != nullptr; }, 30s));
+
+    QQuickItem* card = test::findItem(player, QStringLiteral("failureCard"));
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(waitUntil([&] { return card->isVisible(); }, 60s));
+    EXPECT_EQ(test::findItem(player, QStringLiteral("failureReason"))->property("text").toString(),
+              QCoreApplication::translate("PlaybackFailureText",
+                                          "The video holds no sound or picture the player can play."));
+    test::grabScreen(window, "live-e2e-failure");
+
+    // The card's Back leaves, which ends the session as failed.
+    ASSERT_TRUE(waitUntil([&] { return test::focusedIn(window, "failureBack"); }));
+    QTest::keyClick(&window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return top() && top()->objectName() == "liveTVPage"; }, 30s));
+    ASSERT_TRUE(waitUntil([] { return !IPTVPlayerIntegration::shared().currentPlaybackSession(); }));
+    const auto& history = IPTVPlayerIntegration::shared().playbackHistory();
+    ASSERT_EQ(history.size(), historyBefore + 1);
+    EXPECT_EQ(history.last().channel->displayName(), "Broken News");
+    EXPECT_EQ(history.last().failure, QStringLiteral("no audio or video data played"));
+    const QByteArray stored = UserDefaults::standard().data(IPTVPlayerIntegration::historyKey).value_or("");
+    EXPECT_TRUE(stored.contains(R"("failure":"no audio or video data played")")) << stored.toStdString();
+    EXPECT_TRUE(logs.contains("❌ IPTV Error - End IPTV playback [Broken News - Duration: "));
+    EXPECT_TRUE(logs.contains("no audio or video data played"));
+    EXPECT_FALSE(logs.contains("✅ IPTV Success - End IPTV playback"));
 }

@@ -38,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -71,7 +72,8 @@ QByteArray episodeJson(const char* id, const char* name)
 }
 
 // An Emby server on 127.0.0.1 with one series of three episodes; "ep-2" streams the clip,
-// "ep-404" a stream the server does not have.
+// "ep-404" a stream the server does not have, "ep-noindex" an mp4 with its index at the end
+// that the server answers whole to every request, which opens and cannot be played.
 struct EmbyServer
 {
     FixtureHttpServer server;
@@ -81,7 +83,11 @@ struct EmbyServer
     EmbyServer()
     {
         server.serveFile("/stream/ep-2.mkv", test::TestMedia::multiTrackVideo(), "video/x-matroska");
-        for (const char* id : {"ep-2", "ep-404"}) {
+        QFile indexAtEnd(test::TestMedia::indexAtEndVideo());
+        EXPECT_TRUE(indexAtEnd.open(QIODevice::ReadOnly));
+        server.on("GET", "/stream/ep-noindex.mkv",
+                  FixtureHttpServer::Response::make(200, indexAtEnd.readAll(), "video/mp4"));
+        for (const char* id : {"ep-2", "ep-404", "ep-noindex"}) {
             const QByteArray stream =
                 server.url(QStringLiteral("/stream/%1.mkv").arg(id)).toString().toUtf8() +
                 "?Static=true&api_key=t0k";
@@ -157,7 +163,7 @@ protected:
         BeanContainer::shared().removeBean<IApiCompat>(facade.get());
         EXPECT_TRUE(waitUntil([&] { return facade.use_count() == 1; }));
         // The places these plays stored, gone as they were before.
-        for (const char* item : {"ep-2", "ep-404"})
+        for (const char* item : {"ep-2", "ep-404", "ep-noindex"})
             TVPlaybackPositionManager::shared().clearPosition(QString::fromLatin1(item));
     }
 
@@ -256,35 +262,52 @@ TEST_F(PlayerPageTest, OnOpenGLTheVideoIsDrawnUnderThePageAndShowsThroughIt)
 
 TEST_F(PlayerPageTest, AStreamThatCannotBeOpenedEndsInTheErrorCardAndKeepsThePlace)
 {
-    TVPlaybackPositionManager::shared().savePosition(QStringLiteral("ep-404"), 53, 300);
-    PageWindow shown(launchArgs(emby, "ep-404", 53));
-    ASSERT_TRUE(shown.page);
-    QQuickItem* card = shown.item(QStringLiteral("failureCard"));
-    ASSERT_NE(card, nullptr);
-    ASSERT_TRUE(
-        waitUntil([&] { return card->isVisible() && !shown.viewModel().playbackState()->isLoading(); },
-                  pagePlayTimeout));
-    // libmpv's "loading failed", said as a sentence, and the card alone: no control bar.
-    EXPECT_EQ(shown.item(QStringLiteral("failureReason"))->property("text").toString(),
-              QCoreApplication::translate("PlaybackFailureText", "The video could not be loaded."));
-    EXPECT_FALSE(shown.item(QStringLiteral("controlLayer"))->isVisible());
-    EXPECT_FALSE(shown.item(QStringLiteral("eventLayer"))->isVisible());
-    QQuickItem* back = shown.item(QStringLiteral("failureBack"));
-    ASSERT_NE(back, nullptr);
-    EXPECT_TRUE(waitUntil([&] { return back->hasActiveFocus(); }));
-    EXPECT_EQ(emby.server.requestsTo("/stream/ep-404.mkv").size(), 1);
-    test::grabScreen(shown.window, "player-page-error");
+    struct Case
+    {
+        const char* id;
+        const char* reason;
+    };
+    const Case cases[] = {
+        // libmpv's "loading failed", said as a sentence.
+        {"ep-404", "The video could not be loaded."},
+        // Opens, and ends before anything played.
+        {"ep-noindex", "The video holds no sound or picture the player can play."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const QString id = QString::fromLatin1(c.id);
+        const QByteArray stream = QByteArray("/stream/") + c.id + ".mkv";
+        emby.server.clearRequests();
+        TVPlaybackPositionManager::shared().savePosition(id, 53, 300);
+        PageWindow shown(launchArgs(emby, c.id, 53));
+        ASSERT_TRUE(shown.page);
+        QQuickItem* card = shown.item(QStringLiteral("failureCard"));
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(
+            waitUntil([&] { return card->isVisible() && !shown.viewModel().playbackState()->isLoading(); },
+                      pagePlayTimeout));
+        // The card alone: no control bar.
+        EXPECT_EQ(shown.item(QStringLiteral("failureReason"))->property("text").toString(),
+                  QCoreApplication::translate("PlaybackFailureText", c.reason));
+        EXPECT_FALSE(shown.item(QStringLiteral("controlLayer"))->isVisible());
+        EXPECT_FALSE(shown.item(QStringLiteral("eventLayer"))->isVisible());
+        QQuickItem* back = shown.item(QStringLiteral("failureBack"));
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return back->hasActiveFocus(); }));
+        EXPECT_EQ(emby.server.requestsTo(stream).size(), 1);
+        test::grabScreen(shown.window, QStringLiteral("player-page-error-%1").arg(id));
 
-    QTest::keyClick(&shown.window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return shown.page.isNull(); }));
-    // Nothing played: the server hears nothing and the stored place stays.
-    waitUntil([] { return false; }, std::chrono::seconds(1)); // lets late reports arrive
-    EXPECT_EQ(emby.reports("/Sessions/Playing"), 0);
-    EXPECT_EQ(emby.reports("/Sessions/Playing/Progress"), 0);
-    EXPECT_EQ(emby.reports("/Sessions/Playing/Stopped"), 0);
-    const auto saved = TVPlaybackPositionManager::shared().getPosition(QStringLiteral("ep-404"));
-    ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->position, 53);
+        QTest::keyClick(&shown.window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return shown.page.isNull(); }));
+        // Nothing played: the server hears nothing and the stored place stays.
+        waitUntil([] { return false; }, std::chrono::seconds(1)); // lets late reports arrive
+        EXPECT_EQ(emby.reports("/Sessions/Playing"), 0);
+        EXPECT_EQ(emby.reports("/Sessions/Playing/Progress"), 0);
+        EXPECT_EQ(emby.reports("/Sessions/Playing/Stopped"), 0);
+        const auto saved = TVPlaybackPositionManager::shared().getPosition(id);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->position, 53);
+    }
 }
 
 TEST_F(PlayerPageTest, PlaylistPanelShowsTheSeason)

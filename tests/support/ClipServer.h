@@ -3,7 +3,12 @@
 #include "support/FixtureHttpServer.h"
 #include "support/TestMedia.h"
 
+#include <gtest/gtest.h>
+
+#include <QFile>
 #include <QString>
+
+#include <chrono>
 
 namespace orvane::test {
 
@@ -24,6 +29,16 @@ public:
     QString multiTrackVideo() const { return url("/multi-track.mkv"); }
     QString audioOnly() const { return url("/audio-only.m4a"); }
     QString externalAudio() const { return url("/external-audio.m4a"); }
+    // The mp4 with its index at the end, from a server that answers every request with the
+    // whole file (200, ranges ignored): it opens, and nothing in it can be played.
+    QString indexAtEndWithoutRanges() const { return url("/index-at-end.mp4"); }
+    // The start of that mp4, then nothing more until the client leaves.
+    QString stalledStream() const { return url("/stalled.mp4"); }
+    // The small clip, answered whole after a pause.
+    QString slowStart(std::chrono::milliseconds pause) const
+    {
+        return url("/slow.mp4") + QStringLiteral("?pause=%1").arg(pause.count());
+    }
 
     FixtureHttpServer& server() { return server_; }
 
@@ -34,6 +49,7 @@ private:
         QString multiTrack = TestMedia::multiTrackVideo();
         QString audioOnly = TestMedia::audioOnly();
         QString externalAudio = TestMedia::externalAudio();
+        QString indexAtEnd = TestMedia::indexAtEndVideo();
     };
 
     ClipServer()
@@ -42,6 +58,27 @@ private:
         server_.serveFile("/multi-track.mkv", files_.multiTrack, "video/x-matroska");
         server_.serveFile("/audio-only.m4a", files_.audioOnly, "audio/mp4");
         server_.serveFile("/external-audio.m4a", files_.externalAudio, "audio/mp4");
+        const QByteArray indexAtEnd = readAll(files_.indexAtEnd);
+        server_.on("GET", "/index-at-end.mp4",
+                   FixtureHttpServer::Response::make(200, indexAtEnd, "video/mp4"));
+        FixtureHttpServer::Response stalled;
+        stalled.headers = {{"Content-Type", "video/mp4"}};
+        stalled.chunks = {indexAtEnd.first(64 * 1024), indexAtEnd.sliced(64 * 1024)};
+        stalled.chunkDelay = std::chrono::hours(1);
+        server_.on("GET", "/stalled.mp4", stalled);
+        const QByteArray small = readAll(files_.small);
+        server_.on("GET", "/slow.mp4", [small](const FixtureHttpServer::Request& request) {
+            FixtureHttpServer::Response answer = FixtureHttpServer::Response::make(200, small, "video/mp4");
+            answer.delay = std::chrono::milliseconds(request.urlQuery().queryItemValue("pause").toLongLong());
+            return answer;
+        });
+    }
+
+    static QByteArray readAll(const QString& path)
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll();
     }
 
     QString url(const char* path) const { return server_.url(QString::fromLatin1(path)).toString(); }

@@ -129,6 +129,13 @@ QString TestMedia::smallVideo()
                           QStringList{"-c:a", "aac", "-shortest", "-movflags", "+faststart"});
 }
 
+QString TestMedia::indexAtEndVideo()
+{
+    return ffmpegFile("index-at-end", "mp4",
+                      picture("640x360", 4) + tone(440, 4) + h264 +
+                          QStringList{"-b:v", "4M", "-c:a", "aac", "-shortest"});
+}
+
 QString TestMedia::longVideo()
 {
     return ffmpegFile("long", "mkv",

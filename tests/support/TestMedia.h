@@ -19,6 +19,9 @@ public:
     static QString audioOnly();
     // 2 s mp4, 320x180 h264 at 25 fps with an aac tone, index at the front for streaming.
     static QString smallVideo();
+    // 4 s mp4, 640x360 h264 at 4 Mb/s with an aac tone, its index at the end (not made for
+    // streaming) and more than a MiB: more than a player keeps of a stream it cannot seek in.
+    static QString indexAtEndVideo();
     // 60 s Matroska, 320x180 h264 at 25 fps with a keyframe each second and an aac tone: for
     // checks that must not see the end come on a loaded machine.
     static QString longVideo();
