@@ -22,6 +22,8 @@ PlayerPage {
     readonly property bool showingCard: page.showingFailure || page.nextEpisodeTitle.length > 0
 
     function close() {
+        // The play ends with the key, not after the page has faded out.
+        page.leave()
         if (navigator)
             navigator.back()
     }
