@@ -176,6 +176,14 @@ struct PageFixture
                                                       services);
     }
 
+    // The server plays every episode of `season` and lists them as the season.
+    void serveSeason(const QList<ORVXMediaModel>& season)
+    {
+        for (const ORVXMediaModel& episode : season)
+            facade->playbackAnswers.insert(*episode.id, playbackOf({sourceWith(streamOf(*episode.id))}));
+        facade->episodesAnswer = season;
+    }
+
     // A page for `media` opened without a playback answer (a deep link): it asks the server
     // itself. Its engine is up before the server answers.
     std::unique_ptr<PlayerPageController> playing(const ORVXMediaModel& media)
@@ -348,9 +356,7 @@ TEST(PlayerPageController, TheEndOfAnItemOffersTheNextEpisodeOrCloses)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PageFixture f;
-        for (const ORVXMediaModel& episode : season)
-            f.facade->playbackAnswers.insert(*episode.id, playbackOf({sourceWith(streamOf(*episode.id))}));
-        f.facade->episodesAnswer = season;
+        f.serveSeason(season);
         auto page = f.playing(item(c.id, c.id == QLatin1String("ep-2") ? "Two" : "Three", "Series"));
         QString offered;
         bool closed = false;
@@ -530,9 +536,7 @@ TEST(PlayerPageController, TheCommentsFollowTheEpisode)
         comments.on("GET", "/api/v2/comment/101", test::jsonAnswer(test::commentsAnswer({{"1", "first"}})));
         comments.on("GET", "/api/v2/comment/102", test::jsonAnswer(test::commentsAnswer({{"1", "second"}})));
         comments.on("GET", "/api/v2/comment/900", test::jsonAnswer(test::commentsAnswer({{"1", "picked"}})));
-        for (const ORVXMediaModel& episode : season)
-            f.facade->playbackAnswers.insert(*episode.id, playbackOf({sourceWith(streamOf(*episode.id))}));
-        f.facade->episodesAnswer = season;
+        f.serveSeason(season);
         auto page = f.playing(season.first());
         DanmakuViewModel& danmaku = *page->viewModel()->danmakuViewModel();
         const auto loaded = [&danmaku] {
@@ -589,9 +593,7 @@ TEST(PlayerPageController, EngineEventsHandledAfterBackReportNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PageFixture f;
-        for (const ORVXMediaModel& episode : season)
-            f.facade->playbackAnswers.insert(*episode.id, playbackOf({sourceWith(streamOf(*episode.id))}));
-        f.facade->episodesAnswer = season;
+        f.serveSeason(season);
         auto page = f.playing(season.first());
         page->appear();
         ASSERT_TRUE(waitUntil([&] {
