@@ -283,6 +283,19 @@ QCoro::Task<void> DanmakuViewModel::loadDanmaku(DanDanAnime anime, DanDanEpisode
                         QStringLiteral(" - Episode ") + id);
 }
 
+void DanmakuViewModel::clearComments()
+{
+    // Counts as a load that began its download: every older answer is dropped.
+    newestDownload_ = ++lastLoad_;
+    downloadStop_.request_stop();
+    downloadStop_ = std::stop_source();
+    loaded_.reset();
+    clearScreen();
+    // The next episode's first pass starts afresh, wherever its time begins.
+    windowEnd_.reset();
+    lastUpdateTime_ = -1.0f;
+}
+
 void DanmakuViewModel::startLoadDanmaku(const QString& keyword, int episodeIndex)
 {
     QCoro::connect(loadDanmaku(keyword, episodeIndex), this, [] {});

@@ -70,6 +70,9 @@ public:
     QCoro::Task<void> loadDanmaku(QString keyword, int episodeIndex);
     // Loads the comments of `episode` of `anime`; a failed download leaves none.
     QCoro::Task<void> loadDanmaku(DanDanAnime anime, DanDanEpisode episode);
+    // Another episode plays: its predecessor's comments leave the screen and the list at once,
+    // and no load begun before (a search, a download, a pick) applies any more.
+    void clearComments();
     // The two loads for QML, which cannot wait for a task: each starts and returns at once.
     // The anime and episode are maps as DanDanVariant.h gives them.
     Q_INVOKABLE void startLoadDanmaku(const QString& keyword, int episodeIndex);

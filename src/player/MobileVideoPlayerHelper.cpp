@@ -26,7 +26,6 @@ MobileVideoPlayerHelper::MobileVideoPlayerHelper(VideoSettings& settings,
     : QObject(parent)
     , settings_(settings)
     , positions_(positions)
-    , giveUp_(PlaybackInfoRequest::defaultGiveUp)
 {}
 
 MobileVideoPlayerHelper::~MobileVideoPlayerHelper() = default;

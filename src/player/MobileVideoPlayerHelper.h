@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player/PlaybackInfoRequest.h"
 #include "player/PlayerPageArgs.h"
 
 #include <QObject>
@@ -19,7 +20,6 @@ namespace orvane {
 
 struct ORVXEmbyPlaybackModel;
 struct ORVXMediaModel;
-class PlaybackInfoRequest;
 class TVPlaybackPositionManager;
 class VideoSettings;
 
@@ -93,7 +93,9 @@ public:
 
     // How long a launch waits for the playback information before it fails as not answered
     // in time (PlaybackInfoRequest::defaultGiveUp unless set).
-    void setPlaybackInfoGiveUp(std::chrono::milliseconds giveUp) { giveUp_ = giveUp; }
+    void setPlaybackInfoGiveUp(std::chrono::milliseconds giveUp) { giveUp_.after = giveUp; }
+    // The timer that gives the wait up (a QTimer unless set).
+    void setPlaybackInfoTimer(PlaybackInfoRequest::Timer timer) { giveUp_.timer = std::move(timer); }
 
     // What a peer is sent for `url`: a leading "http" becomes "orvane", so that the peer opens
     // it as one of its own links; the rest is unchanged.
@@ -132,7 +134,7 @@ private:
     TVPlaybackPositionManager& positions_;
     // Items whose playback information is awaited, with their request.
     std::map<QString, std::unique_ptr<PlaybackInfoRequest>> pending_;
-    std::chrono::milliseconds giveUp_;
+    PlaybackInfoRequest::GiveUp giveUp_;
     std::function<void()> warmUp_;
 };
 

@@ -3,7 +3,7 @@ import Orvane.Components
 
 // Offered when an episode ends and the season goes on: the next episode's title and a
 // countdown, after which it plays. "Cancel" holds the focus and turns it down, as Escape
-// does.
+// and the remote's Back key do.
 FocusScope {
     id: card
 
@@ -24,6 +24,7 @@ FocusScope {
     }
 
     Keys.onEscapePressed: card.cancelled()
+    Keys.onBackPressed: card.cancelled()
 
     Timer {
         objectName: "nextEpisodeTimer"

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTimer>
 
 namespace orvane {
 
@@ -21,16 +22,24 @@ void whileRequestLives(const QPointer<PlaybackInfoRequest>& request, std::functi
         Qt::QueuedConnection);
 }
 
+std::unique_ptr<QObject> singleShot(std::chrono::milliseconds after, std::function<void()> due)
+{
+    auto timer = std::make_unique<QTimer>();
+    timer->setSingleShot(true);
+    QObject::connect(timer.get(), &QTimer::timeout, timer.get(), std::move(due));
+    timer->start(after);
+    return timer;
+}
+
 } // namespace
 
-PlaybackInfoRequest::PlaybackInfoRequest(IApiCompat& facade, const QString& itemId,
-                                         std::chrono::milliseconds giveUp, Answer answered, QObject* parent)
+PlaybackInfoRequest::PlaybackInfoRequest(IApiCompat& facade, const QString& itemId, const GiveUp& giveUp,
+                                         Answer answered, QObject* parent)
     : QObject(parent)
     , answered_(std::move(answered))
 {
-    giveUpTimer_.setSingleShot(true);
-    connect(&giveUpTimer_, &QTimer::timeout, this, &PlaybackInfoRequest::giveUp);
-    giveUpTimer_.start(giveUp);
+    const Timer& timer = giveUp.timer ? giveUp.timer : Timer(&singleShot);
+    giveUpTimer_ = timer(giveUp.after, [this] { this->giveUp(); });
 
     // The facade answers on its own thread; the answer is taken back here.
     auto completion = [request = QPointer<PlaybackInfoRequest>(this)](
@@ -65,7 +74,7 @@ void PlaybackInfoRequest::answer(std::optional<ORVXEmbyPlaybackModel> playback, 
 {
     if (!answered_)
         return;
-    giveUpTimer_.stop();
+    giveUpTimer_.reset();
     // Once given up, what the aborted request answers is only the abort.
     if (stop_.stop_requested()) {
         playback.reset();

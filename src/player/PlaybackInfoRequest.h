@@ -4,10 +4,10 @@
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 
@@ -29,13 +29,25 @@ class PlaybackInfoRequest final : public QObject
 public:
     using Answer = std::function<void(std::optional<ORVXEmbyPlaybackModel>, RequestFailure)>;
 
+    // Arms a give-up: `due` runs once, `after` from now, on the GUI thread, unless the object
+    // answered is dropped first.
+    using Timer =
+        std::function<std::unique_ptr<QObject>(std::chrono::milliseconds after, std::function<void()> due)>;
+
     // How long a viewer waits for play information before being told why nothing came.
     static constexpr std::chrono::milliseconds defaultGiveUp = std::chrono::seconds(20);
 
+    // When a request is given up, on which timer (a QTimer when none is given).
+    struct GiveUp
+    {
+        std::chrono::milliseconds after = defaultGiveUp;
+        Timer timer;
+    };
+
     // Asks `facade` at once. A facade that cannot be told to stop (one without
     // IExplainedPlayback) is still given up on: its late answer is dropped.
-    PlaybackInfoRequest(IApiCompat& facade, const QString& itemId, std::chrono::milliseconds giveUp,
-                        Answer answered, QObject* parent = nullptr);
+    PlaybackInfoRequest(IApiCompat& facade, const QString& itemId, const GiveUp& giveUp, Answer answered,
+                        QObject* parent = nullptr);
     // Aborts the request when it is still out.
     ~PlaybackInfoRequest() override;
 
@@ -44,7 +56,7 @@ private:
     void answer(std::optional<ORVXEmbyPlaybackModel> playback, RequestFailure failure);
 
     std::stop_source stop_;
-    QTimer giveUpTimer_;
+    std::unique_ptr<QObject> giveUpTimer_;
     Answer answered_;
 };
 

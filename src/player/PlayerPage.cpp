@@ -184,6 +184,11 @@ void PlayerPage::itemChange(ItemChange change, const ItemChangeData& value)
         controller_->disappear();
 }
 
+void PlayerPage::leave()
+{
+    controller_->disappear();
+}
+
 void PlayerPage::appearWhenShown()
 {
     if (isComponentComplete() && window())

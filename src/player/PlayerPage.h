@@ -77,6 +77,9 @@ public:
     Q_INVOKABLE void playNextEpisode();
     // The viewer turned the next episode down: the page closes.
     Q_INVOKABLE void cancelNextEpisode();
+    // The viewer leaves the page: its play ends now, not once the page has faded out of the
+    // window, so nothing plays, starts or is reported after Back.
+    Q_INVOKABLE void leave();
 
 Q_SIGNALS:
     void routeChanged();

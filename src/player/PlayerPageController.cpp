@@ -124,7 +124,6 @@ PlayerPageController::PlayerPageController(std::optional<QString> videoURL, Play
     , viewModel_(std::make_shared<PlayerViewModel>(services.language ? *services.language
                                                                      : LanguageSettings::shared()))
     , commander_(std::make_unique<WeakPlayerRef>())
-    , giveUp_(PlaybackInfoRequest::defaultGiveUp)
 {
     // The subscription's first value is the item at subscription time; it starts nothing.
     lastMedia_ = viewModel_->mediaState()->media();
@@ -216,6 +215,9 @@ void PlayerPageController::disappear()
     playRequest_.reset();
 
     finishItem(viewModel_->mediaPlaybackState()->progress());
+    // Events the engine sent before it stopped may still be queued: none of them may start
+    // a play, or save a place, for a page that has ended its play.
+    delegate_->setTracking(nullptr);
     // Only this page's own entry: a page shown since keeps receiving the remote.
     DI::Bean::shared().unregisterBean<RemoteControlAction>(viewModel_.get(), std::nullopt,
                                                            DI::Scope::global());
@@ -353,6 +355,12 @@ void PlayerPageController::onMediaChanged()
     if (sameMedia(media, lastMedia_))
         return;
     lastMedia_ = media;
+    // The comments belong to the episode: the last one's go at once, and the new one's are
+    // looked for once it starts.
+    if (appeared_) {
+        viewModel_->danmakuViewModel()->clearComments();
+        danmakuSearched_ = false;
+    }
     loadPlayData(media);
 }
 
@@ -409,6 +417,7 @@ void PlayerPageController::playAnswer(const ORVXMediaModel& media,
     if (const std::shared_ptr<ORVXVideoPlayer> player = viewModel_->player())
         player->loadVideo(*url, start);
     delegate_->setPlayer(viewModel_->player());
+    searchDanmaku();
 }
 
 void PlayerPageController::failItem(const QString& sentence)
@@ -426,6 +435,7 @@ void PlayerPageController::loadEpisodes()
 {
     const std::shared_ptr<IApiCompat> facade = BeanContainer::shared().getBean<IApiCompat>();
     if (!facade) {
+        episodesLoaded_ = true;
         searchDanmaku();
         return;
     }
@@ -435,6 +445,7 @@ void PlayerPageController::loadEpisodes()
                          backToPage(guard, [episodes = std::move(episodes)](PlayerPageController& page) {
                              if (episodes)
                                  page.viewModel_->mediaState()->setPlaylist(*episodes);
+                             page.episodesLoaded_ = true;
                              page.searchDanmaku();
                          });
                      });
@@ -442,9 +453,14 @@ void PlayerPageController::loadEpisodes()
 
 void PlayerPageController::searchDanmaku()
 {
-    if (disappeared_ || !source_ || !source_->media || !source_->media->seriesName)
+    // The episode's place in its season is needed first; one search per episode shown.
+    if (disappeared_ || !source_ || !episodesLoaded_ || danmakuSearched_)
         return;
-    const ORVXMediaModel& media = *source_->media;
+    const std::optional<ORVXMediaModel> current = viewModel_->mediaState()->media();
+    if (!current || !current->seriesName)
+        return;
+    danmakuSearched_ = true;
+    const ORVXMediaModel& media = *current;
     const QList<ORVXMediaModel>& playlist = viewModel_->mediaState()->playlist();
     int episodeIndex = 0;
     for (qsizetype i = playlist.size() - 1; i >= 0; --i) {

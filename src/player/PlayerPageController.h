@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player/PlaybackInfoRequest.h"
 #include "player/PlayerPageArgs.h"
 
 #include <QObject>
@@ -20,7 +21,6 @@ namespace orvane {
 
 struct ORVXEmbyPlaybackModel;
 class LanguageSettings;
-class PlaybackInfoRequest;
 class PlayerControlCallbacks;
 class PlayerDelegate;
 class PlayerTrackingService;
@@ -102,7 +102,9 @@ public:
 
     // How long a change of item waits for its playback information before it fails as not
     // answered in time (PlaybackInfoRequest::defaultGiveUp unless set).
-    void setPlaybackInfoGiveUp(std::chrono::milliseconds giveUp) { giveUp_ = giveUp; }
+    void setPlaybackInfoGiveUp(std::chrono::milliseconds giveUp) { giveUp_.after = giveUp; }
+    // The timer that gives the wait up (a QTimer unless set).
+    void setPlaybackInfoTimer(PlaybackInfoRequest::Timer timer) { giveUp_.timer = std::move(timer); }
 
 Q_SIGNALS:
     // The engine could not open the media: its own text.
@@ -121,6 +123,7 @@ private:
                     const RequestFailure& failure);
     void failItem(const QString& sentence);
     void loadEpisodes();
+    // Looks for the comments of the item shown, once its place in the season is known.
     void searchDanmaku();
     void connectTrackingFeed();
     void reportStreams();
@@ -149,8 +152,12 @@ private:
     std::optional<ORVXMediaModel> nextEpisode_;
     // The playback information awaited for the current item; a newer item's aborts it.
     std::unique_ptr<PlaybackInfoRequest> playRequest_;
-    std::chrono::milliseconds giveUp_;
+    PlaybackInfoRequest::GiveUp giveUp_;
     QString failureMessage_;
+    // The season's episodes have come (or cannot): the comment search can place the episode.
+    bool episodesLoaded_ = false;
+    // The comments of the item shown have been looked for.
+    bool danmakuSearched_ = false;
     bool itemFinished_ = false;
     bool appeared_ = false;
     bool disappeared_ = false;

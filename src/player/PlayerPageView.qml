@@ -7,8 +7,8 @@ import Orvane.Player
 // comment overlay and the control layer above it, the overlay with the loading animation
 // and the side panel in front, the error card when the video cannot be opened and the next
 // episode's card when an episode ends. Escape closes the innermost open layer (menu, side
-// panel), then leaves the page through its navigator; an item that ends with nothing after
-// it leaves it too.
+// panel), then leaves the page through its navigator, as the remote's Back key does; an item
+// that ends with nothing after it leaves it too.
 PlayerPage {
     id: page
 
@@ -22,6 +22,8 @@ PlayerPage {
     readonly property bool showingCard: page.showingFailure || page.nextEpisodeTitle.length > 0
 
     function close() {
+        // The play ends with the key, not after the page has faded out.
+        page.leave()
         if (navigator)
             navigator.back()
     }
@@ -93,4 +95,5 @@ PlayerPage {
 
     onFinished: page.close()
     Keys.onEscapePressed: page.close()
+    Keys.onBackPressed: page.close()
 }

@@ -153,6 +153,7 @@ void PlayerTrackingService::prepare(const ORVXMediaPlaybackTrackingData& trackin
         }
     }
     playbackData_ = std::move(data);
+    stopped_ = false;
     applyPlayerState();
     playbackData_->CanSeek = playbackData_->CanSeek || sourceHasLength;
 }
@@ -204,7 +205,7 @@ void PlayerTrackingService::applyPlayerState()
 
 void PlayerTrackingService::start(double position)
 {
-    if (!playbackData_)
+    if (!playbackData_ || stopped_)
         return;
     ORVXEmbyPlaybackData& data = *playbackData_;
     // The start is no event: an empty name would be taken for one.
@@ -224,7 +225,7 @@ void PlayerTrackingService::setPosition(double position)
 
 void PlayerTrackingService::progress(bool isPaused, double position)
 {
-    if (!playbackData_)
+    if (!playbackData_ || stopped_)
         return;
     // A paused call carries no position.
     std::optional<quint64> ticks;
@@ -253,8 +254,11 @@ void PlayerTrackingService::progress(bool isPaused, double position)
 
 void PlayerTrackingService::stop(std::function<void()> done)
 {
-    if (playbackData_)
-        report(QStringLiteral("Stopped"), std::move(done));
+    if (!playbackData_)
+        return;
+    // The play's last report: what the engine still says of it goes nowhere.
+    stopped_ = true;
+    report(QStringLiteral("Stopped"), std::move(done));
 }
 
 void PlayerTrackingService::onEvent(const QVariantMap& payload)

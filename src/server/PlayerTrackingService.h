@@ -62,7 +62,8 @@ public:
     // negative or has no tick value in 64 bits is ignored.
     void progress(bool isPaused, double position);
     // Reports state "Stopped" with the record as it stands; `done` runs on the GUI thread
-    // once the server has answered it (or the report failed).
+    // once the server has answered it (or the report failed). It ends the play: start() and
+    // progress() report nothing more until the next prepare().
     void stop(std::function<void()> done = {});
     // Stores a playing position for the next report without reporting it.
     void setPosition(double position);
@@ -91,6 +92,8 @@ private:
     PlayerState player_;
     std::optional<ORVXEmbyPlaybackData> playbackData_;
     std::optional<double> lastReportTime_;
+    // The prepared play has been reported stopped.
+    bool stopped_ = false;
     std::shared_ptr<ReportQueue> queue_;
 };
 

@@ -9,6 +9,7 @@
 #include "RenderTestSupport.h"
 #include "SharedInstanceRelease.h"
 #include "SignedInApp.h"
+#include "player/ManualGiveUp.h"
 #include "support/AwaitAnswer.h"
 #include "support/ClosedPort.h"
 #include "support/DemoServerFixture.h"
@@ -30,6 +31,7 @@
 #include "player/PlayerPage.h"
 #include "player/PlayerPlaybackState.h"
 #include "player/PlayerViewModel.h"
+#include "server/PlayerTrackingService.h"
 #include "server/ServerApiCompat.h"
 #include "shell/HistoryPageData.h"
 #include "shell/HomePageData.h"
@@ -44,9 +46,11 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -366,6 +370,31 @@ protected:
             << next.toStdString();
     }
 
+    // The play reports the server has taken, by play session, in the order it took them.
+    QMap<QString, QStringList> reportsBySession() const
+    {
+        static const QRegularExpression line(QStringLiteral(R"(^report (\S+)\s+at .*, session (\S*)$)"));
+        QMap<QString, QStringList> sessions;
+        for (const QString& text : QString::fromUtf8(server->output()).split('\n')) {
+            const QRegularExpressionMatch match = line.match(text.trimmed());
+            if (match.hasMatch())
+                sessions[match.captured(2)].append(match.captured(1));
+        }
+        return sessions;
+    }
+    // Every play the server heard start it has heard stop once, and nothing of it after.
+    bool everyStartHasItsStop() const
+    {
+        const QMap<QString, QStringList> sessions = reportsBySession();
+        return std::all_of(sessions.cbegin(), sessions.cend(), [](const QStringList& reports) {
+            return reports.count(QStringLiteral("Start")) == 1 &&
+                   reports.count(QStringLiteral("Stopped")) == 1 &&
+                   reports.first() == QLatin1String("Start") && reports.last() == QLatin1String("Stopped");
+        });
+    }
+    // What the server has printed since `from` bytes of its output.
+    QString serverSaidSince(qsizetype from) const { return QString::fromUtf8(server->output().mid(from)); }
+
     // A facade of the signed-in kind at `address` takes the place of the site's own: what the
     // app asks from now on goes there.
     void useServerAt(const QString& address)
@@ -514,8 +543,9 @@ TEST_P(BackFromPlayerTest, BackAfterTheNextEpisodeFocusesIt)
 }
 
 // The server stops (SIGSTOP) while an episode ends: the player shows its loading while it waits
-// for the next episode's play information, gives up after its 20 s with the card saying why,
-// and Back goes to the season page with the remote on the episode that could not start.
+// for the next episode's play information, gives up after its 20 s (on a clock the test moves)
+// with the card saying why, and Back goes to the season page with the remote on the episode
+// that could not start.
 TEST_P(BackFromPlayerTest, TheNextEpisodeOfAStoppedServerSaysWhyAndBackFocusesIt)
 {
     signedIn([this] {
@@ -525,6 +555,8 @@ TEST_P(BackFromPlayerTest, TheNextEpisodeOfAStoppedServerSaysWhyAndBackFocusesIt
         playASeasonToItsLastEpisode(page, card, next);
         ASSERT_FALSE(HasFatalFailure());
 
+        test::ManualGiveUp clock;
+        page->controller()->setPlaybackInfoTimer(clock.timer());
         ASSERT_EQ(::kill(pid_t(server->pid()), SIGSTOP), 0);
         const auto resume = qScopeGuard([&] { ::kill(pid_t(server->pid()), SIGCONT); });
         takeTheNextEpisode(*card);
@@ -534,15 +566,113 @@ TEST_P(BackFromPlayerTest, TheNextEpisodeOfAStoppedServerSaysWhyAndBackFocusesIt
             waitUntil([&] { return playerItem(*page) == next && readProperty(loading, "active").toBool(); },
                       serverTimeout));
         EXPECT_TRUE(loading->isVisible());
-        QElapsedTimer waited;
-        waited.start();
         test::grabScreen(*window,
                          QStringLiteral("app-back-from-player-%1-next-episode-waits").arg(GetParam()));
+        ASSERT_EQ(clock.armed(), 1u);
+        QQuickItem* failure = test::findItem(page, QStringLiteral("failureCard"));
+        ASSERT_NE(failure, nullptr);
+        clock.advance(20s - 1ms);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(failure->isVisible()) << "the card came before the give-up";
+        EXPECT_TRUE(readProperty(loading, "active").toBool());
+        clock.advance(1ms);
         expectTheCardThenBackOn(
             *page, next,
             QCoreApplication::translate("PlaybackFailureText", "The server did not answer in time."),
             "next-episode-server-stopped");
-        EXPECT_GE(waited.elapsed(), 15'000) << "the card came before the give-up";
+    });
+}
+
+// Back at each moment around an episode's end ends the play there: the page goes, no play starts
+// after it, and every play the server heard start it hears stop, after everything else of it.
+TEST_P(BackFromPlayerTest, BackAroundAnEpisodesEndEndsThePlay)
+{
+    enum class Moment
+    {
+        beforeTheCard,
+        duringTheCountdown,
+        whileTheNextIsAsked,
+        asTheNextStarts,
+    };
+    const struct
+    {
+        const char* name;
+        Moment moment;
+    } moments[] = {
+        {"a few seconds before the end", Moment::beforeTheCard},
+        {"while the next episode's card counts down", Moment::duringTheCountdown},
+        {"while the next episode's play information is awaited", Moment::whileTheNextIsAsked},
+        {"as the next episode starts", Moment::asTheNextStarts},
+    };
+    signedIn([&] {
+        Season season;
+        findSeason(season);
+        ASSERT_FALSE(HasFatalFailure());
+        const QString chosen = *season.episodes.at(season.episodes.size() - 2).id;
+        const QString next = *season.episodes.last().id;
+        for (const auto& m : moments) {
+            SCOPED_TRACE(m.name);
+            openSeasonOn(season, chosen);
+            ASSERT_FALSE(HasFatalFailure());
+            PlayerPage* page = nullptr;
+            playFocused(page);
+            ASSERT_FALSE(HasFatalFailure());
+            const QPointer<PlayerPage> shown(page);
+            PlayerMediaPlaybackState& playback = *page->viewModel()->mediaPlaybackState();
+            bool stopped = false;
+            const auto resume = qScopeGuard([&] {
+                if (stopped)
+                    ::kill(pid_t(server->pid()), SIGCONT);
+            });
+            if (m.moment == Moment::beforeTheCard) {
+                const double end = playback.duration();
+                page->callbacks()->seek(end - 6);
+                ASSERT_TRUE(waitUntil(
+                    [&] { return playback.progress() > end - 5.5 && playback.progress() < end - 1; },
+                    serverTimeout));
+            } else {
+                QQuickItem* card = nullptr;
+                playToTheEnd(*page, card);
+                ASSERT_FALSE(HasFatalFailure());
+                if (m.moment == Moment::whileTheNextIsAsked) {
+                    ASSERT_EQ(::kill(pid_t(server->pid()), SIGSTOP), 0);
+                    stopped = true;
+                }
+                if (m.moment != Moment::duringTheCountdown)
+                    takeTheNextEpisode(*card);
+                if (m.moment == Moment::whileTheNextIsAsked) {
+                    ASSERT_TRUE(waitUntil(
+                        [&] {
+                            return playerItem(*page) == next &&
+                                   page->viewModel()->playbackState()->isLoading();
+                        },
+                        serverTimeout));
+                } else if (m.moment == Moment::asTheNextStarts) {
+                    // The engine has been handed the next episode's address.
+                    ASSERT_TRUE(waitUntil(
+                        [&] {
+                            const auto tracking = page->controller()->tracking();
+                            return tracking && tracking->playbackData() &&
+                                   tracking->playbackData()->ItemId == next;
+                        },
+                        serverTimeout));
+                }
+            }
+            const qsizetype backAt = server->output().size();
+            key(Qt::Key_Escape);
+            // With the key, not once the page has faded out: its play has ended, its engine quit.
+            EXPECT_TRUE(shown.isNull() || shown->controller()->hasDisappeared());
+            ASSERT_TRUE(waitUntil([&] { return shown.isNull() && player() == nullptr; }, serverTimeout));
+            if (stopped) {
+                ::kill(pid_t(server->pid()), SIGCONT);
+                stopped = false;
+            }
+            EXPECT_TRUE(waitUntil([&] { return everyStartHasItsStop(); }, serverTimeout))
+                << serverSaidSince(0).toStdString();
+            if (m.moment == Moment::beforeTheCard || m.moment == Moment::duringTheCountdown)
+                EXPECT_FALSE(serverSaidSince(backAt).contains(QStringLiteral("playback info")))
+                    << serverSaidSince(backAt).toStdString();
+        }
     });
 }
 
@@ -701,9 +831,14 @@ TEST_P(BackFromPlayerTest, HistoryFocusesTheEpisodeThatPlayedLast)
         EXPECT_TRUE(waitUntil([&] { return focusedRow() == next && focusInView(); }, serverTimeout))
             << describeFocus().toStdString() << " on " << focusedRow().toStdString() << " instead of "
             << next.toStdString();
-        // Once History has read the list again after the stop report, still there.
-        waitUntil([] { return false; }, 3s);
-        EXPECT_EQ(focusedRow(), next);
+        // Once History has read the list again after the next episode's stop report, still there.
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                return stopReports >= 2 && reloadedAfterTheStop() && focusedRow() == next && focusInView();
+            },
+            serverTimeout))
+            << describeFocus().toStdString() << " on " << focusedRow().toStdString() << ", " << stopReports
+            << " stop reports";
         test::grabScreen(*window, QStringLiteral("app-back-from-player-%1-history").arg(GetParam()));
     });
 }

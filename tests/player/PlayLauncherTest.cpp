@@ -1,6 +1,7 @@
 // The play launchers against the real Emby facade at a loopback fixture server: what is
 // played, with which tracking data and resume position, and when it goes to a peer instead.
 #include "LaunchDoubles.h"
+#include "ManualGiveUp.h"
 #include "PlayerFixture.h"
 
 #include "core/platform/Log.h"
@@ -304,6 +305,35 @@ TEST(PlayLauncher, AWaitGivenUpAbortsTheRequest)
         EXPECT_TRUE(waitUntil([&] { return failures == told; }, 2s)) << failures.join(" | ").toStdString();
         EXPECT_TRUE(fixture.navigator->playerPages().isEmpty());
     }
+}
+
+// Unless told otherwise, the launcher waits 20 s for the play information, on its own
+// timer: not a moment less, and then it gives the request up and says why.
+TEST(PlayLauncher, TheWaitForThePlayInformationLastsTwentySeconds)
+{
+    using namespace std::chrono_literals;
+    LaunchFixture fixture;
+    fixture.server.on("POST", playbackPath, Response::stalled());
+    ManualGiveUp clock;
+    fixture.helper.setPlaybackInfoTimer(clock.timer());
+    QStringList failures;
+    QObject::connect(&fixture.helper, &MobileVideoPlayerHelper::launchFailed,
+                     [&](const QString&, const QString& reason) { failures.append(reason); });
+
+    fixture.helper.openVideo(film());
+    ASSERT_TRUE(waitUntil([&] { return fixture.server.openConnections() == 1; }));
+    ASSERT_EQ(clock.armed(), 1u);
+    clock.advance(20s - 1ms);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fixture.helper.isLaunching("m1"));
+    EXPECT_TRUE(failures.isEmpty());
+
+    clock.advance(1ms);
+    EXPECT_TRUE(waitUntil([&] { return !fixture.helper.isLaunching("m1"); }));
+    EXPECT_EQ(failures, QStringList{QCoreApplication::translate("PlaybackFailureText",
+                                                                "The server did not answer in time.")});
+    EXPECT_TRUE(waitUntil([&] { return fixture.server.openConnections() == 0; }));
+    EXPECT_TRUE(fixture.navigator->playerPages().isEmpty());
 }
 
 // A channel's name goes with its URL to the player page, whose bar shows it.

@@ -1,12 +1,14 @@
 // The player page's life without a window: appear, media changes, URL changes and
 // disappear against a scripted server facade on its own thread, a recording engine, the
 // real tracking service and a position store over temporary files.
+#include "../danmaku/DanmakuService.h"
 #include "PageFacade.h"
 #include "PlayerFixture.h"
 
 #include "core/platform/Log.h"
 #include "core/registry/BeanContainer.h"
 #include "core/registry/DI.h"
+#include "danmaku/DanmakuViewModel.h"
 #include "engine/ExternalScreenRegistry.h"
 #include "engine/GuiThreadQueue.h"
 #include "model/ORVXMediaPlaybackTrackingData.h"
@@ -26,6 +28,7 @@
 #include "server/PlayerTrackingService.h"
 #include "settings/AppearancesSettings.h"
 #include "support/RestoredPreferences.h"
+#include "support/StartTask.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +144,8 @@ struct PageFixture
     std::shared_ptr<FakeEngine> engine = std::make_shared<FakeEngine>();
     RecordingTabBar tabBar;
     QList<std::pair<QString, int>> danmakuSearches;
+    // The page's own scheduler looks for the comments; otherwise the searches are recorded.
+    bool realDanmaku = false;
 
     PageFixture()
     {
@@ -162,11 +167,21 @@ struct PageFixture
         PlayerPageController::Services services;
         services.positions = &positions.positions;
         services.language = &language;
-        services.searchDanmaku = [this](const QString& keyword, int index) {
-            danmakuSearches.append({keyword, index});
-        };
+        if (!realDanmaku) {
+            services.searchDanmaku = [this](const QString& keyword, int index) {
+                danmakuSearches.append({keyword, index});
+            };
+        }
         return std::make_unique<PlayerPageController>(std::move(url), std::move(source), std::move(option),
                                                       services);
+    }
+
+    // The server plays every episode of `season` and lists them as the season.
+    void serveSeason(const QList<ORVXMediaModel>& season)
+    {
+        for (const ORVXMediaModel& episode : season)
+            facade->playbackAnswers.insert(*episode.id, playbackOf({sourceWith(streamOf(*episode.id))}));
+        facade->episodesAnswer = season;
     }
 
     // A page for `media` opened without a playback answer (a deep link): it asks the server
@@ -341,9 +356,7 @@ TEST(PlayerPageController, TheEndOfAnItemOffersTheNextEpisodeOrCloses)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PageFixture f;
-        for (const ORVXMediaModel& episode : season)
-            f.facade->playbackAnswers.insert(*episode.id, playbackOf({sourceWith(streamOf(*episode.id))}));
-        f.facade->episodesAnswer = season;
+        f.serveSeason(season);
         auto page = f.playing(item(c.id, c.id == QLatin1String("ep-2") ? "Two" : "Three", "Series"));
         QString offered;
         bool closed = false;
@@ -493,6 +506,116 @@ TEST(PlayerPageController, DanmakuEpisodeFromThePlaylist)
         settle(*f.facade);
         EXPECT_EQ(f.danmakuSearches, c.searches);
         EXPECT_EQ(page->viewModel()->mediaState()->playlist().size(), c.playlistSize);
+    }
+}
+
+// When the page moves on to another episode (by itself at the end, or from the playlist), the
+// comments of the one before leave the screen at once, whether matched or picked in the sheet,
+// and the new episode's are matched and loaded as at opening.
+TEST(PlayerPageController, TheCommentsFollowTheEpisode)
+{
+    struct Case
+    {
+        const char* name;
+        bool picked;   // the viewer picked the first episode's comments in the sheet
+        bool playlist; // moved on from the playlist; otherwise at the end, to the next
+    };
+    const Case cases[] = {
+        {"matched, then the next episode at the end", false, false},
+        {"picked in the sheet, then a playlist row", true, true},
+    };
+    const QList<ORVXMediaModel> season{item("ep-1", "One", "Series"), item("ep-2", "Two", "Series")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageFixture f;
+        f.realDanmaku = true;
+        test::FixtureHttpServer comments;
+        test::useAsCommentService(comments);
+        comments.on("GET", test::episodeSearchPath, test::jsonAnswer(R"({"hasMore":false,"animes":[
+                        {"animeId":1,"type":"tvseries","episodes":[{"episodeId":101},{"episodeId":102}]}]})"));
+        comments.on("GET", "/api/v2/comment/101", test::jsonAnswer(test::commentsAnswer({{"1", "first"}})));
+        comments.on("GET", "/api/v2/comment/102", test::jsonAnswer(test::commentsAnswer({{"1", "second"}})));
+        comments.on("GET", "/api/v2/comment/900", test::jsonAnswer(test::commentsAnswer({{"1", "picked"}})));
+        f.serveSeason(season);
+        auto page = f.playing(season.first());
+        DanmakuViewModel& danmaku = *page->viewModel()->danmakuViewModel();
+        const auto loaded = [&danmaku] {
+            return danmaku.comments().size() == 1 ? danmaku.comments().first().content : QString();
+        };
+        page->appear();
+        ASSERT_TRUE(waitUntil([&] { return loaded() == "first"; }));
+        if (c.picked) {
+            ASSERT_TRUE(test::finish(danmaku.loadDanmaku(DanDanAnime{}, DanDanEpisode{900})));
+            ASSERT_EQ(loaded(), "picked");
+        }
+        ASSERT_TRUE(waitUntil([&] { return f.loads().size() == 1; }));
+        page->viewModel()->mediaPlaybackState()->setDuration(60);
+        PageFixture::enginePlaysAt(*page, 1);
+        ASSERT_TRUE(waitUntil([&] { return danmaku.activeItems()->count() == 1; }));
+
+        if (c.playlist) {
+            page->viewModel()->mediaState()->setMedia(season.last());
+        } else {
+            PageFixture::enginePlaysAt(*page, 59.5);
+            page->delegate()->onPlayEvent(4, {});
+            ASSERT_TRUE(waitUntil([&] { return !f.facade->reportStates().filter("Stopped").isEmpty(); }));
+            page->playNextEpisode();
+        }
+        EXPECT_EQ(danmaku.activeItems()->count(), 0);
+        EXPECT_TRUE(danmaku.comments().isEmpty());
+
+        ASSERT_TRUE(waitUntil([&] { return loaded() == "second"; }));
+        EXPECT_EQ(comments.requestsTo(test::episodeSearchPath).size(), 2);
+        EXPECT_EQ(f.loads().size(), 2);
+        PageFixture::enginePlaysAt(*page, 0.9);
+        ASSERT_TRUE(waitUntil([&] { return danmaku.activeItems()->count() == 1; }));
+        page->disappear();
+        settle(*f.facade);
+    }
+}
+
+// Back ends the play at once: what the engine sent before it stopped and is handled only
+// after Back (a position, the pause its stop causes) starts no play and reports nothing after
+// the play's stop.
+TEST(PlayerPageController, EngineEventsHandledAfterBackReportNothing)
+{
+    struct Case
+    {
+        const char* name;
+        bool nextLoading; // Back while the next episode opens, before it has played
+        QStringList reports;
+    };
+    const Case cases[] = {
+        {"playing", false, {"", "Stopped"}},
+        {"the next episode opening", true, {"", "Progress", "Stopped"}},
+    };
+    const QList<ORVXMediaModel> season{item("ep-1", "One", "Series"), item("ep-2", "Two", "Series")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageFixture f;
+        f.serveSeason(season);
+        auto page = f.playing(season.first());
+        page->appear();
+        ASSERT_TRUE(waitUntil([&] {
+            return f.loads().size() == 1 && page->viewModel()->mediaState()->playlist().size() == 2;
+        }));
+        page->viewModel()->mediaPlaybackState()->setDuration(60);
+        PageFixture::enginePlaysAt(*page, 5);
+        if (c.nextLoading) {
+            PageFixture::enginePlaysAt(*page, 59.5);
+            page->delegate()->onPlayEvent(4, {});
+            ASSERT_TRUE(waitUntil([&] { return f.facade->reportStates().contains("Stopped"); }));
+            page->playNextEpisode();
+            ASSERT_TRUE(waitUntil([&] { return f.loads().size() == 2; }));
+        }
+        page->disappear();
+        page->delegate()->onPlayEvent(0, {{"time", 7.0}});
+        page->delegate()->onPlayEvent(1, {{"state", 1}, {"time", 7.0}});
+        ASSERT_TRUE(waitUntil([&] { return page->viewModel()->mediaPlaybackState()->progress() == 7.0; }));
+        settle(*f.facade);
+        ASSERT_TRUE(waitUntil([&] { return f.facade->reportStates().size() >= c.reports.size(); }));
+        settle(*f.facade);
+        EXPECT_EQ(f.facade->reportStates(), c.reports);
     }
 }
 

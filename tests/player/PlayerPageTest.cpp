@@ -218,7 +218,8 @@ TEST_F(PlayerPageTest, PlaysAServerItemFromItsPositionAndReportsStoppedWhenClose
         test::grabScreen(shown.window, apple ? "player-page-apple-style-bar" : "player-page-classic-bar");
 
         const double progress = shown.viewModel().mediaPlaybackState()->progress();
-        QTest::keyClick(&shown.window, Qt::Key_Escape);
+        // A keyboard's Escape and a remote's Back key both leave the page.
+        QTest::keyClick(&shown.window, apple ? Qt::Key_Back : Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([&] { return shown.page.isNull(); }));
         ASSERT_TRUE(waitUntil([&] { return emby.reports("/Sessions/Playing/Stopped") == 1; }));
         EXPECT_EQ(tabBar.visible, std::optional(true));

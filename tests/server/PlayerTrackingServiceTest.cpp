@@ -446,6 +446,43 @@ TEST_F(PlayerTrackingServiceTest, ReportsGoOutInOrderEvenAfterTheServiceIsGone)
     recorder->completeNext();
 }
 
+// The server stalls on a progress report while the play ends: the stop waits behind it, and
+// what the engine still says of the play after its stop (the pause its stop causes, a last
+// position) is not reported, so the server hears nothing of the play after "Stopped". The
+// next item, once prepared, reports again.
+TEST_F(PlayerTrackingServiceTest, NothingOfAPlayFollowsItsStop)
+{
+    recorder->completeAtOnce = false;
+    auto service = prepared();
+    service->start();
+    recorder->completeNext();
+    expectReports(1);
+    now = 20;
+    service->progress(false, 55);
+    expectReports(2); // held by the server
+    service->setPosition(59);
+    service->stop();
+    now = 40;
+    service->progress(true, -1);
+    service->progress(false, 60);
+    service->start(60);
+    recorder->completeNext();
+    expectReports(3);
+    recorder->completeNext();
+    settle();
+    std::vector<QString> states;
+    for (const auto& call : recorder->calls)
+        states.push_back(call.state);
+    EXPECT_EQ(states, (std::vector<QString>{"", "Progress", "Stopped"}));
+    EXPECT_EQ(report(2).data.PositionTicks, ticks(59));
+
+    service->prepare(trackingData());
+    service->start(0);
+    recorder->completeNext();
+    expectReports(4);
+    EXPECT_EQ(report(3).state, "");
+}
+
 TEST_F(PlayerTrackingServiceTest, EachReportCarriesTheValuesOfItsMoment)
 {
     recorder->completeAtOnce = false;

@@ -994,6 +994,67 @@ TEST_P(ServerApiCompatTest, TrackingReportsReachTheServerInOrder)
     BeanContainer::shared().removeAllBeans<IApiCompat>();
 }
 
+// The server stalls on a progress report and the page closes meanwhile: the stop waits for the
+// held report, so the server takes the play's reports in the order they were issued.
+TEST_P(ServerApiCompatTest, AStopWaitsForTheProgressAStalledServerHolds)
+{
+    KindServer fixture(GetParam());
+    struct Handled
+    {
+        std::mutex mutex;
+        QStringList states;
+        void add(const QString& state)
+        {
+            const std::lock_guard lock(mutex);
+            states.append(state);
+        }
+        QStringList all()
+        {
+            const std::lock_guard lock(mutex);
+            return states;
+        }
+    };
+    const auto handled = std::make_shared<Handled>();
+    HeldAnswer held(FixtureHttpServer::Response::make(204));
+    const QByteArray reports = fixture.prefix + "/Sessions/Playing";
+    const auto noting = [handled](const QString& state, FixtureHttpServer::Handler answer) {
+        return [handled, state, answer](const FixtureHttpServer::Request& request) {
+            const FixtureHttpServer::Response response = answer(request);
+            handled->add(state);
+            return response;
+        };
+    };
+    const auto at204 = [](const FixtureHttpServer::Request&) {
+        return FixtureHttpServer::Response::make(204);
+    };
+    fixture.server.on("POST", reports, noting("Start", at204));
+    fixture.server.on("POST", reports + "/Progress", noting("Progress", held.handler()));
+    fixture.server.on("POST", reports + "/Stopped", noting("Stopped", at204));
+    const auto facade = fixture.signedIn();
+    BeanContainer::shared().removeAllBeans<IApiCompat>();
+    BeanContainer::shared().setBean<IApiCompat>(facade);
+
+    ORVXMediaPlaybackTrackingData tracking;
+    tracking.mediaId = "i9";
+    tracking.ref = std::make_shared<ORVXEmbyPlaybackModel>();
+    {
+        PlayerTrackingService service;
+        service.prepare(tracking);
+        service.start();
+        service.progress(false, 55);
+        ASSERT_TRUE(waitUntil([&] { return fixture.server.requestsTo(reports + "/Progress").size() == 1; }));
+        service.setPosition(59);
+        service.stop();
+    }
+    // Had the stop gone out beside the held report, the server would have it by now.
+    waitUntil([&] { return !fixture.server.requestsTo(reports + "/Stopped").isEmpty(); }, 1s);
+    EXPECT_TRUE(fixture.server.requestsTo(reports + "/Stopped").isEmpty());
+    held.release();
+    ASSERT_TRUE(waitUntil([&] { return handled->all().size() == 3; }));
+    EXPECT_EQ(handled->all(), (QStringList{"Start", "Progress", "Stopped"}));
+    BeanContainer::shared().removeAllBeans<IApiCompat>();
+}
+
 } // namespace
 
 namespace {
