@@ -28,9 +28,11 @@ QtObject {
         view.contentY = Math.max(y, view.originY - view.topMargin)
     }
 
+    // A range bound to the height follows it only after the height's own signal has gone out.
     readonly property Connections resize: Connections {
         target: keeper.view
 
         function onHeightChanged() { keeper.keepInRange() }
+        function onPreferredHighlightEndChanged() { keeper.keepInRange() }
     }
 }

@@ -7,6 +7,7 @@
 #include "ListsStage.h"
 #include "support/FocusProbe.h"
 
+#include "pages/SearchPageState.h"
 #include "shell/HistoryPageData.h"
 #include "shell/MediaItem.h"
 #include "shell/StarPageData.h"
@@ -38,7 +39,7 @@ struct ListPage
     // Fills the page with enough rows to scroll and puts the remote on its list.
     std::function<std::unique_ptr<ListsStage>()> open;
     // A list read again with items before the focused one, where the page keeps its item.
-    std::function<void()> change;
+    std::function<void(ListsStage&)> change;
     // Rows the remote walks down before the player opens.
     int rowsDown;
 };
@@ -59,7 +60,7 @@ protected:
                         EXPECT_TRUE(stage->focusedIn(QStringLiteral("historyRow")));
                         return stage;
                     },
-                    [this] {
+                    [this](ListsStage&) {
                         // The episodes that played come first; the row the remote was on moves down.
                         MediaList medias = listItems(numbered(newPrefix(), 2), QStringLiteral("Episode"));
                         medias.append(history.mediaModel()->items());
@@ -67,21 +68,41 @@ protected:
                     },
                     3};
         }
-        return {"starList",
+        if (name == "favourites") {
+            return {"starList",
+                    [this] {
+                        stars.setMovieItems(listItems(numbered("m", 40)));
+                        auto stage = std::make_unique<ListsStage>(
+                            QStringLiteral("StarPage.qml"),
+                            QVariantMap{{QStringLiteral("starData"), QVariant::fromValue(&stars)}});
+                        EXPECT_TRUE(stage->focusedIn(QStringLiteral("movieCard")));
+                        return stage;
+                    },
+                    [this](ListsStage&) {
+                        MediaList movies = listItems(numbered(newPrefix(), 8));
+                        movies.append(stars.movieModel()->items());
+                        stars.setMovieItems(movies);
+                    },
+                    2};
+        }
+        return {"resultGrid",
                 [this] {
-                    stars.setMovieItems(listItems(numbered("m", 40)));
-                    auto stage = std::make_unique<ListsStage>(
-                        QStringLiteral("StarPage.qml"),
-                        QVariantMap{{QStringLiteral("starData"), QVariant::fromValue(&stars)}});
-                    EXPECT_TRUE(stage->focusedIn(QStringLiteral("movieCard")));
+                    auto stage =
+                        std::make_unique<ListsStage>(QStringLiteral("SearchPage.qml"), QVariantMap{});
+                    stage->type(QStringLiteral("coast"));
+                    stage->key(Qt::Key_Return);
+                    EXPECT_TRUE(waitUntil([&] { return facade->pendingSearches.size() == 1; }));
+                    EXPECT_TRUE(facade->answerSearch("coast", listItems(numbered("s", 60))));
+                    EXPECT_TRUE(waitUntil([&] {
+                        return readProperty(stage->item(QStringLiteral("resultGrid")), "count").toInt() == 60;
+                    }));
+                    stage->key(Qt::Key_Down);
+                    EXPECT_TRUE(stage->focusedIn(QStringLiteral("resultGrid")));
                     return stage;
                 },
-                [this] {
-                    MediaList movies = listItems(numbered(newPrefix(), 8));
-                    movies.append(stars.movieModel()->items());
-                    stars.setMovieItems(movies);
-                },
-                2};
+                // Nothing reads the results again: a glide to the next row that ends while the
+                // page is tall moves the card as well.
+                [](ListsStage& stage) { stage.key(Qt::Key_Down); }, 3};
     }
 
     // Items new to the list, each time others.
@@ -109,17 +130,17 @@ TEST_P(FocusedRowAfterBack, TheFocusedRowIsSeenWhole)
 
     // The player opens, the row moves while it plays, and Back closes it.
     root->setHeight(stackHeight + tabBarHeight);
-    page.change();
+    page.change(*stage);
     EXPECT_EQ(cutFocusRings(stage->window), "") << "under the player";
     root->setHeight(stackHeight);
     EXPECT_EQ(cutFocusRings(stage->window), "") << "back on the page";
 
     // The same change while the page has its own height.
-    page.change();
+    page.change(*stage);
     EXPECT_EQ(cutFocusRings(stage->window), "") << "at the page's own height";
 }
 
-INSTANTIATE_TEST_SUITE_P(ListPages, FocusedRowAfterBack, testing::Values("history", "favourites"),
+INSTANTIATE_TEST_SUITE_P(ListPages, FocusedRowAfterBack, testing::Values("history", "favourites", "search"),
                          [](const auto& info) { return std::string(info.param); });
 
 } // namespace
