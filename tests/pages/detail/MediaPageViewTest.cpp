@@ -673,6 +673,7 @@ TEST_F(SeasonPageViewTest, TheEpisodePlayedLastIsSeenWholeAfterBack)
     EXPECT_EQ(cutFocusRings(*stage.window()), "") << "under the player";
     stage.root()->setHeight(height);
     EXPECT_EQ(cutFocusRings(*stage.window()), "") << "back on the page";
+    stage.grab("season-back");
 }
 
 TEST_F(SeasonPageViewTest, EpisodeRowPlaysAndNeverAsksTheServer)

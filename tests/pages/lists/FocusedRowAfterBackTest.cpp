@@ -134,6 +134,7 @@ TEST_P(FocusedRowAfterBack, TheFocusedRowIsSeenWhole)
     EXPECT_EQ(cutFocusRings(stage->window), "") << "under the player";
     root->setHeight(stackHeight);
     EXPECT_EQ(cutFocusRings(stage->window), "") << "back on the page";
+    stage->grab(QStringLiteral("back-") + QString::fromLatin1(GetParam()));
 
     // The same change while the page has its own height.
     page.change(*stage);
