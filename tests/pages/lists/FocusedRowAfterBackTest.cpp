@@ -7,7 +7,6 @@
 #include "ListsStage.h"
 #include "support/FocusProbe.h"
 
-#include "pages/SearchPageState.h"
 #include "shell/HistoryPageData.h"
 #include "shell/MediaItem.h"
 #include "shell/StarPageData.h"
@@ -38,7 +37,8 @@ struct ListPage
     const char* list;
     // Fills the page with enough rows to scroll and puts the remote on its list.
     std::function<std::unique_ptr<ListsStage>()> open;
-    // A list read again with items before the focused one, where the page keeps its item.
+    // What moves it: a list read again with items before the focused one, where the page
+    // keeps its item, or else a move of the remote.
     std::function<void(ListsStage&)> change;
     // Rows the remote walks down before the player opens.
     int rowsDown;
