@@ -468,6 +468,12 @@ FocusScope {
                 visible: !AppearancesSettings.hideListScrollBar
             }
 
+            // Back from the player, the page shrinks by the tab bar's height: the row the remote
+            // is on stays in view.
+            HighlightKeptInRange {
+                view: list
+            }
+
             delegate: FileInlineView {
                 id: row
 

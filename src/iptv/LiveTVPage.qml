@@ -593,6 +593,12 @@ FocusScope {
 
             ScrollIndicator.vertical: ScrollIndicator {}
 
+            // Back from the player, the page shrinks by the tab bar's height: the card the
+            // remote is on stays in view.
+            HighlightKeptInRange {
+                view: grid
+            }
+
             delegate: Item {
                 required property int index
                 required property string channelId

@@ -238,9 +238,6 @@ FocusScope {
         ListView {
             id: rows
 
-            // The room kept between the card the remote is on and the view's edges.
-            readonly property real edge: 24
-
             objectName: "albumRows"
             anchors.fill: parent
             // Room for the focused card's ring and growth in the first row.
@@ -269,28 +266,17 @@ FocusScope {
                 }
             }
             highlightRangeMode: ListView.ApplyRange
-            preferredHighlightBegin: edge
-            preferredHighlightEnd: height - edge
+            preferredHighlightBegin: 24
+            preferredHighlightEnd: height - 24
             boundsBehavior: Flickable.StopAtBounds
             MediaItemTemplate.style: MediaItemCardStyle {}
             // A changed row count resets the view's own current row.
             onCountChanged: grid.showCurrentRow()
-            // The view keeps the highlight in range when the highlight moves, not when the view
-            // changes height: the page grows under the player by the tab bar's height, and one
-            // that reached the card while tall would come back with the card below its edge.
-            onHeightChanged: keepHighlightInRange()
 
-            function keepHighlightInRange() {
-                if (!highlightItem || currentIndex < 0)
-                    return
-                const top = highlightItem.y
-                let y = contentY
-                if (top + highlightItem.height > y + height - edge)
-                    y = top + highlightItem.height - (height - edge)
-                if (top < y + edge)
-                    y = top - edge
-                y = Math.min(y, originY + contentHeight + bottomMargin - height)
-                contentY = Math.max(y, originY - topMargin)
+            // Back from the player, the page shrinks by the tab bar's height: the card the remote
+            // is on stays in view.
+            HighlightKeptInRange {
+                view: rows
             }
 
             ScrollIndicator.vertical: ScrollIndicator {

@@ -87,6 +87,12 @@ FocusScope {
             view: list
         }
 
+        // Back from the player, the page shrinks by the tab bar's height: the row the remote is
+        // on stays in view.
+        HighlightKeptInRange {
+            view: list
+        }
+
         ScrollBar.vertical: ScrollBar {
             objectName: "historyScrollBar"
             visible: !AppearancesSettings.hideListScrollBar

@@ -208,6 +208,12 @@ FocusScope {
         model: pageState.medias
         onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
 
+        // Back from the player, the page shrinks by the tab bar's height: the card the remote is
+        // on stays in view.
+        HighlightKeptInRange {
+            view: grid
+        }
+
         ScrollIndicator.vertical: ScrollIndicator {
             objectName: "searchScrollIndicator"
             visible: !AppearancesSettings.hideListScrollBar

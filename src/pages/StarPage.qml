@@ -114,6 +114,12 @@ FocusScope {
             objectName: "starScrollIndicator"
         }
 
+        // Back from the player, the page shrinks by the tab bar's height: the row the remote is
+        // on stays in view.
+        HighlightKeptInRange {
+            view: list
+        }
+
         Keys.onUpPressed: event => {
             event.accepted = currentIndex > 0
             if (event.accepted)

@@ -543,6 +543,40 @@ TEST_F(DrivePageStage, AReloadKeepsTheRowTheRemoteWasOn)
     ASSERT_TRUE(focusedIn("fileRow"));
 }
 
+// The player takes the whole screen, so the page under it grows by the tab bar's height; the
+// folder is listed again while it plays, with new files before the row the remote was on.
+// Back on the page, that row is seen whole.
+TEST_F(DrivePageStage, TheRemotesRowIsSeenWholeAfterBack)
+{
+    QList<ORVXFile> files;
+    for (int i = 10; i < 40; ++i)
+        files.append(entry(QStringLiteral("clip %1.mkv").arg(i), QStringLiteral("/clip %1.mkv").arg(i),
+                           ORVXFileType::File, i));
+    const std::shared_ptr<FakeProvider> provider = addDrive("Home", files);
+    show();
+    ASSERT_TRUE(focusedIn("fileRow"));
+    // The tab's stack below the tab bar, as in the app.
+    const qreal height = 920;
+    page->setHeight(height);
+    for (int row = 0; row < 12; ++row)
+        key(Qt::Key_Down);
+    ASSERT_EQ(cutFocusRings(window), "");
+
+    page->setHeight(height + 160);
+    for (int i = 0; i < 3; ++i)
+        files.prepend(entry(QStringLiteral("clip 0%1.mkv").arg(i), QStringLiteral("/clip 0%1.mkv").arg(i),
+                            ORVXFileType::File, i));
+    provider->folders["/"] = files;
+    const qsizetype listings = provider->listed.size();
+    browser->appeared();
+    ASSERT_TRUE(waitUntil([&] { return provider->listed.size() > listings && !browser->isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] { return currentRow() == 15; }));
+    EXPECT_EQ(cutFocusRings(window), "") << "under the player";
+    page->setHeight(height);
+    EXPECT_EQ(cutFocusRings(window), "") << "back on the page";
+    grab("back");
+}
+
 // A folder that fails says why above its ".." row; the retry is reached by keys and lists it
 // again. Inside a folder the page says where the viewer is; rows show sizes of files only.
 TEST_F(DrivePageStage, AFailedFolderSaysWhyAndTheRetryIsReachedByKeys)

@@ -268,6 +268,49 @@ TEST_F(LiveTVPageTest, TheGridFollowsItsCurrentCardFarAcrossAFilterAndEveryCardS
     }
 }
 
+// The player takes the whole screen, so the page under it grows by the tab bar's height. A
+// move of the grid that ends while the page is tall must not leave the card the remote is on
+// below the grid's edge once the page shrinks back.
+TEST_F(LiveTVPageTest, TheCurrentCardIsSeenWholeAfterBack)
+{
+    for (int i = 0; i < 200; ++i)
+        service->channels.append(channel(QString("Channel %1").arg(i), "News"));
+    service->categories = {"News"};
+    service->stats = {1, 1, QDateTime::currentDateTime()};
+    ASSERT_NO_FATAL_FAILURE(show(false));
+    ASSERT_EQ(state(), "grid");
+    auto* grid = qobject_cast<QQuickItem*>(readProperty(page.get(), "grid").value<QObject*>());
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(focusedIn("channelCard"));
+    // The current card's ring lies within the grid's height once the grid has stopped.
+    const auto seenWhole = [&] {
+        auto* card = grid->property("currentItem").value<QQuickItem*>();
+        QQuickItem* ring = card ? test::findItem(card, "focusRing") : nullptr;
+        if (!ring || grid->property("moving").toBool())
+            return false;
+        const QRectF drawn = ring->mapRectToItem(grid, ring->boundingRect());
+        return drawn.top() >= 0 && drawn.bottom() <= grid->height();
+    };
+    // The tab's stack below the tab bar, as in the app.
+    const qreal height = 920;
+    page->setHeight(height);
+    for (int row = 0; row < 5; ++row)
+        key(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil(seenWhole));
+
+    page->setHeight(height + 160);
+    key(Qt::Key_Down);
+    // The grid's glide to the next row ends while the page is tall.
+    ASSERT_TRUE(waitUntil([&] {
+        auto* highlight = grid->property("highlightItem").value<QQuickItem*>();
+        auto* card = grid->property("currentItem").value<QQuickItem*>();
+        return highlight && card && highlight->y() == card->y() && seenWhole();
+    }));
+    page->setHeight(height);
+    EXPECT_TRUE(waitUntil(seenWhole)) << "contentY " << grid->property("contentY").toReal();
+    grab("back");
+}
+
 TEST_F(LiveTVPageTest, AnEmptyStoreOffersTheSourceButtons)
 {
     ASSERT_NO_FATAL_FAILURE(show(false));

@@ -642,6 +642,40 @@ TEST_F(SeasonPageViewTest, ShowsEpisodesAndPlaysTheChosenOne)
     EXPECT_TRUE(stage.focusWithin("refreshButton"));
 }
 
+// The player takes the whole screen, so the page under it grows by the tab bar's height; when
+// it closes after episodes that followed one another, the remote goes to the last one played,
+// further down. Back on the page, that row is seen whole.
+TEST_F(SeasonPageViewTest, TheEpisodePlayedLastIsSeenWholeAfterBack)
+{
+    ORVXMediaModel season = detailItem("se1", "Season");
+    season.seriesId = "tv";
+    QStringList ids;
+    for (int i = 0; i < 12; ++i)
+        ids.append(QStringLiteral("e%1").arg(i));
+    facade->lists.insert("episodes:tv/se1", detailItems(ids));
+    PageStage stage("SeasonPage.qml",
+                    QVariantMap{{"args", QVariant::fromValue(SeasonPageArgs(season, detailItems(ids)))}},
+                    &network);
+    ASSERT_NE(stage.root(), nullptr);
+    auto* list = stage.child<QQuickItem>("episodeList");
+    ASSERT_TRUE(waitUntil([&] { return countOf(list) == 12; }));
+    ASSERT_TRUE(stage.focusWithin("episodeList"));
+    // The tab's stack below the tab bar, as in the app.
+    const qreal height = 920;
+    stage.root()->setHeight(height);
+    for (int row = 0; row < 3; ++row)
+        stage.key(Qt::Key_Down);
+    ASSERT_EQ(cutFocusRings(*stage.window()), "");
+
+    stage.root()->setHeight(height + 160);
+    MobileVideoPlayerHelper::shared().announcePlayerClosed(QStringLiteral("e5"));
+    ASSERT_TRUE(waitUntil([&] { return itemProperty(list, "currentIndex").toInt() == 5; }));
+    EXPECT_EQ(cutFocusRings(*stage.window()), "") << "under the player";
+    stage.root()->setHeight(height);
+    EXPECT_EQ(cutFocusRings(*stage.window()), "") << "back on the page";
+    stage.grab("season-back");
+}
+
 TEST_F(SeasonPageViewTest, EpisodeRowPlaysAndNeverAsksTheServer)
 {
     ORVXMediaModel item = series();
