@@ -140,6 +140,22 @@ FocusScope {
             flick.contentY = Math.min(flick.contentHeight - flick.height, bottom + 40 - flick.height)
     }
 
+    // The list's problem line sits below the fold under the forms, where no focus leads while
+    // there are no rows: it is brought into view as it appears, as far as the focused item
+    // stays in view too.
+    function revealListProblem() {
+        if (listProblemText.text === "")
+            return
+        // The columns place the line only as the scene is next drawn.
+        listProblemText.parent.forceLayout()
+        sections.forceLayout()
+        page.reveal(listProblemText)
+        const focused = page.Window.activeFocusItem
+        for (let at = focused; at; at = at.parent)
+            if (at === flick.contentItem)
+                return page.reveal(focused)
+    }
+
     function revealList() {
         flick.contentY = Math.max(0, Math.min(flick.contentHeight - flick.height, listSection.y))
     }
@@ -470,6 +486,8 @@ FocusScope {
 
                 // Why the daemon's list is not shown, though the daemon answers.
                 Text {
+                    id: listProblemText
+
                     objectName: "listProblem"
                     width: parent.width
                     visible: text !== ""
@@ -478,6 +496,7 @@ FocusScope {
                     wrapMode: Text.Wrap
                     color: "#FF9F0A"
                     font.pixelSize: 26
+                    onTextChanged: Qt.callLater(page.revealListProblem)
                 }
 
                 Column {

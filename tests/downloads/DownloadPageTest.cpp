@@ -386,6 +386,14 @@ TEST_F(DownloadPageStage, AListThatCannotBeReadIsSaidWhereTheTasksWouldBe)
     EXPECT_TRUE(model->listProblem().startsWith(
         QCoreApplication::translate("Orvane", "无法读取 aria2 的任务列表：%1").arg(QString())));
     EXPECT_FALSE(item("emptyState")->isVisible());
+    // Below the forms: brought into view, the focused button staying in view too.
+    QQuickItem* flick = item("downloadFlick");
+    const auto inView = [&](QQuickItem* shown) {
+        const QRectF at = shown->mapRectToItem(flick, QRectF(0, 0, shown->width(), shown->height()));
+        return at.top() >= 0 && at.bottom() <= flick->height();
+    };
+    EXPECT_TRUE(waitUntil([&] { return inView(problem); }));
+    EXPECT_TRUE(inView(window.activeFocusItem()));
     grab("list-problem");
 
     daemon.on("aria2.tellActive",
