@@ -105,8 +105,9 @@ void NetworkServerService::accept()
         ORV_LOG(listenerStartFunction,
                 QStringLiteral("new connection %1:%2").arg(address).arg(socket->peerPort()));
         // Each connection holds a buffer and may ask the viewer: a few are plenty. When they
-        // are all taken, a newcomer takes the place of a connection that has asked for nothing,
-        // so peers that merely keep their lines alive cannot keep everyone else out.
+        // are all taken, a newcomer takes the place of a connection that has spoken and asked
+        // for nothing, so peers that merely keep their lines alive cannot keep everyone else
+        // out, nor push out a peer before it could say what it came for.
         Connection* makingRoom = nullptr;
         const bool full = static_cast<int>(connections_.size()) >= options_.maxConnections;
         if (full)
@@ -168,12 +169,13 @@ int NetworkServerService::placesHeldBy(const QString& address) const
 
 NetworkServerService::Connection* NetworkServerService::replaceable() const
 {
-    // The oldest of those that asked for nothing, from the address that holds the most places:
-    // a peer that came back from the same address does not push out one that came alone.
+    // The oldest of those that spoke and asked for nothing, from the address that holds the
+    // most places: a peer that came back from the same address does not push out one that came
+    // alone. One yet to speak is dropped soon enough if it stays silent.
     Connection* chosen = nullptr;
     int chosenPlaces = 0;
     for (const auto& connection : connections_) {
-        if (connection->approved || hasRequest(connection.get()))
+        if (!connection->hasSpoken || connection->approved || hasRequest(connection.get()))
             continue;
         const int places = placesHeldBy(connection->address);
         if (places > chosenPlaces) {
@@ -188,6 +190,12 @@ bool NetworkServerService::hasRequest(const Connection* connection) const
 {
     return std::any_of(requests_.begin(), requests_.end(),
                        [&](const Request& request) { return request.connection == connection; });
+}
+
+bool NetworkServerService::hasRequestFrom(const QString& address) const
+{
+    return std::any_of(requests_.begin(), requests_.end(),
+                       [&](const Request& request) { return request.connection->address == address; });
 }
 
 NetworkServerService::Connection* NetworkServerService::find(QTcpSocket* socket) const
@@ -244,6 +252,7 @@ bool NetworkServerService::isHeldBack(const Connection& connection) const
 
 void NetworkServerService::countLine(Connection* connection)
 {
+    connection->hasSpoken = true;
     expectLineWithin(connection, options_.idleTimeout);
     ++connection->linesInWindow;
     if (connection->windowTicket)
@@ -284,6 +293,8 @@ void NetworkServerService::handleLine(Connection* connection, const QByteArray& 
         text = QStringLiteral("二进制数据");
     ORV_LOG(listenerReceiveFunction,
             QStringLiteral("收到消息: %1 (%2)").arg(shownLine(text), connection->address));
+    const QString echo = QStringLiteral("回声: ");
+    send(connection, echo + text, echo + shownLine(text));
     if (const std::optional<PeerHandOff> handOff = peerHandOff(text)) {
         if (connection->approved) {
             if (opener_)
@@ -292,8 +303,6 @@ void NetworkServerService::handleLine(Connection* connection, const QByteArray& 
             ask(connection, *handOff);
         }
     }
-    const QString echo = QStringLiteral("回声: ");
-    send(connection, echo + text, echo + shownLine(text));
 }
 
 void NetworkServerService::send(Connection* connection, const QString& line, const QString& logged)
@@ -330,6 +339,15 @@ void NetworkServerService::ask(Connection* connection, const PeerHandOff& handOf
             Q_EMIT approvalChanged();
             return;
         }
+    }
+    // And one per address: a waiting question holds its connection's place, so more from one
+    // address would only crowd the others out and keep the viewer answering.
+    if (hasRequestFrom(connection->address)) {
+        ORV_LOG(listenerReceiveFunction,
+                QStringLiteral("a question from %1 is already waiting: connection closed")
+                    .arg(connection->address));
+        drop(connection);
+        return;
     }
     requests_.push_back({connection, handOff});
     Q_EMIT approvalChanged();
@@ -369,8 +387,10 @@ void NetworkServerService::deny()
 {
     if (requests_.empty())
         return;
-    requests_.pop_front();
-    Q_EMIT approvalChanged();
+    Connection* denied = requests_.front().connection;
+    ORV_LOG(listenerReceiveFunction,
+            QStringLiteral("the viewer denied %1: connection closed").arg(denied->address));
+    drop(denied);
 }
 
 } // namespace orvane

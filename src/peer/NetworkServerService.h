@@ -41,8 +41,9 @@ struct PeerListenerOptions
 // peers' connections, logs and echoes every line, and hands a line that names a stream to the
 // opener only once the viewer has allowed that connection. A connection is read only while its
 // echoes get out and within its lines per second, and dropped when it falls silent. With every
-// place taken, a new peer takes the place of the oldest connection that has asked for nothing
-// (neither allowed nor waiting for the viewer). GUI thread only.
+// place taken, a new peer takes the place of the oldest connection that has spoken but asked for
+// nothing (neither allowed nor waiting for the viewer). The viewer is asked one question per
+// address at a time; a denied connection is closed. GUI thread only.
 class NetworkServerService : public QObject
 {
     Q_OBJECT
@@ -88,6 +89,7 @@ public:
 public Q_SLOTS:
     // Plays the asked-for URL and trusts its connection while it lasts.
     void allow();
+    // Closes the asking connection: to ask again the peer has to connect again and wait its turn.
     void deny();
 
 Q_SIGNALS:
@@ -101,6 +103,8 @@ private:
         QString address;
         ReplyLineReader lines;
         bool approved = false;
+        // Until its first line a connection cannot be pushed out: it has had no chance to ask.
+        bool hasSpoken = false;
         int silenceTicket = 0;
         // The second lines are counted in; none while no line was handled lately.
         int windowTicket = 0;
@@ -125,10 +129,11 @@ private:
     void forgetRequests(Connection* connection);
     Connection* find(QTcpSocket* socket) const;
     int placesHeldBy(const QString& address) const;
-    // The connection a newcomer may take the place of: neither allowed nor waiting for the
-    // viewer. Nothing when every place is one of those.
+    // The connection a newcomer may take the place of: one that has spoken, is not allowed and
+    // is not waiting for the viewer. Nothing when every place is held otherwise.
     Connection* replaceable() const;
     bool hasRequest(const Connection* connection) const;
+    bool hasRequestFrom(const QString& address) const;
 
     std::shared_ptr<ServiceDiscovery> discovery_;
     QString serviceName_;

@@ -207,8 +207,11 @@ QCoro::Task<void> PeerConnection::send(QByteArray bytes)
     const qint64 mine = queued_;
     if (socket_.write(bytes) != bytes.size())
         throw PeerLinkError(socket_.errorString());
-    while (self && self->ready_ && self->written_ < mine)
-        co_await qCoro(self.data(), &PeerConnection::progressed);
+    while (self && self->ready_ && self->written_ < mine) {
+        SendWake wake;
+        QObject::connect(self.data(), &PeerConnection::progressed, &wake, &SendWake::woken);
+        co_await qCoro(&wake, &SendWake::woken);
+    }
     if (self && self->written_ >= mine)
         co_return;
     if (self && !self->brokenBecause_.isEmpty())

@@ -25,6 +25,18 @@ struct PeerConnectionOptions
 // One TCP connection to a peer: resolves the service when the endpoint is not resolved yet,
 // connects within a time limit, carries LF-terminated messages both ways, and settles once
 // (ready, failed, timed out or cancelled).
+// Wakes one waiting send. QCoro resumes a waiter through a call queued to the object it waits
+// on, one per signal: a connection that reports twice before the event loop runs (a socket's
+// error and then its end) would queue a second wake-up for a send that has ended by then. Living
+// in the send's own frame, this takes such a wake-up with it.
+class SendWake : public QObject
+{
+    Q_OBJECT
+
+Q_SIGNALS:
+    void woken();
+};
+
 class PeerConnection : public QObject
 {
     Q_OBJECT

@@ -185,7 +185,9 @@ TEST_F(PeerHandOffTest, DeniedOrSwitchedOffNothingPlays)
         << "[" << focused().toStdString() << "] instead of [" << focusBefore.toStdString() << "] "
         << (window->activeFocusItem() ? window->activeFocusItem()->metaObject()->className() : "none");
 
-    // Asked again on the same connection, and Back denies too.
+    // Denied, the peer is closed; asked again over a new connection, Back denies too.
+    EXPECT_TRUE(waitUntil([&] { return first->state() == QAbstractSocket::UnconnectedState; }));
+    first = connectPeer();
     first->write(clip.toUtf8() + '\n');
     ASSERT_TRUE(waitUntil([&] { return dialog() != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return focused() == QStringLiteral("denyButton"); }));

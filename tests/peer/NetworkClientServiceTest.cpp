@@ -296,5 +296,35 @@ TEST_F(PeerClientMessages, APeerThatClosesEndsTheConnection)
     EXPECT_TRUE(logs.contains(QStringLiteral("❌ 连接未就绪，无法发送消息")));
 }
 
+// A send under way when the peer drops the connection fails with the system's word for it. The
+// socket tells of the drop twice in one go (its error, then its end); the second must not wake
+// the send again once it has ended.
+TEST_F(PeerClientMessages, ASendUnderWayWhenThePeerDropsFailsOnce)
+{
+    QTcpSocket* peer = connectToPeer();
+    ASSERT_TRUE(peer);
+    // Far more than the system's buffers hold while the peer reads nothing: the send waits.
+    const QString text(32 * 1024 * 1024, QLatin1Char('a'));
+    std::exception_ptr failure;
+    const std::shared_ptr<bool> ended =
+        test::start([](QCoro::Task<> sending, std::exception_ptr* out) -> QCoro::Task<> {
+            try {
+                co_await std::move(sending);
+            } catch (...) {
+                *out = std::current_exception();
+            }
+        }(client.sendMessageAsync(text), &failure));
+    ASSERT_TRUE(waitUntil([&] { return peer->bytesAvailable() > 0; }));
+    ASSERT_FALSE(*ended);
+
+    peer->abort();
+    ASSERT_TRUE(waitUntil([&] { return *ended; }));
+    // What the socket still has queued for the ended send runs here.
+    waitUntil([] { return false; }, std::chrono::milliseconds(200));
+    ASSERT_TRUE(failure);
+    EXPECT_FALSE(networkErrorOf(failure)) << "the peer's drop, not a missing connection";
+    EXPECT_FALSE(client.isConnected());
+}
+
 } // namespace
 } // namespace orvane

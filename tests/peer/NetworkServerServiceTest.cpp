@@ -151,25 +151,6 @@ TEST_F(ListenerFixture, EchoesEveryLineAndOpensOnlyWhatTheViewerAllowed)
     EXPECT_FALSE(listener.hasApprovalRequest());
 }
 
-TEST_F(ListenerFixture, DeniedAndClosedRequestsOpenNothing)
-{
-    auto first = peer();
-    auto second = peer();
-    first->write("http://h/1.mp4\n");
-    second->write("http://h/2.mp4\n");
-    ASSERT_TRUE(waitUntil([&] { return listener.approvalHost() == QStringLiteral("h"); }));
-    echoes(*first, 1);
-    echoes(*second, 1);
-    listener.deny();
-    ASSERT_TRUE(listener.hasApprovalRequest()); // the second connection's turn
-    second->close();
-    EXPECT_TRUE(waitUntil([&] { return !listener.hasApprovalRequest(); }));
-    EXPECT_TRUE(opened.isEmpty());
-    // Denied is not trusted: the next hand-off asks again.
-    first->write("http://h/3.mp4\n");
-    EXPECT_TRUE(waitUntil([&] { return listener.hasApprovalRequest(); }));
-}
-
 TEST_F(ListenerFixture, ClosesWhatItCannotHold)
 {
     // A close without data.
@@ -309,7 +290,11 @@ TEST(PeerListenerBackPressure, AWriterThatNeverReadsIsHeldBackWithBoundedBuffers
 // the loopback network of their choice.
 struct AddressedPeers : ::testing::Test
 {
-    AddressedPeers() { EXPECT_TRUE(listener.startService()); }
+    AddressedPeers()
+    {
+        listener.setOpener([this](const PeerHandOff& handOff) { opened.append(handOff.url.toString()); });
+        EXPECT_TRUE(listener.startService());
+    }
 
     std::unique_ptr<QTcpSocket> connectFrom(const char* address)
     {
@@ -320,15 +305,39 @@ struct AddressedPeers : ::testing::Test
         return socket;
     }
 
+    // Sends a line and waits for its echo: the connection holds a place and is read. False once
+    // it was closed instead.
+    static bool say(QTcpSocket& socket, const QByteArray& line)
+    {
+        socket.write(line + '\n');
+        QByteArray echoed;
+        waitUntil([&] {
+            echoed += socket.readAll();
+            return echoed.contains('\n') || socket.state() == QAbstractSocket::UnconnectedState;
+        });
+        return echoed.contains('\n');
+    }
+    static bool gone(QTcpSocket& socket)
+    {
+        return waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; });
+    }
+    // Waits until the listener has handled `count` lines in all.
+    bool handled(qsizetype count) const
+    {
+        return waitUntil([&] { return logs.entries().filter(QStringLiteral("收到消息: ")).size() >= count; });
+    }
+
     log::CaptureSink logs;
     std::shared_ptr<test::FakeDiscovery> discovery = std::make_shared<test::FakeDiscovery>();
     std::shared_ptr<test::ManualPeerTimer> timer = std::make_shared<test::ManualPeerTimer>();
     const PeerListenerOptions options;
     NetworkServerService listener{discovery, QStringLiteral("Box"), QStringLiteral("_orvane._tcp"), options,
                                   timer};
+    QStringList opened;
 };
 using PeerListenerSilence = AddressedPeers;
 using PeerListenerLimit = AddressedPeers;
+using PeerListenerQuestions = AddressedPeers;
 
 // Two idle connections from each of four addresses fill the listener; silence frees it.
 TEST_F(PeerListenerSilence, SilentConnectionsAreDroppedAndTheNextPeerGetsIn)
@@ -365,19 +374,7 @@ TEST_F(PeerListenerSilence, SilentConnectionsAreDroppedAndTheNextPeerGetsIn)
 // room.
 TEST_F(PeerListenerLimit, KeepAliveSquattersCannotKeepANewPeerOut)
 {
-    // A line and its echo: the connection holds a place and is read. False once it was closed.
-    const auto ping = [&](QTcpSocket& socket) {
-        socket.write("PING\n");
-        QByteArray echoed;
-        waitUntil([&] {
-            echoed += socket.readAll();
-            return echoed.contains('\n') || socket.state() == QAbstractSocket::UnconnectedState;
-        });
-        return echoed.contains('\n');
-    };
-    const auto gone = [](QTcpSocket& socket) {
-        return waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; });
-    };
+    const auto ping = [](QTcpSocket& socket) { return say(socket, "PING"); };
     const char* const squatterAddresses[] = {"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4"};
 
     std::vector<std::unique_ptr<QTcpSocket>> squatters;
@@ -417,20 +414,139 @@ TEST_F(PeerListenerLimit, KeepAliveSquattersCannotKeepANewPeerOut)
     // newcomer is refused.
     listener.stop();
     std::vector<std::unique_ptr<QTcpSocket>> asking;
-    for (const char* address : squatterAddresses) {
-        for (int i = 0; i < 2; ++i) {
-            asking.push_back(connectFrom(address));
-            asking.back()->write("http://h/b.mp4\n");
-        }
+    for (const char* address : {"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.0.6",
+                                "127.0.0.7", "127.0.0.8"}) {
+        asking.push_back(connectFrom(address));
+        ASSERT_TRUE(say(*asking.back(), "http://h/b.mp4"));
     }
-    ASSERT_TRUE(waitUntil(
-        [&] { return logs.entries().filter(QStringLiteral("收到消息: http://h/b.mp4")).size() == 8; }));
     listener.allow(); // the first to ask
-    auto refused = connectFrom("127.0.0.5");
+    auto refused = connectFrom("127.0.0.9");
     EXPECT_TRUE(gone(*refused));
     EXPECT_EQ(listener.connectionCount(), 8);
     for (const auto& peer : asking)
         EXPECT_EQ(peer->state(), QAbstractSocket::ConnectedState);
+}
+
+// A connection that has not spoken yet had no chance to ask: newcomers, however many addresses
+// they come from, push out each other rather than it.
+TEST_F(PeerListenerLimit, SquattersFromManyAddressesDoNotPushOutAPeerBeforeItsFirstLine)
+{
+    auto honest = connectFrom("127.0.0.10");
+    ASSERT_TRUE(waitUntil([&] { return listener.connectionCount() == 1; }));
+    std::vector<std::unique_ptr<QTcpSocket>> squatters;
+    for (int i = 1; i <= 9; ++i) {
+        squatters.push_back(connectFrom(QStringLiteral("127.0.0.%1").arg(i).toLatin1().constData()));
+        say(*squatters.back(), "PING");
+    }
+    EXPECT_EQ(listener.connectionCount(), 8);
+
+    ASSERT_TRUE(say(*honest, "http://h/b.mp4"));
+    ASSERT_TRUE(listener.hasApprovalRequest());
+    EXPECT_EQ(listener.approvalAddress(), QStringLiteral("127.0.0.10"));
+    listener.allow();
+    EXPECT_EQ(opened, QStringList{"http://h/b.mp4"});
+
+    // Places held by peers that have yet to speak are not taken either: the newcomer is refused,
+    // and those that stay silent go at their time.
+    listener.stop();
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int i = 1; i <= 8; ++i)
+        silent.push_back(connectFrom(QStringLiteral("127.0.0.%1").arg(i).toLatin1().constData()));
+    ASSERT_TRUE(waitUntil([&] { return listener.connectionCount() == 8; }));
+    auto refused = connectFrom("127.0.0.10");
+    EXPECT_TRUE(gone(*refused));
+    EXPECT_EQ(timer->fire(options.firstLineTimeout), 8);
+    auto later = connectFrom("127.0.0.10");
+    EXPECT_TRUE(say(*later, "PING"));
+}
+
+TEST_F(PeerListenerQuestions, DenyingClosesTheConnectionAndOpensNothing)
+{
+    auto first = connectFrom("127.0.0.1");
+    auto second = connectFrom("127.0.0.2");
+    ASSERT_TRUE(say(*first, "http://h/1.mp4"));
+    ASSERT_TRUE(say(*second, "http://h/2.mp4"));
+    ASSERT_EQ(listener.approvalAddress(), QStringLiteral("127.0.0.1"));
+
+    listener.deny();
+    EXPECT_TRUE(gone(*first)) << "a denied peer could ask again at once";
+    EXPECT_EQ(listener.approvalAddress(), QStringLiteral("127.0.0.2")); // the next one's turn
+    EXPECT_TRUE(logs.contains(QStringLiteral("the viewer denied 127.0.0.1: connection closed")));
+    second->close();
+    EXPECT_TRUE(waitUntil([&] { return !listener.hasApprovalRequest(); }));
+    EXPECT_EQ(listener.connectionCount(), 0);
+    EXPECT_TRUE(opened.isEmpty());
+
+    // To ask again, a denied peer connects again and waits its turn.
+    auto again = connectFrom("127.0.0.1");
+    ASSERT_TRUE(say(*again, "http://h/3.mp4"));
+    EXPECT_EQ(listener.approvalAddress(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(listener.approvalHost(), QStringLiteral("h"));
+}
+
+// Eight peers that each ask: a question holds its connection's place, one question per address.
+TEST_F(PeerListenerQuestions, EightAskingPeersLeaveANinthItsTurnOrARefusal)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<const char*> askers; // in order; each sends a stream URL
+        int questions;                   // how many the viewer gets
+        bool ninthGetsIn;
+    };
+    const Case cases[] = {
+        {"two from each of four addresses",
+         {"127.0.0.1", "127.0.0.1", "127.0.0.2", "127.0.0.2", "127.0.0.3", "127.0.0.3", "127.0.0.4",
+          "127.0.0.4"},
+         4,
+         true},
+        {"one from each of eight addresses",
+         {"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.0.6", "127.0.0.7",
+          "127.0.0.8"},
+         8,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        listener.stop();
+        logs.clear();
+        std::vector<std::unique_ptr<QTcpSocket>> askers;
+        for (const char* address : c.askers) {
+            askers.push_back(connectFrom(address));
+            askers.back()->write("http://h/a.mp4\n");
+            ASSERT_TRUE(handled(static_cast<qsizetype>(askers.size())));
+        }
+        // A second question from an address is refused: that connection closes.
+        EXPECT_TRUE(waitUntil([&] { return listener.connectionCount() == c.questions; }));
+        for (std::size_t i = 0; i < askers.size(); ++i) {
+            const bool repeated = i > 0 && std::string(c.askers[i]) == c.askers[i - 1];
+            if (repeated)
+                EXPECT_TRUE(gone(*askers[i])) << i;
+            else
+                EXPECT_EQ(askers[i]->state(), QAbstractSocket::ConnectedState) << i;
+        }
+
+        auto ninth = connectFrom("127.0.0.9");
+        if (c.ninthGetsIn) {
+            ASSERT_TRUE(say(*ninth, "http://h/9.mp4"));
+        } else {
+            // The right answer at once, not a place that never asks.
+            EXPECT_TRUE(gone(*ninth));
+            listener.deny();
+            ninth = connectFrom("127.0.0.9");
+            ASSERT_TRUE(say(*ninth, "http://h/9.mp4"));
+        }
+        // The viewer answers each in the order asked; the ninth's comes last.
+        QStringList asked;
+        while (listener.hasApprovalRequest()) {
+            asked.append(listener.approvalAddress());
+            listener.deny();
+        }
+        ASSERT_FALSE(asked.isEmpty());
+        EXPECT_EQ(asked.last(), QStringLiteral("127.0.0.9"));
+        EXPECT_EQ(asked.size(), c.ninthGetsIn ? c.questions + 1 : c.questions);
+        EXPECT_TRUE(opened.isEmpty());
+    }
 }
 
 } // namespace

@@ -119,6 +119,10 @@ TEST_F(ApprovalStage, DenyHoldsTheFocusFirstAndBackOrDenyPlaysNothing)
             key(pressed);
         EXPECT_TRUE(waitUntil([&] { return dialog.isNull(); }));
         EXPECT_TRUE(opened.isEmpty());
+        // Denied, the peer is closed; it asks again over a new connection.
+        EXPECT_TRUE(waitUntil([&] { return peer.state() == QAbstractSocket::UnconnectedState; }));
+        peer.connectToHost(QHostAddress::LocalHost, listener.port());
+        ASSERT_TRUE(peer.waitForConnected(10'000));
     }
 }
 

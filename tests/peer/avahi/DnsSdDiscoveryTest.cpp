@@ -1,3 +1,4 @@
+#include "LoopbackPeer.h"
 #include "StartedAvahi.h"
 #include "core/platform/Log.h"
 #include "peer/BonjourServiceViewModel.h"
@@ -32,7 +33,7 @@ struct DnsSdFixture : ::testing::Test
     {
         avahi = test::startAvahiNamespace();
         ASSERT_TRUE(avahi);
-        ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+        ASSERT_TRUE(server.listen());
         QObject::connect(&client, &NetworkClientService::discoveredServices, &client,
                          [this](const QList<BrowseResult>& results) { latest = results; });
     }
@@ -57,7 +58,7 @@ struct DnsSdFixture : ::testing::Test
     }
 
     std::unique_ptr<test::AvahiNamespace> avahi;
-    QTcpServer server;
+    test::LoopbackPeer server;
     QProcess publisher;
     NetworkClientService client{std::make_shared<DnsSdServiceDiscovery>()};
     QList<BrowseResult> latest;
@@ -68,7 +69,7 @@ TEST_F(DnsSdFixture, APublishedServiceIsFoundResolvedAndConnected)
     const QString name = QStringLiteral("Orvane test %1").arg(test::uniqueSuffix());
     publisher.start(QStringLiteral("avahi-publish"),
                     {QStringLiteral("-s"), name, QStringLiteral("_orvane._tcp"),
-                     QString::number(server.serverPort()), QStringLiteral("version=2"),
+                     QString::number(server.port()), QStringLiteral("version=2"),
                      QStringLiteral("platform=linux")});
     ASSERT_TRUE(publisher.waitForStarted());
     client.startBrowsing();
@@ -77,8 +78,9 @@ TEST_F(DnsSdFixture, APublishedServiceIsFoundResolvedAndConnected)
                           std::chrono::seconds(20)))
         << publisher.readAllStandardError().toStdString();
     const BrowseResult result = *found(name);
-    EXPECT_EQ(result.endpoint.port, server.serverPort());
-    EXPECT_EQ(result.endpoint.address, QHostAddress(QHostAddress::LocalHost));
+    EXPECT_EQ(result.endpoint.port, server.port());
+    // The host's first address heard, of either family.
+    EXPECT_TRUE(result.endpoint.address.isLoopback()) << result.endpoint.address.toString().toStdString();
     const BonjourServiceModel record(result.endpoint.name, result.endpoint, result.txtRecord);
     EXPECT_EQ(record.version, QStringLiteral("2"));
     EXPECT_FALSE(record.note);
@@ -111,7 +113,7 @@ TEST_F(DnsSdFixture, AnUnresolvedEndpointIsResolvedOnConnect)
 {
     DnsSdServiceDiscovery discovery;
     const QString name = QStringLiteral("Orvane own %1").arg(test::uniqueSuffix());
-    auto registration = discovery.registerService(name, QStringLiteral("_orvane._tcp"), server.serverPort(),
+    auto registration = discovery.registerService(name, QStringLiteral("_orvane._tcp"), server.port(),
                                                   TxtRecord::fromEntries({"version=1.0"}));
     bool registered = false;
     QObject::connect(registration.get(), &DiscoveryOperation::registered, registration.get(),

@@ -1,5 +1,6 @@
 // The service list sheet over the real peer client and avahi-daemon: a loopback peer is
 // published, found, connected with Enter, and given up when it goes away.
+#include "LoopbackPeer.h"
 #include "StartedAvahi.h"
 #include "peer/BonjourServiceViewModel.h"
 #include "peer/DnsSdServiceDiscovery.h"
@@ -11,7 +12,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -28,11 +28,11 @@ TEST(PeerSheetEndToEnd, APublishedPeerIsConnectedFromTheSheetAndGivenUpWhenItClo
 {
     const std::unique_ptr<test::AvahiNamespace> avahi = test::startAvahiNamespace();
     ASSERT_TRUE(avahi);
-    QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    test::LoopbackPeer server;
+    ASSERT_TRUE(server.listen());
     DnsSdServiceDiscovery discovery;
     const QString name = QStringLiteral("Orvane sheet %1").arg(test::uniqueSuffix());
-    auto registration = discovery.registerService(name, QStringLiteral("_orvane._tcp"), server.serverPort(),
+    auto registration = discovery.registerService(name, QStringLiteral("_orvane._tcp"), server.port(),
                                                   TxtRecord::fromEntries({"version=1.0", "platform=linux"}));
 
     auto client = std::make_shared<NetworkClientService>(std::make_shared<DnsSdServiceDiscovery>());
@@ -76,7 +76,9 @@ TEST(PeerSheetEndToEnd, APublishedPeerIsConnectedFromTheSheetAndGivenUpWhenItClo
     }));
 
     QTest::keyClick(&window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return server.hasPendingConnections(); }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return server.hasPendingConnections(); }, 30s))
+        << "the row says " << readProperty(row, "host").toString().toStdString() << ", the peer listens on "
+        << server.port();
     std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
     QByteArray received;
     EXPECT_TRUE(waitUntil([&] {
