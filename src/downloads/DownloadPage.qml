@@ -142,18 +142,24 @@ FocusScope {
 
     // The list's problem line sits below the fold under the forms, where no focus leads while
     // there are no rows: it is brought into view as it appears, as far as the focused item
-    // stays in view too.
+    // stays in view. Worked out from the layout, not from `contentY`, which glides.
     function revealListProblem() {
         if (listProblemText.text === "")
             return
         // The columns place the line only as the scene is next drawn.
         listProblemText.parent.forceLayout()
         sections.forceLayout()
-        page.reveal(listProblemText)
+        const lowest = Math.max(0, sections.implicitHeight - flick.height)
+        let y = Math.min(lowest, listProblemText.mapToItem(sections, 0, listProblemText.height + 8).y - flick.height)
         const focused = page.Window.activeFocusItem
-        for (let at = focused; at; at = at.parent)
-            if (at === flick.contentItem)
-                return page.reveal(focused)
+        for (let at = focused; at; at = at.parent) {
+            if (at === flick.contentItem) {
+                y = Math.min(y, focused.mapToItem(sections, 0, 0).y)
+                break
+            }
+        }
+        if (y > flick.contentY)
+            flick.contentY = y
     }
 
     function revealList() {

@@ -50,17 +50,48 @@ inline void shownRings(QQuickItem* item, QList<QQuickItem*>& rings)
 } // namespace detail
 
 // The focus rings shown in the window that an item clipping its children cuts, each as
-// "ring < clipping item", once the focused item has done growing (its rings have kept
-// their place for a while); empty when every ring is seen whole.
+// "ring < clipping item", once the focused item has done growing and its views have settled
+// (its rings have kept their place for a while); empty when every ring is seen whole.
+// A loaded machine can hold a glide or a layout still for longer than that while, so a cut
+// ring is waited on until the wait's limit: a view left out of place keeps it cut.
 inline std::string cutFocusRings(QQuickWindow& window)
 {
-    const auto ringRects = [&] {
+    const auto shownRings = [&] {
         QList<QQuickItem*> rings;
         detail::shownRings(window.contentItem(), rings);
+        return rings;
+    };
+    const auto ringRects = [&] {
         QList<QRectF> rects;
-        for (QQuickItem* ring : rings)
+        for (QQuickItem* ring : shownRings())
             rects.append(ring->mapRectToScene(ring->boundingRect()));
         return rects;
+    };
+    const auto cutNow = [&] {
+        const QList<QQuickItem*> rings = shownRings();
+        QStringList cut;
+        for (QQuickItem* ring : rings) {
+            const QRectF drawn = ring->mapRectToScene(ring->boundingRect());
+            for (QQuickItem* at = ring->parentItem(); at; at = at->parentItem()) {
+                if (!at->clip())
+                    continue;
+                const QRectF shown = at->mapRectToScene(at->boundingRect()).adjusted(-0.5, -0.5, 0.5, 0.5);
+                if (!shown.contains(drawn))
+                    cut.append(ring->parentItem()->objectName() + " < " + at->objectName() +
+                               QStringLiteral(" %1,%2 %3x%4 in %5,%6 %7x%8")
+                                   .arg(drawn.x())
+                                   .arg(drawn.y())
+                                   .arg(drawn.width())
+                                   .arg(drawn.height())
+                                   .arg(shown.x())
+                                   .arg(shown.y())
+                                   .arg(shown.width())
+                                   .arg(shown.height()));
+            }
+        }
+        if (rings.isEmpty())
+            cut.append(QStringLiteral("no focus ring shown"));
+        return cut.join(QStringLiteral(", ")).toStdString();
     };
     QList<QRectF> last = ringRects();
     QElapsedTimer still;
@@ -71,34 +102,9 @@ inline std::string cutFocusRings(QQuickWindow& window)
             last = now;
             still.restart();
         }
-        return !now.isEmpty() && still.elapsed() > 400;
+        return !now.isEmpty() && still.elapsed() > 400 && cutNow().empty();
     });
-
-    QList<QQuickItem*> rings;
-    detail::shownRings(window.contentItem(), rings);
-    QStringList cut;
-    for (QQuickItem* ring : rings) {
-        const QRectF drawn = ring->mapRectToScene(ring->boundingRect());
-        for (QQuickItem* at = ring->parentItem(); at; at = at->parentItem()) {
-            if (!at->clip())
-                continue;
-            const QRectF shown = at->mapRectToScene(at->boundingRect()).adjusted(-0.5, -0.5, 0.5, 0.5);
-            if (!shown.contains(drawn))
-                cut.append(ring->parentItem()->objectName() + " < " + at->objectName() +
-                           QStringLiteral(" %1,%2 %3x%4 in %5,%6 %7x%8")
-                               .arg(drawn.x())
-                               .arg(drawn.y())
-                               .arg(drawn.width())
-                               .arg(drawn.height())
-                               .arg(shown.x())
-                               .arg(shown.y())
-                               .arg(shown.width())
-                               .arg(shown.height()));
-        }
-    }
-    if (rings.isEmpty())
-        cut.append(QStringLiteral("no focus ring shown"));
-    return cut.join(QStringLiteral(", ")).toStdString();
+    return cutNow();
 }
 
 } // namespace orvane::test
