@@ -51,20 +51,30 @@ TEST(EndlessHome, AServerAnsweringWithoutEndIsToldAndTheMemoryStaysBounded)
         window->resize(1920, 1080);
         window->requestActivate();
 
+        // The notice is told once, as the first request is let go, and leaves by itself a few
+        // seconds later: on a loaded machine before the last request is let go.
+        QQuickItem* notice = test::findItem(window->contentItem(), QStringLiteral("serverNotice"));
+        ASSERT_NE(notice, nullptr);
+        bool told = false;
+        const auto seeNotice = [&] {
+            if (test::readProperty(notice, "isShowing").toBool() && !told) {
+                told = true;
+                test::grabScreen(*window, QStringLiteral("endless-home"));
+            }
+        };
+        QObject::connect(&ServerReachability::shared(), &ServerReachability::noticeShowingChanged, notice,
+                         seeNotice);
+        seeNotice();
+
         // Every list the home page asked for was answered without end and let go by the app,
         // and the viewer is told.
         const auto settled = [&] {
             const QByteArray output = server->output();
             const int started = linesStarting(output, "endless answer: ");
-            return started > 0 && linesStarting(output, "endless answer closed: ") == started &&
-                   ServerReachability::shared().noticeShowing();
+            return started > 0 && linesStarting(output, "endless answer closed: ") == started && told;
         };
         ASSERT_TRUE(test::waitUntil(settled, 120s)) << server->output().toStdString();
-        QQuickItem* notice = test::findItem(window->contentItem(), QStringLiteral("serverNotice"));
-        ASSERT_NE(notice, nullptr);
-        EXPECT_TRUE(test::waitUntil([&] { return test::readProperty(notice, "isShowing").toBool(); }));
         EXPECT_EQ(test::readProperty(notice, "message").toString(), u"The server is not reachable");
-        test::grabScreen(*window, QStringLiteral("endless-home"));
 
         // The app itself and, at the most, the home page's requests at once, each stopped at its
         // bound; without a bound the first request alone took gigabytes.

@@ -130,8 +130,11 @@ protected:
     {
         QList<Line> found;
         const QString text = QString::fromUtf8(server->output().mid(mark));
+        // The server writes an item's id in brackets; bare, "1013" is also found in a play
+        // session's random hex.
+        const QString bracketed = QLatin1Char('(') + id + QLatin1Char(')');
         for (const QString& line : text.split('\n')) {
-            if (line.startsWith(prefix) && (id.isEmpty() || line.contains(id)))
+            if (line.startsWith(prefix) && (id.isEmpty() || line.contains(bracketed)))
                 found.append({line});
         }
         return found;
