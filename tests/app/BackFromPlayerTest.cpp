@@ -296,6 +296,14 @@ protected:
             waitUntil([&] { return playback.progress() > 0.5 && playback.duration() > 5; }, serverTimeout));
     }
 
+    // The season page with the remote on `chosen`, then Enter: the player plays it a little.
+    void playOnTheSeasonPage(const Season& season, const QString& chosen, PlayerPage*& page)
+    {
+        openSeasonOn(season, chosen);
+        ASSERT_FALSE(HasFatalFailure());
+        playFocused(page);
+    }
+
     // Plays the episode to its end; the next episode's card is left counting.
     static void playToTheEnd(PlayerPage& page, QQuickItem*& card)
     {
@@ -320,9 +328,7 @@ protected:
         findSeason(season);
         ASSERT_FALSE(HasFatalFailure());
         next = *season.episodes.last().id;
-        openSeasonOn(season, *season.episodes.at(season.episodes.size() - 2).id);
-        ASSERT_FALSE(HasFatalFailure());
-        playFocused(page);
+        playOnTheSeasonPage(season, *season.episodes.at(season.episodes.size() - 2).id, page);
         ASSERT_FALSE(HasFatalFailure());
         playToTheEnd(*page, card);
     }
@@ -633,10 +639,8 @@ TEST_P(BackFromPlayerTest, BackAroundAnEpisodesEndEndsThePlay)
         const QString next = *season.episodes.last().id;
         for (const auto& m : moments) {
             SCOPED_TRACE(m.name);
-            openSeasonOn(season, chosen);
-            ASSERT_FALSE(HasFatalFailure());
             PlayerPage* page = nullptr;
-            playFocused(page);
+            playOnTheSeasonPage(season, chosen, page);
             ASSERT_FALSE(HasFatalFailure());
             const QPointer<PlayerPage> shown(page);
             PlayerMediaPlaybackState& playback = *page->viewModel()->mediaPlaybackState();
@@ -717,10 +721,8 @@ TEST_P(BackFromPlayerTest, BackPastThePageEndsThePlayAtOnce)
         const QString chosen = *season.episodes.first().id;
         for (const auto& way : ways) {
             SCOPED_TRACE(way.name);
-            openSeasonOn(season, chosen);
-            ASSERT_FALSE(HasFatalFailure());
             PlayerPage* page = nullptr;
-            playFocused(page);
+            playOnTheSeasonPage(season, chosen, page);
             ASSERT_FALSE(HasFatalFailure());
             const QPointer<PlayerPage> shown(page);
             way.back();
