@@ -142,6 +142,15 @@ IPTVPlayerIntegration::IPTVPlayerIntegration(Dependencies dependencies, QObject*
             playerPageClosed(info.value(QStringLiteral("url")).toString(), failure);
         },
         NotificationCenter::Delivery::GuiThread);
+    // The card can stay up until the app quits, which closes the session without a reason.
+    NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(PlayerPageController::playerPageFailedNotification), this,
+        [this](const QString&, const QVariantMap& info) {
+            if (currentSession_ &&
+                currentSession_->channel->streamUrl == info.value(QStringLiteral("url")).toString())
+                currentSession_->failure = info.value(QStringLiteral("failure")).toString();
+        },
+        NotificationCenter::Delivery::GuiThread);
     if (QCoreApplication* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, [this] { endPlayback(); });
 }
@@ -179,7 +188,8 @@ void IPTVPlayerIntegration::endPlayback(const std::optional<QString>& failure)
         return;
     PlaybackSession closed = *currentSession_;
     closed.endTime = now();
-    closed.failure = failure;
+    if (failure)
+        closed.failure = failure;
     history_.append(closed);
     currentSession_.reset();
     if (history_.size() > maxHistoryCount)
@@ -190,9 +200,9 @@ void IPTVPlayerIntegration::endPlayback(const std::optional<QString>& failure)
     const auto seconds = qint64(std::trunc(double(closed.startTime.msecsTo(*closed.endTime)) / 1000.0));
     const QString details = closed.channel->displayName() + QStringLiteral(" - Duration: ") +
                             QString::number(seconds) + QStringLiteral("s");
-    if (failure)
+    if (closed.failure)
         IPTVErrorHandler::logError(QStringLiteral("End IPTV playback"),
-                                   std::runtime_error(failure->toStdString()), details);
+                                   std::runtime_error(closed.failure->toStdString()), details);
     else
         IPTVErrorHandler::logSuccess(QStringLiteral("End IPTV playback"), details);
 }

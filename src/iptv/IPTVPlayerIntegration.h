@@ -106,7 +106,8 @@ public:
     // changes then. No player type: the user's default player.
     void playChannel(const std::shared_ptr<IPTVChannel>& channel,
                      std::optional<VideoPlayerType> playerType = std::nullopt);
-    // Closes and stores the open session, if any; `failure` says why the channel did not play.
+    // Closes and stores the open session, if any; `failure` says why the channel did not play
+    // (without it, the failure its player page showed, if any).
     void endPlayback(const std::optional<QString>& failure = std::nullopt);
     // The channels of the newest `limit` sessions, newest first, each channel once.
     QList<std::shared_ptr<IPTVChannel>> recentChannels(int limit) const;

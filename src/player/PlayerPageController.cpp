@@ -544,6 +544,9 @@ void PlayerPageController::onFailure(const QString& message)
 {
     failureMessage_ = message;
     Q_EMIT failed(message);
+    NotificationCenter::defaultCenter().post(
+        QString::fromLatin1(playerPageFailedNotification),
+        {{QStringLiteral("url"), videoURL_.value_or(QString())}, {QStringLiteral("failure"), message}});
 }
 
 } // namespace orvane

@@ -46,6 +46,9 @@ public:
     // Posted when a page has closed, with its address under "url" and, when the engine could
     // not play it, the engine's reason under "failure".
     static constexpr const char* playerPageClosedNotification = "PlayerPageDidClose";
+    // Posted when the page shows that the engine could not play its address: "url" and
+    // "failure" as above. The page may stay open for a long while after it.
+    static constexpr const char* playerPageFailedNotification = "PlayerPageDidFail";
 
     struct Services
     {

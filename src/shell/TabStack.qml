@@ -42,6 +42,10 @@ StackView {
     function popRoute() {
         const below = heldBelow.pop()
         const held = below && below.stolen ? below.item : null
+        // A page that plays ends its play with the Back that takes it off, wherever the key
+        // was taken, not once it has faded out.
+        if (currentItem && typeof currentItem.leave === "function")
+            currentItem.leave()
         pop()
         if (!visible || !currentItem)
             return

@@ -56,6 +56,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 
 using namespace orvane;
 using namespace std::chrono_literals;
@@ -295,6 +296,14 @@ protected:
             waitUntil([&] { return playback.progress() > 0.5 && playback.duration() > 5; }, serverTimeout));
     }
 
+    // The season page with the remote on `chosen`, then Enter: the player plays it a little.
+    void playOnTheSeasonPage(const Season& season, const QString& chosen, PlayerPage*& page)
+    {
+        openSeasonOn(season, chosen);
+        ASSERT_FALSE(HasFatalFailure());
+        playFocused(page);
+    }
+
     // Plays the episode to its end; the next episode's card is left counting.
     static void playToTheEnd(PlayerPage& page, QQuickItem*& card)
     {
@@ -319,9 +328,7 @@ protected:
         findSeason(season);
         ASSERT_FALSE(HasFatalFailure());
         next = *season.episodes.last().id;
-        openSeasonOn(season, *season.episodes.at(season.episodes.size() - 2).id);
-        ASSERT_FALSE(HasFatalFailure());
-        playFocused(page);
+        playOnTheSeasonPage(season, *season.episodes.at(season.episodes.size() - 2).id, page);
         ASSERT_FALSE(HasFatalFailure());
         playToTheEnd(*page, card);
     }
@@ -392,6 +399,26 @@ protected:
                    reports.first() == QLatin1String("Start") && reports.last() == QLatin1String("Stopped");
         });
     }
+    // The remote leaves the stack of pages for what holds it (the player on top loses it), so
+    // `back` goes past the pages to the app's own handler.
+    void backPastThePages(Qt::Key back)
+    {
+        QQuickItem* stack = player();
+        while (stack && !QString::fromLatin1(stack->metaObject()->className()).startsWith("TabStack"))
+            stack = stack->parentItem();
+        ASSERT_NE(stack, nullptr);
+        stack->setFocus(false);
+        const auto inside = [](QQuickItem* item, QQuickItem* outer) {
+            while (item && item != outer)
+                item = item->parentItem();
+            return item != nullptr;
+        };
+        QQuickItem* stage = test::findItem(window->contentItem(), QStringLiteral("rootPage"));
+        ASSERT_TRUE(focused() && !inside(focused(), stack) && inside(focused(), stage))
+            << describeFocus().toStdString();
+        key(back);
+    }
+
     // What the server has printed since `from` bytes of its output.
     QString serverSaidSince(qsizetype from) const { return QString::fromUtf8(server->output().mid(from)); }
 
@@ -612,10 +639,8 @@ TEST_P(BackFromPlayerTest, BackAroundAnEpisodesEndEndsThePlay)
         const QString next = *season.episodes.last().id;
         for (const auto& m : moments) {
             SCOPED_TRACE(m.name);
-            openSeasonOn(season, chosen);
-            ASSERT_FALSE(HasFatalFailure());
             PlayerPage* page = nullptr;
-            playFocused(page);
+            playOnTheSeasonPage(season, chosen, page);
             ASSERT_FALSE(HasFatalFailure());
             const QPointer<PlayerPage> shown(page);
             PlayerMediaPlaybackState& playback = *page->viewModel()->mediaPlaybackState();
@@ -672,6 +697,44 @@ TEST_P(BackFromPlayerTest, BackAroundAnEpisodesEndEndsThePlay)
             if (m.moment == Moment::beforeTheCard || m.moment == Moment::duringTheCountdown)
                 EXPECT_FALSE(serverSaidSince(backAt).contains(QStringLiteral("playback info")))
                     << serverSaidSince(backAt).toStdString();
+        }
+    });
+}
+
+// Back that the page does not take (the remote off the pages, so the app's own handler takes
+// the key, or the route taken back by other code) still ends the play with the key, not after the fade.
+TEST_P(BackFromPlayerTest, BackPastThePageEndsThePlayAtOnce)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> back;
+    } ways[] = {
+        {"Escape past the pages", [this] { backPastThePages(Qt::Key_Escape); }},
+        {"the remote's Back past the pages", [this] { backPastThePages(Qt::Key_Back); }},
+        {"the route taken back", [] { currentNavigator()->back(); }},
+    };
+    signedIn([&] {
+        Season season;
+        findSeason(season);
+        ASSERT_FALSE(HasFatalFailure());
+        const QString chosen = *season.episodes.first().id;
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.name);
+            PlayerPage* page = nullptr;
+            playOnTheSeasonPage(season, chosen, page);
+            ASSERT_FALSE(HasFatalFailure());
+            const QPointer<PlayerPage> shown(page);
+            way.back();
+            ASSERT_FALSE(HasFatalFailure());
+            EXPECT_TRUE(shown.isNull() || shown->controller()->hasDisappeared());
+            ASSERT_TRUE(waitUntil([&] { return shown.isNull() && player() == nullptr; }, serverTimeout));
+            EXPECT_TRUE(waitUntil([&] { return everyStartHasItsStop(); }, serverTimeout))
+                << serverSaidSince(0).toStdString();
+            // The season page, under the player, is what Back went back to.
+            EXPECT_TRUE(waitUntil([&] { return focusedEpisode() == chosen; }, serverTimeout))
+                << describeFocus().toStdString();
+            currentNavigator()->back();
         }
     });
 }

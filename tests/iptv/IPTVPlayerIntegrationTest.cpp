@@ -240,6 +240,31 @@ TEST_F(IPTVPlayerIntegrationTest, APageClosedOnAFailureKeepsTheSessionAsFailed)
     EXPECT_EQ(again->playbackHistory().last().failure, std::nullopt);
 }
 
+TEST_F(IPTVPlayerIntegrationTest, AQuitWhileThePageShowsAFailureKeepsTheSessionAsFailed)
+{
+    auto player = make();
+    player->playChannel(channel("A"));
+    clock = clock.addSecs(5);
+    // Another stream's failure is not this session's.
+    NotificationCenter::defaultCenter().post(PlayerPageController::playerPageFailedNotification,
+                                             {{"url", "http://127.0.0.1/other"}, {"failure", "elsewhere"}});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(player->currentPlaybackSession()->failure, std::nullopt);
+    NotificationCenter::defaultCenter().post(
+        PlayerPageController::playerPageFailedNotification,
+        {{"url", "http://127.0.0.1/live/A"}, {"failure", "no audio or video data played"}});
+    QCoreApplication::processEvents();
+    // The card stays up: the session is still open when the app quits.
+    EXPECT_TRUE(player->playbackHistory().isEmpty());
+    ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+    ASSERT_EQ(player->playbackHistory().size(), 1);
+    EXPECT_EQ(player->playbackHistory().first().failure, QStringLiteral("no audio or video data played"));
+    EXPECT_TRUE(
+        logs.contains("❌ IPTV Error - End IPTV playback [A - Duration: 5s]: no audio or video data played"));
+    EXPECT_FALSE(logs.contains("IPTV Success - End IPTV playback"));
+    EXPECT_EQ(stored().first().toObject().value("failure").toString(), "no audio or video data played");
+}
+
 TEST_F(IPTVPlayerIntegrationTest, PlayingFromTheHistoryLogsARefusal)
 {
     prefs.setValue(IPTVPlayerIntegration::historyKey,

@@ -103,6 +103,36 @@ protected:
         return at;
     }
 
+    // A channel that opens and plays nothing, played from its card: the page shows its
+    // failure card.
+    void playChannelThatPlaysNothing(PlayerPage*& player)
+    {
+        const QString stream = test::ClipServer::shared().indexAtEndWithoutRanges();
+        ASSERT_TRUE(showChannels("#EXTINF:-1 group-title=\"News\",Broken News\n" + stream.toUtf8() + "\n"));
+        QTest::keyClick(&window, Qt::Key_Down);
+        ASSERT_TRUE(test::focusedIn(window, "channelCard"));
+        QTest::keyClick(&window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return (player = qobject_cast<PlayerPage*>(top())) != nullptr; }, 30s));
+        QQuickItem* card = test::findItem(player, QStringLiteral("failureCard"));
+        ASSERT_TRUE(card);
+        ASSERT_TRUE(waitUntil([&] { return card->isVisible(); }, 60s));
+    }
+
+    // The history, the stored history and the log keep that channel's session as failed.
+    void expectRecordedAsFailed(const log::CaptureSink& logs) const
+    {
+        const auto& history = IPTVPlayerIntegration::shared().playbackHistory();
+        ASSERT_EQ(history.size(), historyBefore + 1);
+        EXPECT_EQ(history.last().channel->displayName(), "Broken News");
+        EXPECT_EQ(history.last().failure, QStringLiteral("no audio or video data played"));
+        const QByteArray stored =
+            UserDefaults::standard().data(IPTVPlayerIntegration::historyKey).value_or("");
+        EXPECT_TRUE(stored.contains(R"("failure":"no audio or video data played")")) << stored.toStdString();
+        EXPECT_TRUE(logs.contains("❌ IPTV Error - End IPTV playback [Broken News - Duration: "));
+        EXPECT_TRUE(logs.contains("no audio or video data played"));
+        EXPECT_FALSE(logs.contains("✅ IPTV Success - End IPTV playback"));
+    }
+
     test::RestoredPreferences preferences;
     std::shared_ptr<IPTVService> service;
     FixtureHttpServer playlists;
@@ -164,18 +194,10 @@ TEST_F(LiveTVPlaybackEndToEnd, ACardPlaysItsChannelOnThePlayerPageAndBackReturns
 // log keep the session as failed.
 TEST_F(LiveTVPlaybackEndToEnd, AChannelThatPlaysNothingShowsTheFailureAndIsRecordedAsFailed)
 {
-    const QString stream = test::ClipServer::shared().indexAtEndWithoutRanges();
     log::CaptureSink logs;
-    ASSERT_TRUE(showChannels("#EXTINF:-1 group-title=\"News\",Broken News\n" + stream.toUtf8() + "\n"));
-    QTest::keyClick(&window, Qt::Key_Down);
-    ASSERT_TRUE(test::focusedIn(window, "channelCard"));
-    QTest::keyClick(&window, Qt::Key_Return);
     PlayerPage* player = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (player = qobject_cast<PlayerPage*>(top())) != nullptr; }, 30s));
-
-    QQuickItem* card = test::findItem(player, QStringLiteral("failureCard"));
-    ASSERT_TRUE(card);
-    ASSERT_TRUE(waitUntil([&] { return card->isVisible(); }, 60s));
+    playChannelThatPlaysNothing(player);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(test::findItem(player, QStringLiteral("failureReason"))->property("text").toString(),
               QCoreApplication::translate("PlaybackFailureText",
                                           "The video holds no sound or picture the player can play."));
@@ -186,13 +208,17 @@ TEST_F(LiveTVPlaybackEndToEnd, AChannelThatPlaysNothingShowsTheFailureAndIsRecor
     QTest::keyClick(&window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return top() && top()->objectName() == "liveTVPage"; }, 30s));
     ASSERT_TRUE(waitUntil([] { return !IPTVPlayerIntegration::shared().currentPlaybackSession(); }));
-    const auto& history = IPTVPlayerIntegration::shared().playbackHistory();
-    ASSERT_EQ(history.size(), historyBefore + 1);
-    EXPECT_EQ(history.last().channel->displayName(), "Broken News");
-    EXPECT_EQ(history.last().failure, QStringLiteral("no audio or video data played"));
-    const QByteArray stored = UserDefaults::standard().data(IPTVPlayerIntegration::historyKey).value_or("");
-    EXPECT_TRUE(stored.contains(R"("failure":"no audio or video data played")")) << stored.toStdString();
-    EXPECT_TRUE(logs.contains("❌ IPTV Error - End IPTV playback [Broken News - Duration: "));
-    EXPECT_TRUE(logs.contains("no audio or video data played"));
-    EXPECT_FALSE(logs.contains("✅ IPTV Success - End IPTV playback"));
+    expectRecordedAsFailed(logs);
+}
+
+// The app quits while the card is up: the session the quit closes is still a failed one.
+TEST_F(LiveTVPlaybackEndToEnd, AQuitUnderTheFailureCardRecordsTheSessionAsFailed)
+{
+    log::CaptureSink logs;
+    PlayerPage* player = nullptr;
+    playChannelThatPlaysNothing(player);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+    EXPECT_FALSE(IPTVPlayerIntegration::shared().currentPlaybackSession());
+    expectRecordedAsFailed(logs);
 }
