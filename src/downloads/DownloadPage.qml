@@ -103,6 +103,8 @@ FocusScope {
         item.forceActiveFocus()
         if (item === list)
             page.revealList()
+        else if ((item === directoryField || item === browseButton) && list.count === 0)
+            page.revealBelowForms(item)
         else
             page.reveal(item)
         return true
@@ -154,6 +156,14 @@ FocusScope {
         for (let at = focused; at; at = at.parent)
             if (at === flick.contentItem)
                 return page.reveal(focused)
+    }
+
+    // With no rows, the last form row is as far as the focus goes: what the list section says
+    // in place of rows (no tasks, or why none can be read) is brought into view from there,
+    // as far as the focused item stays in view.
+    function revealBelowForms(focused) {
+        page.reveal(listSection)
+        page.reveal(focused)
     }
 
     function revealList() {

@@ -79,6 +79,14 @@ protected:
 
     bool focusedIn(const char* name) const { return test::focusedIn(window, name); }
 
+    // Wholly within the page's scrolled area.
+    bool inView(QQuickItem* shown) const
+    {
+        QQuickItem* flick = item("downloadFlick");
+        const QRectF at = shown->mapRectToItem(flick, QRectF(0, 0, shown->width(), shown->height()));
+        return at.top() >= 0 && at.bottom() <= flick->height();
+    }
+
     QQuickItem* row(const QString& gid) const
     {
         for (QQuickItem* candidate : items("downloadRow"))
@@ -147,6 +155,10 @@ TEST_F(DownloadPageStage, DisconnectedDimsTheAddSectionAndWalksItsRowsByKeys)
     ASSERT_TRUE(focusedIn("linkField"));
     key(Qt::Key_Down);
     ASSERT_TRUE(focusedIn("directoryField"));
+    // The focus goes no further down, so what the empty list says below is brought up with it.
+    EXPECT_TRUE(waitUntil([&] { return inView(item("emptyState")); }));
+    EXPECT_TRUE(inView(window.activeFocusItem()));
+    grab("disconnected-folder-row");
     key(Qt::Key_Right);
     ASSERT_TRUE(focusedIn("browseButton"));
     key(Qt::Key_Left);
@@ -387,11 +399,6 @@ TEST_F(DownloadPageStage, AListThatCannotBeReadIsSaidWhereTheTasksWouldBe)
         QCoreApplication::translate("Orvane", "无法读取 aria2 的任务列表：%1").arg(QString())));
     EXPECT_FALSE(item("emptyState")->isVisible());
     // Below the forms: brought into view, the focused button staying in view too.
-    QQuickItem* flick = item("downloadFlick");
-    const auto inView = [&](QQuickItem* shown) {
-        const QRectF at = shown->mapRectToItem(flick, QRectF(0, 0, shown->width(), shown->height()));
-        return at.top() >= 0 && at.bottom() <= flick->height();
-    };
     EXPECT_TRUE(waitUntil([&] { return inView(problem); }));
     EXPECT_TRUE(inView(window.activeFocusItem()));
     grab("list-problem");
