@@ -155,10 +155,6 @@ TEST_F(DownloadPageStage, DisconnectedDimsTheAddSectionAndWalksItsRowsByKeys)
     ASSERT_TRUE(focusedIn("linkField"));
     key(Qt::Key_Down);
     ASSERT_TRUE(focusedIn("directoryField"));
-    // The focus goes no further down, so what the empty list says below is brought up with it.
-    EXPECT_TRUE(waitUntil([&] { return inView(item("emptyState")); }));
-    EXPECT_TRUE(inView(window.activeFocusItem()));
-    grab("disconnected-folder-row");
     key(Qt::Key_Right);
     ASSERT_TRUE(focusedIn("browseButton"));
     key(Qt::Key_Left);
@@ -176,6 +172,23 @@ TEST_F(DownloadPageStage, DisconnectedDimsTheAddSectionAndWalksItsRowsByKeys)
               QCoreApplication::translate("Orvane", "aria2_insecure_endpoint"));
     EXPECT_FALSE(readProperty(item("browseButton"), "visible").toBool());
     grab("insecure-endpoint");
+}
+
+// Under the app's tab bar the page is shorter: the list section's empty state sits below the
+// fold, and the folder row is as far down as the focus goes.
+TEST_F(DownloadPageStage, TheFolderRowBringsWhatTheEmptyListSaysIntoView)
+{
+    page->setHeight(920);
+    ASSERT_TRUE(focusedIn("connectButton"));
+    QQuickItem* empty = item("emptyState");
+    ASSERT_TRUE(empty->isVisible());
+    EXPECT_FALSE(inView(empty));
+    for (int i = 0; i < 5; ++i)
+        key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("directoryField"));
+    EXPECT_TRUE(waitUntil([&] { return inView(empty); }));
+    EXPECT_TRUE(inView(window.activeFocusItem()));
+    grab("disconnected-folder-row");
 }
 
 TEST_F(DownloadPageStage, ARowPerStatusWithItsButtons)
