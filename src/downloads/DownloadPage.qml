@@ -103,6 +103,8 @@ FocusScope {
         item.forceActiveFocus()
         if (item === list)
             page.revealList()
+        else if ((item === directoryField || item === browseButton) && list.count === 0)
+            page.revealBelowForms(item)
         else
             page.reveal(item)
         return true
@@ -160,6 +162,20 @@ FocusScope {
         }
         if (y > flick.contentY)
             flick.contentY = y
+    }
+
+    // With no rows, the last form row is as far as the focus goes: what the list section says
+    // in place of rows (no tasks, or why none can be read) is brought into view from there,
+    // as far as the focused item stays in view.
+    // One target: contentY is animated, so a second reveal would read the old value back and
+    // undo the first.
+    function revealBelowForms(focused) {
+        const top = item => item.mapToItem(flick.contentItem, 0, 0).y
+        const listBottom = top(listSection) + listSection.height
+        const focusedTop = top(focused)
+        let y = Math.min(listBottom + 40 - flick.height, focusedTop - 40)
+        y = Math.max(y, focusedTop + focused.height + 40 - flick.height)
+        flick.contentY = Math.max(0, Math.min(flick.contentHeight - flick.height, y))
     }
 
     function revealList() {

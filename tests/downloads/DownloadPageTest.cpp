@@ -79,6 +79,14 @@ protected:
 
     bool focusedIn(const char* name) const { return test::focusedIn(window, name); }
 
+    // Wholly within the page's scrolled area.
+    bool inView(QQuickItem* shown) const
+    {
+        QQuickItem* flick = item("downloadFlick");
+        const QRectF at = shown->mapRectToItem(flick, QRectF(0, 0, shown->width(), shown->height()));
+        return at.top() >= 0 && at.bottom() <= flick->height();
+    }
+
     QQuickItem* row(const QString& gid) const
     {
         for (QQuickItem* candidate : items("downloadRow"))
@@ -164,6 +172,23 @@ TEST_F(DownloadPageStage, DisconnectedDimsTheAddSectionAndWalksItsRowsByKeys)
               QCoreApplication::translate("Orvane", "aria2_insecure_endpoint"));
     EXPECT_FALSE(readProperty(item("browseButton"), "visible").toBool());
     grab("insecure-endpoint");
+}
+
+// Under the app's tab bar the page is shorter: the list section's empty state sits below the
+// fold, and the folder row is as far down as the focus goes.
+TEST_F(DownloadPageStage, TheFolderRowBringsWhatTheEmptyListSaysIntoView)
+{
+    page->setHeight(920);
+    ASSERT_TRUE(focusedIn("connectButton"));
+    QQuickItem* empty = item("emptyState");
+    ASSERT_TRUE(empty->isVisible());
+    EXPECT_FALSE(inView(empty));
+    for (int i = 0; i < 5; ++i)
+        key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("directoryField"));
+    EXPECT_TRUE(waitUntil([&] { return inView(empty); }));
+    EXPECT_TRUE(inView(window.activeFocusItem()));
+    grab("disconnected-folder-row");
 }
 
 TEST_F(DownloadPageStage, ARowPerStatusWithItsButtons)
@@ -387,11 +412,6 @@ TEST_F(DownloadPageStage, AListThatCannotBeReadIsSaidWhereTheTasksWouldBe)
         QCoreApplication::translate("Orvane", "无法读取 aria2 的任务列表：%1").arg(QString())));
     EXPECT_FALSE(item("emptyState")->isVisible());
     // Below the forms: brought into view, the focused button staying in view too.
-    QQuickItem* flick = item("downloadFlick");
-    const auto inView = [&](QQuickItem* shown) {
-        const QRectF at = shown->mapRectToItem(flick, QRectF(0, 0, shown->width(), shown->height()));
-        return at.top() >= 0 && at.bottom() <= flick->height();
-    };
     EXPECT_TRUE(waitUntil([&] { return inView(problem); }));
     EXPECT_TRUE(inView(window.activeFocusItem()));
     grab("list-problem");
