@@ -133,9 +133,8 @@ echo "app exit status $?"
     QProcess app;
     environment.remove("QT_QPA_PLATFORM");
     environment.remove("QT_QUICK_BACKEND");
-    startApp(app, "xvfb-run",
-             QStringList{"-a", "-s", "-screen 0 1280x720x24", "sh", "-c", script, "sh",
-                         ORVANE_BINARY_DIR "/app/orvane"});
+    startApp(app, ORVANE_SOURCE_DIR "/tests/support/with-xvfb",
+             QStringList{"1280x720x24", "sh", "-c", script, "sh", ORVANE_BINARY_DIR "/app/orvane"});
     expectCleanExit(app);
     EXPECT_TRUE(output.contains("app exit status 0")) << output.toStdString();
 }

@@ -74,8 +74,8 @@ TEST_P(DemoScriptTest, StartsASignedInAppAndCleansUpWhenItQuits)
     QProcess demo;
     demo.setProcessEnvironment(environment);
     demo.setProcessChannelMode(QProcess::MergedChannels);
-    demo.start("xvfb-run", {"-a", "-s", "-screen 0 1280x720x24", ORVANE_SOURCE_DIR "/tools/demo", "--kind",
-                            GetParam().kind, "--items", "40"});
+    demo.start(ORVANE_SOURCE_DIR "/tests/support/with-xvfb",
+               {"1280x720x24", ORVANE_SOURCE_DIR "/tools/demo", "--kind", GetParam().kind, "--items", "40"});
     ASSERT_TRUE(demo.waitForStarted());
 
     // Making the clips may take a while on a first run.
