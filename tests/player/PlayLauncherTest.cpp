@@ -280,7 +280,10 @@ TEST(PlayLauncher, AWaitGivenUpAbortsTheRequest)
         SCOPED_TRACE(c.name);
         LaunchFixture fixture;
         fixture.server.on("POST", playbackPath, Response::stalled());
-        fixture.helper.setPlaybackInfoGiveUp(c.back ? 1h : 300ms);
+        // The give-up on a clock of the test's: a real one may go off before a loaded machine
+        // let the test see the request arrive.
+        ManualGiveUp clock;
+        fixture.helper.setPlaybackInfoTimer(clock.timer());
         QStringList failures;
         QObject::connect(&fixture.helper, &MobileVideoPlayerHelper::launchFailed,
                          [&](const QString&, const QString& reason) { failures.append(reason); });
@@ -293,6 +296,8 @@ TEST(PlayLauncher, AWaitGivenUpAbortsTheRequest)
             ASSERT_TRUE(fixture.helper.isLaunching("m1"));
             if (c.back)
                 fixture.helper.cancelLaunch("m1");
+            else
+                clock.advance(20s);
             // Within a second of Back; the give-up closes it as soon.
             EXPECT_TRUE(waitUntil([&] { return fixture.server.openConnections() == 0; }, c.back ? 1s : 5s))
                 << "press " << press;
