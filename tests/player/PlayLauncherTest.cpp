@@ -265,6 +265,24 @@ TEST(PlayLauncher, ASecondLaunchWhileTheAnswerIsAwaitedIsIgnored)
     EXPECT_EQ(fixture.navigator->playerPages().size(), 2);
 }
 
+// A launch whose play information never comes, its give-up on a clock the test moves (a real
+// one may go off before a loaded machine lets the test see the request arrive), and the
+// reasons the launcher gave for not playing.
+struct StalledLaunch
+{
+    StalledLaunch()
+    {
+        fixture.server.on("POST", playbackPath, Response::stalled());
+        fixture.helper.setPlaybackInfoTimer(clock.timer());
+        QObject::connect(&fixture.helper, &MobileVideoPlayerHelper::launchFailed,
+                         [this](const QString&, const QString& reason) { failures.append(reason); });
+    }
+
+    LaunchFixture fixture;
+    ManualGiveUp clock;
+    QStringList failures;
+};
+
 // The viewer gives a launch up (Back), or waits past the give-up: either way the request for
 // the play information is aborted, the connection closes at once, and only the give-up says
 // why nothing plays.
@@ -278,15 +296,8 @@ TEST(PlayLauncher, AWaitGivenUpAbortsTheRequest)
     };
     for (const Case c : {Case{"Back, three times", true}, Case{"given up", false}}) {
         SCOPED_TRACE(c.name);
-        LaunchFixture fixture;
-        fixture.server.on("POST", playbackPath, Response::stalled());
-        // The give-up on a clock of the test's: a real one may go off before a loaded machine
-        // let the test see the request arrive.
-        ManualGiveUp clock;
-        fixture.helper.setPlaybackInfoTimer(clock.timer());
-        QStringList failures;
-        QObject::connect(&fixture.helper, &MobileVideoPlayerHelper::launchFailed,
-                         [&](const QString&, const QString& reason) { failures.append(reason); });
+        StalledLaunch stalled;
+        auto& [fixture, clock, failures] = stalled;
         for (int press = 1; press <= (c.back ? 3 : 1); ++press) {
             fixture.helper.openVideo(film());
             ASSERT_TRUE(waitUntil([&] {
@@ -317,13 +328,8 @@ TEST(PlayLauncher, AWaitGivenUpAbortsTheRequest)
 TEST(PlayLauncher, TheWaitForThePlayInformationLastsTwentySeconds)
 {
     using namespace std::chrono_literals;
-    LaunchFixture fixture;
-    fixture.server.on("POST", playbackPath, Response::stalled());
-    ManualGiveUp clock;
-    fixture.helper.setPlaybackInfoTimer(clock.timer());
-    QStringList failures;
-    QObject::connect(&fixture.helper, &MobileVideoPlayerHelper::launchFailed,
-                     [&](const QString&, const QString& reason) { failures.append(reason); });
+    StalledLaunch stalled;
+    auto& [fixture, clock, failures] = stalled;
 
     fixture.helper.openVideo(film());
     ASSERT_TRUE(waitUntil([&] { return fixture.server.openConnections() == 1; }));
