@@ -332,7 +332,11 @@ TEST(PlayLauncher, TheWaitForThePlayInformationLastsTwentySeconds)
     auto& [fixture, clock, failures] = stalled;
 
     fixture.helper.openVideo(film());
-    ASSERT_TRUE(waitUntil([&] { return fixture.server.openConnections() == 1; }));
+    // The request itself, not only its connection: a request given up while its connection is
+    // still being made never goes out, and Qt keeps the connection it made for the next one.
+    ASSERT_TRUE(waitUntil([&] {
+        return fixture.server.requestsTo(playbackPath).size() == 1 && fixture.server.openConnections() == 1;
+    }));
     ASSERT_EQ(clock.armed(), 1u);
     clock.advance(20s - 1ms);
     QCoreApplication::processEvents();

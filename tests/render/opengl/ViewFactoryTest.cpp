@@ -9,8 +9,10 @@
 #include "engine/ORVXMetalRenderView.h"
 #include "engine/ORVXPlayerRenderView.h"
 #include "engine/ORVXVLCPlayerViewModel.h"
+#include "engine/PlaybackStartWatch.h"
 #include "engine/VLCFrameView.h"
 #include "support/FixtureHttpServer.h"
+#include "support/LoadScale.h"
 #include "support/TestMedia.h"
 #include "support/Wait.h"
 
@@ -67,16 +69,26 @@ TEST_P(ViewFactory, MakesTheEngineAndViewTheSettingsName)
     ASSERT_TRUE(player && backend);
     storePlayerSettings(*player, *backend);
 
-    HostedVideo video(QSize(1280, 720), server.url(QStringLiteral("/clip.mkv")).toString());
+    // The clip is loaded here rather than by the host, so that the engine's start limit can
+    // stretch with the machine's load first: on a busy machine libvlc may take longer than
+    // the half minute a viewer is given to show its first picture.
+    HostedVideo video(QSize(1280, 720));
     ASSERT_TRUE(video.waitForView());
     QQuickItem* view = video.host->contentView();
     EXPECT_STREQ(view->metaObject()->className(), row.viewClass);
     const std::shared_ptr<ORVXVideoPlayer> engine = video.host->player();
     ASSERT_NE(engine, nullptr);
-    if (row.engine == Engine::libmpv)
-        EXPECT_NE(std::dynamic_pointer_cast<ORVXMPVPlayerViewModel>(engine), nullptr);
-    else
-        EXPECT_NE(std::dynamic_pointer_cast<ORVXVLCPlayerViewModel>(engine), nullptr);
+    const auto startLimit = scaled(PlaybackStartWatch::defaultLimit);
+    if (row.engine == Engine::libmpv) {
+        const auto mpv = std::dynamic_pointer_cast<ORVXMPVPlayerViewModel>(engine);
+        ASSERT_NE(mpv, nullptr);
+        mpv->setStartLimit(startLimit);
+    } else {
+        const auto vlc = std::dynamic_pointer_cast<ORVXVLCPlayerViewModel>(engine);
+        ASSERT_NE(vlc, nullptr);
+        vlc->setStartLimit(startLimit);
+    }
+    engine->loadVideo(server.url(QStringLiteral("/clip.mkv")).toString());
     EXPECT_EQ(BeanContainer::shared().getBean<AppLifecycleAction>(),
               std::dynamic_pointer_cast<AppLifecycleAction>(engine));
     const auto* render = dynamic_cast<ORVXVideoRender*>(view);
