@@ -22,7 +22,7 @@ QString stateName(ServiceConnectionState::Kind kind)
 QString hostCaption(const ServiceEndpoint& endpoint)
 {
     const QString host = endpoint.host.endsWith(QLatin1Char('.')) ? endpoint.host.chopped(1) : endpoint.host;
-    const QString address = endpoint.address.isNull() ? QString() : endpoint.address.toString();
+    const QString address = endpoint.addresses.isEmpty() ? QString() : endpoint.addresses.first().toString();
     if (host.isEmpty() || address.isEmpty())
         return host + address;
     return host + QStringLiteral(" · ") + address;

@@ -118,6 +118,7 @@ void NetworkClientService::resolveEntry(const Key& key)
             entry.endpoint.host = service.host;
             entry.endpoint.port = service.port;
             entry.txtRecord = service.txtRecord;
+            // The query runs on while the entry lives: an address heard later is one more to try.
             entry.lookup = later(discovery_->queryAddress(service.host, entry.endpoint.interfaceIndex));
             // With or without an address the row can show what the record says.
             QObject::connect(entry.lookup.get(), &DiscoveryOperation::failed, this,
@@ -127,9 +128,10 @@ void NetworkClientService::resolveEntry(const Key& key)
                              });
             QObject::connect(entry.lookup.get(), &DiscoveryOperation::addressFound, this,
                              [this, key](const QHostAddress& address) {
-                                 Entry& entry = results_.at(key);
-                                 entry.lookup.reset();
-                                 entry.endpoint.address = address;
+                                 QList<QHostAddress>& addresses = results_.at(key).endpoint.addresses;
+                                 if (addresses.contains(address))
+                                     return;
+                                 addresses.append(address);
                                  publish();
                              });
         });

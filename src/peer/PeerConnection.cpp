@@ -38,6 +38,7 @@ PeerConnection::~PeerConnection()
 {
     if (timeoutTicket_)
         timer_.cancel(timeoutTicket_);
+    endAttemptLimit();
     socket_.disconnect(this);
 }
 
@@ -57,7 +58,9 @@ void PeerConnection::start(const ServiceEndpoint& endpoint)
 void PeerConnection::resolveThenConnect(ServiceEndpoint endpoint)
 {
     if (endpoint.isResolved()) {
-        connectTo(endpoint.address, endpoint.port);
+        port_ = endpoint.port;
+        for (const QHostAddress& address : endpoint.addresses)
+            addAddress(address);
         return;
     }
     const auto lookupFailed = [this](const QString& error) {
@@ -84,29 +87,55 @@ void PeerConnection::resolveThenConnect(ServiceEndpoint endpoint)
                          if (tried_.isEmpty())
                              lookupFailed(error);
                      });
-    QObject::connect(lookup_.get(), &DiscoveryOperation::addressFound, this,
-                     [this](const QHostAddress& address) {
-                         if (tried_.contains(address) || untried_.contains(address))
-                             return;
-                         untried_.append(address);
-                         if (socket_.state() == QAbstractSocket::UnconnectedState)
-                             tryNextAddress();
-                     });
+    QObject::connect(lookup_.get(), &DiscoveryOperation::addressFound, this, &PeerConnection::addAddress);
 }
 
-void PeerConnection::connectTo(const QHostAddress& address, quint16 port)
+// Queues an address not heard of yet: tried at once when no attempt is under way, else after it.
+void PeerConnection::addAddress(const QHostAddress& address)
 {
-    if (settled_)
+    if (settled_ || tried_.contains(address) || untried_.contains(address))
         return;
-    tried_.append(address);
-    socket_.connectToHost(address, port);
+    untried_.append(address);
+    if (socket_.state() == QAbstractSocket::UnconnectedState)
+        tryNextAddress();
+    else
+        limitAttempt();
 }
 
 void PeerConnection::tryNextAddress()
 {
-    if (settled_ || untried_.isEmpty())
+    // An attempt is under way already when an address came in before a queued call got here.
+    if (settled_ || untried_.isEmpty() || socket_.state() != QAbstractSocket::UnconnectedState)
         return;
-    connectTo(untried_.takeFirst(), port_);
+    endAttemptLimit();
+    tried_.append(untried_.takeFirst());
+    socket_.connectToHost(tried_.last(), port_);
+    limitAttempt();
+}
+
+// An address that never answers (not on this network, its packets dropped) must not use up the
+// whole connect while others wait: each attempt then gets an equal share of the connect's time
+// among the addresses known, and the last one the rest of it.
+void PeerConnection::limitAttempt()
+{
+    if (settled_ || attemptTicket_ || untried_.isEmpty())
+        return;
+    const auto share = options_.connectTimeout / (tried_.size() + untried_.size());
+    attemptTicket_ = timer_.schedule(share, [this] {
+        attemptTicket_ = 0;
+        if (settled_)
+            return;
+        socket_.abort();
+        tryNextAddress();
+    });
+}
+
+void PeerConnection::endAttemptLimit()
+{
+    if (attemptTicket_) {
+        timer_.cancel(attemptTicket_);
+        attemptTicket_ = 0;
+    }
 }
 
 void PeerConnection::cancel()
@@ -128,6 +157,7 @@ void PeerConnection::settle(std::exception_ptr failure)
         timer_.cancel(timeoutTicket_);
         timeoutTicket_ = 0;
     }
+    endAttemptLimit();
     failure_ = failure;
     if (!failure) {
         ready_ = true;
@@ -175,6 +205,7 @@ void PeerConnection::onSocketError()
 {
     if (!settled_) {
         if (!untried_.isEmpty()) {
+            endAttemptLimit();
             // Not from inside the socket's own signal.
             QMetaObject::invokeMethod(this, &PeerConnection::tryNextAddress, Qt::QueuedConnection);
             return;

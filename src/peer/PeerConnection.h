@@ -17,14 +17,15 @@ namespace orvane {
 
 struct PeerConnectionOptions
 {
+    // For the whole connect, however many addresses the peer has.
     std::chrono::milliseconds connectTimeout{std::chrono::seconds(10)};
     // How long sent data may stay unacknowledged before the system gives the connection up.
     std::chrono::milliseconds responseTimeout{std::chrono::seconds(10)};
 };
 
 // One TCP connection to a peer: resolves the service when the endpoint is not resolved yet,
-// connects within a time limit, carries LF-terminated messages both ways, and settles once
-// (ready, failed, timed out or cancelled).
+// tries each of its addresses in turn within a time limit, carries LF-terminated messages both
+// ways, and settles once (ready, failed, timed out or cancelled).
 // Wakes one waiting send. QCoro resumes a waiter through a call queued to the object it waits
 // on, one per signal: a connection that reports twice before the event loop runs (a socket's
 // error and then its end) would queue a second wake-up for a send that has ended by then. Living
@@ -67,8 +68,10 @@ Q_SIGNALS:
 
 private:
     void resolveThenConnect(ServiceEndpoint endpoint);
-    void connectTo(const QHostAddress& address, quint16 port);
+    void addAddress(const QHostAddress& address);
     void tryNextAddress();
+    void limitAttempt();
+    void endAttemptLimit();
     void settle(std::exception_ptr failure);
     void onConnected();
     void onReadyRead();
@@ -82,11 +85,12 @@ private:
     Log log_;
     QTcpSocket socket_;
     LaterPtr<DiscoveryOperation> lookup_;
-    // The addresses the lookup found, in the order found; the port they are tried on.
+    // The peer's addresses in the order found; the port they are tried on.
     QList<QHostAddress> tried_;
     QList<QHostAddress> untried_;
     quint16 port_ = 0;
     int timeoutTicket_ = 0;
+    int attemptTicket_ = 0;
     bool settled_ = false;
     bool ready_ = false;
     std::exception_ptr failure_;

@@ -139,7 +139,9 @@ private:
 };
 
 // Where a found peer is: the browse result's name, type, domain and interface, and once
-// resolved its host, address and port.
+// resolved its host, addresses and port. A peer may be found at several addresses (IPv4 and
+// IPv6, more than one interface) of which only some reach it from here: all are kept, in the
+// order found.
 struct ServiceEndpoint
 {
     QString name;
@@ -147,10 +149,10 @@ struct ServiceEndpoint
     QString domain;
     quint32 interfaceIndex = 0;
     QString host;
-    QHostAddress address;
+    QList<QHostAddress> addresses;
     quint16 port = 0;
 
-    bool isResolved() const { return port != 0 && !address.isNull(); }
+    bool isResolved() const { return port != 0 && !addresses.isEmpty(); }
 };
 
 // One entry of a published result set: a service and, once resolved, its TXT record.

@@ -14,8 +14,9 @@
 
 namespace orvane::test {
 
-// DNS-SD without a daemon: browses are driven by the test; a service it knows resolves (to
-// 127.0.0.1) on the next turn of the event loop, one it does not know never does.
+// DNS-SD without a daemon: browses are driven by the test; a service it knows resolves on the
+// next turn of the event loop (its host to `addresses`, one after another), one it does not know
+// never does.
 class FakeDiscovery : public ServiceDiscovery
 {
 public:
@@ -38,8 +39,10 @@ public:
     std::unique_ptr<DiscoveryOperation> queryAddress(const QString&, quint32) override
     {
         auto op = std::make_unique<DiscoveryOperation>();
-        QTimer::singleShot(0, op.get(),
-                           [op = op.get()] { Q_EMIT op->addressFound(QHostAddress::LocalHost); });
+        QTimer::singleShot(0, op.get(), [op = op.get(), found = addresses] {
+            for (const QHostAddress& address : found)
+                Q_EMIT op->addressFound(address);
+        });
         return op;
     }
     std::unique_ptr<DiscoveryOperation> registerService(const QString& name, const QString& type,
@@ -68,6 +71,7 @@ public:
     }
 
     std::map<QString, ResolvedService> services;
+    QList<QHostAddress> addresses{QHostAddress(QHostAddress::LocalHost)};
     QList<QPointer<DiscoveryOperation>> browsers;
     int resolveCount = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "core/platform/Log.h"
 #include "peer/NetworkClientService.h"
+#include "support/UniqueFd.h"
 #include "support/Wait.h"
 
 #include <QSignalSpy>
@@ -9,6 +10,14 @@
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 namespace orvane {
 namespace {
@@ -95,7 +104,7 @@ TEST_F(PeerClientBrowse, MergesInterfacesAndFamiliesAndPublishesOncePerBurst)
     ASSERT_EQ(results.size(), 1);
     EXPECT_EQ(discovery->resolveCount, 1);
     EXPECT_EQ(results[0].endpoint.port, server.serverPort());
-    EXPECT_EQ(results[0].endpoint.address, QHostAddress(QHostAddress::LocalHost));
+    EXPECT_EQ(results[0].endpoint.addresses, QList{QHostAddress(QHostAddress::LocalHost)});
     ASSERT_TRUE(results[0].txtRecord);
     EXPECT_EQ(BonjourServiceModel(QStringLiteral("Peer"), results[0].endpoint, results[0].txtRecord).platform,
               ServicePlatform::linux_);
@@ -215,6 +224,173 @@ TEST_F(PeerClientConnect, ANewerConnectOrDisconnectCancelsThePendingOne)
     logs.clear();
     client.disconnect(); // nothing held
     EXPECT_TRUE(logs.contains(QStringLiteral("⏹️ 连接已断开")));
+}
+
+// A listener whose one place in the queue is taken and never freed: the system drops every
+// further connection request to it unanswered, as for an address of the peer that is not on
+// this network or whose packets vanish.
+class SilentAddress
+{
+public:
+    SilentAddress(const QHostAddress& at, quint16 port)
+        : listener_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+        , filler_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(at.toIPv4Address());
+        const auto* where = reinterpret_cast<const sockaddr*>(&address);
+        const int on = 1;
+        listening_ = listener_.isValid() && filler_.isValid() &&
+                     ::setsockopt(listener_.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0 &&
+                     ::bind(listener_.get(), where, sizeof address) == 0 &&
+                     ::listen(listener_.get(), 0) == 0 &&
+                     ::connect(filler_.get(), where, sizeof address) == 0;
+    }
+
+    bool isListening() const { return listening_; }
+
+private:
+    test::UniqueFd listener_;
+    test::UniqueFd filler_;
+    bool listening_ = false;
+};
+
+using PeerClientAddresses = ClientFixture;
+
+// A peer is often found at several addresses (IPv4 and IPv6, more than one interface), of which
+// this box may reach only some: each is tried in the order found until one connects, and only
+// when all fail is the connect said to have failed, once, for the last address's reason.
+TEST_F(PeerClientAddresses, EachAddressIsTriedInTurnUntilOneConnects)
+{
+    enum class Answer
+    {
+        accepts,
+        refuses,
+        neverAnswers,
+    };
+    enum class Outcome
+    {
+        connected,
+        refused,
+        timedOut,
+    };
+    struct Case
+    {
+        const char* name;
+        // The peer's addresses in the order the lookup finds them.
+        std::vector<Answer> answers;
+        // How many attempts the client must give up on its own before the outcome.
+        int givenUp;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"the first refuses", {Answer::refuses, Answer::accepts}, 0, Outcome::connected},
+        {"the first two refuse", {Answer::refuses, Answer::refuses, Answer::accepts}, 0, Outcome::connected},
+        {"the first never answers", {Answer::neverAnswers, Answer::accepts}, 1, Outcome::connected},
+        {"the first accepts", {Answer::accepts, Answer::refuses}, 0, Outcome::connected},
+        {"all refuse", {Answer::refuses, Answer::refuses}, 0, Outcome::refused},
+        {"the last refuses after one never answered",
+         {Answer::neverAnswers, Answer::refuses},
+         1,
+         Outcome::refused},
+        {"none answers", {Answer::neverAnswers, Answer::neverAnswers}, 1, Outcome::timedOut},
+    };
+    const std::chrono::milliseconds connectTimeout = PeerConnectionOptions{}.connectTimeout;
+
+    for (const bool browsed : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (browsed ? ", as browsed" : ", looked up on connect"));
+            auto discovery = std::make_shared<test::FakeDiscovery>();
+            discovery->services[QStringLiteral("Peer")] = {
+                QStringLiteral("peer.local"), server.serverPort(), {}};
+            discovery->addresses.clear();
+            std::vector<std::unique_ptr<SilentAddress>> silent;
+            for (std::size_t i = 0; i < c.answers.size(); ++i) {
+                // Nothing listens on the port at 127.0.0.2 and up: those refuse.
+                const QHostAddress address = c.answers[i] == Answer::accepts
+                                                 ? QHostAddress(QHostAddress::LocalHost)
+                                                 : QHostAddress(quint32(0x7f000002 + i));
+                if (c.answers[i] == Answer::neverAnswers) {
+                    silent.push_back(std::make_unique<SilentAddress>(address, server.serverPort()));
+                    ASSERT_TRUE(silent.back()->isListening()) << std::strerror(errno);
+                }
+                discovery->addresses.append(address);
+            }
+            auto timer = std::make_shared<test::ManualPeerTimer>();
+            NetworkClientService client(discovery, timer);
+
+            // As the peer list hands it over: the endpoint of the last result set.
+            ServiceEndpoint target = peerEndpoint();
+            if (browsed) {
+                std::optional<ServiceEndpoint> published;
+                QObject::connect(
+                    &client, &NetworkClientService::discoveredServices, &client,
+                    [&](const QList<BrowseResult>& results) { published = results.at(0).endpoint; });
+                client.startBrowsing();
+                discovery->announce(true, QStringLiteral("Peer"), 1, false);
+                ASSERT_TRUE(waitUntil([&] { return published && published->isResolved(); }));
+                ASSERT_TRUE(test::queuedCallsRan());
+                target = *published;
+            }
+            logs.clear();
+
+            std::exception_ptr failure;
+            // Named: a coroutine lambda's captures live in its closure, which must outlive the run.
+            const auto connectPeer = [&]() -> QCoro::Task<> {
+                try {
+                    co_await client.connect(target, QStringLiteral("Peer"));
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            };
+            const auto finished = test::start(connectPeer());
+            for (int i = 0; i < c.givenUp; ++i) {
+                // An attempt's own time-out, shorter than the whole connect's.
+                const auto attemptTimeout = [&]() -> std::optional<std::chrono::milliseconds> {
+                    for (const auto& [ticket, delay] : timer->delays) {
+                        if (delay < connectTimeout)
+                            return delay;
+                    }
+                    return std::nullopt;
+                };
+                ASSERT_TRUE(waitUntil([&] { return attemptTimeout().has_value(); }));
+                ASSERT_FALSE(*finished);
+                timer->fire(*attemptTimeout());
+            }
+            if (c.outcome == Outcome::timedOut) {
+                ASSERT_FALSE(*finished);
+                ASSERT_EQ(timer->fire(connectTimeout), 1);
+            }
+            ASSERT_TRUE(waitUntil([&] { return *finished; }));
+
+            const QStringList entries = logs.entries();
+            const auto failuresSaid = std::count_if(entries.begin(), entries.end(), [](const QString& entry) {
+                return entry.contains(QStringLiteral("❌ 连接失败"));
+            });
+            switch (c.outcome) {
+            case Outcome::connected:
+                EXPECT_FALSE(failure) << describeFailure(failure).toStdString();
+                EXPECT_TRUE(client.isConnected());
+                EXPECT_EQ(failuresSaid, 0);
+                EXPECT_TRUE(waitUntil([&] { return server.hasPendingConnections(); }));
+                delete server.nextPendingConnection();
+                break;
+            case Outcome::refused:
+                ASSERT_TRUE(failure);
+                EXPECT_EQ(describeFailure(failure), QStringLiteral("Connection refused"));
+                EXPECT_EQ(failuresSaid, 1);
+                break;
+            case Outcome::timedOut:
+                EXPECT_EQ(networkErrorOf(failure), NetworkError::timeout);
+                EXPECT_EQ(failuresSaid, 1);
+                break;
+            }
+            EXPECT_TRUE(timer->pending.empty()) << "a time-out outlived the connect";
+            EXPECT_FALSE(server.hasPendingConnections());
+        }
+    }
 }
 
 using PeerClientMessages = ClientFixture;

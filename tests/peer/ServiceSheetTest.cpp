@@ -30,7 +30,7 @@ BrowseResult peer(const QString& name, QList<QByteArray> txt = {})
 {
     BrowseResult result{{name, QStringLiteral("_orvane._tcp."), QStringLiteral("local."), 1}, std::nullopt};
     result.endpoint.host = name.toLower().remove(QLatin1Char(' ')) + QStringLiteral(".local.");
-    result.endpoint.address = QHostAddress(QStringLiteral("192.168.1.20"));
+    result.endpoint.addresses = {QHostAddress(QStringLiteral("192.168.1.20"))};
     result.endpoint.port = 5353;
     if (!txt.isEmpty())
         result.txtRecord = TxtRecord::fromEntries(txt);

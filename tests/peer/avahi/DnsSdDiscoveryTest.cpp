@@ -79,8 +79,9 @@ TEST_F(DnsSdFixture, APublishedServiceIsFoundResolvedAndConnected)
         << publisher.readAllStandardError().toStdString();
     const BrowseResult result = *found(name);
     EXPECT_EQ(result.endpoint.port, server.port());
-    // The host's first address heard, of either family.
-    EXPECT_TRUE(result.endpoint.address.isLoopback()) << result.endpoint.address.toString().toStdString();
+    // The host's addresses, of either family.
+    for (const QHostAddress& address : result.endpoint.addresses)
+        EXPECT_TRUE(address.isLoopback()) << address.toString().toStdString();
     const BonjourServiceModel record(result.endpoint.name, result.endpoint, result.txtRecord);
     EXPECT_EQ(record.version, QStringLiteral("2"));
     EXPECT_FALSE(record.note);
@@ -109,6 +110,63 @@ TEST_F(DnsSdFixture, APublishedServiceIsFoundResolvedAndConnected)
     EXPECT_TRUE(waitUntil([&] { return !found(name); }, std::chrono::seconds(20)));
 }
 
+// The namespace's daemon publishes the host at 127.0.0.1 and ::1 (AAAA records go out over IPv4
+// too), in an order down to timing. A peer listening at one of them only is reached there,
+// whichever the browse heard first: the other refuses, and the client goes on to the next.
+TEST_F(DnsSdFixture, APeerListeningAtOneOfItsAddressesIsReachedThere)
+{
+    const QHostAddress loopbacks[] = {QHostAddress(QHostAddress::LocalHost),
+                                      QHostAddress(QHostAddress::LocalHostIPv6)};
+    for (const QHostAddress& listening : loopbacks) {
+        SCOPED_TRACE(listening.toString().toStdString());
+        const QHostAddress& refusing = listening == loopbacks[0] ? loopbacks[1] : loopbacks[0];
+        // The port held at the other address without listening: refused there, and no other
+        // program can listen there meanwhile.
+        QTcpServer peer;
+        QTcpSocket held;
+        for (int attempt = 0; attempt < 20 && held.state() != QAbstractSocket::BoundState; ++attempt) {
+            peer.close();
+            ASSERT_TRUE(peer.listen(listening));
+            held.bind(refusing, peer.serverPort(), QAbstractSocket::DontShareAddress);
+        }
+        ASSERT_EQ(held.state(), QAbstractSocket::BoundState);
+
+        const QString name = QStringLiteral("Orvane one family %1").arg(test::uniqueSuffix());
+        QProcess servicePublisher;
+        servicePublisher.start(
+            QStringLiteral("avahi-publish"),
+            {QStringLiteral("-s"), name, QStringLiteral("_orvane._tcp"), QString::number(peer.serverPort())});
+        ASSERT_TRUE(servicePublisher.waitForStarted());
+        const auto stopService = qScopeGuard([&] {
+            servicePublisher.terminate();
+            servicePublisher.waitForFinished(5'000);
+        });
+        client.startBrowsing();
+        ASSERT_TRUE(waitUntil([&] { return found(name) && found(name)->endpoint.addresses.size() == 2; },
+                              std::chrono::seconds(20)))
+            << servicePublisher.readAllStandardError().toStdString();
+
+        std::exception_ptr failure;
+        ASSERT_TRUE(test::finish([&]() -> QCoro::Task<> {
+            try {
+                co_await client.connect(found(name)->endpoint, name);
+                co_await client.ping();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }()));
+        ASSERT_FALSE(failure) << describeFailure(failure).toStdString();
+        ASSERT_TRUE(waitUntil([&] { return peer.hasPendingConnections(); }));
+        std::unique_ptr<QTcpSocket> accepted(peer.nextPendingConnection());
+        QByteArray received;
+        EXPECT_TRUE(waitUntil([&] {
+            received += accepted->readAll();
+            return received == "PING\n";
+        }));
+        client.disconnect();
+    }
+}
+
 TEST_F(DnsSdFixture, AnUnresolvedEndpointIsResolvedOnConnect)
 {
     DnsSdServiceDiscovery discovery;
@@ -125,7 +183,7 @@ TEST_F(DnsSdFixture, AnUnresolvedEndpointIsResolvedOnConnect)
     ServiceEndpoint unresolved = found(name)->endpoint;
     unresolved.host.clear();
     unresolved.port = 0;
-    unresolved.address.clear();
+    unresolved.addresses.clear();
     std::exception_ptr failure;
     ASSERT_TRUE(test::finish([&]() -> QCoro::Task<> {
         try {
@@ -166,13 +224,13 @@ TEST_F(DnsSdFixture, APeerPublishingOnlyAnIPv6AddressIsReachedThere)
         << publisher.readAllStandardError().toStdString()
         << addressPublisher.readAllStandardError().toStdString();
     const ServiceEndpoint endpoint = found(name)->endpoint;
-    EXPECT_EQ(endpoint.address, QHostAddress(QHostAddress::LocalHostIPv6));
+    EXPECT_EQ(endpoint.addresses, QList{QHostAddress(QHostAddress::LocalHostIPv6)});
 
     // Connected both ways: from the browse's address, and by looking the host up on connect.
     ServiceEndpoint unresolvedAddress = endpoint;
-    unresolvedAddress.address.clear();
+    unresolvedAddress.addresses.clear();
     for (const ServiceEndpoint& target : {endpoint, unresolvedAddress}) {
-        SCOPED_TRACE(target.address.toString().toStdString());
+        SCOPED_TRACE(target.addresses.isEmpty() ? "looked up on connect" : "as browsed");
         std::exception_ptr failure;
         ASSERT_TRUE(test::finish([&]() -> QCoro::Task<> {
             try {

@@ -7,8 +7,8 @@ namespace orvane::test {
 
 // A peer on one port at both loopback addresses, as the app's listener (on every address of
 // both families) is. The namespace's avahi-daemon publishes the host's ::1 beside 127.0.0.1
-// (AAAA records go out over IPv4 too), and which of the two the browser hears first is down to
-// timing: a peer on 127.0.0.1 alone refuses a client that heard ::1 first.
+// (AAAA records go out over IPv4 too), and which of the two the browser hears first, and so
+// connects at first, is down to timing.
 class LoopbackPeer
 {
 public:
