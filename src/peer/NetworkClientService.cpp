@@ -129,7 +129,8 @@ void NetworkClientService::resolveEntry(const Key& key)
             QObject::connect(entry.lookup.get(), &DiscoveryOperation::addressFound, this,
                              [this, key](const QHostAddress& address) {
                                  QList<QHostAddress>& addresses = results_.at(key).endpoint.addresses;
-                                 if (addresses.contains(address))
+                                 if (addresses.contains(address) ||
+                                     addresses.size() >= ServiceEndpoint::maxAddresses)
                                      return;
                                  addresses.append(address);
                                  publish();

@@ -93,7 +93,8 @@ void PeerConnection::resolveThenConnect(ServiceEndpoint endpoint)
 // Queues an address not heard of yet: tried at once when no attempt is under way, else after it.
 void PeerConnection::addAddress(const QHostAddress& address)
 {
-    if (settled_ || tried_.contains(address) || untried_.contains(address))
+    if (settled_ || tried_.contains(address) || untried_.contains(address) ||
+        tried_.size() + untried_.size() >= ServiceEndpoint::maxAddresses)
         return;
     untried_.append(address);
     if (socket_.state() == QAbstractSocket::UnconnectedState)

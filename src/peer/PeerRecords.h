@@ -152,6 +152,10 @@ struct ServiceEndpoint
     QList<QHostAddress> addresses;
     quint16 port = 0;
 
+    // More than a box has (both families on two or three interfaces): a responder on the
+    // network that announces address after address for one host gets no more kept or tried.
+    static constexpr qsizetype maxAddresses = 8;
+
     bool isResolved() const { return port != 0 && !addresses.isEmpty(); }
 };
 

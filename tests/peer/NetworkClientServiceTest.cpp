@@ -393,6 +393,54 @@ TEST_F(PeerClientAddresses, EachAddressIsTriedInTurnUntilOneConnects)
     }
 }
 
+// A responder that announces address after address for one host: the peer list keeps a box's
+// worth of them, and a connect tries no more.
+TEST_F(PeerClientAddresses, AHostAnnouncedAtEndlessAddressesKeepsABoxsWorth)
+{
+    auto discovery = std::make_shared<test::FakeDiscovery>();
+    discovery->services[QStringLiteral("Peer")] = {QStringLiteral("peer.local"), server.serverPort(), {}};
+    discovery->addresses.clear();
+    // Nothing listens at 127.0.0.2 and up: each refuses at once. The peer itself listens at the
+    // address announced just past what is kept, which is therefore never tried.
+    for (quint32 i = 0; i < 50; ++i) {
+        discovery->addresses.append(i == ServiceEndpoint::maxAddresses
+                                        ? QHostAddress(QHostAddress::LocalHost)
+                                        : QHostAddress(quint32(0x7f000002 + i)));
+    }
+    auto timer = std::make_shared<test::ManualPeerTimer>();
+    NetworkClientService client(discovery, timer);
+
+    std::optional<ServiceEndpoint> published;
+    QObject::connect(&client, &NetworkClientService::discoveredServices, &client,
+                     [&](const QList<BrowseResult>& results) { published = results.at(0).endpoint; });
+    client.startBrowsing();
+    discovery->announce(true, QStringLiteral("Peer"), 1, false);
+    ASSERT_TRUE(waitUntil([&] { return published && published->isResolved(); }));
+    ASSERT_TRUE(test::queuedCallsRan());
+    EXPECT_EQ(published->addresses, discovery->addresses.first(ServiceEndpoint::maxAddresses));
+
+    // Looked up on connect: the attempts stop at the same count, short of the listening address.
+    ServiceEndpoint target = peerEndpoint();
+    std::exception_ptr failure;
+    bool finished = false;
+    const auto connectPeer = [&]() -> QCoro::Task<> {
+        try {
+            co_await client.connect(target, QStringLiteral("Peer"));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        finished = true;
+    };
+    const auto running = test::start(connectPeer());
+    ASSERT_TRUE(waitUntil([&] { return finished; }));
+    EXPECT_EQ(describeFailure(failure), QStringLiteral("Connection refused"));
+    const QStringList entries = logs.entries();
+    EXPECT_EQ(
+        std::count_if(entries.begin(), entries.end(),
+                      [](const QString& entry) { return entry.contains(QStringLiteral("❌ 连接失败")); }),
+        1);
+}
+
 using PeerClientMessages = ClientFixture;
 
 TEST_F(PeerClientMessages, EachMessageIsOneLine)
