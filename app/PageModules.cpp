@@ -17,8 +17,8 @@ std::span<const PageModule> appPageModules()
 {
     // The placeholders come first so that every page module after them replaces theirs.
     static constexpr std::array<PageModule, 7> modules{
-        &registerPlaceholderPages, &registerPlayerPage,    &registerSettingsPages, &registerContentPages,
-        &registerDownloadPages,    &registerDrivePages,    &registerLiveTVPages};
+        &registerPlaceholderPages, &registerPlayerPage, &registerSettingsPages, &registerContentPages,
+        &registerDownloadPages,    &registerDrivePages, &registerLiveTVPages};
     return modules;
 }
 
@@ -40,8 +40,9 @@ void registerPlayerPage(RootTabs&, RouteDestinations& routes)
     // A typed address and the launchers' arguments open the same page; it reads the value's
     // kind itself and finds the resume position on its own.
     const auto playerPage = [](const QVariant& value) {
-        return RoutePage{QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Player/PlayerPageView.qml")),
-                         {{QStringLiteral("route"), value}}};
+        return RoutePage{.component = QUrl(QStringLiteral("qrc:/qt/qml/Orvane/Player/PlayerPageView.qml")),
+                         .properties = {{QStringLiteral("route"), value}},
+                         .plays = true};
     };
     routes.add(QMetaType::fromType<QString>(), playerPage);
     routes.add(QMetaType::fromType<PlayerPageArgs>(), playerPage);

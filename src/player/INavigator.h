@@ -13,7 +13,9 @@ class INavigator
 public:
     virtual ~INavigator() = default;
 
-    // Pushes one route value.
+    // Pushes one route value. Over the player it takes the player's place instead: the
+    // player's play ends first, as with Back, and Back from the new page goes to the page
+    // under the player.
     virtual void navigate(const QVariant& route) = 0;
     // Pops one page; on the stack's root page it leaves the application.
     virtual void back() = 0;

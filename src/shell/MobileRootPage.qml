@@ -256,6 +256,10 @@ FocusScope {
                     slot.makeRootPage()
                     slot.item.pushRoute(component, properties, material)
                 }
+                function onReplaced(component, properties, material) {
+                    slot.makeRootPage()
+                    slot.item.replaceRoute(component, properties, material)
+                }
                 function onPopped() {
                     if (slot.item)
                         slot.item.popRoute()

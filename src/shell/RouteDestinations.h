@@ -11,13 +11,16 @@
 
 namespace orvane {
 
-// The page a route value opens: a QML component, its initial properties, and whether it is
-// drawn over the translucent material background.
+// The page a route value opens: a QML component, its initial properties, whether it is
+// drawn over the translucent material background, and whether it plays.
 struct RoutePage
 {
     QUrl component;
     QVariantMap properties;
     bool material = false;
+    // A page that plays is never covered: a page routed while it is on top takes its place,
+    // once its play has ended (see RouterHolder::navigate).
+    bool plays = false;
 };
 
 // Which page each type of route value opens. Each page module registers its rows at start-up

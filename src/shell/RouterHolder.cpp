@@ -47,6 +47,14 @@ void RouterHolder::navigate(const QVariant& route)
                     .arg(QString::fromLatin1(route.typeName())));
         return;
     }
+    // Left under the new page, a play would go on unseen beside any new one, and Back would
+    // return into it: the new page takes its place, and the stack ends its play first.
+    if (topPlays()) {
+        path_.last() = route;
+        Q_EMIT pathChanged();
+        Q_EMIT replaced(page->component, page->properties, page->material);
+        return;
+    }
     path_.append(route);
     Q_EMIT pathChanged();
     Q_EMIT pushed(page->component, page->properties, page->material);
@@ -72,6 +80,14 @@ void RouterHolder::shown()
 {
     setCurrentNavigator(navigator_);
     navigator_->setTarget(this);
+}
+
+bool RouterHolder::topPlays() const
+{
+    if (path_.isEmpty())
+        return false;
+    const std::optional<RoutePage> top = destinations_->page(path_.last());
+    return top && top->plays;
 }
 
 void RouterHolder::emptinessChanged()

@@ -17,8 +17,8 @@ namespace orvane {
 class Navigator;
 
 // One tab's navigation stack: the path of route values above the tab's root page. The
-// tab's StackView follows it through `pushed` and `popped`; pages move through the stack's
-// `navigator`. Going back from the root page leaves for the desktop.
+// tab's StackView follows it through `pushed`, `replaced` and `popped`; pages move through the
+// stack's `navigator`. Going back from the root page leaves for the desktop.
 class RouterHolder : public QObject, public INavigator
 {
     Q_OBJECT
@@ -45,7 +45,9 @@ public:
     // The table of pages; by default the shared one.
     void setDestinations(const RouteDestinations* destinations) { destinations_ = destinations; }
 
-    // A value of a type without a page is not pushed.
+    // A value of a type without a page is not pushed. A page that plays is never covered: a
+    // value routed while one is on top takes its place (`replaced`), so that its play ends
+    // and Back from the new page goes to the page under it.
     Q_INVOKABLE void navigate(const QVariant& route) override;
     Q_INVOKABLE void back() override;
 
@@ -56,12 +58,15 @@ Q_SIGNALS:
     void pathChanged();
     void themeChanged();
     void pushed(const QUrl& component, const QVariantMap& properties, bool material);
+    // The page on top, one that plays, gives its place to this one.
+    void replaced(const QUrl& component, const QVariantMap& properties, bool material);
     void popped();
     // Back at the root page of a full-screen app: the viewer is to be asked before it quits.
     void quitAsked();
 
 private:
     void emptinessChanged();
+    bool topPlays() const;
 
     QVariantList path_;
     std::shared_ptr<Navigator> navigator_;

@@ -39,6 +39,31 @@ StackView {
             page.forceActiveFocus()
     }
 
+    // The page on top plays: the routed page takes its place, so its play ends now, with the
+    // link or launch that replaced it, and Back from the new page leads to the page under it.
+    // The remote held on that page when the player covered it is still noted.
+    function replaceRoute(component, properties, material) {
+        const replaced = currentItem
+        // The page that plays never came (its page failed to load): nothing to replace.
+        if (depth < 2) {
+            pushRoute(component, properties, material)
+            return
+        }
+        if (typeof replaced.leave === "function")
+            replaced.leave()
+        const args = Object.assign({ navigator: router.navigator }, properties)
+        const ready = rootPage.takeReadyPage(component, args)
+        const page = ready ? replace(replaced, ready) : replace(replaced, component, args)
+        if (!page) {
+            console.warn("route page failed to load:", component)
+            return
+        }
+        if (material)
+            materialBackground.createObject(page)
+        if (visible)
+            page.forceActiveFocus()
+    }
+
     function popRoute() {
         const below = heldBelow.pop()
         const held = below && below.stolen ? below.item : null
@@ -123,6 +148,12 @@ StackView {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 500; easing.type: Easing.InOutQuad }
     }
     popExit: Transition {
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 500; easing.type: Easing.InOutQuad }
+    }
+    replaceEnter: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 500; easing.type: Easing.InOutQuad }
+    }
+    replaceExit: Transition {
         NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 500; easing.type: Easing.InOutQuad }
     }
 }

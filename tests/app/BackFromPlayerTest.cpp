@@ -11,6 +11,7 @@
 #include "SignedInApp.h"
 #include "player/ManualGiveUp.h"
 #include "support/AwaitAnswer.h"
+#include "support/ClipServer.h"
 #include "support/ClosedPort.h"
 #include "support/DemoServerFixture.h"
 #include "support/FixtureHttpServer.h"
@@ -33,6 +34,7 @@
 #include "player/PlayerViewModel.h"
 #include "server/PlayerTrackingService.h"
 #include "server/ServerApiCompat.h"
+#include "shell/DeepLinkResolver.h"
 #include "shell/HistoryPageData.h"
 #include "shell/HomePageData.h"
 #include "shell/MediaItem.h"
@@ -734,6 +736,87 @@ TEST_P(BackFromPlayerTest, BackPastThePageEndsThePlayAtOnce)
             // The season page, under the player, is what Back went back to.
             EXPECT_TRUE(waitUntil([&] { return focusedEpisode() == chosen; }, serverTimeout))
                 << describeFocus().toStdString();
+            currentNavigator()->back();
+        }
+    });
+}
+
+// A link that arrives while an episode plays (handed over by a nearby peer, or `orvane <link>`
+// from the desktop) takes the player's place: the episode's play ends at once as with Back,
+// the server hears it stop, one page plays at most, and Back from what the link opened goes to
+// the season page under the player, not into a play that went on unseen.
+TEST_P(BackFromPlayerTest, ALinkDuringAPlayTakesThePlayersPlace)
+{
+    enum class Opens
+    {
+        player,
+        detailPage,
+    };
+    signedIn([this] {
+        Season season;
+        findSeason(season);
+        ASSERT_FALSE(HasFatalFailure());
+        const QString chosen = *season.episodes.first().id;
+        const QString clip = test::ClipServer::shared().multiTrackVideo();
+        const QList<ORVXMediaModel>& recommended = ViewStore::shared().homePageData()->recommendationMedias();
+        ASSERT_FALSE(recommended.isEmpty());
+        const QString item = *recommended.first().id;
+        const struct
+        {
+            const char* name;
+            QString link;
+            Opens opens;
+        } links[] = {
+            {"a play link", "orvane://play?type=url&url=" + QString::fromLatin1(clip.toUtf8().toBase64()),
+             Opens::player},
+            {"a web link", "orvane" + clip.mid(QStringLiteral("http").size()), Opens::player},
+            {"an item's link", "orvane://route/media/" + QString::fromUtf8(QUrl::toPercentEncoding(item)),
+             Opens::detailPage},
+        };
+        for (const auto& l : links) {
+            SCOPED_TRACE(l.name);
+            PlayerPage* page = nullptr;
+            playOnTheSeasonPage(season, chosen, page);
+            ASSERT_FALSE(HasFatalFailure());
+            const QPointer<PlayerPage> covered(page);
+
+            // As the desktop entry and the peer listener resolve a link.
+            ASSERT_TRUE(DeepLinkResolver(DeepLinkResolver::sharedServices()).resolve(l.link));
+            EXPECT_TRUE(covered.isNull() || covered->controller()->hasDisappeared());
+            ASSERT_TRUE(waitUntil([&] { return covered.isNull(); }, serverTimeout));
+            EXPECT_TRUE(waitUntil([&] { return everyStartHasItsStop(); }, serverTimeout))
+                << serverSaidSince(0).toStdString();
+            if (l.opens == Opens::player) {
+                PlayerPage* shown = nullptr;
+                ASSERT_TRUE(waitUntil(
+                    [&] {
+                        shown = qobject_cast<PlayerPage*>(player());
+                        return shown && shown->viewModel()->mediaPlaybackState()->progress() > 0.5;
+                    },
+                    serverTimeout));
+            } else {
+                ASSERT_TRUE(waitUntil(
+                    [&] {
+                        QQuickItem* detail = focusedIn(QStringLiteral("mediaPage"));
+                        const QVariant shown = detail ? readProperty(detail, "item") : QVariant();
+                        return shown.canConvert<MediaItem>() && shown.value<MediaItem>().id() == item;
+                    },
+                    serverTimeout))
+                    << describeFocus().toStdString();
+            }
+            const auto players = test::findItems(window->contentItem(), QStringLiteral("playerPage"));
+            EXPECT_EQ(
+                std::count_if(players.cbegin(), players.cend(),
+                              [](QQuickItem* shown) {
+                                  return !qobject_cast<PlayerPage*>(shown)->controller()->hasDisappeared();
+                              }),
+                l.opens == Opens::player ? 1 : 0);
+
+            key(Qt::Key_Escape);
+            EXPECT_TRUE(
+                waitUntil([&] { return player() == nullptr && focusedEpisode() == chosen; }, serverTimeout))
+                << describeFocus().toStdString();
+            EXPECT_TRUE(everyStartHasItsStop()) << serverSaidSince(0).toStdString();
             currentNavigator()->back();
         }
     });

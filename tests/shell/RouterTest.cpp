@@ -126,6 +126,51 @@ TEST_F(Router, ValuesWithoutAPageAreIgnoredWithALogLine)
     EXPECT_EQ(exits, 1);
 }
 
+// A page that plays is never covered: what is routed while it is on top takes its place, so
+// Back from there goes to the page under it. Without one on top, routing pushes as ever.
+TEST_F(Router, APageRoutedOverAPlayingPageTakesItsPlace)
+{
+    destinations.add(QMetaType::fromType<QString>(), [](const QVariant& value) {
+        return RoutePage{.component = playerPage,
+                         .properties = {{QStringLiteral("videoURL"), value.toString()}},
+                         .plays = true};
+    });
+    const QVariant album = QVariant::fromValue(AlbumArgs{QStringLiteral("a1")});
+    const QVariant otherAlbum = QVariant::fromValue(AlbumArgs{QStringLiteral("a2")});
+    const QVariant video = QStringLiteral("http://127.0.0.1/1.mkv");
+    const QVariant otherVideo = QStringLiteral("http://127.0.0.1/2.mkv");
+    const struct
+    {
+        const char* name;
+        QVariantList before;
+        QVariant routed;
+        QVariantList after;
+        bool replaces;
+    } cases[] = {
+        {"a page over a player", {album, video}, otherAlbum, {album, otherAlbum}, true},
+        {"a player over a player", {album, video}, otherVideo, {album, otherVideo}, true},
+        {"a page over a player on the tab's page", {video}, album, {album}, true},
+        {"a player over a page", {album}, video, {album, video}, false},
+        {"a page over a page", {album}, otherAlbum, {album, otherAlbum}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RouterHolder tab;
+        tab.setDestinations(&destinations);
+        for (const QVariant& route : c.before)
+            tab.navigate(route);
+        QSignalSpy pushed(&tab, &RouterHolder::pushed);
+        QSignalSpy replaced(&tab, &RouterHolder::replaced);
+        tab.navigate(c.routed);
+        EXPECT_EQ(tab.path(), c.after);
+        // The stack follows with the page of the routed value, once.
+        QSignalSpy& shown = c.replaces ? replaced : pushed;
+        EXPECT_EQ(pushed.count() + replaced.count(), 1);
+        ASSERT_EQ(shown.count(), 1);
+        EXPECT_EQ(shown[0][0].toUrl(), destinations.page(c.routed)->component);
+    }
+}
+
 TEST_F(Router, TheBackgroundFlagFollowsTheStacksEmptiness)
 {
     QSignalSpy flag(&theme, &AppTheme::allowUpdateBackgroundChanged);
