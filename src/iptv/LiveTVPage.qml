@@ -9,8 +9,9 @@ import Orvane.Shell
 // manages playlist sources and refreshes them all; F5 reads the stored lists again.
 //
 // Keys: Up and Down walk the rows (toolbar, search and category, the empty state's
-// buttons, then the grid or the state's button); Left and Right move along a row. Up from
-// the grid's top row reaches the header. A sheet or the alert takes the focus and gives it
+// buttons, then the grid or the state's button); Left and Right move along a row, and
+// between the category button and the toolbar at the header's right end. Up from the
+// grid's top row reaches the header. A sheet or the alert takes the focus and gives it
 // back when it closes; so do the two menus, through the same layer stack.
 FocusScope {
     id: page
@@ -87,13 +88,23 @@ FocusScope {
         return false
     }
 
+    // The lines Left and Right walk, left to right as on screen. The toolbar's button sits at
+    // the header's right end, above and right of the category button, so the search row's
+    // line runs on to it: Left from the button reaches the categories, Right from them the
+    // button. The grid walks its own cards.
+    function lines() {
+        return [[searchField, clearButton, categoryButton, toolbar], [smallAddButton, smallManageButton]]
+    }
+
     function moveAlong(step) {
-        const row = rows()[rowIndexOfFocus()] ?? []
-        const items = row.filter(item => item !== grid && usable(item))
+        const line = lines().find(items => items.some(item => item.activeFocus)) ?? []
+        const items = line.filter(item => usable(item))
         const at = items.findIndex(item => item.activeFocus)
         const target = items[at + step]
         if (at < 0 || !target)
             return false
+        if (target === toolbar)
+            return toolbar.enter()
         target.forceActiveFocus()
         return true
     }

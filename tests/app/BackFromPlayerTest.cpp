@@ -924,17 +924,8 @@ TEST_P(BackFromPlayerTest, HistoryFocusesTheEpisodeThatPlayedLast)
         const auto history =
             test::awaitAnswer<QList<ORVXMediaModel>>([&](auto done) { facade->resume(done); });
         ASSERT_TRUE(history);
-        // An episode of the history with a next one never watched to its end: a part-way play
-        // puts that one in the history (the server never lists a watched one again).
-        const auto watched = test::awaitAnswer<QList<ORVXMediaModel>>([&](auto done) {
-            facade->allMedias({{"type", "Episode"}, {"Filters", "IsPlayed"}},
-                              [done](QList<ORVXMediaModel> listed) { done(listed); });
-        });
-        ASSERT_TRUE(watched);
-        const auto wasWatched = [&](const std::optional<QString>& id) {
-            return std::any_of(watched->cbegin(), watched->cend(),
-                               [&](const ORVXMediaModel& item) { return item.id == id; });
-        };
+        // An episode of the history with a next one: a part-way play puts that one in the
+        // history, whether or not it was watched before.
         QString chosen;
         QString next;
         for (const ORVXMediaModel& item : *history) {
@@ -944,13 +935,13 @@ TEST_P(BackFromPlayerTest, HistoryFocusesTheEpisodeThatPlayedLast)
                 facade->episodes(item.seriesId.value_or(QString()), item.seasonId.value_or(QString()), done);
             });
             for (qsizetype i = 0; episodes && i + 1 < episodes->size(); ++i) {
-                if (episodes->at(i).id == item.id && !wasWatched(episodes->at(i + 1).id)) {
+                if (episodes->at(i).id == item.id) {
                     chosen = *item.id;
                     next = *episodes->at(i + 1).id;
                 }
             }
         }
-        ASSERT_FALSE(chosen.isEmpty()) << "no episode in the history has an unwatched next one";
+        ASSERT_FALSE(chosen.isEmpty()) << "no episode in the history has a next one";
 
         QMetaObject::invokeMethod(test::findItem(window->contentItem(), QStringLiteral("mobileRootPage")),
                                   "focusTabBar");

@@ -293,6 +293,43 @@ TEST_P(DemoServerTest, FavouritesAndReportsChangeWhatListingsShow)
     EXPECT_EQ(resume.first().userData.value_or(ORVXMediaUserData()).PlaybackPositionTicks(), 12);
 }
 
+// What the player sends when the viewer leaves a few seconds in (a start, then a stop at 5 s)
+// puts the item at the head of the resume row, the History tab's list, at that place: a film
+// or an episode, one never played as well as one watched before and started again.
+TEST_P(DemoServerTest, AStopPartWayPutsTheItemFirstInTheResumeRow)
+{
+    const auto report = [&](const QString& id, const char* state, quint64 seconds) {
+        ORVXEmbyPlaybackData data;
+        data.ItemId = id;
+        data.PositionTicks = seconds * 10'000'000;
+        data.CanSeek = true;
+        bool traced = false;
+        facade->tracePlay(data, state, [&traced] { traced = true; });
+        ASSERT_TRUE(waitUntil([&] { return traced; }, 30s));
+    };
+    const struct
+    {
+        const char* type;
+        bool watched;
+    } cases[] = {{"Movie", false}, {"Movie", true}, {"Episode", false}, {"Episode", true}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << each.type << (each.watched ? ", watched before" : ", never played"));
+        const Items items = all({{"type", each.type}});
+        const auto found = std::find_if(items.begin(), items.end(), [&](const ORVXMediaModel& item) {
+            return item.userData && item.userData->played.value_or(false) == each.watched;
+        });
+        ASSERT_NE(found, items.end());
+        const QString id = *found->id;
+        ASSERT_NO_FATAL_FAILURE(report(id, "", 0));
+        ASSERT_NO_FATAL_FAILURE(report(id, "Stopped", 5));
+        const Items resume = list([&](auto done) { facade->resume(done); });
+        ASSERT_FALSE(resume.isEmpty());
+        EXPECT_EQ(resume.first().id.value_or(QString()).toStdString(), id.toStdString());
+        EXPECT_EQ(resume.first().userData.value_or(ORVXMediaUserData()).PlaybackPositionTicks(), 5);
+    }
+}
+
 TEST_P(DemoServerTest, PicturesDecodeAtTheAskedSize)
 {
     const Items films = all({{"type", "Movie"}});

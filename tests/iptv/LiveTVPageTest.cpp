@@ -408,6 +408,44 @@ TEST_F(LiveTVPageTest, KeysWalkTheGridSearchAndCategories)
     EXPECT_TRUE(waitUntil([&] { return focusedIn("moreButton"); }));
 }
 
+// Left and Right walk the header as it is laid out, one line from the search field to the
+// toolbar's button at the right end (above the category button): each arrow reaches the
+// control next to it that way, and at the line's right end Right stays put.
+TEST_F(LiveTVPageTest, LeftAndRightWalkTheHeaderToTheToolbarAndBack)
+{
+    ASSERT_NO_FATAL_FAILURE(show());
+    const struct
+    {
+        const char* typed;
+        std::vector<const char*> line; // left to right
+    } cases[] = {
+        {"", {"searchField", "categoryButton", "moreButton"}},
+        // While there is text, its clear button sits between the field and the categories.
+        {"channel", {"searchField", "clearSearchButton", "categoryButton", "moreButton"}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.typed);
+        model->clearSearch();
+        item("searchField")->forceActiveFocus();
+        type(each.typed);
+        ASSERT_EQ(model->searchText(), each.typed);
+        for (size_t at = 1; at < each.line.size(); ++at) {
+            key(Qt::Key_Right);
+            EXPECT_TRUE(focusedIn(each.line[at])) << "Right to " << each.line[at];
+        }
+        key(Qt::Key_Right);
+        EXPECT_TRUE(focusedIn(each.line.back())) << "Right at the end";
+        // Back to the right end the way Up goes, then Left along the line.
+        item("searchField")->forceActiveFocus();
+        key(Qt::Key_Up);
+        ASSERT_TRUE(focusedIn("moreButton"));
+        for (size_t at = each.line.size() - 1; at-- > 0;) {
+            key(Qt::Key_Left);
+            EXPECT_TRUE(focusedIn(each.line[at])) << "Left to " << each.line[at];
+        }
+    }
+}
+
 TEST_F(LiveTVPageTest, LoadingAndTheAlertTakeTheirTurn)
 {
     ASSERT_NO_FATAL_FAILURE(show());

@@ -328,11 +328,13 @@ bool DemoLibrary::matches(const DemoItem& item, const Query& query) const
         !(containsText(query.mediaTypes, QStringLiteral("Video")) && item.isPlayable()))
         return false;
     const DemoUserData& data = item.userData;
+    // Resumable is a place kept, whether or not the item was watched before: a stop near the
+    // end sets the place back to 0, while a watched item started again and left part-way
+    // keeps its mark and belongs in the resume list (History) like any other.
     for (const QString& filter : query.filters) {
         const bool keep =
-            filter.compare(QLatin1String("IsFavorite"), Qt::CaseInsensitive) == 0 ? data.favorite
-            : filter.compare(QLatin1String("IsResumable"), Qt::CaseInsensitive) == 0
-                ? data.positionTicks > 0 && !data.played
+            filter.compare(QLatin1String("IsFavorite"), Qt::CaseInsensitive) == 0    ? data.favorite
+            : filter.compare(QLatin1String("IsResumable"), Qt::CaseInsensitive) == 0 ? data.positionTicks > 0
             : filter.compare(QLatin1String("IsPlayed"), Qt::CaseInsensitive) == 0    ? data.played
             : filter.compare(QLatin1String("IsUnplayed"), Qt::CaseInsensitive) == 0  ? !data.played
             : filter.compare(QLatin1String("IsFolder"), Qt::CaseInsensitive) == 0    ? item.isFolder()
