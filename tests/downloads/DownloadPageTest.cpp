@@ -413,7 +413,10 @@ TEST_F(DownloadPageStage, AListThatCannotBeReadIsSaidWhereTheTasksWouldBe)
     EXPECT_FALSE(item("emptyState")->isVisible());
     // Below the forms: brought into view, the focused button staying in view too.
     EXPECT_TRUE(waitUntil([&] { return inView(problem); }));
-    EXPECT_TRUE(inView(window.activeFocusItem()));
+    QQuickItem* focused = window.activeFocusItem();
+    ASSERT_TRUE(focused);
+    EXPECT_TRUE(inView(focused)) << "focused: " << focused->metaObject()->className() << " "
+                                 << focused->objectName().toStdString();
     grab("list-problem");
 
     daemon.on("aria2.tellActive",
