@@ -520,6 +520,19 @@ TEST_F(DataSourceSheetsTest, ArrowsNeverLeaveAnOpenLayerOfTheLivePage)
         item(button)->forceActiveFocus();
         key(Qt::Key_Return);
     };
+    // A menu's entries are not the page's items: the menu shows them above everything.
+    const auto layerItem = [&](const char* name) {
+        QObject* menu = sheet->findChild<QObject*>(QString::fromLatin1(name));
+        return menu && !qobject_cast<QQuickItem*>(menu)
+                   ? readProperty(menu, "contentItem").value<QQuickItem*>()
+                   : item(name);
+    };
+    const auto pressOnPage = [&](const char* button) {
+        ASSERT_TRUE(
+            waitUntil([&] { return readProperty(sheet.get(), "contentState").toString() == "grid"; }));
+        item(button)->forceActiveFocus();
+        key(Qt::Key_Return);
+    };
     const struct
     {
         const char* layer;
@@ -542,19 +555,25 @@ TEST_F(DataSourceSheetsTest, ArrowsNeverLeaveAnOpenLayerOfTheLivePage)
          {"cancelButton", "saveButton", "nameField", "urlField"}},
         {"deleteDialog", [&] { pressInRow("deleteButton"); }, {"confirmButton", "cancelButton"}},
         {"alert", [&] { live.startRefresh(); }, {"alertOkButton"}},
+        {"pageMenu", [&] { pressOnPage("moreButton"); }, {"addSourceEntry", "refreshEntry"}},
+        {"categoryMenu", [&] { pressOnPage("categoryButton"); }, {"categoryEntry0", "categoryEntry1"}},
     };
     for (const auto& each : layers) {
         SCOPED_TRACE(each.layer);
         ASSERT_NO_FATAL_FAILURE(each.open());
-        ASSERT_TRUE(focusedIn(each.layer));
-        const QStringList out = test::arrowsOutOf(window, item(each.layer), each.edges);
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem* layer = layerItem(each.layer);
+            return layer && layer->hasActiveFocus();
+        }));
+        const QStringList out = test::arrowsOutOf(window, layerItem(each.layer), each.edges);
         EXPECT_TRUE(out.isEmpty()) << out.join("; ").toStdString();
-        // Closed as the page closes its layers; the remote is the page's again.
+        // Back closes a menu; the page closes its other layers; the remote is the page's again.
+        key(Qt::Key_Escape);
         live.dismissAlert();
         live.hideAddDataSource();
         live.hideManageDataSources();
         EXPECT_TRUE(waitUntil([&] {
-            QQuickItem* layer = item(each.layer);
+            QQuickItem* layer = layerItem(each.layer);
             return !layer || !layer->hasActiveFocus();
         }));
         EXPECT_TRUE(focusedIn("liveTVPage"));
