@@ -10,7 +10,8 @@ import Orvane.Shell
 //
 // Keys: Up and Down walk the toolbar and the rows (a row keeps the action that had the
 // focus in the row before); Left and Right the toolbar's buttons or a row's actions; Back
-// closes the innermost layer, else the sheet. Focus returns to what opened a layer.
+// closes the innermost layer, else the sheet. Focus returns to what opened a layer; no
+// arrow leaves the sheet.
 FocusScope {
     id: sheet
 
@@ -50,6 +51,10 @@ FocusScope {
         if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back) {
             event.accepted = true
             sheet.closeRequested()
+        } else if (event.key >= Qt.Key_Left && event.key <= Qt.Key_Down) {
+            // An arrow with nothing that way inside the sheet does nothing: past the sheet
+            // it would reach the page behind, or the tab bar.
+            event.accepted = true
         }
     }
     onActiveFocusChanged: if (activeFocus && Window.activeFocusItem === sheet) focusContent()

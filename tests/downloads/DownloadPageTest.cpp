@@ -15,6 +15,7 @@
 #include "support/PageOnStage.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
+#include "support/StandInTabStack.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,8 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 namespace orvane {
 namespace {
@@ -423,6 +426,46 @@ TEST_F(DownloadPageStage, AListThatCannotBeReadIsSaidWhereTheTasksWouldBe)
               aria2Answer("[" + task("00000000000000cc", "active", "100", "10", "5") + "]"));
     model->startRefresh();
     ASSERT_TRUE(waitUntil([&] { return !problem->isVisible() && row("00000000000000cc"); }));
+}
+
+// While the folder sheet or the alert is open, the arrows move only within it: from each
+// control at its edges, an arrow with nothing that way does nothing, and never reaches what
+// holds the page (the tab stack, which would give the remote to the tab bar with the layer
+// still open).
+TEST_F(DownloadPageStage, ArrowsNeverLeaveAnOpenLayer)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("Films")));
+    model->chooseDirectory(QUrl::fromLocalFile(root.path()));
+    test::StandInTabStack stack(window);
+    stack.hold(page.get());
+    const struct
+    {
+        const char* layer;
+        std::function<void()> open;
+        std::initializer_list<const char*> edges;
+    } layers[] = {
+        {"folderSheet",
+         [&] {
+             item("browseButton")->forceActiveFocus();
+             key(Qt::Key_Return);
+             ASSERT_TRUE(waitUntil([&] { return items("folderRow").size() == 1; }));
+         },
+         {"useFolderButton", "parentFolderButton", "folderList"}},
+        {"alert", [&] { model->startToggleConnection(); }, {"alertOkButton"}},
+    };
+    for (const auto& each : layers) {
+        SCOPED_TRACE(each.layer);
+        ASSERT_NO_FATAL_FAILURE(each.open());
+        ASSERT_TRUE(focusedIn(each.layer));
+        const QStringList out = test::arrowsOutOf(window, item(each.layer), each.edges);
+        EXPECT_TRUE(out.isEmpty()) << out.join("; ").toStdString();
+        key(Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] {
+            QQuickItem* layer = item(each.layer);
+            return !layer || !layer->hasActiveFocus();
+        }));
+    }
 }
 
 TEST_F(DownloadPageStage, AnAlertShownWhileTheTabBarHasTheFocusGivesItBack)

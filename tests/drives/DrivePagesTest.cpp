@@ -18,6 +18,7 @@
 #include "support/QuickItems.h"
 #include "support/RestoredPreferences.h"
 #include "support/ScreenGrab.h"
+#include "support/StandInTabStack.h"
 #include "support/Wait.h"
 
 #include <QCoreApplication>
@@ -335,6 +336,48 @@ TEST_F(DrivePageStage, TheAddSheetUnderTheTabBarShowsEveryControl)
 
 // A refused check names its cause as the drive page does: a server that is down, a folder the
 // share does not have, a password it refuses. The fields keep what was typed.
+// While a sheet of the page, or an alert over one, is open, the arrows move only within it:
+// from each control at its edges, an arrow with nothing that way does nothing, and never
+// reaches what holds the page (the tab stack, which would give the remote to the tab bar with
+// the sheet still open).
+TEST_F(DrivePageStage, ArrowsNeverLeaveAnOpenSheet)
+{
+    addDrive("Nas");
+    show();
+    StandInTabStack stack(window);
+    stack.hold(page.get());
+    ASSERT_TRUE(focusedIn("addDriveButton"));
+    const struct
+    {
+        const char* layer;
+        std::initializer_list<const char*> pressed; // from the page, each focused and pressed
+        std::initializer_list<const char*> edges;
+    } layers[] = {
+        {"addDriveSheet",
+         {"addDriveButton"},
+         {"typeButtonWebDAV", "typeButtonAlist", "remarkField", "confirmButton"}},
+        {"driveManagementSheet",
+         {"manageButton"},
+         {"cancelButton", "doneButton", "editButton", "deleteButton"}},
+        {"editAlert", {"manageButton", "editButton"}, {"editRemarkField", "cancelEditButton", "saveButton"}},
+        {"deleteAlert", {"manageButton", "deleteButton"}, {"cancelDeleteButton", "confirmDeleteButton"}},
+    };
+    for (const auto& each : layers) {
+        SCOPED_TRACE(each.layer);
+        for (const char* name : each.pressed) {
+            ASSERT_TRUE(waitUntil([&] { return item(name) && item(name)->isVisible(); })) << name;
+            item(name)->forceActiveFocus();
+            key(Qt::Key_Return);
+        }
+        ASSERT_TRUE(focusedIn(each.layer));
+        const QStringList out = arrowsOutOf(window, item(each.layer), each.edges);
+        EXPECT_TRUE(out.isEmpty()) << out.join("; ").toStdString();
+        QMetaObject::invokeMethod(page.get(), "closeSheets");
+        ASSERT_TRUE(
+            waitUntil([&] { return !browser->showingAddSiteSheet() && !browser->showingDriveManagement(); }));
+    }
+}
+
 TEST_F(DrivePageStage, ARefusedCheckNamesItsCauseAndKeepsTheFields)
 {
     QTemporaryDir tree;

@@ -12,6 +12,7 @@
 #include "support/PageOnStage.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
+#include "support/StandInTabStack.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -20,6 +21,9 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <functional>
+#include <initializer_list>
 
 using namespace orvane;
 using test::HeldAnswer;
@@ -490,6 +494,90 @@ TEST_F(DataSourceSheetsTest, AnAlertOverAnOpenSheetGivesTheRemoteBackToIt)
     keys({Qt::Key_Down, Qt::Key_Down});
     EXPECT_TRUE(focusedIn("channelCard"));
     sheet.reset();
+}
+
+// While a sheet, question or alert of the live page is open, the arrows move only within it:
+// from each control at its edges, an arrow with nothing that way does nothing, and never
+// reaches what holds the page (the tab stack, which would give the remote to the tab bar with
+// the layer still open).
+TEST_F(DataSourceSheetsTest, ArrowsNeverLeaveAnOpenLayerOfTheLivePage)
+{
+    LiveTVViewModel live(service, [](const std::shared_ptr<IPTVChannel>&) {});
+    ASSERT_NO_FATAL_FAILURE(showLivePage(live, "empty"));
+    test::StandInTabStack stack(window);
+    stack.hold(sheet.get());
+    ASSERT_TRUE(focusedIn("emptyAddButton"));
+
+    const auto openManagement = [&] {
+        live.showManageDataSources();
+        ASSERT_TRUE(waitUntil([&] { return shown("manageDataSourcesView"); }));
+        ASSERT_TRUE(focusedIn("manageDataSourcesView"));
+    };
+    // From the management sheet over one stored source, a button of its row.
+    const auto pressInRow = [&](const char* button) {
+        ASSERT_NO_FATAL_FAILURE(openManagement());
+        ASSERT_TRUE(focusedIn("refreshButton"));
+        item(button)->forceActiveFocus();
+        key(Qt::Key_Return);
+    };
+    // A menu's entries are not the page's items: the menu shows them above everything.
+    const auto layerItem = [&](const char* name) {
+        QObject* menu = sheet->findChild<QObject*>(QString::fromLatin1(name));
+        return menu && !qobject_cast<QQuickItem*>(menu)
+                   ? readProperty(menu, "contentItem").value<QQuickItem*>()
+                   : item(name);
+    };
+    const auto pressOnPage = [&](const char* button) {
+        ASSERT_TRUE(
+            waitUntil([&] { return readProperty(sheet.get(), "contentState").toString() == "grid"; }));
+        item(button)->forceActiveFocus();
+        key(Qt::Key_Return);
+    };
+    const struct
+    {
+        const char* layer;
+        std::function<void()> open;
+        std::initializer_list<const char*> edges;
+    } layers[] = {
+        {"manageDataSourcesView", openManagement, {"reloadButton", "doneButton", "emptyAddButton"}},
+        {"addDataSourceView",
+         [&] { live.showAddDataSource(); },
+         {"nameField", "cancelButton", "presetToggle"}},
+        {"manageDataSourcesView",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(addSource("Mine", "/mine.m3u", {"A|News", "B|News"}));
+             ASSERT_NO_FATAL_FAILURE(openManagement());
+             ASSERT_TRUE(focusedIn("refreshButton"));
+         },
+         {"reloadButton", "doneButton", "refreshButton", "enabledSwitch"}},
+        {"editDataSourceView",
+         [&] { pressInRow("editButton"); },
+         {"cancelButton", "saveButton", "nameField", "urlField"}},
+        {"deleteDialog", [&] { pressInRow("deleteButton"); }, {"confirmButton", "cancelButton"}},
+        {"alert", [&] { live.startRefresh(); }, {"alertOkButton"}},
+        {"pageMenu", [&] { pressOnPage("moreButton"); }, {"addSourceEntry", "refreshEntry"}},
+        {"categoryMenu", [&] { pressOnPage("categoryButton"); }, {"categoryEntry0", "categoryEntry1"}},
+    };
+    for (const auto& each : layers) {
+        SCOPED_TRACE(each.layer);
+        ASSERT_NO_FATAL_FAILURE(each.open());
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem* layer = layerItem(each.layer);
+            return layer && layer->hasActiveFocus();
+        }));
+        const QStringList out = test::arrowsOutOf(window, layerItem(each.layer), each.edges);
+        EXPECT_TRUE(out.isEmpty()) << out.join("; ").toStdString();
+        // Back closes a menu; the page closes its other layers; the remote is the page's again.
+        key(Qt::Key_Escape);
+        live.dismissAlert();
+        live.hideAddDataSource();
+        live.hideManageDataSources();
+        EXPECT_TRUE(waitUntil([&] {
+            QQuickItem* layer = layerItem(each.layer);
+            return !layer || !layer->hasActiveFocus();
+        }));
+        EXPECT_TRUE(focusedIn("liveTVPage"));
+    }
 }
 
 TEST_F(DataSourceSheetsTest, PresetAndPasteFillTheAddress)

@@ -8,6 +8,7 @@
 #include "settings/AppearancesSettings.h"
 #include "settings/AudioSettings.h"
 #include "settings/VideoSettings.h"
+#include "support/StandInTabStack.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 using namespace orvane;
@@ -354,6 +357,41 @@ TEST_F(AppearanceSettingsPage, ThePreviewFramesTheAnimationAtItsSizeAndBackClose
     stage->key(Qt::Key_Escape);
     EXPECT_TRUE(test::waitUntil([&] { return stage->item("animationPreviewSheet") == nullptr; }));
     EXPECT_TRUE(stage->focused(QStringLiteral("previewButton")));
+}
+
+// While the preview or the alert is open, the arrows move only within it: an arrow with
+// nothing that way does nothing, and never reaches the rows behind it or what holds the page
+// (the tab stack, which would give the remote to the tab bar with the layer still open).
+TEST_F(AppearanceSettingsPage, ArrowsNeverLeaveThePreviewOrTheAlert)
+{
+    auto stage = openMediaPage("AppearancesSettingsView");
+    QQuickItem* page = stage->item(QStringLiteral("page"));
+    test::StandInTabStack stack(stage->window());
+    stack.hold(stage->root());
+    const struct
+    {
+        const char* layer;
+        std::function<void()> open;
+        std::initializer_list<const char*> edges;
+    } layers[] = {
+        {"animationPreviewSheet",
+         [&] {
+             stage->item("previewButton")->forceActiveFocus();
+             stage->key(Qt::Key_Return);
+         },
+         {"closeButton"}},
+        // Its one button has no name: the alert itself hands the focus to it.
+        {"errorAlert", [&] { page->setProperty("showErrorAlert", true); }, {"errorAlert"}},
+    };
+    for (const auto& each : layers) {
+        SCOPED_TRACE(each.layer);
+        each.open();
+        ASSERT_TRUE(stage->focused(QString::fromLatin1(each.layer)));
+        const QStringList out = test::arrowsOutOf(stage->window(), stage->item(each.layer), each.edges);
+        EXPECT_TRUE(out.isEmpty()) << out.join("; ").toStdString();
+        stage->key(Qt::Key_Escape);
+        ASSERT_TRUE(test::waitUntil([&] { return stage->item(each.layer) == nullptr; }));
+    }
 }
 
 TEST_F(AppearanceSettingsPage, TheFontPickerListsTheFamiliesEachInItsOwnFamily)

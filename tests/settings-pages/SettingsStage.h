@@ -102,6 +102,8 @@ public:
         });
     }
 
+    QQuickWindow& window() { return window_; }
+
     void key(Qt::Key key) { QTest::keyClick(&window_, key); }
     void keys(Qt::Key key, int times)
     {

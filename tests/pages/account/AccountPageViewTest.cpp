@@ -7,6 +7,7 @@
 #include "support/FocusProbe.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
+#include "support/StandInTabStack.h"
 
 #include "server/ServerReachability.h"
 #include "settings/SettingPageArgs.h"
@@ -19,6 +20,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 using namespace orvane;
@@ -295,6 +298,52 @@ TEST_F(AccountPageView, DeleteAsksFirstAndShowsTheNameAsTyped)
     EXPECT_TRUE(focusIn(card(first)));
     siteManager().fetchSitesSync();
     EXPECT_FALSE(siteManager().site(other));
+}
+
+// While a sheet or the delete question is open, the arrows move only within it: from each
+// control at its edges, an arrow with nothing that way does nothing, and never reaches what
+// holds the page (the tab stack, which would give the remote to the tab bar with the sheet
+// still open).
+TEST_F(AccountPageView, ArrowsNeverLeaveAnOpenSheet)
+{
+    const QString first = addAccountSite(QStringLiteral("http://a:8096"), QStringLiteral("A"));
+    const QString other = addAccountSite(QStringLiteral("http://b:8096"), QStringLiteral("B"));
+    show();
+    ASSERT_TRUE(waitUntil([&] { return cards().size() == 2; }));
+    StandInTabStack stack(window);
+    stack.hold(root.get());
+    const auto fromCard = [&](const QString& id, int entry) {
+        card(id)->forceActiveFocus();
+        chooseFromMenu(entry);
+    };
+    const struct
+    {
+        const char* layer;
+        std::function<void()> open;
+        std::initializer_list<const char*> edges;
+    } layers[] = {
+        {"addSiteSheet",
+         [&] {
+             item("addSiteButton")->forceActiveFocus();
+             key(Qt::Key_Return);
+         },
+         {"revealPasswordButton", "termsCheck", "loginButton"}},
+        {"editSiteSheet",
+         [&] { fromCard(first, 0); },
+         {"cancelButton", "nameRow", "passwordRow", "revealPasswordButton", "saveButton"}},
+        {"deleteDialogLoader", [&] { fromCard(other, 1); }, {"cancelDeleteButton", "confirmDeleteButton"}},
+    };
+    for (const auto& each : layers) {
+        SCOPED_TRACE(each.layer);
+        each.open();
+        ASSERT_TRUE(waitUntil([&] { return sheetShown(each.layer); }));
+        ASSERT_TRUE(focusIn(each.layer));
+        const QStringList out = arrowsOutOf(window, item(each.layer), each.edges);
+        EXPECT_TRUE(out.isEmpty()) << out.join("; ").toStdString();
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !sheetShown(each.layer); }));
+    }
+    EXPECT_EQ(cards().size(), 2);
 }
 
 TEST_F(AccountPageView, TheEditorOpensOverThePageAndGivesTheFocusBack)
