@@ -439,12 +439,7 @@ TEST_F(DownloadPageStage, ArrowsNeverLeaveAnOpenLayer)
     model->chooseDirectory(QUrl::fromLocalFile(root.path()));
     test::StandInTabStack stack(window);
     stack.hold(page.get());
-    const struct
-    {
-        const char* layer;
-        std::function<void()> open;
-        std::initializer_list<const char*> edges;
-    } layers[] = {
+    const test::ArrowLayer layers[] = {
         {"folderSheet",
          [&] {
              item("browseButton")->forceActiveFocus();

@@ -533,12 +533,7 @@ TEST_F(DataSourceSheetsTest, ArrowsNeverLeaveAnOpenLayerOfTheLivePage)
         item(button)->forceActiveFocus();
         key(Qt::Key_Return);
     };
-    const struct
-    {
-        const char* layer;
-        std::function<void()> open;
-        std::initializer_list<const char*> edges;
-    } layers[] = {
+    const test::ArrowLayer layers[] = {
         {"manageDataSourcesView", openManagement, {"reloadButton", "doneButton", "emptyAddButton"}},
         {"addDataSourceView",
          [&] { live.showAddDataSource(); },

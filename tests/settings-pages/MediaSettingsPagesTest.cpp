@@ -368,12 +368,7 @@ TEST_F(AppearanceSettingsPage, ArrowsNeverLeaveThePreviewOrTheAlert)
     QQuickItem* page = stage->item(QStringLiteral("page"));
     test::StandInTabStack stack(stage->window());
     stack.hold(stage->root());
-    const struct
-    {
-        const char* layer;
-        std::function<void()> open;
-        std::initializer_list<const char*> edges;
-    } layers[] = {
+    const test::ArrowLayer layers[] = {
         {"animationPreviewSheet",
          [&] {
              stage->item("previewButton")->forceActiveFocus();

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include <functional>
 #include <initializer_list>
 
 namespace orvane::test {
@@ -54,6 +55,15 @@ protected:
 
 private:
     QQuickItem bar_;
+};
+
+// A layer of a page for a table of arrow checks: its name, how the test opens it, and the
+// controls at its edges that arrowsOutOf() presses each arrow from.
+struct ArrowLayer
+{
+    const char* layer;
+    std::function<void()> open;
+    std::initializer_list<const char*> edges;
 };
 
 // Each arrow pressed from each of the named controls inside `layer` (a sheet, a question, an

@@ -316,12 +316,7 @@ TEST_F(AccountPageView, ArrowsNeverLeaveAnOpenSheet)
         card(id)->forceActiveFocus();
         chooseFromMenu(entry);
     };
-    const struct
-    {
-        const char* layer;
-        std::function<void()> open;
-        std::initializer_list<const char*> edges;
-    } layers[] = {
+    const test::ArrowLayer layers[] = {
         {"addSiteSheet",
          [&] {
              item("addSiteButton")->forceActiveFocus();
