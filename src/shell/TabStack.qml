@@ -23,20 +23,11 @@ StackView {
     function pushRoute(component, properties, material) {
         const covered = currentItem
         const held = stack.Window.activeFocusItem
-        const args = Object.assign({ navigator: router.navigator }, properties)
-        const ready = rootPage.takeReadyPage(component, args)
-        const page = ready ? push(ready) : push(component, args)
-        if (!page) {
-            console.warn("route page failed to load:", component)
+        const page = makeRoutePage(component, properties, (...made) => push(...made))
+        if (!page)
             return
-        }
         heldBelow.push({ item: rootPage.isWithin(held, covered) ? held : null, stolen: false })
-        if (material)
-            materialBackground.createObject(page)
-        // A stack out of view leaves the remote where it is; the page takes it when the tab
-        // shows and the viewer enters it.
-        if (visible)
-            page.forceActiveFocus()
+        showRoutePage(page, material)
     }
 
     // The page on top plays: the routed page takes its place, so its play ends now, with the
@@ -51,15 +42,27 @@ StackView {
         }
         if (typeof replaced.leave === "function")
             replaced.leave()
+        const page = makeRoutePage(component, properties, (...made) => replace(replaced, ...made))
+        if (page)
+            showRoutePage(page, material)
+    }
+
+    // The routed page, put on the stack by `put` (a push, or a replace of the page on top) from
+    // the page made ahead for it or else from its component; null when it failed to load.
+    function makeRoutePage(component, properties, put) {
         const args = Object.assign({ navigator: router.navigator }, properties)
         const ready = rootPage.takeReadyPage(component, args)
-        const page = ready ? replace(replaced, ready) : replace(replaced, component, args)
-        if (!page) {
+        const page = ready ? put(ready) : put(component, args)
+        if (!page)
             console.warn("route page failed to load:", component)
-            return
-        }
+        return page
+    }
+
+    function showRoutePage(page, material) {
         if (material)
             materialBackground.createObject(page)
+        // A stack out of view leaves the remote where it is; the page takes it when the tab
+        // shows and the viewer enters it.
         if (visible)
             page.forceActiveFocus()
     }
@@ -138,22 +141,17 @@ StackView {
         }
     }
 
-    pushEnter: Transition {
+    // Every page fades in and out, whichever way it comes or goes.
+    component FadeIn: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 500; easing.type: Easing.InOutQuad }
     }
-    pushExit: Transition {
+    component FadeOut: Transition {
         NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 500; easing.type: Easing.InOutQuad }
     }
-    popEnter: Transition {
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 500; easing.type: Easing.InOutQuad }
-    }
-    popExit: Transition {
-        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 500; easing.type: Easing.InOutQuad }
-    }
-    replaceEnter: Transition {
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 500; easing.type: Easing.InOutQuad }
-    }
-    replaceExit: Transition {
-        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 500; easing.type: Easing.InOutQuad }
-    }
+    pushEnter: FadeIn {}
+    pushExit: FadeOut {}
+    popEnter: FadeIn {}
+    popExit: FadeOut {}
+    replaceEnter: FadeIn {}
+    replaceExit: FadeOut {}
 }
