@@ -27,6 +27,17 @@ const QString unknownChannel = QStringLiteral("Unknown Channel");
 // Lines break at LF, VT, FF, CR, U+0085, U+2028 and U+2029; white space is that and the
 // Unicode space separators.
 
+// Where the lines of a text end. A body read as UTF-8 as it is ends them at every line break
+// it writes. A text that another decoding made ends them only at LF, VT, FF and CR, the line
+// breaks every charset has: a U+0085, U+2028 or U+2029 that the decoding made of some byte
+// (0x85 is U+0085 in the ISO-8859 charsets) is a character of its line, or a UTF-8 list read
+// in such a charset would split wherever 0x85 ends a character.
+enum class LineBreaks
+{
+    all,
+    fileBytes
+};
+
 // Comparisons made for every line or attribute, in place: the library's own go through a
 // call or two for the few bytes of a key.
 bool sameBytes(Bytes a, Bytes b)
@@ -47,11 +58,14 @@ bool startsWithBytes(Bytes text, const char (&literal)[N])
 }
 
 // The length of the line break that starts at p, or 0.
+template <LineBreaks breaks>
 qsizetype breakAt(const char* p, const char* end)
 {
     const auto c = static_cast<unsigned char>(*p);
     if (c >= 0x0A && c <= 0x0D)
         return 1;
+    if constexpr (breaks == LineBreaks::fileBytes)
+        return 0;
     if (c == 0xC2)
         return end - p >= 2 && static_cast<unsigned char>(p[1]) == 0x85 ? 2 : 0;
     if (c == 0xE2 && end - p >= 3 && static_cast<unsigned char>(p[1]) == 0x80) {
@@ -62,8 +76,11 @@ qsizetype breakAt(const char* p, const char* end)
 }
 
 // Bytes that may begin a line break.
+template <LineBreaks breaks>
 constexpr bool mayBreak(unsigned char c)
 {
+    if constexpr (breaks == LineBreaks::fileBytes)
+        return c >= 0x0A && c <= 0x0D;
     return (c >= 0x0A && c <= 0x0D) || c == 0xC2 || c == 0xE2;
 }
 
@@ -98,27 +115,31 @@ Lanes lanesAt(const char* p)
 // The offset of the first of the sixteen bytes from p that is below 0x0E, 0xC2 or 0xE2: the
 // bytes a line break may begin with (and a few others, which breakAt() then turns down).
 // laneCount when there is none.
+template <LineBreaks breaks>
 qsizetype firstBreakCandidate(const char* p)
 {
     const Lanes bytes = lanesAt(p);
+    if constexpr (breaks == LineBreaks::fileBytes)
+        return firstLane(bytes < 0x0E);
     return firstLane((bytes < 0x0E) | (bytes == 0xC2) | (bytes == 0xE2));
 }
 
 // Where the line that starts at p ends, and the length of the break there (0 at the end).
 // Lines are long and breaks rare, so sixteen bytes are looked at together.
+template <LineBreaks breaks>
 const char* nextBreak(const char* p, const char* end, qsizetype* breakLength)
 {
     while (end - p >= laneCount) {
-        const qsizetype offset = firstBreakCandidate(p);
+        const qsizetype offset = firstBreakCandidate<breaks>(p);
         p += offset;
         if (offset == laneCount)
             continue;
-        if ((*breakLength = breakAt(p, end)) > 0)
+        if ((*breakLength = breakAt<breaks>(p, end)) > 0)
             return p;
         ++p;
     }
     for (; p < end; ++p) {
-        if (mayBreak(static_cast<unsigned char>(*p)) && (*breakLength = breakAt(p, end)) > 0)
+        if (mayBreak<breaks>(static_cast<unsigned char>(*p)) && (*breakLength = breakAt<breaks>(p, end)) > 0)
             return p;
     }
     *breakLength = 0;
@@ -645,7 +666,7 @@ qsizetype lineCount(Bytes text)
     return lines;
 }
 
-QList<M3UChannel> parseUtf8(Bytes text)
+QList<M3UChannel> parseUtf8(Bytes text, LineBreaks breaks)
 {
     const qsizetype lines = lineCount(text);
     QList<M3UChannel> channels;
@@ -661,7 +682,9 @@ QList<M3UChannel> parseUtf8(Bytes text)
     const char* const end = p + text.size();
     while (p < end) {
         qsizetype breakLength = 0;
-        const char* const lineEnd = nextBreak(p, end, &breakLength);
+        const char* const lineEnd = breaks == LineBreaks::all
+                                        ? nextBreak<LineBreaks::all>(p, end, &breakLength)
+                                        : nextBreak<LineBreaks::fileBytes>(p, end, &breakLength);
         const Bytes line = withoutLeadingMarks(trimmed(Bytes(p, lineEnd - p)));
         p = lineEnd + breakLength;
         if (line.isEmpty())
@@ -698,10 +721,10 @@ Bytes withoutByteOrderMark(Bytes body)
     return body.startsWith("\xEF\xBB\xBF") ? body.sliced(3) : body;
 }
 
-// The text as UTF-8 when the named charset reads it without error; nothing otherwise.
-std::optional<QByteArray> convertedToUtf8(Bytes body, const char* charset)
+// The text as UTF-8 when the charset reads it without error; nothing otherwise.
+std::optional<QByteArray> convertedToUtf8(Bytes body, const QByteArray& charset)
 {
-    QStringDecoder decoder(charset, QStringDecoder::Flag::Stateless);
+    QStringDecoder decoder(charset.constData(), QStringDecoder::Flag::Stateless);
     if (!decoder.isValid())
         return std::nullopt;
     const QString decoded = decoder.decode(body);
@@ -749,6 +772,28 @@ bool charsetKeepsAscii(QStringDecoder& decoder)
     const bool same = !decoder.hasError() && decoded == QLatin1StringView(ascii);
     decoder.resetState();
     return same;
+}
+
+// Whether the charset is a single-byte one, asked of its decoder so that every label it knows
+// is covered: ASCII reads as ASCII and each byte 0x80–0xFF alone as one character (one it
+// leaves unused as one replacement character). Such a charset reads nearly any bytes, so it
+// cannot tell a list that is not written in it. A charset that leaves every byte above 0x7F
+// unused (a 7-bit one such as ISO-2022-JP, which writes its text in ASCII bytes) is none.
+bool isSingleByteCharset(const QByteArray& charset)
+{
+    QStringDecoder ascii(charset.constData(), QStringDecoder::Flag::Stateless);
+    if (!ascii.isValid() || !charsetKeepsAscii(ascii))
+        return false;
+    bool anyRead = false;
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        // A decoder keeps its error once it had one: each byte gets a new one.
+        QStringDecoder decoder(charset.constData(), QStringDecoder::Flag::Stateless);
+        const char c = char(byte);
+        if (QString(decoder.decode(QByteArrayView(&c, 1))).size() != 1)
+            return false;
+        anyRead = anyRead || !decoder.hasError();
+    }
+    return anyRead;
 }
 
 // A line that no charset reads, as Windows-1252 reads it: ISO Latin-1 but for 0x80–0x9F,
@@ -830,25 +875,33 @@ ParseResult parseDownload(const QByteArray& body, const QByteArray& charset)
 QList<M3UChannel> M3UParser::parseBody(QByteArrayView body, QByteArrayView declaredCharset)
 {
     body = withoutByteOrderMark(body);
+    const bool validUtf8 = body.isValidUtf8();
     // A Latin-1 label goes after UTF-8, as the bytes' own test: valid UTF-8 is read as UTF-8,
     // and any other line as Windows-1252 (as browsers read that label), whose 0x80–0x9F are
     // characters rather than C1 controls.
     if (namesLatin1OrWindows1252(declaredCharset))
         declaredCharset = {};
     if (!declaredCharset.isEmpty() && !namesUtf8(declaredCharset)) {
-        if (const auto converted = convertedToUtf8(body, declaredCharset.toByteArray().constData()))
-            return parseUtf8(*converted);
+        // Any other single-byte label goes after UTF-8 too: bytes that happen to be valid UTF-8
+        // are rare in a list written in such a charset, while a UTF-8 list read in one came
+        // out garbled and split ("х" is D1 85, and 0x85 U+0085 in the ISO-8859 charsets). A
+        // multi-byte charset tells a list that is not written in it, and goes first.
+        const QByteArray charset = declaredCharset.toByteArray();
+        if (!validUtf8 || !isSingleByteCharset(charset)) {
+            if (const auto converted = convertedToUtf8(body, charset))
+                return parseUtf8(*converted, LineBreaks::fileBytes);
+        }
     }
     // ASCII is UTF-8; ISO Latin-1 reads any bytes, so Windows-1252 and the encoding error are
     // never reached.
-    if (body.isValidUtf8())
-        return parseUtf8(body);
-    return parseUtf8(playlistDecodedByLine(body, declaredCharset));
+    if (validUtf8)
+        return parseUtf8(body, LineBreaks::all);
+    return parseUtf8(playlistDecodedByLine(body, declaredCharset), LineBreaks::fileBytes);
 }
 
 QList<M3UChannel> M3UParser::parseContent(const QString& text)
 {
-    return parseUtf8(text.toUtf8());
+    return parseUtf8(text.toUtf8(), LineBreaks::all);
 }
 
 QCoro::Task<QList<M3UChannel>> M3UParser::parsePlaylist(QString url)

@@ -52,6 +52,8 @@ NetworkServerService::~NetworkServerService()
         timer_->cancel(connection->silenceTicket);
         timer_->cancel(connection->windowTicket);
     }
+    for (const DeniedAddress& denied : denied_)
+        timer_->cancel(denied.ticket);
 }
 
 bool NetworkServerService::startService(quint16 port)
@@ -104,6 +106,14 @@ void NetworkServerService::accept()
         const QString address = peer.toString();
         ORV_LOG(listenerStartFunction,
                 QStringLiteral("new connection %1:%2").arg(address).arg(socket->peerPort()));
+        // Asking again the moment it was denied would keep the viewer answering, and take back
+        // the place a newcomer was about to get.
+        if (isDenied(address)) {
+            ORV_LOG(listenerStartFunction, QStringLiteral("denied lately, connection closed: ") + address);
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         // Each connection holds a buffer and may ask the viewer: a few are plenty. When they
         // are all taken, a newcomer takes the place of a connection that has spoken and asked
         // for nothing, so peers that merely keep their lines alive cannot keep everyone else
@@ -196,6 +206,33 @@ bool NetworkServerService::hasRequestFrom(const QString& address) const
 {
     return std::any_of(requests_.begin(), requests_.end(),
                        [&](const Request& request) { return request.connection->address == address; });
+}
+
+bool NetworkServerService::isDenied(const QString& address) const
+{
+    return std::any_of(denied_.begin(), denied_.end(),
+                       [&](const DeniedAddress& denied) { return denied.address == address; });
+}
+
+void NetworkServerService::rememberDenial(const QString& address)
+{
+    if (options_.maxDeniedAddresses <= 0)
+        return;
+    const auto forget = [this](auto at) {
+        timer_->cancel(at->ticket);
+        denied_.erase(at);
+    };
+    if (const auto known =
+            std::find_if(denied_.begin(), denied_.end(),
+                         [&](const DeniedAddress& denied) { return denied.address == address; });
+        known != denied_.end())
+        forget(known);
+    if (static_cast<int>(denied_.size()) >= options_.maxDeniedAddresses)
+        forget(denied_.begin());
+    const int ticket = timer_->schedule(options_.deniedAddressWait, [this, address] {
+        std::erase_if(denied_, [&](const DeniedAddress& denied) { return denied.address == address; });
+    });
+    denied_.push_back({address, ticket});
 }
 
 NetworkServerService::Connection* NetworkServerService::find(QTcpSocket* socket) const
@@ -387,10 +424,18 @@ void NetworkServerService::deny()
 {
     if (requests_.empty())
         return;
-    Connection* denied = requests_.front().connection;
-    ORV_LOG(listenerReceiveFunction,
-            QStringLiteral("the viewer denied %1: connection closed").arg(denied->address));
-    drop(denied);
+    const QString address = requests_.front().connection->address;
+    ORV_LOG(listenerReceiveFunction, QStringLiteral("the viewer denied %1: connection closed").arg(address));
+    rememberDenial(address);
+    // Its other connections would only ask again, or hold places newcomers need. One the viewer
+    // allowed stays: that answer still holds.
+    std::vector<Connection*> closing;
+    for (const auto& connection : connections_) {
+        if (connection->address == address && !connection->approved)
+            closing.push_back(connection.get());
+    }
+    for (Connection* connection : closing)
+        drop(connection);
 }
 
 } // namespace orvane

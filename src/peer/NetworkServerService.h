@@ -35,6 +35,11 @@ struct PeerListenerOptions
     // Lines handled per connection and second; the rest wait in the socket, which keeps the
     // log and the work a peer can cause small.
     int maxLinesPerSecond = 10;
+    // A denied address may not ask again for this long: its connections are closed as they
+    // come, without a question and without taking a place. The most addresses remembered at
+    // once; beyond it the one denied longest ago is forgotten first.
+    std::chrono::milliseconds deniedAddressWait{std::chrono::minutes(1)};
+    int maxDeniedAddresses = 64;
 };
 
 // The accepting side of the peer link: advertises this installation over DNS-SD, accepts
@@ -43,7 +48,8 @@ struct PeerListenerOptions
 // echoes get out and within its lines per second, and dropped when it falls silent. With every
 // place taken, a new peer takes the place of the oldest connection that has spoken but asked for
 // nothing (neither allowed nor waiting for the viewer). The viewer is asked one question per
-// address at a time; a denied connection is closed. GUI thread only.
+// address at a time; denying closes every connection of that address the viewer has not allowed,
+// and its new ones for a while. GUI thread only.
 class NetworkServerService : public QObject
 {
     Q_OBJECT
@@ -89,7 +95,8 @@ public:
 public Q_SLOTS:
     // Plays the asked-for URL and trusts its connection while it lasts.
     void allow();
-    // Closes the asking connection: to ask again the peer has to connect again and wait its turn.
+    // Closes the asking connection and the others of its address the viewer has not allowed; the
+    // address may ask again only after its wait.
     void deny();
 
 Q_SIGNALS:
@@ -115,6 +122,11 @@ private:
         Connection* connection;
         PeerHandOff handOff;
     };
+    struct DeniedAddress
+    {
+        QString address;
+        int ticket = 0;
+    };
 
     void accept();
     void receive(Connection* connection);
@@ -134,6 +146,8 @@ private:
     Connection* replaceable() const;
     bool hasRequest(const Connection* connection) const;
     bool hasRequestFrom(const QString& address) const;
+    bool isDenied(const QString& address) const;
+    void rememberDenial(const QString& address);
 
     std::shared_ptr<ServiceDiscovery> discovery_;
     QString serviceName_;
@@ -146,6 +160,8 @@ private:
     QString advertisedName_;
     std::vector<std::unique_ptr<Connection>> connections_;
     std::deque<Request> requests_;
+    // Oldest first: every address waits as long, so the first is also the first to be free.
+    std::deque<DeniedAddress> denied_;
 };
 
 } // namespace orvane

@@ -84,9 +84,11 @@ protected:
 
     NetworkServerService& listener() { return wiring->listener(); }
 
-    std::unique_ptr<QTcpSocket> connectPeer()
+    // From `from`, a loopback address that stands for a device of its own.
+    std::unique_ptr<QTcpSocket> connectPeer(const char* from = "127.0.0.1")
     {
         auto socket = std::make_unique<QTcpSocket>();
+        EXPECT_TRUE(socket->bind(QHostAddress(QString::fromLatin1(from)), 0));
         socket->connectToHost(QHostAddress::LocalHost, listener().port());
         EXPECT_TRUE(socket->waitForConnected(10'000));
         return socket;
@@ -185,9 +187,14 @@ TEST_F(PeerHandOffTest, DeniedOrSwitchedOffNothingPlays)
         << "[" << focused().toStdString() << "] instead of [" << focusBefore.toStdString() << "] "
         << (window->activeFocusItem() ? window->activeFocusItem()->metaObject()->className() : "none");
 
-    // Denied, the peer is closed; asked again over a new connection, Back denies too.
+    // Denied, the peer is closed, and asking again at once it is closed without a question.
     EXPECT_TRUE(waitUntil([&] { return first->state() == QAbstractSocket::UnconnectedState; }));
     first = connectPeer();
+    first->write(clip.toUtf8() + '\n');
+    EXPECT_TRUE(waitUntil([&] { return first->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(dialog(), nullptr);
+    // Another device asks; Back denies too.
+    first = connectPeer("127.0.0.2");
     first->write(clip.toUtf8() + '\n');
     ASSERT_TRUE(waitUntil([&] { return dialog() != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return focused() == QStringLiteral("denyButton"); }));
@@ -195,7 +202,7 @@ TEST_F(PeerHandOffTest, DeniedOrSwitchedOffNothingPlays)
     ASSERT_TRUE(waitUntil([&] { return dialog() == nullptr; }));
 
     // A question still open when the viewer switches the listener off goes with it.
-    auto second = connectPeer();
+    auto second = connectPeer("127.0.0.3");
     second->write(clip.toUtf8() + '\n');
     ASSERT_TRUE(waitUntil([&] { return dialog() != nullptr; }));
     const quint16 port = listener().port();

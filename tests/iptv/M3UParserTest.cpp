@@ -395,3 +395,25 @@ TEST(M3UParser, LongFieldsAreCutAndControlCharactersDropped)
     // A text reads as its UTF-8 body does.
     EXPECT_EQ(M3UParser::parseContent(QString::fromUtf8(body)), channels);
 }
+
+// A body that its declared charset reads only line by line (ISO-8859-7 leaves 0xD2 unused): a
+// line break a decoding made (0x85 is U+0085 there) ends no line either.
+TEST(M3UParser, ALineBreakADecodingMadeEndsNoLine)
+{
+    QStringEncoder greek("ISO-8859-7");
+    ASSERT_TRUE(greek.isValid());
+    const QByteArray body = "#EXTM3U\n#EXTINF:-1 group-title=\"" + greek.encode(QStringLiteral("Ειδήσεις")) +
+                            "\"," + greek.encode(QStringLiteral("Ελληνική")) + "\x85" +
+                            greek.encode(QStringLiteral("Τηλεόραση")) +
+                            "\nhttp://127.0.0.1/a\n#EXTINF:-1,A\xD2"
+                            "B\nhttp://127.0.0.1/b\n";
+    ASSERT_FALSE(QByteArrayView(body).isValidUtf8());
+    const QList<M3UChannel> channels = M3UParser::parseBody(body, "ISO-8859-7");
+    ASSERT_EQ(channels.size(), 2);
+    EXPECT_EQ(channels[0].name, QStringLiteral("ΕλληνικήΤηλεόραση"));
+    EXPECT_EQ(channels[0].category, QStringLiteral("Ειδήσεις"));
+    EXPECT_EQ(channels[0].streamUrl, "http://127.0.0.1/a");
+    // The line no charset reads, as Windows-1252 reads it.
+    EXPECT_EQ(channels[1].name, QStringLiteral("AÒB"));
+    EXPECT_EQ(channels[1].streamUrl, "http://127.0.0.1/b");
+}

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 using namespace orvane;
 using namespace std::chrono_literals;
 using test::FixtureHttpServer;
@@ -157,4 +159,75 @@ TEST(PlaylistDownload, TheDeclaredCharsetDecidesTheDecoding)
     ASSERT_EQ(labelled.value->size(), 2);
     EXPECT_EQ(labelled.value->at(0).name, "光明频道");
     EXPECT_EQ(labelled.value->at(1).name, "入门");
+}
+
+// A single-byte label cannot tell a list that is not written in it: every byte reads as some
+// character. A UTF-8 list served under one is read as UTF-8, and a genuine one in its charset;
+// either way a line ends only where the file breaks it. Read as ISO-8859-5 or -2, byte 0x85
+// (in "х" D1 85, "Ņ" C5 85, 光 E5 85 89) was U+0085, a line break: info lines split, their
+// tails became addresses and the real addresses channels of their own.
+TEST(PlaylistDownload, EverySingleByteLabelReadsTheBytesAsTheyAre)
+{
+    const QStringList utf8Names{QStringLiteral("Сухой хлеб"), QStringLiteral("Ņ Latvija"),
+                                QStringLiteral("光明频道"), QStringLiteral("Хабаровск ТВ")};
+    QByteArray utf8 = "#EXTM3U\n";
+    for (qsizetype i = 0; i < utf8Names.size(); ++i)
+        utf8 += "#EXTINF:-1 group-title=\"" + utf8Names[i].toUtf8() + "\"," + utf8Names[i].toUtf8() +
+                "\nhttp://127.0.0.1/live/" + QByteArray::number(i) + ".ts\n";
+    ASSERT_TRUE(QByteArrayView(utf8).isValidUtf8());
+
+    struct Row
+    {
+        const char* label;
+        // A genuine list's name: `before`, byte 0x85, `after`; and how the charset reads 0x85 in
+        // a name (a C1 control is dropped from names).
+        QString before;
+        QString after;
+        QString byte0x85;
+    };
+    const Row rows[] = {
+        {"ISO-8859-2", QStringLiteral("Łódź"), QStringLiteral("Kraków"), QString()},
+        {"ISO-8859-5", QStringLiteral("Сухой"), QStringLiteral("Хлеб"), QString()},
+        {"ISO-8859-15", QStringLiteral("Œuvre"), QStringLiteral("€5"), QString()},
+        {"windows-1251", QStringLiteral("Сухой"), QStringLiteral("Хлеб"), QStringLiteral("…")},
+        {"KOI8-R", QStringLiteral("Сухой"), QStringLiteral("Хлеб"), QStringLiteral("┘")},
+        // Read as Windows-1252 is, as browsers read this label.
+        {"ISO-8859-1", QStringLiteral("Café"), QStringLiteral("Crème"), QStringLiteral("…")},
+    };
+    FixtureHttpServer server;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const QByteArray contentType = QByteArray("audio/x-mpegurl; charset=") + row.label;
+        server.on("GET", "/utf8.m3u", Response::make(200, utf8, contentType));
+        const auto fromUtf8 = test::runTask(M3UParser::parsePlaylist(server.url("/utf8.m3u").toString()));
+        ASSERT_TRUE(fromUtf8.value);
+        // Every row is checked: a row that fails leaves the others to tell theirs.
+        EXPECT_EQ(fromUtf8.value->size(), utf8Names.size());
+        for (qsizetype i = 0; i < std::min(fromUtf8.value->size(), utf8Names.size()); ++i) {
+            EXPECT_EQ(fromUtf8.value->at(i).name, utf8Names[i]);
+            EXPECT_EQ(fromUtf8.value->at(i).category, utf8Names[i]);
+            EXPECT_EQ(fromUtf8.value->at(i).streamUrl, QStringLiteral("http://127.0.0.1/live/%1.ts").arg(i));
+        }
+
+        QStringEncoder encoder(row.label);
+        ASSERT_TRUE(encoder.isValid());
+        const QByteArray name = encoder.encode(row.before) + "\x85" + encoder.encode(row.after);
+        const QByteArray group = encoder.encode(row.after);
+        ASSERT_FALSE(encoder.hasError());
+        const QByteArray genuine = "#EXTM3U\n#EXTINF:-1 group-title=\"" + group + "\"," + name +
+                                   "\nhttp://127.0.0.1/a\n#EXTINF:-1," + group + "\nhttp://127.0.0.1/b\n";
+        ASSERT_FALSE(QByteArrayView(genuine).isValidUtf8());
+        server.on("GET", "/genuine.m3u", Response::make(200, genuine, contentType));
+        const auto fromCharset =
+            test::runTask(M3UParser::parsePlaylist(server.url("/genuine.m3u").toString()));
+        ASSERT_TRUE(fromCharset.value);
+        EXPECT_EQ(fromCharset.value->size(), 2);
+        if (fromCharset.value->size() != 2)
+            continue;
+        EXPECT_EQ(fromCharset.value->at(0).name, row.before + row.byte0x85 + row.after);
+        EXPECT_EQ(fromCharset.value->at(0).category, row.after);
+        EXPECT_EQ(fromCharset.value->at(0).streamUrl, "http://127.0.0.1/a");
+        EXPECT_EQ(fromCharset.value->at(1).name, row.after);
+        EXPECT_EQ(fromCharset.value->at(1).streamUrl, "http://127.0.0.1/b");
+    }
 }

@@ -477,11 +477,104 @@ TEST_F(PeerListenerQuestions, DenyingClosesTheConnectionAndOpensNothing)
     EXPECT_EQ(listener.connectionCount(), 0);
     EXPECT_TRUE(opened.isEmpty());
 
-    // To ask again, a denied peer connects again and waits its turn.
+    // To ask again, a denied peer connects again once its wait is over.
+    EXPECT_EQ(timer->fire(options.deniedAddressWait), 1);
     auto again = connectFrom("127.0.0.1");
     ASSERT_TRUE(say(*again, "http://h/3.mp4"));
     EXPECT_EQ(listener.approvalAddress(), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(listener.approvalHost(), QStringLiteral("h"));
+}
+
+// Eight addresses that ask again the moment they are denied kept every newcomer out and the
+// viewer answering: a denied address now waits, and each denial lets a newcomer in.
+TEST_F(PeerListenerQuestions, ADeniedAddressWaitsItsTurnAndANewcomerGetsIn)
+{
+    const auto address = [](int i) { return QStringLiteral("127.0.0.%1").arg(i).toLatin1(); };
+    std::vector<std::unique_ptr<QTcpSocket>> askers;
+    for (int i = 1; i <= 8; ++i) {
+        askers.push_back(connectFrom(address(i).constData()));
+        ASSERT_TRUE(say(*askers.back(), "http://h/a.mp4"));
+    }
+    // The viewer allows the first; the seven others are denied one by one and ask again at once.
+    listener.allow();
+    auto allowed = std::move(askers.front());
+    ASSERT_TRUE(say(*allowed, "PING"));
+
+    int admitted = 0;
+    // Those that ask again stay connected, as such peers do, and so do the newcomers.
+    std::vector<std::unique_ptr<QTcpSocket>> retries;
+    std::vector<std::unique_ptr<QTcpSocket>> newcomers;
+    for (int round = 0; round < 7; ++round) {
+        SCOPED_TRACE(round);
+        const QByteArray denied = listener.approvalAddress().toLatin1();
+        listener.deny();
+        retries.push_back(connectFrom(denied.constData()));
+        EXPECT_FALSE(say(*retries.back(), "http://h/a.mp4")) << "a denied address asked again at once";
+        newcomers.push_back(connectFrom(address(20 + round).constData()));
+        if (say(*newcomers.back(), "http://h/n.mp4"))
+            ++admitted;
+    }
+    EXPECT_EQ(admitted, 7);
+    EXPECT_TRUE(logs.contains(QStringLiteral("denied lately, connection closed: 127.0.0.2")));
+    // Only newcomers ask now; the allowed connection kept its place.
+    EXPECT_EQ(listener.approvalAddress(), QStringLiteral("127.0.0.20"));
+    EXPECT_EQ(allowed->state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(listener.connectionCount(), 8);
+
+    // Denying closes the address's other connections too, but never one the viewer allowed.
+    listener.stop();
+    auto first = connectFrom("127.0.0.30");
+    auto second = connectFrom("127.0.0.30");
+    ASSERT_TRUE(say(*first, "http://h/a.mp4"));
+    ASSERT_TRUE(say(*second, "PING"));
+    listener.deny();
+    EXPECT_TRUE(gone(*first));
+    EXPECT_TRUE(gone(*second));
+    EXPECT_EQ(listener.connectionCount(), 0);
+
+    // With free places too, a denied address waits; after its wait it asks again.
+    auto early = connectFrom("127.0.0.2");
+    EXPECT_TRUE(gone(*early));
+    EXPECT_EQ(listener.connectionCount(), 0);
+    timer->fire(options.deniedAddressWait);
+    auto later = connectFrom("127.0.0.2");
+    ASSERT_TRUE(say(*later, "http://h/a.mp4"));
+    EXPECT_EQ(listener.approvalAddress(), QStringLiteral("127.0.0.2"));
+    EXPECT_EQ(opened, QStringList{"http://h/a.mp4"}) << "only what the viewer allowed plays";
+}
+
+// A flood of denied addresses does not grow what the listener remembers: beyond its bound the
+// address denied longest ago may ask again.
+TEST_F(PeerListenerQuestions, TheDeniedAddressesAreBounded)
+{
+    PeerListenerOptions bounded;
+    bounded.maxDeniedAddresses = 2;
+    NetworkServerService small{discovery, QStringLiteral("Small"), QStringLiteral("_orvane._tcp"), bounded,
+                               timer};
+    ASSERT_TRUE(small.startService());
+    const auto ask = [&](const char* address) {
+        auto socket = std::make_unique<QTcpSocket>();
+        EXPECT_TRUE(socket->bind(QHostAddress(QString::fromLatin1(address)), 0));
+        socket->connectToHost(QHostAddress::LocalHost, small.port());
+        EXPECT_TRUE(socket->waitForConnected(10'000));
+        say(*socket, "http://h/a.mp4");
+        return socket;
+    };
+    for (const char* address : {"127.0.0.1", "127.0.0.2", "127.0.0.3"}) {
+        auto asker = ask(address);
+        ASSERT_TRUE(waitUntil([&] { return small.hasApprovalRequest(); })) << address;
+        small.deny();
+    }
+    // The second and third are still waiting; the first was forgotten to make room.
+    for (const char* address : {"127.0.0.2", "127.0.0.3"}) {
+        auto refused = ask(address);
+        EXPECT_TRUE(gone(*refused)) << address;
+    }
+    auto forgotten = ask("127.0.0.1");
+    ASSERT_TRUE(waitUntil([&] { return small.hasApprovalRequest(); }));
+    EXPECT_EQ(small.approvalAddress(), QStringLiteral("127.0.0.1"));
+    // No more waits than addresses remembered are pending.
+    EXPECT_EQ(timer->fire(bounded.deniedAddressWait), 2 + 1) << "two denials and the asker's silence";
 }
 
 // Eight peers that each ask: a question holds its connection's place, one question per address.
@@ -509,6 +602,8 @@ TEST_F(PeerListenerQuestions, EightAskingPeersLeaveANinthItsTurnOrARefusal)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         listener.stop();
+        // The addresses denied in the case before may ask again.
+        timer->fire(options.deniedAddressWait);
         logs.clear();
         std::vector<std::unique_ptr<QTcpSocket>> askers;
         for (const char* address : c.askers) {

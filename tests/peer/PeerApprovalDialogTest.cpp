@@ -87,7 +87,13 @@ protected:
         return readProperty(test::findItem(dialog, QString::fromLatin1(name)), "text").toString();
     }
 
-    NetworkServerService listener{std::make_shared<test::FakeDiscovery>(), QStringLiteral("Box")};
+    // A denied address waits its turn until a test says the wait is over.
+    std::shared_ptr<test::ManualPeerTimer> timer = std::make_shared<test::ManualPeerTimer>();
+    NetworkServerService listener{std::make_shared<test::FakeDiscovery>(),
+                                  QStringLiteral("Box"),
+                                  QStringLiteral("_orvane._tcp"),
+                                  {},
+                                  timer};
     QStringList opened;
     QQmlEngine engine;
     QQuickWindow window;
@@ -119,8 +125,9 @@ TEST_F(ApprovalStage, DenyHoldsTheFocusFirstAndBackOrDenyPlaysNothing)
             key(pressed);
         EXPECT_TRUE(waitUntil([&] { return dialog.isNull(); }));
         EXPECT_TRUE(opened.isEmpty());
-        // Denied, the peer is closed; it asks again over a new connection.
+        // Denied, the peer is closed; after its wait it asks again over a new connection.
         EXPECT_TRUE(waitUntil([&] { return peer.state() == QAbstractSocket::UnconnectedState; }));
+        timer->fire(PeerListenerOptions{}.deniedAddressWait);
         peer.connectToHost(QHostAddress::LocalHost, listener.port());
         ASSERT_TRUE(peer.waitForConnected(10'000));
     }
