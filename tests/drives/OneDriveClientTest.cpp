@@ -336,8 +336,9 @@ TEST_F(OneDriveClient, NextLinksThatRepeatOrGoOnWithoutEndListEachItemOnceAndSay
          pageNames(0, 2), DriveListExtent::cutShort, 2},
         {"a later page that fails twice", [&](int page) { return std::pair(pageNames(page, 2), page + 1); },
          2, pageNames(0, 2) + pageNames(1, 2), DriveListExtent::pageMissing, 4},
-        {"honest pages", [&](int page) { return std::pair(pageNames(page, 2), page < 3 ? page + 1 : -1); }, -1,
-         pageNames(0, 2) + pageNames(1, 2) + pageNames(2, 2) + pageNames(3, 2), DriveListExtent::whole, 4},
+        {"honest pages", [&](int page) { return std::pair(pageNames(page, 2), page < 3 ? page + 1 : -1); },
+         -1, pageNames(0, 2) + pageNames(1, 2) + pageNames(2, 2) + pageNames(3, 2), DriveListExtent::whole,
+         4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
