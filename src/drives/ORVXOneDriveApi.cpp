@@ -445,7 +445,7 @@ QCoro::Task<std::optional<QList<OneDriveFileItem>>> ORVXOneDriveApi::listFiles(Q
     co_return std::move(folder.items);
 }
 
-QCoro::Task<OneDriveListing> ORVXOneDriveApi::readPage(QUrl url)
+QCoro::Task<ORVXOneDriveApi::Page> ORVXOneDriveApi::readPage(QUrl url)
 {
     const auto self = shared_from_this();
     const QString function = QStringLiteral("listFiles(path:)");
@@ -453,26 +453,25 @@ QCoro::Task<OneDriveListing> ORVXOneDriveApi::readPage(QUrl url)
     const DriveHttpAnswer answer = co_await std::move(sending);
     if (!answer.transferred) {
         ORV_LOG(function, QStringLiteral("no answer: ") + answer.error);
-        co_return OneDriveListing{.failure = DriveFailure::of(answer)};
+        co_return Page{.failure = DriveFailure::of(answer)};
     }
     auto reading = QtConcurrent::run(&ORVXOneDriveApi::readListing, answer.body);
     OneDriveGraphReading<OneDriveListChildrenResponse> listed = co_await reading;
     if (listed.graphError) {
         ORV_LOG(function, QStringLiteral("Graph answered error %1").arg(*listed.graphError));
-        co_return OneDriveListing{.failure = DriveFailure::of(answer)};
+        co_return Page{.failure = DriveFailure::of(answer)};
     }
     if (!answer.isSuccess()) {
         ORV_LOG(function, QStringLiteral("Graph answered status %1").arg(answer.status) +
                               (listed.failure.isEmpty() ? QString() : QStringLiteral(": ") + listed.failure));
-        co_return OneDriveListing{.failure = DriveFailure::of(answer)};
+        co_return Page{.failure = DriveFailure::of(answer)};
     }
     if (!listed.record) {
         ORV_LOG(function, listed.failure);
-        co_return OneDriveListing{.failure = DriveFailure{DriveFailure::Kind::serverFailed}};
+        co_return Page{.failure = DriveFailure{DriveFailure::Kind::serverFailed}};
     }
-    OneDriveListing page{.items = listed.record->value.value_or(QList<OneDriveFileItem>())};
-    page.nextLink = std::move(listed.record->nextLink);
-    co_return page;
+    co_return Page{.items = listed.record->value.value_or(QList<OneDriveFileItem>()),
+                   .nextLink = std::move(listed.record->nextLink)};
 }
 
 QCoro::Task<OneDriveListing> ORVXOneDriveApi::listFolder(QString path)
@@ -486,7 +485,7 @@ QCoro::Task<OneDriveListing> ORVXOneDriveApi::listFolder(QString path)
     for (int page = 0; page < maxPages; ++page) {
         asked.insert(url);
         auto reading = readPage(url);
-        OneDriveListing answer = co_await std::move(reading);
+        Page answer = co_await std::move(reading);
         if (answer.failure && page > 0) {
             // A later page is asked once more; then the listing goes without it and says so.
             auto again = readPage(url);

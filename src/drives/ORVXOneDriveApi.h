@@ -69,8 +69,6 @@ struct OneDriveListing
     std::optional<DriveFailure> failure;
     // Whether the items are the whole folder.
     DriveListExtent extent = DriveListExtent::whole;
-    // Of one page: the address of the next.
-    std::optional<QString> nextLink;
 };
 
 // A sign-in address handed out and not yet redeemed. The verifier is the PKCE secret whose
@@ -157,7 +155,13 @@ private:
                                               QMap<QByteArray, QByteArray> headers = {}, QByteArray body = {},
                                               qint64 maxBody = 0);
     // One page of a listing with its next link, or why it failed.
-    QCoro::Task<OneDriveListing> readPage(QUrl url);
+    struct Page
+    {
+        QList<OneDriveFileItem> items;
+        std::optional<QString> nextLink;
+        std::optional<DriveFailure> failure;
+    };
+    QCoro::Task<Page> readPage(QUrl url);
 
     OneDriveEndpoints endpoints_;
     QNetworkAccessManager manager_;
