@@ -907,6 +907,14 @@
         <translation>The server&apos;s answer for this folder is too large.</translation>
     </message>
     <message>
+        <source>drive_list_cut_short</source>
+        <translation>Only part of this folder is shown: it holds more entries than one list takes, or the server did not page them as asked.</translation>
+    </message>
+    <message>
+        <source>drive_list_page_missing</source>
+        <translation>Part of this folder is missing: the server did not answer for some of its entries. Retry to list it again.</translation>
+    </message>
+    <message>
         <source>retry</source>
         <translation>Retry</translation>
     </message>

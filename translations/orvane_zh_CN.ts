@@ -907,6 +907,14 @@
         <translation>服务器对该文件夹的回应太大。</translation>
     </message>
     <message>
+        <source>drive_list_cut_short</source>
+        <translation>仅显示了该文件夹的一部分：其中的条目多于一次可列出的数量，或服务器未按要求分页。</translation>
+    </message>
+    <message>
+        <source>drive_list_page_missing</source>
+        <translation>该文件夹缺少部分内容：服务器未能返回其中一部分条目。可重试以重新列出。</translation>
+    </message>
+    <message>
         <source>retry</source>
         <translation>重试</translation>
     </message>

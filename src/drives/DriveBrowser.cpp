@@ -87,11 +87,25 @@ QString DriveBrowser::failure() const
     return {};
 }
 
-void DriveBrowser::setFailure(const std::optional<DriveFailure>& failure)
+QString DriveBrowser::listNotice() const
 {
-    if (failure == failure_)
+    switch (extent_) {
+    case DriveListExtent::whole:
+        return {};
+    case DriveListExtent::cutShort:
+        return QStringLiteral("cutShort");
+    case DriveListExtent::pageMissing:
+        return QStringLiteral("pageMissing");
+    }
+    return {};
+}
+
+void DriveBrowser::setFailure(const std::optional<DriveFailure>& failure, DriveListExtent extent)
+{
+    if (failure == failure_ && extent == extent_)
         return;
     failure_ = failure;
+    extent_ = extent;
     Q_EMIT failureChanged();
 }
 
@@ -207,7 +221,7 @@ QCoro::Task<> DriveBrowser::loadFiles(QString path)
     if (!self || listing != listing_)
         co_return;
     files_.setFiles(std::move(folder.files));
-    setFailure(folder.failure);
+    setFailure(folder.failure, folder.extent);
     setLoading(false);
 }
 

@@ -48,6 +48,10 @@ class DriveBrowser : public QObject
     Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
     // The HTTP status or service code of that failure, 0 when there is none.
     Q_PROPERTY(int failureStatus READ failureStatus NOTIFY failureChanged)
+    // Whether the rows are only part of the folder listed: "cutShort" (the folder holds more
+    // than a listing takes, or its server did not page as asked), "pageMissing" (a later page
+    // failed twice), or "" when they are all of it.
+    Q_PROPERTY(QString listNotice READ listNotice NOTIFY failureChanged)
     // Where the viewer is: the folder's path, or the current drive's remark at its root.
     Q_PROPERTY(QString location READ location NOTIFY locationChanged)
     // The drive menu: the label (the current drive's remark, "" without one) and one entry
@@ -88,6 +92,7 @@ public:
     bool hasValidDrive() const { return hasValidDrive_; }
     QString failure() const;
     int failureStatus() const { return failure_ ? failure_->status : 0; }
+    QString listNotice() const;
     QString location() const;
     QString currentRemark() const;
     QStringList driveRemarks() const;
@@ -126,7 +131,8 @@ Q_SIGNALS:
 private:
     void startLoad(const QString& path);
     void setLoading(bool loading);
-    void setFailure(const std::optional<DriveFailure>& failure);
+    void setFailure(const std::optional<DriveFailure>& failure,
+                    DriveListExtent extent = DriveListExtent::whole);
     void readDriveList();
     // A sheet opened or closed: the list and its provider may have changed.
     void sheetChanged();
@@ -145,6 +151,7 @@ private:
     QString path_;
     bool isLoading_ = false;
     std::optional<DriveFailure> failure_;
+    DriveListExtent extent_ = DriveListExtent::whole;
     bool hasValidDrive_ = false;
     bool showingAddSiteSheet_ = false;
     bool showingDriveManagement_ = false;

@@ -2,11 +2,13 @@
 
 #include <QByteArray>
 #include <QNetworkRequest>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
 #include <QCoro/QCoroTask>
 
+#include <algorithm>
 #include <chrono>
 
 class QNetworkAccessManager;
@@ -21,6 +23,12 @@ struct DriveHttpLimits
     // Longest whole transfer.
     std::chrono::milliseconds transfer{60'000};
     qint64 maxBody = qint64(128) * 1024 * 1024;
+    // Longest page of a paged listing: a page is read whole and then parsed, which costs
+    // several times its size. Far above what a page of the size a client asks for holds.
+    qint64 maxPage = qint64(16) * 1024 * 1024;
+
+    // The bound of one page of a paged listing.
+    qint64 pageBound() const { return std::min(maxBody, maxPage); }
 };
 
 // What came back: an HTTP answer (`transferred`), or why there was none.
@@ -60,6 +68,45 @@ struct DriveFailure
     // The failure of an answer that is no success.
     static DriveFailure of(const DriveHttpAnswer& answer);
     bool operator==(const DriveFailure&) const = default;
+};
+
+// How much of a folder a listing holds.
+enum class DriveListExtent
+{
+    whole,
+    // The folder holds more than is listed: the listing reached its cap, or the server did
+    // not page as it was asked (a page longer than asked, a page or a next page seen before).
+    cutShort,
+    // A later page failed twice: the entries of the pages before it are listed.
+    pageMissing,
+};
+
+// The most entries one folder's listing holds, however many pages a server offers: what a TV
+// box's list shows at ease, a few tens of megabytes with the records behind them.
+inline constexpr qsizetype maxListedEntries = 20'000;
+
+// The names a paged listing has taken so far: each name once (a folder holds no two entries
+// of one name, so a name seen again is a page the server repeated), up to the cap.
+class ListedNames
+{
+public:
+    explicit ListedNames(qsizetype cap = maxListedEntries)
+        : cap_(cap)
+    {}
+
+    // Whether an entry of this name joins the listing: it was not listed yet and there is room.
+    bool admit(const QString& name)
+    {
+        if (full() || names_.contains(name))
+            return false;
+        names_.insert(name);
+        return true;
+    }
+    bool full() const { return names_.size() >= cap_; }
+
+private:
+    qsizetype cap_;
+    QSet<QString> names_;
 };
 
 // Sends one request on the GUI thread's manager and reads its answer whole. The body of any

@@ -53,9 +53,9 @@ FocusScope {
     Component.onCompleted: if (onScreen) browser.appeared()
 
     // Where the remote lands: the retry of a folder that failed, the rows when there are any,
-    // else "add".
+    // else "add". A list that is only part of its folder still lands on its rows.
     function enterFirst() {
-        if (failureBox.visible) {
+        if (failureBox.failure !== "") {
             retryButton.forceActiveFocus()
         } else if (list.count > 0) {
             if (list.currentIndex < 0)
@@ -279,13 +279,15 @@ FocusScope {
         }
     }
 
-    // Why the folder could not be listed, with a retry. The failure is read when it changes,
-    // so a retry that succeeds can hand the remote to the rows it brought.
+    // Why the folder could not be listed, or that its rows are only part of it, with a retry.
+    // The failure is read when it changes, so a retry that succeeds can hand the remote to
+    // the rows it brought.
     FocusScope {
         id: failureBox
 
         objectName: "failureBox"
         property string failure: ""
+        property string notice: ""
         readonly property string message: {
             switch (failure) {
             case "credentials":
@@ -303,6 +305,12 @@ FocusScope {
             case "tooLarge":
                 return qsTr("drive_list_too_large")
             }
+            switch (notice) {
+            case "cutShort":
+                return qsTr("drive_list_cut_short")
+            case "pageMissing":
+                return qsTr("drive_list_page_missing")
+            }
             return ""
         }
 
@@ -310,7 +318,7 @@ FocusScope {
         y: locationLine.y + locationLine.height + 16
         width: page.width - 160
         height: visible ? failureRow.implicitHeight + 32 : 0
-        visible: failure !== ""
+        visible: message !== ""
 
         Connections {
             target: page.browser
@@ -318,11 +326,15 @@ FocusScope {
             function onFailureChanged() {
                 const hadFocus = retryButton.activeFocus
                 failureBox.failure = page.browser.failure
+                failureBox.notice = page.browser.listNotice
                 if (hadFocus && failureBox.failure === "")
                     Qt.callLater(page.enterFirst)
             }
         }
-        Component.onCompleted: failure = page.browser.failure
+        Component.onCompleted: {
+            failure = page.browser.failure
+            notice = page.browser.listNotice
+        }
 
         Keys.onUpPressed: event => event.accepted = header.enter()
         Keys.onDownPressed: event => {

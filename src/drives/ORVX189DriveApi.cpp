@@ -27,7 +27,7 @@ const QString endMarker = QStringLiteral("-----END PUBLIC KEY-----");
 
 // The service's listing asks always carry this value; it changes nothing on our side.
 const QString listingQuery =
-    QStringLiteral("noCache=0.9764056784249009&pageSize=60&pageNum=1&mediaType=0&folderId=%1"
+    QStringLiteral("noCache=0.9764056784249009&pageSize=%2&pageNum=1&mediaType=0&folderId=%1"
                    "&iconOption=5&orderBy=lastOpTime&descending=true");
 
 QString hostOrigin(const QUrl& url)
@@ -103,7 +103,8 @@ QUrl ORVX189DriveApi::loginAddress(const QString& path) const
 }
 
 QCoro::Task<DriveHttpAnswer> ORVX189DriveApi::send(QUrl url, QByteArray verb,
-                                                   QMap<QByteArray, QByteArray> headers, QByteArray body)
+                                                   QMap<QByteArray, QByteArray> headers, QByteArray body,
+                                                   qint64 maxBody)
 {
     const auto self = weak_from_this().lock();
     if (!endpoints_.accepts(url))
@@ -113,27 +114,41 @@ QCoro::Task<DriveHttpAnswer> ORVX189DriveApi::send(QUrl url, QByteArray verb,
         request.setRawHeader(it.key(), it.value());
     // The login page leads from the web host to the login host and back: redirects are
     // followed to any host, never from https down to http.
-    auto sending = sendDriveRequest(manager_, request, verb, body, endpoints_.limits,
-                                    QNetworkRequest::NoLessSafeRedirectPolicy);
+    DriveHttpLimits limits = endpoints_.limits;
+    if (maxBody > 0)
+        limits.maxBody = std::min(limits.maxBody, maxBody);
+    auto sending =
+        sendDriveRequest(manager_, request, verb, body, limits, QNetworkRequest::NoLessSafeRedirectPolicy);
     DriveHttpAnswer answer = co_await std::move(sending);
     co_return answer;
 }
 
 template <typename Record>
-QCoro::Task<std::optional<Record>> ORVX189DriveApi::getRecord(QString pathAndQuery, QString function)
+QCoro::Task<std::optional<Record>> ORVX189DriveApi::getRecord(QString pathAndQuery, QString function,
+                                                              DriveFailure* failure, qint64 maxBody)
 {
     const auto self = weak_from_this().lock();
-    auto sending = send(webAddress(pathAndQuery), "GET",
-                        {{"Accept", "application/json;charset=UTF-8"}, {"User-Agent", userAgent}});
+    auto sending =
+        send(webAddress(pathAndQuery), "GET",
+             {{"Accept", "application/json;charset=UTF-8"}, {"User-Agent", userAgent}}, {}, maxBody);
     const DriveHttpAnswer answer = co_await std::move(sending);
     if (!answer.transferred) {
         ORV_LOG(function, answer.error);
+        if (failure)
+            *failure = DriveFailure::of(answer);
         co_return std::nullopt;
     }
     auto reading = read189OnPool<Record>(answer.body);
     const ORVX189Reading<Record> read = co_await reading;
-    if (!read.record)
-        ORV_LOG(function, read.failure);
+    if (!read.record) {
+        // A refusal's status names the cause when its body is no record.
+        ORV_LOG(function, answer.isSuccess()
+                              ? read.failure
+                              : QStringLiteral("answered status %1: ").arg(answer.status) + read.failure);
+        if (failure)
+            *failure = answer.isSuccess() ? DriveFailure{DriveFailure::Kind::serverFailed}
+                                          : DriveFailure::of(answer);
+    }
     co_return read.record;
 }
 
@@ -224,14 +239,36 @@ QCoro::Task<ORVX189SignIn> ORVX189DriveApi::signIn(QString username, QString pas
 
 QCoro::Task<std::optional<ORVX189ListChildrenResponse>> ORVX189DriveApi::listFiles(qint64 id)
 {
+    auto listing = listFolder(id);
+    ORVX189Listing folder = co_await std::move(listing);
+    co_return std::move(folder.answer);
+}
+
+QCoro::Task<ORVX189Listing> ORVX189DriveApi::listFolder(qint64 id)
+{
     const auto self = weak_from_this().lock();
     const QString function = QStringLiteral("listFiles(id:)");
-    auto reading = getRecord<ORVX189ListChildrenResponse>(
-        QStringLiteral("/api/open/file/listFiles.action?") + listingQuery.arg(id), function);
-    const std::optional<ORVX189ListChildrenResponse> listing = co_await std::move(reading);
-    if (listing)
-        ORV_LOG(function, describe189(*listing));
-    co_return listing;
+    DriveFailure failure;
+    auto reading = getRecord<ORVX189ListChildrenResponse>(QStringLiteral("/api/open/file/listFiles.action?") +
+                                                              listingQuery.arg(id).arg(pageSize),
+                                                          function, &failure, endpoints_.limits.pageBound());
+    std::optional<ORVX189ListChildrenResponse> answer = co_await std::move(reading);
+    if (!answer)
+        co_return ORVX189Listing{.failure = failure};
+    ORV_LOG(function, describe189(*answer));
+    ORVX189FileChildren& children = answer->fileListAO;
+    const qsizetype listed = children.folderList.size() + children.fileList.size();
+    // Past the page asked for, an answer is not taken: the folders first, then the files.
+    const bool longer = listed > pageSize;
+    if (longer) {
+        children.folderList.resize(std::min<qsizetype>(children.folderList.size(), pageSize));
+        children.fileList.resize(
+            std::min<qsizetype>(children.fileList.size(), pageSize - children.folderList.size()));
+        ORV_LOG(function,
+                QStringLiteral("an answer of %1 entries is taken as its first %2").arg(listed).arg(pageSize));
+    }
+    const bool cutShort = longer || children.count > listed;
+    co_return ORVX189Listing{.answer = std::move(answer), .cutShort = cutShort};
 }
 
 QCoro::Task<std::optional<QString>> ORVX189DriveApi::link(qint64 id)

@@ -46,6 +46,17 @@ struct ORVX189SignIn
     bool succeeded() const { return alreadySignedIn || answer.has_value(); }
 };
 
+// A folder's first page as the service answered it, or why there is none.
+struct ORVX189Listing
+{
+    std::optional<ORVX189ListChildrenResponse> answer;
+    // Why there is no answer.
+    std::optional<DriveFailure> failure;
+    // The folder holds more than the answer lists, or the answer held more than was asked
+    // for and was cut to it.
+    bool cutShort = false;
+};
+
 // An RSA public key of the key library.
 using ORVX189PublicKey = std::shared_ptr<EVP_PKEY>;
 
@@ -70,8 +81,14 @@ public:
     // when the session is already signed in or a step failed (signIn() tells them apart).
     QCoro::Task<std::optional<ORVX189Response<QString>>> auth(QString username, QString password);
     virtual QCoro::Task<ORVX189SignIn> signIn(QString username, QString password);
-    // The first page (60 entries, most recently changed first) of a folder.
-    virtual QCoro::Task<std::optional<ORVX189ListChildrenResponse>> listFiles(qint64 id);
+    // The entries of the one page of a folder a listing asks for.
+    static constexpr int pageSize = 60;
+
+    // The first page (pageSize entries, most recently changed first) of a folder, or why it
+    // could not be read. An answer holding more than pageSize entries is cut to them.
+    virtual QCoro::Task<ORVX189Listing> listFolder(qint64 id);
+    // listFolder()'s answer alone.
+    QCoro::Task<std::optional<ORVX189ListChildrenResponse>> listFiles(qint64 id);
     // The play address of a video file.
     virtual QCoro::Task<std::optional<QString>> link(qint64 id);
     // A file's stream address, else its download address.
@@ -92,11 +109,14 @@ public:
     const ORVX189Endpoints& endpoints() const { return endpoints_; }
 
 private:
+    // `maxBody` above 0 bounds the answer below the endpoints' limit.
     QCoro::Task<DriveHttpAnswer> send(QUrl url, QByteArray verb, QMap<QByteArray, QByteArray> headers,
-                                      QByteArray body = {});
-    // A GET on the web host read as one record; failures are logged under `function`.
+                                      QByteArray body = {}, qint64 maxBody = 0);
+    // A GET on the web host read as one record; failures are logged under `function` and
+    // their cause is written to `failure` when given.
     template <typename Record>
-    QCoro::Task<std::optional<Record>> getRecord(QString pathAndQuery, QString function);
+    QCoro::Task<std::optional<Record>> getRecord(QString pathAndQuery, QString function,
+                                                 DriveFailure* failure = nullptr, qint64 maxBody = 0);
     QUrl webAddress(const QString& pathAndQuery) const;
     QUrl loginAddress(const QString& path) const;
 

@@ -42,12 +42,13 @@ QCoro::Task<DriveListing> ORVX189DriveFileProvider::listFolder(QString path)
     if (known == ids.constEnd())
         co_return DriveListing{.files = withParentEntry(path, {})};
 
-    auto listing = client->listFiles(known.value());
-    const std::optional<ORVX189ListChildrenResponse> answer = co_await std::move(listing);
-    if (!answer)
-        co_return DriveListing{.failure = DriveFailure{DriveFailure::Kind::serverFailed}};
+    auto listing = client->listFolder(known.value());
+    const ORVX189Listing folder = co_await std::move(listing);
+    if (!folder.answer)
+        co_return DriveListing{.failure = folder.failure.value_or(DriveFailure{})};
 
-    co_return DriveListing{.files = withParentEntry(path, entries(path, answer->fileListAO, ids))};
+    co_return DriveListing{.files = withParentEntry(path, entries(path, folder.answer->fileListAO, ids)),
+                           .extent = folder.cutShort ? DriveListExtent::cutShort : DriveListExtent::whole};
 }
 
 QList<ORVXFile> ORVX189DriveFileProvider::entries(const QString& folder, const ORVX189FileChildren& children,

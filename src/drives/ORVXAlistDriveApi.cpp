@@ -145,9 +145,9 @@ QCoro::Task<DriveListing> ORVXAlistDriveApi::listFolder(QString path)
     if (!url)
         co_return DriveListing{.failure = DriveFailure{DriveFailure::Kind::noAnswer}};
 
-    QList<ORVXFile> files;
-    auto listing = listAllPages(*url, path, &files);
-    std::optional<DriveFailure> failure = co_await std::move(listing);
+    DriveListing listing;
+    auto firstTry = listAllPages(*url, path, &listing);
+    std::optional<DriveFailure> failure = co_await std::move(firstTry);
     if (failure && failure->kind == DriveFailure::Kind::credentials) {
         auto signingIn = login(record->auth.server, record->auth.username, record->auth.password, limits_);
         const std::optional<QString> token = co_await std::move(signingIn);
@@ -159,17 +159,46 @@ QCoro::Task<DriveListing> ORVXAlistDriveApi::listFolder(QString path)
         }
         record->auth.token = *token;
         record->storeSecrets();
-        files.clear();
-        auto relisting = listAllPages(*url, path, &files);
+        listing = DriveListing{};
+        auto relisting = listAllPages(*url, path, &listing);
         failure = co_await std::move(relisting);
     }
     if (failure)
         co_return DriveListing{.failure = failure};
-    co_return DriveListing{.files = std::move(files)};
+    co_return listing;
+}
+
+QCoro::Task<ORVXAlistDriveApi::Page> ORVXAlistDriveApi::readPage(QNetworkRequest request, QString path,
+                                                                 int page)
+{
+    const QString function = QStringLiteral("listFiles(path:)");
+    const nlohmann::ordered_json body = {
+        {"path", path.toStdString()}, {"page", page},   {"per_page", perPage},
+        {"refresh", false},           {"password", ""},
+    };
+    DriveHttpLimits limits = limits_;
+    limits.maxBody = limits_.pageBound();
+    auto sending = sendDriveRequest(manager_, request, "POST", jsonBody(body), limits);
+    const DriveHttpAnswer answer = co_await std::move(sending);
+    if (!answer.transferred) {
+        ORV_LOG(function, QStringLiteral("Alist listing failed: ") + answer.error);
+        co_return Page{.failure = DriveFailure::of(answer)};
+    }
+    auto decoding = decodeOnPool<ORVXAlistListChildrenData>(answer.body);
+    auto decoded = co_await decoding;
+    // The service answers its refusals in "code"; a proxy in front of it in the status.
+    const int code = decoded ? int(std::clamp<qint64>(decoded->code, 0, 999)) : 0;
+    if (decoded && code == 200 && answer.isSuccess())
+        co_return Page{.data = std::move(decoded->data)};
+    DriveHttpAnswer refusal = answer;
+    if (answer.isSuccess())
+        refusal.status = code; // 0 for an answer that does not read
+    ORV_LOG(function, QStringLiteral("Alist answered status %1, code %2").arg(answer.status).arg(code));
+    co_return Page{.failure = DriveFailure::of(refusal)};
 }
 
 QCoro::Task<std::optional<DriveFailure>> ORVXAlistDriveApi::listAllPages(QUrl url, QString path,
-                                                                         QList<ORVXFile>* files)
+                                                                         DriveListing* listing)
 {
     const QString function = QStringLiteral("listFiles(path:)");
     const QString token = drive->auth.token;
@@ -177,36 +206,56 @@ QCoro::Task<std::optional<DriveFailure>> ORVXAlistDriveApi::listAllPages(QUrl ur
         co_return DriveFailure{DriveFailure::Kind::credentials};
     QNetworkRequest request = jsonRequest(url);
     request.setRawHeader("Authorization", token.toUtf8());
+    ListedNames names;
     for (int page = 1; page <= maxPages; ++page) {
-        const nlohmann::ordered_json body = {
-            {"path", path.toStdString()}, {"page", page},   {"per_page", perPage},
-            {"refresh", false},           {"password", ""},
-        };
-        auto sending = sendDriveRequest(manager_, request, "POST", jsonBody(body), limits_);
-        const DriveHttpAnswer answer = co_await std::move(sending);
-        if (!answer.transferred) {
-            ORV_LOG(function, QStringLiteral("Alist listing failed: ") + answer.error);
-            co_return DriveFailure::of(answer);
+        auto reading = readPage(request, path, page);
+        Page answer = co_await std::move(reading);
+        if (page > 1 && (answer.failure || !answer.data)) {
+            // A later page is asked once more; then the listing goes without it and says so.
+            const bool credentials =
+                answer.failure && answer.failure->kind == DriveFailure::Kind::credentials;
+            if (!credentials) {
+                auto again = readPage(request, path, page);
+                answer = co_await std::move(again);
+                if (!answer.failure && !answer.data)
+                    answer.failure = DriveFailure{DriveFailure::Kind::serverFailed};
+                if (answer.failure && answer.failure->kind != DriveFailure::Kind::credentials) {
+                    ORV_LOG(function,
+                            QStringLiteral("page %1 failed twice; the listing goes without it").arg(page));
+                    listing->extent = DriveListExtent::pageMissing;
+                    co_return std::nullopt;
+                }
+            }
         }
-        auto decoding = decodeOnPool<ORVXAlistListChildrenData>(answer.body);
-        const auto decoded = co_await decoding;
-        // The service answers its refusals in "code"; a proxy in front of it in the status.
-        const int code = decoded ? int(std::clamp<qint64>(decoded->code, 0, 999)) : 0;
-        if (decoded && code == 200 && answer.isSuccess()) {
-            if (!decoded->data)
-                co_return page == 1 ? std::nullopt
-                                    : std::optional(DriveFailure{DriveFailure::Kind::serverFailed});
-            files->append(entries(path, decoded->data->content));
-            if (decoded->data->content.isEmpty() || files->size() >= decoded->data->total)
-                co_return std::nullopt;
-            continue;
+        if (answer.failure)
+            co_return answer.failure;
+        if (!answer.data)
+            co_return std::nullopt; // an empty folder
+        const QList<ORVXAlistFile>& content = answer.data->content;
+        // Past what was asked, a page is not taken: its server does not page as asked.
+        const qsizetype asked = std::min<qsizetype>(content.size(), perPage);
+        QList<ORVXAlistFile> taken;
+        bool cutShort = content.size() > perPage;
+        for (qsizetype i = 0; i < asked; ++i) {
+            if (names.full()) {
+                cutShort = true;
+                break;
+            }
+            if (names.admit(content[i].name))
+                taken.append(content[i]);
         }
-        DriveHttpAnswer refusal = answer;
-        if (answer.isSuccess())
-            refusal.status = code; // 0 for an answer that does not read
-        ORV_LOG(function, QStringLiteral("Alist answered status %1, code %2").arg(answer.status).arg(code));
-        co_return DriveFailure::of(refusal);
+        listing->files.append(entries(path, taken));
+        if (!cutShort && (content.isEmpty() || listing->files.size() >= answer.data->total))
+            co_return std::nullopt;
+        // A page that brings nothing new repeats one before: its server ignores the start.
+        if (cutShort || names.full() || taken.isEmpty()) {
+            ORV_LOG(function, QStringLiteral("the listing stops at %1 entries").arg(listing->files.size()));
+            listing->extent = DriveListExtent::cutShort;
+            co_return std::nullopt;
+        }
     }
+    ORV_LOG(function, QStringLiteral("the listing stops after %1 pages").arg(maxPages));
+    listing->extent = DriveListExtent::cutShort;
     co_return std::nullopt;
 }
 

@@ -29,7 +29,10 @@ struct AlistSignIn
 // thread; its operations keep it alive until they end. Every call goes to the scheme, host
 // and port of the stored server address: a path of the address's own is dropped.
 //
-// A listing reads every page of the folder (1000 entries a request, at most 100 requests).
+// A listing reads every page of the folder (1000 entries a request, at most 100 requests and
+// maxListedEntries entries, each name once). A page longer than asked, or one that brings
+// nothing new, ends the listing there; a later page that fails twice ends it without that
+// page. Either is told in the listing's extent.
 // A listing answered with code 401 signs in again once with the stored user name and
 // password, keeps the new token (credential store included) and lists again.
 class ORVXAlistDriveApi : public std::enable_shared_from_this<ORVXAlistDriveApi>
@@ -67,8 +70,16 @@ public:
     static QList<ORVXFile> entries(const QString& folder, const QList<ORVXAlistFile>& content);
 
 private:
-    // Fills `files`; why it could not, or nothing.
-    QCoro::Task<std::optional<DriveFailure>> listAllPages(QUrl url, QString path, QList<ORVXFile>* files);
+    // One page as it read, or why it did not; neither for a page without a payload.
+    struct Page
+    {
+        std::optional<ORVXAlistListChildrenData> data;
+        std::optional<DriveFailure> failure;
+    };
+
+    QCoro::Task<Page> readPage(QNetworkRequest request, QString path, int page);
+    // Fills the listing's entries and extent; why it could not, or nothing.
+    QCoro::Task<std::optional<DriveFailure>> listAllPages(QUrl url, QString path, DriveListing* listing);
 
     DriveHttpLimits limits_;
     QNetworkAccessManager manager_;

@@ -22,6 +22,8 @@ struct DriveListing
     QList<ORVXFile> files;
     // Why the folder could not be listed; nothing when it was.
     std::optional<DriveFailure> failure;
+    // Whether the entries are the whole folder.
+    DriveListExtent extent = DriveListExtent::whole;
 
     // The ".." entry of `path` and the failure.
     static DriveListing failed(const QString& path, DriveFailure failure);

@@ -412,7 +412,7 @@ QUrl ORVXOneDriveApi::itemUrl(const QString& path, const QString& suffix) const
 
 QCoro::Task<DriveHttpAnswer> ORVXOneDriveApi::graphRequest(QUrl url, QByteArray verb, bool authorized,
                                                            QMap<QByteArray, QByteArray> headers,
-                                                           QByteArray body)
+                                                           QByteArray body, qint64 maxBody)
 {
     const auto self = shared_from_this();
     if (!endpoints_.accepts(url))
@@ -427,7 +427,10 @@ QCoro::Task<DriveHttpAnswer> ORVXOneDriveApi::graphRequest(QUrl url, QByteArray 
             co_return DriveHttpAnswer{.error = QStringLiteral("the token cannot be sent")};
         request.setRawHeader("Authorization", value.toUtf8());
     }
-    auto sending = sendDriveRequest(manager_, request, verb, body, endpoints_.limits);
+    DriveHttpLimits limits = endpoints_.limits;
+    if (maxBody > 0)
+        limits.maxBody = std::min(limits.maxBody, maxBody);
+    auto sending = sendDriveRequest(manager_, request, verb, body, limits);
     DriveHttpAnswer answer = co_await std::move(sending);
     co_return answer;
 }
@@ -442,46 +445,99 @@ QCoro::Task<std::optional<QList<OneDriveFileItem>>> ORVXOneDriveApi::listFiles(Q
     co_return std::move(folder.items);
 }
 
+QCoro::Task<ORVXOneDriveApi::Page> ORVXOneDriveApi::readPage(QUrl url)
+{
+    const auto self = shared_from_this();
+    const QString function = QStringLiteral("listFiles(path:)");
+    auto sending = graphRequest(url, "GET", true, {}, {}, endpoints_.limits.pageBound());
+    const DriveHttpAnswer answer = co_await std::move(sending);
+    if (!answer.transferred) {
+        ORV_LOG(function, QStringLiteral("no answer: ") + answer.error);
+        co_return Page{.failure = DriveFailure::of(answer)};
+    }
+    auto reading = QtConcurrent::run(&ORVXOneDriveApi::readListing, answer.body);
+    OneDriveGraphReading<OneDriveListChildrenResponse> listed = co_await reading;
+    if (listed.graphError) {
+        ORV_LOG(function, QStringLiteral("Graph answered error %1").arg(*listed.graphError));
+        co_return Page{.failure = DriveFailure::of(answer)};
+    }
+    if (!answer.isSuccess()) {
+        ORV_LOG(function, QStringLiteral("Graph answered status %1").arg(answer.status) +
+                              (listed.failure.isEmpty() ? QString() : QStringLiteral(": ") + listed.failure));
+        co_return Page{.failure = DriveFailure::of(answer)};
+    }
+    if (!listed.record) {
+        ORV_LOG(function, listed.failure);
+        co_return Page{.failure = DriveFailure{DriveFailure::Kind::serverFailed}};
+    }
+    co_return Page{.items = listed.record->value.value_or(QList<OneDriveFileItem>()),
+                   .nextLink = std::move(listed.record->nextLink)};
+}
+
 QCoro::Task<OneDriveListing> ORVXOneDriveApi::listFolder(QString path)
 {
     const auto self = shared_from_this();
     const QString function = QStringLiteral("listFiles(path:)");
     OneDriveListing listing;
+    ListedNames names;
+    QSet<QUrl> asked;
     QUrl url = itemUrl(path, QStringLiteral(":/children"));
     for (int page = 0; page < maxPages; ++page) {
-        auto sending = graphRequest(url, "GET", true);
-        const DriveHttpAnswer answer = co_await std::move(sending);
-        if (!answer.transferred) {
-            ORV_LOG(function, QStringLiteral("no answer: ") + answer.error);
-            co_return OneDriveListing{.failure = DriveFailure::of(answer)};
+        asked.insert(url);
+        auto reading = readPage(url);
+        Page answer = co_await std::move(reading);
+        if (answer.failure && page > 0) {
+            // A later page is asked once more; then the listing goes without it and says so.
+            auto again = readPage(url);
+            answer = co_await std::move(again);
+            if (answer.failure) {
+                ORV_LOG(function,
+                        QStringLiteral("page %1 failed twice; the listing ends before it").arg(page + 1));
+                listing.extent = DriveListExtent::pageMissing;
+                co_return listing;
+            }
         }
-        auto reading = QtConcurrent::run(&ORVXOneDriveApi::readListing, answer.body);
-        const OneDriveGraphReading<OneDriveListChildrenResponse> listed = co_await reading;
-        if (listed.graphError) {
-            ORV_LOG(function, QStringLiteral("Graph answered error %1").arg(*listed.graphError));
-            co_return OneDriveListing{.failure = DriveFailure::of(answer)};
+        if (answer.failure)
+            co_return OneDriveListing{.failure = answer.failure};
+        qsizetype added = 0;
+        for (OneDriveFileItem& item : answer.items) {
+            if (names.full()) {
+                ORV_LOG(function,
+                        QStringLiteral("the listing stops at %1 entries").arg(listing.items.size()));
+                listing.extent = DriveListExtent::cutShort;
+                co_return listing;
+            }
+            if (names.admit(item.name)) {
+                listing.items.append(std::move(item));
+                ++added;
+            }
         }
-        if (!answer.isSuccess()) {
-            ORV_LOG(function,
-                    QStringLiteral("Graph answered status %1").arg(answer.status) +
-                        (listed.failure.isEmpty() ? QString() : QStringLiteral(": ") + listed.failure));
-            co_return OneDriveListing{.failure = DriveFailure::of(answer)};
+        if (!answer.nextLink)
+            co_return listing;
+        if (names.full()) {
+            ORV_LOG(function, QStringLiteral("the listing stops at %1 entries").arg(listing.items.size()));
+            listing.extent = DriveListExtent::cutShort;
+            co_return listing;
         }
-        if (!listed.record) {
-            ORV_LOG(function, listed.failure);
-            co_return OneDriveListing{.failure = DriveFailure{DriveFailure::Kind::serverFailed}};
-        }
-        listing.items.append(listed.record->value.value_or(QList<OneDriveFileItem>()));
-        if (!listed.record->nextLink)
-            break;
-        const QUrl next(*listed.record->nextLink, QUrl::StrictMode);
+        const QUrl next(*answer.nextLink, QUrl::StrictMode);
         // The token goes only to the Graph host itself.
         if (!endpoints_.isGraph(next) || !endpoints_.accepts(next)) {
             ORV_LOG(function, QStringLiteral("a next page on another host is not followed"));
-            break;
+            listing.extent = DriveListExtent::cutShort;
+            co_return listing;
+        }
+        // A next page asked before, or a page that brought nothing new, goes round in a
+        // circle: the listing ends there.
+        if (asked.contains(next) || (added == 0 && !answer.items.isEmpty())) {
+            ORV_LOG(function, QStringLiteral("the next pages repeat; the listing stops at %1 entries")
+                                  .arg(listing.items.size()));
+            listing.extent = DriveListExtent::cutShort;
+            co_return listing;
         }
         url = next;
     }
+    ORV_LOG(function, QStringLiteral("the listing stops after %1 pages").arg(maxPages));
+    listing.extent = DriveListExtent::cutShort;
     co_return listing;
 }
 

@@ -62,11 +62,13 @@ struct OneDriveGraphReading
     QString failure;
 };
 
-// Every page of a folder, or why it could not be read.
+// The pages of a folder, or why it could not be read.
 struct OneDriveListing
 {
     QList<OneDriveFileItem> items;
     std::optional<DriveFailure> failure;
+    // Whether the items are the whole folder.
+    DriveListExtent extent = DriveListExtent::whole;
 };
 
 // A sign-in address handed out and not yet redeemed. The verifier is the PKCE secret whose
@@ -114,8 +116,11 @@ public:
     // "token_type access_token", renewed first when the token has run out.
     QCoro::Task<QString> authorization();
 
-    // Every page of the folder, or why a page failed: its HTTP status (401 after a renewal
-    // that did not help is the credentials), no answer, or an answer that does not read.
+    // Every page of the folder (at most maxPages and maxListedEntries entries, each name
+    // once), or why its first page failed: its HTTP status (401 after a renewal that did not
+    // help is the credentials), no answer, or an answer that does not read. A next link asked
+    // before, a page that brings nothing new or a cap reached ends the listing cut short; a
+    // later page that fails twice ends it without that page.
     QCoro::Task<OneDriveListing> listFolder(QString path);
     // listFolder()'s items; nothing when it failed.
     QCoro::Task<std::optional<QList<OneDriveFileItem>>> listFiles(QString path);
@@ -145,9 +150,18 @@ public:
 
 private:
     QCoro::Task<> runRefresh();
+    // `maxBody` above 0 bounds the answer below the endpoints' limit.
     QCoro::Task<DriveHttpAnswer> graphRequest(QUrl url, QByteArray verb, bool authorized,
-                                              QMap<QByteArray, QByteArray> headers = {},
-                                              QByteArray body = {});
+                                              QMap<QByteArray, QByteArray> headers = {}, QByteArray body = {},
+                                              qint64 maxBody = 0);
+    // One page of a listing with its next link, or why it failed.
+    struct Page
+    {
+        QList<OneDriveFileItem> items;
+        std::optional<QString> nextLink;
+        std::optional<DriveFailure> failure;
+    };
+    QCoro::Task<Page> readPage(QUrl url);
 
     OneDriveEndpoints endpoints_;
     QNetworkAccessManager manager_;

@@ -39,7 +39,8 @@ QCoro::Task<DriveListing> ORVXOneDriveFileProvider::listFolder(QString path)
     const OneDriveListing folder = co_await std::move(listing);
     if (folder.failure)
         co_return DriveListing::failed(path, *folder.failure);
-    co_return DriveListing{.files = withParentEntry(path, entries(path, folder.items))};
+    co_return DriveListing{.files = withParentEntry(path, entries(path, folder.items)),
+                           .extent = folder.extent};
 }
 
 QCoro::Task<std::optional<QString>> ORVXOneDriveFileProvider::link(ORVXFile file)

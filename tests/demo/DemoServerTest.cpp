@@ -2,6 +2,7 @@
 // server kinds, with data that holds together: ids resolve, pages add up to the total,
 // pictures decode at the asked size, streams honour byte ranges and a clip plays in libmpv.
 
+#include "core/RunTask.h"
 #include "support/AwaitAnswer.h"
 #include "support/DemoServerFixture.h"
 #include "support/StartTask.h"
@@ -508,14 +509,18 @@ TEST_P(DemoServerTest, AnswersAsTheCommentServiceForItsSeries)
     const QString name = series.at(0).toObject().value("Name").toString();
 
     OtherSettings::shared().setDanmakuBaseAddress(address);
-    ORVXDanDanPlayApi api;
-    std::optional<DanDanSearchResult> found;
-    ASSERT_TRUE(finish([](ORVXDanDanPlayApi& client, QString keyword,
-                          std::optional<DanDanSearchResult>& into) -> QCoro::Task<> {
-        QCoro::Task<DanDanReply<DanDanSearchResult>> searching = client.searchEpisodes(keyword);
-        const DanDanReply<DanDanSearchResult> reply = co_await std::move(searching);
-        into = reply.record;
-    }(api, name, found)));
+    // The client and the answers are shared with the calls: one that ends after a failed wait
+    // touches no dead frame.
+    const auto api = std::make_shared<ORVXDanDanPlayApi>();
+    const TaskOutcome<std::optional<DanDanSearchResult>> searched =
+        runTask([](std::shared_ptr<ORVXDanDanPlayApi> client,
+                   QString keyword) -> QCoro::Task<std::optional<DanDanSearchResult>> {
+            QCoro::Task<DanDanReply<DanDanSearchResult>> searching = client->searchEpisodes(keyword);
+            const DanDanReply<DanDanSearchResult> reply = co_await std::move(searching);
+            co_return reply.record;
+        }(api, name));
+    ASSERT_TRUE(searched.finished && searched.value);
+    const std::optional<DanDanSearchResult>& found = *searched.value;
     ASSERT_TRUE(found && found->animes);
     const auto anime = std::find_if(found->animes->begin(), found->animes->end(),
                                     [&](const DanDanAnime& a) { return a.animeTitle == name; });
@@ -530,13 +535,15 @@ TEST_P(DemoServerTest, AnswersAsTheCommentServiceForItsSeries)
     } episodes[] = {{QString::number(anime->episodes->first().episodeId), true}, {"999999", false}};
     for (const auto& [id, answers] : episodes) {
         SCOPED_TRACE(id.toStdString());
-        std::optional<DanDanCommentsResult> comments;
-        ASSERT_TRUE(finish([](ORVXDanDanPlayApi& client, QString episode,
-                              std::optional<DanDanCommentsResult>& into) -> QCoro::Task<> {
-            QCoro::Task<DanDanReply<DanDanCommentsResult>> fetching = client.fetchComments(episode);
-            const DanDanReply<DanDanCommentsResult> reply = co_await std::move(fetching);
-            into = reply.record;
-        }(api, id, comments)));
+        const TaskOutcome<std::optional<DanDanCommentsResult>> fetched =
+            runTask([](std::shared_ptr<ORVXDanDanPlayApi> client,
+                       QString episode) -> QCoro::Task<std::optional<DanDanCommentsResult>> {
+                QCoro::Task<DanDanReply<DanDanCommentsResult>> fetching = client->fetchComments(episode);
+                const DanDanReply<DanDanCommentsResult> reply = co_await std::move(fetching);
+                co_return reply.record;
+            }(api, id));
+        ASSERT_TRUE(fetched.finished && fetched.value);
+        const std::optional<DanDanCommentsResult>& comments = *fetched.value;
         ASSERT_EQ(comments.has_value(), answers);
         if (!answers)
             continue;

@@ -8,6 +8,7 @@
 #include "drives/ORVXAlistFileProvider.h"
 #include "drives/WebDAV.h"
 #include "support/FixtureHttpServer.h"
+#include "support/PeakMemory.h"
 
 #include <QFile>
 
@@ -46,6 +47,36 @@ FixtureHttpServer::Handler pagedFolder(int count)
             {"code", 200}, {"message", "success"}, {"data", {{"content", content}, {"total", count}}}};
         return Response::json(QByteArray::fromStdString(answer.dump()));
     };
+}
+
+// A server that pages in a shape of its own: `indices` gives the entries it answers to a page
+// and page size asked for; `total` is the count it claims. A page `failing` answers 500.
+FixtureHttpServer::Handler shapedFolder(std::function<std::pair<int, int>(int page, int perPage)> indices,
+                                        qint64 total, int failing = 0)
+{
+    return [indices, total, failing](const FixtureHttpServer::Request& request) {
+        const Json asked = bodyOf(request);
+        const int page = asked["page"].get<int>();
+        if (page == failing)
+            return Response::make(500, "busy");
+        const auto [first, end] = indices(page, asked["per_page"].get<int>());
+        Json content = Json::array();
+        for (int i = first; i < end; ++i)
+            content.push_back(
+                {{"name", "f" + std::to_string(i)}, {"size", i}, {"is_dir", false}, {"sign", "s"}});
+        const Json answer = {
+            {"code", 200}, {"message", "success"}, {"data", {{"content", content}, {"total", total}}}};
+        return Response::json(QByteArray::fromStdString(answer.dump()));
+    };
+}
+
+// f0, f1, ... up to f(count - 1).
+QStringList numberedNames(int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names.append(QStringLiteral("f%1").arg(i));
+    return names;
 }
 
 class AlistDrive : public ::testing::Test
@@ -206,6 +237,51 @@ TEST_F(AlistDrive, ListsEveryPageOfALargeFolder)
     EXPECT_EQ(files.first().name, "f0");
     EXPECT_EQ(files.last().name, "f1499");
     EXPECT_EQ(server.requestsTo("/api/fs/list").size(), 2);
+}
+
+TEST_F(AlistDrive, AServerThatDoesNotPageAsAskedGivesEachEntryOnceAndSaysTheListIsCutShort)
+{
+    const int perPage = ORVXAlistDriveApi::perPage;
+    const struct
+    {
+        const char* name;
+        FixtureHttpServer::Handler server;
+        int listed;
+        DriveListExtent extent;
+        int requests;
+    } cases[] = {
+        {"honest pages without end",
+         shapedFolder([](int page, int per) { return std::pair((page - 1) * per, page * per); },
+                      1'000'000'000),
+         int(maxListedEntries), DriveListExtent::cutShort, int(maxListedEntries) / perPage},
+        {"the whole folder in every answer", shapedFolder([](int, int) { return std::pair(0, 2500); }, 2500),
+         perPage, DriveListExtent::cutShort, 1},
+        {"the first page whatever page is asked",
+         shapedFolder([](int, int per) { return std::pair(0, per); }, 2500), perPage,
+         DriveListExtent::cutShort, 2},
+        {"a later page that fails twice",
+         shapedFolder([](int page, int per) { return std::pair((page - 1) * per, page * per); }, 2500, 2),
+         perPage, DriveListExtent::pageMissing, 3},
+        {"honest pages",
+         shapedFolder(
+             [](int page, int per) { return std::pair((page - 1) * per, std::min(2500, page * per)); }, 2500),
+         2500, DriveListExtent::whole, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        server.on("POST", "/api/fs/list", c.server);
+        const PeakGrowth peak;
+        const DriveListing listing = await(provider()->listFolder("/"), std::chrono::seconds(60));
+        ASSERT_FALSE(listing.failure);
+        ASSERT_FALSE(listing.files.isEmpty());
+        EXPECT_EQ(names(listing.files), numberedNames(c.listed));
+        EXPECT_EQ(listing.extent, c.extent);
+        EXPECT_EQ(server.requestsTo("/api/fs/list").size(), c.requests);
+        // The cap is what a TV box holds at ease.
+        EXPECT_LT(peak.bytes(), qint64(256) * 1024 * 1024);
+        std::printf("%s: %lld bytes of peak growth\n", c.name, static_cast<long long>(peak.bytes()));
+    }
 }
 
 TEST_F(AlistDrive, ExpiredTokenSignsInOnceMore)

@@ -5,6 +5,7 @@
 
 #include "core/platform/Log.h"
 #include "drives/ORVX189DriveApi.h"
+#include "drives/ORVX189DriveFileProvider.h"
 #include "support/ClosedPort.h"
 #include "support/FixtureHttpServer.h"
 #include "support/ThreadsafeDeathTests.h"
@@ -439,6 +440,105 @@ TEST_F(Cloud189Client, RequestsGoOnlyToAcceptedHosts)
     EXPECT_FALSE(await(api->listFiles(-11)));
     EXPECT_EQ(server.requestCount(), 0);
     EXPECT_TRUE(log.contains("failed parse config"));
+}
+
+// The names of a listing's entries after its ".." entry.
+QStringList listedNames(const DriveListing& listing)
+{
+    QStringList names;
+    for (const ORVXFile& file : listing.files) {
+        if (file.name != QLatin1String(".."))
+            names.append(file.name);
+    }
+    return names;
+}
+
+// A listing answer of `folders` folders and `files` files, named in order, and its count.
+QByteArray folderAnswer(int folders, int files, int count)
+{
+    QByteArray folderList;
+    QByteArray fileList;
+    for (int i = 0; i < folders; ++i)
+        folderList += (i ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(100 + i) +
+                      R"(,"name":"d)" + QByteArray::number(i) + R"("})";
+    for (int i = 0; i < files; ++i)
+        fileList += (i ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(1000 + i) +
+                    R"(,"name":"f)" + QByteArray::number(i) + R"(","size":1})";
+    return R"({"res_code":0,"fileListAO":{"count":)" + QByteArray::number(count) + R"(,"fileList":[)" +
+           fileList + R"(],"folderList":[)" + folderList + "]}}";
+}
+
+TEST_F(Cloud189Client, AFolderThatCannotBeListedSaysWhy)
+{
+    using Kind = DriveFailure::Kind;
+    constexpr qint64 bound = 64 * 1024;
+    const struct
+    {
+        const char* name;
+        HttpResponse answer;
+        bool unreachable;
+        DriveFailure failure;
+    } cases[] = {
+        {"too large", HttpResponse::json(folderAnswer(0, 2000, 2000)), false, {Kind::tooLarge}},
+        {"no answer", HttpResponse::dropped(), true, {Kind::noAnswer}},
+        {"not found",
+         HttpResponse::make(404, "<html>gone</html>", "text/html"),
+         false,
+         {Kind::notFound, 404}},
+        {"refused",
+         HttpResponse::make(503, "<html>busy</html>", "text/html"),
+         false,
+         {Kind::serverFailed, 503}},
+        {"not a listing", HttpResponse::json(R"({"res_code":0})"), false, {Kind::serverFailed}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        serveLogin(configAnswer(), encryptAnswer(keys().spki));
+        server.on("GET", "/api/open/file/listFiles.action", c.answer);
+        ORVX189Endpoints where = endpoints();
+        where.limits.maxBody = bound;
+        if (c.unreachable)
+            where.web = QUrl(closedPortAddress());
+        const auto provider = std::make_shared<ORVX189DriveFileProvider>(where);
+        const DriveListing listing = await(provider->listFolder(QStringLiteral("/")));
+        EXPECT_EQ(listing.failure, c.failure);
+        EXPECT_TRUE(listing.files.isEmpty());
+    }
+}
+
+TEST_F(Cloud189Client, APageHoldsAtMostWhatWasAskedAndSaysWhenTheFolderHoldsMore)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray answer;
+        int folders;
+        int files;
+        DriveListExtent extent;
+    } cases[] = {
+        {"whole", folderAnswer(2, 3, 5), 2, 3, DriveListExtent::whole},
+        {"the folder holds more than a page", folderAnswer(10, 50, 75), 10, 50, DriveListExtent::cutShort},
+        {"longer than asked", folderAnswer(10, 990, 1000), 10, 50, DriveListExtent::cutShort},
+        {"folders alone longer than asked", folderAnswer(70, 5, 75), 60, 0, DriveListExtent::cutShort},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        serveLogin(configAnswer(), encryptAnswer(keys().spki));
+        server.on("GET", "/api/open/file/listFiles.action", HttpResponse::json(c.answer));
+        const auto provider = std::make_shared<ORVX189DriveFileProvider>(endpoints());
+        const DriveListing listing = await(provider->listFolder(QStringLiteral("/")));
+        ASSERT_FALSE(listing.failure);
+        QStringList expected;
+        for (int i = 0; i < c.folders; ++i)
+            expected.append(QStringLiteral("d%1").arg(i));
+        for (int i = 0; i < c.files; ++i)
+            expected.append(QStringLiteral("f%1").arg(i));
+        EXPECT_EQ(listedNames(listing), expected);
+        EXPECT_EQ(listing.extent, c.extent);
+        EXPECT_EQ(
+            server.requestsTo("/api/open/file/listFiles.action").last().urlQuery().queryItemValue("pageSize"),
+            "60");
+    }
 }
 
 } // namespace

@@ -27,12 +27,12 @@ public:
         co_return signInOutcomes.value(signIns - 1, ORVX189SignIn{.alreadySignedIn = true});
     }
 
-    QCoro::Task<std::optional<ORVX189ListChildrenResponse>> listFiles(qint64 id) override
+    QCoro::Task<ORVX189Listing> listFolder(qint64 id) override
     {
         listed.append(id);
         if (!folders.contains(id))
-            co_return std::nullopt;
-        co_return ORVX189ListChildrenResponse{.fileListAO = folders.value(id)};
+            co_return ORVX189Listing{.failure = DriveFailure{DriveFailure::Kind::notFound, 404}};
+        co_return ORVX189Listing{.answer = ORVX189ListChildrenResponse{.fileListAO = folders.value(id)}};
     }
 
     QCoro::Task<std::optional<QString>> link(qint64 id) override
@@ -117,12 +117,14 @@ TEST(Cloud189Provider, ASignInIsTriedAgainUntilOneSucceeds)
     EXPECT_EQ(f.client->listed.size(), 3);
 }
 
-TEST(Cloud189Provider, AFailedListingShowsNothing)
+TEST(Cloud189Provider, AFailedListingShowsNothingAndSaysWhy)
 {
     CloudProviderFixture f;
     f.list("/");
     f.client->folders.remove(10);
-    EXPECT_TRUE(f.list("/Movies").isEmpty());
+    const DriveListing listing = await(f.provider->listFolder("/Movies"));
+    EXPECT_TRUE(listing.files.isEmpty());
+    EXPECT_EQ(listing.failure, (DriveFailure{DriveFailure::Kind::notFound, 404}));
 }
 
 TEST(Cloud189Provider, NamesThatAreNoPathComponentAreLeftOut)

@@ -22,6 +22,8 @@ public:
     QHash<QString, QList<ORVXFile>> folders;
     // Folders that fail, and why.
     QHash<QString, DriveFailure> failures;
+    // Folders listed only in part.
+    QHash<QString, DriveListExtent> extents;
     QHash<QString, std::shared_ptr<HeldGate>> gates;
     std::optional<QString> linkAnswer;
     QMap<QByteArray, QByteArray> headers;
@@ -38,7 +40,8 @@ public:
         }
         if (failures.contains(path))
             co_return DriveListing::failed(path, failures.value(path));
-        co_return DriveListing{.files = folders.value(path)};
+        co_return DriveListing{.files = folders.value(path),
+                               .extent = extents.value(path, DriveListExtent::whole)};
     }
 
     QCoro::Task<std::optional<QString>> link(ORVXFile file) override

@@ -480,6 +480,10 @@ TEST_F(DrivePageStage, ManagementRowsAndBothAlerts)
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return DriveManager::shared().drives().at(0)->remark == "Nas 2"; }));
     ASSERT_TRUE(focusedIn("managementRow"));
+    // The row shows the new name at once.
+    ASSERT_FALSE(items("managementRow").isEmpty());
+    EXPECT_EQ(readProperty(findItem(items("managementRow").first(), "driveName"), "text").toString(),
+              "Nas 2");
 
     // The delete alert on the current (last) drive: cancel first, then delete.
     key(Qt::Key_Down);
@@ -687,4 +691,44 @@ TEST_F(DrivePageStage, AFailedFolderSaysWhyAndTheRetryIsReachedByKeys)
     grab("folder");
     key(Qt::Key_Up);
     ASSERT_TRUE(focusedIn("addDriveButton"));
+}
+
+TEST_F(DrivePageStage, AListThatIsOnlyPartOfItsFolderSaysSoAboveItsRows)
+{
+    const std::shared_ptr<FakeProvider> drive =
+        addDrive("Home share", {entry("Films", "/Films", ORVXFileType::Directory)});
+    drive->folders["/Films"] = {entry("..", "/", ORVXFileType::Link, -1),
+                                entry("film.mp4", "/Films/film.mp4", ORVXFileType::File, 1536)};
+    show();
+    ASSERT_TRUE(focusedIn("fileRow"));
+    EXPECT_FALSE(item("failureBox")->isVisible());
+
+    const QList<std::pair<DriveListExtent, QString>> words = {
+        {DriveListExtent::cutShort, QCoreApplication::translate("DrivePage", "drive_list_cut_short")},
+        {DriveListExtent::pageMissing, QCoreApplication::translate("DrivePage", "drive_list_page_missing")},
+    };
+    for (const auto& [extent, text] : words) {
+        drive->extents["/Films"] = extent;
+        browser->setPath("/Films");
+        ASSERT_TRUE(waitUntil([&] { return readProperty(item("failureText"), "text").toString() == text; }))
+            << text.toStdString();
+        EXPECT_TRUE(item("failureBox")->isVisible());
+        // The rows are shown, and the remote stays on them.
+        EXPECT_EQ(readProperty(item("fileList"), "count").toInt(), 2);
+        EXPECT_TRUE(focusedIn("fileRow"));
+        browser->setPath("/");
+        ASSERT_TRUE(waitUntil([&] { return !item("failureBox")->isVisible(); }));
+    }
+
+    drive->extents["/Films"] = DriveListExtent::cutShort;
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return item("failureBox")->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return focusedIn("fileRow"); }));
+    grab("cut-short-folder");
+    // The whole folder at a retry: the notice goes.
+    drive->extents.remove("/Films");
+    key(Qt::Key_Up);
+    ASSERT_TRUE(focusedIn("retryButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !item("failureBox")->isVisible(); }));
 }

@@ -3,6 +3,7 @@
 #include "OneDriveFixture.h"
 
 #include "drives/ORVXOneDriveFileProvider.h"
+#include "support/PeakMemory.h"
 
 #include <QCryptographicHash>
 
@@ -190,26 +191,23 @@ TEST_F(OneDriveClient, AnExpiredTokenIsRenewedOnceBeforeTheListing)
         return answer;
     });
     const auto api = client(drive(nowSeconds - 10));
-    std::optional<QList<OneDriveFileItem>> first;
-    std::optional<QList<OneDriveFileItem>> second;
-    bool firstDone = false;
-    bool secondDone = false;
-    start([](std::shared_ptr<ORVXOneDriveApi> api, auto* out, bool* done) -> QCoro::Task<> {
+    // Shared with the listings: one that ends after a failed wait writes into no dead frame.
+    using Items = std::optional<QList<OneDriveFileItem>>;
+    const auto listFiles = [](std::shared_ptr<ORVXOneDriveApi> api,
+                              std::shared_ptr<Items> out) -> QCoro::Task<> {
         auto listing = api->listFiles("/");
         *out = co_await std::move(listing);
-        *done = true;
-    }(api, &first, &firstDone));
-    start([](std::shared_ptr<ORVXOneDriveApi> api, auto* out, bool* done) -> QCoro::Task<> {
-        auto listing = api->listFiles("/");
-        *out = co_await std::move(listing);
-        *done = true;
-    }(api, &second, &secondDone));
-    ASSERT_TRUE(waitUntil([&] { return firstDone && secondDone; }));
+    };
+    const auto first = std::make_shared<Items>();
+    const auto second = std::make_shared<Items>();
+    const auto firstDone = start(listFiles(api, first));
+    const auto secondDone = start(listFiles(api, second));
+    ASSERT_TRUE(waitUntil([&] { return *firstDone && *secondDone; }));
     EXPECT_EQ(server.requestsTo(tokenPath).size(), 1);
     for (const auto& request : server.requestsTo(rootChildren))
         EXPECT_EQ(request.header("Authorization"), "Bearer shared-access");
-    EXPECT_EQ(itemNames(first), QStringList{"a.mkv"});
-    EXPECT_EQ(itemNames(second), QStringList{"a.mkv"});
+    EXPECT_EQ(itemNames(*first), QStringList{"a.mkv"});
+    EXPECT_EQ(itemNames(*second), QStringList{"a.mkv"});
     expectNoSecretLogged({"new-access", "shared-access"});
 }
 
@@ -292,11 +290,82 @@ TEST_F(OneDriveClient, ListingFollowsNextLinksOnTheGraphHostOnly)
     EXPECT_EQ(elsewhere.requestCount(), 0) << "the token goes to no other host";
     EXPECT_TRUE(log.contains("not followed"));
 
-    // A link back to itself ends after the page cap.
+    // A link back to itself lists its page once.
     server.on("GET", "/loop", Response::json(childrenPage({"p"}, server.url("/loop").toString())));
     server.on("GET", "/v1.0/me/drive/root:/Loop:/children",
-              Response::json(childrenPage({"p"}, server.url("/loop").toString())));
-    EXPECT_EQ(itemNames(await(client(drive())->listFiles("/Loop"))).size(), ORVXOneDriveApi::maxPages);
+              Response::json(childrenPage({"q"}, server.url("/loop").toString())));
+    const OneDriveListing loop = await(client(drive())->listFolder("/Loop"));
+    EXPECT_EQ(itemNames(loop.items), (QStringList{"q", "p"}));
+    EXPECT_EQ(loop.extent, DriveListExtent::cutShort);
+    EXPECT_EQ(server.requestsTo("/loop").size(), 1);
+}
+
+TEST_F(OneDriveClient, NextLinksThatRepeatOrGoOnWithoutEndListEachItemOnceAndSayTheListIsCutShort)
+{
+    constexpr int perPage = 250;
+    // Page n of a chain: the names it holds and its next link, none after the last.
+    using Chain = std::function<std::pair<QStringList, int>(int page)>;
+    const auto pageNames = [](int page, int count) {
+        QStringList names;
+        for (int i = 0; i < count; ++i)
+            names.append(QStringLiteral("p%1-%2").arg(page).arg(i));
+        return names;
+    };
+    const struct
+    {
+        const char* name;
+        Chain chain;
+        int failing; // a page that answers 503, or -1
+        QStringList expected;
+        DriveListExtent extent;
+        int requests;
+    } cases[] = {
+        {"honest pages without end", [&](int page) { return std::pair(pageNames(page, perPage), page + 1); },
+         -1,
+         [&] {
+             QStringList all;
+             for (int page = 0; all.size() < maxListedEntries; ++page)
+                 all += pageNames(page, perPage);
+             return all;
+         }(),
+         DriveListExtent::cutShort, int(maxListedEntries) / perPage},
+        {"a next link back to an earlier page",
+         [&](int page) { return std::pair(pageNames(page, 2), page == 2 ? 1 : page + 1); }, -1,
+         pageNames(0, 2) + pageNames(1, 2) + pageNames(2, 2), DriveListExtent::cutShort, 3},
+        {"the same items on every page", [&](int page) { return std::pair(pageNames(0, 2), page + 1); }, -1,
+         pageNames(0, 2), DriveListExtent::cutShort, 2},
+        {"a later page that fails twice", [&](int page) { return std::pair(pageNames(page, 2), page + 1); },
+         2, pageNames(0, 2) + pageNames(1, 2), DriveListExtent::pageMissing, 4},
+        {"honest pages", [&](int page) { return std::pair(pageNames(page, 2), page < 3 ? page + 1 : -1); },
+         -1, pageNames(0, 2) + pageNames(1, 2) + pageNames(2, 2) + pageNames(3, 2), DriveListExtent::whole,
+         4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        const QUrl base = server.url("/");
+        const auto answer = [chain = c.chain, failing = c.failing, base](int page) {
+            if (page == failing)
+                return Response::make(503, "busy");
+            const auto [names, next] = chain(page);
+            return Response::json(childrenPage(
+                names,
+                next < 0 ? QString() : base.resolved(QUrl(QStringLiteral("/next/%1").arg(next))).toString()));
+        };
+        server.on("GET", rootChildren, [answer](const FixtureHttpServer::Request&) { return answer(0); });
+        server.setFallback([answer](const FixtureHttpServer::Request& request) {
+            return request.path.startsWith("/next/") ? answer(request.path.mid(6).toInt())
+                                                     : Response::notFound();
+        });
+        const PeakGrowth peak;
+        const OneDriveListing listing = await(client(drive())->listFolder("/"), std::chrono::seconds(60));
+        ASSERT_FALSE(listing.failure);
+        EXPECT_EQ(itemNames(listing.items), c.expected);
+        EXPECT_EQ(listing.extent, c.extent);
+        EXPECT_EQ(server.requestCount(), c.requests);
+        EXPECT_LT(peak.bytes(), qint64(256) * 1024 * 1024);
+        std::printf("%s: %lld bytes of peak growth\n", c.name, static_cast<long long>(peak.bytes()));
+    }
 }
 
 TEST_F(OneDriveClient, ListingFailuresGiveNothingAndSayWhy)

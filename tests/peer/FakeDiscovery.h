@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RunTask.h"
 #include "peer/PeerTimer.h"
 #include "peer/ServiceDiscovery.h"
 #include "support/StartTask.h"
@@ -122,19 +123,13 @@ public:
     int next = 1;
 };
 
-// Runs the task to its end; what it threw, or nothing.
+// Runs the task to its end; what it threw, or nothing. A task that ends after the wait gave
+// up writes into an outcome it shares with the wait, never into this call's frame.
 inline std::exception_ptr failureOf(QCoro::Task<> task)
 {
-    std::exception_ptr failure;
-    const bool ended = finish([](QCoro::Task<> running, std::exception_ptr* out) -> QCoro::Task<> {
-        try {
-            co_await std::move(running);
-        } catch (...) {
-            *out = std::current_exception();
-        }
-    }(std::move(task), &failure));
-    EXPECT_TRUE(ended) << "the task never ended";
-    return failure;
+    const TaskOutcome<void> outcome = runTask(std::move(task), std::chrono::seconds(10));
+    EXPECT_TRUE(outcome.finished) << "the task never ended";
+    return outcome.error;
 }
 
 } // namespace orvane::test

@@ -529,15 +529,16 @@ TEST_F(PeerClientMessages, ASendUnderWayWhenThePeerDropsFailsOnce)
     ASSERT_TRUE(peer);
     // Far more than the system's buffers hold while the peer reads nothing: the send waits.
     const QString text(32 * 1024 * 1024, QLatin1Char('a'));
-    std::exception_ptr failure;
+    // Shared with the send: one that ends after a failed wait writes into no dead frame.
+    const auto failure = std::make_shared<std::exception_ptr>();
     const std::shared_ptr<bool> ended =
-        test::start([](QCoro::Task<> sending, std::exception_ptr* out) -> QCoro::Task<> {
+        test::start([](QCoro::Task<> sending, std::shared_ptr<std::exception_ptr> out) -> QCoro::Task<> {
             try {
                 co_await std::move(sending);
             } catch (...) {
                 *out = std::current_exception();
             }
-        }(client.sendMessageAsync(text), &failure));
+        }(client.sendMessageAsync(text), failure));
     ASSERT_TRUE(waitUntil([&] { return peer->bytesAvailable() > 0; }));
     ASSERT_FALSE(*ended);
 
@@ -545,8 +546,8 @@ TEST_F(PeerClientMessages, ASendUnderWayWhenThePeerDropsFailsOnce)
     ASSERT_TRUE(waitUntil([&] { return *ended; }));
     // What the socket still has queued for the ended send runs here.
     waitUntil([] { return false; }, std::chrono::milliseconds(200));
-    ASSERT_TRUE(failure);
-    EXPECT_FALSE(networkErrorOf(failure)) << "the peer's drop, not a missing connection";
+    ASSERT_TRUE(*failure);
+    EXPECT_FALSE(networkErrorOf(*failure)) << "the peer's drop, not a missing connection";
     EXPECT_FALSE(client.isConnected());
 }
 

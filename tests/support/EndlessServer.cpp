@@ -89,6 +89,7 @@ bool EndlessServer::sendAll(int fd, int stopFd, const QByteArray& bytes)
             return false;
         }
         sent += written;
+        sent_ += written;
     }
     return true;
 }

@@ -43,6 +43,9 @@ public:
     int closedByClient() const { return closedByClient_; }
     // Every connection accepted so far has been closed by its client.
     bool allClosedByClient() const { return accepted_ > 0 && closedByClient_ == accepted_; }
+    // Bytes handed to the connections so far, headers included: once every connection is
+    // closed, what a client let come before it closed (the kernel's buffers included).
+    qint64 sent() const { return sent_; }
 
 private:
     void serve(UniqueFd connection, int stopFd);
@@ -52,6 +55,7 @@ private:
     const Mode mode_;
     std::atomic<int> accepted_ = 0;
     std::atomic<int> closedByClient_ = 0;
+    std::atomic<qint64> sent_ = 0;
     // Last: its threads use the members above.
     LoopbackAcceptor acceptor_;
 };

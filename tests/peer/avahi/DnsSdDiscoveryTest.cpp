@@ -1,12 +1,12 @@
 #include "LoopbackPeer.h"
 #include "StartedAvahi.h"
+#include "core/RunTask.h"
 #include "core/platform/Log.h"
 #include "peer/BonjourServiceViewModel.h"
 #include "peer/DnsSdServiceDiscovery.h"
 #include "peer/NetworkClientService.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
-#include "support/StartTask.h"
 #include "support/Wait.h"
 
 #include <QProcess>
@@ -26,6 +26,23 @@ namespace {
 
 using test::readProperty;
 using test::waitUntil;
+
+// Connects to the endpoint, then pings it when asked to. The task keeps its own copies of
+// what it is given, and the wait shares its outcome with it: a task that ends after a wait
+// that gave up touches no dead frame.
+QCoro::Task<> connectTo(NetworkClientService& client, ServiceEndpoint endpoint, QString name, bool ping)
+{
+    co_await client.connect(endpoint, name);
+    if (ping)
+        co_await client.ping();
+}
+
+// Runs connectTo() to its end, or gives up after a while.
+test::TaskOutcome<void> connected(NetworkClientService& client, const ServiceEndpoint& endpoint,
+                                  const QString& name, bool ping = true)
+{
+    return test::runTask(connectTo(client, endpoint, name, ping), std::chrono::seconds(10));
+}
 
 struct DnsSdFixture : ::testing::Test
 {
@@ -87,16 +104,9 @@ TEST_F(DnsSdFixture, APublishedServiceIsFoundResolvedAndConnected)
     EXPECT_FALSE(record.note);
     EXPECT_EQ(record.platform, ServicePlatform::linux_);
 
-    std::exception_ptr failure;
-    ASSERT_TRUE(test::finish([&]() -> QCoro::Task<> {
-        try {
-            co_await client.connect(result.endpoint, name);
-            co_await client.ping();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }()));
-    ASSERT_FALSE(failure);
+    const test::TaskOutcome<void> connection = connected(client, result.endpoint, name);
+    ASSERT_TRUE(connection.finished);
+    ASSERT_FALSE(connection.error);
     ASSERT_TRUE(waitUntil([&] { return server.hasPendingConnections(); }));
     QTcpSocket* peer = server.nextPendingConnection();
     QByteArray received;
@@ -146,16 +156,9 @@ TEST_F(DnsSdFixture, APeerListeningAtOneOfItsAddressesIsReachedThere)
                               std::chrono::seconds(20)))
             << servicePublisher.readAllStandardError().toStdString();
 
-        std::exception_ptr failure;
-        ASSERT_TRUE(test::finish([&]() -> QCoro::Task<> {
-            try {
-                co_await client.connect(found(name)->endpoint, name);
-                co_await client.ping();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        }()));
-        ASSERT_FALSE(failure) << describeFailure(failure).toStdString();
+        const test::TaskOutcome<void> connection = connected(client, found(name)->endpoint, name);
+        ASSERT_TRUE(connection.finished);
+        ASSERT_FALSE(connection.error) << describeFailure(connection.error).toStdString();
         ASSERT_TRUE(waitUntil([&] { return peer.hasPendingConnections(); }));
         std::unique_ptr<QTcpSocket> accepted(peer.nextPendingConnection());
         QByteArray received;
@@ -184,15 +187,9 @@ TEST_F(DnsSdFixture, AnUnresolvedEndpointIsResolvedOnConnect)
     unresolved.host.clear();
     unresolved.port = 0;
     unresolved.addresses.clear();
-    std::exception_ptr failure;
-    ASSERT_TRUE(test::finish([&]() -> QCoro::Task<> {
-        try {
-            co_await client.connect(unresolved, name);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }()));
-    EXPECT_FALSE(failure);
+    const test::TaskOutcome<void> connection = connected(client, unresolved, name, false);
+    ASSERT_TRUE(connection.finished);
+    EXPECT_FALSE(connection.error);
     EXPECT_TRUE(client.isConnected());
 }
 
@@ -231,16 +228,9 @@ TEST_F(DnsSdFixture, APeerPublishingOnlyAnIPv6AddressIsReachedThere)
     unresolvedAddress.addresses.clear();
     for (const ServiceEndpoint& target : {endpoint, unresolvedAddress}) {
         SCOPED_TRACE(target.addresses.isEmpty() ? "looked up on connect" : "as browsed");
-        std::exception_ptr failure;
-        ASSERT_TRUE(test::finish([&]() -> QCoro::Task<> {
-            try {
-                co_await client.connect(target, name);
-                co_await client.ping();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        }()));
-        ASSERT_FALSE(failure) << describeFailure(failure).toStdString();
+        const test::TaskOutcome<void> connection = connected(client, target, name);
+        ASSERT_TRUE(connection.finished);
+        ASSERT_FALSE(connection.error) << describeFailure(connection.error).toStdString();
         ASSERT_TRUE(waitUntil([&] { return server6.hasPendingConnections(); }));
         std::unique_ptr<QTcpSocket> peer(server6.nextPendingConnection());
         QByteArray received;

@@ -3,13 +3,13 @@
 // and handed a clip on a loopback server, which reaches the URL launcher as its http URL once
 // the listener side allows it.
 #include "StartedAvahi.h"
+#include "core/RunTask.h"
 #include "peer/BonjourServiceViewModel.h"
 #include "peer/DnsSdServiceDiscovery.h"
 #include "peer/IncomingPeers.h"
 #include "peer/NetworkClientService.h"
 #include "player/MobileVideoPlayerHelper.h"
 #include "support/ClipServer.h"
-#include "support/StartTask.h"
 #include "support/Wait.h"
 
 #include <QHostInfo>
@@ -78,16 +78,17 @@ TEST(PeerListenerEndToEnd, AnotherInstallationFindsItByNameAndHandsOffAClip)
     ASSERT_TRUE(waitUntil([&] { return listed(neighbour); }, 30s));
     EXPECT_FALSE(listed(name));
 
-    std::exception_ptr failure;
-    ASSERT_TRUE(test::finish([&]() -> QCoro::Task<> {
-        try {
-            co_await other.connect(*found, name);
-            co_await other.sendMessageAsync(MobileVideoPlayerHelper::peerHandoffText(clip));
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }()));
-    ASSERT_FALSE(failure);
+    // The task keeps its own copies and shares its outcome with the wait: one that ends after
+    // a wait that gave up touches no dead frame.
+    const test::TaskOutcome<void> handedOver = test::runTask(
+        [](NetworkClientService& client, ServiceEndpoint endpoint, QString from,
+           QString text) -> QCoro::Task<> {
+            co_await client.connect(endpoint, from);
+            co_await client.sendMessageAsync(text);
+        }(other, *found, name, MobileVideoPlayerHelper::peerHandoffText(clip)),
+        std::chrono::seconds(10));
+    ASSERT_TRUE(handedOver.finished);
+    ASSERT_FALSE(handedOver.error);
     ASSERT_TRUE(waitUntil([&] { return listener.hasApprovalRequest(); }, 30s));
     EXPECT_EQ(listener.approvalHost(), QStringLiteral("127.0.0.1"));
     EXPECT_TRUE(launched.isEmpty());
