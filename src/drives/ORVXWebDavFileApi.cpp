@@ -262,9 +262,9 @@ QCoro::Task<std::optional<QString>> ORVXWebDavFileApi::followStrm(QUrl url)
     const DriveHttpAnswer answer = co_await std::move(sending);
     if (!answer.transferred)
         co_return own;
-    const QByteArray charset = declaredCharset(answer.contentType);
-    QStringDecoder decoder(charset.isEmpty() ? "ISO-8859-1" : charset.constData(),
-                           QStringDecoder::Flag::Stateless);
+    const QByteArray declared = declaredCharset(answer.contentType);
+    const QByteArray charset = charsetForBody(answer.body, declared.isEmpty() ? "ISO-8859-1" : declared);
+    QStringDecoder decoder(charset.constData(), QStringDecoder::Flag::Stateless);
     if (!decoder.isValid())
         co_return own;
     const QString text = decoder.decode(answer.body);

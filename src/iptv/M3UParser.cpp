@@ -1,5 +1,6 @@
 #include "iptv/M3UParser.h"
 
+#include "core/net/BodyDecoder.h"
 #include "core/net/CancellationError.h"
 #include "core/net/URLError.h"
 
@@ -772,28 +773,6 @@ bool charsetKeepsAscii(QStringDecoder& decoder)
     const bool same = !decoder.hasError() && decoded == QLatin1StringView(ascii);
     decoder.resetState();
     return same;
-}
-
-// Whether the charset is a single-byte one, asked of its decoder so that every label it knows
-// is covered: ASCII reads as ASCII and each byte 0x80–0xFF alone as one character (one it
-// leaves unused as one replacement character). Such a charset reads nearly any bytes, so it
-// cannot tell a list that is not written in it. A charset that leaves every byte above 0x7F
-// unused (a 7-bit one such as ISO-2022-JP, which writes its text in ASCII bytes) is none.
-bool isSingleByteCharset(const QByteArray& charset)
-{
-    QStringDecoder ascii(charset.constData(), QStringDecoder::Flag::Stateless);
-    if (!ascii.isValid() || !charsetKeepsAscii(ascii))
-        return false;
-    bool anyRead = false;
-    for (int byte = 0x80; byte <= 0xFF; ++byte) {
-        // A decoder keeps its error once it had one: each byte gets a new one.
-        QStringDecoder decoder(charset.constData(), QStringDecoder::Flag::Stateless);
-        const char c = char(byte);
-        if (QString(decoder.decode(QByteArrayView(&c, 1))).size() != 1)
-            return false;
-        anyRead = anyRead || !decoder.hasError();
-    }
-    return anyRead;
 }
 
 // A line that no charset reads, as Windows-1252 reads it: ISO Latin-1 but for 0x80–0x9F,

@@ -218,6 +218,22 @@ TEST_F(WebDavAnswers, StrmInTheCharsetItsAnswerNames)
     EXPECT_EQ(server.requestsTo("/dav/m.strm").first().header("Authorization"), "Basic dTpw");
 }
 
+TEST_F(WebDavAnswers, StrmWhoseBytesAreUtf8IsReadAsUtf8UnderASingleByteLabel)
+{
+    const QString target = "http://127.0.0.1:9/хлеб_电影.mp4";
+    const QString latin = "http://127.0.0.1:9/caf\u00e9.mp4";
+    server.on("GET", "/dav/none.strm", FixtureHttpServer::Response::make(200, target.toUtf8(), "text/plain"));
+    server.on("GET", "/dav/cyrillic.strm",
+              FixtureHttpServer::Response::make(200, target.toUtf8(), "text/plain; charset=ISO-8859-5"));
+    server.on("GET", "/dav/latin.strm",
+              FixtureHttpServer::Response::make(200, latin.toLatin1(), "text/plain"));
+    const auto api = client();
+    EXPECT_EQ(await(api->link(ORVXFile{.path = "/none.strm"})), target);
+    EXPECT_EQ(await(api->link(ORVXFile{.path = "/cyrillic.strm"})), target);
+    // Bytes that are not UTF-8 are still read as the label (or its absence) says.
+    EXPECT_EQ(await(api->link(ORVXFile{.path = "/latin.strm"})), latin);
+}
+
 TEST_F(WebDavAnswers, LineBreakInCredentialsSendsNothing)
 {
     const auto api =

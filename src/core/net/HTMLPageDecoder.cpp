@@ -14,8 +14,10 @@ namespace {
 // browser as well.
 constexpr qsizetype metaScanBytes = 1024;
 
-std::optional<QStringDecoder> decoderNamed(const QByteArray& charset)
+// A single-byte label gives way to UTF-8 when the page's bytes are valid UTF-8 (charsetForBody).
+std::optional<QStringDecoder> decoderNamed(const QByteArray& named, QByteArrayView page)
 {
+    const QByteArray charset = charsetForBody(page, named);
     if (charset.isEmpty())
         return std::nullopt;
     QStringDecoder decoder(charset.constData());
@@ -85,11 +87,11 @@ QString decodeHTMLPage(const QByteArray& bytes, const QByteArray& contentType)
 {
     // A declared charset decodes leniently: a title is still worth having when some other
     // part of the page is broken.
-    if (std::optional<QStringDecoder> decoder = decoderNamed(declaredCharset(contentType)))
+    if (std::optional<QStringDecoder> decoder = decoderNamed(declaredCharset(contentType), bytes))
         return decoder->decode(bytes);
     if (const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes))
         return QStringDecoder(*marked).decode(bytes);
-    if (std::optional<QStringDecoder> decoder = decoderNamed(metaCharset(bytes)))
+    if (std::optional<QStringDecoder> decoder = decoderNamed(metaCharset(bytes), bytes))
         return decoder->decode(bytes);
     // A stateful decoder keeps an incomplete last character to itself instead of flagging it.
     QStringDecoder utf8(QStringDecoder::Utf8);

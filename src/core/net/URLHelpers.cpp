@@ -26,7 +26,7 @@ constexpr std::chrono::seconds fetchTextDeadline{60};
 std::optional<QString> decodeBody(const QByteArray& body, const QByteArray& contentType)
 {
     // Stateless: a sequence cut off at the end of the body is an error, not pending input.
-    QStringDecoder decoder = bodyDecoder(contentType, QStringDecoder::Flag::Stateless);
+    QStringDecoder decoder = bodyDecoder(contentType, body, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(body);
     if (decoder.hasError())
         return std::nullopt;

@@ -23,6 +23,12 @@ TEST(FetchTextWire, BodiesAreReadInTheirDeclaredCharset)
         {"no charset: UTF-8, trimmed", Response::make(200, "\n  " + link.toUtf8() + " \r\n", "text/plain"),
          link},
         {"Latin-1", Response::make(200, "caf\xe9", "text/plain; charset=ISO-8859-1"), QStringLiteral("café")},
+        // A single-byte label reads any bytes: bytes that are valid UTF-8 are read as UTF-8.
+        {"UTF-8 under a single-byte label",
+         Response::make(200, QStringLiteral("https://cdn.example/хлеб.mkv").toUtf8(),
+                        "text/plain; charset=ISO-8859-5"),
+         QStringLiteral("https://cdn.example/хлеб.mkv")},
+        {"KOI8-R", Response::make(200, "\xc8\xcc\xc5\xc2", "text/plain; charset=KOI8-R"), QStringLiteral("хлеб")},
         {"GBK, quoted", Response::make(200, "\xd6\xd0\xce\xc4", "text/plain; charset=\"GBK\""),
          QStringLiteral("中文")},
         {"UTF-16 with BOM",
