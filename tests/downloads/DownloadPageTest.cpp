@@ -83,6 +83,22 @@ protected:
 
     bool focusedIn(const char* name) const { return test::focusedIn(window, name); }
 
+    // Where the focused item is, for a failure's message.
+    std::string focusPlace() const
+    {
+        QQuickItem* focused = window.activeFocusItem();
+        if (!focused)
+            return "no focus";
+        const QRectF at =
+            focused->mapRectToItem(item("downloadFlick"), QRectF(0, 0, focused->width(), focused->height()));
+        return QStringLiteral("%1:%2 at %3..%4 of %5")
+            .arg(QString::fromLatin1(focused->metaObject()->className()), focused->objectName())
+            .arg(at.top())
+            .arg(at.bottom())
+            .arg(item("downloadFlick")->height())
+            .toStdString();
+    }
+
     // Wholly within the page's scrolled area.
     bool inView(QQuickItem* shown) const
     {
@@ -112,10 +128,13 @@ protected:
     // Down, a row at a time, from the list's first row to `last`.
     void walkToRow(int last)
     {
+        settle();
         for (int at = 1; at <= last; ++at) {
             key(Qt::Key_Down);
-            ASSERT_TRUE(
-                waitUntil([&] { return readProperty(item("downloadList"), "currentIndex").toInt() == at; }));
+            ASSERT_TRUE(waitUntil([&] {
+                return readProperty(item("downloadList"), "currentIndex").toInt() == at;
+            })) << "row "
+                << at << ", " << focusPlace();
         }
         ASSERT_TRUE(focusedIn("downloadRow"));
     }
@@ -529,9 +548,10 @@ TEST_F(DownloadPageStage, TheRemoteLandsInViewWhenItsRowGoes)
                     .toString()
                     .startsWith(
                         QCoreApplication::translate("Orvane", "aria2.connection.lost").arg(QString())));
-        EXPECT_TRUE(waitUntil([&] { return inView(window.activeFocusItem()) && inView(says); }));
+        EXPECT_TRUE(waitUntil([&] { return inView(window.activeFocusItem()) && inView(says); }))
+            << focusPlace();
         settle();
-        EXPECT_TRUE(inView(window.activeFocusItem()) && inView(says));
+        EXPECT_TRUE(inView(window.activeFocusItem()) && inView(says)) << focusPlace();
         grab(c.underAlert ? "lost-under-alert" : c.landing);
         key(Qt::Key_Up);
         EXPECT_TRUE(focusedIn(c.up));
@@ -563,9 +583,10 @@ TEST_F(DownloadPageStage, AShorterListKeepsTheRemoteOnARowInView)
     daemon.on("aria2.tellActive", aria2Answer(manyTasks(3)));
     model->startRefresh();
     ASSERT_TRUE(waitUntil([&] { return model->downloads()->count() == 3; }));
-    EXPECT_TRUE(waitUntil([&] { return focusedIn("downloadRow") && inView(window.activeFocusItem()); }));
+    EXPECT_TRUE(waitUntil([&] { return focusedIn("downloadRow") && inView(window.activeFocusItem()); }))
+        << focusPlace();
     settle();
-    EXPECT_TRUE(inView(window.activeFocusItem()));
+    EXPECT_TRUE(inView(window.activeFocusItem())) << focusPlace();
     grab("shorter-list");
     key(Qt::Key_Up);
     EXPECT_TRUE(waitUntil([&] { return readProperty(item("downloadList"), "currentIndex").toInt() == 1; }));
