@@ -15,6 +15,7 @@
 #include <QCoro/QCoroFuture>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
@@ -32,11 +33,11 @@ struct Decoded
 };
 
 template <class T>
-Decoded<T> decodeOnPool(int status, const QByteArray& body)
+Decoded<T> decodeOnPool(int status, const QByteArray& body, std::optional<qsizetype> maxItems)
 {
     Decoded<T> decoded;
     try {
-        decoded.value = aria2Result<T>(status, body);
+        decoded.value = aria2Result<T>(status, body, maxItems);
     } catch (...) {
         decoded.error = std::current_exception();
     }
@@ -107,12 +108,13 @@ QCoro::Task<T> Aria2Api::call(QString method, QVariantList params, std::stop_tok
 }
 
 template <class T>
-QCoro::Task<T> Aria2Api::send(QString method, QVariantList params, std::stop_token stop)
+QCoro::Task<T> Aria2Api::send(QString method, QVariantList params, std::stop_token stop,
+                              std::optional<qsizetype> maxItems)
 {
     const QByteArray body = Aria2Request(std::move(method), params, newUuidString()).encoded();
     auto [status, answer] = co_await post(body, stop);
     // A list of torrent tasks with thousands of files each reaches megabytes.
-    QFuture<Decoded<T>> future = QtConcurrent::run(decodeOnPool<T>, status, std::move(answer));
+    QFuture<Decoded<T>> future = QtConcurrent::run(decodeOnPool<T>, status, std::move(answer), maxItems);
     Decoded<T> decoded = co_await future;
     if (decoded.error)
         std::rethrow_exception(decoded.error);
@@ -151,19 +153,26 @@ const QStringList& Aria2Api::listedKeys()
     return keys;
 }
 
+QCoro::Task<QList<Aria2Download>> Aria2Api::taskList(QString method, QVariantList params, qsizetype maxItems,
+                                                     std::stop_token stop)
+{
+    return send<QList<Aria2Download>>(std::move(method), withToken(std::move(params)), std::move(stop),
+                                      maxItems);
+}
+
 QCoro::Task<QList<Aria2Download>> Aria2Api::tellActive(std::stop_token stop)
 {
-    return call<QList<Aria2Download>>(QStringLiteral("aria2.tellActive"), {listedKeys()}, stop);
+    return taskList(QStringLiteral("aria2.tellActive"), {listedKeys()}, listedTasksPerList, stop);
 }
 
 QCoro::Task<QList<Aria2Download>> Aria2Api::tellWaiting(int offset, int num, std::stop_token stop)
 {
-    return call<QList<Aria2Download>>(QStringLiteral("aria2.tellWaiting"), {offset, num, listedKeys()}, stop);
+    return taskList(QStringLiteral("aria2.tellWaiting"), {offset, num, listedKeys()}, num, stop);
 }
 
 QCoro::Task<QList<Aria2Download>> Aria2Api::tellStopped(int offset, int num, std::stop_token stop)
 {
-    return call<QList<Aria2Download>>(QStringLiteral("aria2.tellStopped"), {offset, num, listedKeys()}, stop);
+    return taskList(QStringLiteral("aria2.tellStopped"), {offset, num, listedKeys()}, num, stop);
 }
 
 QCoro::Task<QList<Aria2Download>> Aria2Api::getAllDownloads(std::stop_token stop)
@@ -176,15 +185,23 @@ QCoro::Task<QList<Aria2Download>> Aria2Api::getAllDownloads(std::stop_token stop
     // Tasks start at once: the three requests are under way together.
     QCoro::Task<QList<Aria2Download>> lists[3] = {
         tellActive(children[0].get_token()),
-        tellWaiting(0, 100, children[1].get_token()),
-        tellStopped(0, 100, children[2].get_token()),
+        tellWaiting(0, listedTasksPerList, children[1].get_token()),
+        tellStopped(0, listedTasksPerList, children[2].get_token()),
     };
 
     QList<Aria2Download> all;
+    // A task moves from one list to the next between the daemon's answers, and a daemon may
+    // list one twice: it is kept where it came first.
+    QSet<QString> listed;
     for (int i = 0; i < 3; ++i) {
         std::exception_ptr failure;
         try {
-            all += co_await lists[i];
+            QList<Aria2Download> tasks = co_await lists[i];
+            for (Aria2Download& download : tasks)
+                if (!listed.contains(download.gid)) {
+                    listed.insert(download.gid);
+                    all.append(std::move(download));
+                }
         } catch (...) {
             failure = std::current_exception();
         }
@@ -206,12 +223,24 @@ QCoro::Task<QList<Aria2Download>> Aria2Api::getAllDownloads(std::stop_token stop
             rows.append(row);
         }
     }
-    if (!unnamed.isEmpty()) {
+    if (unnamed.isEmpty())
+        co_return all;
+    // The files only name the tasks: without them a task shows under its address or gid, and
+    // the list is no less the daemon's.
+    std::exception_ptr failure;
+    try {
         const Aria2FilesOfTasks files = co_await getFiles(unnamed, stop);
         for (qsizetype k = 0; k < rows.size() && k < files.size(); ++k)
             if (files[k])
                 all[rows[k]].files = *files[k];
+    } catch (const CancellationError&) {
+        throw;
+    } catch (...) {
+        failure = std::current_exception();
     }
+    if (failure)
+        ORV_LOG(QStringLiteral("getAllDownloads()"),
+                QStringLiteral("The tasks' files could not be read: ") + describe(failure));
     co_return all;
 }
 
@@ -224,7 +253,7 @@ QCoro::Task<Aria2FilesOfTasks> Aria2Api::getFiles(QStringList gids, std::stop_to
         calls.append(QVariantMap{{QStringLiteral("methodName"), QStringLiteral("aria2.getFiles")},
                                  {QStringLiteral("params"), withToken({gid})}});
     co_return co_await send<Aria2FilesOfTasks>(QStringLiteral("system.multicall"), {QVariant(calls)},
-                                               std::move(stop));
+                                               std::move(stop), gids.size());
 }
 
 QCoro::Task<QString> Aria2Api::pause(QString gid, std::stop_token stop)

@@ -42,6 +42,9 @@ public:
     // stays within a few megabytes. A larger one fails the call with URLError
     // dataLengthExceedsMaximum as it arrives.
     static constexpr qint64 maxAnswerSize = qint64(16) * 1024 * 1024;
+    // The most tasks getAllDownloads() takes of each list; the active list, which takes no
+    // count, is held to it too. Three lists of it are what a TV box shows and keeps.
+    static constexpr int listedTasksPerList = 100;
 
     // The task keys the lists ask aria2 for: what a row shows, its files aside. Unasked,
     // aria2 gives every file of every task (megabytes for a torrent of thousands of files)
@@ -69,16 +72,22 @@ public:
     QCoro::Task<QString> getVersion(std::stop_token stop = {});
     // The gid of the new task. The options go to the daemon unchanged, always as an object.
     QCoro::Task<QString> addUri(QString uri, QMap<QString, QString> options, std::stop_token stop = {});
+    // The lists keep what they asked for: the first listedTasksPerList active tasks, the
+    // first `num` of the others. What a daemon sends past that is not read.
     QCoro::Task<QList<Aria2Download>> tellActive(std::stop_token stop = {});
     QCoro::Task<QList<Aria2Download>> tellWaiting(int offset, int num, std::stop_token stop = {});
     QCoro::Task<QList<Aria2Download>> tellStopped(int offset, int num, std::stop_token stop = {});
-    // The active tasks, then the first 100 waiting, then the first 100 stopped, each in the
-    // daemon's order; the three requests run at once. At the first failure in that order the
-    // requests not yet awaited are cancelled and the failure is thrown: never a partial list.
-    // The tasks a torrent does not name then get their files, in one more request.
+    // The first 100 active tasks, then the first 100 waiting, then the first 100 stopped, each
+    // in the daemon's order; the three requests run at once. At the first failure in that
+    // order the requests not yet awaited are cancelled and the failure is thrown: never a
+    // partial list. A task listed twice (in two lists as it moves, or twice in one) is kept
+    // once, where it came first. The tasks a torrent does not name then get their files, in
+    // one more request; a task whose files cannot be read, or all of them when that request
+    // fails, keep none, and the list comes all the same.
     QCoro::Task<QList<Aria2Download>> getAllDownloads(std::stop_token stop = {});
-    // The files of each task, in one request ("system.multicall"), in the order given;
-    // nothing for a task the daemon no longer knows.
+    // The files of each task, in one request ("system.multicall"), in the order given and no
+    // more of them; nothing for a task the daemon no longer knows, or whose part of the answer
+    // cannot be read.
     QCoro::Task<Aria2FilesOfTasks> getFiles(QStringList gids, std::stop_token stop = {});
     // These answer the daemon's result text (the gid).
     QCoro::Task<QString> pause(QString gid, std::stop_token stop = {});
@@ -109,9 +118,13 @@ Q_SIGNALS:
 private:
     // The parameters as given, with the token first when a secret is set.
     QVariantList withToken(QVariantList params) const;
-    // call() without adding the token.
+    // call() without adding the token; a list result keeps its first `maxItems` elements.
     template <class T>
-    QCoro::Task<T> send(QString method, QVariantList params, std::stop_token stop);
+    QCoro::Task<T> send(QString method, QVariantList params, std::stop_token stop,
+                        std::optional<qsizetype> maxItems = std::nullopt);
+    // A task list, with the token, keeping its first `maxItems` tasks.
+    QCoro::Task<QList<Aria2Download>> taskList(QString method, QVariantList params, qsizetype maxItems,
+                                               std::stop_token stop);
     // POSTs the body and answers the HTTP status and the body's bytes.
     QCoro::Task<std::pair<int, QByteArray>> post(QByteArray body, std::stop_token stop);
     void setState(bool connected, QString status);

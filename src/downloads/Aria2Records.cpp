@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <limits>
 
 namespace orvane {
@@ -91,14 +92,18 @@ std::optional<QString> optionalText(const Json& object, const char* key, const Q
     return std::nullopt;
 }
 
+// The first `maxItems` elements; the rest is not read.
 template <class Element, class Decode>
-QList<Element> list(const Json& value, const QString& where, Decode decode)
+QList<Element> list(const Json& value, const QString& where, Decode decode,
+                    std::optional<qsizetype> maxItems = std::nullopt)
 {
     if (!value.is_array())
         refuse(where, "is not a list");
+    const std::size_t kept =
+        maxItems ? std::min(value.size(), std::size_t(std::max<qsizetype>(0, *maxItems))) : value.size();
     QList<Element> elements;
-    elements.reserve(qsizetype(value.size()));
-    for (std::size_t i = 0; i < value.size(); ++i)
+    elements.reserve(qsizetype(kept));
+    for (std::size_t i = 0; i < kept; ++i)
         elements.append(decode(value[i], where + QStringLiteral("[%1]").arg(i)));
     return elements;
 }
@@ -178,17 +183,18 @@ Aria2Error decodeError(const Json& value, const QString& where)
     return {int(code.get<std::int64_t>()), requiredText(object, "message", where)};
 }
 
+// `maxItems` bounds a result that is a list; the others ignore it.
 template <class T>
-T decodeResult(const Json& value, const QString& where);
+T decodeResult(const Json& value, const QString& where, std::optional<qsizetype> maxItems);
 
 template <>
-QString decodeResult<QString>(const Json& value, const QString& where)
+QString decodeResult<QString>(const Json& value, const QString& where, std::optional<qsizetype>)
 {
     return text(value, where);
 }
 
 template <>
-Aria2Version decodeResult<Aria2Version>(const Json& value, const QString& where)
+Aria2Version decodeResult<Aria2Version>(const Json& value, const QString& where, std::optional<qsizetype>)
 {
     const Json& object = objectAt(value, where);
     Aria2Version version;
@@ -199,24 +205,32 @@ Aria2Version decodeResult<Aria2Version>(const Json& value, const QString& where)
 }
 
 template <>
-QList<Aria2Download> decodeResult<QList<Aria2Download>>(const Json& value, const QString& where)
+QList<Aria2Download> decodeResult<QList<Aria2Download>>(const Json& value, const QString& where,
+                                                        std::optional<qsizetype> maxItems)
 {
-    return list<Aria2Download>(value, where, decodeDownload);
+    return list<Aria2Download>(value, where, decodeDownload, maxItems);
+}
+
+// One task's part of a multicall of "aria2.getFiles": a one-element list holding the task's
+// files, or the error object of a call that failed. Whatever else it holds costs that task its
+// files and no other task anything.
+std::optional<QList<Aria2File>> decodeFilesOfATask(const Json& answer, const QString& where)
+{
+    if (!answer.is_array() || answer.size() != 1 || !answer[0].is_array() ||
+        answer[0].size() > std::size_t(aria2MaxFilesOfATask))
+        return std::nullopt;
+    try {
+        return list<Aria2File>(answer[0], where + QStringLiteral("[0]"), decodeFile);
+    } catch (const Aria2ClientError&) {
+        return std::nullopt;
+    }
 }
 
 template <>
-Aria2FilesOfTasks decodeResult<Aria2FilesOfTasks>(const Json& value, const QString& where)
+Aria2FilesOfTasks decodeResult<Aria2FilesOfTasks>(const Json& value, const QString& where,
+                                                  std::optional<qsizetype> maxItems)
 {
-    // Each call's answer is a one-element list holding its result, or the error object of a
-    // call that failed.
-    return list<std::optional<QList<Aria2File>>>(
-        value, where, [](const Json& answer, const QString& at) -> std::optional<QList<Aria2File>> {
-            if (answer.is_object())
-                return std::nullopt;
-            if (!answer.is_array() || answer.size() != 1)
-                refuse(at, "is neither one result nor an error");
-            return list<Aria2File>(answer[0], at + QStringLiteral("[0]"), decodeFile);
-        });
+    return list<std::optional<QList<Aria2File>>>(value, where, decodeFilesOfATask, maxItems);
 }
 
 Json parseAnswer(QByteArrayView body)
@@ -438,7 +452,7 @@ QString Aria2Download::sizeText() const
 }
 
 template <class T>
-Aria2Response<T> decodeAria2Response(QByteArrayView body)
+Aria2Response<T> decodeAria2Response(QByteArrayView body, std::optional<qsizetype> maxItems)
 {
     const Json answer = parseAnswer(body);
     const Json& object = objectAt(answer, QStringLiteral("answer"));
@@ -447,7 +461,7 @@ Aria2Response<T> decodeAria2Response(QByteArrayView body)
     response.jsonrpc = requiredText(object, "jsonrpc", where);
     response.id = requiredText(object, "id", where);
     if (const Json* result = optionalMember(object, "result"))
-        response.result = decodeResult<T>(*result, QStringLiteral("result"));
+        response.result = decodeResult<T>(*result, QStringLiteral("result"), maxItems);
     if (const Json* error = optionalMember(object, "error"))
         response.error = decodeError(*error, QStringLiteral("error"));
     return response;
@@ -469,7 +483,7 @@ std::optional<Aria2Error> aria2ErrorIn(QByteArrayView body)
 }
 
 template <class T>
-T aria2Result(int httpStatus, QByteArrayView body)
+T aria2Result(int httpStatus, QByteArrayView body, std::optional<qsizetype> maxItems)
 {
     // aria2 answers every JSON-RPC error with HTTP 400 and the error object in the body
     // (a wrong secret, an unknown gid): that object is the failure to report.
@@ -478,7 +492,7 @@ T aria2Result(int httpStatus, QByteArrayView body)
             throw DomainError(QStringLiteral("Aria2Error"), error->code, error->message);
         throw Aria2ClientError::unacceptableStatus(httpStatus);
     }
-    Aria2Response<T> response = decodeAria2Response<T>(body);
+    Aria2Response<T> response = decodeAria2Response<T>(body, maxItems);
     if (response.error)
         throw DomainError(QStringLiteral("Aria2Error"), response.error->code, response.error->message);
     if (response.result)
@@ -561,14 +575,14 @@ OrderedJson toJson(const Aria2Response<T>& response)
     return object;
 }
 
-template Aria2Response<QString> decodeAria2Response(QByteArrayView);
-template Aria2Response<Aria2Version> decodeAria2Response(QByteArrayView);
-template Aria2Response<QList<Aria2Download>> decodeAria2Response(QByteArrayView);
-template Aria2Response<Aria2FilesOfTasks> decodeAria2Response(QByteArrayView);
-template QString aria2Result(int, QByteArrayView);
-template Aria2Version aria2Result(int, QByteArrayView);
-template QList<Aria2Download> aria2Result(int, QByteArrayView);
-template Aria2FilesOfTasks aria2Result(int, QByteArrayView);
+template Aria2Response<QString> decodeAria2Response(QByteArrayView, std::optional<qsizetype>);
+template Aria2Response<Aria2Version> decodeAria2Response(QByteArrayView, std::optional<qsizetype>);
+template Aria2Response<QList<Aria2Download>> decodeAria2Response(QByteArrayView, std::optional<qsizetype>);
+template Aria2Response<Aria2FilesOfTasks> decodeAria2Response(QByteArrayView, std::optional<qsizetype>);
+template QString aria2Result(int, QByteArrayView, std::optional<qsizetype>);
+template Aria2Version aria2Result(int, QByteArrayView, std::optional<qsizetype>);
+template QList<Aria2Download> aria2Result(int, QByteArrayView, std::optional<qsizetype>);
+template Aria2FilesOfTasks aria2Result(int, QByteArrayView, std::optional<qsizetype>);
 template OrderedJson toJson(const Aria2Response<QString>&);
 template OrderedJson toJson(const Aria2Response<Aria2Version>&);
 template OrderedJson toJson(const Aria2Response<QList<Aria2Download>>&);

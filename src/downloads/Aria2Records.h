@@ -152,10 +152,18 @@ QString formatBytes(qint64 bytes);
 // order asked; nothing for a task whose call failed (one the daemon no longer knows).
 using Aria2FilesOfTasks = QList<std::optional<QList<Aria2File>>>;
 
+// The most files one task's part of Aria2FilesOfTasks is read with. The files only name a
+// task that no torrent names (a link's one file, a few of a metalink).
+inline constexpr qsizetype aria2MaxFilesOfATask = 1000;
+
 // The answer's bytes as a response with a result of type T (QString, Aria2Version, a list
 // of Aria2Download or Aria2FilesOfTasks). Throws Aria2ClientError (serialization) when they are not one.
+// A result that is a list keeps its first `maxItems` elements: those past them are neither
+// read nor kept (a daemon that gives more than it was asked for).
+// Aria2FilesOfTasks reads each task's part alone: a part that is neither the task's files nor
+// an error, or holds more than aria2MaxFilesOfATask files, is nothing for that task alone.
 template <class T>
-Aria2Response<T> decodeAria2Response(QByteArrayView body);
+Aria2Response<T> decodeAria2Response(QByteArrayView body, std::optional<qsizetype> maxItems = std::nullopt);
 
 // The error object of an answer's bytes, when they are a JSON-RPC answer holding one with an
 // integer code and a text message; nothing otherwise. Never throws.
@@ -165,7 +173,7 @@ std::optional<Aria2Error> aria2ErrorIn(QByteArrayView body);
 // ("Aria2Error") for the daemon's error or a missing result, or Aria2ClientError for a
 // refused status or an answer that does not decode.
 template <class T>
-T aria2Result(int httpStatus, QByteArrayView body);
+T aria2Result(int httpStatus, QByteArrayView body, std::optional<qsizetype> maxItems = std::nullopt);
 
 // The records written back as JSON, with the same keys; absent optionals are left out.
 nlohmann::ordered_json toJson(const Aria2Uri& uri);

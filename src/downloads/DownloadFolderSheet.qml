@@ -161,6 +161,10 @@ FocusScope {
             preferredHighlightEnd: height - 16
             highlightRangeMode: ListView.ApplyRange
             boundsBehavior: Flickable.StopAtBounds
+            // The folders read again without the one under the remote, and none left (taken
+            // away while the sheet is open): the remote goes to the button that takes the
+            // folder shown, beside what the sheet says in place of folders.
+            onCountChanged: if (count === 0 && activeFocus) useButton.forceActiveFocus()
 
             Keys.onPressed: event => {
                 if (event.key === Qt.Key_Down && currentIndex < count - 1) {

@@ -178,6 +178,26 @@ FocusScope {
         flick.contentY = Math.max(0, Math.min(flick.contentHeight - flick.height, y))
     }
 
+    // The rows went from under the remote (the list read again empty, or the connection gone):
+    // it lands where the page says why, brought into view with it. Still connected, that is
+    // the last form row, above what the list section says in place of rows; otherwise the
+    // connect button, beside the status that says what became of the connection.
+    function landOutsideList() {
+        const landing = page.connected ? directoryField : connectButton
+        landing.forceActiveFocus()
+        // Once the list and what replaces it have followed the count, and the columns have
+        // placed them (they do as the scene is next drawn): a target worked out before would
+        // lie past the shorter page's end.
+        Qt.callLater(() => {
+            emptyState.parent.forceLayout()
+            sections.forceLayout()
+            if (landing === directoryField)
+                page.revealBelowForms(landing)
+            else
+                page.reveal(landing)
+        })
+    }
+
     function revealList() {
         flick.contentY = Math.max(0, Math.min(flick.contentHeight - flick.height, listSection.y))
     }
@@ -522,6 +542,8 @@ FocusScope {
                 }
 
                 Column {
+                    id: emptyState
+
                     objectName: "emptyState"
                     width: parent.width
                     // No tasks is not what a list that could not be read says.
@@ -575,9 +597,9 @@ FocusScope {
                     onCountChanged: {
                         if (currentIndex < 0 && count > 0)
                             currentIndex = 0
-                        // The last task gone (a disconnect): the focus must not stay on nothing.
+                        // The last task gone: the focus must not stay on nothing.
                         if (count === 0 && activeFocus)
-                            connectButton.forceActiveFocus()
+                            page.landOutsideList()
                     }
 
                     Keys.onUpPressed: event => {
@@ -719,10 +741,13 @@ FocusScope {
             // The page's own focus child for the next time it takes the focus, in place of the
             // empty Loader.
             connectButton.focus = true
-            if (item && item.visible && item.enabled)
+            if (item && item.visible && item.enabled) {
                 item.forceActiveFocus()
-            else
+            } else {
+                // It went meanwhile (a row the list lost): the connect button, brought into view.
                 connectButton.forceActiveFocus()
+                page.reveal(connectButton)
+            }
         })
     }
 

@@ -311,6 +311,134 @@ TEST(Aria2ApiWire, OnlyTasksWithoutATorrentNameGetTheirFilesInOneRequest)
     EXPECT_EQ(multicalls.front()["params"], calls) << multicalls.front().dump();
 }
 
+// A task record as the lists give it, without files or torrent.
+QByteArray listedTask(const QByteArray& gid, const char* status = "waiting")
+{
+    return R"({"gid":")" + gid + R"(","status":")" + status +
+           R"(","totalLength":"9","completedLength":"0","downloadSpeed":"0","dir":"/d","connections":"0"})";
+}
+
+QByteArray listOf(const QList<QByteArray>& gids, const char* status = "waiting")
+{
+    QByteArray tasks;
+    for (const QByteArray& gid : gids)
+        tasks += (tasks.isEmpty() ? "" : ",") + listedTask(gid, status);
+    return "[" + tasks + "]";
+}
+
+QByteArray fileAt(const QByteArray& path)
+{
+    return R"({"index":"1","path":")" + path + R"(","length":"9","completedLength":"0","selected":"true"})";
+}
+
+QStringList gidsOf(const QList<Aria2Download>& tasks)
+{
+    QStringList gids;
+    for (const Aria2Download& task : tasks)
+        gids.append(task.gid);
+    return gids;
+}
+
+// The files of each unnamed task come in one request, but each task's part of the answer
+// stands alone: one that cannot be read, or holds more files than a task is read with,
+// leaves that task without its file name, and the list and the other tasks as they are.
+TEST(Aria2ApiWire, OneTasksFilesThatCannotBeReadSpoilOnlyItsName)
+{
+    QByteArray pastTheBound;
+    for (qsizetype i = 0; i <= aria2MaxFilesOfATask; ++i)
+        pastTheBound += (i ? "," : "") + fileAt("/d/part" + QByteArray::number(i) + ".bin");
+    const struct
+    {
+        const char* what;
+        HttpResponse files; // the answer to the files of b1, then b2
+        const char* b2Name;
+    } cases[] = {
+        {"a file cut short", aria2Answer(R"([[[{"index":"1"}]],[[)" + fileAt("/d/film.mkv") + "]]]"),
+         "film.mkv"},
+        {"a result of another shape", aria2Answer(R"([["x"],[[)" + fileAt("/d/film.mkv") + "]]]"),
+         "film.mkv"},
+        {"no result at all", aria2Answer(R"([[],[[)" + fileAt("/d/film.mkv") + "]]]"), "film.mkv"},
+        {"more files than a task is read with",
+         aria2Answer("[[[" + pastTheBound + "]],[[" + fileAt("/d/film.mkv") + "]]]"), "film.mkv"},
+        // The request as a whole: no task gets its files, and the list still comes.
+        {"an answer that is no list", aria2Answer(R"({"b1":[]})"), "Download_b2"},
+        {"a refused request", HttpResponse::make(500, "<html>oops</html>", "text/html"), "Download_b2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedDaemon daemon;
+        daemon.on(
+            "aria2.tellActive",
+            aria2Answer(
+                R"([{"gid":"t1","status":"active","totalLength":"9","completedLength":"0",)"
+                R"("downloadSpeed":"0","dir":"/d","connections":"0","bittorrent":{"info":{"name":"Box"}}}])"));
+        daemon.on("aria2.tellWaiting", aria2Answer(listOf({"b1", "b2"})));
+        daemon.on("system.multicall", c.files);
+        Aria2Api api(daemon.endpoint(), std::nullopt);
+        const auto outcome = runTask(api.getAllDownloads());
+        ASSERT_TRUE(outcome.value) << outcome.errorText();
+        ASSERT_EQ(gidsOf(*outcome.value), QStringList({"t1", "b1", "b2"}));
+        EXPECT_EQ(outcome.value->at(0).displayName(), "Box");
+        EXPECT_TRUE(outcome.value->at(1).files.isEmpty());
+        EXPECT_EQ(outcome.value->at(1).displayName(), "Download_b1");
+        EXPECT_EQ(outcome.value->at(2).displayName(), c.b2Name);
+    }
+}
+
+// A daemon that answers with more tasks than asked for: the page keeps what it asked for, the
+// active list (which takes no count) as many as one of the others, and a task it lists twice
+// (twice in one list, or in two lists) once, where it came first, and its files are asked
+// for once. What lies past the count is not read: a broken task there fails nothing.
+TEST(Aria2ApiWire, ListsKeepWhatWasAskedForAndATaskOnce)
+{
+    const auto numbered = [](const char* prefix, int count) {
+        QList<QByteArray> gids;
+        for (int i = 0; i < count; ++i)
+            gids.append(prefix + QByteArray::number(i));
+        return gids;
+    };
+    ScriptedDaemon daemon;
+    daemon.on("aria2.tellActive", aria2Answer(listOf(numbered("a", 150), "active")));
+    QByteArray waiting = listOf(numbered("w", 100));
+    waiting.chop(1);
+    daemon.on("aria2.tellWaiting", aria2Answer(waiting + R"(,{"gid":"broken"}])"));
+    daemon.on(
+        "aria2.tellStopped",
+        aria2Answer(listOf(QList<QByteArray>{"a0", "s0", "s0", "w5"} + numbered("s", 150), "complete")));
+    daemon.on("system.multicall", [](const nlohmann::json& request) {
+        // Each call's answer: no files, in the place of its gid.
+        QByteArray answers;
+        for (std::size_t i = 0; i < request["params"][0].size(); ++i)
+            answers += i ? ",[[]]" : "[[]]";
+        return aria2Answer("[" + answers + "]");
+    });
+    Aria2Api api(daemon.endpoint(), std::nullopt);
+
+    const auto waitingOnly = runTask(api.tellWaiting(0, 100));
+    ASSERT_TRUE(waitingOnly.value) << waitingOnly.errorText();
+    EXPECT_EQ(waitingOnly.value->size(), 100);
+    const auto fewer = runTask(api.tellStopped(0, 3));
+    ASSERT_TRUE(fewer.value) << fewer.errorText();
+    EXPECT_EQ(gidsOf(*fewer.value), QStringList({"a0", "s0", "s0"}));
+
+    const auto outcome = runTask(api.getAllDownloads());
+    ASSERT_TRUE(outcome.value) << outcome.errorText();
+    QStringList expected;
+    for (const auto& gid :
+         numbered("a", 100) + numbered("w", 100) + QList<QByteArray>{"s0"} + numbered("s", 100).mid(1, 95))
+        expected.append(QString::fromLatin1(gid));
+    EXPECT_EQ(gidsOf(*outcome.value), expected);
+
+    nlohmann::json asked = nlohmann::json::array();
+    for (const auto& request : daemon.server.requests()) {
+        const nlohmann::json body = test::requestJson(request);
+        if (body["method"] == "system.multicall")
+            for (const auto& call : body["params"][0])
+                asked.push_back(call["params"].back());
+    }
+    EXPECT_EQ(asked.size(), expected.size());
+}
+
 TEST(Aria2ApiWire, AnAddressThatIsNoHttpUrlFailsBeforeSending)
 {
     const struct

@@ -372,11 +372,21 @@ TEST(Aria2Records, FilesMayBeLeftOutAndComeApart)
     EXPECT_FALSE(files[1]);
     EXPECT_EQ(files[2], QList<Aria2File>{});
 
-    for (const char* body : {R"({"jsonrpc":"2.0","id":"1","result":[[[{"index":"1"}]]]})", // a file cut short
-                             R"({"jsonrpc":"2.0","id":"1","result":[[]]})",                // no result
-                             R"({"jsonrpc":"2.0","id":"1","result":["x"]})"}) {
-        EXPECT_THROW(aria2Result<Aria2FilesOfTasks>(200, body), Aria2ClientError) << body;
-    }
+    // A task's part that cannot be read costs that task its files, and the others nothing.
+    const Aria2FilesOfTasks parts = aria2Result<Aria2FilesOfTasks>(
+        200, R"({"jsonrpc":"2.0","id":"1","result":[[[{"index":"1"}]],[],"x",[[],[]],[{}],)"
+             R"([[{"index":"1","path":"/d/a.mkv","length":"1","completedLength":"0","selected":"true"}]]]})");
+    ASSERT_EQ(parts.size(), 6);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(parts[i]) << i;
+    EXPECT_EQ(parts[5], QList<Aria2File>{file("1", "/d/a.mkv")});
+    // Only the parts asked for are read.
+    EXPECT_EQ(
+        aria2Result<Aria2FilesOfTasks>(200, R"({"jsonrpc":"2.0","id":"1","result":[[[]],[[]],[[]]]})", 2)
+            .size(),
+        2);
+    EXPECT_THROW(aria2Result<Aria2FilesOfTasks>(200, R"({"jsonrpc":"2.0","id":"1","result":{"x":[]}})"),
+                 Aria2ClientError);
     EXPECT_THROW(
         aria2Result<QList<Aria2Download>>(
             200, R"({"jsonrpc":"2.0","id":"1","result":[{"gid":"g","status":"active","totalLength":"1",)"

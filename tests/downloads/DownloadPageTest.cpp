@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -82,6 +83,22 @@ protected:
 
     bool focusedIn(const char* name) const { return test::focusedIn(window, name); }
 
+    // Where the focused item is, for a failure's message.
+    std::string focusPlace() const
+    {
+        QQuickItem* focused = window.activeFocusItem();
+        if (!focused)
+            return "no focus";
+        const QRectF at =
+            focused->mapRectToItem(item("downloadFlick"), QRectF(0, 0, focused->width(), focused->height()));
+        return QStringLiteral("%1:%2 at %3..%4 of %5")
+            .arg(QString::fromLatin1(focused->metaObject()->className()), focused->objectName())
+            .arg(at.top())
+            .arg(at.bottom())
+            .arg(item("downloadFlick")->height())
+            .toStdString();
+    }
+
     // Wholly within the page's scrolled area.
     bool inView(QQuickItem* shown) const
     {
@@ -106,6 +123,37 @@ protected:
         ASSERT_TRUE(focusedIn("alertOkButton"));
         key(Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&] { return !model->showingAlert(); }));
+    }
+
+    // Down, a row at a time, from the list's first row to `last`.
+    void walkToRow(int last)
+    {
+        settle();
+        for (int at = 1; at <= last; ++at) {
+            key(Qt::Key_Down);
+            ASSERT_TRUE(waitUntil([&] {
+                return readProperty(item("downloadList"), "currentIndex").toInt() == at;
+            })) << "row "
+                << at << ", " << focusPlace();
+        }
+        ASSERT_TRUE(focusedIn("downloadRow"));
+    }
+
+    // The page's glide has ended: a grab shows where it stays.
+    void settle()
+    {
+        QQuickItem* flick = item("downloadFlick");
+        double last = -1;
+        QElapsedTimer still;
+        still.start();
+        waitUntil([&] {
+            const double now = readProperty(flick, "contentY").toDouble();
+            if (now != last) {
+                last = now;
+                still.restart();
+            }
+            return still.elapsed() > 300;
+        });
     }
 
     void grab(const char* name)
@@ -428,6 +476,124 @@ TEST_F(DownloadPageStage, AListThatCannotBeReadIsSaidWhereTheTasksWouldBe)
     ASSERT_TRUE(waitUntil([&] { return !problem->isVisible() && row("00000000000000cc"); }));
 }
 
+// Tasks enough that the list scrolls within itself, below the forms.
+QByteArray manyTasks(int count)
+{
+    QByteArray tasks;
+    for (int i = 0; i < count; ++i)
+        tasks +=
+            (i ? "," : "") + task(QByteArray("000000000000a").append(QByteArray::number(100 + i)).constData(),
+                                  "active", "100", "10", "10");
+    return "[" + tasks + "]";
+}
+
+// The remote on a task row far down, and the rows go under it: it lands on a control in view,
+// beside the line that says why, and the arrows go on from there as from any other place.
+TEST_F(DownloadPageStage, TheRemoteLandsInViewWhenItsRowGoes)
+{
+    const struct
+    {
+        const char* what;
+        HttpResponse lists;  // what every list answers next
+        const char* landing; // where the remote lands
+        const char* says;    // the line that says what happened
+        const char* up;      // where Up goes from the landing
+        const char* down;    // and Down
+        bool underAlert;     // an alert holds the remote as the rows go, and is dismissed after
+    } cases[] = {
+        {"aria2 stops", HttpResponse::dropped(), "connectButton", "connectionStatus", "connectButton",
+         "urlField", false},
+        {"the list comes back empty", aria2Answer("[]"), "directoryField", "emptyState", "linkField",
+         "directoryField", false},
+        {"aria2 stops under an alert", HttpResponse::dropped(), "connectButton", "connectionStatus",
+         "connectButton", "urlField", true},
+    };
+    daemon.on("aria2.pause",
+              HttpResponse::json(
+                  R"({"id":"1","jsonrpc":"2.0","error":{"code":1,"message":"GID is not found"}})", 400));
+    page->setHeight(920);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        daemon.on("aria2.tellActive", aria2Answer(manyTasks(12)));
+        daemon.on("aria2.tellWaiting", aria2Answer("[]"));
+        daemon.on("aria2.tellStopped", aria2Answer("[]"));
+        connect();
+        ASSERT_TRUE(waitUntil([&] { return model->downloads()->count() == 12; }));
+        item("directoryField")->forceActiveFocus();
+        key(Qt::Key_Down);
+        ASSERT_TRUE(focusedIn("downloadRow"));
+        ASSERT_NO_FATAL_FAILURE(walkToRow(11));
+        ASSERT_FALSE(inView(item("connectButton")));
+
+        if (c.underAlert) {
+            ASSERT_TRUE(focusedIn("pauseButton"));
+            key(Qt::Key_Return);
+            ASSERT_TRUE(focusedIn("alertOkButton"));
+        }
+        for (const char* list : {"aria2.tellActive", "aria2.tellWaiting", "aria2.tellStopped"})
+            daemon.on(list, c.lists);
+        model->startRefresh();
+        ASSERT_TRUE(waitUntil([&] { return model->downloads()->count() == 0; }));
+        if (c.underAlert) {
+            key(Qt::Key_Return);
+            ASSERT_TRUE(waitUntil([&] { return !model->showingAlert(); }));
+        }
+        EXPECT_TRUE(waitUntil([&] { return focusedIn(c.landing); }));
+        QQuickItem* says = item(c.says);
+        ASSERT_TRUE(says);
+        EXPECT_TRUE(says->isVisible());
+        if (!model->isConnected())
+            EXPECT_TRUE(
+                readProperty(says, "text")
+                    .toString()
+                    .startsWith(
+                        QCoreApplication::translate("Orvane", "aria2.connection.lost").arg(QString())));
+        EXPECT_TRUE(waitUntil([&] { return inView(window.activeFocusItem()) && inView(says); }))
+            << focusPlace();
+        settle();
+        EXPECT_TRUE(inView(window.activeFocusItem()) && inView(says)) << focusPlace();
+        grab(c.underAlert ? "lost-under-alert" : c.landing);
+        key(Qt::Key_Up);
+        EXPECT_TRUE(focusedIn(c.up));
+        EXPECT_TRUE(waitUntil([&] { return inView(window.activeFocusItem()); }));
+        item(c.landing)->forceActiveFocus();
+        key(Qt::Key_Down);
+        EXPECT_TRUE(focusedIn(c.down));
+        EXPECT_TRUE(waitUntil([&] { return inView(window.activeFocusItem()); }));
+        // Back to the start for the next case.
+        if (model->isConnected())
+            model->disconnect();
+        model->setShowingAlert(false);
+        item("connectButton")->forceActiveFocus();
+    }
+}
+
+// The list read again shorter, the remote on a row that went: it stays in the list, on a row
+// in view, and walks the rows left.
+TEST_F(DownloadPageStage, AShorterListKeepsTheRemoteOnARowInView)
+{
+    page->setHeight(920);
+    daemon.on("aria2.tellActive", aria2Answer(manyTasks(12)));
+    connect();
+    ASSERT_TRUE(waitUntil([&] { return model->downloads()->count() == 12; }));
+    item("directoryField")->forceActiveFocus();
+    key(Qt::Key_Down);
+    ASSERT_NO_FATAL_FAILURE(walkToRow(11));
+
+    daemon.on("aria2.tellActive", aria2Answer(manyTasks(3)));
+    model->startRefresh();
+    ASSERT_TRUE(waitUntil([&] { return model->downloads()->count() == 3; }));
+    EXPECT_TRUE(waitUntil([&] { return focusedIn("downloadRow") && inView(window.activeFocusItem()); }))
+        << focusPlace();
+    settle();
+    EXPECT_TRUE(inView(window.activeFocusItem())) << focusPlace();
+    grab("shorter-list");
+    key(Qt::Key_Up);
+    EXPECT_TRUE(waitUntil([&] { return readProperty(item("downloadList"), "currentIndex").toInt() == 1; }));
+    EXPECT_TRUE(focusedIn("downloadRow"));
+    EXPECT_TRUE(waitUntil([&] { return inView(window.activeFocusItem()); }));
+}
+
 // While the folder sheet or the alert is open, the arrows move only within it: from each
 // control at its edges, an arrow with nothing that way does nothing, and never reaches what
 // holds the page (the tab stack, which would give the remote to the tab bar with the layer
@@ -534,6 +700,31 @@ TEST_F(DownloadPageStage, BrowsePicksAFolderByKeysAndGivesTheFocusBack)
     EXPECT_TRUE(focusedIn("browseButton"));
     key(Qt::Key_Left);
     EXPECT_TRUE(focusedIn("directoryField"));
+}
+
+// The folder list read again without the folder the remote is on (taken away meanwhile): the
+// remote lands on the button that takes the folder shown, beside what the sheet now says.
+TEST_F(DownloadPageStage, AFolderThatGoesUnderTheRemoteLeavesItOnTheSheetsButton)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("Films")));
+    model->chooseDirectory(QUrl::fromLocalFile(root.path()));
+    item("browseButton")->forceActiveFocus();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusedIn("useFolderButton"));
+    ASSERT_TRUE(waitUntil([&] { return items("folderRow").size() == 1; }));
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("folderList"));
+
+    ASSERT_TRUE(QDir(root.path()).rmdir(QStringLiteral("Films")));
+    ASSERT_TRUE(waitUntil([&] { return readProperty(item("noFolders"), "visible").toBool(); }, 10s));
+    EXPECT_TRUE(focusedIn("useFolderButton"));
+    grab("folder-sheet-emptied");
+    key(Qt::Key_Down);
+    EXPECT_TRUE(focusedIn("parentFolderButton"));
+    key(Qt::Key_Up);
+    EXPECT_TRUE(focusedIn("useFolderButton"));
 }
 
 TEST(DownloadBrowseStart, TheNearestFolderThatIsThereElseHome)
