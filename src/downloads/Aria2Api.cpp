@@ -229,7 +229,7 @@ QCoro::Task<QList<Aria2Download>> Aria2Api::getAllDownloads(std::stop_token stop
     // the list is no less the daemon's.
     std::exception_ptr failure;
     try {
-        const Aria2FilesOfTasks files = co_await getFiles(unnamed, stop);
+        const Aria2FilesOfTasks files = co_await filesOfTasks(unnamed, stop);
         for (qsizetype k = 0; k < rows.size() && k < files.size(); ++k)
             if (files[k])
                 all[rows[k]].files = *files[k];
@@ -254,6 +254,36 @@ QCoro::Task<Aria2FilesOfTasks> Aria2Api::getFiles(QStringList gids, std::stop_to
                                  {QStringLiteral("params"), withToken({gid})}});
     co_return co_await send<Aria2FilesOfTasks>(QStringLiteral("system.multicall"), {QVariant(calls)},
                                                std::move(stop), gids.size());
+}
+
+QCoro::Task<Aria2FilesOfTasks> Aria2Api::filesOfTasks(QStringList gids, std::stop_token stop)
+{
+    try {
+        co_return co_await getFiles(gids, stop);
+    } catch (const URLError& error) {
+        if (error.code() != URLError::Code::dataLengthExceedsMaximum || gids.size() < 2)
+            throw;
+    }
+    // One task's files past the bound would cost every task its name: each is asked alone,
+    // and only that one goes without. A daemon that fails otherwise, or sends more such
+    // answers than a few, is asked no further: the rest go without, as they did together.
+    constexpr int mostAnswersPastTheBound = 4;
+    int pastTheBound = 0;
+    Aria2FilesOfTasks files(gids.size());
+    for (qsizetype i = 0; i < gids.size(); ++i) {
+        try {
+            files[i] = (co_await getFiles({gids[i]}, stop)).value(0);
+        } catch (const URLError& error) {
+            if (error.code() != URLError::Code::dataLengthExceedsMaximum ||
+                ++pastTheBound >= mostAnswersPastTheBound)
+                break;
+        } catch (const CancellationError&) {
+            throw;
+        } catch (...) {
+            break;
+        }
+    }
+    co_return files;
 }
 
 QCoro::Task<QString> Aria2Api::pause(QString gid, std::stop_token stop)

@@ -82,8 +82,9 @@ public:
     // order the requests not yet awaited are cancelled and the failure is thrown: never a
     // partial list. A task listed twice (in two lists as it moves, or twice in one) is kept
     // once, where it came first. The tasks a torrent does not name then get their files, in
-    // one more request; a task whose files cannot be read, or all of them when that request
-    // fails, keep none, and the list comes all the same.
+    // one more request (one per task when that answer is past the bound); a task whose files
+    // cannot be read, or all of them when that request fails, keep none, and the list comes
+    // all the same.
     QCoro::Task<QList<Aria2Download>> getAllDownloads(std::stop_token stop = {});
     // The files of each task, in one request ("system.multicall"), in the order given and no
     // more of them; nothing for a task the daemon no longer knows, or whose part of the answer
@@ -116,6 +117,8 @@ Q_SIGNALS:
     void connectionStatusChanged();
 
 private:
+    // getFiles(), and when its answer is past the bound, each task's files asked alone.
+    QCoro::Task<Aria2FilesOfTasks> filesOfTasks(QStringList gids, std::stop_token stop);
     // The parameters as given, with the token first when a secret is set.
     QVariantList withToken(QVariantList params) const;
     // call() without adding the token; a list result keeps its first `maxItems` elements.

@@ -385,6 +385,34 @@ TEST(Aria2ApiWire, OneTasksFilesThatCannotBeReadSpoilOnlyItsName)
     }
 }
 
+// One task whose files alone are past the answer's bound: the files of all the tasks come in
+// one request, which is refused as too large; then each task is asked alone, and only that one
+// goes without its name.
+TEST(Aria2ApiWire, OneTasksFilesPastTheAnswersBoundSpoilOnlyItsName)
+{
+    const QByteArray hugePath = "/d/" + QByteArray(Aria2Api::maxAnswerSize, 'x');
+    ScriptedDaemon daemon;
+    daemon.on("aria2.tellWaiting", aria2Answer(listOf({"b1", "b2", "b3"})));
+    daemon.on("system.multicall", [&](const nlohmann::json& request) {
+        QByteArray answers;
+        for (const nlohmann::json& call : request["params"][0]) {
+            const std::string gid = call["params"][0].get<std::string>();
+            answers += answers.isEmpty() ? "" : ",";
+            answers += "[[" +
+                       fileAt(gid == "b2" ? hugePath : "/d/" + QByteArray::fromStdString(gid) + ".mkv") +
+                       "]]";
+        }
+        return aria2Answer("[" + answers + "]");
+    });
+    Aria2Api api(daemon.endpoint(), std::nullopt);
+    const auto outcome = runTask(api.getAllDownloads());
+    ASSERT_TRUE(outcome.value) << outcome.errorText();
+    ASSERT_EQ(gidsOf(*outcome.value), QStringList({"b1", "b2", "b3"}));
+    EXPECT_EQ(outcome.value->at(0).displayName(), "b1.mkv");
+    EXPECT_EQ(outcome.value->at(1).displayName(), "Download_b2");
+    EXPECT_EQ(outcome.value->at(2).displayName(), "b3.mkv");
+}
+
 // A daemon that answers with more tasks than asked for: the page keeps what it asked for, the
 // active list (which takes no count) as many as one of the others, and a task it lists twice
 // (twice in one list, or in two lists) once, where it came first, and its files are asked
