@@ -113,6 +113,15 @@ FocusScope {
     }
     onActiveFocusChanged: if (activeFocus && Window.activeFocusItem === sheet) nameField.forceActiveFocus()
 
+    // "add" goes grey while the list is checked or added: the remote waits on "cancel", the
+    // one way out meanwhile, beside the line that says what is under way.
+    FocusKeptInView {
+        scope: sheet
+        enabled: !alert.active
+        land: () => sheet.enterActions()
+        explanation: statusRow
+    }
+
     component Card: Rectangle {
         default property alias content: cardColumn.data
         property alias spacing: cardColumn.spacing
@@ -226,34 +235,39 @@ FocusScope {
                     }
                 }
 
+                // The check's outcome, or the work under way: the check, then the add.
                 Row {
+                    id: statusRow
+
                     objectName: "statusRow"
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 12
-                    visible: sheet.model.hasURL
+                    visible: sheet.model.hasURL || sheet.model.isAdding
 
                     RotatingIndicator {
                         anchors.verticalCenter: parent.verticalCenter
                         objectName: "statusSpinner"
                         size: 32
                         scale: 0.8
-                        visible: sheet.model.isValidating
+                        visible: sheet.model.isValidating || sheet.model.isAdding
                     }
                     SymbolImage {
                         anchors.verticalCenter: parent.verticalCenter
                         name: sheet.model.statusIconName
                         size: 32
                         color: sheet.model.statusColor
-                        visible: !sheet.model.isValidating && sheet.model.statusIconName !== ""
+                        visible: !sheet.model.isValidating && !sheet.model.isAdding
+                                 && sheet.model.statusIconName !== ""
                     }
                     Text {
                         objectName: "validationMessage"
                         anchors.verticalCenter: parent.verticalCenter
                         height: 32
                         verticalAlignment: Text.AlignVCenter
-                        text: sheet.model.validationMessage
+                        text: sheet.model.isAdding ? qsTranslate("Orvane", "正在添加数据源...")
+                                                   : sheet.model.validationMessage
                         textFormat: Text.PlainText
-                        color: sheet.model.statusColor
+                        color: sheet.model.isAdding ? "white" : sheet.model.statusColor
                         font.pixelSize: 26
                     }
                 }

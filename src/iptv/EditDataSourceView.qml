@@ -39,6 +39,15 @@ FocusScope {
         }
     }
     onActiveFocusChanged: if (activeFocus && Window.activeFocusItem === sheet) nameField.forceActiveFocus()
+
+    // "save" goes grey while the change is saved: the remote waits on "cancel", and the
+    // line under the fields says the save is under way.
+    FocusKeptInView {
+        scope: sheet
+        land: () => cancelButton.forceActiveFocus()
+        explanation: validationMark
+    }
+
     // The fields start from what is stored and then hold what is typed. An edit of the same
     // source that lands while the sheet is open (started from an earlier sheet) changes what
     // is stored: a field not typed in follows, so that saving does not put the old value back.
@@ -82,6 +91,8 @@ FocusScope {
             spacing: 24
 
             TVToolbarButton {
+                id: cancelButton
+
                 objectName: "cancelButton"
                 text: qsTr("cancel")
                 onClicked: sheet.model.cancelEditing()
@@ -139,6 +150,8 @@ FocusScope {
         }
 
         Row {
+            id: validationMark
+
             objectName: "validationMark"
             spacing: 12
 
@@ -163,6 +176,15 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 size: 32
                 visible: sheet.model.isUpdating
+            }
+            Text {
+                objectName: "savingText"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: sheet.model.isUpdating
+                text: qsTranslate("Orvane", "saving_ellipsis")
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 26
             }
         }
     }

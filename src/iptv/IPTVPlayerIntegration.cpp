@@ -143,12 +143,16 @@ IPTVPlayerIntegration::IPTVPlayerIntegration(Dependencies dependencies, QObject*
         },
         NotificationCenter::Delivery::GuiThread);
     // The card can stay up until the app quits, which closes the session without a reason.
+    // The viewing ended at the failure, not when the card went: the session ends there.
     NotificationCenter::defaultCenter().addObserver(
         QString::fromLatin1(PlayerPageController::playerPageFailedNotification), this,
         [this](const QString&, const QVariantMap& info) {
-            if (currentSession_ &&
-                currentSession_->channel->streamUrl == info.value(QStringLiteral("url")).toString())
-                currentSession_->failure = info.value(QStringLiteral("failure")).toString();
+            if (!currentSession_ ||
+                currentSession_->channel->streamUrl != info.value(QStringLiteral("url")).toString())
+                return;
+            currentSession_->failure = info.value(QStringLiteral("failure")).toString();
+            if (!currentSession_->endTime)
+                currentSession_->endTime = now();
         },
         NotificationCenter::Delivery::GuiThread);
     if (QCoreApplication* app = QCoreApplication::instance())
@@ -187,7 +191,9 @@ void IPTVPlayerIntegration::endPlayback(const std::optional<QString>& failure)
     if (!currentSession_)
         return;
     PlaybackSession closed = *currentSession_;
-    closed.endTime = now();
+    // A session that failed while open already ended at its failure.
+    if (!closed.endTime)
+        closed.endTime = now();
     if (failure)
         closed.failure = failure;
     history_.append(closed);

@@ -270,7 +270,7 @@ FocusScope {
                         anchors.fill: parent
                         anchors.margins: -6
                         radius: 16
-                        shown: searchField.activeFocus || clearButton.activeFocus
+                        shown: searchField.activeFocus
                     }
 
                     SymbolImage {
@@ -322,7 +322,7 @@ FocusScope {
                         anchors.right: parent.right
                         anchors.rightMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
-                        padding: 8
+                        padding: 12
                         visible: page.viewModel ? page.viewModel.searchText !== "" : false
                         Accessible.name: qsTr("clear_search")
                         onClicked: {
@@ -332,9 +332,18 @@ FocusScope {
                         contentItem: SymbolImage {
                             name: "xmark.circle.fill"
                             size: 28
-                            color: Qt.rgba(1, 1, 1, 0.6)
+                            color: Qt.rgba(1, 1, 1, clearButton.activeFocus ? 1 : 0.6)
                         }
-                        background: null
+                        // Sized to the symbol, inside the field; the ring and the growth are
+                        // every button's.
+                        background: Item {
+                            FocusRing {
+                                objectName: "focusRing"
+                                anchors.fill: parent
+                                radius: height / 2
+                                shown: clearButton.activeFocus
+                            }
+                        }
                     }
                 }
 
@@ -553,13 +562,18 @@ FocusScope {
             // The item the remote is on, kept across a replaced list.
             property string keptId: ""
             readonly property int columns: page.columnsFor(page.width)
+            // What a focused card's growth and ring take past its cell.
+            readonly property int focusRoom: 8
 
             objectName: "channelGrid"
             visible: page.contentState === "grid"
             anchors.fill: parent
-            // The columns are centred on the stage, clear of its edges.
-            anchors.leftMargin: Math.max(80, (parent.width - columns * cellWidth) / 2)
+            // The columns are centred on the stage, clear of its edges; the clip reaches past
+            // the outer columns by the room a focused card's growth and ring take.
+            anchors.leftMargin: Math.max(80, (parent.width - columns * cellWidth) / 2) - focusRoom
             anchors.rightMargin: anchors.leftMargin
+            leftMargin: focusRoom
+            rightMargin: focusRoom
             topMargin: 24
             bottomMargin: 24
             cellWidth: 176

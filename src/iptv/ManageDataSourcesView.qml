@@ -256,6 +256,24 @@ FocusScope {
         }
     }
 
+    // A delete or a reload takes the row under the remote: it lands on the row now in that
+    // place, on the action Up and Down keep, or on "add" once no source is left.
+    FocusKeptInView {
+        scope: sheet
+        enabled: !addSheet.active && !editSheet.active && !deleteConfirmation.active && !resultAlert.active
+        land: () => {
+            if (!sheet.model.hasDataSources) {
+                emptyAddButton.forceActiveFocus()
+                return
+            }
+            list.forceActiveFocus()
+            list.currentIndex = Math.min(Math.max(list.currentIndex, 0), list.count - 1)
+            if (list.currentItem)
+                list.currentItem.focusControl(list.controlColumn)
+        }
+        explanation: sheet.model.hasDataSources ? statusHeader : emptyState
+    }
+
     // The sheet's own layers, topmost first.
     IPTVLayerStack {
         id: layers

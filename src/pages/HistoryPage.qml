@@ -128,7 +128,25 @@ FocusScope {
             })
     }
 
+    // A reload that takes the row under the remote puts it on the row now current, or, with
+    // the list emptied, on the toolbar beside the hint that says why.
+    FocusKeptInView {
+        scope: page
+        land: () => {
+            if (list.count === 0) {
+                toolbar.enter()
+                return
+            }
+            // The view may not have moved its current row back within a shorter list yet.
+            list.currentIndex = Math.min(Math.max(list.currentIndex, 0), list.count - 1)
+            ;(list.currentItem ?? list).forceActiveFocus()
+        }
+        explanation: emptyHint
+    }
+
     EmptyListHint {
+        id: emptyHint
+
         objectName: "emptyHint"
         y: list.y + 24
         visible: list.count === 0 && !(page.historyData && page.historyData.isLoading)

@@ -590,6 +590,85 @@ TEST_F(DrivePageStage, AReloadKeepsTheRowTheRemoteWasOn)
     ASSERT_TRUE(focusedIn("fileRow"));
 }
 
+// A folder listed again shorter, or failing, takes the rows from under the remote: it lands
+// on a control in view, and the reason of a failure is seen with it.
+TEST_F(DrivePageStage, TheRemoteStaysInViewWhenAListingShrinks)
+{
+    QList<ORVXFile> files;
+    for (int i = 10; i < 50; ++i)
+        files.append(entry(QStringLiteral("clip %1.mkv").arg(i), QStringLiteral("/clip %1.mkv").arg(i),
+                           ORVXFileType::File, i));
+    const std::shared_ptr<FakeProvider> provider = addDrive("Home", files);
+    show();
+    const struct
+    {
+        const char* name;
+        int left;
+        bool fails;
+        const char* line;
+    } cases[] = {
+        {"shorter", 2, false, "fileList"},
+        {"failed", 0, true, "failureText"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        provider->folders["/"] = files;
+        provider->failures.clear();
+        browser->appeared();
+        ASSERT_TRUE(
+            waitUntil([&] { return readProperty(item("fileList"), "count").toInt() == files.size(); }));
+        item("fileList")->forceActiveFocus();
+        ASSERT_TRUE(focusedIn("fileRow"));
+        for (int row = 0; row < 25; ++row)
+            key(Qt::Key_Down);
+        ASSERT_GE(currentRow(), 20);
+
+        provider->folders["/"] = files.mid(0, c.left);
+        if (c.fails)
+            provider->failures["/"] = {DriveFailure::Kind::serverFailed, 503};
+        const qsizetype listings = provider->listed.size();
+        browser->appeared();
+        ASSERT_TRUE(waitUntil([&] { return provider->listed.size() > listings && !browser->isLoading(); }));
+        ASSERT_TRUE(waitUntil([&] { return readProperty(item("fileList"), "count").toInt() == c.left; }));
+        // A row keeps its size; the ring shows it.
+        EXPECT_EQ(focusNotSeen(window, false), "");
+        EXPECT_EQ(notInView(window, item(c.line)), "");
+        grab(c.fails ? "listing-failed-under-remote" : "listing-shortened-under-remote");
+    }
+}
+
+// Deleting drives from the end of a long list: after each, the remote is on a row in view;
+// once none is left, on the header.
+TEST_F(DrivePageStage, TheRemoteStaysInViewWhenDrivesAreDeleted)
+{
+    for (int i = 0; i < 12; ++i)
+        addDrive(QStringLiteral("Drive %1").arg(i));
+    show();
+    ASSERT_TRUE(focusedIn("addDriveButton"));
+    key(Qt::Key_Right);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusedIn("editButton"));
+    for (int row = 0; row < 11; ++row)
+        key(Qt::Key_Down);
+    for (int left = 11; left >= 0; --left) {
+        SCOPED_TRACE(left);
+        key(Qt::Key_Right);
+        ASSERT_TRUE(focusedIn("deleteButton"));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(focusedIn("cancelDeleteButton"));
+        key(Qt::Key_Right);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return DriveManager::shared().drives().size() == left; }));
+        EXPECT_TRUE(focusedIn(left ? "managementRow" : "doneButton"));
+        EXPECT_EQ(focusNotSeen(window), "");
+        if (left == 10)
+            grab("management-deleted-under-remote");
+        // On to the last row again.
+        for (int row = 0; row < left; ++row)
+            key(Qt::Key_Down);
+    }
+}
+
 // The player takes the whole screen, so the page under it grows by the tab bar's height; the
 // folder is listed again while it plays, with new files before the row the remote was on.
 // Back on the page, that row is seen whole.

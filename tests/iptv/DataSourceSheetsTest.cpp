@@ -767,6 +767,62 @@ TEST_F(DataSourceSheetsTest, TheFocusedActionStaysInViewWhileTheHeaderShowsProgr
     EXPECT_TRUE(waitUntil(inView));
 }
 
+// While a sheet's work runs, its button goes grey: the remote waits on "cancel", its ring
+// seen, beside a line that says what is under way.
+TEST_F(DataSourceSheetsTest, ABusySheetKeepsTheRemoteOnCancelAndSaysWhatItDoes)
+{
+    const auto expectWaitingOnCancel = [&](const char* line, const QString& says) {
+        EXPECT_TRUE(focusedIn("cancelButton"));
+        EXPECT_EQ(test::focusNotSeen(window), "");
+        EXPECT_EQ(text(line), says);
+        EXPECT_EQ(test::notInView(window, item(line)), "");
+    };
+
+    // The add sheet while the list it adds downloads.
+    ASSERT_NO_FATAL_FAILURE(show("AddDataSourceView.qml"));
+    auto* form = model<AddDataSourceViewModel>();
+    type("Mine");
+    key(Qt::Key_Down);
+    type(serve("/mine.m3u", playlistOf({"A"})));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return form->canAddDataSource(); }));
+    HeldAnswer adding(Response::make(200, playlistOf({"A"}), "audio/x-mpegurl"));
+    server.on("GET", "/mine.m3u", adding.handler());
+    server.clearRequests();
+    keys({Qt::Key_Down, Qt::Key_Down});
+    ASSERT_TRUE(focusedIn("addButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(server.waitForRequests(1));
+    expectWaitingOnCancel("validationMessage", "Adding source...");
+    grab("add-adding");
+    adding.release();
+    ASSERT_TRUE(waitUntil([&] { return !form->isAdding(); }));
+
+    // The edit sheet while the new address downloads.
+    auto* manager = showManagement();
+    ASSERT_TRUE(manager);
+    HeldAnswer moving(Response::make(200, playlistOf({"B"}), "audio/x-mpegurl"));
+    server.on("GET", "/moved.m3u", moving.handler());
+    server.clearRequests();
+    key(Qt::Key_Right);
+    ASSERT_TRUE(focusedIn("editButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusedIn("nameField"));
+    key(Qt::Key_Down);
+    clearField();
+    type(address("/moved.m3u"));
+    keys({Qt::Key_Up, Qt::Key_Up, Qt::Key_Right});
+    ASSERT_TRUE(focusedIn("saveButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(server.waitForRequests(1));
+    expectWaitingOnCancel("savingText", "Saving…");
+    grab("manage-edit-saving");
+    moving.release();
+    ASSERT_TRUE(focusedIn("alertOkButton"));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(focusedIn("editButton"));
+}
+
 TEST_F(DataSourceSheetsTest, EditsAreSavedOrLeftAlone)
 {
     ASSERT_NO_FATAL_FAILURE(addSource("News", "/news.m3u", {"A"}));
@@ -944,6 +1000,41 @@ TEST_F(DataSourceSheetsTest, DeletingAsksFirst)
     // The row is gone: the focus is on the row now first.
     ASSERT_TRUE(focusedIn("sourceList"));
     EXPECT_EQ(readProperty(inRow(0, "sourceName"), "text").toString(), "Sport");
+}
+
+// Each delete takes the row under the remote: the remote lands on an action in view, and,
+// once no source is left, on the way to add one, under the line that says so.
+TEST_F(DataSourceSheetsTest, DeletingKeepsTheRemoteInView)
+{
+    ASSERT_NO_FATAL_FAILURE(addSource("Kids", "/kids.m3u", {"A"}));
+    ASSERT_NO_FATAL_FAILURE(addSource("Music", "/music.m3u", {"B"}));
+    ASSERT_NO_FATAL_FAILURE(addSource("News", "/news.m3u", {"C"}));
+    auto* manager = showManagement();
+    ASSERT_TRUE(manager);
+    keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right});
+    for (int left = 2; left >= 0; --left) {
+        SCOPED_TRACE(left);
+        ASSERT_TRUE(focusedIn("deleteButton"));
+        keys({Qt::Key_Return, Qt::Key_Left, Qt::Key_Return});
+        ASSERT_TRUE(focusedIn("alertOkButton"));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return probe().count("IPTVDataSource") == left; }));
+        EXPECT_TRUE(focusedIn(left ? "sourceList" : "emptyAddButton"));
+        EXPECT_EQ(test::focusNotSeen(window), "");
+        EXPECT_EQ(test::notInView(window, item(left ? "statusText" : "emptyState")), "");
+        if (left) {
+            grab("manage-deleted-under-remote");
+            const auto onDelete = [&] {
+                for (QQuickItem* at = window.activeFocusItem(); at; at = at->parentItem())
+                    if (at->objectName() == QLatin1String("deleteButton"))
+                        return true;
+                return false;
+            };
+            for (int step = 0; step < 4 && !onDelete(); ++step)
+                key(Qt::Key_Right);
+        }
+    }
+    grab("manage-deleted-all");
 }
 
 } // namespace

@@ -265,6 +265,50 @@ TEST_F(IPTVPlayerIntegrationTest, AQuitWhileThePageShowsAFailureKeepsTheSessionA
     EXPECT_EQ(stored().first().toObject().value("failure").toString(), "no audio or video data played");
 }
 
+// The failure card can stay up long after the stream gave up; the session measures the
+// viewing, so it ends at the failure however the card goes later.
+TEST_F(IPTVPlayerIntegrationTest, AFailedSessionEndsAtItsFailure)
+{
+    const QString url = QStringLiteral("http://127.0.0.1/live/A");
+    const QVariantMap failed{{"url", url}, {"failure", "no audio or video data played"}};
+    const struct
+    {
+        const char* name;
+        std::function<void(IPTVPlayerIntegration&)> closeCard;
+    } cases[] = {
+        {"the card closes",
+         [&](IPTVPlayerIntegration&) {
+             NotificationCenter::defaultCenter().post(PlayerPageController::playerPageClosedNotification,
+                                                      failed);
+         }},
+        {"the app quits",
+         [](IPTVPlayerIntegration&) {
+             ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+         }},
+        {"another channel plays", [](IPTVPlayerIntegration& player) { player.playChannel(channel("B")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.remove(IPTVPlayerIntegration::historyKey);
+        logs.clear();
+        auto player = make();
+        player->playChannel(channel("A"));
+        const QDateTime start = clock;
+        clock = clock.addSecs(3);
+        NotificationCenter::defaultCenter().post(PlayerPageController::playerPageFailedNotification, failed);
+        QCoreApplication::processEvents();
+        clock = clock.addSecs(23);
+        c.closeCard(*player);
+        ASSERT_TRUE(test::waitUntil([&] { return !player->playbackHistory().isEmpty(); }));
+        const auto& session = player->playbackHistory().first();
+        EXPECT_EQ(session.endTime, start.addSecs(3));
+        EXPECT_EQ(player->statistics(*session.channel).totalDuration, 3.0);
+        EXPECT_TRUE(logs.contains("End IPTV playback [A - Duration: 3s]"));
+        EXPECT_DOUBLE_EQ(stored().first().toObject().value("endTime").toDouble(),
+                         IPTVPlayerIntegration::referenceSeconds(start.addSecs(3)));
+    }
+}
+
 TEST_F(IPTVPlayerIntegrationTest, PlayingFromTheHistoryLogsARefusal)
 {
     prefs.setValue(IPTVPlayerIntegration::historyKey,

@@ -311,6 +311,48 @@ TEST_F(LiveTVPageTest, TheCurrentCardIsSeenWholeAfterBack)
     grab("back");
 }
 
+// A source that goes takes its cards from under the remote when the page reads the store
+// again: the remote lands on a control in view, with the line that tells what is left.
+TEST_F(LiveTVPageTest, TheRemoteStaysInViewWhenChannelsGo)
+{
+    for (int i = 0; i < 200; ++i)
+        service->channels.append(channel(QString("Channel %1").arg(i), "News"));
+    service->categories = {"News"};
+    service->stats = {1, 1, QDateTime::currentDateTime()};
+    ASSERT_NO_FATAL_FAILURE(show(false));
+    const struct
+    {
+        const char* name;
+        int left;
+        const char* state;
+        const char* focused;
+        const char* line;
+    } cases[] = {
+        {"a source of many goes", 3, "grid", "channelCard", "channelCountText"},
+        {"the last source goes", 0, "empty", "emptyAddButton", "emptyState"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(focusedIn("channelCard"));
+        for (int row = 0; row < 12; ++row)
+            key(Qt::Key_Down);
+        ASSERT_GT(readProperty(item("channelGrid"), "currentIndex").toInt(), 3 * 10);
+        service->channels.resize(c.left);
+        key(Qt::Key_F5);
+        ASSERT_TRUE(waitUntil([&] { return state() == c.state && model->channels().size() == c.left; }));
+        EXPECT_TRUE(focusedIn(c.focused));
+        EXPECT_EQ(test::focusNotSeen(window), "");
+        EXPECT_EQ(test::notInView(window, item(c.line)), "");
+        grab(c.left ? "source-gone" : "sources-gone");
+        // Back to a long list for the next case.
+        for (int i = 0; i < 200; ++i)
+            service->channels.append(channel(QString("Channel %1").arg(i), "News"));
+        key(Qt::Key_F5);
+        ASSERT_TRUE(waitUntil([&] { return state() == "grid" && model->channels().size() >= 200; }));
+        item("channelGrid")->forceActiveFocus();
+    }
+}
+
 TEST_F(LiveTVPageTest, AnEmptyStoreOffersTheSourceButtons)
 {
     ASSERT_NO_FATAL_FAILURE(show(false));
@@ -442,6 +484,27 @@ TEST_F(LiveTVPageTest, LeftAndRightWalkTheHeaderToTheToolbarAndBack)
         for (size_t at = each.line.size() - 1; at-- > 0;) {
             key(Qt::Key_Left);
             EXPECT_TRUE(focusedIn(each.line[at])) << "Left to " << each.line[at];
+        }
+    }
+}
+
+// Each button of the header shows the remote as every control does, the search field's
+// clear button too, without lighting the field's own ring.
+TEST_F(LiveTVPageTest, TheHeaderButtonsShowTheirFocus)
+{
+    ASSERT_NO_FATAL_FAILURE(show());
+    item("searchField")->forceActiveFocus();
+    type("channel");
+    for (const char* name : {"clearSearchButton", "categoryButton", "moreButton"}) {
+        SCOPED_TRACE(name);
+        key(Qt::Key_Right);
+        ASSERT_TRUE(focusedIn(name));
+        EXPECT_EQ(test::focusNotSeen(window), "");
+        if (std::string(name) == "clearSearchButton") {
+            grab("clear-search-focused");
+            QList<QQuickItem*> rings;
+            test::detail::shownRings(window.contentItem(), rings);
+            EXPECT_EQ(rings.size(), 1);
         }
     }
 }

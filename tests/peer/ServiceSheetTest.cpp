@@ -5,6 +5,7 @@
 
 #include "peer/BonjourServiceViewModel.h"
 #include "peer/IncomingPeers.h"
+#include "support/FocusProbe.h"
 #include "support/LanguageScope.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
@@ -335,6 +336,34 @@ TEST_F(ServiceSheetStage, RowsInEveryState)
     ASSERT_TRUE(focusIs(QStringLiteral("incomingSwitch")));
     key(Qt::Key_Up);
     ASSERT_TRUE(focusIs(QStringLiteral("closeButton")));
+}
+
+// Peers that leave take their rows from under the remote: it lands on a control in view,
+// and once none is left, beside the line that says the search goes on.
+TEST_F(ServiceSheetStage, TheRemoteStaysInViewWhenPeersLeave)
+{
+    QList<BrowseResult> peers;
+    for (int i = 0; i < 9; ++i)
+        peers.append(peer(QStringLiteral("Room %1").arg(i)));
+    Q_EMIT link->discoveredServices(peers);
+    open();
+    ASSERT_TRUE(focusIs(QStringLiteral("rowActionButton@Room 0")));
+    for (int i = 0; i < 8; ++i)
+        key(Qt::Key_Down);
+    ASSERT_TRUE(focusIs(QStringLiteral("rowActionButton@Room 8")));
+
+    // The last row goes, then every other one.
+    peers.removeLast();
+    Q_EMIT link->discoveredServices(peers);
+    EXPECT_TRUE(waitUntil([&] { return focused().startsWith(QStringLiteral("rowActionButton@")); }))
+        << focused().toStdString();
+    EXPECT_EQ(test::focusNotSeen(window), "");
+    test::grabScreen(window, QStringLiteral("peer-sheet-peer-left"));
+
+    Q_EMIT link->discoveredServices({});
+    EXPECT_EQ(test::focusNotSeen(window), "");
+    EXPECT_EQ(test::notInView(window, item("scanningState")), "");
+    test::grabScreen(window, QStringLiteral("peer-sheet-peers-left"));
 }
 
 TEST_F(ServiceSheetStage, TheSwitchAtTheTopLetsOtherDevicesSendVideos)

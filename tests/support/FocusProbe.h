@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QElapsedTimer>
 #include <QList>
 #include <QQuickItem>
@@ -105,6 +106,62 @@ inline std::string cutFocusRings(QQuickWindow& window)
         return !now.isEmpty() && still.elapsed() > 400 && cutNow().empty();
     });
     return cutNow();
+}
+
+// Why the item is not seen whole: empty when it and everything around it are shown, and it
+// lies within the window and within every item that clips it.
+inline std::string notInView(QQuickWindow& window, QQuickItem* item)
+{
+    if (!item)
+        return "no item";
+    const QRectF drawn = item->mapRectToScene(item->boundingRect());
+    const QString where =
+        item->objectName() +
+        QStringLiteral(" %1,%2 %3x%4").arg(drawn.x()).arg(drawn.y()).arg(drawn.width()).arg(drawn.height());
+    for (QQuickItem* at = item; at; at = at->parentItem()) {
+        if (!at->isVisible() || at->opacity() <= 0.0)
+            return (where + QStringLiteral(" hidden by ") + at->objectName()).toStdString();
+        if (at == item || !at->clip())
+            continue;
+        const QRectF shown = at->mapRectToScene(at->boundingRect()).adjusted(-0.5, -0.5, 0.5, 0.5);
+        if (!shown.contains(drawn))
+            return (where + QStringLiteral(" cut by ") + at->objectName()).toStdString();
+    }
+    if (!QRectF(0, 0, window.width(), window.height()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn))
+        return (where + QStringLiteral(" outside the window")).toStdString();
+    return {};
+}
+
+// Why the remote's place is not seen from across the room: empty when the focused item shows
+// the accent ring of at least 4 px, stands grown by at least 5 % (cards and buttons; a list's
+// row may keep its size) and lies in view. Waits for the view to settle; a place that never
+// comes into view gives the last reason.
+inline std::string focusNotSeen(QQuickWindow& window, bool grows = true)
+{
+    const auto reason = [&]() -> std::string {
+        QQuickItem* focused = window.activeFocusItem();
+        if (!focused || focused == window.contentItem())
+            return "no item holds the remote";
+        QList<QQuickItem*> rings;
+        for (QQuickItem* at = focused; at && rings.isEmpty(); at = at->parentItem())
+            detail::shownRings(at, rings);
+        if (rings.isEmpty())
+            return "no focus ring shown around " + focused->objectName().toStdString();
+        QQuickItem* ring = rings.first();
+        const QVariant border = ring->property("border");
+        QObject* const pen = border.value<QObject*>();
+        if (!pen || pen->property("width").toReal() < 4 ||
+            pen->property("color").value<QColor>() != QColor(QStringLiteral("#34C759")))
+            return "the ring around " + focused->objectName().toStdString() + " is not the accent ring";
+        qreal scale = 1;
+        for (QQuickItem* at = ring; at; at = at->parentItem())
+            scale *= at->scale();
+        if (grows && scale < 1.05)
+            return focused->objectName().toStdString() + " does not grow";
+        return notInView(window, ring);
+    };
+    waitUntil([&] { return reason().empty(); });
+    return reason();
 }
 
 } // namespace orvane::test

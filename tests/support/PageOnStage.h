@@ -26,6 +26,11 @@ inline std::unique_ptr<QQuickItem> showPage(QQuickWindow& window, QQmlEngine& en
     window.setColor(QColor(0x10, 0x14, 0x1c));
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine, url);
+    // Qt 6.4 crashes when a component with errors is made with initial properties.
+    if (component.isError()) {
+        ADD_FAILURE() << component.errorString().toStdString();
+        return nullptr;
+    }
     std::unique_ptr<QQuickItem> page(
         qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties)));
     if (!page) {

@@ -300,6 +300,34 @@ TEST_F(AccountPageView, DeleteAsksFirstAndShowsTheNameAsTyped)
     EXPECT_FALSE(siteManager().site(other));
 }
 
+// A site deleted far down the grid takes its card from under the remote: the remote lands on
+// a card in view.
+TEST_F(AccountPageView, TheRemoteStaysInViewAfterADeleteFarDown)
+{
+    for (int i = 0; i < 30; ++i)
+        addAccountSite(QStringLiteral("http://site%1:8096").arg(i), QStringLiteral("Site %1").arg(i));
+    show();
+    ASSERT_TRUE(waitUntil([&] { return readProperty(item("siteGrid"), "count").toInt() == 30; }));
+    for (int i = 0; i < 10; ++i)
+        key(Qt::Key_Down);
+    for (int i = 0; i < 10; ++i)
+        key(Qt::Key_Right);
+    // The last card is the current site, which its menu cannot delete: the one before it.
+    key(Qt::Key_Left);
+    ASSERT_GT(readProperty(item("siteGrid"), "currentIndex").toInt(), 20);
+    QQuickItem* focusedCard = readProperty(item("siteGrid"), "currentItem").value<QQuickItem*>();
+    ASSERT_TRUE(focusedCard && focusIn(focusedCard));
+    chooseFromMenu(1);
+    ASSERT_TRUE(waitUntil([&] { return sheetShown("deleteDialogLoader"); }));
+    key(Qt::Key_Right);
+    ASSERT_TRUE(focusIn("confirmDeleteButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return readProperty(item("siteGrid"), "count").toInt() == 29; }));
+    EXPECT_TRUE(focusIn("siteCard"));
+    EXPECT_EQ(focusNotSeen(window), "");
+    grab("deleted-far-down");
+}
+
 // While a sheet or the delete question is open, the arrows move only within it: from each
 // control at its edges, an arrow with nothing that way does nothing, and never reaches what
 // holds the page (the tab stack, which would give the remote to the tab bar with the sheet
