@@ -268,3 +268,79 @@ TEST_P(PagedListingTest, AnEndlessServerCostsABoundedAmount)
 }
 
 } // namespace
+
+namespace {
+
+class LimitedRequestTest : public testing::TestWithParam<Kind>
+{};
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, LimitedRequestTest, testing::Values(Kind::emby, Kind::jellyfin),
+                         [](const auto& info) { return info.param == Kind::emby ? "Emby" : "Jellyfin"; });
+
+// A request that asks for a number of items keeps that many of a longer answer, the first
+// ones, in order.
+TEST_P(LimitedRequestTest, KeepsNoMoreThanItAskedFor)
+{
+    const ItemText text;
+    FixtureHttpServer server;
+    // Every list answers 500 items, a page or (the latest items) a bare list.
+    server.setFallback([&text](const FixtureHttpServer::Request& request) {
+        const bool bare = request.path.endsWith("/Latest");
+        QByteArray items;
+        for (qint64 k = 0; k < 500; ++k) {
+            if (k)
+                items += ',';
+            text.append(items, k);
+        }
+        return FixtureHttpServer::Response::json(
+            bare ? "[" + items + "]" : R"({"Items":[)" + items + R"(],"TotalRecordCount":500})");
+    });
+    const auto facade = makeServerApiCompat(
+        GetParam() == Kind::emby ? SiteModel::SiteType::emby : SiteModel::SiteType::jellyfin,
+        {{"url", server.url().toString().chopped(1)}, {"uid", "u1"}, {"token", "t0k"}});
+    using Start = std::function<void(IApiCompat::Completion<QList<ORVXMediaModel>>)>;
+    const struct
+    {
+        const char* what;
+        Start start;
+    } cases[] = {
+        {"resume", [&](auto done) { facade->resume(done); }},
+        {"recommendations", [&](auto done) { facade->recommendations(done); }},
+        {"latest", [&](auto done) { facade->albumLatestMedias("a1", done); }},
+        {"search", [&](auto done) { facade->search("north", done); }},
+        {"medias",
+         [&](auto done) {
+             facade->medias({{"ParentId", "p1"}}, done);
+         }},
+        {"similar", [&](auto done) { facade->similarMedias("i9", done); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.clearRequests();
+        auto answer = std::make_shared<std::optional<std::optional<QList<ORVXMediaModel>>>>();
+        auto mutex = std::make_shared<std::mutex>();
+        c.start([answer, mutex](std::optional<QList<ORVXMediaModel>> items) {
+            std::lock_guard lock(*mutex);
+            *answer = std::move(items);
+        });
+        ASSERT_TRUE(waitUntil([&] {
+            std::lock_guard lock(*mutex);
+            return answer->has_value();
+        }));
+        std::lock_guard lock(*mutex);
+        ASSERT_TRUE(answer->value());
+        const QList<QUrlQuery> asked = [&] {
+            QList<QUrlQuery> queries;
+            for (const auto& request : server.requests())
+                queries.append(request.urlQuery());
+            return queries;
+        }();
+        ASSERT_EQ(asked.size(), 1);
+        const qint64 limit = asked.first().queryItemValue("Limit").toLongLong();
+        ASSERT_GT(limit, 0);
+        EXPECT_EQ(answer->value()->size(), limit);
+        EXPECT_EQ(firstMisplaced(*answer->value(), limit), -1);
+    }
+}
+
+} // namespace
