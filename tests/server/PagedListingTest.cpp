@@ -82,12 +82,14 @@ public:
         server_.on("GET", seasonPath(), handler);
     }
 
-    void script(Shape shape, qint64 existing, qint64 count)
+    // `failing`: the start of a page that is always answered with a server error.
+    void script(Shape shape, qint64 existing, qint64 count, qint64 failing = -1)
     {
         std::lock_guard lock(mutex_);
         shape_ = shape;
         existing_ = existing;
         count_ = count;
+        failing_ = failing;
         server_.clearRequests();
     }
 
@@ -122,6 +124,8 @@ private:
             shape = shape_;
             existing = existing_;
             count = count_;
+            if (start == failing_ && limit > 0)
+                return FixtureHttpServer::Response::make(500, "down");
         }
         qint64 first = start;
         qint64 items = limit;
@@ -148,6 +152,7 @@ private:
     Shape shape_ = Shape::honest;
     qint64 existing_ = 0;
     qint64 count_ = 0;
+    qint64 failing_ = -1;
     FixtureHttpServer server_;
 };
 
@@ -158,25 +163,24 @@ enum class Listing
 };
 
 // The list one listing gave, or nothing when it gave none in time.
-std::optional<QList<ORVXMediaModel>> listOf(ServerApiCompat& facade, Listing listing)
+std::optional<PagedMedias> listOf(ServerApiCompat& facade, Listing listing)
 {
     struct State
     {
         std::mutex mutex;
-        std::optional<QList<ORVXMediaModel>> items;
+        std::optional<PagedMedias> items;
         bool done = false;
     };
     auto state = std::make_shared<State>();
-    const auto finish = [state](std::optional<QList<ORVXMediaModel>> items) {
+    const auto finish = [state](std::optional<PagedMedias> items) {
         std::lock_guard lock(state->mutex);
         state->items = std::move(items);
         state->done = true;
     };
     if (listing == Listing::library)
-        facade.allMedias({{"ParentId", "p1"}},
-                         [finish](QList<ORVXMediaModel> items) { finish(std::move(items)); });
+        facade.pagedMedias({{"ParentId", "p1"}}, [finish](PagedMedias items) { finish(std::move(items)); });
     else
-        facade.episodes("s1", "x", finish);
+        facade.pagedEpisodes("s1", "x", finish);
     EXPECT_TRUE(waitUntil(
         [&] {
             std::lock_guard lock(state->mutex);
@@ -227,21 +231,27 @@ TEST_P(PagedListingTest, EachItemOnceInOrderUpToTheCap)
         qint64 existing;
         qint64 count;
         qint64 listed;
+        bool cut;
     } cases[] = {
-        {"honest, large", Shape::honest, large, large, large},
-        {"longer pages than asked", Shape::longerThanAsked, large, large, large},
-        {"every start answered with the whole list", Shape::ignoresPaging, 250, 250, 250},
-        {"the whole list, with the largest count", Shape::ignoresPaging, 250, kLargestCount, 250},
-        {"endless honest pages", Shape::honest, kEndless, kLargestCount, cap},
-        {"endless pages longer than asked", Shape::longerThanAsked, kEndless, kLargestCount, cap},
+        {"honest, large", Shape::honest, large, large, large, false},
+        {"longer pages than asked", Shape::longerThanAsked, large, large, large, false},
+        {"every start answered with the whole list", Shape::ignoresPaging, 250, 250, 250, false},
+        {"the whole list, with the largest count", Shape::ignoresPaging, 250, kLargestCount, 250, false},
+        {"exactly as many as the cap", Shape::honest, cap, cap, cap, false},
+        {"one more than the cap", Shape::honest, cap + 1, cap + 1, cap, true},
+        {"endless honest pages", Shape::honest, kEndless, kLargestCount, cap, true},
+        {"endless pages longer than asked", Shape::longerThanAsked, kEndless, kLargestCount, cap, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         server.script(c.shape, c.existing, c.count);
-        const std::optional<QList<ORVXMediaModel>> items = listOf(*facade, listing());
-        ASSERT_TRUE(items);
-        EXPECT_EQ(items->size(), c.listed);
-        EXPECT_EQ(firstMisplaced(*items, c.listed), -1);
+        const std::optional<PagedMedias> listed = listOf(*facade, listing());
+        ASSERT_TRUE(listed);
+        EXPECT_EQ(listed->items.size(), c.listed);
+        EXPECT_EQ(firstMisplaced(listed->items, c.listed), -1);
+        EXPECT_EQ(listed->cutAtCap, c.cut);
+        EXPECT_FALSE(listed->pageLeftOut);
+        EXPECT_EQ(listed->notice().isEmpty(), !c.cut);
         // The count request of a library, and one request a page up to the cap at most.
         EXPECT_LE(server.requests(), cap / ServerApiCompat::pageSize + 1 + ServerApiCompat::maxPagesInFlight);
     }
@@ -257,14 +267,36 @@ TEST_P(PagedListingTest, AnEndlessServerCostsABoundedAmount)
         SCOPED_TRACE(shape == Shape::honest ? "honest" : "longer than asked");
         server.script(shape, kEndless, kLargestCount);
         const PeakGrowth peak;
-        const std::optional<QList<ORVXMediaModel>> items = listOf(*facade, listing());
-        ASSERT_TRUE(items);
-        EXPECT_EQ(items->size(), ServerApiCompat::maxListedItems);
+        const std::optional<PagedMedias> listed = listOf(*facade, listing());
+        ASSERT_TRUE(listed);
+        EXPECT_EQ(listed->items.size(), ServerApiCompat::maxListedItems);
         // The list, the pages in flight and the fixture server's own answers.
         EXPECT_LT(peak.bytes(), qint64(300) * 1024 * 1024);
         RecordProperty(shape == Shape::honest ? "peakGrowthHonestMB" : "peakGrowthLongerMB",
                        std::to_string(peak.bytes() / (1024 * 1024)));
     }
+}
+
+// A page that failed twice is left out, and the list says so.
+TEST_P(PagedListingTest, APageThatFailedTwiceIsToldOf)
+{
+    ShapedServer server(kind());
+    const auto facade = server.facade();
+    server.script(Shape::honest, 250, 250, 100);
+    const std::optional<PagedMedias> listed = listOf(*facade, listing());
+    ASSERT_TRUE(listed);
+    QStringList ids;
+    for (const ORVXMediaModel& item : listed->items)
+        ids.append(item.id.value_or("?"));
+    QStringList expected;
+    for (qint64 i = 0; i < 250; ++i) {
+        if (i < 100 || i >= 200)
+            expected.append("e" + QString::number(i));
+    }
+    EXPECT_EQ(ids, expected);
+    EXPECT_TRUE(listed->pageLeftOut);
+    EXPECT_FALSE(listed->cutAtCap);
+    EXPECT_FALSE(listed->notice().isEmpty());
 }
 
 } // namespace
