@@ -7,11 +7,9 @@ namespace orvane {
 QString PagedMedias::notice() const
 {
     if (pageLeftOut)
-        return QCoreApplication::translate("PagedMedias",
-                                           "Part of this list could not be loaded. Refresh to try again.");
+        return QCoreApplication::translate("Orvane", "list_part_not_loaded");
     if (cutAtCap)
-        return QCoreApplication::translate("PagedMedias", "Only the first %L1 items of this list are shown.")
-            .arg(items.size());
+        return QCoreApplication::translate("Orvane", "list_cut_at_cap %L1").arg(items.size());
     return QString();
 }
 
