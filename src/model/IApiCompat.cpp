@@ -6,7 +6,7 @@ namespace orvane {
 
 QString PagedMedias::notice() const
 {
-    if (pageLeftOut)
+    if (partMissing)
         return QCoreApplication::translate("Orvane", "list_part_not_loaded");
     if (cutAtCap)
         return QCoreApplication::translate("Orvane", "list_cut_at_cap %L1").arg(items.size());

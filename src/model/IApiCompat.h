@@ -47,8 +47,9 @@ struct PagedMedias
     QList<ORVXMediaModel> items;
     // The server had more items than the client keeps of one list; the rest are not listed.
     bool cutAtCap = false;
-    // A page failed twice and its items are missing from the list.
-    bool pageLeftOut = false;
+    // Items are missing from the list: a page failed twice, or the server answered a later
+    // page with its first one again after a first answer no longer than a page.
+    bool partMissing = false;
 
     // The line the list's page shows under its title when the list is not whole; empty when
     // it is.

@@ -204,7 +204,8 @@ struct ServerApiCompat::Paging
     bool countPastCap = false;
     // A short or empty page came: the listing ended before the cap.
     bool endSeen = false;
-    bool pageLeftOut = false;
+    // A page failed twice, or the server would give no more than its first page.
+    bool partMissing = false;
 };
 
 ServerApiContext ServerApiContext::fromParams(const QMap<QString, QString>& params)
@@ -601,7 +602,12 @@ QCoro::Task<PagedMedias> ServerApiCompat::fetchRemainingPages(std::shared_ptr<Pa
         co_await worker;
 
     PagedMedias listed;
-    listed.pageLeftOut = paging->pageLeftOut;
+    // A later page was asked for because the count (or its absence) promised more; a server
+    // that then answers it with its first page again, after a first answer of no more than a
+    // page, has more than it gives.
+    if (paging->notPaged && first->size() <= pageSize)
+        paging->partMissing = true;
+    listed.partMissing = paging->partMissing;
     listed.cutAtCap = paging->notPaged
                           ? first->size() >= maxListedItems
                           : paging->countPastCap && !paging->endSeen && paging->end >= maxListedItems;
@@ -651,7 +657,7 @@ ServerApiCompat::fetchPageTwice(Paging& paging, PageRequest request, qint64 star
         }
     }
     if (!found && failed) {
-        paging.pageLeftOut = true;
+        paging.partMissing = true;
         ORV_LOG(paging.operation, QStringLiteral("The page at %1 failed twice and is left out").arg(start));
     }
     co_return found;

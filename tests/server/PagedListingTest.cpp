@@ -36,6 +36,8 @@ enum class Shape
     longerThanAsked,
     // The whole list from its first item, whatever the start and the limit.
     ignoresPaging,
+    // The items asked for, but always from the first, whatever the start.
+    ignoresStart,
 };
 
 constexpr qint64 kEndless = std::numeric_limits<qint64>::max();
@@ -134,7 +136,8 @@ private:
         else if (shape == Shape::ignoresPaging) {
             first = 0;
             items = existing;
-        }
+        } else if (shape == Shape::ignoresStart)
+            first = 0;
         items = std::clamp<qint64>(existing - first, 0, items);
         QByteArray page = R"({"Items":[)";
         for (qint64 k = 0; k < items; ++k) {
@@ -232,15 +235,20 @@ TEST_P(PagedListingTest, EachItemOnceInOrderUpToTheCap)
         qint64 count;
         qint64 listed;
         bool cut;
+        // Items the server has are missing from the list.
+        bool missing;
     } cases[] = {
-        {"honest, large", Shape::honest, large, large, large, false},
-        {"longer pages than asked", Shape::longerThanAsked, large, large, large, false},
-        {"every start answered with the whole list", Shape::ignoresPaging, 250, 250, 250, false},
-        {"the whole list, with the largest count", Shape::ignoresPaging, 250, kLargestCount, 250, false},
-        {"exactly as many as the cap", Shape::honest, cap, cap, cap, false},
-        {"one more than the cap", Shape::honest, cap + 1, cap + 1, cap, true},
-        {"endless honest pages", Shape::honest, kEndless, kLargestCount, cap, true},
-        {"endless pages longer than asked", Shape::longerThanAsked, kEndless, kLargestCount, cap, true},
+        {"honest, large", Shape::honest, large, large, large, false, false},
+        {"longer pages than asked", Shape::longerThanAsked, large, large, large, false, false},
+        {"every start answered with the whole list", Shape::ignoresPaging, 250, 250, 250, false, false},
+        {"the whole list, with the largest count", Shape::ignoresPaging, 250, kLargestCount, 250, false,
+         false},
+        {"every start answered with the first page", Shape::ignoresStart, 250, 250, 100, false, true},
+        {"exactly as many as the cap", Shape::honest, cap, cap, cap, false, false},
+        {"one more than the cap", Shape::honest, cap + 1, cap + 1, cap, true, false},
+        {"endless honest pages", Shape::honest, kEndless, kLargestCount, cap, true, false},
+        {"endless pages longer than asked", Shape::longerThanAsked, kEndless, kLargestCount, cap, true,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -250,8 +258,8 @@ TEST_P(PagedListingTest, EachItemOnceInOrderUpToTheCap)
         EXPECT_EQ(listed->items.size(), c.listed);
         EXPECT_EQ(firstMisplaced(listed->items, c.listed), -1);
         EXPECT_EQ(listed->cutAtCap, c.cut);
-        EXPECT_FALSE(listed->pageLeftOut);
-        EXPECT_EQ(listed->notice().isEmpty(), !c.cut);
+        EXPECT_EQ(listed->partMissing, c.missing);
+        EXPECT_EQ(listed->notice().isEmpty(), !c.cut && !c.missing);
         // The count request of a library, and one request a page up to the cap at most.
         EXPECT_LE(server.requests(), cap / ServerApiCompat::pageSize + 1 + ServerApiCompat::maxPagesInFlight);
     }
@@ -294,7 +302,7 @@ TEST_P(PagedListingTest, APageThatFailedTwiceIsToldOf)
             expected.append("e" + QString::number(i));
     }
     EXPECT_EQ(ids, expected);
-    EXPECT_TRUE(listed->pageLeftOut);
+    EXPECT_TRUE(listed->partMissing);
     EXPECT_FALSE(listed->cutAtCap);
     EXPECT_FALSE(listed->notice().isEmpty());
 }

@@ -109,14 +109,14 @@ TEST_F(AlbumPageStateTest, AListNotWholeSaysSoAndIsNotStored)
     {
         const char* what;
         bool cut;
-        bool pageLeftOut;
+        bool partMissing;
     } cases[] = {
         {"cut at the cap", true, false},
         {"a page left out", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        facade->gaps["allMedias:L1"] = PagedMedias{.cutAtCap = c.cut, .pageLeftOut = c.pageLeftOut};
+        facade->gaps["allMedias:L1"] = PagedMedias{.cutAtCap = c.cut, .partMissing = c.partMissing};
         ASSERT_TRUE(load(true));
         EXPECT_EQ(shown(album), QStringList{"n1"});
         EXPECT_FALSE(album.listNotice().isEmpty());

@@ -650,7 +650,7 @@ TEST_F(SeasonPageViewTest, ASeasonNotWholeSaysSoLowOnThePage)
     season.seriesId = "tv";
     season.seasonName = "Season 1";
     facade->lists.insert("episodes:tv/se1", detailItems({"e1", "e2"}));
-    facade->gaps["episodes:tv/se1"].pageLeftOut = true;
+    facade->gaps["episodes:tv/se1"].partMissing = true;
 
     PageStage stage("SeasonPage.qml", QVariantMap{{"args", QVariant::fromValue(SeasonPageArgs(season, {}))}},
                     &network);
