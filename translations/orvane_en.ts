@@ -3028,6 +3028,14 @@
         <source>不支持的媒体格式</source>
         <translation>The media format is not supported</translation>
     </message>
+    <message>
+        <source>list_part_not_loaded</source>
+        <translation>Part of this list could not be loaded. Refresh to try again.</translation>
+    </message>
+    <message>
+        <source>list_cut_at_cap %L1</source>
+        <translation>Only the first %L1 items of this list are shown.</translation>
+    </message>
 </context>
 <context>
     <name>OtherSettingsView</name>

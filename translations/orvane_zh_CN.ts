@@ -3014,6 +3014,14 @@
         <source>不支持的媒体格式</source>
         <translation>不支持的媒体格式</translation>
     </message>
+    <message>
+        <source>list_part_not_loaded</source>
+        <translation>此列表有一部分未能加载，请刷新重试。</translation>
+    </message>
+    <message>
+        <source>list_cut_at_cap %L1</source>
+        <translation>此列表只显示前 %L1 项。</translation>
+    </message>
 </context>
 <context>
     <name>OtherSettingsView</name>

@@ -172,6 +172,28 @@ QList<T> list(Value value, ReadElement readElement, std::optional<std::size_t> e
     return result;
 }
 
+// The first `kept` elements of the array `value`, read with `readElement` as list() reads them;
+// the elements after them are only passed over, and room is reserved for `expected`.
+template <typename T, typename ReadElement>
+QList<T> leadingOfList(Value value, ReadElement readElement, std::size_t kept, std::size_t expected)
+{
+    QList<T> result;
+    ondemand::array array = value.get_array();
+    result.reserve(static_cast<qsizetype>(std::min(expected, kMaxReserved)));
+    for (Value element : array) {
+        if (static_cast<std::size_t>(result.size()) >= kept) {
+            // Not kept, but checked: a broken answer is refused as when every element is read.
+            check(element);
+            continue;
+        }
+        if constexpr (std::is_invocable_v<ReadElement&, Value, T&>)
+            readElement(element, result.emplaceBack());
+        else
+            result.append(readElement(element));
+    }
+    return result;
+}
+
 // How the bytes are handed to the reader: in place when the buffer behind them has the
 // reader's padding already, else copied once into a padded buffer.
 class PaddedBody

@@ -41,6 +41,21 @@ struct RequestFailure
     int status = 0;
 };
 
+// A list the client joined from many pages, and what kept it from being whole.
+struct PagedMedias
+{
+    QList<ORVXMediaModel> items;
+    // The server had more items than the client keeps of one list; the rest are not listed.
+    bool cutAtCap = false;
+    // Items are missing from the list: a page failed twice, or the server answered a later
+    // page with its first one again after a first answer no longer than a page.
+    bool partMissing = false;
+
+    // The line the list's page shows under its title when the list is not whole; empty when
+    // it is.
+    QString notice() const;
+};
+
 // The media-server facade: the one way the rest of the program talks to the current site's
 // server. SiteManager registers the current site's facade in the service registry under
 // this interface; callers look it up there for each use.
@@ -74,6 +89,28 @@ public:
     virtual void episodes(const QString& seriesId, const QString& seasonId,
                           Completion<QList<ORVXMediaModel>> completion) = 0;
     virtual void seasons(const QString& seriesId, Completion<QList<ORVXMediaModel>> completion) = 0;
+    // allMedias() and episodes() that also say whether the list came whole. A facade that
+    // joins no pages answers as its allMedias() and episodes() do, always whole.
+    virtual void pagedMedias(const Dictionary& query, std::function<void(PagedMedias)> completion)
+    {
+        allMedias(query, [completion = std::move(completion)](QList<ORVXMediaModel> items) {
+            if (completion)
+                completion(PagedMedias{.items = std::move(items)});
+        });
+    }
+    virtual void pagedEpisodes(const QString& seriesId, const QString& seasonId,
+                               Completion<PagedMedias> completion)
+    {
+        episodes(seriesId, seasonId,
+                 [completion = std::move(completion)](std::optional<QList<ORVXMediaModel>> items) {
+                     if (!completion)
+                         return;
+                     if (!items)
+                         completion(std::nullopt);
+                     else
+                         completion(PagedMedias{.items = std::move(*items)});
+                 });
+    }
     virtual void similarMedias(const QString& id, Completion<QList<ORVXMediaModel>> completion) = 0;
     virtual void playback(const QString& id, Completion<ORVXEmbyPlaybackModel> completion) = 0;
     // The completion takes no value: it runs once whether or not the report went through.
@@ -161,6 +198,15 @@ public:
     void seasons(const QString& seriesId, Completion<QList<ORVXMediaModel>> completion) override
     {
         forward(&IApiCompat::seasons, seriesId, completion);
+    }
+    void pagedMedias(const Dictionary& query, std::function<void(PagedMedias)> completion) override
+    {
+        forward(&IApiCompat::pagedMedias, query, completion);
+    }
+    void pagedEpisodes(const QString& seriesId, const QString& seasonId,
+                       Completion<PagedMedias> completion) override
+    {
+        forward(&IApiCompat::pagedEpisodes, seriesId, seasonId, completion);
     }
     void similarMedias(const QString& id, Completion<QList<ORVXMediaModel>> completion) override
     {

@@ -368,11 +368,14 @@ std::optional<ConvertedMediaPage> decodeConvertedPage(const std::optional<QByteA
 }
 
 ConvertedMediaPage convertPage(ORVXEmbyPageable<ORVXEmbyMediaModel> page,
-                               serverimage::ItemAddresses& addresses)
+                               serverimage::ItemAddresses& addresses, std::optional<qsizetype> maxItems)
 {
     ConvertedMediaPage converted{.items = std::nullopt, .totalCount = page.totalCount};
-    if (page.items)
+    if (page.items) {
+        if (maxItems && page.items->size() > std::max<qsizetype>(*maxItems, 0))
+            page.items->resize(std::max<qsizetype>(*maxItems, 0));
         converted.items = convertItems(std::move(*page.items), addresses);
+    }
     return converted;
 }
 

@@ -142,12 +142,17 @@ struct ConvertedMediaPage
 // model(addresses) as soon as it is read, while its texts are still in the cache: a large
 // page's wire records are otherwise read back long after they left it. The same records as
 // reading the page and then convertItems; nothing when the tree reader has to decide.
+// Only the first `maxItems` items are read and kept, when given: the rest of the list is
+// passed over unconverted, so a page longer than asked costs no more than the page asked for.
 std::optional<ConvertedMediaPage> readConvertedAnswer(const QByteArray& body,
-                                                      serverimage::ItemAddresses& addresses);
+                                                      serverimage::ItemAddresses& addresses,
+                                                      std::optional<qsizetype> maxItems = std::nullopt);
 
-// The page given up to its conversion: its items converted with convertItems, its count kept.
+// The page given up to its conversion: its items converted with convertItems, its count kept;
+// only the first `maxItems` items, when given.
 ConvertedMediaPage convertPage(ORVXEmbyPageable<ORVXEmbyMediaModel> page,
-                               serverimage::ItemAddresses& addresses);
+                               serverimage::ItemAddresses& addresses,
+                               std::optional<qsizetype> maxItems = std::nullopt);
 
 // Reads a server answer holding one page of items and converts it, as decodePageable and then
 // convertItems would, each item as it is read when the fast reader can. No body gives nothing

@@ -277,7 +277,8 @@ Page readPageWith(Value value, ReadItems readItems)
 } // namespace
 
 std::optional<ConvertedMediaPage> readConvertedAnswer(const QByteArray& body,
-                                                      serverimage::ItemAddresses& addresses)
+                                                      serverimage::ItemAddresses& addresses,
+                                                      std::optional<qsizetype> maxItems)
 {
     const std::size_t bytes = static_cast<std::size_t>(body.size());
     const auto convertedItem = [&addresses](Value value) {
@@ -287,7 +288,11 @@ std::optional<ConvertedMediaPage> readConvertedAnswer(const QByteArray& body,
     };
     return readDocument<ConvertedMediaPage>(body, [&](Value page) {
         return readPageWith<ConvertedMediaPage>(page, [&](Value items) {
-            return list<ORVXMediaModel>(items, convertedItem, guessedRecords(bytes));
+            if (!maxItems)
+                return list<ORVXMediaModel>(items, convertedItem, guessedRecords(bytes));
+            const std::size_t kept = static_cast<std::size_t>(std::max<qsizetype>(*maxItems, 0));
+            return leadingOfList<ORVXMediaModel>(items, convertedItem, kept,
+                                                 std::min(guessedRecords(bytes), kept));
         });
     });
 }

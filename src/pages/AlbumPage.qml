@@ -334,4 +334,14 @@ FocusScope {
     PageLoadingOverlay {
         loading: pageState.isLoading
     }
+
+    // A library the server would not give whole says so, low on the page.
+    ErrorHUD {
+        objectName: "listNotice"
+        anchors.fill: parent
+        low: true
+        isShowing: pageState.listNotice !== ""
+        message: pageState.listNotice
+        onDismissRequested: pageState.clearListNotice()
+    }
 }

@@ -107,8 +107,10 @@ QCoro::Task<> AlbumPageState::loadItems(bool refresh)
             co_return;
         // A Refresh that fails, or that the server answers with an empty list (its answer to
         // a failed request too), leaves the grid as it is.
-        if (!(refresh && !allItems_.isEmpty() && albumAnswerIsEmpty(answer.items)))
+        if (!(refresh && !allItems_.isEmpty() && albumAnswerIsEmpty(answer.items))) {
             setAllItems(answer.items.value_or(QList<ORVXMediaModel>()));
+            setListNotice(answer.notice);
+        }
         co_await applySort();
         if (!self)
             co_return;
@@ -120,6 +122,7 @@ QCoro::Task<> AlbumPageState::loadItems(bool refresh)
         if (!self || albumAnswerIsEmpty(fresh.items))
             co_return;
         setAllItems(*fresh.items);
+        setListNotice(fresh.notice);
         co_await applySort();
         co_return;
     }
@@ -180,6 +183,14 @@ int AlbumPageState::rowOf(const QString& id) const
             return row;
     }
     return -1;
+}
+
+void AlbumPageState::setListNotice(const QString& notice)
+{
+    if (notice == listNotice_)
+        return;
+    listNotice_ = notice;
+    Q_EMIT listNoticeChanged();
 }
 
 void AlbumPageState::setIsLoading(bool loading)

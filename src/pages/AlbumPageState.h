@@ -42,6 +42,7 @@ class AlbumPageState : public QObject
     // The three menu rows: "symbol", "labelKey" and "arrow" (empty off the current row).
     Q_PROPERTY(QVariantList sortRows READ sortRows NOTIFY currentSortTypeChanged)
     Q_PROPERTY(bool showsScrollBar READ showsScrollBar CONSTANT)
+    Q_PROPERTY(QString listNotice READ listNotice NOTIFY listNoticeChanged)
 
 public:
     explicit AlbumPageState(QObject* parent = nullptr);
@@ -64,6 +65,9 @@ public:
     QString currentSortTypeText() const { return sorttype::rawValue(sortType_); }
     QVariantList sortRows() const;
     bool showsScrollBar() const;
+    // Why the server's list of the album is not whole (cut at the client's cap, or a page
+    // missing); empty when it is.
+    const QString& listNotice() const { return listNotice_; }
 
     // Loads the list and shows it sorted. `refresh` bypasses the album cache.
     QCoro::Task<> loadItems(bool refresh);
@@ -79,6 +83,8 @@ public:
     Q_INVOKABLE void open(int row);
     // Where the item with that id sits in the grid now; -1 when it is gone.
     Q_INVOKABLE int rowOf(const QString& id) const;
+    // The notice has been shown long enough.
+    Q_INVOKABLE void clearListNotice() { setListNotice(QString()); }
 
 Q_SIGNALS:
     void argsChanged();
@@ -86,10 +92,12 @@ Q_SIGNALS:
     void storeChanged();
     void isLoadingChanged();
     void currentSortTypeChanged();
+    void listNoticeChanged();
 
 private:
     ViewStore& viewStore() const;
     void setIsLoading(bool loading);
+    void setListNotice(const QString& notice);
     void setAllItems(QList<ORVXMediaModel> items);
     // Sorts the loaded list on the pool and shows it; of several runs the newest wins.
     QCoro::Task<> applySort();
@@ -106,6 +114,7 @@ private:
     SortType sortType_ = SortType::name;
     bool isLoading_ = true;
     bool appearanceLoadOut_ = false;
+    QString listNotice_;
     // The namespace of this page's card transitions.
     const QString ns_;
 };

@@ -40,6 +40,16 @@ QFuture<MediaAnswer> requestEpisodes(const std::shared_ptr<IApiCompat>& facade, 
     });
 }
 
+QFuture<std::optional<PagedMedias>> requestPagedEpisodes(const std::shared_ptr<IApiCompat>& facade,
+                                                         const QString& seriesId, const QString& seasonId)
+{
+    if (!facade || seriesId.isEmpty() || seasonId.isEmpty())
+        return QtFuture::makeReadyFuture(std::optional<PagedMedias>());
+    return facadeAnswer<PagedMedias>([&](IApiCompat::Completion<PagedMedias> done) {
+        facade->pagedEpisodes(seriesId, seasonId, std::move(done));
+    });
+}
+
 QFuture<MediaAnswer> requestSimilarMedias(const std::shared_ptr<IApiCompat>& facade, const QString& id)
 {
     if (!facade || id.isEmpty())

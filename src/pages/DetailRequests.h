@@ -24,6 +24,9 @@ std::shared_ptr<IApiCompat> currentDetailFacade();
 QFuture<MediaAnswer> requestSeasons(const std::shared_ptr<IApiCompat>& facade, const QString& seriesId);
 QFuture<MediaAnswer> requestEpisodes(const std::shared_ptr<IApiCompat>& facade, const QString& seriesId,
                                      const QString& seasonId);
+// The season's episodes and whether the list came whole; nothing as requestEpisodes.
+QFuture<std::optional<PagedMedias>> requestPagedEpisodes(const std::shared_ptr<IApiCompat>& facade,
+                                                         const QString& seriesId, const QString& seasonId);
 QFuture<MediaAnswer> requestSimilarMedias(const std::shared_ptr<IApiCompat>& facade, const QString& id);
 
 // How the pages play an item; tests record instead.

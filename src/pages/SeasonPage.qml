@@ -141,4 +141,14 @@ FocusScope {
             onActivated: pageState.play(index)
         }
     }
+
+    // A season the server would not give whole says so, low on the page.
+    ErrorHUD {
+        objectName: "listNotice"
+        anchors.fill: parent
+        low: true
+        isShowing: pageState.listNotice !== ""
+        message: pageState.listNotice
+        onDismissRequested: pageState.clearListNotice()
+    }
 }

@@ -39,10 +39,12 @@ QCoro::Task<> SeasonPageState::loadEpisodes()
     if (!facade)
         co_return;
     const ORVXMediaModel& season = args_.media();
-    const MediaAnswer answer =
-        co_await requestEpisodes(facade, season.seriesId.value_or(QString()), season.id.value_or(QString()));
-    if (self && answer)
-        episodes_.setItems(*answer);
+    const std::optional<PagedMedias> answer = co_await requestPagedEpisodes(
+        facade, season.seriesId.value_or(QString()), season.id.value_or(QString()));
+    if (!self || !answer)
+        co_return;
+    episodes_.setItems(answer->items);
+    setListNotice(answer->notice());
 }
 
 QCoro::Task<> SeasonPageState::loadIfNeeded()
@@ -75,6 +77,14 @@ void SeasonPageState::setIsLoading(bool loading)
         return;
     isLoading_ = loading;
     Q_EMIT isLoadingChanged();
+}
+
+void SeasonPageState::setListNotice(const QString& notice)
+{
+    if (notice == listNotice_)
+        return;
+    listNotice_ = notice;
+    Q_EMIT listNoticeChanged();
 }
 
 } // namespace orvane

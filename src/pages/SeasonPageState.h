@@ -25,6 +25,7 @@ class SeasonPageState : public QObject
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(QString title READ title NOTIFY argsChanged)
     Q_PROPERTY(bool showsScrollBar READ showsScrollBar CONSTANT)
+    Q_PROPERTY(QString listNotice READ listNotice NOTIFY listNoticeChanged)
 
 public:
     explicit SeasonPageState(QObject* parent = nullptr);
@@ -40,6 +41,9 @@ public:
     QString title() const;
     // False when the viewer hides list scroll bars.
     bool showsScrollBar() const;
+    // Why the server's list is not whole (cut at the client's cap, or a page missing); empty
+    // when it is.
+    const QString& listNotice() const { return listNotice_; }
 
     // Shows the handed-over episodes, then replaces them with the server's list when one
     // comes (an empty list too).
@@ -52,18 +56,23 @@ public:
     Q_INVOKABLE void refreshPressed() { refresh(); }
     // Plays the episode at that row.
     Q_INVOKABLE void play(int row);
+    // The notice has been shown long enough.
+    Q_INVOKABLE void clearListNotice() { setListNotice(QString()); }
 
 Q_SIGNALS:
     void argsChanged();
     void isLoadingChanged();
+    void listNoticeChanged();
 
 private:
     void setIsLoading(bool loading);
+    void setListNotice(const QString& notice);
 
     SeasonPageArgs args_;
     MediaListModel episodes_;
     VideoLauncher launcher_;
     bool isLoading_ = false;
+    QString listNotice_;
 };
 
 } // namespace orvane

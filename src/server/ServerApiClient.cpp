@@ -14,9 +14,10 @@ ResultDecoder convertedPages(PageAddresses addresses)
     return ResultDecoder::from<IServerApi::MediaPage>(
         [addresses = std::move(addresses)](const QByteArray& bytes) {
             serverimage::ItemAddresses made(addresses.server, addresses.prefix);
-            if (std::optional<ConvertedMediaPage> page = readConvertedAnswer(bytes, made))
+            if (std::optional<ConvertedMediaPage> page = readConvertedAnswer(bytes, made, addresses.maxItems))
                 return std::move(*page);
-            return convertPage(decodeJsonTree<ORVXEmbyPageable<ORVXEmbyMediaModel>>(bytes), made);
+            return convertPage(decodeJsonTree<ORVXEmbyPageable<ORVXEmbyMediaModel>>(bytes), made,
+                               addresses.maxItems);
         });
 }
 

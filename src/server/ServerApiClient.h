@@ -24,11 +24,14 @@
 namespace orvane {
 
 // Whose picture addresses the items of a page get when they are converted: the server's
-// address and its kind's path prefix (see serverimage::ItemAddresses).
+// address and its kind's path prefix (see serverimage::ItemAddresses); and how many of the
+// page's items are read at most, all when not given (a server may answer with more than the
+// request's limit).
 struct PageAddresses
 {
     QString server;
     QString prefix;
+    std::optional<qsizetype> maxItems = std::nullopt;
 };
 
 // The media-server calls, each yielding the decoded answer or failing with the executor's

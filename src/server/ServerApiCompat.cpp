@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -125,9 +126,6 @@ std::optional<QString> refusedMember(const QString& detail)
     return match.captured(1);
 }
 
-// How many items a listing is taken to have: a server's count is not trusted beyond this.
-constexpr qint64 maxListedItems = 1'000'000;
-
 // A call that failed: any answer of the server shows it is there; a transport failure that
 // means no connection shows it is not. A cancelled call says neither.
 void reportReachability(const RestivaError& error)
@@ -176,6 +174,14 @@ QCoro::Task<std::optional<T>> optionalOf(QCoro::Task<T> request)
     co_return co_await std::move(request);
 }
 
+// The number a request's "Limit" asks for; none for a text that is no count.
+qsizetype askedFor(const QString& limit)
+{
+    bool ok = false;
+    const qsizetype count = limit.toLongLong(&ok);
+    return ok ? std::max<qsizetype>(count, 0) : 0;
+}
+
 } // namespace
 
 // The workers all run on the session's thread, one step at a time, so nothing here needs a
@@ -190,6 +196,16 @@ struct ServerApiCompat::Paging
     qint64 end = 0;
     qint64 nextStart = 0;
     std::map<qint64, QList<ORVXMediaModel>> pages;
+    // The id of the first answer's first item: a later page that starts with it again shows
+    // a server that gives the same answer whatever start it is asked for.
+    std::optional<QString> firstId;
+    bool notPaged = false;
+    // The server's count is past the cap, or there is none.
+    bool countPastCap = false;
+    // A short or empty page came: the listing ended before the cap.
+    bool endSeen = false;
+    // A page failed twice, or the server would give no more than its first page.
+    bool partMissing = false;
 };
 
 ServerApiContext ServerApiContext::fromParams(const QMap<QString, QString>& params)
@@ -280,9 +296,14 @@ QList<ORVXMediaModel> ServerApiCompat::convert(QList<ORVXEmbyMediaModel> items) 
     return convertItems(std::move(items), addresses);
 }
 
-PageAddresses ServerApiCompat::pageAddresses() const
+PageAddresses ServerApiCompat::pageAddresses(qsizetype maxItems) const
 {
-    return {context_.url, imageType()};
+    return {context_.url, imageType(), maxItems};
+}
+
+PageAddresses ServerApiCompat::pageAddresses(const QString& limit) const
+{
+    return pageAddresses(askedFor(limit));
 }
 
 QCoro::Task<std::optional<QList<ORVXMediaModel>>>
@@ -370,8 +391,9 @@ void ServerApiCompat::resume(Completion<QList<ORVXMediaModel>> completion)
 {
     start<QList<ORVXMediaModel>>(
         [](ServerApiCompat& self) {
+            const GetResumeParams params;
             return self.items(
-                self.service_->getResume(self.context_.userId(), GetResumeParams(), self.pageAddresses()));
+                self.service_->getResume(self.context_.userId(), params, self.pageAddresses(params.limit)));
         },
         std::move(completion));
 }
@@ -380,8 +402,9 @@ void ServerApiCompat::recommendations(Completion<QList<ORVXMediaModel>> completi
 {
     start<QList<ORVXMediaModel>>(
         [](ServerApiCompat& self) {
-            return self.items(self.service_->getRecommendations(
-                self.context_.userId(), GetRecommendationsParams(), self.pageAddresses()));
+            const GetRecommendationsParams params;
+            return self.items(self.service_->getRecommendations(self.context_.userId(), params,
+                                                                self.pageAddresses(params.limit)));
         },
         std::move(completion));
 }
@@ -411,8 +434,12 @@ void ServerApiCompat::albums(Completion<QList<ORVXAlbumModel>> completion)
 
 QCoro::Task<std::optional<QList<ORVXMediaModel>>> ServerApiCompat::fetchLatest(QString albumId)
 {
-    QList<ORVXEmbyMediaModel> latest =
-        co_await service_->getAlbumLatestMedias(context_.userId(), GetAlbumLatestMediasParams(albumId));
+    const GetAlbumLatestMediasParams params(albumId);
+    QList<ORVXEmbyMediaModel> latest = co_await service_->getAlbumLatestMedias(context_.userId(), params);
+    // The answer is a bare list: what it holds past the limit is dropped before it is converted.
+    const qsizetype asked = askedFor(params.limit);
+    if (latest.size() > asked)
+        latest.resize(asked);
     co_return convert(std::move(latest));
 }
 
@@ -426,8 +453,9 @@ void ServerApiCompat::search(const QString& keyword, Completion<QList<ORVXMediaM
 {
     start<QList<ORVXMediaModel>>(
         [keyword](ServerApiCompat& self) {
-            return self.items(self.service_->searchMedia(self.context_.userId(), SearchMediaParams(keyword),
-                                                         self.pageAddresses()));
+            const SearchMediaParams params(keyword);
+            return self.items(
+                self.service_->searchMedia(self.context_.userId(), params, self.pageAddresses(params.limit)));
         },
         std::move(completion));
 }
@@ -436,7 +464,8 @@ void ServerApiCompat::medias(const Dictionary& query, Completion<QList<ORVXMedia
 {
     start<QList<ORVXMediaModel>>(
         [params = mediasParams(query)](ServerApiCompat& self) {
-            return self.items(self.service_->getMedias(self.context_.userId(), params, self.pageAddresses()));
+            return self.items(
+                self.service_->getMedias(self.context_.userId(), params, self.pageAddresses(params.limit)));
         },
         std::move(completion));
 }
@@ -444,7 +473,21 @@ void ServerApiCompat::medias(const Dictionary& query, Completion<QList<ORVXMedia
 void ServerApiCompat::episodes(const QString& seriesId, const QString& seasonId,
                                Completion<QList<ORVXMediaModel>> completion)
 {
-    start<QList<ORVXMediaModel>>(
+    pagedEpisodes(seriesId, seasonId,
+                  [completion = std::move(completion)](std::optional<PagedMedias> listed) {
+                      if (!completion)
+                          return;
+                      if (!listed)
+                          completion(std::nullopt);
+                      else
+                          completion(std::move(listed->items));
+                  });
+}
+
+void ServerApiCompat::pagedEpisodes(const QString& seriesId, const QString& seasonId,
+                                    Completion<PagedMedias> completion)
+{
+    start<PagedMedias>(
         [seriesId, seasonId](ServerApiCompat& self) { return self.fetchEpisodes(seriesId, seasonId); },
         std::move(completion));
 }
@@ -454,7 +497,7 @@ void ServerApiCompat::seasons(const QString& seriesId, Completion<QList<ORVXMedi
     start<QList<ORVXMediaModel>>(
         [seriesId](ServerApiCompat& self) {
             return self.items(self.service_->getSeasonsWithSeriesId(
-                seriesId, GetSeasonsParams(self.context_.userId()), self.pageAddresses()));
+                seriesId, GetSeasonsParams(self.context_.userId()), self.pageAddresses(maxListedItems)));
         },
         std::move(completion));
 }
@@ -463,8 +506,9 @@ void ServerApiCompat::similarMedias(const QString& id, Completion<QList<ORVXMedi
 {
     start<QList<ORVXMediaModel>>(
         [id](ServerApiCompat& self) {
-            return self.items(self.service_->getSimilarMediasWithId(
-                id, GetSimilarMediasParams(self.context_.userId()), self.pageAddresses()));
+            const GetSimilarMediasParams params(self.context_.userId());
+            return self.items(
+                self.service_->getSimilarMediasWithId(id, params, self.pageAddresses(params.limit)));
         },
         std::move(completion));
 }
@@ -474,64 +518,82 @@ void ServerApiCompat::similarMedias(const QString& id, Completion<QList<ORVXMedi
 void ServerApiCompat::allMedias(const Dictionary& query,
                                 std::function<void(QList<ORVXMediaModel>)> completion)
 {
-    start<QList<ORVXMediaModel>>(
-        [query](ServerApiCompat& self) { return self.fetchAll(query); },
-        [completion = std::move(completion)](std::optional<QList<ORVXMediaModel>> result) {
-            if (completion)
-                completion(std::move(result).value_or(QList<ORVXMediaModel>()));
-        });
+    pagedMedias(query, [completion = std::move(completion)](PagedMedias listed) {
+        if (completion)
+            completion(std::move(listed.items));
+    });
 }
 
-QCoro::Task<std::optional<QList<ORVXMediaModel>>> ServerApiCompat::fetchAll(Dictionary query)
+void ServerApiCompat::pagedMedias(const Dictionary& query, std::function<void(PagedMedias)> completion)
+{
+    start<PagedMedias>([query](ServerApiCompat& self) { return self.fetchAll(query); },
+                       [completion = std::move(completion)](std::optional<PagedMedias> result) {
+                           if (completion)
+                               completion(std::move(result).value_or(PagedMedias()));
+                       });
+}
+
+QCoro::Task<std::optional<PagedMedias>> ServerApiCompat::fetchAll(Dictionary query)
 {
     const GetMediasParams pageTemplateParams = pageTemplate(query);
     GetMediasParams count = pageTemplateParams;
     count.limit = QStringLiteral("0");
     count.startIndex = QStringLiteral("0");
-    IServerApi::MediaPage counted = co_await service_->getMedias(context_.userId(), count, pageAddresses());
+    IServerApi::MediaPage counted = co_await service_->getMedias(context_.userId(), count, pageAddresses(0));
     if (!counted.totalCount || *counted.totalCount < 1)
-        co_return QList<ORVXMediaModel>();
+        co_return PagedMedias();
 
-    auto paging = std::make_shared<Paging>();
-    paging->operation = QStringLiteral("allMedias(_:completionHandler:)");
-    paging->end = std::min(*counted.totalCount, maxListedItems);
-    co_return co_await fetchRemainingPages(paging, [this, pageTemplateParams](qint64 start) {
+    const PageRequest request = [this, pageTemplateParams](qint64 start, qsizetype kept) {
         GetMediasParams page = pageTemplateParams;
         page.startIndex = QString::number(start);
         page.limit = QString::number(pageSize);
-        return service_->getMedias(context_.userId(), page, pageAddresses());
-    });
+        return service_->getMedias(context_.userId(), page, pageAddresses(kept));
+    };
+    auto paging = std::make_shared<Paging>();
+    paging->operation = QStringLiteral("allMedias(_:completionHandler:)");
+    paging->end = std::min(*counted.totalCount, maxListedItems);
+    paging->countPastCap = *counted.totalCount > maxListedItems;
+    std::optional<QList<ORVXMediaModel>> first = co_await fetchPageTwice(*paging, request, 0, maxListedItems);
+    co_return co_await fetchRemainingPages(paging, std::move(first), request);
 }
 
-QCoro::Task<std::optional<QList<ORVXMediaModel>>> ServerApiCompat::fetchEpisodes(QString seriesId,
-                                                                                 QString seasonId)
+QCoro::Task<std::optional<PagedMedias>> ServerApiCompat::fetchEpisodes(QString seriesId, QString seasonId)
 {
     // A long-running show's season is as long as any listing: one answer for all of it would
     // outgrow what an answer may be.
-    const PageRequest request = [this, seriesId, seasonId](qint64 start) {
+    const PageRequest request = [this, seriesId, seasonId](qint64 start, qsizetype kept) {
         GetEpisodesParams page(seasonId);
         page.startIndex = QString::number(start);
         page.limit = QString::number(pageSize);
-        return service_->getEpisodesWithSeriesId(context_.userId(), seriesId, page, pageAddresses());
+        return service_->getEpisodesWithSeriesId(context_.userId(), seriesId, page, pageAddresses(kept));
     };
-    IServerApi::MediaPage first = co_await request(0);
+    IServerApi::MediaPage first = co_await request(0, maxListedItems);
     if (!first.items)
         co_return std::nullopt;
-    QList<ORVXMediaModel> all = std::move(*first.items);
-    if (all.size() < pageSize)
-        co_return all;
 
     auto paging = std::make_shared<Paging>();
     paging->operation = QStringLiteral("episodesWithSeriesId(_:seasonId:completionHandler:)");
-    paging->nextStart = pageSize;
     paging->end = std::min(first.totalCount.value_or(maxListedItems), maxListedItems);
-    all.append(co_await fetchRemainingPages(paging, request));
-    co_return all;
+    paging->countPastCap = !first.totalCount || *first.totalCount > maxListedItems;
+    co_return co_await fetchRemainingPages(paging, std::move(first.items), request);
 }
 
-QCoro::Task<QList<ORVXMediaModel>> ServerApiCompat::fetchRemainingPages(std::shared_ptr<Paging> paging,
-                                                                        PageRequest request)
+QCoro::Task<PagedMedias> ServerApiCompat::fetchRemainingPages(std::shared_ptr<Paging> paging,
+                                                              std::optional<QList<ORVXMediaModel>> first,
+                                                              PageRequest request)
 {
+    // The first answer is read up to the cap, not the page size: a server that does not page
+    // sends the whole list in it, and then it is the list. Of a server that does page, only
+    // the page asked for is kept.
+    if (first) {
+        if (first->size() < pageSize) {
+            paging->end = std::min<qint64>(paging->end, first->size());
+            paging->endSeen = true;
+        }
+        if (!first->isEmpty())
+            paging->firstId = first->constFirst().id;
+    }
+    paging->nextStart = pageSize;
     const qint64 pageCount = (paging->end - paging->nextStart + pageSize - 1) / pageSize;
     std::vector<QCoro::Task<>> workers;
     for (qint64 i = 0; i < std::min<qint64>(maxPagesInFlight, pageCount); ++i)
@@ -539,13 +601,66 @@ QCoro::Task<QList<ORVXMediaModel>> ServerApiCompat::fetchRemainingPages(std::sha
     for (QCoro::Task<>& worker : workers)
         co_await worker;
 
-    QList<ORVXMediaModel> all;
-    for (auto& [start, page] : paging->pages) {
-        // Pages already asked for when a short one ended the listing.
-        if (start < paging->end)
-            all.append(std::move(page));
+    PagedMedias listed;
+    // A later page was asked for because the count (or its absence) promised more; a server
+    // that then answers it with its first page again, after a first answer of no more than a
+    // page, has more than it gives.
+    if (paging->notPaged && first->size() <= pageSize)
+        paging->partMissing = true;
+    listed.partMissing = paging->partMissing;
+    listed.cutAtCap = paging->notPaged
+                          ? first->size() >= maxListedItems
+                          : paging->countPastCap && !paging->endSeen && paging->end >= maxListedItems;
+    if (first) {
+        if (!paging->notPaged && first->size() > pageSize)
+            first->resize(pageSize);
+        paging->pages.emplace(0, std::move(*first));
     }
-    co_return all;
+    QSet<QString> listedIds;
+    for (auto& [start, page] : paging->pages) {
+        // Pages already asked for when a short one ended the listing, or when the server
+        // showed it answers every start alike.
+        if (start >= paging->end && start > 0)
+            continue;
+        for (ORVXMediaModel& item : page) {
+            if (listed.items.size() >= maxListedItems)
+                break;
+            // An item the server listed on two pages is shown once, where it came first.
+            if (item.id) {
+                if (listedIds.contains(*item.id))
+                    continue;
+                listedIds.insert(*item.id);
+            }
+            listed.items.append(std::move(item));
+        }
+    }
+    if (listed.cutAtCap)
+        ORV_LOG(paging->operation, QStringLiteral("The list is cut at %1 items").arg(maxListedItems));
+    co_return listed;
+}
+
+QCoro::Task<std::optional<QList<ORVXMediaModel>>>
+ServerApiCompat::fetchPageTwice(Paging& paging, PageRequest request, qint64 start, qsizetype kept)
+{
+    std::optional<QList<ORVXMediaModel>> found;
+    bool failed = false;
+    // One more try for a page that failed: a lost page would silently shorten the list.
+    for (int attempt = 0; attempt < 2 && !found; ++attempt) {
+        failed = false;
+        try {
+            IServerApi::MediaPage page = co_await request(start, kept);
+            found = std::move(page.items);
+            if (!found)
+                break;
+        } catch (...) {
+            failed = true;
+        }
+    }
+    if (!found && failed) {
+        paging.partMissing = true;
+        ORV_LOG(paging.operation, QStringLiteral("The page at %1 failed twice and is left out").arg(start));
+    }
+    co_return found;
 }
 
 QCoro::Task<> ServerApiCompat::fetchPages(std::shared_ptr<Paging> paging, PageRequest request)
@@ -554,28 +669,23 @@ QCoro::Task<> ServerApiCompat::fetchPages(std::shared_ptr<Paging> paging, PageRe
         const qint64 start = paging->nextStart;
         paging->nextStart += pageSize;
 
-        std::optional<QList<ORVXMediaModel>> found;
-        bool failed = false;
-        // One more try for a page that failed: a lost page would silently shorten the list.
-        for (int attempt = 0; attempt < 2 && !found; ++attempt) {
-            failed = false;
-            try {
-                IServerApi::MediaPage page = co_await request(start);
-                found = std::move(page.items);
-                if (!found)
-                    break;
-            } catch (...) {
-                failed = true;
-            }
+        std::optional<QList<ORVXMediaModel>> found =
+            co_await fetchPageTwice(*paging, request, start, pageSize);
+        if (!found)
+            continue;
+        if (!found->isEmpty() && paging->firstId && found->constFirst().id == paging->firstId) {
+            // The server answered this start with the first page again: it does not page, and
+            // its first answer already held all it will give.
+            paging->notPaged = true;
+            paging->end = std::min<qint64>(paging->end, pageSize);
+            continue;
         }
-        if (found) {
-            // A short or empty page is the last one, whatever the count said.
-            if (found->size() < pageSize)
-                paging->end = std::min(paging->end, start + found->size());
-            paging->pages.emplace(start, std::move(*found));
-        } else if (failed)
-            ORV_LOG(paging->operation,
-                    QStringLiteral("The page at %1 failed twice and is left out").arg(start));
+        // A short or empty page is the last one, whatever the count said.
+        if (found->size() < pageSize) {
+            paging->end = std::min(paging->end, start + found->size());
+            paging->endSeen = true;
+        }
+        paging->pages.emplace(start, std::move(*found));
     }
 }
 

@@ -75,6 +75,9 @@ public:
     void episodes(const QString& seriesId, const QString& seasonId,
                   Completion<QList<ORVXMediaModel>> completion) override;
     void seasons(const QString& seriesId, Completion<QList<ORVXMediaModel>> completion) override;
+    void pagedMedias(const Dictionary& query, std::function<void(PagedMedias)> completion) override;
+    void pagedEpisodes(const QString& seriesId, const QString& seasonId,
+                       Completion<PagedMedias> completion) override;
     void similarMedias(const QString& id, Completion<QList<ORVXMediaModel>> completion) override;
     void playback(const QString& id, Completion<ORVXEmbyPlaybackModel> completion) override;
     void
@@ -92,10 +95,15 @@ public:
     void signIn(const Dictionary& credentials, SignInCompletion completion, std::stop_token stop = {});
 
     // At most this many page requests of allMedias() or episodes() are in flight at once. A
-    // listing is taken to hold at most 1,000,000 items whatever count the server gives, and
-    // ends at the first short or empty page.
+    // listing ends at the first short or empty page, and keeps at most maxListedItems items
+    // whatever count the server gives: a library of 20,000 films and a season of 7,250
+    // episodes load whole, while a server whose pages never end stops after 500 requests.
+    // Measured against an endless loopback server (items with every listing field): the
+    // process's peak grew by 30 MB with honest pages and by 50 MB with pages of 5,000 items;
+    // items whose texts all differ take about 2.6 KB each, about 130 MB for a full list.
     static constexpr int maxPagesInFlight = 6;
     static constexpr int pageSize = 100;
+    static constexpr qint64 maxListedItems = 50'000;
 
 private:
     template <typename T>
@@ -116,8 +124,9 @@ private:
 
     // What the page workers of one listing share.
     struct Paging;
-    // One page of a listing, from its start.
-    using PageRequest = std::function<QCoro::Task<IServerApi::MediaPage>(qint64 start)>;
+    // One page of a listing, from its start, asking for pageSize items and reading at most
+    // `kept` of them.
+    using PageRequest = std::function<QCoro::Task<IServerApi::MediaPage>(qint64 start, qsizetype kept)>;
 
     QCoro::Task<std::optional<ORVXSiteModel>> fetchLogin(Dictionary credentials, std::stop_token stop = {});
     // The version a Jellyfin server gives before sign-in; nothing when it gives none or its
@@ -129,22 +138,30 @@ private:
     QCoro::Task<std::optional<QList<ORVXMediaModel>>> items(QCoro::Task<IServerApi::MediaPage> request);
     QCoro::Task<std::optional<QList<ORVXAlbumModel>>> fetchAlbums();
     QCoro::Task<std::optional<QList<ORVXMediaModel>>> fetchLatest(QString albumId);
-    QCoro::Task<std::optional<QList<ORVXMediaModel>>> fetchAll(Dictionary query);
+    QCoro::Task<std::optional<PagedMedias>> fetchAll(Dictionary query);
     // The season's episodes, a page at a time; nothing when the first page fails.
-    QCoro::Task<std::optional<QList<ORVXMediaModel>>> fetchEpisodes(QString seriesId, QString seasonId);
-    // The pages from paging's next start up to its end, by at most maxPagesInFlight workers,
-    // joined in page order.
-    static QCoro::Task<QList<ORVXMediaModel>> fetchRemainingPages(std::shared_ptr<Paging> paging,
-                                                                  PageRequest request);
+    QCoro::Task<std::optional<PagedMedias>> fetchEpisodes(QString seriesId, QString seasonId);
+    // The listing from the first answer on (nothing when the first page failed twice): the
+    // pages up to paging's end by at most maxPagesInFlight workers, joined in page order, each
+    // item once.
+    static QCoro::Task<PagedMedias> fetchRemainingPages(std::shared_ptr<Paging> paging,
+                                                        std::optional<QList<ORVXMediaModel>> first,
+                                                        PageRequest request);
     // Takes the next page start until none is left; one of the workers.
     static QCoro::Task<> fetchPages(std::shared_ptr<Paging> paging, PageRequest request);
+    // The page at `start` of at most `kept` items, asked for once more when it fails; nothing,
+    // logged, when it failed twice.
+    static QCoro::Task<std::optional<QList<ORVXMediaModel>>>
+    fetchPageTwice(Paging& paging, PageRequest request, qint64 start, qsizetype kept);
     QCoro::Task<std::optional<ORVXEmbyPlaybackModel>> fetchPlayback(QString id, std::stop_token stop = {});
     QCoro::Task<std::optional<bool>> fetchTrace(ORVXEmbyPlaybackData data, QString state);
     QCoro::Task<std::optional<bool>> fetchStopTranscoding(QString playSessionId);
 
     QList<ORVXMediaModel> convert(QList<ORVXEmbyMediaModel> items) const;
-    // Whose picture addresses the items of this server's pages get.
-    PageAddresses pageAddresses() const;
+    // Whose picture addresses the items of this server's pages get, and how many items of a
+    // page are read: never more than the request asked for.
+    PageAddresses pageAddresses(qsizetype maxItems) const;
+    PageAddresses pageAddresses(const QString& limit) const;
     // The image-source type of item pictures: "emby" for Emby, none for Jellyfin.
     QString imageType() const;
     // The id this installation gives the server kind, as its identification sends it.

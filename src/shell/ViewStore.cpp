@@ -522,15 +522,22 @@ QCoro::Task<ViewStore::AlbumMedias> ViewStore::fetchAlbumMedias(QString albumId,
         if (cached && cached->items && !cached->items->isEmpty())
             co_return AlbumMedias{cached->items, true};
     }
-    const std::optional<MediaList> items = co_await mediaAnswer([&](IApiCompat::Completion<MediaList> done) {
-        facade->allMedias({{QStringLiteral("ParentId"), albumId}},
-                          [done = std::move(done)](MediaList answer) { done(std::move(answer)); });
-    });
-    if (storage && items && !items->isEmpty()) {
+    std::optional<PagedMedias> listed =
+        co_await facadeAnswer<PagedMedias>([&](IApiCompat::Completion<PagedMedias> done) {
+            facade->pagedMedias({{QStringLiteral("ParentId"), albumId}},
+                                [done = std::move(done)](PagedMedias answer) { done(std::move(answer)); });
+        });
+    if (!listed)
+        co_return AlbumMedias{};
+    const QString notice = listed->notice();
+    std::optional<MediaList> items = std::move(listed->items);
+    // Only a whole list is kept: a list that lost a page or was cut would be shown from the
+    // cache later without a word about it.
+    if (storage && !items->isEmpty() && notice.isEmpty()) {
         storage->setObject(KVObject(AlbumCacheEntry{.items = items}), key);
         dropAlbumReadAhead(key);
     }
-    co_return AlbumMedias{items, false};
+    co_return AlbumMedias{std::move(items), false, notice};
 }
 
 QCoro::Task<std::optional<QList<ORVXMediaModel>>> ViewStore::fetchMedias(IApiCompat::Dictionary query)

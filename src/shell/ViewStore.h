@@ -73,6 +73,8 @@ public:
     {
         std::optional<QList<ORVXMediaModel>> items;
         bool fromCache = false;
+        // Why the server's list is not whole (see PagedMedias::notice); empty when it is.
+        QString notice;
     };
 
     // Made on first use over the shared cache rows, site manager and rating client.
@@ -130,7 +132,8 @@ public:
     QCoro::Task<> fetchHistoryPageData();
 
     // The album's items from the key-value cache unless `refresh`, else (or on a miss) from
-    // the server, storing a non-empty answer. Nothing without a facade or an answer.
+    // the server, storing a non-empty answer that is whole. Nothing without a facade or an
+    // answer.
     QCoro::Task<AlbumMedias> fetchAlbumMedias(QString albumId, bool refresh);
     // Starts reading the album's stored list on the pool for its next fetchAlbumMedias: a
     // viewer resting on an album's way in is likely to open it, and the page then shows the

@@ -27,6 +27,8 @@ public:
     // "allMedias:<parent id>", "mark:<id>".
     std::optional<QList<ORVXAlbumModel>> albumsAnswer;
     QMap<QString, MediaList> lists;
+    // How a paged list is not whole, by the same keys.
+    QMap<QString, PagedMedias> gaps;
 
     void hold(const QString& key) { answers_.hold(key); }
     // Sends a held answer now (or as soon as it is asked for).
@@ -69,6 +71,20 @@ public:
         const QString key = "allMedias:" + query.value("ParentId");
         send<MediaList>(
             key, [completion](std::optional<MediaList> items) { completion(items.value_or(MediaList())); },
+            list(key));
+    }
+    // allMedias(), saying the list is not whole as `gaps` has it for the key (its items unread).
+    void pagedMedias(const Dictionary& query, std::function<void(PagedMedias)> completion) override
+    {
+        const QString key = "allMedias:" + query.value("ParentId");
+        const PagedMedias flags = gaps.value(key);
+        send<MediaList>(
+            key,
+            [completion, flags](std::optional<MediaList> items) {
+                PagedMedias listed = flags;
+                listed.items = items.value_or(MediaList());
+                completion(std::move(listed));
+            },
             list(key));
     }
     void tracePlay(const ORVXEmbyPlaybackData&, const QString&, std::function<void()> completion) override

@@ -97,6 +97,39 @@ TEST_F(AlbumPageStateTest, AnEmptyOrFailedRefreshKeepsTheShownListAndStoresNothi
     EXPECT_EQ(shown(album), QStringList{"c1"});
 }
 
+// A library the server would not give whole shows what came with a line saying so, and is not
+// kept: shown again from the cache, it would show without the line.
+TEST_F(AlbumPageStateTest, AListNotWholeSaysSoAndIsNotStored)
+{
+    QString site;
+    auto facade = addSite(albumServer, &site);
+    facade->lists.insert("allMedias:L1", medias({"n1"}));
+    AlbumPageState& album = page(albumArgs("L1"));
+    const struct
+    {
+        const char* what;
+        bool cut;
+        bool partMissing;
+    } cases[] = {
+        {"cut at the cap", true, false},
+        {"a page left out", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        facade->gaps["allMedias:L1"] = PagedMedias{.cutAtCap = c.cut, .partMissing = c.partMissing};
+        ASSERT_TRUE(load(true));
+        EXPECT_EQ(shown(album), QStringList{"n1"});
+        EXPECT_FALSE(album.listNotice().isEmpty());
+        EXPECT_EQ(cachedAlbum(site, "L1"), std::nullopt);
+    }
+
+    // The whole list clears the line and is kept.
+    facade->gaps.clear();
+    ASSERT_TRUE(load(true));
+    EXPECT_TRUE(album.listNotice().isEmpty());
+    EXPECT_EQ(cachedAlbum(site, "L1"), QStringList{"n1"});
+}
+
 TEST_F(AlbumPageStateTest, AMissAsksTheServerOnceAndAnEmptyAlbumTriesAgainOnItsNextAppearance)
 {
     QString site;

@@ -155,6 +155,27 @@ TEST_F(AlbumPageViewTest, TheGridWalksWithTheRemoteAndEnterOpensTheItem)
 
 // A whole library is walked with the remote: the grid keeps the card the remote is on in view,
 // clear of its edges, on the way down and on the way back up.
+// A library the server would not give whole says so low on the page; the remote stays on the
+// grid.
+TEST_F(AlbumPageViewTest, AListNotWholeSaysSoLowOnThePage)
+{
+    facade->lists.insert("allMedias:L1", films(12));
+    facade->gaps["allMedias:L1"] = PagedMedias{.cutAtCap = true};
+    auto stage = open(albumArgs("L1"));
+    ASSERT_NE(stage->root(), nullptr);
+    AlbumPageState* state = stateOf(*stage);
+    ASSERT_TRUE(waitUntil([&] { return !state->isLoading() && state->items()->count() == 12; }));
+    QObject* notice = stage->child("listNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->property("isShowing").toBool());
+    EXPECT_EQ(state->listNotice(), "Only the first 12 items of this list are shown.");
+    EXPECT_TRUE(stage->focusWithin("albumCard"));
+    grab(*stage, "not-whole");
+
+    state->clearListNotice();
+    EXPECT_FALSE(notice->property("isShowing").toBool());
+}
+
 TEST_F(AlbumPageViewTest, TheGridScrollsToKeepTheFocusedCardInView)
 {
     cacheAlbum(site, "L1", films(70));

@@ -26,6 +26,9 @@ public:
     // "mark:<id>" answers the flag asked for unless it is listed here.
     QStringList failingMarks;
 
+    // How an episode list is not whole, by the same keys; its items come from `lists`.
+    QMap<QString, PagedMedias> gaps;
+
     QStringList calls;
     int waiting = 0;
     int mostWaiting = 0;
@@ -33,6 +36,19 @@ public:
     void episodes(const QString& seriesId, const QString& seasonId, Completion<MediaList> completion) override
     {
         answer("episodes:" + seriesId + "/" + seasonId, std::move(completion));
+    }
+    void pagedEpisodes(const QString& seriesId, const QString& seasonId,
+                       Completion<PagedMedias> completion) override
+    {
+        const QString key = "episodes:" + seriesId + "/" + seasonId;
+        const PagedMedias flags = gaps.value(key);
+        answer(key, [completion, flags](std::optional<MediaList> items) {
+            if (!items)
+                return completion(std::nullopt);
+            PagedMedias listed = flags;
+            listed.items = std::move(*items);
+            completion(std::move(listed));
+        });
     }
     void seasons(const QString& seriesId, Completion<MediaList> completion) override
     {

@@ -642,6 +642,35 @@ TEST_F(SeasonPageViewTest, ShowsEpisodesAndPlaysTheChosenOne)
     EXPECT_TRUE(stage.focusWithin("refreshButton"));
 }
 
+// A season the server would not give whole says so low on the page, while the remote stays on
+// the episodes; the line goes when the card clears it.
+TEST_F(SeasonPageViewTest, ASeasonNotWholeSaysSoLowOnThePage)
+{
+    ORVXMediaModel season = detailItem("se1", "Season");
+    season.seriesId = "tv";
+    season.seasonName = "Season 1";
+    facade->lists.insert("episodes:tv/se1", detailItems({"e1", "e2"}));
+    facade->gaps["episodes:tv/se1"].partMissing = true;
+
+    PageStage stage("SeasonPage.qml", QVariantMap{{"args", QVariant::fromValue(SeasonPageArgs(season, {}))}},
+                    &network);
+    ASSERT_NE(stage.root(), nullptr);
+    auto* state = stage.child<SeasonPageState>("seasonPageState");
+    ASSERT_NE(state, nullptr);
+    QObject* notice = stage.child("listNotice");
+    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return itemProperty(notice, "isShowing").toBool(); }));
+    EXPECT_EQ(state->listNotice(), "Part of this list could not be loaded. Refresh to try again.");
+    EXPECT_EQ(countOf(stage.child("episodeList")), 2);
+    EXPECT_TRUE(stage.focusWithin("episodeList"));
+    // Once the card has slid in.
+    waitUntil([] { return false; }, std::chrono::milliseconds(600));
+    stage.grab("season-not-whole");
+
+    state->clearListNotice();
+    EXPECT_FALSE(itemProperty(notice, "isShowing").toBool());
+}
+
 // The player takes the whole screen, so the page under it grows by the tab bar's height; when
 // it closes after episodes that followed one another, the remote goes to the last one played,
 // further down. Back on the page, that row is seen whole.

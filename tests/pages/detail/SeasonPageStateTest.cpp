@@ -156,6 +156,52 @@ TEST(SeasonPageState, ASeasonOfThousandsOfEpisodesShowsWhole)
         EXPECT_EQ(request.urlQuery().queryItemValue("Limit"), "100");
 }
 
+// A season that lost a page on the way, or that the client cut, says so on its page.
+TEST(SeasonPageState, ASeasonNotWholeSaysSo)
+{
+    FixtureHttpServer server;
+    const struct
+    {
+        const char* what;
+        qint64 count;
+        qint64 failing;
+        qsizetype shown;
+        bool notice;
+    } cases[] = {
+        {"whole", 250, -1, 250, false},
+        {"a page failed twice", 250, 100, 150, true},
+        {"past the cap", ServerApiCompat::maxListedItems + 1, -1, ServerApiCompat::maxListedItems, true},
+    };
+    ViewStore::shared();
+    const std::shared_ptr<IApiCompat> facade =
+        makeServerApiCompat(SiteModel::SiteType::emby,
+                            {{"url", server.url().toString().chopped(1)}, {"uid", "u1"}, {"token", "t"}});
+    BeanContainer::shared().setBean<IApiCompat>(facade);
+    struct Unregister
+    {
+        ~Unregister() { BeanContainer::shared().removeAllBeans<IApiCompat>(); }
+    } unregister;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.on("GET", "/emby/Shows/tv/Episodes", [c](const FixtureHttpServer::Request& request) {
+            const qint64 start = request.urlQuery().queryItemValue("StartIndex").toLongLong();
+            if (start == c.failing)
+                return FixtureHttpServer::Response::make(500, "down");
+            QByteArray page = R"({"Items":[)";
+            for (qint64 k = 0; k < std::clamp<qint64>(c.count - start, 0, 100); ++k)
+                page += (k ? "," : "") + QByteArray(R"({"Id":"e)") + QByteArray::number(start + k) +
+                        R"(","Type":"Episode","SeasonId":"se1"})";
+            return FixtureHttpServer::Response::json(page + R"(],"TotalRecordCount":)" +
+                                                     QByteArray::number(c.count) + "}");
+        });
+        SeasonPageState page;
+        page.setArgs(SeasonPageArgs(season("se1", "tv"), {}));
+        ASSERT_TRUE(finish(page.refresh()));
+        EXPECT_EQ(page.episodes()->count(), c.shown);
+        EXPECT_EQ(!page.listNotice().isEmpty(), c.notice);
+    }
+}
+
 TEST(SeasonPageState, TitleFallsBackFromSeasonToSeriesName)
 {
     const struct
