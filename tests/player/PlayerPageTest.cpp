@@ -29,6 +29,7 @@
 #include "server/ORVXEmbyPlaybackModel.h"
 #include "server/ServerApiCompat.h"
 #include "settings/AppearancesSettings.h"
+#include "support/ClipServer.h"
 #include "support/FixtureHttpServer.h"
 #include "support/RestoredPreferences.h"
 #include "support/ScreenGrab.h"
@@ -38,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QPointer>
 #include <QQmlComponent>
@@ -354,6 +356,38 @@ TEST_F(PlayerPageTest, PlaylistPanelShowsTheSeason)
     QTest::keyClick(&shown.window, Qt::Key_Escape); // closes the panel, not the page
     EXPECT_TRUE(waitUntil([&] { return shown.item(QStringLiteral("playlist")) == nullptr; }));
     EXPECT_FALSE(shown.page.isNull());
+}
+
+// A stream that stops coming after it played: the page shows that the player waits, under
+// either engine, rather than a still picture under a playing bar.
+TEST_F(PlayerPageTest, AStreamThatStallsAfterPlayingShowsThatThePlayerWaits)
+{
+    emby.server.on("GET", "/stream/ep-2.mkv",
+                   test::ClipServer::stallingAfter(test::TestMedia::longVideo(), 0.25, "video/x-matroska"));
+    for (const VideoPlayerType engine : {VideoPlayerType::Mpv, VideoPlayerType::Vlc}) {
+        const QString name =
+            engine == VideoPlayerType::Vlc ? QStringLiteral("libvlc") : QStringLiteral("libmpv");
+        SCOPED_TRACE(name.toStdString());
+        test::storePlayerSettings(engine, PlayerRenderBackend::Metal);
+        PageWindow shown(launchArgs(emby, "ep-2", 0));
+        ASSERT_TRUE(shown.page);
+        const PlayerPlaybackState& playback = *shown.viewModel().playbackState();
+        ASSERT_TRUE(waitUntil([&] { return shown.firstProgress && !playback.isLoading(); }, pagePlayTimeout));
+        QQuickItem* loading = shown.item(QStringLiteral("loadingView"));
+        ASSERT_NE(loading, nullptr);
+        EXPECT_FALSE(loading->property("active").toBool());
+        const QDeadlineTimer played(std::chrono::seconds(10));
+
+        // A quarter of the minute-long clip comes, then nothing.
+        ASSERT_TRUE(waitUntil([&] { return playback.isLoading(); }, pagePlayTimeout));
+        EXPECT_TRUE(played.hasExpired()) << "it waited only once the stream had run dry";
+        EXPECT_TRUE(playback.isPlaying());
+        EXPECT_TRUE(loading->property("active").toBool());
+        EXPECT_TRUE(loading->isVisible());
+        test::grabScreen(shown.window, QStringLiteral("player-page-stalled-") + name);
+        QTest::keyClick(&shown.window, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return shown.page.isNull(); }));
+    }
 }
 
 TEST_F(PlayerPageTest, CommentsOfAnEpisodeChosenInTheSidePanelScrollOverTheVideo)
