@@ -264,6 +264,15 @@ FocusScope {
                 }
             }
 
+            // Opens on the entry that plays, in view, rather than on the first.
+            Component.onCompleted: {
+                const playing = model.playingRow()
+                if (playing < 0)
+                    return
+                currentIndex = playing
+                positionViewAtIndex(playing, ListView.Center)
+            }
+
             Keys.onReturnPressed: panel.select(currentIndex, "playlist")
             Keys.onEnterPressed: panel.select(currentIndex, "playlist")
         }
