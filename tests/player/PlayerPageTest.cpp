@@ -433,6 +433,11 @@ TEST_F(PlayerPageTest, BackAndEscapeCloseOnlyTheLayerOnTop)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (key == Qt::Key_Back ? ", Back" : ", Escape"));
             ASSERT_TRUE(c.open());
+            // A side panel slides in: the picture once it is in place.
+            if (shown.viewModel().uiState()->showingSidePanel()) {
+                QQuickItem* column = shown.item(QStringLiteral("panelColumn"));
+                EXPECT_TRUE(waitUntil([&] { return column && column->x() == 1920 - 80 - column->width(); }));
+            }
             if (key == Qt::Key_Back)
                 test::grabScreen(shown.window, QStringLiteral("player-page-layer-%1")
                                                    .arg(QString::fromLatin1(c.name).replace(u' ', u'-')));
