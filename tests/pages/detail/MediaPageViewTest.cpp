@@ -601,6 +601,13 @@ TEST_F(MediaPageViewTest, APlayWaitingForTheServerShowsItAndBackGivesItUp)
     stage->key(Qt::Key_Return);
     EXPECT_FALSE(card->isVisible());
     EXPECT_TRUE(stage->focusWithin("playButton"));
+    // The remote's Back closes the card as its button does, and stays on the page.
+    stage->key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return card->isVisible(); }));
+    EXPECT_TRUE(stage->focusWithin("failureBack"));
+    stage->key(Qt::Key_Back);
+    EXPECT_FALSE(card->isVisible());
+    EXPECT_TRUE(stage->focusWithin("playButton"));
     BeanContainer::shared().removeAllBeans<IApiCompat>();
 }
 
