@@ -25,8 +25,7 @@ FocusScope {
     width: presentingItem ? presentingItem.width : implicitWidth
     height: presentingItem ? presentingItem.height : implicitHeight
 
-    Keys.onEscapePressed: dismiss()
-    Keys.onBackPressed: dismiss()
+    BackKey.onPressed: dismiss()
 
     // A modal page: presses end here rather than on the page below.
     MouseArea {

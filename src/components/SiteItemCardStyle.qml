@@ -189,6 +189,7 @@ TVFocusEffect {
         id: menu
 
         objectName: "siteMenu"
+        BackKey.onPressed: menu.close()
         // A menu closed with Back hands the focus to the window itself, where no key goes
         // anywhere: the card takes it back. An entry's sheet or dialog keeps what it took.
         onClosed: {

@@ -222,6 +222,7 @@ FocusScope {
             id: driveMenu
 
             objectName: "driveMenu"
+            BackKey.onPressed: driveMenu.close()
             y: driveButton.y + driveButton.height + 12
             x: driveButton.x
             // Closing, by a choice or by Back, hands the remote back to the button.

@@ -106,6 +106,10 @@ ORVXVLCPlayerViewModel::initWithLayer(std::shared_ptr<VLCFrameSink> drawable,
         if (const std::shared_ptr<ORVXVLCPlayerViewModel> self = weak.lock())
             self->nothingPlayedInTime();
     });
+    engine->stallWatch_.setStalled([weak = std::weak_ptr<ORVXVLCPlayerViewModel>(engine)] {
+        if (const std::shared_ptr<ORVXVLCPlayerViewModel> self = weak.lock())
+            self->setStalled(true);
+    });
     engine->drawable_ = std::move(drawable);
     if (engine->drawable_)
         engine->setUpVideo();
@@ -198,34 +202,34 @@ void ORVXVLCPlayerViewModel::handle(const libvlc_event_t& event)
         // libvlc tells a time only once it has read and timed the media's data; the time of an
         // audio-only media may then stand still on an output that does not pace it.
         startWatch_.played();
+        if (stallWatch_.positionTold())
+            setStalled(false);
         send(PlayEventType::progress, playEventPayload("time", double(time) / 1000.0));
         break;
     }
     case libvlc_MediaPlayerBuffering: {
-        // libvlc reports every step of its cache filling; only the start and the end of
-        // buffering are events, with how full the cache is.
         const float cache = event.u.media_player_buffering.new_cache;
-        const bool filling = cache < 100.0f;
-        if (buffering_.exchange(filling) != filling) {
-            QVariantMap data = playEventPayload("state", filling ? 1 : 0);
-            data.insert(QStringLiteral("percent"), double(cache));
-            send(PlayEventType::buffering, data);
-        }
+        setFilling(cache < 100.0f, cache);
         break;
     }
     case libvlc_MediaPlayerPlaying:
         isPlaying_ = true;
         startWatch_.setPaused(false);
+        stallWatch_.setPlaying(true);
         send(PlayEventType::progress);
         send(PlayEventType::pauseChanged, playEventPayload("state", 0));
         break;
     case libvlc_MediaPlayerPaused:
         isPlaying_ = false;
         startWatch_.setPaused(true);
+        if (stallWatch_.setPlaying(false))
+            setStalled(false);
         send(PlayEventType::pauseChanged, playEventPayload("state", 1));
         break;
     case libvlc_MediaPlayerStopped: {
         isPlaying_ = false;
+        if (stallWatch_.setPlaying(false))
+            setStalled(false);
         // libvlc has let go of the input by now, so the rule goes by what it reported last.
         const qint64 time = lastTime_;
         const qint64 length = lastLength_;
@@ -236,6 +240,8 @@ void ORVXVLCPlayerViewModel::handle(const libvlc_event_t& event)
     }
     case libvlc_MediaPlayerEndReached:
         startWatch_.cancel();
+        if (stallWatch_.setPlaying(false))
+            setStalled(false);
         // An end before anything played: the media opened but could not be read (an index
         // at the end of a file its server cannot seek in), which libvlc calls an end.
         if (!startWatch_.hasPlayed()) {
@@ -250,12 +256,48 @@ void ORVXVLCPlayerViewModel::handle(const libvlc_event_t& event)
         // A media that cannot be opened or read ends here; without this the player would wait
         // for a first position forever.
         startWatch_.cancel();
+        if (stallWatch_.setPlaying(false))
+            setStalled(false);
         fail(QStringLiteral("the media could not be played"));
         break;
     default:
         ORVX_LOG(QStringLiteral("ORVXVLCPlayerViewModel::handle"), QStringLiteral("vlc default event"));
         break;
     }
+}
+
+// libvlc reports every step of its cache filling; only the start and the end of waiting are
+// events, with how full the cache is when filling it starts or ends them.
+void ORVXVLCPlayerViewModel::setFilling(bool filling, float cache)
+{
+    std::lock_guard lock(waitingMutex_);
+    if (filling == filling_)
+        return;
+    const bool wasWaiting = filling_ || stalled_;
+    filling_ = filling;
+    sendWaiting(wasWaiting, {{QStringLiteral("percent"), double(cache)}});
+}
+
+// libvlc 3 fills its cache again only after a seek: a stream that stops coming while it plays
+// brings no buffering event, only pictures and positions that stop.
+void ORVXVLCPlayerViewModel::setStalled(bool stalled)
+{
+    std::lock_guard lock(waitingMutex_);
+    if (stalled == stalled_)
+        return;
+    const bool wasWaiting = filling_ || stalled_;
+    stalled_ = stalled;
+    sendWaiting(wasWaiting, {});
+}
+
+// Under waitingMutex_, so that the events of the two threads keep the order of the changes.
+void ORVXVLCPlayerViewModel::sendWaiting(bool wasWaiting, QVariantMap data)
+{
+    const bool waiting = filling_ || stalled_;
+    if (waiting == wasWaiting)
+        return;
+    data.insert(QStringLiteral("state"), waiting ? 1 : 0);
+    send(PlayEventType::buffering, data);
 }
 
 void ORVXVLCPlayerViewModel::fail(const QString& error)
@@ -337,7 +379,10 @@ void* ORVXVLCPlayerViewModel::lockFrame(void* engine, void** planes)
 
 void ORVXVLCPlayerViewModel::displayFrame(void* engine, void* picture)
 {
-    static_cast<ORVXVLCPlayerViewModel*>(engine)->drawable_->displayFrame(picture);
+    auto* self = static_cast<ORVXVLCPlayerViewModel*>(engine);
+    // Repeats of the last picture, which libvlc shows while no new one comes, are no movement.
+    if (self->drawable_->displayFrame(picture) && self->stallWatch_.pictureShown())
+        self->setStalled(false);
 }
 
 // Loading
@@ -365,10 +410,15 @@ void ORVXVLCPlayerViewModel::startMedia(const QUrl& url, const QStringList& opti
     lastTime_ = -1;
     lastLength_ = -1;
     endReported_ = false;
-    buffering_ = false;
+    {
+        std::lock_guard lock(waitingMutex_);
+        filling_ = false;
+        stalled_ = false;
+    }
     libvlc_media_player_set_media(player_.get(), media.get());
     // After the old media is let go: nothing it reported counts for this one.
     startWatch_.begin();
+    stallWatch_.begin();
     libvlc_media_player_play(player_.get());
 }
 
@@ -496,6 +546,8 @@ void ORVXVLCPlayerViewModel::pause()
 void ORVXVLCPlayerViewModel::stop()
 {
     startWatch_.cancel();
+    if (stallWatch_.setPlaying(false))
+        setStalled(false);
     if (player_)
         libvlc_media_player_stop(player_.get());
 }

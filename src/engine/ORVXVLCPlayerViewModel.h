@@ -3,6 +3,7 @@
 #include "engine/AppLifecycleAction.h"
 #include "engine/BackgroundPause.h"
 #include "engine/ORVXVideoPlayer.h"
+#include "engine/PlaybackStallWatch.h"
 #include "engine/PlaybackStartWatch.h"
 #include "engine/VLCHandles.h"
 
@@ -28,7 +29,8 @@ class VLCFrameSink;
 // libvlc's own threads; the engine never calls back into libvlc from them. Only network
 // stream URLs are played: any other text ends loading with event 4 carrying "error". So does
 // a media that ends before anything played, and one that plays nothing within the start
-// limit (PlaybackStartWatch), which is then stopped.
+// limit (PlaybackStartWatch), which is then stopped. Event 2 tells whether the player waits:
+// for its cache to fill, or for a stream that stalled after it played (PlaybackStallWatch).
 class ORVXVLCPlayerViewModel final : public ORVXVideoPlayer, public AppLifecycleAction
 {
     struct Private
@@ -63,6 +65,9 @@ public:
     libvlc_media_t* mediaItem() const;
     // How long a load may play nothing before it counts as failed; for the loads after it.
     void setStartLimit(std::chrono::milliseconds limit) { startWatch_.setLimit(limit); }
+    // How long a playing load may show no new picture and tell no new position before it
+    // counts as waiting.
+    void setStallLimit(std::chrono::milliseconds limit) { stallWatch_.setLimit(limit); }
 
     // ORVXVideoPlayer
     void setDelegate(std::shared_ptr<ORVXVideoPlayerDelegate> delegate) override;
@@ -135,6 +140,10 @@ private:
     std::optional<QString> currentTrackID(TrackKind kind) const;
     void seekToMilliseconds(qint64 milliseconds);
     void nothingPlayedInTime();
+    // Event 2 whenever the player starts or stops waiting, for either reason.
+    void setFilling(bool filling, float cache);
+    void setStalled(bool stalled);
+    void sendWaiting(bool wasWaiting, QVariantMap data);
     // Event 4 with "error", unless the end of the media was told already.
     void fail(const QString& error);
 
@@ -163,8 +172,11 @@ private:
     std::atomic<qint64> lastTime_{-1};
     std::atomic<qint64> lastLength_{-1};
     std::atomic<bool> endReported_{false};
-    std::atomic<bool> buffering_{false}; // only libvlc's event thread changes it, besides a load
+    std::mutex waitingMutex_; // the two reasons to wait, changed from libvlc's and the GUI thread
+    bool filling_ = false;
+    bool stalled_ = false;
     PlaybackStartWatch startWatch_;
+    PlaybackStallWatch stallWatch_;
 
     // Declared last: released first, so libvlc stops calling back before anything above goes.
     VLCInstance instance_;

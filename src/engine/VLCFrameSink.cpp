@@ -1,5 +1,7 @@
 #include "engine/VLCFrameSink.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace orvane {
@@ -9,6 +11,21 @@ namespace {
 // Buffers beyond this many are dropped once only readers hold them, so a reader that keeps
 // old frames costs its own copies and nothing more.
 constexpr std::size_t keptBuffers = 4;
+
+// A repeat is a byte-for-byte copy of the picture before, so rows spread over the picture
+// tell it from a new one; all of a large frame would cost a copy's worth of reading.
+constexpr int sampledRows = 32;
+
+std::size_t rowSample(const QImage& image)
+{
+    std::size_t seed = 0;
+    const int rows = std::min(sampledRows, image.height());
+    for (int i = 0; i < rows; ++i) {
+        const int y = int(qint64(i) * image.height() / rows);
+        seed = qHashBits(image.constScanLine(y), std::size_t(image.bytesPerLine()), seed);
+    }
+    return seed;
+}
 
 } // namespace
 
@@ -82,16 +99,20 @@ void* VLCFrameSink::lockFrame(void** pixels)
     return buffer;
 }
 
-void VLCFrameSink::displayFrame(void* handle)
+bool VLCFrameSink::displayFrame(void* handle)
 {
+    bool isNew = false;
     {
         std::lock_guard lock(mutex_);
         const auto found = std::find_if(buffers_.begin(), buffers_.end(),
                                         [handle](const auto& buffer) { return buffer.get() == handle; });
         if (found == buffers_.end())
-            return;
+            return false;
         (*found)->writing = false;
         latest_ = (*found)->image;
+        const std::size_t sample = rowSample(latest_);
+        isNew = latestSample_ != sample;
+        latestSample_ = sample;
     }
     ++frameCount_;
     FrameReady frameReady;
@@ -101,6 +122,7 @@ void VLCFrameSink::displayFrame(void* handle)
     }
     if (frameReady)
         frameReady();
+    return isNew;
 }
 
 } // namespace orvane

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace orvane {
@@ -43,8 +44,11 @@ public:
     bool configure(QSize size);
     // A buffer for the next frame: its pixels in `*pixels`, its handle as the result.
     void* lockFrame(void** pixels);
-    // The frame behind `handle` is complete and is now the latest one.
-    void displayFrame(void* handle);
+    // The frame behind `handle` is complete and is now the latest one. True when it is a new
+    // picture: libvlc shows the last picture again several times a second while no new one
+    // comes, and those repeats answer false (so does a picture that does not change, as far
+    // as a sample of its rows tells).
+    bool displayFrame(void* handle);
 
     static constexpr int bytesPerPixel = 4;
 
@@ -61,6 +65,7 @@ private:
     QSize size_;
     std::vector<std::unique_ptr<Buffer>> buffers_;
     QImage latest_;
+    std::optional<std::size_t> latestSample_;
     std::atomic<quint64> frameCount_{0};
 
     std::mutex frameReadyMutex_;

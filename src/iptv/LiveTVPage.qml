@@ -191,6 +191,7 @@ FocusScope {
         property var openAfterClosing: null
 
         objectName: "pageMenu"
+        BackKey.onPressed: pageMenu.close()
         onClosed: {
             const open = pageMenu.openAfterClosing
             pageMenu.openAfterClosing = null
@@ -412,6 +413,7 @@ FocusScope {
         id: categoryMenu
 
         objectName: "categoryMenu"
+        BackKey.onPressed: categoryMenu.close()
         onClosed: layers.handBack(categoryButton)
         // Long playlists have many categories: the menu scrolls within the stage.
         height: Math.min(implicitHeight, page.height - 360)

@@ -114,6 +114,7 @@ FocusScope {
         id: sortMenu
 
         objectName: "sortMenu"
+        BackKey.onPressed: sortMenu.close()
         // Closing, by a choice or by Back, hands the remote back to the button that opened it.
         onClosed: sortButton.forceActiveFocus()
         background: Rectangle {

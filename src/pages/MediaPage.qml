@@ -262,11 +262,8 @@ FocusScope {
         loading: pageState.isStarting
     }
 
-    Keys.onEscapePressed: event => {
-        event.accepted = pageState.isStarting
-        if (event.accepted)
-            pageState.cancelPlay()
-    }
+    BackKey.enabled: pageState.isStarting
+    BackKey.onPressed: pageState.cancelPlay()
 
     // A play that could not start says why; its Back returns to where the remote was.
     PlayerFailureCard {

@@ -35,8 +35,7 @@ FocusScope {
         Qt.callLater(() => sheet.enterContent())
     }
 
-    Keys.onEscapePressed: sheet.dismissed()
-    Keys.onBackPressed: sheet.dismissed()
+    BackKey.onPressed: sheet.dismissed()
 
     // The rows that can take the focus, as indexes.
     function focusableRows() {

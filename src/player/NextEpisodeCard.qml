@@ -23,8 +23,7 @@ FocusScope {
             cancelButton.forceActiveFocus()
     }
 
-    Keys.onEscapePressed: card.cancelled()
-    Keys.onBackPressed: card.cancelled()
+    BackKey.onPressed: card.cancelled()
 
     Timer {
         objectName: "nextEpisodeTimer"

@@ -8,8 +8,8 @@ import Orvane.Player
 // hands every choice to the bar's action for that list; an action left null makes its rows
 // inert. Its content is made when it opens and reads the state only then.
 //
-// Keys: Up and Down move, Enter or Right opens a submenu or chooses, Left or Escape leaves a
-// submenu, Escape on the top list closes the menu.
+// Keys: Up and Down move, Enter or Right opens a submenu or chooses, Left or Back (Escape)
+// leaves a submenu, Back on the top list closes the menu.
 FocusScope {
     id: menu
 
@@ -185,7 +185,7 @@ FocusScope {
         Keys.onReturnPressed: menu.openEntry(currentIndex)
         Keys.onEnterPressed: menu.openEntry(currentIndex)
         Keys.onRightPressed: menu.openEntry(currentIndex)
-        Keys.onEscapePressed: menu.closed()
+        BackKey.onPressed: menu.closed()
 
         function step(by) {
             let next = currentIndex + by
@@ -304,7 +304,7 @@ FocusScope {
             Keys.onReturnPressed: menu.choose(kind, currentIndex)
             Keys.onEnterPressed: menu.choose(kind, currentIndex)
             Keys.onLeftPressed: menu.leaveSubmenu()
-            Keys.onEscapePressed: menu.leaveSubmenu()
+            BackKey.onPressed: menu.leaveSubmenu()
         }
     }
 }

@@ -2,7 +2,7 @@ import QtQuick
 import Orvane.Components
 
 // Shown when the video cannot be opened: what went wrong and a "Back" button that holds the
-// focus, so that the remote's Enter (or Escape) leaves the player.
+// focus, so that the remote's Enter (or Back, or Escape) leaves the player.
 FocusScope {
     id: card
 
@@ -15,7 +15,7 @@ FocusScope {
 
     visible: false
 
-    Keys.onEscapePressed: card.backRequested()
+    BackKey.onPressed: card.backRequested()
 
     Rectangle {
         anchors.fill: parent

@@ -94,6 +94,5 @@ PlayerPage {
     }
 
     onFinished: page.close()
-    Keys.onEscapePressed: page.close()
-    Keys.onBackPressed: page.close()
+    BackKey.onPressed: page.close()
 }

@@ -5,6 +5,8 @@
 #include "model/ORVXMediaModel.h"
 #include "player/PlayerMediaState.h"
 
+#include <algorithm>
+
 namespace orvane {
 
 void PlaylistItemsModel::setMediaState(PlayerMediaState* state)
@@ -42,16 +44,30 @@ QVariant PlaylistItemsModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case MediaRole:
         return cellMedia(entry);
-    case IsSelectedRole: {
-        // No playing item, or one without an id, reads as the empty id: an entry whose id
-        // is empty then counts as playing; an entry without an id never does.
-        const auto& playing = mediaState_->media();
-        const QString playingId = playing && playing->id ? *playing->id : QString();
-        return entry.id && *entry.id == playingId;
-    }
+    case IsSelectedRole:
+        return isPlaying(entry);
     default:
         return {};
     }
+}
+
+int PlaylistItemsModel::playingRow() const
+{
+    if (!mediaState_)
+        return -1;
+    const QList<ORVXMediaModel>& entries = mediaState_->playlist();
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [this](const ORVXMediaModel& entry) { return isPlaying(entry); });
+    return found == entries.end() ? -1 : static_cast<int>(found - entries.begin());
+}
+
+bool PlaylistItemsModel::isPlaying(const ORVXMediaModel& entry) const
+{
+    // No playing item, or one without an id, reads as the empty id: an entry whose id is
+    // empty then counts as playing; an entry without an id never does.
+    const auto& playing = mediaState_->media();
+    const QString playingId = playing && playing->id ? *playing->id : QString();
+    return entry.id && *entry.id == playingId;
 }
 
 QHash<int, QByteArray> PlaylistItemsModel::roleNames() const

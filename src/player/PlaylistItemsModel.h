@@ -35,6 +35,9 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    // The first row marked as playing, or -1 when none is.
+    Q_INVOKABLE int playingRow() const;
+
     // The entry as the cell reads it: "id", "title" and "overview" (empty when absent) and
     // "artwork", the picture's address only when it is an http(s) one (empty otherwise).
     static QVariantMap cellMedia(const ORVXMediaModel& media);
@@ -43,6 +46,8 @@ Q_SIGNALS:
     void mediaStateChanged();
 
 private:
+    bool isPlaying(const ORVXMediaModel& entry) const;
+
     QPointer<PlayerMediaState> mediaState_;
 };
 

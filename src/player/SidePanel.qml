@@ -6,7 +6,7 @@ import Orvane.Player
 // comments, picture) for the kind "track", the playlist for "playlist", nothing for the
 // other kinds. A track row reports its choice and then asks to be closed; a playlist row
 // only reports. Up and Down move through the rows, Left and Right between the orientation
-// buttons, Enter chooses, Escape asks to be closed.
+// buttons, Enter chooses, Back (Escape) asks to be closed.
 FocusScope {
     id: panel
 
@@ -83,7 +83,7 @@ FocusScope {
         }
     }
 
-    Keys.onEscapePressed: panel.close()
+    BackKey.onPressed: panel.close()
 
     Component {
         id: trackPanel
@@ -262,6 +262,15 @@ FocusScope {
                     anchors.fill: parent
                     onClicked: panel.select(cell.index, "playlist")
                 }
+            }
+
+            // Opens on the entry that plays, in view, rather than on the first.
+            Component.onCompleted: {
+                const playing = model.playingRow()
+                if (playing < 0)
+                    return
+                currentIndex = playing
+                positionViewAtIndex(playing, ListView.Center)
             }
 
             Keys.onReturnPressed: panel.select(currentIndex, "playlist")

@@ -15,6 +15,8 @@ Menu {
 
     focus: true
 
+    BackKey.onPressed: menu.close()
+
     title: speeds ? qsTranslate("Orvane", speeds.titleKey) : ""
     font.pixelSize: 28
 

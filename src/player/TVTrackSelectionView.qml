@@ -6,7 +6,7 @@ import Orvane.Shell
 // The television track picker: an audio and a subtitle section, each listing the tracks it
 // is given with a check mark on the current one, and a close button. It reports the
 // pressed row's position and stays open. Left and Right move between the tabs, Down from
-// the tabs goes into the list and on to the close button, Escape closes it.
+// the tabs goes into the list and on to the close button, Back (Escape) closes it.
 FocusScope {
     id: view
 
@@ -200,5 +200,5 @@ FocusScope {
         }
     }
 
-    Keys.onEscapePressed: view.isPresented = false
+    BackKey.onPressed: view.isPresented = false
 }

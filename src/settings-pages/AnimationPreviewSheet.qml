@@ -8,7 +8,7 @@ import Orvane.Settings
 // The preview of the chosen loading animation, as the appearance page presents it: a
 // header with the title and a close button, and below it the animation looping at the
 // chosen size, "加载中..." while it loads, or why it could not be loaded. Every time it
-// is shown it loads afresh. Enter on the close button or Escape closes it.
+// is shown it loads afresh. Enter on the close button or Back (Escape) closes it.
 FocusScope {
     id: sheet
 
@@ -145,5 +145,5 @@ FocusScope {
         }
     }
 
-    Keys.onEscapePressed: sheet.close()
+    BackKey.onPressed: sheet.close()
 }

@@ -141,6 +141,22 @@ TEST(SiteCard, MenuKeyOrHeldEnterOpensTheMenuAndEnterActivates)
     QTest::keyClick(stage.window(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return stage.root()->property("deletes").toInt() == 1; }));
     EXPECT_EQ(stage.root()->property("edits").toInt(), 1);
+
+    // Escape and the remote's Back close the menu with no choice, the remote on the card.
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Back}) {
+        SCOPED_TRACE(key);
+        chosen->forceActiveFocus();
+        QTest::keyClick(stage.window(), Qt::Key_Menu);
+        ASSERT_TRUE(waitUntil([&] { return read(chosenBody, "menuOpen").toBool(); }));
+        QTest::keyClick(stage.window(), key);
+        ASSERT_TRUE(waitUntil([&] { return !read(chosenBody, "menuOpen").toBool(); }));
+        EXPECT_TRUE(waitUntil([&] {
+            QQuickItem* on = stage.window()->activeFocusItem();
+            return on && (on == chosen || chosen->isAncestorOf(on));
+        }));
+    }
+    EXPECT_EQ(stage.root()->property("edits").toInt(), 1);
+    EXPECT_EQ(stage.root()->property("deletes").toInt(), 1);
 }
 
 TEST(HeroBanner, SubtitleLineAccessibilityAndTap)

@@ -199,11 +199,14 @@ TEST_F(DrivePageStage, KeysWalkTheRowsHeaderToolbarAndDriveMenu)
     ASSERT_TRUE(focusedIn("driveMenuButton"));
     ASSERT_TRUE(waitUntil([&] { return readProperty(item("fileList"), "count").toInt() == 1; }));
 
-    // Back to the first drive with Escape closing the menu once on the way.
-    key(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return menu()->property("opened").toBool(); }));
-    key(Qt::Key_Escape);
-    ASSERT_TRUE(focusedIn("driveMenuButton"));
+    // Back to the first drive with Escape, and the remote's Back, closing the menu on the way.
+    for (const Qt::Key back : {Qt::Key_Escape, Qt::Key_Back}) {
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return menu()->property("opened").toBool(); }));
+        key(back);
+        ASSERT_TRUE(waitUntil([&] { return !menu()->property("visible").toBool(); }));
+        ASSERT_TRUE(focusedIn("driveMenuButton"));
+    }
     browser->switchDriveAt(0);
     ASSERT_TRUE(waitUntil([&] { return readProperty(item("fileList"), "count").toInt() == 2; }));
 

@@ -15,6 +15,7 @@
 #include "settings/OtherSettings.h"
 #include "support/FixtureHttpServer.h"
 #include "support/LanguageScope.h"
+#include "support/LoadScale.h"
 #include "support/RestoredPreferences.h"
 #include "support/TestMedia.h"
 #include "support/Wait.h"
@@ -581,6 +582,37 @@ TEST(VLCEngine, BufferingReportsOnlyItsBeginningAndEnd)
         EXPECT_NE(states[i], states[i - 1]) << "a change of state at " << i;
 }
 
+// A stream that stops coming after it played brings no buffering from libvlc: its pictures
+// stop while the player still plays. The engine says that it waits, once.
+TEST(VLCEngine, AStreamThatStallsAfterPlayingReportsWaiting)
+{
+    VlcPlayer player;
+    player.engine->loadVideo(test::ClipServer::shared().stallsAfterPlaying());
+    // Its cache filled (libvlc's own buffering, begun and ended) and it plays.
+    ASSERT_TRUE(player.waitFor(PlayEventType::progress, hasTime));
+    player.delegate->clear();
+    const auto waiting = [](const Event& e) {
+        return e.type == quint64(PlayEventType::buffering) && stateIs(e, 1);
+    };
+    // Fifteen seconds of the clip play before the stream runs dry.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QList<Event> events = player.delegate->events();
+            return std::any_of(events.begin(), events.end(), waiting);
+        },
+        test::scaled(std::chrono::seconds(30))));
+    // 25 pictures a second: it played ten seconds and more before it waited.
+    EXPECT_GT(player.sink->frameCount(), 250u);
+    EXPECT_TRUE(player.engine->isPlaying());
+    // libvlc shows the last picture again and again: the picture stands still.
+    const QImage still = player.sink->latestFrame().copy();
+    const quint64 frames = player.sink->frameCount();
+    ASSERT_TRUE(waitUntil([&] { return player.sink->frameCount() > frames + 5; }));
+    EXPECT_EQ(player.sink->latestFrame(), still);
+    const QList<Event> events = player.delegate->events();
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), waiting), 1);
+}
+
 TEST(VLCEngine, StartPositionAndSeeksOnAnHttpStream)
 {
     FixtureHttpServer server;
@@ -600,6 +632,28 @@ TEST(VLCEngine, StartPositionAndSeeksOnAnHttpStream)
     ASSERT_TRUE(player.waitFor(PlayEventType::ended));
     EXPECT_FALSE(player.delegate->has(PlayEventType::progress,
                                       [](const Event& e) { return hasTime(e) && timeOf(e) < 3.0; }));
+}
+
+// libvlc shows its last picture again while no new one comes: the sink tells those repeats
+// from new pictures, and still shows them.
+TEST(VLCFrameSink, TellsARepeatFromANewPicture)
+{
+    VLCFrameSink sink;
+    ASSERT_TRUE(sink.configure(QSize(64, 36)));
+    const auto show = [&](QColor colour) {
+        void* pixels = nullptr;
+        void* handle = sink.lockFrame(&pixels);
+        QImage(static_cast<uchar*>(pixels), 64, 36, QImage::Format_RGB32).fill(colour);
+        return sink.displayFrame(handle);
+    };
+    EXPECT_TRUE(show(Qt::black)) << "the first picture";
+    EXPECT_FALSE(show(Qt::black)) << "the same again";
+    EXPECT_FALSE(show(Qt::black));
+    EXPECT_TRUE(show(Qt::red));
+    EXPECT_FALSE(show(Qt::red));
+    EXPECT_TRUE(show(Qt::black));
+    EXPECT_EQ(sink.frameCount(), 6u);
+    EXPECT_EQ(sink.latestFrame().pixelColor(10, 10), QColor(Qt::black));
 }
 
 TEST(VLCEngine, FramesReachTheSink)

@@ -573,6 +573,23 @@ TEST_F(DataSourceSheetsTest, ArrowsNeverLeaveAnOpenLayerOfTheLivePage)
         }));
         EXPECT_TRUE(focusedIn("liveTVPage"));
     }
+    // The remote's Back closes the menus as Escape does (the sheets take both keys themselves).
+    for (const auto& each : layers) {
+        if (!QByteArray(each.layer).endsWith("Menu"))
+            continue;
+        SCOPED_TRACE(each.layer);
+        ASSERT_NO_FATAL_FAILURE(each.open());
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem* layer = layerItem(each.layer);
+            return layer && layer->hasActiveFocus();
+        }));
+        key(Qt::Key_Back);
+        EXPECT_TRUE(waitUntil([&] {
+            QQuickItem* layer = layerItem(each.layer);
+            return !layer || !layer->hasActiveFocus();
+        }));
+        EXPECT_TRUE(focusedIn("liveTVPage"));
+    }
 }
 
 TEST_F(DataSourceSheetsTest, PresetAndPasteFillTheAddress)

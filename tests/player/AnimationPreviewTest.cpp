@@ -306,9 +306,16 @@ TEST(AnimationPreviewSheet, ReopeningLoadsAgainAndCloseClearsTheFlag)
     ASSERT_TRUE(sheet.settled());
     EXPECT_FALSE(sheet.item("loadingIndicator")->isVisible());
 
-    ASSERT_TRUE(sheet.stage->focused(QStringLiteral("closeButton")));
-    sheet.stage->press(Qt::Key_Return);
-    EXPECT_FALSE(sheet.stage->root()->property("presented").toBool());
+    // Enter on the close button, Escape and the remote's Back each close it.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Back}) {
+        SCOPED_TRACE(key);
+        sheet.stage->root()->setProperty("presented", true);
+        sheetItem->setProperty("isPresented", true);
+        ASSERT_TRUE(sheet.settled());
+        ASSERT_TRUE(sheet.stage->focused(QStringLiteral("closeButton")));
+        sheet.stage->press(key);
+        EXPECT_FALSE(sheet.stage->root()->property("presented").toBool());
+    }
 }
 
 } // namespace

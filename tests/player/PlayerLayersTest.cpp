@@ -28,6 +28,7 @@
 #include <QFont>
 #include <QQmlProperty>
 
+#include <algorithm>
 #include <numbers>
 
 using namespace orvane;
@@ -649,6 +650,47 @@ TEST(SidePanel, ThePlaylistStaysOpenOnAChoice)
     overlay.stage->press(Qt::Key_Return);
     EXPECT_EQ(overlay.mediaState().media()->id, QStringLiteral("c"));
     EXPECT_TRUE(overlay.ui().showingSidePanel());
+}
+
+// The playlist opens on the entry that plays, in view however far down the season it is,
+// with the remote on it; with none of its entries playing, on the first.
+TEST(SidePanel, ThePlaylistOpensOnThePlayingEntryInView)
+{
+    const struct
+    {
+        const char* name;
+        int entries;
+        int playing;
+    } cases[] = {
+        {"the third of three", 3, 2},
+        {"far down a long season", 40, 30},
+        {"the last of a long season", 40, 39},
+        {"none of the list", 5, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Overlay overlay;
+        QList<ORVXMediaModel> items;
+        for (int i = 0; i < c.entries; ++i)
+            items.append(media(QString::number(i), QStringLiteral("Episode %1").arg(i + 1)));
+        overlay.mediaState().setPlaylist(items);
+        overlay.mediaState().setMedia(c.playing >= 0 ? items.at(c.playing) : media("elsewhere"));
+        overlay.showPanel("playlist");
+        ASSERT_TRUE(overlay.panelIn());
+        ASSERT_TRUE(overlay.stage->focused(QStringLiteral("playlist")));
+        QQuickItem* list = overlay.item("playlist");
+        const int expected = std::max(c.playing, 0);
+        EXPECT_EQ(list->property("currentIndex").toInt(), expected);
+        auto* current = list->property("currentItem").value<QQuickItem*>();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->property("isSelected").toBool(), c.playing >= 0);
+        // Wholly within what the list shows.
+        const QRectF at = current->mapRectToItem(list, QRectF(0, 0, current->width(), current->height()));
+        EXPECT_GE(at.top(), 0.0);
+        EXPECT_LE(at.bottom(), list->height());
+        if (c.playing == 30)
+            overlay.stage->grab(QStringLiteral("playlist-panel-opens-on-the-playing-entry"));
+    }
 }
 
 TEST(SidePanel, PlaylistMarksReadAMissingIdAsEmpty)

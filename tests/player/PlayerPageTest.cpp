@@ -29,6 +29,7 @@
 #include "server/ORVXEmbyPlaybackModel.h"
 #include "server/ServerApiCompat.h"
 #include "settings/AppearancesSettings.h"
+#include "support/ClipServer.h"
 #include "support/FixtureHttpServer.h"
 #include "support/RestoredPreferences.h"
 #include "support/ScreenGrab.h"
@@ -38,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QPointer>
 #include <QQmlComponent>
@@ -354,6 +356,140 @@ TEST_F(PlayerPageTest, PlaylistPanelShowsTheSeason)
     QTest::keyClick(&shown.window, Qt::Key_Escape); // closes the panel, not the page
     EXPECT_TRUE(waitUntil([&] { return shown.item(QStringLiteral("playlist")) == nullptr; }));
     EXPECT_FALSE(shown.page.isNull());
+}
+
+// Back on the remote and Escape on a keyboard are one key: each closes the layer on top and
+// nothing under it, the play goes on, and the remote is back where the layer was opened from.
+TEST_F(PlayerPageTest, BackAndEscapeCloseOnlyTheLayerOnTop)
+{
+    ASSERT_TRUE(emby.server.serveFile("/stream/ep-2.mkv", test::TestMedia::longVideo(), "video/x-matroska"));
+    AppearancesSettings::shared().setControlBarStyle(ControlBarStyle::OrvaneStyle);
+    PageWindow shown(launchArgs(emby, "ep-2", 0), PageWindow::AtFirstPosition::pauses);
+    ASSERT_TRUE(shown.page);
+    ASSERT_TRUE(waitUntil([&] { return shown.firstProgress.has_value(); }, pagePlayTimeout));
+    ASSERT_TRUE(waitUntil([&] { return shown.viewModel().mediaState()->playlist().size() == 3; }));
+    // The remote is on the item or on something inside it.
+    const auto isOn = [&](const char* name) {
+        QQuickItem* item = shown.item(QString::fromLatin1(name));
+        QQuickItem* on = shown.window.activeFocusItem();
+        return item && on && (item == on || item->isAncestorOf(on));
+    };
+    const auto focused = [&](const char* name) { return waitUntil([&] { return isOn(name); }); };
+    const auto gone = [&](const char* name) {
+        return waitUntil([&] { return shown.item(QString::fromLatin1(name)) == nullptr; });
+    };
+    // The remote's Enter on a button of the bar, or on the item it is on.
+    const auto enter = [&](const char* on, const char* opens) {
+        if (on) {
+            QQuickItem* item = shown.item(QString::fromLatin1(on));
+            if (!item)
+                return false;
+            item->forceActiveFocus();
+        }
+        QTest::keyClick(&shown.window, Qt::Key_Return);
+        return focused(opens);
+    };
+    const auto downTo = [&](const char* name) {
+        for (int i = 0; i < 40 && !isOn(name); ++i)
+            QTest::keyClick(&shown.window, Qt::Key_Down);
+        return focused(name);
+    };
+
+    // What is open, from the bottom up: each layer with the item it shows while it is on
+    // top, and the item the remote is on once that layer closed.
+    struct Layer
+    {
+        const char* shows;
+        const char* focusAfter;
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<bool()> open;
+        QList<Layer> layers;
+    };
+    const Case cases[] = {
+        {"track panel",
+         [&] { return enter("tracksButton", "trackFlick"); },
+         {{"trackFlick", "tracksButton"}}},
+        {"playlist panel",
+         [&] { return enter("playlistButton", "playlist"); },
+         {{"playlist", "playlistButton"}}},
+        {"options menu",
+         [&] { return enter("optionsButton", "menuEntries"); },
+         {{"playerContextMenu", "optionsButton"}}},
+        // The speeds are the menu's first entry.
+        {"speed list of the options menu",
+         [&] { return enter("optionsButton", "menuEntries") && enter(nullptr, "submenu-speed"); },
+         {{"playerContextMenu", "optionsButton"}, {"submenu-speed", "menuEntries"}}},
+        {"comment search over the track panel",
+         [&] {
+             return enter("tracksButton", "trackFlick") && downTo("danmakuSearchRow") &&
+                    enter(nullptr, "searchInput");
+         },
+         {{"trackFlick", "tracksButton"}, {"danmakuSearchView", "danmakuSearchRow"}}},
+    };
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Back}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (key == Qt::Key_Back ? ", Back" : ", Escape"));
+            ASSERT_TRUE(c.open());
+            // A side panel slides in: the picture once it is in place.
+            if (shown.viewModel().uiState()->showingSidePanel()) {
+                QQuickItem* column = shown.item(QStringLiteral("panelColumn"));
+                EXPECT_TRUE(waitUntil([&] { return column && column->x() == 1920 - 80 - column->width(); }));
+            }
+            if (key == Qt::Key_Back)
+                test::grabScreen(shown.window, QStringLiteral("player-page-layer-%1")
+                                                   .arg(QString::fromLatin1(c.name).replace(u' ', u'-')));
+            for (auto layer = c.layers.crbegin(); layer != c.layers.crend(); ++layer) {
+                SCOPED_TRACE(layer->shows);
+                ASSERT_NE(shown.item(QString::fromLatin1(layer->shows)), nullptr);
+                QTest::keyClick(&shown.window, key);
+                ASSERT_FALSE(shown.page.isNull()) << "the page went";
+                EXPECT_TRUE(gone(layer->shows));
+                // The layers under it stay.
+                for (auto under = std::next(layer); under != c.layers.crend(); ++under)
+                    EXPECT_NE(shown.item(QString::fromLatin1(under->shows)), nullptr) << under->shows;
+                EXPECT_TRUE(focused(layer->focusAfter)) << layer->focusAfter;
+            }
+            EXPECT_FALSE(shown.viewModel().uiState()->showingSidePanel());
+        }
+    }
+    // The play went on throughout: nothing ended it.
+    EXPECT_FALSE(shown.page.isNull());
+    EXPECT_EQ(emby.reports("/Sessions/Playing/Stopped"), 0);
+}
+
+// A stream that stops coming after it played: the page shows that the player waits, under
+// either engine, rather than a still picture under a playing bar.
+TEST_F(PlayerPageTest, AStreamThatStallsAfterPlayingShowsThatThePlayerWaits)
+{
+    emby.server.on("GET", "/stream/ep-2.mkv",
+                   test::ClipServer::stallingAfter(test::TestMedia::longVideo(), 0.25, "video/x-matroska"));
+    for (const VideoPlayerType engine : {VideoPlayerType::Mpv, VideoPlayerType::Vlc}) {
+        const QString name =
+            engine == VideoPlayerType::Vlc ? QStringLiteral("libvlc") : QStringLiteral("libmpv");
+        SCOPED_TRACE(name.toStdString());
+        test::storePlayerSettings(engine, PlayerRenderBackend::Metal);
+        PageWindow shown(launchArgs(emby, "ep-2", 0));
+        ASSERT_TRUE(shown.page);
+        const PlayerPlaybackState& playback = *shown.viewModel().playbackState();
+        ASSERT_TRUE(waitUntil([&] { return shown.firstProgress && !playback.isLoading(); }, pagePlayTimeout));
+        QQuickItem* loading = shown.item(QStringLiteral("loadingView"));
+        ASSERT_NE(loading, nullptr);
+        EXPECT_FALSE(loading->property("active").toBool());
+        const QDeadlineTimer played(std::chrono::seconds(10));
+
+        // A quarter of the minute-long clip comes, then nothing.
+        ASSERT_TRUE(waitUntil([&] { return playback.isLoading(); }, pagePlayTimeout));
+        EXPECT_TRUE(played.hasExpired()) << "it waited only once the stream had run dry";
+        EXPECT_TRUE(playback.isPlaying());
+        EXPECT_TRUE(loading->property("active").toBool());
+        EXPECT_TRUE(loading->isVisible());
+        test::grabScreen(shown.window, QStringLiteral("player-page-stalled-") + name);
+        QTest::keyClick(&shown.window, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return shown.page.isNull(); }));
+    }
 }
 
 TEST_F(PlayerPageTest, CommentsOfAnEpisodeChosenInTheSidePanelScrollOverTheVideo)

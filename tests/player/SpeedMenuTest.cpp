@@ -103,4 +103,14 @@ Item {
     QTest::keyClick(stage.window(), Qt::Key_Return);
     EXPECT_EQ(chosen, QVariantList{"1.5x"});
     EXPECT_TRUE(test::waitUntil([&] { return !QQmlProperty::read(menu, "visible").toBool(); }));
+
+    // Escape and the remote's Back each close it with no choice.
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Back}) {
+        SCOPED_TRACE(key);
+        QMetaObject::invokeMethod(menu, "open");
+        ASSERT_TRUE(test::waitUntil([&] { return QQmlProperty::read(menu, "opened").toBool(); }));
+        QTest::keyClick(stage.window(), key);
+        EXPECT_TRUE(test::waitUntil([&] { return !QQmlProperty::read(menu, "visible").toBool(); }));
+    }
+    EXPECT_EQ(chosen, QVariantList{"1.5x"});
 }

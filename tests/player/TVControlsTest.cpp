@@ -231,8 +231,14 @@ TEST(TVTrackSelection, MarksReportsAndCloses)
     ASSERT_TRUE(waitUntil([&] { return picker.stage->item("trackRow1") == nullptr; }));
     EXPECT_TRUE(picker.checked(0));
 
-    picker.stage->press(Qt::Key_Escape);
-    EXPECT_FALSE(picker.picker()->property("isPresented").toBool());
+    // Escape and the remote's Back each close it.
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Back}) {
+        SCOPED_TRACE(key);
+        picker.picker()->setProperty("isPresented", true);
+        ASSERT_TRUE(picker.picker()->hasActiveFocus());
+        picker.stage->press(key);
+        EXPECT_FALSE(picker.picker()->property("isPresented").toBool());
+    }
 }
 
 TEST(TVTrackSelection, APositionBeyondTheListMarksNoRow)

@@ -34,6 +34,10 @@ public:
     QString indexAtEndWithoutRanges() const { return url("/index-at-end.mp4"); }
     // The start of that mp4, then nothing more until the client leaves.
     QString stalledStream() const { return url("/stalled.mp4"); }
+    // The minute-long Matroska clip, of which only the first quarter comes: it plays for
+    // fifteen seconds (libvlc only once its ten-second network cache is full), and then
+    // nothing more comes until the client leaves.
+    QString stallsAfterPlaying() const { return url("/stalls-after-playing.mkv"); }
     // The small clip, answered whole after a pause.
     QString slowStart(std::chrono::milliseconds pause) const
     {
@@ -41,6 +45,19 @@ public:
     }
 
     FixtureHttpServer& server() { return server_; }
+
+    // The first `share` of a file's bytes, then nothing more until the client leaves. A
+    // Matroska file's bytes follow its time, so the share is also that of its play time.
+    static FixtureHttpServer::Response stallingAfter(const QString& file, double share, QByteArray type)
+    {
+        const QByteArray bytes = readAll(file);
+        const auto cut = qsizetype(double(bytes.size()) * share);
+        FixtureHttpServer::Response stalling;
+        stalling.headers = {{"Content-Type", std::move(type)}};
+        stalling.chunks = {bytes.first(cut), bytes.sliced(cut)};
+        stalling.chunkDelay = std::chrono::hours(1);
+        return stalling;
+    }
 
 private:
     struct Files
@@ -50,6 +67,7 @@ private:
         QString audioOnly = TestMedia::audioOnly();
         QString externalAudio = TestMedia::externalAudio();
         QString indexAtEnd = TestMedia::indexAtEndVideo();
+        QString longVideo = TestMedia::longVideo();
     };
 
     ClipServer()
@@ -66,6 +84,8 @@ private:
         stalled.chunks = {indexAtEnd.first(64 * 1024), indexAtEnd.sliced(64 * 1024)};
         stalled.chunkDelay = std::chrono::hours(1);
         server_.on("GET", "/stalled.mp4", stalled);
+        server_.on("GET", "/stalls-after-playing.mkv",
+                   stallingAfter(files_.longVideo, 0.25, "video/x-matroska"));
         const QByteArray small = readAll(files_.small);
         server_.on("GET", "/slow.mp4", [small](const FixtureHttpServer::Request& request) {
             FixtureHttpServer::Response answer = FixtureHttpServer::Response::make(200, small, "video/mp4");

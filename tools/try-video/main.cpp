@@ -6,7 +6,7 @@
 // Engines play network streams only (http, https, rtsp, rtmp, udp, ...). A local file can
 // be served from its folder first, for example with `python3 -m http.server -b 127.0.0.1`.
 //
-// Space pauses and resumes, Left and Right jump 10 s, Escape or Q quits.
+// Space pauses and resumes, Left and Right jump 10 s, Escape (or Back) or Q quits.
 #include "EventPrinter.h"
 
 #include "engine/EdgePin.h"
@@ -60,6 +60,7 @@ protected:
                 player->jumpForward(10);
             return true;
         case Qt::Key_Escape:
+        case Qt::Key_Back:
         case Qt::Key_Q:
             quit(player);
             return true;

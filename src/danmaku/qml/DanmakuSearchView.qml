@@ -66,8 +66,7 @@ FocusScope {
     Accessible.role: Accessible.Dialog
     Accessible.name: qsTr("弹幕搜索")
 
-    Keys.onEscapePressed: sheet.back()
-    Keys.onBackPressed: sheet.back()
+    BackKey.onPressed: sheet.back()
 
     // The sheet's face, reaching below its bottom edge so only the top corners are round.
     Rectangle {

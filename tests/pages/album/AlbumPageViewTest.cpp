@@ -305,13 +305,17 @@ TEST_F(AlbumPageViewTest, TheSortMenuChoosesAnOrderAndTheFocusStaysOnItsItem)
     EXPECT_EQ(currentId(*stage), kept);
     EXPECT_TRUE(stage->focusWithin("sortButton"));
 
-    // Escape closes a menu without choosing.
-    stage->key(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return menu->property("opened").toBool(); }));
-    EXPECT_TRUE(stage->focusWithin("sortRow2"));
-    stage->key(Qt::Key_Escape);
-    EXPECT_TRUE(waitUntil([&] { return !menu->property("visible").toBool(); }));
-    EXPECT_EQ(state->currentSortType(), SortType::dateRelease);
+    // Escape, or the remote's Back, closes the menu without choosing.
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Back}) {
+        SCOPED_TRACE(key);
+        stage->key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return menu->property("opened").toBool(); }));
+        EXPECT_TRUE(stage->focusWithin("sortRow2"));
+        stage->key(key);
+        EXPECT_TRUE(waitUntil([&] { return !menu->property("visible").toBool(); }));
+        EXPECT_EQ(state->currentSortType(), SortType::dateRelease);
+        EXPECT_TRUE(stage->focusWithin("sortButton"));
+    }
     stage->key(Qt::Key_Down);
     EXPECT_TRUE(stage->focusWithin("albumCard"));
     EXPECT_EQ(currentId(*stage), kept);

@@ -570,19 +570,23 @@ TEST_F(MediaPageViewTest, APlayWaitingForTheServerShowsItAndBackGivesItUp)
 
     SilentServer silent;
     useServer(silent.address());
-    stage->key(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return state.isStarting() && silent.connections() > 0; }));
-    QQuickItem* loading = stage->child<QQuickItem>("pageLoadingOverlay");
-    ASSERT_NE(loading, nullptr);
-    EXPECT_TRUE(itemProperty(loading, "active").toBool());
-    EXPECT_TRUE(itemProperty(stage->child("refreshButton"), "loading").toBool());
-    stage->grab("play-waiting");
-    stage->key(Qt::Key_Escape);
-    EXPECT_FALSE(state.isStarting());
-    EXPECT_FALSE(itemProperty(loading, "active").toBool());
-    EXPECT_FALSE(MobileVideoPlayerHelper::shared().isLaunching("m1"));
-    EXPECT_TRUE(navigator.pushed.isEmpty());
-    EXPECT_TRUE(stage->focusWithin("playButton"));
+    // Escape, or the remote's Back, gives the waiting play up.
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Back}) {
+        SCOPED_TRACE(key);
+        stage->key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return state.isStarting() && silent.connections() > 0; }));
+        QQuickItem* loading = stage->child<QQuickItem>("pageLoadingOverlay");
+        ASSERT_NE(loading, nullptr);
+        EXPECT_TRUE(itemProperty(loading, "active").toBool());
+        EXPECT_TRUE(itemProperty(stage->child("refreshButton"), "loading").toBool());
+        stage->grab("play-waiting");
+        stage->key(key);
+        EXPECT_FALSE(state.isStarting());
+        EXPECT_FALSE(itemProperty(loading, "active").toBool());
+        EXPECT_FALSE(MobileVideoPlayerHelper::shared().isLaunching("m1"));
+        EXPECT_TRUE(navigator.pushed.isEmpty());
+        EXPECT_TRUE(stage->focusWithin("playButton"));
+    }
 
     useServer(refusingAddress());
     stage->key(Qt::Key_Return);
@@ -595,6 +599,13 @@ TEST_F(MediaPageViewTest, APlayWaitingForTheServerShowsItAndBackGivesItUp)
     EXPECT_TRUE(stage->focusWithin("failureBack"));
     stage->grab("play-refused");
     stage->key(Qt::Key_Return);
+    EXPECT_FALSE(card->isVisible());
+    EXPECT_TRUE(stage->focusWithin("playButton"));
+    // The remote's Back closes the card as its button does, and stays on the page.
+    stage->key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return card->isVisible(); }));
+    EXPECT_TRUE(stage->focusWithin("failureBack"));
+    stage->key(Qt::Key_Back);
     EXPECT_FALSE(card->isVisible());
     EXPECT_TRUE(stage->focusWithin("playButton"));
     BeanContainer::shared().removeAllBeans<IApiCompat>();
