@@ -789,6 +789,10 @@
         <source>ok</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>download_list_cut_short</source>
+        <translation>Showing the first %1 tasks of each list</translation>
+    </message>
 </context>
 <context>
     <name>DriveManagementPage</name>

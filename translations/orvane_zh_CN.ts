@@ -789,6 +789,10 @@
         <source>ok</source>
         <translation>确定</translation>
     </message>
+    <message>
+        <source>download_list_cut_short</source>
+        <translation>仅显示每个列表的前 %1 个任务</translation>
+    </message>
 </context>
 <context>
     <name>DriveManagementPage</name>

@@ -153,51 +153,62 @@ const QStringList& Aria2Api::listedKeys()
     return keys;
 }
 
-QCoro::Task<QList<Aria2Download>> Aria2Api::taskList(QString method, QVariantList params, qsizetype maxItems,
-                                                     std::stop_token stop)
+QCoro::Task<Aria2TaskList> Aria2Api::taskList(QString method, QVariantList params, qsizetype kept,
+                                              std::stop_token stop)
 {
-    return send<QList<Aria2Download>>(std::move(method), withToken(std::move(params)), std::move(stop),
-                                      maxItems);
+    return send<Aria2TaskList>(std::move(method), withToken(std::move(params)), std::move(stop), kept);
 }
 
 QCoro::Task<QList<Aria2Download>> Aria2Api::tellActive(std::stop_token stop)
 {
-    return taskList(QStringLiteral("aria2.tellActive"), {listedKeys()}, listedTasksPerList, stop);
+    co_return (
+        co_await taskList(QStringLiteral("aria2.tellActive"), {listedKeys()}, listedTasksPerList, stop))
+        .tasks;
 }
 
 QCoro::Task<QList<Aria2Download>> Aria2Api::tellWaiting(int offset, int num, std::stop_token stop)
 {
-    return taskList(QStringLiteral("aria2.tellWaiting"), {offset, num, listedKeys()}, num, stop);
+    co_return (co_await taskList(QStringLiteral("aria2.tellWaiting"), {offset, num, listedKeys()}, num, stop))
+        .tasks;
 }
 
 QCoro::Task<QList<Aria2Download>> Aria2Api::tellStopped(int offset, int num, std::stop_token stop)
 {
-    return taskList(QStringLiteral("aria2.tellStopped"), {offset, num, listedKeys()}, num, stop);
+    co_return (co_await taskList(QStringLiteral("aria2.tellStopped"), {offset, num, listedKeys()}, num, stop))
+        .tasks;
 }
 
-QCoro::Task<QList<Aria2Download>> Aria2Api::getAllDownloads(std::stop_token stop)
+QCoro::Task<Aria2TaskList> Aria2Api::getAllDownloads(std::stop_token stop)
 {
     std::stop_source children[3];
     std::stop_callback forward(stop, [&children] {
         for (std::stop_source& child : children)
             child.request_stop();
     });
+    // One task more than is kept tells a list that goes on from one that ends at the count.
+    // The active list takes no count: it goes on when it answered more than is kept.
+    const int asked = listedTasksPerList + 1;
     // Tasks start at once: the three requests are under way together.
-    QCoro::Task<QList<Aria2Download>> lists[3] = {
-        tellActive(children[0].get_token()),
-        tellWaiting(0, listedTasksPerList, children[1].get_token()),
-        tellStopped(0, listedTasksPerList, children[2].get_token()),
+    QCoro::Task<Aria2TaskList> lists[3] = {
+        taskList(QStringLiteral("aria2.tellActive"), {listedKeys()}, listedTasksPerList,
+                 children[0].get_token()),
+        taskList(QStringLiteral("aria2.tellWaiting"), {0, asked, listedKeys()}, listedTasksPerList,
+                 children[1].get_token()),
+        taskList(QStringLiteral("aria2.tellStopped"), {0, asked, listedKeys()}, listedTasksPerList,
+                 children[2].get_token()),
     };
 
-    QList<Aria2Download> all;
+    Aria2TaskList result;
+    QList<Aria2Download>& all = result.tasks;
     // A task moves from one list to the next between the daemon's answers, and a daemon may
     // list one twice: it is kept where it came first.
     QSet<QString> listed;
     for (int i = 0; i < 3; ++i) {
         std::exception_ptr failure;
         try {
-            QList<Aria2Download> tasks = co_await lists[i];
-            for (Aria2Download& download : tasks)
+            Aria2TaskList list = co_await lists[i];
+            result.cutShort = result.cutShort || list.cutShort;
+            for (Aria2Download& download : list.tasks)
                 if (!listed.contains(download.gid)) {
                     listed.insert(download.gid);
                     all.append(std::move(download));
@@ -224,7 +235,7 @@ QCoro::Task<QList<Aria2Download>> Aria2Api::getAllDownloads(std::stop_token stop
         }
     }
     if (unnamed.isEmpty())
-        co_return all;
+        co_return result;
     // The files only name the tasks: without them a task shows under its address or gid, and
     // the list is no less the daemon's.
     std::exception_ptr failure;
@@ -241,7 +252,7 @@ QCoro::Task<QList<Aria2Download>> Aria2Api::getAllDownloads(std::stop_token stop
     if (failure)
         ORV_LOG(QStringLiteral("getAllDownloads()"),
                 QStringLiteral("The tasks' files could not be read: ") + describe(failure));
-    co_return all;
+    co_return result;
 }
 
 QCoro::Task<Aria2FilesOfTasks> Aria2Api::getFiles(QStringList gids, std::stop_token stop)

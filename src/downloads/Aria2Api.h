@@ -85,7 +85,10 @@ public:
     // one more request (one per task when that answer is past the bound); a task whose files
     // cannot be read, or all of them when that request fails, keep none, and the list comes
     // all the same.
-    QCoro::Task<QList<Aria2Download>> getAllDownloads(std::stop_token stop = {});
+    //
+    // cutShort when a list held more than 100: the waiting and stopped lists are asked for
+    // one more than that, so a list of exactly 100 is whole.
+    QCoro::Task<Aria2TaskList> getAllDownloads(std::stop_token stop = {});
     // The files of each task, in one request ("system.multicall"), in the order given and no
     // more of them; nothing for a task the daemon no longer knows, or whose part of the answer
     // cannot be read.
@@ -125,9 +128,9 @@ private:
     template <class T>
     QCoro::Task<T> send(QString method, QVariantList params, std::stop_token stop,
                         std::optional<qsizetype> maxItems = std::nullopt);
-    // A task list, with the token, keeping its first `maxItems` tasks.
-    QCoro::Task<QList<Aria2Download>> taskList(QString method, QVariantList params, qsizetype maxItems,
-                                               std::stop_token stop);
+    // A task list, with the token: its first `kept` tasks, and whether the answer held more.
+    QCoro::Task<Aria2TaskList> taskList(QString method, QVariantList params, qsizetype kept,
+                                        std::stop_token stop);
     // POSTs the body and answers the HTTP status and the body's bytes.
     QCoro::Task<std::pair<int, QByteArray>> post(QByteArray body, std::stop_token stop);
     void setState(bool connected, QString status);

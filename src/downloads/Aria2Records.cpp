@@ -211,6 +211,16 @@ QList<Aria2Download> decodeResult<QList<Aria2Download>>(const Json& value, const
     return list<Aria2Download>(value, where, decodeDownload, maxItems);
 }
 
+template <>
+Aria2TaskList decodeResult<Aria2TaskList>(const Json& value, const QString& where,
+                                          std::optional<qsizetype> maxItems)
+{
+    Aria2TaskList list;
+    list.tasks = decodeResult<QList<Aria2Download>>(value, where, maxItems);
+    list.cutShort = maxItems && value.size() > std::size_t(std::max<qsizetype>(0, *maxItems));
+    return list;
+}
+
 // One task's part of a multicall of "aria2.getFiles": a one-element list holding the task's
 // files, or the error object of a call that failed. Whatever else it holds costs that task its
 // files and no other task anything.
@@ -578,10 +588,12 @@ OrderedJson toJson(const Aria2Response<T>& response)
 template Aria2Response<QString> decodeAria2Response(QByteArrayView, std::optional<qsizetype>);
 template Aria2Response<Aria2Version> decodeAria2Response(QByteArrayView, std::optional<qsizetype>);
 template Aria2Response<QList<Aria2Download>> decodeAria2Response(QByteArrayView, std::optional<qsizetype>);
+template Aria2Response<Aria2TaskList> decodeAria2Response(QByteArrayView, std::optional<qsizetype>);
 template Aria2Response<Aria2FilesOfTasks> decodeAria2Response(QByteArrayView, std::optional<qsizetype>);
 template QString aria2Result(int, QByteArrayView, std::optional<qsizetype>);
 template Aria2Version aria2Result(int, QByteArrayView, std::optional<qsizetype>);
 template QList<Aria2Download> aria2Result(int, QByteArrayView, std::optional<qsizetype>);
+template Aria2TaskList aria2Result(int, QByteArrayView, std::optional<qsizetype>);
 template Aria2FilesOfTasks aria2Result(int, QByteArrayView, std::optional<qsizetype>);
 template OrderedJson toJson(const Aria2Response<QString>&);
 template OrderedJson toJson(const Aria2Response<Aria2Version>&);

@@ -112,6 +112,16 @@ struct Aria2Download
     friend bool operator==(const Aria2Download&, const Aria2Download&) = default;
 };
 
+// The first tasks of a task list, or of several in turn, and whether a list held more than
+// were kept: then the tasks are not all the daemon has.
+struct Aria2TaskList
+{
+    QList<Aria2Download> tasks;
+    bool cutShort = false;
+
+    friend bool operator==(const Aria2TaskList&, const Aria2TaskList&) = default;
+};
+
 struct Aria2Error
 {
     int code = 0;
@@ -157,9 +167,10 @@ using Aria2FilesOfTasks = QList<std::optional<QList<Aria2File>>>;
 inline constexpr qsizetype aria2MaxFilesOfATask = 1000;
 
 // The answer's bytes as a response with a result of type T (QString, Aria2Version, a list
-// of Aria2Download or Aria2FilesOfTasks). Throws Aria2ClientError (serialization) when they are not one.
-// A result that is a list keeps its first `maxItems` elements: those past them are neither
-// read nor kept (a daemon that gives more than it was asked for).
+// of Aria2Download, Aria2TaskList or Aria2FilesOfTasks). Throws Aria2ClientError
+// (serialization) when they are not one. A result that is a list keeps its first `maxItems`
+// elements: those past them are neither read nor kept (a daemon that gives more than it was
+// asked for); an Aria2TaskList says whether there were any.
 // Aria2FilesOfTasks reads each task's part alone: a part that is neither the task's files nor
 // an error, or holds more than aria2MaxFilesOfATask files, is nothing for that task alone.
 template <class T>

@@ -541,6 +541,18 @@ FocusScope {
                     onTextChanged: Qt.callLater(page.revealListProblem)
                 }
 
+                // The rows are not all the daemon has: the page keeps the first of each list.
+                Text {
+                    objectName: "listCutShort"
+                    width: parent.width
+                    visible: page.viewModel ? page.viewModel.listCutShort : false
+                    text: qsTr("download_list_cut_short").arg(page.viewModel ? page.viewModel.listedTasksPerList : 0)
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Qt.rgba(1, 1, 1, 0.6)
+                    font.pixelSize: 24
+                }
+
                 Column {
                     id: emptyState
 

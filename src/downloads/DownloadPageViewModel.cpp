@@ -414,6 +414,15 @@ void DownloadPageViewModel::setListProblem(const QString& problem)
     Q_EMIT listProblemChanged();
 }
 
+void DownloadPageViewModel::showList(Aria2TaskList list)
+{
+    downloads_.setDownloads(list.tasks);
+    if (listCutShort_ == list.cutShort)
+        return;
+    listCutShort_ = list.cutShort;
+    Q_EMIT listCutShortChanged();
+}
+
 void DownloadPageViewModel::loseConnection(const std::exception_ptr& failure)
 {
     connectionLost_ =
@@ -421,7 +430,7 @@ void DownloadPageViewModel::loseConnection(const std::exception_ptr& failure)
     client_->disconnect();
     setClient(nullptr);
     // Rows of a daemon that no longer answers would show speeds and states long gone.
-    downloads_.setDownloads({});
+    showList({});
     setListProblem(QString());
 }
 
@@ -489,7 +498,7 @@ void DownloadPageViewModel::disconnect()
         client_->disconnect();
         setClient(nullptr);
     }
-    downloads_.setDownloads({});
+    showList({});
     setListProblem(QString());
     showAlert(QStringLiteral("disconnected"),
               QCoreApplication::translate("Orvane", "已断开与 aria2c 的连接"));
@@ -553,7 +562,7 @@ QCoro::Task<void> DownloadPageViewModel::refreshDownloads()
     auto client = client_;
     const quint64 ticket = ++refreshesStarted_;
     ++refreshesInFlight_;
-    QList<Aria2Download> list;
+    Aria2TaskList list;
     std::exception_ptr failure;
     try {
         list = co_await client->getAllDownloads();
@@ -572,7 +581,7 @@ QCoro::Task<void> DownloadPageViewModel::refreshDownloads()
     refreshStored_ = ticket;
     if (!failure) {
         setListProblem(QString());
-        downloads_.setDownloads(list);
+        showList(std::move(list));
     } else if (nothingAnswers(failure)) {
         loseConnection(failure);
     } else {

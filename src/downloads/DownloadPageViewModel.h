@@ -51,6 +51,10 @@ class DownloadPageViewModel : public QObject
     // Why the task list of a connection that still answers could not be shown; empty once a
     // list came.
     Q_PROPERTY(QString listProblem READ listProblem NOTIFY listProblemChanged)
+    // The rows are the first Aria2Api::listedTasksPerList of each of the daemon's lists, and
+    // a list holds more than those.
+    Q_PROPERTY(bool listCutShort READ listCutShort NOTIFY listCutShortChanged)
+    Q_PROPERTY(int listedTasksPerList READ listedTasksPerList CONSTANT)
     // The endpoint names this machine: only then is the directory a folder the viewer can pick.
     Q_PROPERTY(bool isLoopbackEndpoint READ isLoopbackEndpoint NOTIFY aria2UrlChanged)
     // Plain http to another machine: the secret and the links travel in the clear.
@@ -99,6 +103,8 @@ public:
     QString connectionStatusText() const;
     QString connectionButtonTitle() const;
     const QString& listProblem() const { return listProblem_; }
+    bool listCutShort() const { return listCutShort_; }
+    static int listedTasksPerList() { return Aria2Api::listedTasksPerList; }
     bool isLoopbackEndpoint() const;
     bool isInsecureEndpoint() const;
     // The secret has been read from the credential store (it may be empty).
@@ -148,6 +154,7 @@ Q_SIGNALS:
     void connectionChanged();
     void shownChanged();
     void listProblemChanged();
+    void listCutShortChanged();
 
 private:
     void loadSettings();
@@ -160,6 +167,8 @@ private:
     void setClient(std::shared_ptr<Aria2Api> client);
     void updatePolling();
     void setListProblem(const QString& problem);
+    // The rows shown, and whether the daemon's lists hold more.
+    void showList(Aria2TaskList list);
     // The daemon stopped answering: the connection ends, and the status says why.
     void loseConnection(const std::exception_ptr& failure);
     // Whether the viewer asked for the connection: only then does an alert tell its outcome.
@@ -195,6 +204,7 @@ private:
     QString storedSecret_;
     int refreshesInFlight_ = 0;
     QString listProblem_;
+    bool listCutShort_ = false;
     // What the status says after the daemon stopped answering, until the next connect or
     // disconnect.
     QString connectionLost_;

@@ -74,7 +74,7 @@ protected:
             [&] {
                 const auto outcome = runTask(api.getAllDownloads());
                 EXPECT_TRUE(outcome.value);
-                list = outcome.value.value_or(QList<Aria2Download>());
+                list = outcome.value ? outcome.value->tasks : QList<Aria2Download>();
                 return done(list);
             },
             20s);

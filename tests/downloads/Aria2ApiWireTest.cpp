@@ -266,7 +266,7 @@ TEST(Aria2ApiWire, AllDownloadsComeActiveThenWaitingThenStopped)
     const auto outcome = runTask(api.getAllDownloads());
     ASSERT_TRUE(outcome.value);
     QStringList gids;
-    for (const Aria2Download& download : *outcome.value)
+    for (const Aria2Download& download : outcome.value->tasks)
         gids.append(download.gid);
     EXPECT_EQ(gids, QStringList({"a1", "a2", "w1", "s1", "s2"}));
 }
@@ -292,11 +292,11 @@ TEST(Aria2ApiWire, OnlyTasksWithoutATorrentNameGetTheirFilesInOneRequest)
     Aria2Api api(daemon.endpoint(), QStringLiteral("s3cret"));
     const auto outcome = runTask(api.getAllDownloads());
     ASSERT_TRUE(outcome.value) << outcome.errorText();
-    ASSERT_EQ(outcome.value->size(), 3);
-    EXPECT_EQ(outcome.value->at(0).displayName(), "Box");
-    EXPECT_TRUE(outcome.value->at(0).files.isEmpty());
-    EXPECT_EQ(outcome.value->at(1).displayName(), "film.mkv");
-    EXPECT_EQ(outcome.value->at(2).displayName(), "Download_h2");
+    ASSERT_EQ(outcome.value->tasks.size(), 3);
+    EXPECT_EQ(outcome.value->tasks.at(0).displayName(), "Box");
+    EXPECT_TRUE(outcome.value->tasks.at(0).files.isEmpty());
+    EXPECT_EQ(outcome.value->tasks.at(1).displayName(), "film.mkv");
+    EXPECT_EQ(outcome.value->tasks.at(2).displayName(), "Download_h2");
 
     QList<nlohmann::json> multicalls;
     for (const auto& request : daemon.server.requests()) {
@@ -377,11 +377,11 @@ TEST(Aria2ApiWire, OneTasksFilesThatCannotBeReadSpoilOnlyItsName)
         Aria2Api api(daemon.endpoint(), std::nullopt);
         const auto outcome = runTask(api.getAllDownloads());
         ASSERT_TRUE(outcome.value) << outcome.errorText();
-        ASSERT_EQ(gidsOf(*outcome.value), QStringList({"t1", "b1", "b2"}));
-        EXPECT_EQ(outcome.value->at(0).displayName(), "Box");
-        EXPECT_TRUE(outcome.value->at(1).files.isEmpty());
-        EXPECT_EQ(outcome.value->at(1).displayName(), "Download_b1");
-        EXPECT_EQ(outcome.value->at(2).displayName(), c.b2Name);
+        ASSERT_EQ(gidsOf(outcome.value->tasks), QStringList({"t1", "b1", "b2"}));
+        EXPECT_EQ(outcome.value->tasks.at(0).displayName(), "Box");
+        EXPECT_TRUE(outcome.value->tasks.at(1).files.isEmpty());
+        EXPECT_EQ(outcome.value->tasks.at(1).displayName(), "Download_b1");
+        EXPECT_EQ(outcome.value->tasks.at(2).displayName(), c.b2Name);
     }
 }
 
@@ -407,10 +407,10 @@ TEST(Aria2ApiWire, OneTasksFilesPastTheAnswersBoundSpoilOnlyItsName)
     Aria2Api api(daemon.endpoint(), std::nullopt);
     const auto outcome = runTask(api.getAllDownloads());
     ASSERT_TRUE(outcome.value) << outcome.errorText();
-    ASSERT_EQ(gidsOf(*outcome.value), QStringList({"b1", "b2", "b3"}));
-    EXPECT_EQ(outcome.value->at(0).displayName(), "b1.mkv");
-    EXPECT_EQ(outcome.value->at(1).displayName(), "Download_b2");
-    EXPECT_EQ(outcome.value->at(2).displayName(), "b3.mkv");
+    ASSERT_EQ(gidsOf(outcome.value->tasks), QStringList({"b1", "b2", "b3"}));
+    EXPECT_EQ(outcome.value->tasks.at(0).displayName(), "b1.mkv");
+    EXPECT_EQ(outcome.value->tasks.at(1).displayName(), "Download_b2");
+    EXPECT_EQ(outcome.value->tasks.at(2).displayName(), "b3.mkv");
 }
 
 // A daemon that answers with more tasks than asked for: the page keeps what it asked for, the
@@ -455,7 +455,7 @@ TEST(Aria2ApiWire, ListsKeepWhatWasAskedForAndATaskOnce)
     for (const auto& gid :
          numbered("a", 100) + numbered("w", 100) + QList<QByteArray>{"s0"} + numbered("s", 100).mid(1, 95))
         expected.append(QString::fromLatin1(gid));
-    EXPECT_EQ(gidsOf(*outcome.value), expected);
+    EXPECT_EQ(gidsOf(outcome.value->tasks), expected);
 
     nlohmann::json asked = nlohmann::json::array();
     for (const auto& request : daemon.server.requests()) {
@@ -465,6 +465,61 @@ TEST(Aria2ApiWire, ListsKeepWhatWasAskedForAndATaskOnce)
                 asked.push_back(call["params"].back());
     }
     EXPECT_EQ(asked.size(), expected.size());
+}
+
+// The page keeps the first 100 tasks of each list and says when a list holds more. The
+// counted lists are asked for one more than is kept: a list of exactly 100 is whole, one of
+// 101 goes on. The active list takes no count: it goes on when it answers more than is kept,
+// as does a counted list that answers more than it was asked for.
+TEST(Aria2ApiWire, AllDownloadsSayWhetherAListWasCutShort)
+{
+    const int kept = Aria2Api::listedTasksPerList;
+    const struct
+    {
+        const char* what;
+        int active, waiting, stopped;
+        bool honoursTheCount; // a daemon that sends no more than `num` tasks
+        bool cutShort;
+    } cases[] = {
+        {"no tasks", 0, 0, 0, true, false},
+        {"exactly as many as are kept in each list", kept, kept, kept, true, false},
+        {"one more waiting", 3, kept + 1, 0, true, true},
+        {"many more stopped", 0, 2, 250, true, true},
+        {"more active than are kept", 150, 0, 0, true, true},
+        {"more waiting sent than were asked for", 0, 300, 0, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto tasks = [](const char* prefix, int count, const char* status) {
+            QList<QByteArray> gids;
+            for (int i = 0; i < count; ++i)
+                gids.append(prefix + QByteArray::number(i));
+            return listOf(gids, status);
+        };
+        const auto counted = [&](const char* prefix, int have, const char* status) {
+            return [=, honours = c.honoursTheCount](const nlohmann::json& request) {
+                const int num = request["params"][1].get<int>();
+                return aria2Answer(tasks(prefix, honours ? std::min(have, num) : have, status));
+            };
+        };
+        ScriptedDaemon daemon;
+        daemon.on("aria2.tellActive", aria2Answer(tasks("a", c.active, "active")));
+        daemon.on("aria2.tellWaiting", counted("w", c.waiting, "waiting"));
+        daemon.on("aria2.tellStopped", counted("s", c.stopped, "complete"));
+        daemon.on("system.multicall", aria2Answer("[]"));
+        Aria2Api api(daemon.endpoint(), std::nullopt);
+
+        const auto outcome = runTask(api.getAllDownloads());
+        ASSERT_TRUE(outcome.value) << outcome.errorText();
+        EXPECT_EQ(outcome.value->cutShort, c.cutShort);
+        EXPECT_EQ(outcome.value->tasks.size(),
+                  std::min(c.active, kept) + std::min(c.waiting, kept) + std::min(c.stopped, kept));
+        for (const auto& request : daemon.server.requests()) {
+            const nlohmann::json body = test::requestJson(request);
+            if (body["method"] == "aria2.tellWaiting" || body["method"] == "aria2.tellStopped")
+                EXPECT_EQ(body["params"][1], kept + 1) << body.dump();
+        }
+    }
 }
 
 TEST(Aria2ApiWire, AnAddressThatIsNoHttpUrlFailsBeforeSending)

@@ -487,6 +487,46 @@ QByteArray manyTasks(int count)
     return "[" + tasks + "]";
 }
 
+// A daemon with more tasks than the page keeps: the page says so above its rows, and says
+// nothing once the lists are whole again.
+TEST_F(DownloadPageStage, AListCutShortSaysSoAboveItsRows)
+{
+    page->setHeight(920);
+    daemon.on("aria2.tellActive", aria2Answer(manyTasks(3)));
+    connect();
+    ASSERT_TRUE(waitUntil([&] { return model->downloads()->count() == 3; }));
+    QQuickItem* line = item("listCutShort");
+    ASSERT_TRUE(line);
+    EXPECT_FALSE(line->isVisible());
+
+    daemon.on("aria2.tellActive", aria2Answer(manyTasks(Aria2Api::listedTasksPerList + 50)));
+    model->startRefresh();
+    ASSERT_TRUE(waitUntil([&] { return model->downloads()->count() == Aria2Api::listedTasksPerList; }));
+    EXPECT_TRUE(waitUntil([&] { return line->isVisible(); }));
+    EXPECT_EQ(readProperty(line, "text").toString(),
+              QCoreApplication::translate("DownloadPage", "download_list_cut_short")
+                  .arg(Aria2Api::listedTasksPerList));
+    // Said, not focused: the remote walks the rows as before.
+    item("directoryField")->forceActiveFocus();
+    key(Qt::Key_Down);
+    EXPECT_TRUE(focusedIn("downloadRow"));
+    settle();
+    EXPECT_TRUE(inView(line)) << focusPlace();
+    grab("list-cut-short");
+
+    daemon.on("aria2.tellActive", aria2Answer(manyTasks(3)));
+    model->startRefresh();
+    ASSERT_TRUE(waitUntil([&] { return model->downloads()->count() == 3; }));
+    EXPECT_FALSE(line->isVisible());
+
+    // The line goes with the rows it spoke of.
+    daemon.on("aria2.tellActive", aria2Answer(manyTasks(Aria2Api::listedTasksPerList + 1)));
+    model->startRefresh();
+    ASSERT_TRUE(waitUntil([&] { return line->isVisible(); }));
+    model->disconnect();
+    EXPECT_FALSE(line->isVisible());
+}
+
 // The remote on a task row far down, and the rows go under it: it lands on a control in view,
 // beside the line that says why, and the arrows go on from there as from any other place.
 TEST_F(DownloadPageStage, TheRemoteLandsInViewWhenItsRowGoes)
