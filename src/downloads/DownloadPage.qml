@@ -198,6 +198,19 @@ FocusScope {
         })
     }
 
+    // The list read again shorter under the remote: it stays on a row that is left, and the
+    // page, which the shorter list may leave scrolled past its rows, brings that row into view
+    // once the list and the columns have followed the count.
+    function revealFocusedRow() {
+        Qt.callLater(() => {
+            list.forceLayout()
+            sections.forceLayout()
+            const focused = page.Window.activeFocusItem
+            if (focused && list.activeFocus)
+                page.reveal(focused)
+        })
+    }
+
     function revealList() {
         flick.contentY = Math.max(0, Math.min(flick.contentHeight - flick.height, listSection.y))
     }
@@ -612,6 +625,8 @@ FocusScope {
                         // The last task gone: the focus must not stay on nothing.
                         if (count === 0 && activeFocus)
                             page.landOutsideList()
+                        else if (activeFocus)
+                            page.revealFocusedRow()
                     }
 
                     Keys.onUpPressed: event => {
