@@ -129,8 +129,8 @@ protected:
     void grab(const char* name) { test::grabScreen(window, QStringLiteral("iptv-") + QLatin1String(name)); }
 
     // From the first row's "refresh": its source's edit sheet, the address "/moved.m3u"
-    // (answered by `moved`), saved, and the sheet left with Back while it downloads.
-    void repointFirstAndLeave(const HeldAnswer& moved)
+    // (answered by `moved`), saved; the sheet stays while the new address downloads.
+    void repointFirst(const HeldAnswer& moved)
     {
         server.on("GET", "/moved.m3u", moved.handler());
         server.clearRequests();
@@ -145,6 +145,12 @@ protected:
         ASSERT_TRUE(focusedIn("saveButton"));
         key(Qt::Key_Return);
         ASSERT_TRUE(server.waitForRequests(1));
+    }
+
+    // repointFirst(), and the sheet left with Back while it downloads.
+    void repointFirstAndLeave(const HeldAnswer& moved)
+    {
+        ASSERT_NO_FATAL_FAILURE(repointFirst(moved));
         key(Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([&] { return focusedIn("editButton"); }));
     }
@@ -819,19 +825,7 @@ TEST_F(DataSourceSheetsTest, ABusySheetKeepsTheRemoteOnCancelAndSaysWhatItDoes)
     auto* manager = showManagement();
     ASSERT_TRUE(manager);
     HeldAnswer moving(Response::make(200, playlistOf({"B"}), "audio/x-mpegurl"));
-    server.on("GET", "/moved.m3u", moving.handler());
-    server.clearRequests();
-    key(Qt::Key_Right);
-    ASSERT_TRUE(focusedIn("editButton"));
-    key(Qt::Key_Return);
-    ASSERT_TRUE(focusedIn("nameField"));
-    key(Qt::Key_Down);
-    clearField();
-    type(address("/moved.m3u"));
-    keys({Qt::Key_Up, Qt::Key_Up, Qt::Key_Right});
-    ASSERT_TRUE(focusedIn("saveButton"));
-    key(Qt::Key_Return);
-    ASSERT_TRUE(server.waitForRequests(1));
+    ASSERT_NO_FATAL_FAILURE(repointFirst(moving));
     expectWaitingOnCancel("savingText", "Saving…");
     grab("manage-edit-saving");
     moving.release();
