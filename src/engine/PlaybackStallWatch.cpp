@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace orvane {
@@ -25,6 +26,21 @@ struct PlaybackStallWatch::State
     // A check is on its way for the current stretch.
     bool armed = false;
     Clock::time_point lastMove;
+
+    struct Check
+    {
+        std::uint64_t generation;
+        std::chrono::milliseconds delay;
+    };
+    // Under the lock: the check to arm for the current stretch, unless one is on its way or
+    // nothing plays with a picture yet.
+    std::optional<Check> takeCheck()
+    {
+        if (!playing || !hasPicture || armed)
+            return std::nullopt;
+        armed = true;
+        return Check{generation, limit};
+    }
 };
 
 PlaybackStallWatch::PlaybackStallWatch()
@@ -57,9 +73,7 @@ void PlaybackStallWatch::begin()
 
 bool PlaybackStallWatch::setPlaying(bool playing)
 {
-    std::uint64_t generation = 0;
-    std::chrono::milliseconds limit{};
-    bool arming = false;
+    std::optional<State::Check> check;
     bool ended = false;
     {
         std::lock_guard lock(state_->mutex);
@@ -71,13 +85,11 @@ bool PlaybackStallWatch::setPlaying(bool playing)
         } else if (state_->hasPicture && !state_->armed) {
             // Time held paused is no stall: the limit counts from the resume.
             state_->lastMove = Clock::now();
-            state_->armed = arming = true;
-            generation = state_->generation;
-            limit = state_->limit;
+            check = state_->takeCheck();
         }
     }
-    if (arming)
-        arm(state_, generation, limit);
+    if (check)
+        arm(state_, check->generation, check->delay);
     return ended;
 }
 
@@ -93,23 +105,17 @@ bool PlaybackStallWatch::positionTold()
 
 bool PlaybackStallWatch::moved(bool picture)
 {
-    std::uint64_t generation = 0;
-    std::chrono::milliseconds limit{};
-    bool arming = false;
+    std::optional<State::Check> check;
     bool ended = false;
     {
         std::lock_guard lock(state_->mutex);
         state_->lastMove = Clock::now();
         state_->hasPicture = state_->hasPicture || picture;
         ended = std::exchange(state_->isStalled, false);
-        if (state_->playing && state_->hasPicture && !state_->armed) {
-            state_->armed = arming = true;
-            generation = state_->generation;
-            limit = state_->limit;
-        }
+        check = state_->takeCheck();
     }
-    if (arming)
-        arm(state_, generation, limit);
+    if (check)
+        arm(state_, check->generation, check->delay);
     return ended;
 }
 

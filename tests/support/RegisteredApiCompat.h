@@ -15,7 +15,11 @@ class RegisteredApiCompat
 {
 public:
     RegisteredApiCompat()
-        : facade(std::make_shared<Facade>())
+        : RegisteredApiCompat(std::make_shared<Facade>())
+    {}
+    // A facade made elsewhere (a real client of a fixture server).
+    explicit RegisteredApiCompat(std::shared_ptr<Facade> given)
+        : facade(std::move(given))
     {
         // The store (and the site manager under it) settle before the facade goes in, so
         // nothing they do at start-up replaces it.

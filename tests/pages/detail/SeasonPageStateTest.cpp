@@ -3,11 +3,9 @@
 
 #include "support/FixtureHttpServer.h"
 
-#include "core/registry/BeanContainer.h"
 #include "pages/SeasonPageState.h"
 #include "server/ServerApiCompat.h"
 #include "shell/SeasonPageArgs.h"
-#include "shell/ViewStore.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +22,13 @@ ORVXMediaModel season(std::optional<QString> id, std::optional<QString> seriesId
     ORVXMediaModel item = detailItem(std::move(id), QStringLiteral("Season"));
     item.seriesId = std::move(seriesId);
     return item;
+}
+
+// The app's own Emby client of a fixture server.
+std::shared_ptr<IApiCompat> embyClientOf(const FixtureHttpServer& server)
+{
+    return makeServerApiCompat(SiteModel::SiteType::emby,
+                               {{"url", server.url().toString().chopped(1)}, {"uid", "u1"}, {"token", "t"}});
 }
 
 TEST(SeasonPageArgs, CopiesAreEqualAndEveryNewValueIsAnother)
@@ -131,16 +136,8 @@ TEST(SeasonPageState, ASeasonOfThousandsOfEpisodesShowsWhole)
                     R"(","Type":"Episode","SeasonId":"se1"})";
         return FixtureHttpServer::Response::json(page + R"(],"TotalRecordCount":7250})");
     });
-    ViewStore::shared();
     // The container holds what is registered only while someone else does.
-    const std::shared_ptr<IApiCompat> facade =
-        makeServerApiCompat(SiteModel::SiteType::emby,
-                            {{"url", server.url().toString().chopped(1)}, {"uid", "u1"}, {"token", "t"}});
-    BeanContainer::shared().setBean<IApiCompat>(facade);
-    struct Unregister
-    {
-        ~Unregister() { BeanContainer::shared().removeAllBeans<IApiCompat>(); }
-    } unregister;
+    const RegisteredApiCompat<IApiCompat> facade(embyClientOf(server));
 
     SeasonPageState page;
     page.setArgs(SeasonPageArgs(season("se1", "tv"), detailItems({"e0"})));
@@ -172,15 +169,7 @@ TEST(SeasonPageState, ASeasonNotWholeSaysSo)
         {"a page failed twice", 250, 100, 150, true},
         {"past the cap", ServerApiCompat::maxListedItems + 1, -1, ServerApiCompat::maxListedItems, true},
     };
-    ViewStore::shared();
-    const std::shared_ptr<IApiCompat> facade =
-        makeServerApiCompat(SiteModel::SiteType::emby,
-                            {{"url", server.url().toString().chopped(1)}, {"uid", "u1"}, {"token", "t"}});
-    BeanContainer::shared().setBean<IApiCompat>(facade);
-    struct Unregister
-    {
-        ~Unregister() { BeanContainer::shared().removeAllBeans<IApiCompat>(); }
-    } unregister;
+    const RegisteredApiCompat<IApiCompat> facade(embyClientOf(server));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         server.on("GET", "/emby/Shows/tv/Episodes", [c](const FixtureHttpServer::Request& request) {
