@@ -1,11 +1,11 @@
 #include "FakeDiscovery.h"
+#include "ManyAddressAsker.h"
 
 #include "core/platform/Log.h"
 #include "peer/NetworkServerService.h"
 #include "support/Wait.h"
 
 #include <QTcpSocket>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -603,57 +603,14 @@ TEST_F(PeerListenerQuestions, TheDeniedAddressesAreBounded)
     EXPECT_EQ(timer->fire(bounded.deniedAddressWait), 2 + 1) << "two denials and the asker's silence";
 }
 
-// One host asking from many addresses of its network: each connection sends a stream URL as
-// soon as it is up, and each one closed is followed, a moment later, by one from the next
-// address.
-class ManyAddressAsker
-{
-public:
-    ManyAddressAsker(quint16 port, QString network, int addresses, int atOnce)
-        : port_(port)
-        , network_(std::move(network))
-        , addresses_(addresses)
-    {
-        for (int i = 0; i < atOnce; ++i)
-            open();
-    }
-
-    int attempts() const { return attempts_; }
-
-private:
-    void open()
-    {
-        auto* socket = new QTcpSocket(&owner_);
-        ++attempts_;
-        const QString address = network_ + QString::number(attempts_ % addresses_ + 1);
-        if (!socket->bind(QHostAddress(address), 0))
-            ADD_FAILURE() << "cannot bind " << address.toStdString();
-        QObject::connect(socket, &QTcpSocket::connected, socket,
-                         [socket] { socket->write("http://h/a.mp4\n"); });
-        QObject::connect(socket, &QTcpSocket::stateChanged, &owner_,
-                         [this, socket](QAbstractSocket::SocketState state) {
-                             if (state != QAbstractSocket::UnconnectedState)
-                                 return;
-                             socket->deleteLater();
-                             QTimer::singleShot(std::chrono::milliseconds(20), &owner_, [this] { open(); });
-                         });
-        socket->connectToHost(QHostAddress::LocalHost, port_);
-    }
-
-    quint16 port_;
-    QString network_;
-    int addresses_;
-    int attempts_ = 0;
-    QObject owner_;
-};
-
 // A host that asked again from a new address after every close kept every newcomer out: each
 // of the eight places held a question from another of its addresses, and each denial freed a
 // place it took back at once. Its network now holds one question, and its spare connections
 // give way; a newcomer from another network is asked after at most the flooder's one question.
 TEST_F(PeerListenerQuestions, AnAskerWithManyAddressesKeepsNoNewcomerOut)
 {
-    ManyAddressAsker flood(listener.port(), QStringLiteral("127.0.1."), 120, 12);
+    test::ManyAddressAsker flood(QHostAddress::LocalHost, listener.port(), QStringLiteral("127.0.1.%1"), 120,
+                                 12);
     int served = 0;
     for (int round = 0; round < 8; ++round) {
         SCOPED_TRACE(round);
