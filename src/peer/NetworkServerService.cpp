@@ -207,9 +207,11 @@ NetworkServerService::Connection* NetworkServerService::replaceable(const QStrin
 {
     // The oldest from the network, and within it the address, that holds the most places: a
     // peer that came back, from the same address or another of its network, does not push out
-    // one that came alone. One yet to speak is dropped soon enough if it stays silent, unless
-    // its network holds more than the newcomer's would: then it gives way, and the newcomer's
-    // network holding no more after, it cannot take the place back.
+    // one that came alone. One that has spoken gives way only to a network holding no more
+    // places than its own, so a host with many addresses cannot push out a peer that keeps its
+    // line alive. One yet to speak is dropped soon enough if it stays silent, unless its network
+    // holds more than the newcomer's would: then it gives way, and the newcomer's network
+    // holding no more after, it cannot take the place back.
     const int newcomerPlaces = placesHeldByNetwork(network);
     Connection* chosen = nullptr;
     std::pair<int, int> chosenPlaces{0, 0};
@@ -218,7 +220,9 @@ NetworkServerService::Connection* NetworkServerService::replaceable(const QStrin
             continue;
         const std::pair<int, int> places{placesHeldByNetwork(connection->network),
                                          placesHeldBy(connection->address)};
-        if (!connection->hasSpoken && places.first <= newcomerPlaces + 1)
+        const bool givesWay =
+            connection->hasSpoken ? places.first >= newcomerPlaces : places.first > newcomerPlaces + 1;
+        if (!givesWay)
             continue;
         if (places > chosenPlaces) {
             chosen = connection.get();

@@ -159,8 +159,9 @@ private:
     int placesHeldBy(const QString& address) const;
     int placesHeldByNetwork(const QString& network) const;
     // The connection a newcomer from `network` may take the place of: one neither allowed nor
-    // waiting for the viewer, that has spoken or whose network holds more than its share.
-    // Nothing when every place is held otherwise.
+    // waiting for the viewer, that has spoken (unless the newcomer's network holds more places
+    // than its own) or whose network holds more than its share. Nothing when every place is held
+    // otherwise.
     Connection* replaceable(const QString& network) const;
     bool hasRequest(const Connection* connection) const;
     bool hasRequestFromNetwork(const QString& network) const;

@@ -703,6 +703,29 @@ TEST_F(PeerListenerLimit, ANetworkBeyondItsShareGivesWayToANewcomer)
     EXPECT_EQ(listener.approvalAddress(), QStringLiteral("127.0.2.5"));
 }
 
+// A peer that only keeps its line alive gives way to a newcomer, but not to one more
+// connection of a network that holds more places than its own.
+TEST_F(PeerListenerLimit, AKeepAlivePeerGivesWayOnlyToANetworkNoLargerThanItsOwn)
+{
+    auto honest = connectFrom("127.0.2.5");
+    ASSERT_TRUE(say(*honest, "PING"));
+    std::vector<std::unique_ptr<QTcpSocket>> flood;
+    for (const char* address :
+         {"127.0.1.1", "127.0.1.1", "127.0.1.2", "127.0.1.2", "127.0.1.3", "127.0.1.3", "127.0.1.4"})
+        flood.push_back(connectFrom(address));
+    ASSERT_TRUE(waitUntil([&] { return listener.connectionCount() == 8; }));
+
+    auto more = connectFrom("127.0.1.5");
+    EXPECT_TRUE(gone(*more));
+    EXPECT_TRUE(say(*honest, "PING"));
+
+    // A newcomer from a third network takes a place of the largest one.
+    auto newcomer = connectFrom("127.0.3.1");
+    EXPECT_TRUE(say(*newcomer, "PING"));
+    EXPECT_TRUE(gone(*flood.front()));
+    EXPECT_TRUE(say(*honest, "PING"));
+}
+
 // A network may open only so many connections in a while; the rest, and every connection of a
 // denied address, are closed at once and logged as counts, not a line each.
 TEST_F(PeerListenerLimit, ConnectionsComingTooOftenAreRefusedAndLoggedAsCounts)
