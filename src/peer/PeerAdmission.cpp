@@ -58,7 +58,8 @@ bool DeniedAskers::deny(const QString& address, const QString& network)
         timer_.cancel(networks_.front().ticket);
         networks_.pop_front();
     }
-    if (std::find(entry.addresses.begin(), entry.addresses.end(), address) == entry.addresses.end())
+    if (!entry.whole &&
+        std::find(entry.addresses.begin(), entry.addresses.end(), address) == entry.addresses.end())
         entry.addresses.push_back(address);
     // The addresses a whole network's entry holds are of no more use: it stays this small.
     if (static_cast<int>(entry.addresses.size()) >= addressesPerNetwork_) {
