@@ -41,6 +41,12 @@ NetworkServerService::NetworkServerService(std::shared_ptr<ServiceDiscovery> dis
     , serviceType_(std::move(serviceType))
     , options_(options)
     , timer_(std::move(timer))
+    , denied_(*timer_, options_.deniedAddressWait, options_.maxDeniedNetworks,
+              options_.deniedAddressesPerNetwork)
+    , newConnections_(*timer_, options_.newConnectionWindow, options_.newConnectionsPerNetwork,
+                      options_.maxCountedNetworks)
+    , refusals_(*timer_, options_.refusalLogInterval,
+                [](const QString& line) { ORV_LOG(listenerStartFunction, line); })
 {
     QObject::connect(&server_, &QTcpServer::newConnection, this, &NetworkServerService::accept);
 }
@@ -52,8 +58,6 @@ NetworkServerService::~NetworkServerService()
         timer_->cancel(connection->silenceTicket);
         timer_->cancel(connection->windowTicket);
     }
-    for (const DeniedAddress& denied : denied_)
-        timer_->cancel(denied.ticket);
 }
 
 bool NetworkServerService::startService(quint16 port)
@@ -104,30 +108,19 @@ void NetworkServerService::accept()
         if (const quint32 v4 = peer.toIPv4Address(&isIPv4); isIPv4)
             peer = QHostAddress(v4);
         const QString address = peer.toString();
+        const QString network = askerNetwork(peer);
+        Connection* makingRoom = nullptr;
+        // A flood of refused connections would fill the log at the rate it connects: they are
+        // told as counts.
+        if (const std::optional<RefusalLog::Reason> refused = refusal(address, network, &makingRoom)) {
+            refusals_.refused(*refused, address);
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         ORV_LOG(listenerStartFunction,
                 QStringLiteral("new connection %1:%2").arg(address).arg(socket->peerPort()));
-        // Asking again the moment it was denied would keep the viewer answering, and take back
-        // the place a newcomer was about to get.
-        if (isDenied(address)) {
-            ORV_LOG(listenerStartFunction, QStringLiteral("denied lately, connection closed: ") + address);
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        // Each connection holds a buffer and may ask the viewer: a few are plenty. When they
-        // are all taken, a newcomer takes the place of a connection that has spoken and asked
-        // for nothing, so peers that merely keep their lines alive cannot keep everyone else
-        // out, nor push out a peer before it could say what it came for.
-        Connection* makingRoom = nullptr;
-        const bool full = static_cast<int>(connections_.size()) >= options_.maxConnections;
-        if (full)
-            makingRoom = replaceable();
-        if (placesHeldBy(address) >= options_.maxConnectionsPerAddress || (full && !makingRoom)) {
-            ORV_LOG(listenerStartFunction, QStringLiteral("❌ 连接过多，已拒绝: ") + address);
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
+        newConnections_.take(network);
         if (makingRoom) {
             ORV_LOG(listenerStartFunction,
                     QStringLiteral("places full: the connection from %1 that asked for "
@@ -138,6 +131,7 @@ void NetworkServerService::accept()
         auto connection = std::make_unique<Connection>();
         connection->socket.reset(socket);
         connection->address = address;
+        connection->network = network;
         connection->lines = ReplyLineReader(options_.maxLineLength);
         // What the socket takes from the system while its lines wait: beyond this, TCP holds
         // the peer back.
@@ -171,23 +165,65 @@ void NetworkServerService::accept()
     }
 }
 
+std::optional<RefusalLog::Reason>
+NetworkServerService::refusal(const QString& address, const QString& network, Connection** makingRoom) const
+{
+    // Asking again the moment it was denied would keep the viewer answering, and take back the
+    // place a newcomer was about to get.
+    if (denied_.isDenied(address, network))
+        return RefusalLog::Reason::deniedLately;
+    // A host connecting again and again, from however many addresses, costs work and log lines
+    // with every connection.
+    if (!newConnections_.hasRoom(network))
+        return RefusalLog::Reason::tooOften;
+    // Each connection holds a buffer and may ask the viewer: a few are plenty. When they are all
+    // taken, a newcomer takes the place of a connection that has spoken and asked for nothing,
+    // or of one from a network holding more than its share, so peers that merely keep their
+    // lines alive, or a host that opens connection after connection, cannot keep everyone else
+    // out, nor push out a peer before it could say what it came for.
+    if (placesHeldBy(address) >= options_.maxConnectionsPerAddress)
+        return RefusalLog::Reason::placesFull;
+    if (static_cast<int>(connections_.size()) >= options_.maxConnections) {
+        *makingRoom = replaceable(network);
+        if (!*makingRoom)
+            return RefusalLog::Reason::placesFull;
+    }
+    return std::nullopt;
+}
+
 int NetworkServerService::placesHeldBy(const QString& address) const
 {
     return static_cast<int>(std::count_if(connections_.begin(), connections_.end(),
                                           [&](const auto& held) { return held->address == address; }));
 }
 
-NetworkServerService::Connection* NetworkServerService::replaceable() const
+int NetworkServerService::placesHeldByNetwork(const QString& network) const
 {
-    // The oldest of those that spoke and asked for nothing, from the address that holds the
-    // most places: a peer that came back from the same address does not push out one that came
-    // alone. One yet to speak is dropped soon enough if it stays silent.
+    return static_cast<int>(std::count_if(connections_.begin(), connections_.end(),
+                                          [&](const auto& held) { return held->network == network; }));
+}
+
+NetworkServerService::Connection* NetworkServerService::replaceable(const QString& network) const
+{
+    // The oldest from the network, and within it the address, that holds the most places: a
+    // peer that came back, from the same address or another of its network, does not push out
+    // one that came alone. One that has spoken gives way only to a network holding no more
+    // places than its own, so a host with many addresses cannot push out a peer that keeps its
+    // line alive. One yet to speak is dropped soon enough if it stays silent, unless its network
+    // holds more than the newcomer's would: then it gives way, and the newcomer's network
+    // holding no more after, it cannot take the place back.
+    const int newcomerPlaces = placesHeldByNetwork(network);
     Connection* chosen = nullptr;
-    int chosenPlaces = 0;
+    std::pair<int, int> chosenPlaces{0, 0};
     for (const auto& connection : connections_) {
-        if (!connection->hasSpoken || connection->approved || hasRequest(connection.get()))
+        if (connection->approved || hasRequest(connection.get()))
             continue;
-        const int places = placesHeldBy(connection->address);
+        const std::pair<int, int> places{placesHeldByNetwork(connection->network),
+                                         placesHeldBy(connection->address)};
+        const bool givesWay =
+            connection->hasSpoken ? places.first >= newcomerPlaces : places.first > newcomerPlaces + 1;
+        if (!givesWay)
+            continue;
         if (places > chosenPlaces) {
             chosen = connection.get();
             chosenPlaces = places;
@@ -202,37 +238,10 @@ bool NetworkServerService::hasRequest(const Connection* connection) const
                        [&](const Request& request) { return request.connection == connection; });
 }
 
-bool NetworkServerService::hasRequestFrom(const QString& address) const
+bool NetworkServerService::hasRequestFromNetwork(const QString& network) const
 {
     return std::any_of(requests_.begin(), requests_.end(),
-                       [&](const Request& request) { return request.connection->address == address; });
-}
-
-bool NetworkServerService::isDenied(const QString& address) const
-{
-    return std::any_of(denied_.begin(), denied_.end(),
-                       [&](const DeniedAddress& denied) { return denied.address == address; });
-}
-
-void NetworkServerService::rememberDenial(const QString& address)
-{
-    if (options_.maxDeniedAddresses <= 0)
-        return;
-    const auto forget = [this](auto at) {
-        timer_->cancel(at->ticket);
-        denied_.erase(at);
-    };
-    if (const auto known =
-            std::find_if(denied_.begin(), denied_.end(),
-                         [&](const DeniedAddress& denied) { return denied.address == address; });
-        known != denied_.end())
-        forget(known);
-    if (static_cast<int>(denied_.size()) >= options_.maxDeniedAddresses)
-        forget(denied_.begin());
-    const int ticket = timer_->schedule(options_.deniedAddressWait, [this, address] {
-        std::erase_if(denied_, [&](const DeniedAddress& denied) { return denied.address == address; });
-    });
-    denied_.push_back({address, ticket});
+                       [&](const Request& request) { return request.connection->network == network; });
 }
 
 NetworkServerService::Connection* NetworkServerService::find(QTcpSocket* socket) const
@@ -377,12 +386,13 @@ void NetworkServerService::ask(Connection* connection, const PeerHandOff& handOf
             return;
         }
     }
-    // And one per address: a waiting question holds its connection's place, so more from one
-    // address would only crowd the others out and keep the viewer answering.
-    if (hasRequestFrom(connection->address)) {
+    // And one per network: a waiting question holds its connection's place, so more from one
+    // host, whichever of its addresses they come from, would only crowd the others out and keep
+    // the viewer answering.
+    if (hasRequestFromNetwork(connection->network)) {
         ORV_LOG(listenerReceiveFunction,
-                QStringLiteral("a question from %1 is already waiting: connection closed")
-                    .arg(connection->address));
+                QStringLiteral("a question from %1 is already waiting: connection closed from %2")
+                    .arg(connection->network, connection->address));
         drop(connection);
         return;
     }
@@ -425,13 +435,21 @@ void NetworkServerService::deny()
     if (requests_.empty())
         return;
     const QString address = requests_.front().connection->address;
+    const QString network = requests_.front().connection->network;
     ORV_LOG(listenerReceiveFunction, QStringLiteral("the viewer denied %1: connection closed").arg(address));
-    rememberDenial(address);
+    const bool wholeNetwork = denied_.deny(address, network);
+    if (wholeNetwork) {
+        ORV_LOG(listenerReceiveFunction,
+                QStringLiteral("the viewer denied %1 addresses of %2 lately: the network waits")
+                    .arg(options_.deniedAddressesPerNetwork)
+                    .arg(network));
+    }
     // Its other connections would only ask again, or hold places newcomers need. One the viewer
     // allowed stays: that answer still holds.
     std::vector<Connection*> closing;
     for (const auto& connection : connections_) {
-        if (connection->address == address && !connection->approved)
+        const bool denied = wholeNetwork ? connection->network == network : connection->address == address;
+        if (denied && !connection->approved)
             closing.push_back(connection.get());
     }
     for (Connection* connection : closing)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "peer/LaterPtr.h"
+#include "peer/PeerAdmission.h"
 #include "peer/PeerHandOff.h"
 #include "peer/PeerTimer.h"
 #include "peer/ReplyLineReader.h"
@@ -15,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace orvane {
@@ -36,10 +38,21 @@ struct PeerListenerOptions
     // log and the work a peer can cause small.
     int maxLinesPerSecond = 10;
     // A denied address may not ask again for this long: its connections are closed as they
-    // come, without a question and without taking a place. The most addresses remembered at
-    // once; beyond it the one denied longest ago is forgotten first.
+    // come, without a question and without taking a place. Once this many addresses of one
+    // network (see askerNetwork) were denied, the whole network waits: one host may hold many
+    // addresses. The most networks remembered at once; beyond it the one denied longest ago is
+    // forgotten first.
     std::chrono::milliseconds deniedAddressWait{std::chrono::minutes(1)};
-    int maxDeniedAddresses = 64;
+    int deniedAddressesPerNetwork = 2;
+    int maxDeniedNetworks = 64;
+    // New connections a network may open in a while; the others are closed before they count
+    // towards any limit. The most networks counted at once.
+    int newConnectionsPerNetwork = 8;
+    std::chrono::milliseconds newConnectionWindow{std::chrono::seconds(10)};
+    int maxCountedNetworks = 256;
+    // Refused connections are logged the first of each kind as it comes, the others in one
+    // line of counts at the end of this interval.
+    std::chrono::milliseconds refusalLogInterval{std::chrono::seconds(30)};
 };
 
 // The accepting side of the peer link: advertises this installation over DNS-SD, accepts
@@ -47,9 +60,12 @@ struct PeerListenerOptions
 // opener only once the viewer has allowed that connection. A connection is read only while its
 // echoes get out and within its lines per second, and dropped when it falls silent. With every
 // place taken, a new peer takes the place of the oldest connection that has spoken but asked for
-// nothing (neither allowed nor waiting for the viewer). The viewer is asked one question per
-// address at a time; denying closes every connection of that address the viewer has not allowed,
-// and its new ones for a while. GUI thread only.
+// nothing (neither allowed nor waiting for the viewer), or of a connection of a network that holds
+// more than its share. One host may use many addresses, so a network counts as one asker: the
+// viewer is asked one question per network at a time, and a network opens only so many
+// connections in a while. Denying closes every connection of that address the viewer has not
+// allowed, and its new ones for a while; the whole network's once it was denied at several
+// addresses. GUI thread only.
 class NetworkServerService : public QObject
 {
     Q_OBJECT
@@ -108,9 +124,11 @@ private:
     {
         std::unique_ptr<QTcpSocket, DeleteLater> socket;
         QString address;
+        QString network;
         ReplyLineReader lines;
         bool approved = false;
-        // Until its first line a connection cannot be pushed out: it has had no chance to ask.
+        // Until its first line a connection cannot be pushed out, unless its network holds more
+        // than its share: it has had no chance to ask.
         bool hasSpoken = false;
         int silenceTicket = 0;
         // The second lines are counted in; none while no line was handled lately.
@@ -122,13 +140,11 @@ private:
         Connection* connection;
         PeerHandOff handOff;
     };
-    struct DeniedAddress
-    {
-        QString address;
-        int ticket = 0;
-    };
-
     void accept();
+    // Why a newcomer is refused, or nothing; `makingRoom` is then the connection it replaces,
+    // if any.
+    std::optional<RefusalLog::Reason> refusal(const QString& address, const QString& network,
+                                              Connection** makingRoom) const;
     void receive(Connection* connection);
     bool isHeldBack(const Connection& connection) const;
     void countLine(Connection* connection);
@@ -141,13 +157,14 @@ private:
     void forgetRequests(Connection* connection);
     Connection* find(QTcpSocket* socket) const;
     int placesHeldBy(const QString& address) const;
-    // The connection a newcomer may take the place of: one that has spoken, is not allowed and
-    // is not waiting for the viewer. Nothing when every place is held otherwise.
-    Connection* replaceable() const;
+    int placesHeldByNetwork(const QString& network) const;
+    // The connection a newcomer from `network` may take the place of: one neither allowed nor
+    // waiting for the viewer, that has spoken (unless the newcomer's network holds more places
+    // than its own) or whose network holds more than its share. Nothing when every place is held
+    // otherwise.
+    Connection* replaceable(const QString& network) const;
     bool hasRequest(const Connection* connection) const;
-    bool hasRequestFrom(const QString& address) const;
-    bool isDenied(const QString& address) const;
-    void rememberDenial(const QString& address);
+    bool hasRequestFromNetwork(const QString& network) const;
 
     std::shared_ptr<ServiceDiscovery> discovery_;
     QString serviceName_;
@@ -160,8 +177,9 @@ private:
     QString advertisedName_;
     std::vector<std::unique_ptr<Connection>> connections_;
     std::deque<Request> requests_;
-    // Oldest first: every address waits as long, so the first is also the first to be free.
-    std::deque<DeniedAddress> denied_;
+    DeniedAskers denied_;
+    NewConnectionBudget newConnections_;
+    RefusalLog refusals_;
 };
 
 } // namespace orvane

@@ -193,8 +193,8 @@ TEST_F(PeerHandOffTest, DeniedOrSwitchedOffNothingPlays)
     first->write(clip.toUtf8() + '\n');
     EXPECT_TRUE(waitUntil([&] { return first->state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_EQ(dialog(), nullptr);
-    // Another device asks; Back denies too.
-    first = connectPeer("127.0.0.2");
+    // Another device asks; Back denies too. The listener counts a /24 as one host's network.
+    first = connectPeer("127.0.2.1");
     first->write(clip.toUtf8() + '\n');
     ASSERT_TRUE(waitUntil([&] { return dialog() != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return focused() == QStringLiteral("denyButton"); }));
@@ -202,7 +202,7 @@ TEST_F(PeerHandOffTest, DeniedOrSwitchedOffNothingPlays)
     ASSERT_TRUE(waitUntil([&] { return dialog() == nullptr; }));
 
     // A question still open when the viewer switches the listener off goes with it.
-    auto second = connectPeer("127.0.0.3");
+    auto second = connectPeer("127.0.3.1");
     second->write(clip.toUtf8() + '\n');
     ASSERT_TRUE(waitUntil([&] { return dialog() != nullptr; }));
     const quint16 port = listener().port();

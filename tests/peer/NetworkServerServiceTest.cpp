@@ -1,4 +1,5 @@
 #include "FakeDiscovery.h"
+#include "ManyAddressAsker.h"
 
 #include "core/platform/Log.h"
 #include "peer/NetworkServerService.h"
@@ -73,6 +74,30 @@ TEST(PeerHandOffLine, AnAllowedHandOffPlaysHereAsTheStreamItNames)
         ASSERT_EQ(launched, QStringList{QString::fromUtf8(c.launched)});
         EXPECT_TRUE(options[0].fromPeer);
         EXPECT_TRUE(options[0].headers.isEmpty());
+    }
+}
+
+// What counts as one asker: the /24 of an IPv4 address, the /64 of an IPv6 one, where a host
+// may hold any number of addresses.
+TEST(PeerAskerNetwork, AnAddressCountsAsItsNetwork)
+{
+    struct Case
+    {
+        const char* address;
+        const char* network;
+    };
+    const Case cases[] = {
+        {"127.0.1.77", "127.0.1.0/24"},
+        {"192.168.1.20", "192.168.1.0/24"},
+        {"::ffff:192.168.1.20", "192.168.1.0/24"},
+        {"2001:db8:1:2:aaaa:bbbb:cccc:dddd", "2001:db8:1:2::/64"},
+        {"2001:db8:1:2::1", "2001:db8:1:2::/64"},
+        {"::1", "::/64"},
+        {"fe80::1%lo", "fe80::%lo/64"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(askerNetwork(QHostAddress(QString::fromLatin1(c.address))), QString::fromLatin1(c.network));
     }
 }
 
@@ -287,7 +312,8 @@ TEST(PeerListenerBackPressure, AWriterThatNeverReadsIsHeldBackWithBoundedBuffers
 }
 
 // The listener with the default places and the manual timer; peers connect from addresses of
-// the loopback network of their choice.
+// the loopback network of their choice. The listener counts each /24 as one host's network:
+// peers of other hosts come from 127.0.1.x, 127.0.2.x and so on.
 struct AddressedPeers : ::testing::Test
 {
     AddressedPeers()
@@ -339,11 +365,11 @@ using PeerListenerSilence = AddressedPeers;
 using PeerListenerLimit = AddressedPeers;
 using PeerListenerQuestions = AddressedPeers;
 
-// Two idle connections from each of four addresses fill the listener; silence frees it.
+// Two idle connections from each of four networks fill the listener; silence frees it.
 TEST_F(PeerListenerSilence, SilentConnectionsAreDroppedAndTheNextPeerGetsIn)
 {
     std::vector<std::unique_ptr<QTcpSocket>> idle;
-    for (const char* address : {"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
+    for (const char* address : {"127.0.1.1", "127.0.2.1", "127.0.3.1", "127.0.4.1"}) {
         idle.push_back(connectFrom(address));
         idle.push_back(connectFrom(address));
     }
@@ -354,11 +380,11 @@ TEST_F(PeerListenerSilence, SilentConnectionsAreDroppedAndTheNextPeerGetsIn)
     ASSERT_TRUE(waitUntil([&] { return idle[0]->bytesAvailable() > 0; }));
     EXPECT_EQ(timer->fire(options.firstLineTimeout), 7);
     EXPECT_EQ(listener.connectionCount(), 1);
-    EXPECT_TRUE(logs.contains(QStringLiteral("接收错误: no line for 5 s from 127.0.0.2")));
+    EXPECT_TRUE(logs.contains(QStringLiteral("接收错误: no line for 5 s from 127.0.2.1")));
     for (std::size_t i = 1; i < idle.size(); ++i)
         EXPECT_TRUE(waitUntil([&] { return idle[i]->state() == QAbstractSocket::UnconnectedState; }));
 
-    auto fifth = connectFrom("127.0.0.5");
+    auto fifth = connectFrom("127.0.5.1");
     ASSERT_TRUE(waitUntil([&] { return listener.connectionCount() == 2; }));
     fifth->write("PING\n");
     EXPECT_TRUE(waitUntil([&] { return fifth->bytesAvailable() > 0; }));
@@ -366,7 +392,7 @@ TEST_F(PeerListenerSilence, SilentConnectionsAreDroppedAndTheNextPeerGetsIn)
     // A minute without a line ends a connection that has talked, too.
     EXPECT_EQ(timer->fire(options.idleTimeout), 2);
     EXPECT_EQ(listener.connectionCount(), 0);
-    EXPECT_TRUE(logs.contains(QStringLiteral("接收错误: no line for 60 s from 127.0.0.1")));
+    EXPECT_TRUE(logs.contains(QStringLiteral("接收错误: no line for 60 s from 127.0.1.1")));
 }
 
 // Peers that keep their places with a line every half-minute and keep coming back: a new peer
@@ -375,7 +401,7 @@ TEST_F(PeerListenerSilence, SilentConnectionsAreDroppedAndTheNextPeerGetsIn)
 TEST_F(PeerListenerLimit, KeepAliveSquattersCannotKeepANewPeerOut)
 {
     const auto ping = [](QTcpSocket& socket) { return say(socket, "PING"); };
-    const char* const squatterAddresses[] = {"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4"};
+    const char* const squatterAddresses[] = {"127.0.1.1", "127.0.2.1", "127.0.3.1", "127.0.4.1"};
 
     std::vector<std::unique_ptr<QTcpSocket>> squatters;
     for (const char* address : squatterAddresses) {
@@ -391,13 +417,13 @@ TEST_F(PeerListenerLimit, KeepAliveSquattersCannotKeepANewPeerOut)
     EXPECT_EQ(timer->fire(options.firstLineTimeout), 0) << "every squatter talks";
 
     // The newcomer takes the oldest squatter's place.
-    auto honest = connectFrom("127.0.0.5");
+    auto honest = connectFrom("127.0.5.1");
     ASSERT_TRUE(ping(*honest));
     EXPECT_TRUE(gone(*squatters[0]));
     EXPECT_EQ(listener.connectionCount(), 8);
     EXPECT_TRUE(
-        logs.contains(QStringLiteral("the connection from 127.0.0.1 that asked for nothing makes room "
-                                     "for 127.0.0.5")));
+        logs.contains(QStringLiteral("the connection from 127.0.1.1 that asked for nothing makes room "
+                                     "for 127.0.5.1")));
 
     // The squatters come back, again and again: they push out each other, never the newcomer.
     for (int round = 0; round < 3; ++round) {
@@ -414,35 +440,35 @@ TEST_F(PeerListenerLimit, KeepAliveSquattersCannotKeepANewPeerOut)
     // newcomer is refused.
     listener.stop();
     std::vector<std::unique_ptr<QTcpSocket>> asking;
-    for (const char* address : {"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.0.6",
-                                "127.0.0.7", "127.0.0.8"}) {
+    for (const char* address : {"127.0.1.1", "127.0.2.1", "127.0.3.1", "127.0.4.1", "127.0.5.1", "127.0.6.1",
+                                "127.0.7.1", "127.0.8.1"}) {
         asking.push_back(connectFrom(address));
         ASSERT_TRUE(say(*asking.back(), "http://h/b.mp4"));
     }
     listener.allow(); // the first to ask
-    auto refused = connectFrom("127.0.0.9");
+    auto refused = connectFrom("127.0.9.1");
     EXPECT_TRUE(gone(*refused));
     EXPECT_EQ(listener.connectionCount(), 8);
     for (const auto& peer : asking)
         EXPECT_EQ(peer->state(), QAbstractSocket::ConnectedState);
 }
 
-// A connection that has not spoken yet had no chance to ask: newcomers, however many addresses
+// A connection that has not spoken yet had no chance to ask: newcomers, however many networks
 // they come from, push out each other rather than it.
 TEST_F(PeerListenerLimit, SquattersFromManyAddressesDoNotPushOutAPeerBeforeItsFirstLine)
 {
-    auto honest = connectFrom("127.0.0.10");
+    auto honest = connectFrom("127.0.10.1");
     ASSERT_TRUE(waitUntil([&] { return listener.connectionCount() == 1; }));
     std::vector<std::unique_ptr<QTcpSocket>> squatters;
     for (int i = 1; i <= 9; ++i) {
-        squatters.push_back(connectFrom(QStringLiteral("127.0.0.%1").arg(i).toLatin1().constData()));
+        squatters.push_back(connectFrom(QStringLiteral("127.0.%1.1").arg(i).toLatin1().constData()));
         say(*squatters.back(), "PING");
     }
     EXPECT_EQ(listener.connectionCount(), 8);
 
     ASSERT_TRUE(say(*honest, "http://h/b.mp4"));
     ASSERT_TRUE(listener.hasApprovalRequest());
-    EXPECT_EQ(listener.approvalAddress(), QStringLiteral("127.0.0.10"));
+    EXPECT_EQ(listener.approvalAddress(), QStringLiteral("127.0.10.1"));
     listener.allow();
     EXPECT_EQ(opened, QStringList{"http://h/b.mp4"});
 
@@ -451,27 +477,27 @@ TEST_F(PeerListenerLimit, SquattersFromManyAddressesDoNotPushOutAPeerBeforeItsFi
     listener.stop();
     std::vector<std::unique_ptr<QTcpSocket>> silent;
     for (int i = 1; i <= 8; ++i)
-        silent.push_back(connectFrom(QStringLiteral("127.0.0.%1").arg(i).toLatin1().constData()));
+        silent.push_back(connectFrom(QStringLiteral("127.0.%1.1").arg(i).toLatin1().constData()));
     ASSERT_TRUE(waitUntil([&] { return listener.connectionCount() == 8; }));
-    auto refused = connectFrom("127.0.0.10");
+    auto refused = connectFrom("127.0.10.1");
     EXPECT_TRUE(gone(*refused));
     EXPECT_EQ(timer->fire(options.firstLineTimeout), 8);
-    auto later = connectFrom("127.0.0.10");
+    auto later = connectFrom("127.0.10.1");
     EXPECT_TRUE(say(*later, "PING"));
 }
 
 TEST_F(PeerListenerQuestions, DenyingClosesTheConnectionAndOpensNothing)
 {
-    auto first = connectFrom("127.0.0.1");
-    auto second = connectFrom("127.0.0.2");
+    auto first = connectFrom("127.0.1.1");
+    auto second = connectFrom("127.0.2.1");
     ASSERT_TRUE(say(*first, "http://h/1.mp4"));
     ASSERT_TRUE(say(*second, "http://h/2.mp4"));
-    ASSERT_EQ(listener.approvalAddress(), QStringLiteral("127.0.0.1"));
+    ASSERT_EQ(listener.approvalAddress(), QStringLiteral("127.0.1.1"));
 
     listener.deny();
     EXPECT_TRUE(gone(*first)) << "a denied peer could ask again at once";
-    EXPECT_EQ(listener.approvalAddress(), QStringLiteral("127.0.0.2")); // the next one's turn
-    EXPECT_TRUE(logs.contains(QStringLiteral("the viewer denied 127.0.0.1: connection closed")));
+    EXPECT_EQ(listener.approvalAddress(), QStringLiteral("127.0.2.1")); // the next one's turn
+    EXPECT_TRUE(logs.contains(QStringLiteral("the viewer denied 127.0.1.1: connection closed")));
     second->close();
     EXPECT_TRUE(waitUntil([&] { return !listener.hasApprovalRequest(); }));
     EXPECT_EQ(listener.connectionCount(), 0);
@@ -479,9 +505,9 @@ TEST_F(PeerListenerQuestions, DenyingClosesTheConnectionAndOpensNothing)
 
     // To ask again, a denied peer connects again once its wait is over.
     EXPECT_EQ(timer->fire(options.deniedAddressWait), 1);
-    auto again = connectFrom("127.0.0.1");
+    auto again = connectFrom("127.0.1.1");
     ASSERT_TRUE(say(*again, "http://h/3.mp4"));
-    EXPECT_EQ(listener.approvalAddress(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(listener.approvalAddress(), QStringLiteral("127.0.1.1"));
     EXPECT_EQ(listener.approvalHost(), QStringLiteral("h"));
 }
 
@@ -489,7 +515,7 @@ TEST_F(PeerListenerQuestions, DenyingClosesTheConnectionAndOpensNothing)
 // viewer answering: a denied address now waits, and each denial lets a newcomer in.
 TEST_F(PeerListenerQuestions, ADeniedAddressWaitsItsTurnAndANewcomerGetsIn)
 {
-    const auto address = [](int i) { return QStringLiteral("127.0.0.%1").arg(i).toLatin1(); };
+    const auto address = [](int i) { return QStringLiteral("127.0.%1.1").arg(i).toLatin1(); };
     std::vector<std::unique_ptr<QTcpSocket>> askers;
     for (int i = 1; i <= 8; ++i) {
         askers.push_back(connectFrom(address(i).constData()));
@@ -515,16 +541,16 @@ TEST_F(PeerListenerQuestions, ADeniedAddressWaitsItsTurnAndANewcomerGetsIn)
             ++admitted;
     }
     EXPECT_EQ(admitted, 7);
-    EXPECT_TRUE(logs.contains(QStringLiteral("denied lately, connection closed: 127.0.0.2")));
+    EXPECT_TRUE(logs.contains(QStringLiteral("denied lately, connection closed: 127.0.2.1")));
     // Only newcomers ask now; the allowed connection kept its place.
-    EXPECT_EQ(listener.approvalAddress(), QStringLiteral("127.0.0.20"));
+    EXPECT_EQ(listener.approvalAddress(), QStringLiteral("127.0.20.1"));
     EXPECT_EQ(allowed->state(), QAbstractSocket::ConnectedState);
     EXPECT_EQ(listener.connectionCount(), 8);
 
     // Denying closes the address's other connections too, but never one the viewer allowed.
     listener.stop();
-    auto first = connectFrom("127.0.0.30");
-    auto second = connectFrom("127.0.0.30");
+    auto first = connectFrom("127.0.30.1");
+    auto second = connectFrom("127.0.30.1");
     ASSERT_TRUE(say(*first, "http://h/a.mp4"));
     ASSERT_TRUE(say(*second, "PING"));
     listener.deny();
@@ -533,22 +559,22 @@ TEST_F(PeerListenerQuestions, ADeniedAddressWaitsItsTurnAndANewcomerGetsIn)
     EXPECT_EQ(listener.connectionCount(), 0);
 
     // With free places too, a denied address waits; after its wait it asks again.
-    auto early = connectFrom("127.0.0.2");
+    auto early = connectFrom("127.0.2.1");
     EXPECT_TRUE(gone(*early));
     EXPECT_EQ(listener.connectionCount(), 0);
     timer->fire(options.deniedAddressWait);
-    auto later = connectFrom("127.0.0.2");
+    auto later = connectFrom("127.0.2.1");
     ASSERT_TRUE(say(*later, "http://h/a.mp4"));
-    EXPECT_EQ(listener.approvalAddress(), QStringLiteral("127.0.0.2"));
+    EXPECT_EQ(listener.approvalAddress(), QStringLiteral("127.0.2.1"));
     EXPECT_EQ(opened, QStringList{"http://h/a.mp4"}) << "only what the viewer allowed plays";
 }
 
-// A flood of denied addresses does not grow what the listener remembers: beyond its bound the
-// address denied longest ago may ask again.
+// A flood of denied networks does not grow what the listener remembers: beyond its bound the
+// network denied longest ago may ask again.
 TEST_F(PeerListenerQuestions, TheDeniedAddressesAreBounded)
 {
     PeerListenerOptions bounded;
-    bounded.maxDeniedAddresses = 2;
+    bounded.maxDeniedNetworks = 2;
     NetworkServerService small{discovery, QStringLiteral("Small"), QStringLiteral("_orvane._tcp"), bounded,
                                timer};
     ASSERT_TRUE(small.startService());
@@ -560,24 +586,189 @@ TEST_F(PeerListenerQuestions, TheDeniedAddressesAreBounded)
         say(*socket, "http://h/a.mp4");
         return socket;
     };
-    for (const char* address : {"127.0.0.1", "127.0.0.2", "127.0.0.3"}) {
+    for (const char* address : {"127.0.1.1", "127.0.2.1", "127.0.3.1"}) {
         auto asker = ask(address);
         ASSERT_TRUE(waitUntil([&] { return small.hasApprovalRequest(); })) << address;
         small.deny();
     }
     // The second and third are still waiting; the first was forgotten to make room.
-    for (const char* address : {"127.0.0.2", "127.0.0.3"}) {
+    for (const char* address : {"127.0.2.1", "127.0.3.1"}) {
         auto refused = ask(address);
         EXPECT_TRUE(gone(*refused)) << address;
     }
-    auto forgotten = ask("127.0.0.1");
+    auto forgotten = ask("127.0.1.1");
     ASSERT_TRUE(waitUntil([&] { return small.hasApprovalRequest(); }));
-    EXPECT_EQ(small.approvalAddress(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(small.approvalAddress(), QStringLiteral("127.0.1.1"));
     // No more waits than addresses remembered are pending.
     EXPECT_EQ(timer->fire(bounded.deniedAddressWait), 2 + 1) << "two denials and the asker's silence";
 }
 
-// Eight peers that each ask: a question holds its connection's place, one question per address.
+// A host that asked again from a new address after every close kept every newcomer out: each
+// of the eight places held a question from another of its addresses, and each denial freed a
+// place it took back at once. Its network now holds one question, and its spare connections
+// give way; a newcomer from another network is asked after at most the flooder's one question.
+TEST_F(PeerListenerQuestions, AnAskerWithManyAddressesKeepsNoNewcomerOut)
+{
+    test::ManyAddressAsker flood(QHostAddress::LocalHost, listener.port(), QStringLiteral("127.0.1.%1"), 120,
+                                 12);
+    int served = 0;
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        // A minute goes by: whatever the viewer denied may ask again, and connect as often.
+        timer->fire(options.deniedAddressWait);
+        timer->fire(options.newConnectionWindow);
+        const int before = flood.attempts();
+        ASSERT_TRUE(
+            waitUntil([&] { return flood.attempts() >= before + 16 && listener.hasApprovalRequest(); }));
+
+        const QString newcomerAddress = QStringLiteral("127.0.%1.5").arg(2 + round);
+        auto newcomer = connectFrom(newcomerAddress.toLatin1().constData());
+        if (!say(*newcomer, "http://h/n.mp4"))
+            continue;
+        // The viewer turns down the flooder's questions until the newcomer's comes.
+        int turnedDown = 0;
+        const bool asked = waitUntil(
+            [&] {
+                if (!listener.hasApprovalRequest())
+                    return false;
+                if (listener.approvalAddress() == newcomerAddress)
+                    return true;
+                listener.deny();
+                ++turnedDown;
+                return false;
+            },
+            std::chrono::seconds(5));
+        if (!asked)
+            continue;
+        ++served;
+        EXPECT_LE(turnedDown, 1);
+        listener.allow();
+    }
+    EXPECT_EQ(served, 8);
+    EXPECT_EQ(opened.size(), served);
+}
+
+// Denying one address after another of a network makes the whole network wait: otherwise a
+// host with more addresses than the listener remembers would never wait at all.
+TEST_F(PeerListenerQuestions, AddressesOfOneNetworkDeniedInTurnMakeTheNetworkWait)
+{
+    auto first = connectFrom("127.0.1.1");
+    ASSERT_TRUE(say(*first, "http://h/a.mp4"));
+    listener.deny();
+    EXPECT_TRUE(gone(*first));
+
+    auto silent = connectFrom("127.0.1.9");
+    auto second = connectFrom("127.0.1.2");
+    ASSERT_TRUE(say(*second, "http://h/a.mp4"));
+    ASSERT_EQ(listener.approvalAddress(), QStringLiteral("127.0.1.2"));
+    listener.deny();
+    EXPECT_TRUE(gone(*second));
+    EXPECT_TRUE(gone(*silent)) << "the denied network kept a place";
+
+    // An address of that network never denied waits too; another network asks as ever.
+    auto third = connectFrom("127.0.1.3");
+    EXPECT_FALSE(say(*third, "http://h/a.mp4"));
+    auto other = connectFrom("127.0.2.5");
+    ASSERT_TRUE(say(*other, "http://h/b.mp4"));
+    EXPECT_EQ(listener.approvalAddress(), QStringLiteral("127.0.2.5"));
+    listener.allow();
+
+    timer->fire(options.deniedAddressWait);
+    auto later = connectFrom("127.0.1.3");
+    ASSERT_TRUE(say(*later, "http://h/a.mp4"));
+    EXPECT_EQ(listener.approvalAddress(), QStringLiteral("127.0.1.3"));
+    EXPECT_EQ(opened, QStringList{"http://h/b.mp4"});
+}
+
+// A network that holds more places than its share gives one up to a newcomer from another
+// network, even before its first line; it cannot take the place back.
+TEST_F(PeerListenerLimit, ANetworkBeyondItsShareGivesWayToANewcomer)
+{
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (const char* address : {"127.0.1.1", "127.0.1.1", "127.0.1.2", "127.0.1.2", "127.0.3.1", "127.0.3.1",
+                                "127.0.3.2", "127.0.3.2"})
+        silent.push_back(connectFrom(address));
+    ASSERT_TRUE(waitUntil([&] { return listener.connectionCount() == 8; }));
+
+    auto newcomer = connectFrom("127.0.2.5");
+    EXPECT_TRUE(gone(*silent.front())) << "the oldest place of a network holding four";
+    EXPECT_EQ(listener.connectionCount(), 8);
+    for (std::size_t i = 1; i < silent.size(); ++i)
+        EXPECT_EQ(silent[i]->state(), QAbstractSocket::ConnectedState) << i;
+
+    // Four places against the newcomer's one is no longer beyond a fair share.
+    auto back = connectFrom("127.0.3.3");
+    EXPECT_TRUE(gone(*back));
+    ASSERT_TRUE(say(*newcomer, "http://h/n.mp4"));
+    EXPECT_EQ(listener.approvalAddress(), QStringLiteral("127.0.2.5"));
+}
+
+// A peer that only keeps its line alive gives way to a newcomer, but not to one more
+// connection of a network that holds more places than its own.
+TEST_F(PeerListenerLimit, AKeepAlivePeerGivesWayOnlyToANetworkNoLargerThanItsOwn)
+{
+    auto honest = connectFrom("127.0.2.5");
+    ASSERT_TRUE(say(*honest, "PING"));
+    std::vector<std::unique_ptr<QTcpSocket>> flood;
+    for (const char* address :
+         {"127.0.1.1", "127.0.1.1", "127.0.1.2", "127.0.1.2", "127.0.1.3", "127.0.1.3", "127.0.1.4"})
+        flood.push_back(connectFrom(address));
+    ASSERT_TRUE(waitUntil([&] { return listener.connectionCount() == 8; }));
+
+    auto more = connectFrom("127.0.1.5");
+    EXPECT_TRUE(gone(*more));
+    EXPECT_TRUE(say(*honest, "PING"));
+
+    // A newcomer from a third network takes a place of the largest one.
+    auto newcomer = connectFrom("127.0.3.1");
+    EXPECT_TRUE(say(*newcomer, "PING"));
+    EXPECT_TRUE(gone(*flood.front()));
+    EXPECT_TRUE(say(*honest, "PING"));
+}
+
+// A network may open only so many connections in a while; the rest, and every connection of a
+// denied address, are closed at once and logged as counts, not a line each.
+TEST_F(PeerListenerLimit, ConnectionsComingTooOftenAreRefusedAndLoggedAsCounts)
+{
+    int admitted = 0;
+    for (int i = 0; i < options.newConnectionsPerNetwork + 4; ++i) {
+        auto socket = connectFrom("127.0.1.1");
+        if (say(*socket, "PING"))
+            ++admitted;
+        socket->close();
+        ASSERT_TRUE(waitUntil([&] { return listener.connectionCount() == 0; }));
+    }
+    EXPECT_EQ(admitted, options.newConnectionsPerNetwork);
+    auto other = connectFrom("127.0.2.1");
+    EXPECT_TRUE(say(*other, "PING")) << "another network is not held back";
+    timer->fire(options.newConnectionWindow);
+    auto again = connectFrom("127.0.1.1");
+    EXPECT_TRUE(say(*again, "PING")) << "a new while, new connections";
+    timer->fire(options.refusalLogInterval);
+
+    auto asker = connectFrom("127.0.2.7");
+    ASSERT_TRUE(say(*asker, "http://h/a.mp4"));
+    listener.deny();
+    logs.clear();
+    constexpr int refused = 60;
+    for (int i = 0; i < refused; ++i) {
+        auto socket = connectFrom("127.0.2.7");
+        ASSERT_TRUE(gone(*socket));
+    }
+    EXPECT_EQ(countLogged(logs, QStringLiteral("127.0.2.7")), 1)
+        << logs.entries().join('\n').left(2000).toStdString();
+    EXPECT_EQ(countLogged(logs, QStringLiteral("new connection")), 0);
+    timer->fire(options.refusalLogInterval);
+    EXPECT_EQ(countLogged(logs, QStringLiteral("%1 more in the last 30 s").arg(refused - 1)), 1)
+        << logs.entries().join('\n').left(2000).toStdString();
+    EXPECT_EQ(logs.entries().size(), 2);
+    // A quiet while says nothing.
+    timer->fire(options.refusalLogInterval);
+    EXPECT_EQ(logs.entries().size(), 2);
+}
+
+// Eight peers that each ask: a question holds its connection's place, one question per network,
+// whichever of its addresses asks.
 TEST_F(PeerListenerQuestions, EightAskingPeersLeaveANinthItsTurnOrARefusal)
 {
     struct Case
@@ -589,21 +780,27 @@ TEST_F(PeerListenerQuestions, EightAskingPeersLeaveANinthItsTurnOrARefusal)
     };
     const Case cases[] = {
         {"two from each of four addresses",
-         {"127.0.0.1", "127.0.0.1", "127.0.0.2", "127.0.0.2", "127.0.0.3", "127.0.0.3", "127.0.0.4",
-          "127.0.0.4"},
+         {"127.0.1.1", "127.0.1.1", "127.0.2.1", "127.0.2.1", "127.0.3.1", "127.0.3.1", "127.0.4.1",
+          "127.0.4.1"},
          4,
          true},
-        {"one from each of eight addresses",
-         {"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.0.6", "127.0.0.7",
-          "127.0.0.8"},
+        {"one from each of eight networks",
+         {"127.0.1.1", "127.0.2.1", "127.0.3.1", "127.0.4.1", "127.0.5.1", "127.0.6.1", "127.0.7.1",
+          "127.0.8.1"},
          8,
          false},
+        {"eight addresses of one network",
+         {"127.0.1.1", "127.0.1.2", "127.0.1.3", "127.0.1.4", "127.0.1.5", "127.0.1.6", "127.0.1.7",
+          "127.0.1.8"},
+         1,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         listener.stop();
-        // The addresses denied in the case before may ask again.
+        // The addresses denied in the case before may ask again, and connect as often.
         timer->fire(options.deniedAddressWait);
+        timer->fire(options.newConnectionWindow);
         logs.clear();
         std::vector<std::unique_ptr<QTcpSocket>> askers;
         for (const char* address : c.askers) {
@@ -611,24 +808,29 @@ TEST_F(PeerListenerQuestions, EightAskingPeersLeaveANinthItsTurnOrARefusal)
             askers.back()->write("http://h/a.mp4\n");
             ASSERT_TRUE(handled(static_cast<qsizetype>(askers.size())));
         }
-        // A second question from an address is refused: that connection closes.
+        // A second question from a network is refused: that connection closes.
         EXPECT_TRUE(waitUntil([&] { return listener.connectionCount() == c.questions; }));
         for (std::size_t i = 0; i < askers.size(); ++i) {
-            const bool repeated = i > 0 && std::string(c.askers[i]) == c.askers[i - 1];
+            const auto network = [](const char* address) {
+                return askerNetwork(QHostAddress(QString::fromLatin1(address)));
+            };
+            const bool repeated =
+                std::any_of(c.askers.begin(), c.askers.begin() + static_cast<std::ptrdiff_t>(i),
+                            [&](const char* earlier) { return network(earlier) == network(c.askers[i]); });
             if (repeated)
                 EXPECT_TRUE(gone(*askers[i])) << i;
             else
                 EXPECT_EQ(askers[i]->state(), QAbstractSocket::ConnectedState) << i;
         }
 
-        auto ninth = connectFrom("127.0.0.9");
+        auto ninth = connectFrom("127.0.9.1");
         if (c.ninthGetsIn) {
             ASSERT_TRUE(say(*ninth, "http://h/9.mp4"));
         } else {
             // The right answer at once, not a place that never asks.
             EXPECT_TRUE(gone(*ninth));
             listener.deny();
-            ninth = connectFrom("127.0.0.9");
+            ninth = connectFrom("127.0.9.1");
             ASSERT_TRUE(say(*ninth, "http://h/9.mp4"));
         }
         // The viewer answers each in the order asked; the ninth's comes last.
@@ -638,7 +840,7 @@ TEST_F(PeerListenerQuestions, EightAskingPeersLeaveANinthItsTurnOrARefusal)
             listener.deny();
         }
         ASSERT_FALSE(asked.isEmpty());
-        EXPECT_EQ(asked.last(), QStringLiteral("127.0.0.9"));
+        EXPECT_EQ(asked.last(), QStringLiteral("127.0.9.1"));
         EXPECT_EQ(asked.size(), c.ninthGetsIn ? c.questions + 1 : c.questions);
         EXPECT_TRUE(opened.isEmpty());
     }

@@ -69,4 +69,15 @@ void NetworkNamespace::dropAllPackets()
              QStringLiteral("root"), QStringLiteral("blackhole")});
 }
 
+void NetworkNamespace::addLocalIPv6Network(const QString& network)
+{
+    // A local route answers for the whole network; binding to an address no interface holds
+    // needs the namespace's leave as well.
+    mustRun({QStringLiteral("-n"), name_, QStringLiteral("-6"), QStringLiteral("route"),
+             QStringLiteral("add"), QStringLiteral("local"), network, QStringLiteral("dev"),
+             QStringLiteral("lo")});
+    mustRun({QStringLiteral("netns"), QStringLiteral("exec"), name_, QStringLiteral("sysctl"),
+             QStringLiteral("-qw"), QStringLiteral("net.ipv6.ip_nonlocal_bind=1")});
+}
+
 } // namespace orvane::test

@@ -18,6 +18,9 @@ public:
 
     // From now on every packet on loopback is dropped, unanswered.
     void dropAllPackets();
+    // Every address of the IPv6 `network` (such as "fd00::/16") is this host's, as every one of
+    // 127.0.0.0/8 is: sockets may bind to any of them and reach each other.
+    void addLocalIPv6Network(const QString& network);
 
 private:
     QString name_;
