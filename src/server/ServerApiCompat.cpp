@@ -594,10 +594,12 @@ ServerApiCompat::startPaging(QString operation, std::shared_ptr<ListingBudget> b
     paging->stride = std::max<qsizetype>(paging->budget->limits().pageSize, 1);
     // A server that sends slowly is not waited for past the deadline: what is in flight then
     // is abandoned, and the list keeps the pages read before.
-    QTimer::singleShot(paging->budget->remaining(), session_.get(), [weak = std::weak_ptr<Paging>(paging)] {
-        if (const std::shared_ptr<Paging> paging = weak.lock())
-            paging->stop.request_stop();
-    });
+    if (session_)
+        QTimer::singleShot(paging->budget->remaining(), session_.get(),
+                           [weak = std::weak_ptr<Paging>(paging)] {
+                               if (const std::shared_ptr<Paging> paging = weak.lock())
+                                   paging->stop.request_stop();
+                           });
     return paging;
 }
 
