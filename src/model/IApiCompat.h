@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/registry/BeanProxy.h"
+#include "model/ListingBudget.h"
 #include "model/ORVXAlbumModel.h"
 #include "model/ORVXMediaModel.h"
 #include "model/ORVXSiteModel.h"
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 
@@ -111,6 +113,17 @@ public:
                          completion(PagedMedias{.items = std::move(*items)});
                  });
     }
+    // A budget of the limits this facade lists within, for a page that joins several lists.
+    virtual std::shared_ptr<ListingBudget> listingBudget() const { return std::make_shared<ListingBudget>(); }
+    // pagedEpisodes() drawing on `budget` together with the other lists of one page. A facade
+    // that joins no pages answers as its pagedEpisodes() does.
+    virtual void pagedEpisodesWithin(const QString& seriesId, const QString& seasonId,
+                                     std::shared_ptr<ListingBudget> budget,
+                                     Completion<PagedMedias> completion)
+    {
+        Q_UNUSED(budget);
+        pagedEpisodes(seriesId, seasonId, std::move(completion));
+    }
     virtual void similarMedias(const QString& id, Completion<QList<ORVXMediaModel>> completion) = 0;
     virtual void playback(const QString& id, Completion<ORVXEmbyPlaybackModel> completion) = 0;
     // The completion takes no value: it runs once whether or not the report went through.
@@ -207,6 +220,12 @@ public:
                        Completion<PagedMedias> completion) override
     {
         forward(&IApiCompat::pagedEpisodes, seriesId, seasonId, completion);
+    }
+    void pagedEpisodesWithin(const QString& seriesId, const QString& seasonId,
+                             std::shared_ptr<ListingBudget> budget,
+                             Completion<PagedMedias> completion) override
+    {
+        forward(&IApiCompat::pagedEpisodesWithin, seriesId, seasonId, budget, completion);
     }
     void similarMedias(const QString& id, Completion<QList<ORVXMediaModel>> completion) override
     {

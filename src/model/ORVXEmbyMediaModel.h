@@ -136,6 +136,8 @@ struct ConvertedMediaPage
 {
     std::optional<QList<ORVXMediaModel>> items;
     std::optional<qint64> totalCount;
+    // The size of the answer it was read from, when the client knows it.
+    qint64 answerBytes = 0;
 };
 
 // The fast reader of a page of items (see AnswerJson.h) with each item converted with

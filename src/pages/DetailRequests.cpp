@@ -50,6 +50,18 @@ QFuture<std::optional<PagedMedias>> requestPagedEpisodes(const std::shared_ptr<I
     });
 }
 
+QFuture<std::optional<PagedMedias>> requestPagedEpisodesWithin(const std::shared_ptr<IApiCompat>& facade,
+                                                               const QString& seriesId,
+                                                               const QString& seasonId,
+                                                               std::shared_ptr<ListingBudget> budget)
+{
+    if (!facade || seriesId.isEmpty() || seasonId.isEmpty())
+        return QtFuture::makeReadyFuture(std::optional<PagedMedias>());
+    return facadeAnswer<PagedMedias>([&](IApiCompat::Completion<PagedMedias> done) {
+        facade->pagedEpisodesWithin(seriesId, seasonId, std::move(budget), std::move(done));
+    });
+}
+
 QFuture<MediaAnswer> requestSimilarMedias(const std::shared_ptr<IApiCompat>& facade, const QString& id)
 {
     if (!facade || id.isEmpty())

@@ -27,6 +27,11 @@ QFuture<MediaAnswer> requestEpisodes(const std::shared_ptr<IApiCompat>& facade, 
 // The season's episodes and whether the list came whole; nothing as requestEpisodes.
 QFuture<std::optional<PagedMedias>> requestPagedEpisodes(const std::shared_ptr<IApiCompat>& facade,
                                                          const QString& seriesId, const QString& seasonId);
+// The same, drawing on `budget` together with the page's other lists.
+QFuture<std::optional<PagedMedias>> requestPagedEpisodesWithin(const std::shared_ptr<IApiCompat>& facade,
+                                                               const QString& seriesId,
+                                                               const QString& seasonId,
+                                                               std::shared_ptr<ListingBudget> budget);
 QFuture<MediaAnswer> requestSimilarMedias(const std::shared_ptr<IApiCompat>& facade, const QString& id);
 
 // How the pages play an item; tests record instead.

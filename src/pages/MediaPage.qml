@@ -257,6 +257,16 @@ FocusScope {
         }
     }
 
+    // What the page shows of a series the server would not give whole says so, low on the page.
+    ErrorHUD {
+        objectName: "listNotice"
+        anchors.fill: parent
+        low: true
+        isShowing: pageState.listNotice !== ""
+        message: pageState.listNotice
+        onDismissRequested: pageState.clearListNotice()
+    }
+
     // A play waiting for the server shows the page's loading; Back gives it up.
     PageLoadingOverlay {
         loading: pageState.isStarting

@@ -28,26 +28,29 @@ namespace {
 
 using MediaList = QList<ORVXMediaModel>;
 
-// Episode lists are asked for a few seasons at a time and kept in season order. The first
-// season that answers nothing ends the collection: the page takes all seasons or none.
+// Episode lists are asked for a few seasons at a time and kept in season order, all drawing on
+// one budget: the page holds no more of the series than one list may. The first season that
+// answers nothing ends the collection: the page takes all seasons or none.
 constexpr qsizetype episodeRequestsAtOnce = 4;
 
-QCoro::Task<std::optional<QList<MediaList>>> collectEpisodes(std::shared_ptr<IApiCompat> facade,
-                                                             QString seriesId, MediaList seasons)
+QCoro::Task<std::optional<QList<PagedMedias>>> collectEpisodes(std::shared_ptr<IApiCompat> facade,
+                                                               QString seriesId, MediaList seasons,
+                                                               std::shared_ptr<ListingBudget> budget)
 {
-    QList<QFuture<MediaAnswer>> requests;
+    QList<QFuture<std::optional<PagedMedias>>> requests;
     requests.reserve(seasons.size());
     const auto ask = [&](qsizetype position) {
-        requests.append(requestEpisodes(facade, seriesId, seasons[position].id.value_or(QString())));
+        requests.append(
+            requestPagedEpisodesWithin(facade, seriesId, seasons[position].id.value_or(QString()), budget));
     };
     for (qsizetype position = 0; position < std::min(episodeRequestsAtOnce, seasons.size()); ++position)
         ask(position);
 
-    QList<MediaList> lists;
+    QList<PagedMedias> lists;
     lists.reserve(seasons.size());
     for (qsizetype position = 0; position < seasons.size(); ++position) {
-        QFuture<MediaAnswer> request = requests[position];
-        MediaAnswer answer = co_await std::move(request);
+        QFuture<std::optional<PagedMedias>> request = requests[position];
+        std::optional<PagedMedias> answer = co_await std::move(request);
         if (!answer)
             co_return std::nullopt;
         lists.append(std::move(*answer));
@@ -307,14 +310,30 @@ QCoro::Task<> MediaPageState::loadData()
         // An episode shows the seasons of its series; a series uses its own id.
         const std::optional<QString> seriesId = item.seriesId ? item.seriesId : item.id;
         if (seriesId) {
-            const MediaAnswer seasons = co_await requestSeasons(facade, *seriesId);
+            const std::shared_ptr<ListingBudget> budget = facade->listingBudget();
+            MediaAnswer seasons = co_await requestSeasons(facade, *seriesId);
             if (!self || !seasons)
                 co_return;
-            std::optional<QList<MediaList>> episodes = co_await collectEpisodes(facade, *seriesId, *seasons);
+            // A series of more seasons than a page takes shows its first ones and says so.
+            PagedMedias seasonList{.items = std::move(*seasons)};
+            const qsizetype maxSeasons = budget->limits().maxSeasons;
+            if (seasonList.items.size() > maxSeasons) {
+                seasonList.items.resize(maxSeasons);
+                seasonList.cutAtCap = true;
+            }
+            budget->takeItems(seasonList.items.size());
+            std::optional<QList<PagedMedias>> episodes =
+                co_await collectEpisodes(facade, *seriesId, seasonList.items, budget);
             if (!self || !episodes)
                 co_return;
-            seriesEpisodes_ = std::move(*episodes);
-            seasons_.setItems(*seasons);
+            seriesEpisodes_.clear();
+            seasonNotices_.clear();
+            for (PagedMedias& season : *episodes) {
+                seasonNotices_.append(season.notice());
+                seriesEpisodes_.append(std::move(season.items));
+            }
+            seasonsNotice_ = seasonList.notice();
+            seasons_.setItems(seasonList.items);
             Q_EMIT seasonsChanged();
             // The open tab shows the new lists, not those of the previous load.
             selectTab(tabIdx_);
@@ -446,6 +465,36 @@ void MediaPageState::selectTab(int tabIdx)
     const qsizetype season = tabIdx - 1;
     seasonEpisodes_.setItems(season >= 0 && season < seriesEpisodes_.size() ? seriesEpisodes_[season]
                                                                             : MediaList());
+    updateListNotice();
+}
+
+void MediaPageState::updateListNotice()
+{
+    // A season's tab says whether its episodes are whole; the seasons' row whether the seasons
+    // are, or else the first season that is not.
+    const qsizetype season = tabIdx_ - 1;
+    QString notice;
+    if (season >= 0 && season < seasonNotices_.size()) {
+        notice = seasonNotices_[season];
+    } else if (season < 0) {
+        notice = seasonsNotice_;
+        for (qsizetype i = 0; i < seasonNotices_.size() && notice.isEmpty(); ++i)
+            notice = seasonNotices_[i];
+    }
+    setListNotice(notice);
+}
+
+void MediaPageState::clearListNotice()
+{
+    setListNotice({});
+}
+
+void MediaPageState::setListNotice(const QString& notice)
+{
+    if (notice == listNotice_)
+        return;
+    listNotice_ = notice;
+    Q_EMIT listNoticeChanged();
 }
 
 QString MediaPageState::sourceId(const QString& kind, const ORVXMediaModel& media)

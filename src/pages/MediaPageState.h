@@ -65,6 +65,9 @@ class MediaPageState : public QObject
     Q_PROPERTY(bool isStarting READ isStarting NOTIFY isStartingChanged)
     // Why the play the page waited for could not start; empty otherwise.
     Q_PROPERTY(QString playFailure READ playFailure NOTIFY playFailureChanged)
+    // The line the page shows when what it shows of the series is not whole (more seasons
+    // than it takes, a season cut short or missing a part); empty when it is.
+    Q_PROPERTY(QString listNotice READ listNotice NOTIFY listNoticeChanged)
 
 public:
     explicit MediaPageState(QObject* parent = nullptr);
@@ -116,6 +119,9 @@ public:
     // The viewer stops waiting for the play (Back): nothing opens when the answer comes.
     Q_INVOKABLE void cancelPlay();
     Q_INVOKABLE void dismissPlayFailure();
+    QString listNotice() const { return listNotice_; }
+    // The viewer closed the notice.
+    Q_INVOKABLE void clearListNotice();
 
     // The appearance task: loads only while seasons, episodes and similar items are all empty.
     QCoro::Task<> loadIfNeeded();
@@ -165,6 +171,7 @@ Q_SIGNALS:
     // The item changed or the viewer's language did.
     void resumeLabelChanged();
     void playFailureChanged();
+    void listNoticeChanged();
 
 private:
     void applyBackground(const QColor& color, const QUrl& source);
@@ -176,6 +183,8 @@ private:
     void onLaunchingChanged(const QString& itemId);
     void onLaunchFailed(const QString& itemId, const QString& reason);
     void setPlayFailure(const QString& reason);
+    void setListNotice(const QString& notice);
+    void updateListNotice();
 
     ORVXMediaModel item_;
     QPointer<Navigator> navigator_;
@@ -185,6 +194,10 @@ private:
     MediaListModel seasonEpisodes_;
     MediaListModel similarMedias_;
     QList<QList<ORVXMediaModel>> seriesEpisodes_;
+    // Each season's notice, in season order, and the seasons' own.
+    QStringList seasonNotices_;
+    QString seasonsNotice_;
+    QString listNotice_;
     PageBackground style_;
     // The namespace the cards' transition ids are marked in.
     const QString ns_;

@@ -135,4 +135,12 @@ QCoro::Task<T> callDecoded(std::shared_ptr<ApiExecutor> executor, ResultDecoder 
                                     arguments...);
 }
 
+template <typename T, std::size_t N, typename... Args>
+QCoro::Task<T> callDecoded(std::stop_token stop, std::shared_ptr<ApiExecutor> executor, ResultDecoder decoder,
+                           const ApiOperation<N>& operation, const Args&... arguments)
+{
+    return apicall_detail::start<T>(std::move(stop), std::move(executor), std::move(decoder), operation,
+                                    arguments...);
+}
+
 } // namespace orvane

@@ -14,10 +14,12 @@ ResultDecoder convertedPages(PageAddresses addresses)
     return ResultDecoder::from<IServerApi::MediaPage>(
         [addresses = std::move(addresses)](const QByteArray& bytes) {
             serverimage::ItemAddresses made(addresses.server, addresses.prefix);
-            if (std::optional<ConvertedMediaPage> page = readConvertedAnswer(bytes, made, addresses.maxItems))
-                return std::move(*page);
-            return convertPage(decodeJsonTree<ORVXEmbyPageable<ORVXEmbyMediaModel>>(bytes), made,
-                               addresses.maxItems);
+            std::optional<ConvertedMediaPage> page = readConvertedAnswer(bytes, made, addresses.maxItems);
+            if (!page)
+                page = convertPage(decodeJsonTree<ORVXEmbyPageable<ORVXEmbyMediaModel>>(bytes), made,
+                                   addresses.maxItems);
+            page->answerBytes = bytes.size();
+            return std::move(*page);
         });
 }
 
@@ -57,10 +59,10 @@ QCoro::Task<IServerApi::MediaPage> ServerApiClient::getResume(QString userId, Ge
 }
 
 QCoro::Task<IServerApi::MediaPage> ServerApiClient::getMedias(QString userId, GetMediasParams params,
-                                                              PageAddresses addresses)
+                                                              PageAddresses addresses, std::stop_token stop)
 {
-    return callDecoded<MediaPage>(executor, convertedPages(std::move(addresses)), m_operations->getMedias,
-                                  userId, params);
+    return callDecoded<MediaPage>(std::move(stop), executor, convertedPages(std::move(addresses)),
+                                  m_operations->getMedias, userId, params);
 }
 
 QCoro::Task<IServerApi::MediaPage> ServerApiClient::searchMedia(QString userId, SearchMediaParams params,
@@ -85,9 +87,10 @@ ServerApiClient::getSeasonsWithSeriesId(QString seriesId, GetSeasonsParams param
 
 QCoro::Task<IServerApi::MediaPage> ServerApiClient::getEpisodesWithSeriesId(QString userId, QString seriesId,
                                                                             GetEpisodesParams params,
-                                                                            PageAddresses addresses)
+                                                                            PageAddresses addresses,
+                                                                            std::stop_token stop)
 {
-    return callDecoded<MediaPage>(executor, convertedPages(std::move(addresses)),
+    return callDecoded<MediaPage>(std::move(stop), executor, convertedPages(std::move(addresses)),
                                   m_operations->getEpisodesWithSeriesId, userId, seriesId, params);
 }
 

@@ -54,8 +54,10 @@ public:
     virtual QCoro::Task<ORVXEmbyUserData> removeFavorite(QString userId, QString itemId) = 0;
     virtual QCoro::Task<MediaPage> getResume(QString userId, EmbyApiDef::GetResumeParams params,
                                              PageAddresses addresses) = 0;
+    // The two listings that are read a page at a time end (their requests aborted) when
+    // `stop` is triggered.
     virtual QCoro::Task<MediaPage> getMedias(QString userId, EmbyApiDef::GetMediasParams params,
-                                             PageAddresses addresses) = 0;
+                                             PageAddresses addresses, std::stop_token stop = {}) = 0;
     virtual QCoro::Task<MediaPage> searchMedia(QString userId, EmbyApiDef::SearchMediaParams params,
                                                PageAddresses addresses) = 0;
     virtual QCoro::Task<QList<ORVXEmbyMediaModel>>
@@ -65,7 +67,8 @@ public:
                                                           PageAddresses addresses) = 0;
     virtual QCoro::Task<MediaPage> getEpisodesWithSeriesId(QString userId, QString seriesId,
                                                            EmbyApiDef::GetEpisodesParams params,
-                                                           PageAddresses addresses) = 0;
+                                                           PageAddresses addresses,
+                                                           std::stop_token stop = {}) = 0;
     virtual QCoro::Task<MediaPage> getSimilarMediasWithId(QString itemId,
                                                           EmbyApiDef::GetSimilarMediasParams params,
                                                           PageAddresses addresses) = 0;
@@ -104,7 +107,7 @@ public:
     QCoro::Task<MediaPage> getResume(QString userId, EmbyApiDef::GetResumeParams params,
                                      PageAddresses addresses) override;
     QCoro::Task<MediaPage> getMedias(QString userId, EmbyApiDef::GetMediasParams params,
-                                     PageAddresses addresses) override;
+                                     PageAddresses addresses, std::stop_token stop = {}) override;
     QCoro::Task<MediaPage> searchMedia(QString userId, EmbyApiDef::SearchMediaParams params,
                                        PageAddresses addresses) override;
     QCoro::Task<QList<ORVXEmbyMediaModel>>
@@ -113,7 +116,8 @@ public:
                                                   PageAddresses addresses) override;
     QCoro::Task<MediaPage> getEpisodesWithSeriesId(QString userId, QString seriesId,
                                                    EmbyApiDef::GetEpisodesParams params,
-                                                   PageAddresses addresses) override;
+                                                   PageAddresses addresses,
+                                                   std::stop_token stop = {}) override;
     QCoro::Task<MediaPage> getSimilarMediasWithId(QString itemId, EmbyApiDef::GetSimilarMediasParams params,
                                                   PageAddresses addresses) override;
     QCoro::Task<MediaPage> getRecommendations(QString userId, EmbyApiDef::GetRecommendationsParams params,

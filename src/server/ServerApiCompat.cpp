@@ -9,6 +9,7 @@
 #include "restiva/DefaultSession.h"
 #include "restiva/RestivaError.h"
 #include "restiva/ToDictionary.h"
+#include "restiva/TransportExecutor.h"
 #include "server/EmbyService.h"
 #include "server/JellyfinService.h"
 #include "server/ORVXEmbyPlaybackData.h"
@@ -18,9 +19,11 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <mutex>
 
@@ -191,14 +194,25 @@ struct ServerApiCompat::Paging
 {
     // The operation the log names when a page is left out.
     QString operation;
-    // Where the listing ends: the server's count, clamped, until a short or empty page
-    // shows where it really ends.
+    // What this listing may take, shared with the other listings of its page.
+    std::shared_ptr<ListingBudget> budget;
+    // Where the listing ends: the server's count, clamped, until an empty page, or a short one
+    // the count does not go past, shows where it really ends.
     qint64 end = 0;
     qint64 nextStart = 0;
+    // How far apart the pages start: the page asked for, or the server's own smaller one.
+    qsizetype stride = 0;
+    // The server's count, when it gave one.
+    std::optional<qint64> count;
+    // What a page shorter than its share left to ask for: its start and how many it may keep.
+    std::deque<std::pair<qint64, qsizetype>> gaps;
     std::map<qint64, QList<ORVXMediaModel>> pages;
     // The id of the first answer's first item: a later page that starts with it again shows
     // a server that gives the same answer whatever start it is asked for.
     std::optional<QString> firstId;
+    // Items of the first answer taken from the budget, and by the whole listing.
+    qint64 firstTaken = 0;
+    qint64 taken = 0;
     bool notPaged = false;
     // The server's count is past the cap, or there is none.
     bool countPastCap = false;
@@ -206,6 +220,26 @@ struct ServerApiCompat::Paging
     bool endSeen = false;
     // A page failed twice, or the server would give no more than its first page.
     bool partMissing = false;
+    // The budget ran out (items, bytes or time) before the listing's end.
+    bool outOfBudget = false;
+    // Triggered at the deadline: the requests in flight are abandoned.
+    std::stop_source stop;
+
+    // The listing ends before `start`: what lies there and past it is not listed.
+    void runOut(qint64 start)
+    {
+        outOfBudget = true;
+        end = std::min(end, start);
+        stop.request_stop();
+    }
+    // Whether the page at `start` may still be asked for.
+    bool mayAsk(qint64 start)
+    {
+        if (!outOfBudget && !budget->expired() && budget->itemsLeft() > 0 && budget->takeBytes(0))
+            return true;
+        runOut(start);
+        return false;
+    }
 };
 
 ServerApiContext ServerApiContext::fromParams(const QMap<QString, QString>& params)
@@ -487,17 +521,17 @@ void ServerApiCompat::episodes(const QString& seriesId, const QString& seasonId,
 void ServerApiCompat::pagedEpisodes(const QString& seriesId, const QString& seasonId,
                                     Completion<PagedMedias> completion)
 {
-    start<PagedMedias>(
-        [seriesId, seasonId](ServerApiCompat& self) { return self.fetchEpisodes(seriesId, seasonId); },
-        std::move(completion));
+    pagedEpisodesWithin(seriesId, seasonId, listingBudget(), std::move(completion));
 }
 
 void ServerApiCompat::seasons(const QString& seriesId, Completion<QList<ORVXMediaModel>> completion)
 {
     start<QList<ORVXMediaModel>>(
         [seriesId](ServerApiCompat& self) {
+            // One more than a page takes, so that the page can tell a series longer than that.
+            const qsizetype kept = self.listingLimits().maxSeasons + 1;
             return self.items(self.service_->getSeasonsWithSeriesId(
-                seriesId, GetSeasonsParams(self.context_.userId()), self.pageAddresses(maxListedItems)));
+                seriesId, GetSeasonsParams(self.context_.userId()), self.pageAddresses(kept)));
         },
         std::move(completion));
 }
@@ -526,75 +560,157 @@ void ServerApiCompat::allMedias(const Dictionary& query,
 
 void ServerApiCompat::pagedMedias(const Dictionary& query, std::function<void(PagedMedias)> completion)
 {
-    start<PagedMedias>([query](ServerApiCompat& self) { return self.fetchAll(query); },
-                       [completion = std::move(completion)](std::optional<PagedMedias> result) {
-                           if (completion)
-                               completion(std::move(result).value_or(PagedMedias()));
-                       });
+    start<PagedMedias>(
+        [query, budget = listingBudget()](ServerApiCompat& self) { return self.fetchAll(query, budget); },
+        [completion = std::move(completion)](std::optional<PagedMedias> result) {
+            if (completion)
+                completion(std::move(result).value_or(PagedMedias()));
+        });
 }
 
-QCoro::Task<std::optional<PagedMedias>> ServerApiCompat::fetchAll(Dictionary query)
+void ServerApiCompat::setListingLimits(ListingLimits limits)
+{
+    std::lock_guard lock(limitsMutex_);
+    listingLimits_ = std::move(limits);
+}
+
+ListingLimits ServerApiCompat::listingLimits() const
+{
+    std::lock_guard lock(limitsMutex_);
+    return listingLimits_;
+}
+
+std::shared_ptr<ListingBudget> ServerApiCompat::listingBudget() const
+{
+    return std::make_shared<ListingBudget>(listingLimits());
+}
+
+std::shared_ptr<ServerApiCompat::Paging>
+ServerApiCompat::startPaging(QString operation, std::shared_ptr<ListingBudget> budget) const
+{
+    auto paging = std::make_shared<Paging>();
+    paging->operation = std::move(operation);
+    paging->budget = std::move(budget);
+    paging->stride = std::max<qsizetype>(paging->budget->limits().pageSize, 1);
+    // A server that sends slowly is not waited for past the deadline: what is in flight then
+    // is abandoned, and the list keeps the pages read before.
+    if (session_)
+        QTimer::singleShot(paging->budget->remaining(), session_.get(),
+                           [weak = std::weak_ptr<Paging>(paging)] {
+                               if (const std::shared_ptr<Paging> paging = weak.lock())
+                                   paging->stop.request_stop();
+                           });
+    return paging;
+}
+
+QCoro::Task<std::optional<PagedMedias>> ServerApiCompat::fetchAll(Dictionary query,
+                                                                  std::shared_ptr<ListingBudget> budget)
 {
     const GetMediasParams pageTemplateParams = pageTemplate(query);
+    const std::shared_ptr<Paging> paging =
+        startPaging(QStringLiteral("allMedias(_:completionHandler:)"), std::move(budget));
+    const qint64 cap = paging->budget->limits().maxItems;
     GetMediasParams count = pageTemplateParams;
     count.limit = QStringLiteral("0");
     count.startIndex = QStringLiteral("0");
-    IServerApi::MediaPage counted = co_await service_->getMedias(context_.userId(), count, pageAddresses(0));
+    IServerApi::MediaPage counted =
+        co_await service_->getMedias(context_.userId(), count, pageAddresses(0), paging->stop.get_token());
+    paging->budget->takeBytes(counted.answerBytes);
     if (!counted.totalCount || *counted.totalCount < 1)
         co_return PagedMedias();
 
-    const PageRequest request = [this, pageTemplateParams](qint64 start, qsizetype kept) {
+    const PageRequest request = [this, pageTemplateParams,
+                                 size = paging->stride](qint64 start, qsizetype kept, std::stop_token stop) {
         GetMediasParams page = pageTemplateParams;
         page.startIndex = QString::number(start);
-        page.limit = QString::number(pageSize);
-        return service_->getMedias(context_.userId(), page, pageAddresses(kept));
+        page.limit = QString::number(size);
+        return service_->getMedias(context_.userId(), page, pageAddresses(kept), std::move(stop));
     };
-    auto paging = std::make_shared<Paging>();
-    paging->operation = QStringLiteral("allMedias(_:completionHandler:)");
-    paging->end = std::min(*counted.totalCount, maxListedItems);
-    paging->countPastCap = *counted.totalCount > maxListedItems;
-    std::optional<QList<ORVXMediaModel>> first = co_await fetchPageTwice(*paging, request, 0, maxListedItems);
+    paging->count = counted.totalCount;
+    paging->end = std::min(*counted.totalCount, cap);
+    paging->countPastCap = *counted.totalCount > cap;
+    std::optional<QList<ORVXMediaModel>> first;
+    if (paging->mayAsk(0)) {
+        if (std::optional<IServerApi::MediaPage> page =
+                co_await fetchPageTwice(*paging, request, 0, paging->budget->itemsLeft()))
+            first = std::move(page->items);
+    }
     co_return co_await fetchRemainingPages(paging, std::move(first), request);
 }
 
-QCoro::Task<std::optional<PagedMedias>> ServerApiCompat::fetchEpisodes(QString seriesId, QString seasonId)
+void ServerApiCompat::pagedEpisodesWithin(const QString& seriesId, const QString& seasonId,
+                                          std::shared_ptr<ListingBudget> budget,
+                                          Completion<PagedMedias> completion)
 {
+    if (!budget)
+        budget = listingBudget();
+    start<PagedMedias>([seriesId, seasonId, budget](
+                           ServerApiCompat& self) { return self.fetchEpisodes(seriesId, seasonId, budget); },
+                       std::move(completion));
+}
+
+QCoro::Task<std::optional<PagedMedias>> ServerApiCompat::fetchEpisodes(QString seriesId, QString seasonId,
+                                                                       std::shared_ptr<ListingBudget> budget)
+{
+    const std::shared_ptr<Paging> paging =
+        startPaging(QStringLiteral("episodesWithSeriesId(_:seasonId:completionHandler:)"), std::move(budget));
+    const qint64 cap = paging->budget->limits().maxItems;
     // A long-running show's season is as long as any listing: one answer for all of it would
     // outgrow what an answer may be.
-    const PageRequest request = [this, seriesId, seasonId](qint64 start, qsizetype kept) {
+    const PageRequest request = [this, seriesId, seasonId,
+                                 size = paging->stride](qint64 start, qsizetype kept, std::stop_token stop) {
         GetEpisodesParams page(seasonId);
         page.startIndex = QString::number(start);
-        page.limit = QString::number(pageSize);
-        return service_->getEpisodesWithSeriesId(context_.userId(), seriesId, page, pageAddresses(kept));
+        page.limit = QString::number(size);
+        return service_->getEpisodesWithSeriesId(context_.userId(), seriesId, page, pageAddresses(kept),
+                                                 std::move(stop));
     };
-    IServerApi::MediaPage first = co_await request(0, maxListedItems);
-    if (!first.items)
-        co_return std::nullopt;
-
-    auto paging = std::make_shared<Paging>();
-    paging->operation = QStringLiteral("episodesWithSeriesId(_:seasonId:completionHandler:)");
-    paging->end = std::min(first.totalCount.value_or(maxListedItems), maxListedItems);
-    paging->countPastCap = !first.totalCount || *first.totalCount > maxListedItems;
-    co_return co_await fetchRemainingPages(paging, std::move(first.items), request);
+    // The page's other lists may have taken all there was: then this one is listed empty, cut.
+    if (!paging->mayAsk(0)) {
+        PagedMedias listed;
+        listed.cutAtCap = true;
+        co_return listed;
+    }
+    std::optional<IServerApi::MediaPage> first =
+        co_await fetchPageTwice(*paging, request, 0, paging->budget->itemsLeft());
+    if (!first) {
+        if (!paging->outOfBudget)
+            co_return std::nullopt;
+        first.emplace();
+        first->items.emplace();
+    }
+    paging->count = first->totalCount;
+    paging->end = std::min(first->totalCount.value_or(cap), cap);
+    paging->countPastCap = !first->totalCount || *first->totalCount > cap;
+    co_return co_await fetchRemainingPages(paging, std::move(first->items), request);
 }
 
 QCoro::Task<PagedMedias> ServerApiCompat::fetchRemainingPages(std::shared_ptr<Paging> paging,
                                                               std::optional<QList<ORVXMediaModel>> first,
                                                               PageRequest request)
 {
+    const ListingLimits& limits = paging->budget->limits();
+    const qsizetype asked = paging->stride;
     // The first answer is read up to the cap, not the page size: a server that does not page
     // sends the whole list in it, and then it is the list. Of a server that does page, only
     // the page asked for is kept.
     if (first) {
-        if (first->size() < pageSize) {
-            paging->end = std::min<qint64>(paging->end, first->size());
-            paging->endSeen = true;
+        const qsizetype size = first->size();
+        if (size < asked) {
+            // Fewer than asked while the count promises more: the server pages at its own
+            // smaller size, and the next page starts where this one ended.
+            if (size > 0 && paging->count && *paging->count > size && !paging->outOfBudget) {
+                paging->stride = size;
+            } else {
+                paging->end = std::min<qint64>(paging->end, size);
+                paging->endSeen = true;
+            }
         }
-        if (!first->isEmpty())
+        if (!first->isEmpty() && first->constFirst().id && !first->constFirst().id->isEmpty())
             paging->firstId = first->constFirst().id;
     }
-    paging->nextStart = pageSize;
-    const qint64 pageCount = (paging->end - paging->nextStart + pageSize - 1) / pageSize;
+    paging->nextStart = paging->stride;
+    const qint64 pageCount = (paging->end - paging->nextStart + paging->stride - 1) / paging->stride;
     std::vector<QCoro::Task<>> workers;
     for (qint64 i = 0; i < std::min<qint64>(maxPagesInFlight, pageCount); ++i)
         workers.push_back(fetchPages(paging, request));
@@ -605,17 +721,27 @@ QCoro::Task<PagedMedias> ServerApiCompat::fetchRemainingPages(std::shared_ptr<Pa
     // A later page was asked for because the count (or its absence) promised more; a server
     // that then answers it with its first page again, after a first answer of no more than a
     // page, has more than it gives.
-    if (paging->notPaged && first->size() <= pageSize)
+    if (paging->notPaged && first->size() <= paging->stride)
         paging->partMissing = true;
-    listed.partMissing = paging->partMissing;
-    listed.cutAtCap = paging->notPaged
-                          ? first->size() >= maxListedItems
-                          : paging->countPastCap && !paging->endSeen && paging->end >= maxListedItems;
     if (first) {
-        if (!paging->notPaged && first->size() > pageSize)
-            first->resize(pageSize);
+        if (!paging->notPaged && first->size() > paging->stride) {
+            first->resize(paging->stride);
+        } else if (paging->notPaged) {
+            // The first answer is the list: what it holds past a page is taken now.
+            const qint64 more = first->size() - paging->firstTaken;
+            const qint64 taken = paging->budget->takeItems(more);
+            paging->taken += taken;
+            if (taken < more) {
+                first->resize(paging->firstTaken + taken);
+                paging->outOfBudget = true;
+            }
+        }
         paging->pages.emplace(0, std::move(*first));
     }
+    listed.partMissing = paging->partMissing;
+    listed.cutAtCap = paging->outOfBudget || (paging->notPaged ? paging->pages[0].size() >= limits.maxItems
+                                                               : paging->countPastCap && !paging->endSeen &&
+                                                                     paging->end >= limits.maxItems);
     QSet<QString> listedIds;
     for (auto& [start, page] : paging->pages) {
         // Pages already asked for when a short one ended the listing, or when the server
@@ -623,10 +749,11 @@ QCoro::Task<PagedMedias> ServerApiCompat::fetchRemainingPages(std::shared_ptr<Pa
         if (start >= paging->end && start > 0)
             continue;
         for (ORVXMediaModel& item : page) {
-            if (listed.items.size() >= maxListedItems)
+            if (listed.items.size() >= limits.maxItems)
                 break;
-            // An item the server listed on two pages is shown once, where it came first.
-            if (item.id) {
+            // An item the server listed on two pages is shown once, where it came first. Items
+            // without an id cannot be told apart, so each is shown.
+            if (item.id && !item.id->isEmpty()) {
                 if (listedIds.contains(*item.id))
                     continue;
                 listedIds.insert(*item.id);
@@ -634,58 +761,109 @@ QCoro::Task<PagedMedias> ServerApiCompat::fetchRemainingPages(std::shared_ptr<Pa
             listed.items.append(std::move(item));
         }
     }
+    // What was taken for pages the join left out goes back to the page's other lists.
+    paging->budget->giveBack(paging->taken - listed.items.size());
     if (listed.cutAtCap)
-        ORV_LOG(paging->operation, QStringLiteral("The list is cut at %1 items").arg(maxListedItems));
+        ORV_LOG(paging->operation, QStringLiteral("The list is cut at %1 items").arg(listed.items.size()));
     co_return listed;
 }
 
-QCoro::Task<std::optional<QList<ORVXMediaModel>>>
+QCoro::Task<std::optional<IServerApi::MediaPage>>
 ServerApiCompat::fetchPageTwice(Paging& paging, PageRequest request, qint64 start, qsizetype kept)
 {
-    std::optional<QList<ORVXMediaModel>> found;
+    std::optional<IServerApi::MediaPage> found;
     bool failed = false;
     // One more try for a page that failed: a lost page would silently shorten the list.
-    for (int attempt = 0; attempt < 2 && !found; ++attempt) {
+    for (int attempt = 0; attempt < 2 && !found && !paging.outOfBudget; ++attempt) {
         failed = false;
         try {
-            IServerApi::MediaPage page = co_await request(start, kept);
-            found = std::move(page.items);
-            if (!found)
-                break;
+            IServerApi::MediaPage page = co_await request(start, kept, paging.stop.get_token());
+            // The page read past the byte bound is still kept; no other is asked for.
+            if (!paging.budget->takeBytes(page.answerBytes))
+                paging.runOut(start + std::max<qint64>(kept, 1));
+            if (page.items)
+                found = std::move(page);
+            else
+                failed = true;
+        } catch (const RestivaError& error) {
+            failed = true;
+            // An answer refused as too large was read up to its bound all the same.
+            if (error.code() == RestivaError::Code::AnswerTooLarge &&
+                !paging.budget->takeBytes(TransportExecutor::defaultAnswerLimits.maxBytes))
+                paging.runOut(start);
         } catch (...) {
             failed = true;
         }
+        if (paging.stop.stop_requested() && !found)
+            paging.runOut(start);
     }
-    if (!found && failed) {
-        paging.partMissing = true;
-        ORV_LOG(paging.operation, QStringLiteral("The page at %1 failed twice and is left out").arg(start));
+    if (!found) {
+        if (paging.outOfBudget) {
+            paging.runOut(start);
+        } else if (failed) {
+            paging.partMissing = true;
+            ORV_LOG(paging.operation,
+                    QStringLiteral("The page at %1 failed twice and is left out").arg(start));
+        }
+        co_return std::nullopt;
+    }
+    // Of the first answer, only a page is taken now: the rest is the list only when the server
+    // turns out not to page, and is taken then.
+    const qint64 offered =
+        start == 0 ? std::min<qint64>(found->items->size(), paging.stride) : found->items->size();
+    const qint64 taken = paging.budget->takeItems(offered);
+    paging.taken += taken;
+    if (start == 0)
+        paging.firstTaken = taken;
+    if (taken < offered) {
+        found->items->resize(taken);
+        paging.runOut(start + taken);
     }
     co_return found;
 }
 
 QCoro::Task<> ServerApiCompat::fetchPages(std::shared_ptr<Paging> paging, PageRequest request)
 {
-    while (paging->nextStart < paging->end) {
-        const qint64 start = paging->nextStart;
-        paging->nextStart += pageSize;
-
-        std::optional<QList<ORVXMediaModel>> found =
-            co_await fetchPageTwice(*paging, request, start, pageSize);
-        if (!found)
+    for (;;) {
+        qint64 start = 0;
+        qsizetype kept = paging->stride;
+        if (!paging->gaps.empty()) {
+            std::tie(start, kept) = paging->gaps.front();
+            paging->gaps.pop_front();
+        } else if (paging->nextStart < paging->end) {
+            start = paging->nextStart;
+            paging->nextStart += paging->stride;
+        } else {
+            break;
+        }
+        if (start >= paging->end)
             continue;
-        if (!found->isEmpty() && paging->firstId && found->constFirst().id == paging->firstId) {
+        if (!paging->mayAsk(start))
+            break;
+
+        std::optional<IServerApi::MediaPage> page = co_await fetchPageTwice(*paging, request, start, kept);
+        if (!page)
+            continue;
+        QList<ORVXMediaModel>& found = *page->items;
+        if (!found.isEmpty() && paging->firstId && found.constFirst().id == paging->firstId) {
             // The server answered this start with the first page again: it does not page, and
             // its first answer already held all it will give.
             paging->notPaged = true;
-            paging->end = std::min<qint64>(paging->end, pageSize);
+            paging->end = std::min<qint64>(paging->end, paging->stride);
             continue;
         }
-        // A short or empty page is the last one, whatever the count said.
-        if (found->size() < pageSize) {
-            paging->end = std::min(paging->end, start + found->size());
-            paging->endSeen = true;
+        const qint64 received = found.size();
+        if (received < kept) {
+            // A short page that the count goes past leaves the rest of its share to ask for;
+            // an empty one, or one the count does not go past, is the last.
+            if (received > 0 && paging->count && start + received < std::min(*paging->count, paging->end)) {
+                paging->gaps.emplace_back(start + received, kept - received);
+            } else {
+                paging->end = std::min(paging->end, start + received);
+                paging->endSeen = true;
+            }
         }
-        paging->pages.emplace(start, std::move(*found));
+        paging->pages.emplace(start, std::move(found));
     }
 }
 

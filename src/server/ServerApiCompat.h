@@ -12,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace orvane {
@@ -78,6 +79,10 @@ public:
     void pagedMedias(const Dictionary& query, std::function<void(PagedMedias)> completion) override;
     void pagedEpisodes(const QString& seriesId, const QString& seasonId,
                        Completion<PagedMedias> completion) override;
+    std::shared_ptr<ListingBudget> listingBudget() const override;
+    void pagedEpisodesWithin(const QString& seriesId, const QString& seasonId,
+                             std::shared_ptr<ListingBudget> budget,
+                             Completion<PagedMedias> completion) override;
     void similarMedias(const QString& id, Completion<QList<ORVXMediaModel>> completion) override;
     void playback(const QString& id, Completion<ORVXEmbyPlaybackModel> completion) override;
     void
@@ -95,15 +100,21 @@ public:
     void signIn(const Dictionary& credentials, SignInCompletion completion, std::stop_token stop = {});
 
     // At most this many page requests of allMedias() or episodes() are in flight at once. A
-    // listing ends at the first short or empty page, and keeps at most maxListedItems items
-    // whatever count the server gives: a library of 20,000 films and a season of 7,250
-    // episodes load whole, while a server whose pages never end stops after 500 requests.
+    // listing ends at the first empty page, or a short one where the count promises no more,
+    // and keeps what its ListingLimits allow whatever count the server gives: by default a
+    // library of 20,000 films and a season of 7,250 episodes load whole, while a server whose
+    // pages never end stops after 500 requests, and one whose pages run far past what was
+    // asked stops at the byte bound.
     // Measured against an endless loopback server (items with every listing field): the
     // process's peak grew by 30 MB with honest pages and by 50 MB with pages of 5,000 items;
     // items whose texts all differ take about 2.6 KB each, about 130 MB for a full list.
     static constexpr int maxPagesInFlight = 6;
     static constexpr int pageSize = 100;
-    static constexpr qint64 maxListedItems = 50'000;
+    static constexpr qint64 maxListedItems = listedItemsCap;
+
+    // The limits every listing started from now on is held to (tests make them small).
+    void setListingLimits(ListingLimits limits);
+    ListingLimits listingLimits() const;
 
 private:
     template <typename T>
@@ -124,9 +135,10 @@ private:
 
     // What the page workers of one listing share.
     struct Paging;
-    // One page of a listing, from its start, asking for pageSize items and reading at most
-    // `kept` of them.
-    using PageRequest = std::function<QCoro::Task<IServerApi::MediaPage>(qint64 start, qsizetype kept)>;
+    // One page of a listing, from its start, asking for a page of items and reading at most
+    // `kept` of them; abandoned when `stop` is triggered.
+    using PageRequest =
+        std::function<QCoro::Task<IServerApi::MediaPage>(qint64 start, qsizetype kept, std::stop_token stop)>;
 
     QCoro::Task<std::optional<ORVXSiteModel>> fetchLogin(Dictionary credentials, std::stop_token stop = {});
     // The version a Jellyfin server gives before sign-in; nothing when it gives none or its
@@ -138,9 +150,12 @@ private:
     QCoro::Task<std::optional<QList<ORVXMediaModel>>> items(QCoro::Task<IServerApi::MediaPage> request);
     QCoro::Task<std::optional<QList<ORVXAlbumModel>>> fetchAlbums();
     QCoro::Task<std::optional<QList<ORVXMediaModel>>> fetchLatest(QString albumId);
-    QCoro::Task<std::optional<PagedMedias>> fetchAll(Dictionary query);
+    QCoro::Task<std::optional<PagedMedias>> fetchAll(Dictionary query, std::shared_ptr<ListingBudget> budget);
     // The season's episodes, a page at a time; nothing when the first page fails.
-    QCoro::Task<std::optional<PagedMedias>> fetchEpisodes(QString seriesId, QString seasonId);
+    QCoro::Task<std::optional<PagedMedias>> fetchEpisodes(QString seriesId, QString seasonId,
+                                                          std::shared_ptr<ListingBudget> budget);
+    // The paging of one listing drawing on `budget`, its requests abandoned at its deadline.
+    std::shared_ptr<Paging> startPaging(QString operation, std::shared_ptr<ListingBudget> budget) const;
     // The listing from the first answer on (nothing when the first page failed twice): the
     // pages up to paging's end by at most maxPagesInFlight workers, joined in page order, each
     // item once.
@@ -149,9 +164,10 @@ private:
                                                         PageRequest request);
     // Takes the next page start until none is left; one of the workers.
     static QCoro::Task<> fetchPages(std::shared_ptr<Paging> paging, PageRequest request);
-    // The page at `start` of at most `kept` items, asked for once more when it fails; nothing,
-    // logged, when it failed twice.
-    static QCoro::Task<std::optional<QList<ORVXMediaModel>>>
+    // The page at `start` of at most `kept` items, asked for once more when it fails or has no
+    // item list; nothing, logged, when it failed twice or the budget ran out. Its bytes and
+    // items are taken from the budget.
+    static QCoro::Task<std::optional<IServerApi::MediaPage>>
     fetchPageTwice(Paging& paging, PageRequest request, qint64 start, qsizetype kept);
     QCoro::Task<std::optional<ORVXEmbyPlaybackModel>> fetchPlayback(QString id, std::stop_token stop = {});
     QCoro::Task<std::optional<bool>> fetchTrace(ORVXEmbyPlaybackData data, QString state);
@@ -173,6 +189,8 @@ private:
     const ServerApiContext context_;
     const std::unique_ptr<IServerApi> service_;
     const std::shared_ptr<QNetworkAccessManager> session_;
+    mutable std::mutex limitsMutex_;
+    ListingLimits listingLimits_;
 };
 
 // The facade of an Emby server, over EmbyService::createClient.

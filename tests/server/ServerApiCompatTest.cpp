@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -220,8 +222,18 @@ TEST_P(ServerApiCompatTest, EveryOperationAnswersOnceOnTheHttpThread)
         if (fixture.kind == Kind::jellyfin) {
             EXPECT_FALSE(primary.contains("/emby")) << primary.toStdString();
         }
-        ASSERT_EQ(fixture.server.requestCount(), 1);
-        EXPECT_EQ(fixture.server.requests().first().path, listing.path);
+        // A season whose count promises more than its first answer holds is asked on from
+        // where that answer ended (the recorded answer repeats itself, so the list ends there).
+        const qint64 count = QJsonDocument::fromJson(fixture.fixture("-items.json"))
+                                 .object()
+                                 .value("TotalRecordCount")
+                                 .toInteger();
+        if (std::string_view(listing.what) == "episodes" && count > pageSize)
+            EXPECT_GT(fixture.server.requestCount(), 1);
+        else
+            ASSERT_EQ(fixture.server.requestCount(), 1);
+        for (const auto& request : fixture.server.requests())
+            EXPECT_EQ(request.path, listing.path);
     }
 
     const auto latest = answerOf<Items>([&](auto done) { facade->albumLatestMedias("lib1", done); });

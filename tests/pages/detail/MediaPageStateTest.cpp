@@ -1,5 +1,6 @@
 #include "DetailFacade.h"
 #include "RecordingNavigator.h"
+#include "SeriesServer.h"
 #include "support/StartTask.h"
 
 #include "pages/MediaPageState.h"
@@ -172,6 +173,65 @@ TEST(MediaPageState, EpisodesAreAskedAFewAtATimeAndKeptInSeasonOrder)
     EXPECT_EQ(episodeIdsOf(page.seriesEpisodes()), expected);
     EXPECT_LE(facade->mostWaiting, 4);
     EXPECT_GT(facade->mostWaiting, 1) << "seasons are asked for side by side";
+}
+
+// Everything the page holds of a series stays within one cap, however many seasons ask for
+// their episodes side by side: against a server whose seasons never end, the seasons and their
+// episodes together make one cap's worth, each season in order, and the page says the series
+// is not whole on the seasons' row and on the tab of every season cut.
+TEST(MediaPageState, ASeriesHoldsOneCapAcrossItsSeasons)
+{
+    SeriesServer server;
+    ListingLimits limits = ListingLimits::forItems(300);
+    limits.pageSize = 10;
+    const RegisteredApiCompat<IApiCompat> facade(server.client(limits));
+    const qint64 seasons = 6;
+    server.script({SeriesServer::Shape::honest, SeriesServer::endless, SeriesServer::largestCount, seasons});
+    MediaPageState page;
+    page.setItem(MediaItem(detailItem("tv", "Series")));
+
+    ASSERT_TRUE(finish(page.loadIfNeeded()));
+
+    ASSERT_EQ(page.seasons()->count(), seasons);
+    ASSERT_EQ(page.seriesEpisodes().size(), seasons);
+    qsizetype held = 0;
+    for (const MediaList& episodes : page.seriesEpisodes()) {
+        EXPECT_TRUE(namedInOrder(episodes));
+        held += episodes.size();
+    }
+    EXPECT_EQ(held + seasons, limits.maxItems);
+    // A page a request up to the cap, and the pages each season had in flight when it ran out.
+    EXPECT_LE(server.episodeRequests(),
+              limits.maxItems / limits.pageSize + seasons * (ServerApiCompat::maxPagesInFlight + 1));
+    EXPECT_FALSE(page.listNotice().isEmpty());
+    // No season of an endless series is whole.
+    for (int tab = 1; tab <= seasons; ++tab) {
+        page.setTabIdx(tab);
+        EXPECT_FALSE(page.listNotice().isEmpty()) << "season " << tab;
+    }
+}
+
+// A series of more seasons than the page takes shows the first ones, asks only their
+// episodes, and says on the seasons' row that it is not whole.
+TEST(MediaPageState, MoreSeasonsThanThePageTakesShowTheFirstAndSaySo)
+{
+    SeriesServer server;
+    ListingLimits limits = ListingLimits::forItems(300);
+    limits.pageSize = 10;
+    limits.maxSeasons = 3;
+    const RegisteredApiCompat<IApiCompat> facade(server.client(limits));
+    server.script({SeriesServer::Shape::honest, 5, 5, 8});
+    MediaPageState page;
+    page.setItem(MediaItem(detailItem("tv", "Series")));
+
+    ASSERT_TRUE(finish(page.loadIfNeeded()));
+
+    EXPECT_EQ(page.seasonTitles(), (QStringList{"Season 1", "Season 2", "Season 3"}));
+    EXPECT_EQ(server.seasonsAsked(), (QStringList{"se1", "se2", "se3"}));
+    EXPECT_FALSE(page.listNotice().isEmpty());
+    page.setTabIdx(1);
+    EXPECT_EQ(page.seasonEpisodes()->count(), 5);
+    EXPECT_TRUE(page.listNotice().isEmpty()) << "the season itself is whole";
 }
 
 TEST(MediaPageState, SimilarAnsweringNothingKeepsTheOldList)

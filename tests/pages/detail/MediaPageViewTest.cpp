@@ -611,6 +611,36 @@ TEST_F(MediaPageViewTest, APlayWaitingForTheServerShowsItAndBackGivesItUp)
     BeanContainer::shared().removeAllBeans<IApiCompat>();
 }
 
+// A series whose second season the server would not give whole says so low on the page while
+// that season's tab is open, and the remote stays where it was.
+TEST_F(MediaPageViewTest, ASeriesNotWholeSaysSoLowOnThePage)
+{
+    stockSeries();
+    facade->gaps["episodes:tv/se2"].cutAtCap = true;
+    auto stage = open(series());
+    ASSERT_NE(stage->root(), nullptr);
+    ASSERT_TRUE(loaded(*stage));
+    MediaPageState* state = stateOf(*stage);
+    QObject* notice = stage->child("listNotice");
+    ASSERT_NE(notice, nullptr);
+
+    // The seasons' row tells of the season that is not whole.
+    ASSERT_TRUE(waitUntil([&] { return itemProperty(notice, "isShowing").toBool(); }));
+    EXPECT_EQ(state->listNotice(), "Only the first 1 items of this list are shown.");
+    EXPECT_TRUE(stage->focusWithin("playButton"));
+    // Once the card has slid in.
+    waitUntil([] { return false; }, std::chrono::milliseconds(600));
+    stage->grab("series-not-whole");
+
+    // The whole first season's tab shows none; the second's shows it again.
+    state->setTabIdx(1);
+    EXPECT_TRUE(waitUntil([&] { return !itemProperty(notice, "isShowing").toBool(); }));
+    state->setTabIdx(2);
+    EXPECT_TRUE(waitUntil([&] { return itemProperty(notice, "isShowing").toBool(); }));
+    state->clearListNotice();
+    EXPECT_FALSE(itemProperty(notice, "isShowing").toBool());
+}
+
 class SeasonPageViewTest : public MediaPageViewTest
 {};
 

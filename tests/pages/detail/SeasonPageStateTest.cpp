@@ -1,4 +1,5 @@
 #include "DetailFacade.h"
+#include "SeriesServer.h"
 #include "support/StartTask.h"
 
 #include "support/FixtureHttpServer.h"
@@ -167,9 +168,14 @@ TEST(SeasonPageState, ASeasonNotWholeSaysSo)
     } cases[] = {
         {"whole", 250, -1, 250, false},
         {"a page failed twice", 250, 100, 150, true},
-        {"past the cap", ServerApiCompat::maxListedItems + 1, -1, ServerApiCompat::maxListedItems, true},
+        {"past the cap", 501, -1, 500, true},
     };
-    const RegisteredApiCompat<IApiCompat> facade(embyClientOf(server));
+    // A cap of 500 stands for the real one, so that passing it takes a few pages.
+    const auto client =
+        makeServerApiCompat(SiteModel::SiteType::emby,
+                            {{"url", server.url().toString().chopped(1)}, {"uid", "u1"}, {"token", "t"}});
+    client->setListingLimits(ListingLimits::forItems(500));
+    const RegisteredApiCompat<IApiCompat> facade(client);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         server.on("GET", "/emby/Shows/tv/Episodes", [c](const FixtureHttpServer::Request& request) {
@@ -188,6 +194,52 @@ TEST(SeasonPageState, ASeasonNotWholeSaysSo)
         ASSERT_TRUE(finish(page.refresh()));
         EXPECT_EQ(page.episodes()->count(), c.shown);
         EXPECT_EQ(!page.listNotice().isEmpty(), c.notice);
+    }
+}
+
+// Whatever shape the server lists a season in, the season page shows each episode once, in
+// order, as many as the limits allow, and says so when what it shows is not the whole season.
+TEST(SeasonPageState, EachShapeOfListingShowsWholeOrSaysSo)
+{
+    using Shape = SeriesServer::Shape;
+    SeriesServer server;
+    ListingLimits limits = ListingLimits::forItems(300);
+    limits.pageSize = 10;
+    const RegisteredApiCompat<IApiCompat> facade(server.client(limits));
+    const qint64 endless = SeriesServer::endless;
+    const qint64 largest = SeriesServer::largestCount;
+    const struct
+    {
+        const char* what;
+        SeriesServer::Script script;
+        qsizetype shown;
+        bool notice;
+        // Episode requests at most.
+        qsizetype requests;
+    } cases[] = {
+        {"endless honest pages", {Shape::honest, endless, largest}, 300, true, 30 + 6},
+        {"endless pages far longer than asked",
+         {Shape::longerThanAsked, endless, largest},
+         300,
+         true,
+         30 + 6},
+        {"the whole season in every answer", {Shape::wholeSeasonEveryAnswer, 45, 45}, 45, false, 1 + 6},
+        {"the server's own smaller pages", {Shape::ownPageSize, 95, 95}, 95, false, 19 + 6},
+        {"a page without its items", {Shape::pageWithoutItems, 25, 25}, 15, true, 3 + 1},
+        {"episodes without ids", {Shape::withoutIds, 45, 45}, 45, false, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.script(c.script);
+        SeasonPageState page;
+        page.setArgs(SeasonPageArgs(season("se1", "tv"), {}));
+        ASSERT_TRUE(finish(page.refresh()));
+        const QList<ORVXMediaModel>& shown = page.episodes()->items();
+        EXPECT_EQ(shown.size(), c.shown);
+        if (c.script.shape != Shape::pageWithoutItems)
+            EXPECT_TRUE(namedInOrder(shown));
+        EXPECT_EQ(!page.listNotice().isEmpty(), c.notice) << page.listNotice().toStdString();
+        EXPECT_LE(server.episodeRequests(), c.requests);
     }
 }
 
