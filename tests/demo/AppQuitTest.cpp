@@ -151,8 +151,10 @@ TEST_P(AppQuitTest, CtrlQWhileAVideoPlaysLeavesNoPlayerTeardownBehind)
     const QString link =
         "orvane://play?type=url&url=" +
         QString::fromLatin1(QUrl::toPercentEncoding(films.url("/film.mkv").toEncoded().toBase64()));
-    // The app opens its link once its window shows; the key comes while the film plays, and the
-    // script tells how long the app took to end after it.
+    // The app opens its link once its window shows; the key comes once the test has seen the
+    // film asked for and given it a moment to play, and the script tells how long the app took
+    // to end after it.
+    const QString playing = profile.path() + "/playing";
     const QString script = QStringLiteral(R"(
 "$1" "$2" & app=$!
 for i in $(seq 600); do
@@ -160,7 +162,10 @@ for i in $(seq 600); do
   [ -n "$window" ] && break
   sleep 0.5
 done
-sleep 6
+for i in $(seq 600); do
+  [ -e "$3" ] && break
+  sleep 0.5
+done
 xdotool windowfocus "$window"
 start=$(date +%s%N)
 xdotool key --clearmodifiers ctrl+q
@@ -172,11 +177,17 @@ echo "app exit status $status"
     QProcess app;
     environment.remove("QT_QPA_PLATFORM");
     environment.remove("QT_QUICK_BACKEND");
-    startApp(app, ORVANE_SOURCE_DIR "/tests/support/with-xvfb",
-             QStringList{"1280x720x24", "sh", "-c", script, "sh", ORVANE_BINARY_DIR "/app/orvane", link});
+    startApp(
+        app, ORVANE_SOURCE_DIR "/tests/support/with-xvfb",
+        QStringList{"1280x720x24", "sh", "-c", script, "sh", ORVANE_BINARY_DIR "/app/orvane", link, playing});
+    const bool asked = test::waitUntil([&] { return !films.requestsTo("/film.mkv").isEmpty(); }, 120s);
+    test::waitUntil([] { return false; }, 2s);
+    QFile marker(playing);
+    EXPECT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
     expectCleanExit(app);
     EXPECT_TRUE(output.contains("app exit status 0")) << output.toStdString();
-    EXPECT_FALSE(films.requestsTo("/film.mkv").isEmpty()) << "the film was never asked for";
+    EXPECT_TRUE(asked) << "the film was never asked for";
     // The exit never waits out its limit for the player's teardown (how long quitting takes is
     // bench/quit_bench.sh's to measure).
     EXPECT_FALSE(output.contains("teardown did not end")) << output.toStdString();
