@@ -23,17 +23,18 @@ std::deque<std::function<void()>>& pending()
     return queue;
 }
 
-void runOne()
+bool runOne()
 {
     std::function<void()> work;
     {
         std::lock_guard lock(pendingMutex());
         if (pending().empty())
-            return;
+            return false;
         work = std::move(pending().front());
         pending().pop_front();
     }
     work();
+    return true;
 }
 
 } // namespace
@@ -56,7 +57,17 @@ void GuiThreadQueue::async(std::function<void()> work)
         pending().push_back(std::move(work));
     }
     // One posted call per item keeps the order and never runs an item twice.
-    QMetaObject::invokeMethod(app, &runOne, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [] { runOne(); }, Qt::QueuedConnection);
+}
+
+bool GuiThreadQueue::runPending()
+{
+    bool ran = false;
+    // Work that queues more runs that too; the posted calls left behind find nothing.
+    while (runOne())
+        ran = true;
+    return ran;
 }
 
 } // namespace orvane

@@ -12,6 +12,9 @@ class GuiThreadQueue
 {
 public:
     static void async(std::function<void()> work);
+    // On the GUI thread: runs the work queued so far, for a caller that blocks the thread
+    // while it waits for that work, or after the event loop has ended. True when it ran any.
+    static bool runPending();
     // True on the GUI thread, and anywhere while there is no application object.
     static bool isGuiThread();
 };

@@ -1,5 +1,6 @@
 #include "engine/MPVTeardown.h"
 
+#include "core/platform/Log.h"
 #include "engine/GuiThreadQueue.h"
 #include "engine/ORVXVideoRender.h"
 
@@ -20,6 +21,8 @@ namespace {
 // milliseconds, far less than this even on a loaded machine; a handle stuck for longer is
 // left to the process's exit rather than holding the exit up.
 constexpr std::chrono::seconds closingWait{5};
+// How often that wait looks for work handed to the GUI thread meanwhile.
+constexpr std::chrono::milliseconds guiThreadPoll{5};
 
 void applicationClosing();
 
@@ -54,9 +57,25 @@ public:
 
     bool waitUntilDone(std::chrono::milliseconds timeout)
     {
+        const auto giveUp = std::chrono::steady_clock::now() + timeout;
         std::unique_lock lock(mutex_);
         guiThreadWaits_ = true;
-        const bool done = idle_.wait_for(lock, timeout, [this] { return count_ == 0; });
+        for (;;) {
+            if (count_ == 0)
+                break;
+            // Work for the GUI thread (the OpenGL view's teardown, an engine's deletion) would
+            // otherwise wait for this very thread: once the application closes, its event loop
+            // never comes back to it. It runs here, outside the lock its end takes.
+            lock.unlock();
+            const bool ran = GuiThreadQueue::isGuiThread() && GuiThreadQueue::runPending();
+            lock.lock();
+            if (count_ == 0 || std::chrono::steady_clock::now() >= giveUp)
+                break;
+            // Other queues' work ends by itself; the GUI thread's may come at any moment.
+            if (!ran)
+                idle_.wait_for(lock, guiThreadPoll);
+        }
+        const bool done = count_ == 0;
         guiThreadWaits_ = false;
         return done;
     }
@@ -107,7 +126,10 @@ private:
 void applicationClosing()
 {
     QueuedWork::shared().unhook();
-    MPVTeardown::waitForQueuedWork(closingWait);
+    if (!MPVTeardown::waitForQueuedWork(closingWait))
+        ORV_LOG("applicationClosing()",
+                QStringLiteral("a player's teardown did not end within %1 s: left to the exit")
+                    .arg(closingWait.count()));
 }
 
 } // namespace

@@ -136,6 +136,14 @@ bool propertyFlag(mpv_handle* mpv, const QByteArray& name)
     return value != 0;
 }
 
+// What libmpv knows of a live stream: it cannot seek in it and no size was announced. A file
+// from a server without byte ranges cannot be sought either, but has its size.
+bool isLiveStream(mpv_handle* mpv)
+{
+    int64_t size = 0;
+    return !propertyFlag(mpv, "seekable") && mpv_get_property(mpv, "file-size", MPV_FORMAT_INT64, &size) < 0;
+}
+
 void setFlag(mpv_handle* mpv, const char* name, bool on)
 {
     int value = on ? 1 : 0;
@@ -465,6 +473,8 @@ void ORVXMPVPlayerViewModel::translate(const mpv_event& event, std::vector<Event
     if (event.event_id == MPV_EVENT_START_FILE) {
         fileInEvents_ = true;
         endTold_ = false;
+        liveInEvents_ = false;
+        toldDuration_.reset();
         // Here rather than at the load: what the file before reported up to its end, queued
         // ahead of this, does not count for this one.
         startWatch_.begin();
@@ -504,8 +514,18 @@ void ORVXMPVPlayerViewModel::translate(const mpv_event& event, std::vector<Event
         out.push_back({PlayEventType::progress, playEventPayload("time", number())});
         break;
     case replyDuration:
-        if (property->format != MPV_FORMAT_DOUBLE)
+        if (property->format != MPV_FORMAT_DOUBLE || liveInEvents_)
             return;
+        // A live stream has no end: libmpv tells as its duration how far it has read, which
+        // grows with every piece read and would show the play always near its end. It shows as
+        // a stream of no known duration, told once.
+        if (toldDuration_ && *toldDuration_ != number() && isLiveStream(mpv_)) {
+            liveInEvents_ = true;
+            duration_ = 0;
+            out.push_back({PlayEventType::duration, playEventPayload("time", 0.0)});
+            return;
+        }
+        toldDuration_ = number();
         duration_ = number();
         out.push_back({PlayEventType::duration, playEventPayload("time", number())});
         break;

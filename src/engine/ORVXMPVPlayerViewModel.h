@@ -13,6 +13,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <vector>
 
@@ -172,6 +173,10 @@ private:
     bool fileInEvents_ = false;
     // Whether the end of the file the events are at was told; only the event reader uses it.
     bool endTold_ = false;
+    // Whether the file the events are at is a live stream, and the duration told for it last;
+    // only the event reader uses them.
+    bool liveInEvents_ = false;
+    std::optional<double> toldDuration_;
     PlaybackStartWatch startWatch_;
     BackgroundPause backgroundPause_;
     std::atomic<double> progress_{0};

@@ -216,7 +216,7 @@ void ORVXVLCPlayerViewModel::handle(const libvlc_event_t& event)
         isPlaying_ = true;
         startWatch_.setPaused(false);
         stallWatch_.setPlaying(true);
-        send(PlayEventType::progress);
+        announcePlaying();
         send(PlayEventType::pauseChanged, playEventPayload("state", 0));
         break;
     case libvlc_MediaPlayerPaused:
@@ -266,11 +266,27 @@ void ORVXVLCPlayerViewModel::handle(const libvlc_event_t& event)
     }
 }
 
+// libvlc says it plays as soon as the stream is open, and shows the first picture then, while
+// it still fills its cache: ten seconds of a live stream take ten seconds to come. The
+// receiver takes the playing as the end of any wait, so a wait that goes on is told again.
+void ORVXVLCPlayerViewModel::announcePlaying()
+{
+    std::lock_guard lock(waitingMutex_);
+    send(PlayEventType::progress);
+    if (!filling_ && !stalled_)
+        return;
+    QVariantMap data = playEventPayload("state", 1);
+    if (filling_)
+        data.insert(QStringLiteral("percent"), double(cache_));
+    send(PlayEventType::buffering, data);
+}
+
 // libvlc reports every step of its cache filling; only the start and the end of waiting are
 // events, with how full the cache is when filling it starts or ends them.
 void ORVXVLCPlayerViewModel::setFilling(bool filling, float cache)
 {
     std::lock_guard lock(waitingMutex_);
+    cache_ = cache;
     if (filling == filling_)
         return;
     const bool wasWaiting = filling_ || stalled_;
@@ -414,6 +430,7 @@ void ORVXVLCPlayerViewModel::startMedia(const QUrl& url, const QStringList& opti
         std::lock_guard lock(waitingMutex_);
         filling_ = false;
         stalled_ = false;
+        cache_ = 0;
     }
     libvlc_media_player_set_media(player_.get(), media.get());
     // After the old media is let go: nothing it reported counts for this one.

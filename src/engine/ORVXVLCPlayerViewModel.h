@@ -144,6 +144,8 @@ private:
     void setFilling(bool filling, float cache);
     void setStalled(bool stalled);
     void sendWaiting(bool wasWaiting, QVariantMap data);
+    // Event 0 for the player's playing, then event 2 again while it still waits.
+    void announcePlaying();
     // Event 4 with "error", unless the end of the media was told already.
     void fail(const QString& error);
 
@@ -175,6 +177,7 @@ private:
     std::mutex waitingMutex_; // the two reasons to wait, changed from libvlc's and the GUI thread
     bool filling_ = false;
     bool stalled_ = false;
+    float cache_ = 0; // how full libvlc's cache was at its last report, in percent
     PlaybackStartWatch startWatch_;
     PlaybackStallWatch stallWatch_;
 

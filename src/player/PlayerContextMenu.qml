@@ -250,7 +250,7 @@ FocusScope {
                 readonly property bool isSelected: rows.isTrackList ? (model.isSelected ?? false) : false
                 readonly property string text: {
                     if (rows.isTrackList)
-                        return flag + " " + (title !== "" ? title : qsTr("unknown"))
+                        return (flag !== "" ? flag + " " : "") + (title !== "" ? title : qsTr("unknown"))
                     if (rows.kind === "speed")
                         return Number(modelData).toFixed(2) + "x"
                     return modelData

@@ -1,5 +1,6 @@
 #include "player/PlayerTrackListModel.h"
 
+#include "core/platform/UiLanguage.h"
 #include "core/registry/LanguageFlagMapper.h"
 
 namespace orvane {
@@ -25,7 +26,26 @@ Kind kindNamed(const QString& name)
     return Kind::none;
 }
 
+// The engines' entry that turns a kind off names no language: the mapper's answer for its
+// "no" is the sign of Chinese script for "forbidden", which belongs before the Chinese word
+// "禁用" and means nothing beside the English "Off".
+QString shownFlag(const PlayerTrackModel& track)
+{
+    if (track.ID == QLatin1String("no") && !UiLanguage::shared().isChinese())
+        return {};
+    return LanguageFlagMapper::flag(track.lang);
+}
+
 } // namespace
+
+PlayerTrackListModel::PlayerTrackListModel(QObject* parent)
+    : QAbstractListModel(parent)
+{
+    connect(&UiLanguage::shared(), &UiLanguage::changed, this, [this] {
+        if (count() > 0)
+            Q_EMIT dataChanged(index(0), index(count() - 1), {FlagRole});
+    });
+}
 
 void PlayerTrackListModel::setMediaState(PlayerMediaState* state)
 {
@@ -156,7 +176,7 @@ QVariant PlayerTrackListModel::data(const QModelIndex& index, int role) const
     case LangRole:
         return track.lang;
     case FlagRole:
-        return LanguageFlagMapper::flag(track.lang);
+        return shownFlag(track);
     case TypeRole:
         return track.type;
     case IsSelectedRole:

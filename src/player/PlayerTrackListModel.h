@@ -9,7 +9,8 @@
 namespace orvane {
 
 // One of the media state's track lists for a list view: a row per track with its "title",
-// "lang", language "flag" (the mapper's, also for an empty language) and "type", and
+// "lang", language "flag" (the mapper's, also for an empty language; none for the engines'
+// "off" entry but on Chinese screens) and "type", and
 // "isSelected" for the row of the current track: the viewer's choice, or before one the track
 // the engine plays. `kind` is "video", "audio" or
 // "subtitle"; rows follow the list and the chosen index as the media state changes them.
@@ -33,7 +34,7 @@ public:
         IsSelectedRole,
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit PlayerTrackListModel(QObject* parent = nullptr);
 
     PlayerMediaState* mediaState() const { return mediaState_; }
     void setMediaState(PlayerMediaState* state);

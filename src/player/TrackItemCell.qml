@@ -3,8 +3,8 @@ import Orvane.Components
 import Orvane.Shell
 
 // One track of the side panel: the kind's symbol, the language flag when the track names a
-// language, and the title ("unknown" when it has none); a green frame and a check mark on
-// the chosen one.
+// language (the "off" entry has one only on Chinese screens), and the title ("unknown" when it
+// has none); a green frame and a check mark on the chosen one.
 PanelRow {
     id: cell
 
@@ -35,7 +35,7 @@ PanelRow {
 
             objectName: "trackFlag"
             anchors.verticalCenter: parent.verticalCenter
-            visible: cell.lang !== ""
+            visible: cell.lang !== "" && cell.flag !== ""
             text: cell.flag
             textFormat: Text.PlainText
             font.family: ThemeFont.emojiFamily

@@ -1,12 +1,14 @@
 // The real app, signed in to the demo server, quits cleanly however it is asked to: a
-// signal (SIGTERM, SIGINT) offscreen, and Ctrl+Q in its window on a virtual display. Its
-// exit must run after the facade and its network thread are gone, not crash on them. It also
-// ends on its own, without a crash, when its display goes away under it (an X server that
-// restarts), its stores whole.
+// signal (SIGTERM, SIGINT) offscreen, and Ctrl+Q in its window on a virtual display, also while
+// a video plays. Its exit must run after the facade and its network thread are gone, not crash
+// on them. It also ends on its own, without a crash, when its display goes away under it (an X
+// server that restarts), its stores whole.
 
 #include "support/DemoServerFixture.h"
+#include "support/FixtureHttpServer.h"
 #include "support/ProcessFixture.h"
 #include "support/StoreProbe.h"
+#include "support/TestMedia.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +17,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <csignal>
+#include <cstdio>
 
 using namespace orvane;
 using namespace std::chrono_literals;
@@ -137,6 +141,57 @@ echo "app exit status $?"
              QStringList{"1280x720x24", "sh", "-c", script, "sh", ORVANE_BINARY_DIR "/app/orvane"});
     expectCleanExit(app);
     EXPECT_TRUE(output.contains("app exit status 0")) << output.toStdString();
+}
+
+TEST_P(AppQuitTest, CtrlQWhileAVideoPlaysLeavesNoPlayerTeardownBehind)
+{
+    // A film from a server of the test's own, played from a link as the desktop hands it over.
+    test::FixtureHttpServer films;
+    ASSERT_TRUE(films.serveFile("/film.mkv", test::TestMedia::longVideo(), "video/x-matroska"));
+    const QString link =
+        "orvane://play?type=url&url=" +
+        QString::fromLatin1(QUrl::toPercentEncoding(films.url("/film.mkv").toEncoded().toBase64()));
+    // The app opens its link once its window shows; the key comes once the test has seen the
+    // film asked for and given it a moment to play, and the script tells how long the app took
+    // to end after it.
+    const QString playing = profile.path() + "/playing";
+    const QString script = QStringLiteral(R"(
+"$1" "$2" & app=$!
+for i in $(seq 600); do
+  window=$(xdotool search --onlyvisible --name '^Orvane' 2>/dev/null | head -n 1)
+  [ -n "$window" ] && break
+  sleep 0.5
+done
+for i in $(seq 600); do
+  [ -e "$3" ] && break
+  sleep 0.5
+done
+xdotool windowfocus "$window"
+start=$(date +%s%N)
+xdotool key --clearmodifiers ctrl+q
+wait $app
+status=$?
+echo "app ended $(( ($(date +%s%N) - start) / 1000000 )) ms after the key"
+echo "app exit status $status"
+)");
+    QProcess app;
+    environment.remove("QT_QPA_PLATFORM");
+    environment.remove("QT_QUICK_BACKEND");
+    startApp(
+        app, ORVANE_SOURCE_DIR "/tests/support/with-xvfb",
+        QStringList{"1280x720x24", "sh", "-c", script, "sh", ORVANE_BINARY_DIR "/app/orvane", link, playing});
+    const bool asked = test::waitUntil([&] { return !films.requestsTo("/film.mkv").isEmpty(); }, 120s);
+    test::waitUntil([] { return false; }, 2s);
+    QFile marker(playing);
+    EXPECT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    expectCleanExit(app);
+    EXPECT_TRUE(output.contains("app exit status 0")) << output.toStdString();
+    EXPECT_TRUE(asked) << "the film was never asked for";
+    // The exit never waits out its limit for the player's teardown (how long quitting takes is
+    // bench/quit_bench.sh's to measure).
+    EXPECT_FALSE(output.contains("teardown did not end")) << output.toStdString();
+    std::printf("%s\n", output.mid(output.indexOf("app ended")).split('\n').first().constData());
 }
 
 TEST_P(AppQuitTest, LosingTheDisplayEndsTheAppWithASite)

@@ -1,9 +1,11 @@
 // A libmpv teardown still waiting on its view's queue when the application closes: the
 // application waits for it, and the engine and its view are gone before the application.
 #include "engine/MPVTeardown.h"
+#include "engine/GuiThreadQueue.h"
 #include "engine/ORVXMPVPlayerViewModel.h"
 #include "engine/ORVXVideoRender.h"
 #include "engine/SerialQueue.h"
+#include "support/LoadScale.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -101,4 +103,58 @@ TEST(MPVTeardownTest, TheClosingApplicationWaitsForTeardownOnAViewQueue)
         EXPECT_TRUE(*viewDestroyed) << "the engine still holds its view";
         EXPECT_FALSE(queue.holdsWork());
     }
+}
+
+namespace {
+
+// A render view whose queue is the GUI thread, as the OpenGL view's is: its teardown waits for
+// that thread, which runs no event loop any more once the application closes.
+class GuiThreadView final : public ORVXVideoRender
+{
+public:
+    explicit GuiThreadView(std::shared_ptr<std::atomic<bool>> destroyed)
+        : destroyed_(std::move(destroyed))
+    {}
+    ~GuiThreadView() override { *destroyed_ = true; }
+
+    void display() override {}
+    void clean() override {}
+    MPVRenderAPI mpvRenderAPI() const override { return MPVRenderAPI::software; }
+    bool supportsQueue() const override { return true; }
+    void dispatchOnQueue(std::function<void()> work) override
+    {
+        GuiThreadQueue::async(std::move(work));
+        handed_ = true;
+    }
+
+    bool handed() const { return handed_; }
+
+private:
+    std::shared_ptr<std::atomic<bool>> destroyed_;
+    std::atomic<bool> handed_{false};
+};
+
+} // namespace
+
+// The application quits while a video plays: its event loop has ended when libmpv's shutdown
+// hands the teardown to the GUI thread. The closing wait runs it there rather than waiting
+// its whole limit for an event loop that never comes back.
+TEST(MPVTeardownTest, TheClosingWaitRunsTheTeardownHandedToTheGuiThread)
+{
+    const auto viewDestroyed = std::make_shared<std::atomic<bool>>(false);
+    auto view = std::make_shared<GuiThreadView>(viewDestroyed);
+    GuiThreadView* const seen = view.get();
+    std::shared_ptr<ORVXMPVPlayerViewModel> engine = ORVXMPVPlayerViewModel::initWithLayer(std::move(view));
+    ASSERT_TRUE(engine->hasHandle());
+    engine->quit();
+    engine.reset();
+    // Without an event loop, as after the application's: the shutdown reaches the view's queue.
+    const auto giveUp = std::chrono::steady_clock::now() + test::scaled(std::chrono::seconds(10));
+    while (!seen->handed() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(seen->handed());
+    EXPECT_FALSE(*viewDestroyed);
+
+    EXPECT_TRUE(MPVTeardown::waitForQueuedWork(test::scaled(std::chrono::seconds(10))));
+    EXPECT_TRUE(*viewDestroyed) << "the engine still holds its view";
 }

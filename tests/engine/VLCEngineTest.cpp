@@ -568,18 +568,26 @@ TEST(VLCEngine, BufferingReportsOnlyItsBeginningAndEnd)
     player.engine->loadVideo(server.url("/slow.mp4").toString());
     ASSERT_TRUE(player.waitFor(PlayEventType::ended));
 
+    // Each buffering event is a change of state, or the wait told again right after the
+    // playing's event 0, which ends the receiver's wait.
     QList<int> states;
+    bool playingSince = false;
     for (const Event& event : player.delegate->events()) {
+        if (event.type == quint64(PlayEventType::progress) && !event.data.contains("time"))
+            playingSince = true;
         if (event.type != quint64(PlayEventType::buffering))
             continue;
-        states.append(event.data.value("state").toInt());
+        const int state = event.data.value("state").toInt();
+        if (!states.isEmpty() && state == states.last()) {
+            EXPECT_TRUE(playingSince && state == 1) << "a repeat at " << states.size();
+        }
+        states.append(state);
+        playingSince = false;
         EXPECT_TRUE(event.data.contains("percent"));
     }
     ASSERT_FALSE(states.isEmpty());
     EXPECT_EQ(states.first(), 1);
     EXPECT_TRUE(states.contains(0)) << "buffering ended";
-    for (qsizetype i = 1; i < states.size(); ++i)
-        EXPECT_NE(states[i], states[i - 1]) << "a change of state at " << i;
 }
 
 // A stream that stops coming after it played brings no buffering from libvlc: its pictures

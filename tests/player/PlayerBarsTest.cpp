@@ -227,6 +227,19 @@ TEST(PlayerBars, TimesAndTheirText)
     EXPECT_EQ(bars.text("remaining"), "-01:01:05");
 }
 
+// A live stream: the engines tell no duration (0), and the seek row shows no end to count
+// down to, however long it has played.
+TEST(PlayerBars, AStreamWithoutADurationShowsNoEnd)
+{
+    Bars bars(classic);
+    PlayerMediaPlaybackState& state = *bars.player.viewModel->mediaPlaybackState();
+    state.setDuration(0);
+    state.setProgress(3725.9);
+    EXPECT_EQ(bars.text("elapsed"), "01:02:05");
+    EXPECT_EQ(bars.text("remaining"), "--:--:--");
+    EXPECT_EQ(bars.item("seekPlayed")->width(), 0);
+}
+
 TEST(PlayerBars, AppleReadoutShowsNothingWhenTheBarIsNarrow)
 {
     struct Case

@@ -18,6 +18,7 @@
 #include "server/ORVXEmbyPlaybackModel.h"
 #include "server/PlayerTrackingService.h"
 #include "settings/OtherSettings.h"
+#include "support/ClipServer.h"
 #include "support/FixtureHttpServer.h"
 #include "support/RestoredPreferences.h"
 #include "support/StartTask.h"
@@ -230,6 +231,40 @@ TEST_P(PlayerOnRealEngine, AMissingFileEndsTheLoadingState)
     ASSERT_TRUE(waitUntil([&] { return !page.failures.isEmpty(); }, playTimeout));
     EXPECT_FALSE(page.playback().isLoading());
     EXPECT_FALSE(page.positions.getPosition("item-1").has_value());
+}
+
+// A live channel at its own rate: the engine plays its first picture long before it has
+// data to go on with (libvlc fills ten seconds of cache first), and the player shows that it
+// waits until the positions come. Then it plays as live: no end, so the bar shows no time
+// left, however much of the stream the engine has read so far.
+TEST_P(PlayerOnRealEngine, ALiveChannelWaitsVisiblyAndPlaysAsLive)
+{
+    Page page(GetParam()());
+    // Each telling of the pause or the duration announces, an equal value too.
+    int plays = 0;
+    int durations = 0;
+    QObject::connect(&page.playback(), &PlayerPlaybackState::isPlayingChanged, [&] { ++plays; });
+    QObject::connect(&page.mediaPlayback(), &PlayerMediaPlaybackState::durationChanged, [&] { ++durations; });
+    page.real.engine->loadVideo(test::ClipServer::shared().liveChannel());
+
+    // A moment after the engine opened the stream (it told its duration or that it plays),
+    // while no position has come, the player waits.
+    ASSERT_TRUE(waitUntil([&] { return plays > 0 || durations > 0; }, playTimeout));
+    waitUntil([&] { return page.mediaPlayback().progress() > 0; }, std::chrono::milliseconds(1500));
+    if (page.mediaPlayback().progress() == 0)
+        EXPECT_TRUE(page.playback().isLoading()) << "no position yet, and no sign of the wait";
+
+    // Two seconds of positions: the player plays, and the duration stays unknown.
+    ASSERT_TRUE(waitUntil([&] { return page.mediaPlayback().progress() > 0; }, playTimeout));
+    const double first = page.mediaPlayback().progress();
+    const int durationsAtFirst = durations;
+    ASSERT_TRUE(waitUntil([&] { return page.mediaPlayback().progress() > first + 2; }, playTimeout));
+    EXPECT_FALSE(page.playback().isLoading());
+    EXPECT_EQ(page.mediaPlayback().duration(), 0);
+    EXPECT_EQ(page.real.engine->duration(), 0);
+    // The duration is told once, not with every piece read: each telling reloads the tracks.
+    EXPECT_LE(durations - durationsAtFirst, 1);
+    EXPECT_TRUE(page.failures.isEmpty());
 }
 
 // The comments of the playing episode enter the screen when playback reaches them, as libmpv

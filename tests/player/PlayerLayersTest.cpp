@@ -747,6 +747,31 @@ TEST(TrackListModel, FlagsAndMarksFollowTheState)
 }
 
 // The options menu alone, with a recording of what its actions received.
+// The "off" entry's sign is Chinese script: shown on Chinese screens only, and a change of the
+// language shown reaches rows already made.
+TEST(TrackListModel, TheOffEntrysSignFollowsTheLanguageShown)
+{
+    PlayerMediaState state;
+    state.setSubtitles({titled("no", 3, "no", "Off"), titled("7", 3, "fra", "French")});
+    PlayerTrackListModel model;
+    model.setMediaState(&state);
+    model.setKind(QStringLiteral("subtitle"));
+    const auto flag = [&](int row) {
+        return model.data(model.index(row), PlayerTrackListModel::FlagRole).toString();
+    };
+    int changes = 0;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++changes; });
+    EXPECT_EQ(flag(0), QString());
+    {
+        const test::LanguageScope chinese(UiLanguage::Language::Chinese);
+        EXPECT_EQ(changes, 1);
+        EXPECT_EQ(flag(0), LanguageFlagMapper::flag(QStringLiteral("no")));
+    }
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(flag(0), QString());
+    EXPECT_EQ(flag(1), LanguageFlagMapper::flag(QStringLiteral("fra")));
+}
+
 struct Menu : Player
 {
     std::unique_ptr<PlayerStage> stage;
@@ -1001,5 +1026,52 @@ TEST(SidePanel, PanelAndMenusShowOneLanguage)
         menu.stage->grab(QStringLiteral("context-menu-speed") + suffix);
         // Only numbers there: nothing Chinese in either language.
         EXPECT_TRUE(test::chineseShownTexts(menu.stage->root()).isEmpty());
+    }
+}
+
+// The engines' "off" entry of a kind, in the panel and the menu: the English word alone; the
+// Chinese screens keep the sign of their own script before their word.
+TEST(SidePanel, TheOffRowShowsEachLanguagesOwnText)
+{
+    struct Case
+    {
+        UiLanguage::Language language;
+        const char* name;
+        bool signShown;
+        QString text;
+    };
+    const Case cases[] = {
+        {UiLanguage::Language::English, "English", false, QStringLiteral("Off")},
+        {UiLanguage::Language::Chinese, "Chinese", true, QStringLiteral("禁用")},
+    };
+    const QString sign = LanguageFlagMapper::flag(QStringLiteral("no"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::LanguageScope scope(c.language);
+        // As the engines list it: its title in the language shown when the list is read.
+        const PlayerTrackModel off = titled("no", 3, "no", QCoreApplication::translate("Orvane", "禁用"));
+        ASSERT_EQ(off.title, c.text);
+
+        Overlay overlay;
+        overlay.engine().subtitleList = {off, titled("7", 3, "fra", "French")};
+        overlay.model().reloadTracks();
+        overlay.showPanel("track");
+        ASSERT_TRUE(overlay.panelIn());
+        overlay.stage->grab(QStringLiteral("track-panel-off-") + QString::fromLatin1(c.name).toLower());
+        QQuickItem* const offRow = overlay.item("subtitleRow0");
+        EXPECT_EQ(test::itemNamed(offRow, "trackFlag")->isVisible(), c.signShown);
+        EXPECT_EQ(text(test::itemNamed(offRow, "trackTitle")), c.text);
+        // The other rows keep their flags.
+        EXPECT_TRUE(test::itemNamed(overlay.item("subtitleRow1"), "trackFlag")->isVisible());
+
+        Menu menu;
+        menu.engine().subtitleList = {off, titled("7", 3, "fra", "French")};
+        menu.model().reloadTracks();
+        menu.open();
+        menu.openSubmenu("subtitle");
+        ASSERT_TRUE(waitUntil([&] { return menu.row(1) != nullptr; }));
+        EXPECT_EQ(text(test::itemNamed(menu.row(0), "rowText")), c.signShown ? sign + " " + c.text : c.text);
+        EXPECT_EQ(text(test::itemNamed(menu.row(1), "rowText")),
+                  LanguageFlagMapper::flag(QStringLiteral("fra")) + QStringLiteral(" French"));
     }
 }

@@ -38,6 +38,9 @@ public:
     // fifteen seconds (libvlc only once its ten-second network cache is full), and then
     // nothing more comes until the client leaves.
     QString stallsAfterPlaying() const { return url("/stalls-after-playing.mkv"); }
+    // A live channel: the transport stream sent as it plays, a fifth of a second at a time,
+    // with no length (chunked), from its start for each request.
+    QString liveChannel() const { return url("/live.ts"); }
     // The small clip, answered whole after a pause.
     QString slowStart(std::chrono::milliseconds pause) const
     {
@@ -68,6 +71,7 @@ private:
         QString externalAudio = TestMedia::externalAudio();
         QString indexAtEnd = TestMedia::indexAtEndVideo();
         QString longVideo = TestMedia::longVideo();
+        QString liveChannel = TestMedia::liveChannel();
     };
 
     ClipServer()
@@ -86,12 +90,28 @@ private:
         server_.on("GET", "/stalled.mp4", stalled);
         server_.on("GET", "/stalls-after-playing.mkv",
                    stallingAfter(files_.longVideo, 0.25, "video/x-matroska"));
+        server_.on("GET", "/live.ts", atItsRate(readAll(files_.liveChannel), 30, "video/mp2t"));
         const QByteArray small = readAll(files_.small);
         server_.on("GET", "/slow.mp4", [small](const FixtureHttpServer::Request& request) {
             FixtureHttpServer::Response answer = FixtureHttpServer::Response::make(200, small, "video/mp4");
             answer.delay = std::chrono::milliseconds(request.urlQuery().queryItemValue("pause").toLongLong());
             return answer;
         });
+    }
+
+    // A constant-rate stream of `seconds` sent in pieces of a fifth of a second, each when the
+    // one before has had its time.
+    static FixtureHttpServer::Response atItsRate(const QByteArray& bytes, int seconds, QByteArray type)
+    {
+        constexpr auto piece = std::chrono::milliseconds(200);
+        const qsizetype pieces = seconds * (std::chrono::milliseconds(std::chrono::seconds(1)) / piece);
+        const qsizetype size = (bytes.size() + pieces - 1) / pieces;
+        FixtureHttpServer::Response live;
+        live.headers = {{"Content-Type", std::move(type)}};
+        for (qsizetype at = 0; at < bytes.size(); at += size)
+            live.chunks.append(bytes.mid(at, size));
+        live.chunkDelay = piece;
+        return live;
     }
 
     static QByteArray readAll(const QString& path)

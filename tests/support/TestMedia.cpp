@@ -142,6 +142,14 @@ QString TestMedia::longVideo()
                       picture("320x180", 60) + tone(440, 60) + h264 + QStringList{"-c:a", "aac"});
 }
 
+QString TestMedia::liveChannel()
+{
+    return ffmpegFile("live-channel", "ts",
+                      picture("320x180", 30) + tone(440, 30) + h264 +
+                          QStringList{"-b:v", "200k", "-minrate", "200k", "-maxrate", "200k", "-bufsize",
+                                      "100k", "-c:a", "aac", "-b:a", "64k", "-muxrate", "400k"});
+}
+
 QString TestMedia::externalSubtitle()
 {
     return subtitle("external", "An external subtitle.", "Its second cue.");

@@ -25,6 +25,10 @@ public:
     // 60 s Matroska, 320x180 h264 at 25 fps with a keyframe each second and an aac tone: for
     // checks that must not see the end come on a loaded machine.
     static QString longVideo();
+    // 30 s MPEG transport stream as a television channel sends it: 320x180 h264 at 25 fps
+    // with a keyframe each second and an aac tone, at a constant rate, so that equal shares
+    // of its bytes are equal shares of its time.
+    static QString liveChannel();
     // A SubRip file with two cues within the first 5 s.
     static QString externalSubtitle();
     // 5 s aac tone (880 Hz) in .m4a, for loading as an extra audio track.

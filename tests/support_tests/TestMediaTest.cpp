@@ -62,6 +62,7 @@ TEST(TestMedia, MakesTheAdvertisedStreams)
         {"audio only", TestMedia::audioOnly, {"audio aac und"}, 5},
         {"small video", TestMedia::smallVideo, {"video h264 und", "audio aac und"}, 2},
         {"long video", TestMedia::longVideo, {"video h264", "audio aac"}, 60},
+        {"live channel", TestMedia::liveChannel, {"video h264", "audio aac"}, 30},
         {"external subtitle", TestMedia::externalSubtitle, {"subtitle subrip"}, 0},
         {"external audio", TestMedia::externalAudio, {"audio aac und"}, 5},
     };
