@@ -705,6 +705,32 @@ TEST_P(ServerApiCompatTest, SignInReportsWhyItFailed)
               std::pair(RestivaError::Code::TransportFailed, int(QNetworkReply::ConnectionRefusedError)));
 }
 
+// A library's picture lies below the server's own root: Emby's under "/emby", Jellyfin's not.
+TEST_P(ServerApiCompatTest, ALibraryPictureLiesBelowTheServersOwnRoot)
+{
+    KindServer fixture(GetParam());
+    const auto facade = fixture.signedIn();
+    const auto albums = answerOf<QList<ORVXAlbumModel>>([&](auto done) { facade->albums(done); });
+    ASSERT_TRUE(albums.value);
+    ASSERT_FALSE(albums.value->isEmpty());
+    const QJsonObject first = QJsonDocument::fromJson(fixture.fixture("-views.json"))
+                                  .object()
+                                  .value("Items")
+                                  .toArray()
+                                  .first()
+                                  .toObject();
+    const QString id = first.value("Id").toString();
+    const QString tag = first.value("ImageTags").toObject().value("Primary").toString();
+    ASSERT_FALSE(tag.isEmpty());
+    const ORVXAlbumModel& library = albums.value->first();
+    ASSERT_EQ(library.id, id);
+    const QString picture = library.backdrop.value_or("");
+    const QString root = fixture.address() + (fixture.kind == Kind::emby ? "/emby" : "");
+    EXPECT_TRUE(picture.startsWith(root + "/Items/" + id + "/Images/Primary?")) << picture.toStdString();
+    EXPECT_TRUE(picture.endsWith("&tag=" + tag)) << picture.toStdString();
+    EXPECT_EQ(picture.contains("/emby/"), fixture.kind == Kind::emby) << picture.toStdString();
+}
+
 // The base address loses one final slash, no more.
 TEST_P(ServerApiCompatTest, BaseAddressLosesOneFinalSlash)
 {
