@@ -381,6 +381,37 @@ TEST_F(HomeLoadTest, AnswersOfTheServerLeftComeTooLateForTheHome)
     }
 }
 
+// The viewer switches servers while the old one's libraries are being asked in turn: the
+// libraries not yet asked are left alone.
+TEST_F(HomeLoadTest, TheServerLeftIsAskedForNoFurtherLibrary)
+{
+    QString idB;
+    auto facadeA = addSite(serverA);
+    addSite(serverB, &idB);
+    facades.remove(serverB);
+    QList<ORVXAlbumModel> libraries;
+    for (int i = 0; i < ViewStore::maxLatestInFlight * 2; ++i) {
+        const QString id = QStringLiteral("L%1").arg(i);
+        libraries.append(library(id, "movies"));
+        facadeA->lists.insert("latest:" + id, medias({id + "-1"}));
+        facadeA->hold("latest:" + id);
+    }
+    facadeA->albumsAnswer = libraries;
+    ViewStore& viewStore = makeStore();
+
+    const auto loadA = start(viewStore.fetchHomePageData());
+    ASSERT_TRUE(
+        waitUntil([&] { return facadeA->calls().filter("latest:").size() == ViewStore::maxLatestInFlight; }));
+    siteManager().switchSite(idB);
+    for (const ORVXAlbumModel& album : libraries)
+        facadeA->release("latest:" + album.id.value_or(""));
+    ASSERT_TRUE(waitUntil([&] { return *loadA; }));
+
+    EXPECT_EQ(facadeA->calls().filter("latest:").size(), ViewStore::maxLatestInFlight)
+        << facadeA->calls().join(",").toStdString();
+    EXPECT_TRUE(viewStore.homePageData()->albumMedias().isEmpty());
+}
+
 TEST_F(HomeLoadTest, AStaleLoadEndingLastStillClearsTheFlagWhenNoOtherLoadRuns)
 {
     QString idB;
