@@ -349,6 +349,5 @@ FocusScope {
         stays: true
         isShowing: pageState.listNotice !== ""
         message: pageState.listNotice
-        onDismissRequested: pageState.clearListNotice()
     }
 }

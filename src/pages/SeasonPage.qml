@@ -154,6 +154,5 @@ FocusScope {
         stays: true
         isShowing: pageState.listNotice !== ""
         message: pageState.listNotice
-        onDismissRequested: pageState.clearListNotice()
     }
 }
