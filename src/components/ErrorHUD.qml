@@ -4,7 +4,7 @@ import Orvane.Components
 // Lays an error message card over its content while `isShowing` is true (for example the
 // login form bound to its error flag). After 4 s and the time the message takes to read
 // (a second per 15 characters) the card asks its owner to clear the flag through
-// `dismissRequested`; while the flag is false nothing is added.
+// `dismissRequested`, unless it `stays`; while the flag is false nothing is added.
 Item {
     id: host
 
@@ -13,6 +13,8 @@ Item {
     property string message
     property alias clock: hud.clock
     property alias low: hud.low
+    property alias stays: hud.stays
+    readonly property alias lowBand: hud.lowBand
     readonly property alias hud: hud
 
     signal dismissRequested()

@@ -18,6 +18,12 @@ Item {
     property real animationDuration: 0.3
     // Low on the screen rather than centred.
     property bool low: false
+    // A notice that holds for as long as its flag is set (a list that is not whole says so for
+    // as long as it is shown): no dismissal is asked for.
+    property bool stays: false
+    // The room a low card takes from the bottom of the view, its margin below included; 0
+    // while no card is made. A page that keeps its notice lays its content out above it.
+    readonly property real lowBand: low && cardLoader.item ? cardLoader.anchors.bottomMargin + cardLoader.height : 0
     property DismissalClock clock: DismissalClock {}
     readonly property bool presented: cardLoader.active
 
@@ -38,7 +44,7 @@ Item {
             clock.cancel(pendingDismissal)
             pendingDismissal = 0
         }
-        if (isShowing)
+        if (isShowing && !stays)
             pendingDismissal = clock.schedule(autoDismissDelay, () => {
                 hud.pendingDismissal = 0
                 hud.dismissRequested()

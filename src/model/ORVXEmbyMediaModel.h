@@ -166,6 +166,9 @@ std::optional<ConvertedMediaPage> decodeConvertedPage(const std::optional<QByteA
 // nothing when the tree reader has to decide.
 std::optional<QList<ORVXEmbyMediaModel>> readAnswer(const QByteArray& body,
                                                     std::type_identity<QList<ORVXEmbyMediaModel>>);
+// The same for the first `maxItems` items only: the rest of the list is checked and passed
+// over, neither read into records nor kept.
+std::optional<QList<ORVXEmbyMediaModel>> readLeadingItems(const QByteArray& body, qsizetype maxItems);
 
 void to_json(nlohmann::ordered_json& json, const ORVXEmbyMediaModel& media);
 // Assigns every coded field: an absent "ProductionYear" gives nothing, not -1.

@@ -326,6 +326,16 @@ std::optional<QList<ORVXEmbyMediaModel>> readAnswer(const QByteArray& body,
     });
 }
 
+std::optional<QList<ORVXEmbyMediaModel>> readLeadingItems(const QByteArray& body, qsizetype maxItems)
+{
+    const std::size_t kept = static_cast<std::size_t>(std::max<qsizetype>(maxItems, 0));
+    return readDocument<QList<ORVXEmbyMediaModel>>(body, [&](Value items) {
+        return leadingOfList<ORVXEmbyMediaModel>(
+            items, recordReader<ORVXEmbyMediaModel>(), kept,
+            std::min(guessedRecords(static_cast<std::size_t>(body.size())), kept));
+    });
+}
+
 std::optional<ORVXEmbyUserData> readAnswer(const QByteArray& body, std::type_identity<ORVXEmbyUserData>)
 {
     return readDocument<ORVXEmbyUserData>(body, readUserData);

@@ -168,6 +168,8 @@ FocusScope {
         objectName: "albumGrid"
         anchors.fill: parent
         anchors.topMargin: 136
+        // A notice stays while the list shows: the grid ends above it.
+        anchors.bottomMargin: listNotice.lowBand > 0 ? listNotice.lowBand + 16 : 0
         anchors.leftMargin: 72
         anchors.rightMargin: 72
         focus: true
@@ -336,13 +338,16 @@ FocusScope {
         loading: pageState.isLoading
     }
 
-    // A library the server would not give whole says so, low on the page.
+    // A library the server would not give whole says so, low on the page, for as long as the
+    // list shows.
     ErrorHUD {
+        id: listNotice
+
         objectName: "listNotice"
         anchors.fill: parent
         low: true
+        stays: true
         isShowing: pageState.listNotice !== ""
         message: pageState.listNotice
-        onDismissRequested: pageState.clearListNotice()
     }
 }

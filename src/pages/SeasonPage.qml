@@ -89,7 +89,8 @@ FocusScope {
         anchors.topMargin: 160 - topMargin
         anchors.leftMargin: 80
         anchors.rightMargin: 80
-        anchors.bottomMargin: 60 - bottomMargin
+        // A notice stays while the list shows: the list ends above it.
+        anchors.bottomMargin: (listNotice.lowBand > 0 ? listNotice.lowBand + 40 : 60) - bottomMargin
         topMargin: 24
         bottomMargin: 24
         spacing: 16
@@ -142,13 +143,16 @@ FocusScope {
         }
     }
 
-    // A season the server would not give whole says so, low on the page.
+    // A season the server would not give whole says so, low on the page, for as long as the
+    // list shows.
     ErrorHUD {
+        id: listNotice
+
         objectName: "listNotice"
         anchors.fill: parent
         low: true
+        stays: true
         isShowing: pageState.listNotice !== ""
         message: pageState.listNotice
-        onDismissRequested: pageState.clearListNotice()
     }
 }

@@ -23,6 +23,28 @@ ResultDecoder convertedPages(PageAddresses addresses)
         });
 }
 
+// The first `maxItems` items of a bare list: a server that sends far more than asked costs the
+// reading of what was asked, not of the whole answer.
+ResultDecoder leadingItems(qsizetype maxItems)
+{
+    return ResultDecoder::from<QList<ORVXEmbyMediaModel>>([maxItems](const QByteArray& bytes) {
+        if (std::optional<QList<ORVXEmbyMediaModel>> items = readLeadingItems(bytes, maxItems))
+            return std::move(*items);
+        QList<ORVXEmbyMediaModel> items = decodeJsonTree<QList<ORVXEmbyMediaModel>>(bytes);
+        if (items.size() > maxItems)
+            items.resize(maxItems);
+        return items;
+    });
+}
+
+// The number a request's "Limit" asks for; none for a text that is no count.
+qsizetype askedCount(const QString& limit)
+{
+    bool ok = false;
+    const qsizetype count = limit.toLongLong(&ok);
+    return ok ? std::max<qsizetype>(count, 0) : 0;
+}
+
 } // namespace
 
 QCoro::Task<ServerPublicInfo> ServerApiClient::getPublicInfo(std::stop_token stop)
@@ -75,7 +97,9 @@ QCoro::Task<IServerApi::MediaPage> ServerApiClient::searchMedia(QString userId, 
 QCoro::Task<QList<ORVXEmbyMediaModel>>
 ServerApiClient::getAlbumLatestMedias(QString userId, GetAlbumLatestMediasParams params)
 {
-    return call<QList<ORVXEmbyMediaModel>>(executor, m_operations->getAlbumLatestMedias, userId, params);
+    const qsizetype asked = askedCount(params.limit);
+    return callDecoded<QList<ORVXEmbyMediaModel>>(executor, leadingItems(asked),
+                                                  m_operations->getAlbumLatestMedias, userId, params);
 }
 
 QCoro::Task<IServerApi::MediaPage>

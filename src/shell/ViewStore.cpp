@@ -2,6 +2,7 @@
 
 #include "core/database/CacheManager.h"
 #include "core/platform/FreedMemory.h"
+#include "core/platform/Log.h"
 #include "core/registry/BeanContainer.h"
 #include "core/storage/KVStorage.h"
 #include "model/CacheDataModel.h"
@@ -27,6 +28,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <vector>
 
 namespace orvane {
 
@@ -72,6 +74,35 @@ bool isWebAddress(const QString& address)
 bool sameSite(const SiteModel& a, const SiteModel& b)
 {
     return a.siteType == b.siteType && a.serverUrl == b.serverUrl && a.username == b.username;
+}
+
+// The latest items of a home load's libraries, asked for by a few askers at a time.
+struct LatestRound
+{
+    std::shared_ptr<IApiCompat> facade;
+    // False once the load's site is no longer current: its other libraries are not asked.
+    std::function<bool()> wanted;
+    QList<ORVXAlbumModel> albums;
+    QList<MediaList> latest;
+    qsizetype next = 0;
+};
+
+// Asks for the next library's latest items until none is left. Every asker runs on the
+// thread the load awaits on, so the round needs no lock.
+QCoro::Task<> askLatest(std::shared_ptr<LatestRound> round)
+{
+    while (round->next < round->albums.size() && round->wanted()) {
+        const qsizetype at = round->next++;
+        const QString id = round->albums.at(at).id.value_or(QString());
+        const std::shared_ptr<IApiCompat>& facade = round->facade;
+        MediaList items = (co_await mediaAnswer([&](IApiCompat::Completion<MediaList> done) {
+                              facade->albumLatestMedias(id, std::move(done));
+                          })).value_or(MediaList());
+        // What a server sends past what was asked is not kept, whichever facade answered.
+        if (items.size() > ViewStore::maxLatestPerLibrary)
+            items.resize(ViewStore::maxLatestPerLibrary);
+        round->latest[at] = std::move(items);
+    }
 }
 
 } // namespace
@@ -352,15 +383,24 @@ QCoro::Task<> ViewStore::fetchHomePageData()
     std::optional<QList<ORVXAlbumModel>> albums;
     if (answered) {
         albums.emplace();
+        qsizetype listed = 0;
         for (const ORVXAlbumModel& album : *answered) {
-            if (album.type != QStringLiteral("music"))
+            if (album.type == QStringLiteral("music"))
+                continue;
+            if (++listed <= maxHomeLibraries)
                 albums->append(album);
         }
+        // The home page has no line to say so: the log does.
+        if (listed > maxHomeLibraries)
+            ORV_LOG("fetchHomePageData()",
+                    QStringLiteral("The server lists %1 libraries; home shows the first %2")
+                        .arg(listed)
+                        .arg(maxHomeLibraries));
         homePageData()->setAlbums(*albums);
     }
     QList<MediaList> latest;
     if (albums)
-        latest = co_await collectLatestMedias(facade, *albums);
+        latest = co_await collectLatestMedias(facade, *albums, load);
 
     const std::optional<MediaList> resume = co_await mediaAnswer(
         [&](IApiCompat::Completion<MediaList> done) { facade->resume(std::move(done)); });
@@ -383,20 +423,25 @@ QCoro::Task<> ViewStore::fetchHomePageData()
     saveHomeCache();
 }
 
-QCoro::Task<QList<QList<ORVXMediaModel>>> ViewStore::collectLatestMedias(std::shared_ptr<IApiCompat> facade,
-                                                                         QList<ORVXAlbumModel> albums)
+QCoro::Task<QList<QList<ORVXMediaModel>>>
+ViewStore::collectLatestMedias(std::shared_ptr<IApiCompat> facade, QList<ORVXAlbumModel> albums, Ticket load)
 {
-    // Every library is asked at once; the answers are placed by library position.
-    QList<QFuture<std::optional<MediaList>>> answers;
-    for (const ORVXAlbumModel& album : albums) {
-        const QString id = album.id.value_or(QString());
-        answers.append(mediaAnswer(
-            [&](IApiCompat::Completion<MediaList> done) { facade->albumLatestMedias(id, std::move(done)); }));
-    }
-    QList<MediaList> latest;
-    for (const QFuture<std::optional<MediaList>>& answer : answers)
-        latest.append((co_await answer).value_or(MediaList()));
-    co_return latest;
+    // A few askers take the libraries in turn; each answer is placed by library position.
+    auto round = std::make_shared<LatestRound>(LatestRound{
+        .facade = std::move(facade),
+        .wanted = [this, load] { return isCurrent(load); },
+        .albums = std::move(albums),
+        .latest = {},
+        .next = 0,
+    });
+    round->latest.resize(round->albums.size());
+    std::vector<QCoro::Task<>> askers;
+    const qsizetype count = std::min<qsizetype>(maxLatestInFlight, round->albums.size());
+    for (qsizetype i = 0; i < count; ++i)
+        askers.push_back(askLatest(round));
+    for (QCoro::Task<>& asker : askers)
+        co_await std::move(asker);
+    co_return round->latest;
 }
 
 QCoro::Task<> ViewStore::rateRecommendations(Ticket load)

@@ -77,6 +77,16 @@ public:
         QString notice;
     };
 
+    // What one home load gathers, however many libraries the server lists: a row for each of
+    // the first maxHomeLibraries libraries (music left out), each row the first
+    // maxLatestPerLibrary of its latest items (what the request asks for), so at most 800
+    // items, a few megabytes, besides the 50 resume items and the 16 recommendations. At most
+    // maxLatestInFlight latest-items requests run at once: a home of a few libraries still
+    // waits about as long as for one request.
+    static constexpr qsizetype maxHomeLibraries = 50;
+    static constexpr qsizetype maxLatestPerLibrary = 16;
+    static constexpr int maxLatestInFlight = 6;
+
     // Made on first use over the shared cache rows, site manager and rating client.
     static ViewStore& shared();
     static ViewStore* create(QQmlEngine* engine, QJSEngine* scriptEngine);
@@ -193,8 +203,10 @@ private:
     // load's answer always lands over the restored rows, never under them.
     void showRestoredHome();
     QCoro::Task<> runPageDataLoads();
+    // The latest items of each library, by library position; a library that answers nothing
+    // has an empty list. Libraries are not asked once the load's site is no longer current.
     QCoro::Task<QList<QList<ORVXMediaModel>>> collectLatestMedias(std::shared_ptr<IApiCompat> facade,
-                                                                  QList<ORVXAlbumModel> albums);
+                                                                  QList<ORVXAlbumModel> albums, Ticket load);
     QCoro::Task<> rateRecommendations(Ticket ticket);
     QString albumKey(const QString& albumId) const;
 

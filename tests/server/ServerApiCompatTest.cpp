@@ -717,6 +717,57 @@ TEST_P(ServerApiCompatTest, SignInReportsWhyItFailed)
               std::pair(RestivaError::Code::TransportFailed, int(QNetworkReply::ConnectionRefusedError)));
 }
 
+// The latest items are a bare list: of a server's answer only as many items as asked for are
+// read, the rest passed over unread, so an item past them that is no item spoils nothing.
+TEST_P(ServerApiCompatTest, TheLatestItemsAreReadNoFurtherThanAsked)
+{
+    KindServer fixture(GetParam());
+    QJsonArray latest;
+    for (int i = 0; i < 300; ++i) {
+        QJsonObject item{{"Id", QStringLiteral("i%1").arg(i)}, {"Type", "Movie"}};
+        // Past the 16 asked for, one whose name is a number.
+        item.insert("Name", i == 20 ? QJsonValue(5) : QJsonValue(QStringLiteral("Film %1").arg(i)));
+        latest.append(item);
+    }
+    const QByteArray path = fixture.own("/Users/u1/Items/Latest", "/Items/Latest");
+    fixture.server.on("GET", path, FixtureHttpServer::Response::json(QJsonDocument(latest).toJson()));
+    const auto facade = fixture.signedIn();
+
+    const auto answer =
+        answerOf<QList<ORVXMediaModel>>([&](auto done) { facade->albumLatestMedias("lib1", done); });
+    ASSERT_TRUE(answer.value);
+    ASSERT_EQ(answer.value->size(), 16);
+    EXPECT_EQ(answer.value->first().id, "i0");
+    EXPECT_EQ(answer.value->last().id, "i15");
+    EXPECT_EQ(fixture.server.requestsTo(path).first().urlQuery().queryItemValue("Limit"), "16");
+}
+
+// A library's picture lies below the server's own root: Emby's under "/emby", Jellyfin's not.
+TEST_P(ServerApiCompatTest, ALibraryPictureLiesBelowTheServersOwnRoot)
+{
+    KindServer fixture(GetParam());
+    const auto facade = fixture.signedIn();
+    const auto albums = answerOf<QList<ORVXAlbumModel>>([&](auto done) { facade->albums(done); });
+    ASSERT_TRUE(albums.value);
+    ASSERT_FALSE(albums.value->isEmpty());
+    const QJsonObject first = QJsonDocument::fromJson(fixture.fixture("-views.json"))
+                                  .object()
+                                  .value("Items")
+                                  .toArray()
+                                  .first()
+                                  .toObject();
+    const QString id = first.value("Id").toString();
+    const QString tag = first.value("ImageTags").toObject().value("Primary").toString();
+    ASSERT_FALSE(tag.isEmpty());
+    const ORVXAlbumModel& library = albums.value->first();
+    ASSERT_EQ(library.id, id);
+    const QString picture = library.backdrop.value_or("");
+    const QString root = fixture.address() + (fixture.kind == Kind::emby ? "/emby" : "");
+    EXPECT_TRUE(picture.startsWith(root + "/Items/" + id + "/Images/Primary?")) << picture.toStdString();
+    EXPECT_TRUE(picture.endsWith("&tag=" + tag)) << picture.toStdString();
+    EXPECT_EQ(picture.contains("/emby/"), fixture.kind == Kind::emby) << picture.toStdString();
+}
+
 // The base address loses one final slash, no more.
 TEST_P(ServerApiCompatTest, BaseAddressLosesOneFinalSlash)
 {

@@ -98,6 +98,60 @@ TEST_F(HomeLoadTest, LatestItemsArePlacedByLibraryPosition)
     }
 }
 
+// A server that lists far more libraries than a home page has rows, each answering more latest
+// items than asked: the load asks a few libraries at a time and keeps a bounded home.
+TEST_F(HomeLoadTest, ManyLibrariesGiveABoundedHomeAskedAFewAtATime)
+{
+    auto facade = addSite(serverA);
+    const qsizetype listed = ViewStore::maxHomeLibraries * 3;
+    QList<ORVXAlbumModel> libraries;
+    QStringList kept;
+    for (qsizetype i = 0; i < listed; ++i) {
+        const QString id = QStringLiteral("L%1").arg(i);
+        // Music is left out before the libraries are counted.
+        const bool music = i % 10 == 3;
+        libraries.append(library(id, music ? std::optional<QString>("music") : "movies"));
+        if (!music && kept.size() < ViewStore::maxHomeLibraries)
+            kept.append(id);
+        QStringList items;
+        for (int n = 0; n < 40; ++n)
+            items.append(id + QStringLiteral("-%1").arg(n));
+        facade->lists.insert("latest:" + id, medias(items));
+        facade->hold("latest:" + id);
+    }
+    facade->albumsAnswer = libraries;
+    ViewStore& viewStore = makeStore();
+
+    const auto finished = start(viewStore.fetchHomePageData());
+    // Each answer lets the next library in; never more than a few are waited for at once.
+    qsizetype answered = 0;
+    qsizetype mostWaitedFor = 0;
+    for (const QString& id : kept) {
+        ASSERT_TRUE(waitUntil([&] { return facade->asked("latest:" + id); })) << id.toStdString();
+        const qsizetype waitedFor = facade->calls().filter("latest:").size() - answered;
+        mostWaitedFor = std::max(mostWaitedFor, waitedFor);
+        facade->release("latest:" + id);
+        ++answered;
+    }
+    // Any library past the cap that was asked answers too.
+    for (const ORVXAlbumModel& other : libraries)
+        facade->release("latest:" + other.id.value_or(""));
+    ASSERT_TRUE(waitUntil([&] { return *finished; }));
+    EXPECT_LE(mostWaitedFor, ViewStore::maxLatestInFlight);
+
+    const HomePageData& home = *viewStore.homePageData();
+    EXPECT_EQ(idsOf(home.albums()), kept);
+    ASSERT_EQ(home.albumMedias().size(), kept.size());
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        ASSERT_EQ(home.albumMedias().at(i).size(), ViewStore::maxLatestPerLibrary) << i;
+        EXPECT_EQ(home.albumMedias().at(i).first().id, kept.at(i) + "-0");
+    }
+    EXPECT_EQ(facade->calls().filter("latest:").size(), kept.size());
+    EXPECT_EQ(
+        cache->getSync<QList<ORVXAlbumModel>>(homecache::albums).value_or(QList<ORVXAlbumModel>()).size(),
+        kept.size());
+}
+
 TEST_F(HomeLoadTest, AFullLoadFillsEveryListAndSavesTheRows)
 {
     auto facade = addSite(serverA);
@@ -273,6 +327,89 @@ TEST_F(HomeLoadTest, ALoadWhoseSiteIsNoLongerCurrentWritesNothing)
     EXPECT_FALSE(viewStore.starPageData()->isLoading());
     EXPECT_EQ(idsOf(cache->getSync<MediaList>(homecache::resume).value_or(MediaList())),
               QStringList{"b-resume"});
+}
+
+// The libraries or the recommendations of the server the viewer left answer after the new
+// server's load has filled the home: neither the home, the carousel nor the rows saved for the
+// Top Shelf take the old server's lists.
+TEST_F(HomeLoadTest, AnswersOfTheServerLeftComeTooLateForTheHome)
+{
+    for (const QString held : {"albums", "recommendations"}) {
+        SCOPED_TRACE(held.toStdString());
+        QString idB;
+        auto facadeA = addSite(serverA);
+        auto facadeB = addSite(serverB, &idB);
+        facadeA->albumsAnswer = QList<ORVXAlbumModel>{library("A", "movies")};
+        facadeA->lists = {{"latest:A", medias({"a-latest"})},
+                          {"resume", medias({"a-resume"})},
+                          {"recommendations", medias({"a-rec"})}};
+        facadeA->hold(held);
+        facadeB->albumsAnswer = QList<ORVXAlbumModel>{library("B", "movies")};
+        facadeB->lists = {{"latest:B", medias({"b-latest"})},
+                          {"resume", medias({"b-resume"})},
+                          {"recommendations", medias({"b-rec"})}};
+        ViewStore& viewStore = makeStore();
+
+        const auto loadA = start(viewStore.fetchHomePageData());
+        ASSERT_TRUE(waitUntil([&] { return facadeA->asked(held); }));
+        siteManager().switchSite(idB);
+        ASSERT_TRUE(runTask(viewStore.fetchHomePageData()).finished);
+        facadeA->release(held);
+        ASSERT_TRUE(waitUntil([&] { return *loadA; }));
+
+        const HomePageData& home = *viewStore.homePageData();
+        EXPECT_EQ(idsOf(home.albums()), QStringList{"B"});
+        EXPECT_EQ(idsOf(home.albumMedias()), QList<QStringList>{{"b-latest"}});
+        EXPECT_EQ(idsOf(home.resumeMedias()), QStringList{"b-resume"});
+        EXPECT_EQ(idsOf(home.recommendationMedias()), QStringList{"b-rec"});
+        EXPECT_EQ(idsOf(viewStore.homeViewModel()->carouseViewModel()->recommendationMedias()),
+                  QStringList{"b-rec"});
+        EXPECT_FALSE(home.isLoading());
+        // The rows the next start and the Top Shelf read.
+        EXPECT_EQ(
+            idsOf(cache->getSync<QList<ORVXAlbumModel>>(homecache::albums).value_or(QList<ORVXAlbumModel>())),
+            QStringList{"B"});
+        EXPECT_EQ(
+            idsOf(cache->getSync<QList<MediaList>>(homecache::albumMedias).value_or(QList<MediaList>())),
+            QList<QStringList>{{"b-latest"}});
+        EXPECT_EQ(idsOf(cache->getSync<MediaList>(homecache::recommendation).value_or(MediaList())),
+                  QStringList{"b-rec"});
+        store.reset();
+        sites.reset();
+        facades.clear();
+        data->clean();
+    }
+}
+
+// The viewer switches servers while the old one's libraries are being asked in turn: the
+// libraries not yet asked are left alone.
+TEST_F(HomeLoadTest, TheServerLeftIsAskedForNoFurtherLibrary)
+{
+    QString idB;
+    auto facadeA = addSite(serverA);
+    addSite(serverB, &idB);
+    facades.remove(serverB);
+    QList<ORVXAlbumModel> libraries;
+    for (int i = 0; i < ViewStore::maxLatestInFlight * 2; ++i) {
+        const QString id = QStringLiteral("L%1").arg(i);
+        libraries.append(library(id, "movies"));
+        facadeA->lists.insert("latest:" + id, medias({id + "-1"}));
+        facadeA->hold("latest:" + id);
+    }
+    facadeA->albumsAnswer = libraries;
+    ViewStore& viewStore = makeStore();
+
+    const auto loadA = start(viewStore.fetchHomePageData());
+    ASSERT_TRUE(
+        waitUntil([&] { return facadeA->calls().filter("latest:").size() == ViewStore::maxLatestInFlight; }));
+    siteManager().switchSite(idB);
+    for (const ORVXAlbumModel& album : libraries)
+        facadeA->release("latest:" + album.id.value_or(""));
+    ASSERT_TRUE(waitUntil([&] { return *loadA; }));
+
+    EXPECT_EQ(facadeA->calls().filter("latest:").size(), ViewStore::maxLatestInFlight)
+        << facadeA->calls().join(",").toStdString();
+    EXPECT_TRUE(viewStore.homePageData()->albumMedias().isEmpty());
 }
 
 TEST_F(HomeLoadTest, AStaleLoadEndingLastStillClearsTheFlagWhenNoOtherLoadRuns)

@@ -6,6 +6,7 @@
 #include "pages/detail/RecordingNavigator.h"
 #include "support/EncodedImage.h"
 #include "support/FixtureHttpServer.h"
+#include "support/ManualClock.h"
 #include "support/QuickItems.h"
 #include "support/RestoredPreferences.h"
 
@@ -153,22 +154,46 @@ TEST_F(AlbumPageViewTest, TheGridWalksWithTheRemoteAndEnterOpensTheItem)
     EXPECT_EQ(CardBufferReuse::activeHolders(), 0) << "the page gone";
 }
 
-// A whole library is walked with the remote: the grid keeps the card the remote is on in view,
-// clear of its edges, on the way down and on the way back up.
-// A library the server would not give whole says so low on the page; the remote stays on the
-// grid.
-TEST_F(AlbumPageViewTest, AListNotWholeSaysSoLowOnThePage)
+// A library the server would not give whole says so low on the page for as long as the list
+// shows, below the grid: walked to its last row, the remote's card is seen whole above it.
+TEST_F(AlbumPageViewTest, AListNotWholeSaysSoLowOnThePageForAsLongAsItShows)
 {
-    facade->lists.insert("allMedias:L1", films(12));
+    facade->lists.insert("allMedias:L1", films(40));
     facade->gaps["allMedias:L1"] = PagedMedias{.cutAtCap = true};
+    // Answered once the notice runs on the test's clock.
+    facade->hold("allMedias:L1");
     auto stage = open(albumArgs("L1"));
     ASSERT_NE(stage->root(), nullptr);
     AlbumPageState* state = stateOf(*stage);
-    ASSERT_TRUE(waitUntil([&] { return !state->isLoading() && state->items()->count() == 12; }));
-    QObject* notice = stage->child("listNotice");
+    auto* notice = stage->child<QQuickItem>("listNotice");
     ASSERT_NE(notice, nullptr);
+    ManualClock clock;
+    notice->setProperty("clock", QVariant::fromValue<QObject*>(&clock));
+    facade->release("allMedias:L1");
+    ASSERT_TRUE(waitUntil([&] { return !state->isLoading() && state->items()->count() == 40; }));
     EXPECT_TRUE(notice->property("isShowing").toBool());
-    EXPECT_EQ(state->listNotice(), "Only the first 12 items of this list are shown.");
+    EXPECT_EQ(state->listNotice(), "Only the first 40 items of this list are shown.");
+    EXPECT_TRUE(stage->focusWithin("albumCard"));
+
+    // Long past the time a passing message shows.
+    clock.advanceTo(600);
+    EXPECT_TRUE(notice->property("isShowing").toBool());
+    EXPECT_FALSE(state->listNotice().isEmpty());
+
+    QQuickItem* card = findItem(notice, QStringLiteral("hudCard"));
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return card->height() > 0; }));
+    auto* grid = stage->child<QQuickItem>("albumGrid");
+    const qreal cardTop = card->mapToScene(QPointF()).y();
+    EXPECT_LE(grid->mapToScene(QPointF(0, grid->height())).y(), cardTop);
+    const int columns = grid->property("columns").toInt();
+    const int lastRow = (40 - 1) / columns;
+    for (int row = 1; row <= lastRow; ++row)
+        stage->key(Qt::Key_Down);
+    EXPECT_EQ(grid->property("currentIndex").toInt(), lastRow * columns);
+    ASSERT_TRUE(waitUntil([&] { return settledOnCurrentCard(grid); }));
+    auto* current = grid->property("currentItem").value<QQuickItem*>();
+    EXPECT_LE(current->mapToScene(QPointF(0, current->height())).y(), cardTop);
     EXPECT_TRUE(stage->focusWithin("albumCard"));
     grab(*stage, "not-whole");
 
@@ -176,6 +201,8 @@ TEST_F(AlbumPageViewTest, AListNotWholeSaysSoLowOnThePage)
     EXPECT_FALSE(notice->property("isShowing").toBool());
 }
 
+// A whole library is walked with the remote: the grid keeps the card the remote is on in view,
+// clear of its edges, on the way down and on the way back up.
 TEST_F(AlbumPageViewTest, TheGridScrollsToKeepTheFocusedCardInView)
 {
     cacheAlbum(site, "L1", films(70));

@@ -6,6 +6,7 @@
 #include "support/EncodedImage.h"
 #include "support/FocusProbe.h"
 #include "support/ManualAnimationDriver.h"
+#include "support/ManualClock.h"
 
 #include "core/registry/BeanContainer.h"
 #include "pages/DetailPages.h"
@@ -683,28 +684,59 @@ TEST_F(SeasonPageViewTest, ShowsEpisodesAndPlaysTheChosenOne)
     EXPECT_TRUE(stage.focusWithin("refreshButton"));
 }
 
-// A season the server would not give whole says so low on the page, while the remote stays on
-// the episodes; the line goes when the card clears it.
-TEST_F(SeasonPageViewTest, ASeasonNotWholeSaysSoLowOnThePage)
+// A season the server would not give whole says so low on the page for as long as the list
+// shows, here after a refresh lost a page; the list ends above the card, so the remote's row,
+// walked to the last, is seen whole.
+TEST_F(SeasonPageViewTest, ASeasonNotWholeSaysSoLowOnThePageForAsLongAsItShows)
 {
     ORVXMediaModel season = detailItem("se1", "Season");
     season.seriesId = "tv";
     season.seasonName = "Season 1";
-    facade->lists.insert("episodes:tv/se1", detailItems({"e1", "e2"}));
-    facade->gaps["episodes:tv/se1"].partMissing = true;
+    QStringList ids;
+    for (int i = 0; i < 12; ++i)
+        ids.append(QStringLiteral("e%1").arg(i));
+    facade->lists.insert("episodes:tv/se1", detailItems(ids));
 
     PageStage stage("SeasonPage.qml", QVariantMap{{"args", QVariant::fromValue(SeasonPageArgs(season, {}))}},
                     &network);
     ASSERT_NE(stage.root(), nullptr);
     auto* state = stage.child<SeasonPageState>("seasonPageState");
     ASSERT_NE(state, nullptr);
-    QObject* notice = stage.child("listNotice");
+    auto* notice = stage.child<QQuickItem>("listNotice");
     ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return countOf(stage.child("episodeList")) == 12 && !state->isLoading(); }));
+    EXPECT_FALSE(itemProperty(notice, "isShowing").toBool());
+    ManualClock clock;
+    notice->setProperty("clock", QVariant::fromValue<QObject*>(&clock));
+
+    facade->gaps["episodes:tv/se1"].partMissing = true;
+    state->refreshPressed();
     ASSERT_TRUE(waitUntil([&] { return itemProperty(notice, "isShowing").toBool(); }));
     EXPECT_EQ(state->listNotice(), "Part of this list could not be loaded. Refresh to try again.");
-    EXPECT_EQ(countOf(stage.child("episodeList")), 2);
+    EXPECT_EQ(countOf(stage.child("episodeList")), 12);
     EXPECT_TRUE(stage.focusWithin("episodeList"));
-    // Once the card has slid in.
+
+    // Long past the time a passing message shows.
+    clock.advanceTo(600);
+    EXPECT_TRUE(itemProperty(notice, "isShowing").toBool());
+    EXPECT_FALSE(state->listNotice().isEmpty());
+
+    QQuickItem* card = findItem(notice, QStringLiteral("hudCard"));
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return card->height() > 0; }));
+    const qreal cardTop = card->mapToScene(QPointF()).y();
+    auto* list = stage.child<QQuickItem>("episodeList");
+    EXPECT_LE(list->mapToScene(QPointF(0, list->height())).y(), cardTop);
+    for (int row = 1; row < ids.size(); ++row)
+        stage.key(Qt::Key_Down);
+    EXPECT_EQ(itemProperty(list, "currentIndex").toInt(), ids.size() - 1);
+    // Its row, grown with its ring, is seen whole within the list, so above the card.
+    EXPECT_EQ(cutFocusRings(*stage.window()), "");
+    auto* row = itemProperty(list, "currentItem").value<QQuickItem*>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_LE(row->mapToScene(QPointF(0, row->height())).y(), cardTop);
+    EXPECT_TRUE(stage.focusWithin("episodeList"));
+    // Once the list has settled.
     waitUntil([] { return false; }, std::chrono::milliseconds(600));
     stage.grab("season-not-whole");
 
