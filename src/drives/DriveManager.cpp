@@ -287,13 +287,15 @@ QCoro::Task<bool> DriveManager::storeSecretsOf(std::shared_ptr<Drive> drive)
 
 QCoro::Task<> DriveManager::readCredentialIndex()
 {
+    const auto self = LateOutcome<DriveManager>::drop(this);
     if (indexedIds_)
         co_return;
     auto reading = credentialAnswer<std::optional<QString>>([](CredentialStore::Found found) {
         CredentialStore::shared().getAsync(credentialIndexKey, std::move(found));
     });
     const std::optional<QString> item = co_await std::move(reading);
-    if (!indexedIds_)
+    // The store may answer after the list has gone (a page's own list, a test's).
+    if (self && !indexedIds_)
         indexedIds_ = credentialIndexIds(item);
 }
 

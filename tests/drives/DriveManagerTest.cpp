@@ -10,9 +10,12 @@
 #include "support/StartTask.h"
 #include "support/Wait.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 #include <QTimer>
 
+#include <algorithm>
+#include <array>
 #include <deque>
 
 using namespace orvane;
@@ -467,6 +470,23 @@ TEST_F(DriveList, TheItemIsStoredBeforeTheListAndAnOrphanGoesAtTheNextStart)
     EXPECT_FALSE(keyring.store->memory.get("drive/" + id).has_value());
     EXPECT_EQ(keyring.store->memory.get("drives"), "[]");
     EXPECT_EQ(keyring.store->nestedLoops, 0);
+}
+
+// A list that goes while its save waits for the credential store (a page's list, a test's)
+// is not written to when the store answers: the memory it took may be another's by then.
+TEST_F(DriveList, AListGoneBeforeTheCredentialStoreAnswersIsNotWrittenTo)
+{
+    InstalledKeyringLikeStore keyring;
+    alignas(DriveManager) std::array<std::byte, sizeof(DriveManager)> place{};
+    auto* list = new (place.data()) DriveManager;
+    list->add(std::make_shared<WebDAV>("http://nas/dav", "ann", "dav-secret-8"));
+    ASSERT_TRUE(list->isSaving()) << "the save waits for the store";
+    list->~DriveManager();
+    place.fill(std::byte{0});
+    // The store answers every question it was asked, and the save goes no further.
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(std::all_of(place.begin(), place.end(), [](std::byte b) { return b == std::byte{0}; }));
 }
 
 TEST_F(DriveList, ALoadRemovesOnlyTheItemsOfDrivesNoListNames)
