@@ -66,20 +66,23 @@ QSet<QString> credentialIndexIds(const std::optional<QString>& item)
 
 DriveManager& DriveManager::shared()
 {
-    static DriveManager* const instance = [] {
-        Found found = Found::noStore;
-        std::unique_ptr<DriveManager> loaded = load(found);
-        if (loaded)
-            return loaded.release();
-        auto* empty = new DriveManager();
-        // Only a store seen to hold no list tells that the indexed items are orphans (of a
-        // first drive whose list never landed). Beside a list that cannot be read, or before
-        // the store is registered, they are the passwords of drives that list still names.
-        if (found == Found::nothing)
-            empty->forgetOrphanedSecrets();
-        return empty;
-    }();
+    static DriveManager* const instance = firstUse().release();
     return *instance;
+}
+
+std::unique_ptr<DriveManager> DriveManager::firstUse()
+{
+    Found found = Found::noStore;
+    std::unique_ptr<DriveManager> loaded = load(found);
+    if (loaded)
+        return loaded;
+    auto empty = std::make_unique<DriveManager>();
+    // Only a store seen to hold no list tells that the indexed items are orphans (of a first
+    // drive whose list never landed). Beside a list that cannot be read, or before the store
+    // is registered, they are the passwords of drives that list still names.
+    if (found == Found::nothing)
+        empty->forgetOrphanedSecrets();
+    return empty;
 }
 
 std::unique_ptr<DriveManager> DriveManager::load()

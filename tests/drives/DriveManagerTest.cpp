@@ -464,8 +464,8 @@ TEST_F(DriveList, TheItemIsStoredBeforeTheListAndAnOrphanGoesAtTheNextStart)
     BeanContainer::shared().removeAllBeans<KVStorage>();
     BeanContainer::shared().setBean<KVStorage>(storage);
     journal.clear();
-    DriveManager& shared = DriveManager::shared();
-    ASSERT_TRUE(listSaved(shared));
+    const std::unique_ptr<DriveManager> shared = DriveManager::firstUse();
+    ASSERT_TRUE(listSaved(*shared));
     EXPECT_EQ(journal, (QStringList{"remove drive/" + id, "put drives"}));
     EXPECT_FALSE(keyring.store->memory.get("drive/" + id).has_value());
     EXPECT_EQ(keyring.store->memory.get("drives"), "[]");
@@ -545,9 +545,9 @@ TEST_F(DriveList, AListThatCannotBeReadCostsNoDriveItsPassword)
     storeIndexedItems(items);
     store(cutList);
 
-    DriveManager& shared = DriveManager::shared();
-    ASSERT_TRUE(listSaved(shared));
-    EXPECT_TRUE(shared.drives().isEmpty());
+    const std::unique_ptr<DriveManager> shared = DriveManager::firstUse();
+    ASSERT_TRUE(listSaved(*shared));
+    EXPECT_TRUE(shared->drives().isEmpty());
     EXPECT_EQ(stored(DriveManager::unreadableCopyKey), cutList);
     EXPECT_TRUE(items.get("drive/A").has_value());
     EXPECT_TRUE(items.get("drive/B").has_value());
@@ -555,8 +555,8 @@ TEST_F(DriveList, AListThatCannotBeReadCostsNoDriveItsPassword)
 
     // A new list replaces the unreadable one; the starts after it still keep both items.
     auto fresh = std::make_shared<WebDAV>("http://c", "u", "pw-C");
-    shared.add(fresh);
-    ASSERT_TRUE(listSaved(shared));
+    shared->add(fresh);
+    ASSERT_TRUE(listSaved(*shared));
     restart();
     std::unique_ptr<DriveManager> next = DriveManager::load();
     ASSERT_TRUE(next);
@@ -580,9 +580,9 @@ TEST_F(DriveList, AFirstUseBeforeTheStoreIsRegisteredKeepsEveryItem)
           R"({"serverUrl":"http://b","username":"u","type":"webdav","remark":"B","id":"B"}],"drive":null})");
     BeanContainer::shared().removeAllBeans<KVStorage>();
 
-    DriveManager& shared = DriveManager::shared();
-    ASSERT_TRUE(listSaved(shared));
-    EXPECT_TRUE(shared.drives().isEmpty());
+    const std::unique_ptr<DriveManager> shared = DriveManager::firstUse();
+    ASSERT_TRUE(listSaved(*shared));
+    EXPECT_TRUE(shared->drives().isEmpty());
     EXPECT_TRUE(keyring.store->memory.get("drive/A").has_value());
     EXPECT_TRUE(keyring.store->memory.get("drive/B").has_value());
     EXPECT_TRUE(journal.filter("remove").isEmpty()) << journal.join(", ").toStdString();
