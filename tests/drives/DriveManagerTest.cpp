@@ -162,6 +162,8 @@ TEST_F(DriveList, AfterARestartTheCurrentDriveIsItsListElement)
     EXPECT_EQ(first->password, "dav-secret-3");
 
     list->setRemark(list->drive(), "renamed");
+    // The load's sweep of orphaned items may still wait for the store: the save follows it.
+    ASSERT_TRUE(listSaved(*list));
     EXPECT_EQ(storedJson()["drive"]["remark"], "renamed");
     list->remove(list->drive());
     EXPECT_EQ(list->drive(), nullptr);
