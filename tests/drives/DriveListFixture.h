@@ -101,6 +101,8 @@ private:
             list.remove(drive);
         if (list.drive())
             list.select(nullptr);
+        // Its saves end here, in this test's store, not in the next test.
+        listSaved(list);
     }
 };
 
