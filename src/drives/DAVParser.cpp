@@ -108,8 +108,9 @@ std::optional<QList<DAVResponse>> DAVParser::parse(const QByteArray& data, bool 
     const pugi::xml_parse_result result = document.load_buffer(
         data.constData(), size_t(parsed), pugi::parse_default | pugi::parse_doctype | pugi::parse_ws_pcdata,
         pugi::encoding_auto);
-    const bool openAtTheEnd = (shortened || cut) && result.status == pugi::status_end_element_mismatch &&
-                              result.offset >= ptrdiff_t(parsed) - 1;
+    // Bytes that stop short end with elements open, or inside a comment or section a stop
+    // found by the bytes fell in: a fault there is the stop's, not the document's.
+    const bool openAtTheEnd = (shortened || cut) && result.offset >= ptrdiff_t(parsed) - 1;
     QString failure;
     if (!result && !openAtTheEnd) {
         failure = QString::fromUtf8(result.description()) + QStringLiteral(" at offset ") +

@@ -271,6 +271,16 @@ TEST_F(WebDavAnswers, AListingKeepsTheCapFromTheAnswersFirstBytesAndSaysWhenItIs
          entryNames(0, cap), DriveListExtent::cutShort},
         {"far past the cap and the bound", xmlAnswer(multistatus(folderItself + entryResponses(0, 5000))),
          entryNames(0, cap), DriveListExtent::cutShort},
+        // End tags spelled inside comments stop the parse early, never late, and in a comment.
+        {"end tags in comments", xmlAnswer(multistatus([] {
+             QByteArray responses;
+             for (int i = -1; i < 100; ++i)
+                 responses += "<d:response><d:href>/dav/Movies/" +
+                              (i < 0 ? QByteArray() : "f" + QByteArray::number(i)) +
+                              "</d:href><!-- </d:response> --></d:response>";
+             return responses;
+         }())),
+         entryNames(0, cap / 2), DriveListExtent::cutShort},
         {"one name over and over",
          xmlAnswer(multistatus(folderItself + QByteArray(response("/dav/Movies/f0", "")).repeated(500))),
          entryNames(0, 1), DriveListExtent::cutShort},
