@@ -200,8 +200,8 @@ QCoro::Task<ORVXAlistDriveApi::Page> ORVXAlistDriveApi::readPage(QNetworkRequest
 QCoro::Task<bool> ORVXAlistDriveApi::holdsWholeFolder(QNetworkRequest request, QString path,
                                                       QString firstName, qsizetype size, qint64 total)
 {
-    // Its count says so.
-    if (size >= total)
+    // Its count says so (a count of nothing says nothing).
+    if (total > 0 && size >= total)
         co_return true;
     // Or the second page starts where the first did: the server answers every page alike.
     auto reading = readPage(request, path, 2);
