@@ -17,7 +17,55 @@ QString localName(const char* name)
     return colon < 0 ? text : text.mid(colon + 1);
 }
 
+// Just past the '>' of the end tag of a "response" element (any prefix) that starts at `at`
+// with "</"; nothing when no such tag starts there.
+std::optional<qsizetype> responseEndTag(QByteArrayView data, qsizetype at)
+{
+    qsizetype nameEnd = at + 2;
+    while (nameEnd < data.size() && data.at(nameEnd) != '>' && !QChar::isSpace(uchar(data.at(nameEnd))))
+        ++nameEnd;
+    QByteArrayView name = data.sliced(at + 2, nameEnd - at - 2);
+    if (const qsizetype colon = name.indexOf(':'); colon >= 0)
+        name = name.sliced(colon + 1);
+    if (name != QByteArrayView("response"))
+        return std::nullopt;
+    qsizetype close = nameEnd;
+    while (close < data.size() && QChar::isSpace(uchar(data.at(close))))
+        ++close;
+    if (close >= data.size() || data.at(close) != '>')
+        return std::nullopt;
+    return close + 1;
+}
+
+// The "response" end tags of a document, found by its bytes: only where to stop parsing. A
+// tag spelled inside a comment or CDATA section stops the parse early, never late.
+struct ResponseEnds
+{
+    // Tags found, up to one past the limit.
+    qsizetype count = 0;
+    // Just past the last tag found within the limit; 0 when there is none.
+    qsizetype end = 0;
+};
+
+ResponseEnds responseEnds(QByteArrayView data, qsizetype limit)
+{
+    ResponseEnds ends;
+    for (qsizetype at = data.indexOf("</"); at >= 0; at = data.indexOf("</", at + 2)) {
+        const std::optional<qsizetype> end = responseEndTag(data, at);
+        if (!end)
+            continue;
+        if (ends.count++ == limit)
+            break;
+        ends.end = *end;
+    }
+    return ends;
+}
+
 } // namespace
+
+DAVParser::DAVParser(qsizetype maxResponses)
+    : maxResponses_(maxResponses)
+{}
 
 qint64 DAVParser::contentLength(const QString& text)
 {
@@ -35,19 +83,36 @@ qint64 DAVParser::contentLength(const QString& text)
     return ok ? value : 0;
 }
 
-std::optional<QList<DAVResponse>> DAVParser::parse(const QByteArray& data)
+std::optional<QList<DAVResponse>> DAVParser::parse(const QByteArray& data, bool cut)
 {
     responses_.clear();
+    currentResponse_ = DAVResponse();
     currentElementPath_.clear();
     currentValue_.clear();
     isParsingResourceType_ = false;
+    stoppedEarly_ = cut;
+
+    // The tree costs several times the bytes it is parsed from: only the bytes up to the end
+    // of the last response taken are parsed. A document that holds more, or a cut one, then
+    // ends with its elements open, which is no fault of its own.
+    qsizetype parsed = data.size();
+    if (const ResponseEnds ends = responseEnds(data, maxResponses_); ends.count > maxResponses_ || cut) {
+        stoppedEarly_ = true;
+        parsed = ends.end;
+        if (parsed == 0)
+            return responses_;
+    }
+    const bool shortened = parsed < data.size();
 
     pugi::xml_document document;
     const pugi::xml_parse_result result = document.load_buffer(
-        data.constData(), size_t(data.size()),
-        pugi::parse_default | pugi::parse_doctype | pugi::parse_ws_pcdata, pugi::encoding_auto);
+        data.constData(), size_t(parsed), pugi::parse_default | pugi::parse_doctype | pugi::parse_ws_pcdata,
+        pugi::encoding_auto);
+    // Bytes that stop short end with elements open, or inside a comment or section a stop
+    // found by the bytes fell in: a fault there is the stop's, not the document's.
+    const bool openAtTheEnd = (shortened || cut) && result.offset >= ptrdiff_t(parsed) - 1;
     QString failure;
-    if (!result) {
+    if (!result && !openAtTheEnd) {
         failure = QString::fromUtf8(result.description()) + QStringLiteral(" at offset ") +
                   QString::number(result.offset);
     } else {
@@ -68,7 +133,7 @@ std::optional<QList<DAVResponse>> DAVParser::parse(const QByteArray& data)
     // hostile answer may nest elements a million deep.
     std::vector<pugi::xml_node> open;
     pugi::xml_node node = document.first_child();
-    while (node) {
+    while (node && responses_.size() < maxResponses_) {
         if (node.type() == pugi::node_element) {
             startElement(localName(node.name()));
             if (node.first_child()) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
 #include <optional>
 
 namespace orvane {
@@ -15,11 +16,22 @@ namespace orvane {
 // (the text after the first ":"), whatever their prefix or namespace. A document with a
 // document type declaration is refused, and entities are never expanded. Any thread; one
 // parser per listing.
+//
+// The document is parsed whole into a tree several times its size, so a parser that takes a
+// bounded number of responses parses only the bytes up to the end of the last of them.
 class DAVParser
 {
 public:
-    // Nothing, after logging why, when the bytes are not well-formed XML.
-    std::optional<QList<DAVResponse>> parse(const QByteArray& data);
+    // Reads no more than `maxResponses` responses.
+    explicit DAVParser(qsizetype maxResponses = std::numeric_limits<qsizetype>::max());
+
+    // Nothing, after logging why, when the bytes are not well-formed XML. `cut`: the bytes are
+    // the start of a longer answer, so a document that ends before it closes is no fault: the
+    // responses that closed before the end are read.
+    std::optional<QList<DAVResponse>> parse(const QByteArray& data, bool cut = false);
+    // Whether the document held more than was read: a response past `maxResponses`, or the
+    // rest of a cut answer.
+    bool stoppedEarly() const { return stoppedEarly_; }
 
     // "getcontentlength": base 10 with an optional sign; 0 when empty, not a number or out
     // of range.
@@ -31,6 +43,8 @@ private:
     void endElement();
     void parseError(const QString& description);
 
+    qsizetype maxResponses_;
+    bool stoppedEarly_ = false;
     QList<DAVResponse> responses_;
     DAVResponse currentResponse_;
     QStringList currentElementPath_;

@@ -25,7 +25,7 @@ bool isStatusError(QNetworkReply::NetworkError error)
 
 QCoro::Task<DriveHttpAnswer> sendDriveRequest(QNetworkAccessManager& manager, QNetworkRequest request,
                                               QByteArray verb, QByteArray body, DriveHttpLimits limits,
-                                              QNetworkRequest::RedirectPolicy redirects)
+                                              QNetworkRequest::RedirectPolicy redirects, DriveAnswerPast past)
 {
     request.setTransferTimeout(int(limits.idle.count()));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, redirects);
@@ -35,7 +35,10 @@ QCoro::Task<DriveHttpAnswer> sendDriveRequest(QNetworkAccessManager& manager, QN
     // A listing is read whole before it is parsed, so the guard takes it as it arrives and
     // holds Qt's read-ahead back: a server that answers without end costs at most about
     // twice the bound, and its connection closes as the bound is passed.
-    net::ReplyGuard guard(reply.get(), {.maxBytes = limits.maxBody, .deadline = limits.transfer},
+    net::ReplyGuard guard(reply.get(),
+                          {.maxBytes = limits.maxBody,
+                           .deadline = limits.transfer,
+                           .keepsFirstBytes = past == DriveAnswerPast::firstBytes},
                           net::ReplyGuard::Body::takenAsItArrives);
     co_await net::finished(reply.get());
 
@@ -48,6 +51,15 @@ QCoro::Task<DriveHttpAnswer> sendDriveRequest(QNetworkAccessManager& manager, QN
     case net::ReplyGuard::Verdict::tooLarge:
         answer.tooLarge = true;
         answer.error = QStringLiteral("the answer is longer than %1 bytes").arg(limits.maxBody);
+        // Only an answer whose status came is read as far as it went.
+        if (past == DriveAnswerPast::firstBytes && answer.status != 0) {
+            answer = DriveHttpAnswer{.transferred = true,
+                                     .status = answer.status,
+                                     .body = guard.takeBody(),
+                                     .contentType = answer.contentType,
+                                     .url = answer.url,
+                                     .cut = true};
+        }
         break;
     case net::ReplyGuard::Verdict::tooSlow:
         answer.error = QStringLiteral("the transfer took longer than %1 ms").arg(limits.transfer.count());

@@ -15,6 +15,10 @@ class QNetworkAccessManager;
 
 namespace orvane {
 
+// The most entries one folder's listing holds, however many pages a server offers: what a TV
+// box's list shows at ease, a few tens of megabytes with the records behind them.
+inline constexpr qsizetype maxListedEntries = 20'000;
+
 // How long a drive request may take and how much it may read.
 struct DriveHttpLimits
 {
@@ -26,9 +30,17 @@ struct DriveHttpLimits
     // Longest page of a paged listing: a page is read whole and then parsed, which costs
     // several times its size. Far above what a page of the size a client asks for holds.
     qint64 maxPage = qint64(16) * 1024 * 1024;
+    // Most of a listing given in one answer (WebDAV) that is read: what lies past it is not,
+    // and the entries before it are the listing, cut short. Read whole, the answer is then
+    // parsed, so it is held. Room for the entries of a full listing in a wordy server's XML.
+    qint64 maxListing = qint64(32) * 1024 * 1024;
+    // The most entries one folder's listing keeps (maxListedEntries; a test sets fewer).
+    qsizetype maxEntries = maxListedEntries;
 
     // The bound of one page of a paged listing.
     qint64 pageBound() const { return std::min(maxBody, maxPage); }
+    // The bytes of a listing in one answer that are read.
+    qint64 listingBound() const { return std::min(maxBody, maxListing); }
 };
 
 // What came back: an HTTP answer (`transferred`), or why there was none.
@@ -45,6 +57,9 @@ struct DriveHttpAnswer
     QString error;
     // The answer went past `maxBody` and was refused there.
     bool tooLarge = false;
+    // The answer went past `maxBody` and was read up to it: `body` is its start (see
+    // sendDriveRequest's `firstBytes`).
+    bool cut = false;
 
     bool isSuccess() const { return transferred && status >= 200 && status <= 299; }
 };
@@ -81,10 +96,6 @@ enum class DriveListExtent
     pageMissing,
 };
 
-// The most entries one folder's listing holds, however many pages a server offers: what a TV
-// box's list shows at ease, a few tens of megabytes with the records behind them.
-inline constexpr qsizetype maxListedEntries = 20'000;
-
 // The names a paged listing has taken so far: each name once (a folder holds no two entries
 // of one name, so a name seen again is a page the server repeated), up to the cap.
 class ListedNames
@@ -112,11 +123,19 @@ private:
 // Sends one request on the GUI thread's manager and reads its answer whole. The body of any
 // HTTP status is read; an answer longer than `maxBody`, a stall or an overlong transfer ends
 // without one, its connection closed at once. By default redirects stay on the request's own origin, so
-// credentials in its headers go nowhere else. `verb` "GET" sends no body.
+// credentials in its headers go nowhere else. `verb` "GET" sends no body. With `firstBytes`,
+// an answer longer than `maxBody` is still ended there, but as a transferred answer whose body
+// is its first `maxBody` bytes, marked `cut`.
+enum class DriveAnswerPast
+{
+    refused,
+    firstBytes,
+};
 QCoro::Task<DriveHttpAnswer>
 sendDriveRequest(QNetworkAccessManager& manager, QNetworkRequest request, QByteArray verb, QByteArray body,
                  DriveHttpLimits limits,
-                 QNetworkRequest::RedirectPolicy redirects = QNetworkRequest::SameOriginRedirectPolicy);
+                 QNetworkRequest::RedirectPolicy redirects = QNetworkRequest::SameOriginRedirectPolicy,
+                 DriveAnswerPast past = DriveAnswerPast::refused);
 
 // Whether a drive client may send a request to `url`: https, or plain http on 127.0.0.0/8,
 // ::1 and localhost when allowed (tests against a local server).

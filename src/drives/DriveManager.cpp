@@ -66,20 +66,23 @@ QSet<QString> credentialIndexIds(const std::optional<QString>& item)
 
 DriveManager& DriveManager::shared()
 {
-    static DriveManager* const instance = [] {
-        Found found = Found::noStore;
-        std::unique_ptr<DriveManager> loaded = load(found);
-        if (loaded)
-            return loaded.release();
-        auto* empty = new DriveManager();
-        // Only a store seen to hold no list tells that the indexed items are orphans (of a
-        // first drive whose list never landed). Beside a list that cannot be read, or before
-        // the store is registered, they are the passwords of drives that list still names.
-        if (found == Found::nothing)
-            empty->forgetOrphanedSecrets();
-        return empty;
-    }();
+    static DriveManager* const instance = firstUse().release();
     return *instance;
+}
+
+std::unique_ptr<DriveManager> DriveManager::firstUse()
+{
+    Found found = Found::noStore;
+    std::unique_ptr<DriveManager> loaded = load(found);
+    if (loaded)
+        return loaded;
+    auto empty = std::make_unique<DriveManager>();
+    // Only a store seen to hold no list tells that the indexed items are orphans (of a first
+    // drive whose list never landed). Beside a list that cannot be read, or before the store
+    // is registered, they are the passwords of drives that list still names.
+    if (found == Found::nothing)
+        empty->forgetOrphanedSecrets();
+    return empty;
 }
 
 std::unique_ptr<DriveManager> DriveManager::load()
@@ -287,13 +290,15 @@ QCoro::Task<bool> DriveManager::storeSecretsOf(std::shared_ptr<Drive> drive)
 
 QCoro::Task<> DriveManager::readCredentialIndex()
 {
+    const auto self = LateOutcome<DriveManager>::drop(this);
     if (indexedIds_)
         co_return;
     auto reading = credentialAnswer<std::optional<QString>>([](CredentialStore::Found found) {
         CredentialStore::shared().getAsync(credentialIndexKey, std::move(found));
     });
     const std::optional<QString> item = co_await std::move(reading);
-    if (!indexedIds_)
+    // The store may answer after the list has gone (a page's own list, a test's).
+    if (self && !indexedIds_)
         indexedIds_ = credentialIndexIds(item);
 }
 

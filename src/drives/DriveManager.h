@@ -45,6 +45,10 @@ public:
     // The list of this process: load() on first use, or an empty one. Its first use comes
     // after start-up has registered the key-value store.
     static DriveManager& shared();
+    // What the list of this process is at its first use, made anew: the stored list, or an
+    // empty one (which removes the orphaned items when the store was seen to hold no list).
+    // shared() makes it once; a test makes one for each start it stands for.
+    static std::unique_ptr<DriveManager> firstUse();
 
     // The stored list, or nothing when no store is registered or it holds no readable list
     // (stored bytes that are no list at all are first copied to unreadableCopyKey).

@@ -258,14 +258,18 @@ QCoro::Task<ORVX189Listing> ORVX189DriveApi::listFolder(qint64 id)
     ORV_LOG(function, describe189(*answer));
     ORVX189FileChildren& children = answer->fileListAO;
     const qsizetype listed = children.folderList.size() + children.fileList.size();
-    // Past the page asked for, an answer is not taken: the folders first, then the files.
-    const bool longer = listed > pageSize;
+    // An answer longer than the page asked for whose count says it holds the whole folder is
+    // the listing, up to the cap; past the page asked for, any other is not taken.
+    const bool whole = children.count > 0 && children.count <= listed;
+    const qsizetype kept = whole ? std::min<qsizetype>(listed, endpoints_.limits.maxEntries) : pageSize;
+    const bool longer = listed > kept;
     if (longer) {
-        children.folderList.resize(std::min<qsizetype>(children.folderList.size(), pageSize));
+        // The folders first, then the files.
+        children.folderList.resize(std::min<qsizetype>(children.folderList.size(), kept));
         children.fileList.resize(
-            std::min<qsizetype>(children.fileList.size(), pageSize - children.folderList.size()));
+            std::min<qsizetype>(children.fileList.size(), kept - children.folderList.size()));
         ORV_LOG(function,
-                QStringLiteral("an answer of %1 entries is taken as its first %2").arg(listed).arg(pageSize));
+                QStringLiteral("an answer of %1 entries is taken as its first %2").arg(listed).arg(kept));
     }
     const bool cutShort = longer || children.count > listed;
     co_return ORVX189Listing{.answer = std::move(answer), .cutShort = cutShort};

@@ -85,7 +85,8 @@ public:
     static constexpr int pageSize = 60;
 
     // The first page (pageSize entries, most recently changed first) of a folder, or why it
-    // could not be read. An answer holding more than pageSize entries is cut to them.
+    // could not be read. An answer holding more than pageSize entries is cut to them, unless
+    // its count says it holds the whole folder: then it is kept up to maxListedEntries.
     virtual QCoro::Task<ORVX189Listing> listFolder(qint64 id);
     // listFolder()'s answer alone.
     QCoro::Task<std::optional<ORVX189ListChildrenResponse>> listFiles(qint64 id);

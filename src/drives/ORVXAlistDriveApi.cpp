@@ -197,6 +197,19 @@ QCoro::Task<ORVXAlistDriveApi::Page> ORVXAlistDriveApi::readPage(QNetworkRequest
     co_return Page{.failure = DriveFailure::of(refusal)};
 }
 
+QCoro::Task<bool> ORVXAlistDriveApi::holdsWholeFolder(QNetworkRequest request, QString path,
+                                                      QString firstName, qsizetype size, qint64 total)
+{
+    // Its count says so (a count of nothing says nothing).
+    if (total > 0 && size >= total)
+        co_return true;
+    // Or the second page starts where the first did: the server answers every page alike.
+    auto reading = readPage(request, path, 2);
+    const Page second = co_await std::move(reading);
+    co_return second.data && !second.data->content.isEmpty() &&
+        second.data->content.constFirst().name == firstName;
+}
+
 QCoro::Task<std::optional<DriveFailure>> ORVXAlistDriveApi::listAllPages(QUrl url, QString path,
                                                                          DriveListing* listing)
 {
@@ -206,7 +219,7 @@ QCoro::Task<std::optional<DriveFailure>> ORVXAlistDriveApi::listAllPages(QUrl ur
         co_return DriveFailure{DriveFailure::Kind::credentials};
     QNetworkRequest request = jsonRequest(url);
     request.setRawHeader("Authorization", token.toUtf8());
-    ListedNames names;
+    ListedNames names(limits_.maxEntries);
     for (int page = 1; page <= maxPages; ++page) {
         auto reading = readPage(request, path, page);
         Page answer = co_await std::move(reading);
@@ -232,6 +245,27 @@ QCoro::Task<std::optional<DriveFailure>> ORVXAlistDriveApi::listAllPages(QUrl ur
         if (!answer.data)
             co_return std::nullopt; // an empty folder
         const QList<ORVXAlistFile>& content = answer.data->content;
+        if (page == 1 && content.size() > perPage) {
+            auto judging = holdsWholeFolder(request, path, content.constFirst().name, content.size(),
+                                            answer.data->total);
+            if (co_await std::move(judging)) {
+                // A server that sends the whole folder in every answer: its first answer is the
+                // listing, up to the cap.
+                QList<ORVXAlistFile> taken;
+                for (const ORVXAlistFile& entry : content) {
+                    if (names.full()) {
+                        ORV_LOG(function,
+                                QStringLiteral("the listing stops at %1 entries").arg(taken.size()));
+                        listing->extent = DriveListExtent::cutShort;
+                        break;
+                    }
+                    if (names.admit(entry.name))
+                        taken.append(entry);
+                }
+                listing->files = entries(path, taken);
+                co_return std::nullopt;
+            }
+        }
         // Past what was asked, a page is not taken: its server does not page as asked.
         const qsizetype asked = std::min<qsizetype>(content.size(), perPage);
         QList<ORVXAlistFile> taken;

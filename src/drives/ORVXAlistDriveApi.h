@@ -30,9 +30,11 @@ struct AlistSignIn
 // and port of the stored server address: a path of the address's own is dropped.
 //
 // A listing reads every page of the folder (1000 entries a request, at most 100 requests and
-// maxListedEntries entries, each name once). A page longer than asked, or one that brings
-// nothing new, ends the listing there; a later page that fails twice ends it without that
-// page. Either is told in the listing's extent.
+// maxListedEntries entries, each name once). A first page longer than asked that holds the
+// whole folder (its count says so, or the second page starts with it again) is the listing.
+// Otherwise a page longer than asked, or one that brings nothing new, ends the listing there;
+// a later page that fails twice ends it without that page. Either is told in the listing's
+// extent.
 // A listing answered with code 401 signs in again once with the stored user name and
 // password, keeps the new token (credential store included) and lists again.
 class ORVXAlistDriveApi : public std::enable_shared_from_this<ORVXAlistDriveApi>
@@ -78,6 +80,10 @@ private:
     };
 
     QCoro::Task<Page> readPage(QNetworkRequest request, QString path, int page);
+    // Whether a first page longer than asked is the whole folder: its count says so, or the
+    // server answers the second page with it again.
+    QCoro::Task<bool> holdsWholeFolder(QNetworkRequest request, QString path, QString firstName,
+                                       qsizetype size, qint64 total);
     // Fills the listing's entries and extent; why it could not, or nothing.
     QCoro::Task<std::optional<DriveFailure>> listAllPages(QUrl url, QString path, DriveListing* listing);
 

@@ -479,8 +479,12 @@ QCoro::Task<OneDriveListing> ORVXOneDriveApi::listFolder(QString path)
     const auto self = shared_from_this();
     const QString function = QStringLiteral("listFiles(path:)");
     OneDriveListing listing;
-    ListedNames names;
+    ListedNames names(endpoints_.limits.maxEntries);
     QSet<QUrl> asked;
+    // The first page's first item and size: a server that sends the whole folder in every
+    // answer starts its second page with them again.
+    QString firstName;
+    qsizetype firstSize = 0;
     QUrl url = itemUrl(path, QStringLiteral(":/children"));
     for (int page = 0; page < maxPages; ++page) {
         asked.insert(url);
@@ -499,6 +503,17 @@ QCoro::Task<OneDriveListing> ORVXOneDriveApi::listFolder(QString path)
         }
         if (answer.failure)
             co_return OneDriveListing{.failure = answer.failure};
+        if (page == 0 && !answer.items.isEmpty()) {
+            firstName = answer.items.constFirst().name;
+            firstSize = answer.items.size();
+        }
+        if (page == 1 && firstSize > servicePageSize && !answer.items.isEmpty() &&
+            answer.items.constFirst().name == firstName) {
+            ORV_LOG(
+                function,
+                QStringLiteral("every page holds the whole folder of %1 items").arg(listing.items.size()));
+            co_return listing;
+        }
         qsizetype added = 0;
         for (OneDriveFileItem& item : answer.items) {
             if (names.full()) {

@@ -88,6 +88,8 @@ class ORVXOneDriveApi : public std::enable_shared_from_this<ORVXOneDriveApi>
 {
 public:
     static constexpr int maxPages = 100;
+    // The most items the service puts on one page of a listing that asks no page size.
+    static constexpr int servicePageSize = 200;
     static const QString redirectUri; // "orvane://drive/onedrive"
 
     explicit ORVXOneDriveApi(std::shared_ptr<OneDrive> drive,
@@ -120,7 +122,9 @@ public:
     // once), or why its first page failed: its HTTP status (401 after a renewal that did not
     // help is the credentials), no answer, or an answer that does not read. A next link asked
     // before, a page that brings nothing new or a cap reached ends the listing cut short; a
-    // later page that fails twice ends it without that page.
+    // later page that fails twice ends it without that page. A first page longer than the
+    // service's own that the second page starts again is the whole folder: the server sends
+    // all of it in every answer.
     QCoro::Task<OneDriveListing> listFolder(QString path);
     // listFolder()'s items; nothing when it failed.
     QCoro::Task<std::optional<QList<OneDriveFileItem>>> listFiles(QString path);

@@ -51,9 +51,20 @@ QString fileNameOf(const QString& href)
     return pieces.size() >= 2 ? pieces.at(pieces.size() - 2) : QString();
 }
 
-std::optional<QList<DAVResponse>> parseMultistatus(const QByteArray& body)
+// The responses of a listing's answer, at most `maxResponses` of them; nothing when it does
+// not read.
+struct Multistatus
 {
-    return DAVParser().parse(body);
+    std::optional<QList<DAVResponse>> responses;
+    // The answer held more than was read.
+    bool stoppedEarly = false;
+};
+
+Multistatus parseMultistatus(const QByteArray& body, bool cut, qsizetype maxResponses)
+{
+    DAVParser parser(maxResponses);
+    std::optional<QList<DAVResponse>> responses = parser.parse(body, cut);
+    return {std::move(responses), parser.stoppedEarly()};
 }
 
 // ".strm" text that is one network stream address, trimmed; nothing otherwise.
@@ -177,8 +188,13 @@ QCoro::Task<DriveListing> ORVXWebDavFileApi::listFolder(QString path)
                        {DriveFailure::Kind::noAnswer});
     QNetworkRequest request = makeRequest(*url, *headers);
     request.setRawHeader("Depth", "1");
-    auto sending = sendDriveRequest(manager_, request, "PROPFIND", propfindBody, limits_);
-    const DriveHttpAnswer answer = co_await std::move(sending);
+    // A folder is listed in one answer: its start is read up to the listing's bound, and the
+    // entries in that start are the listing, cut short.
+    DriveHttpLimits limits = limits_;
+    limits.maxBody = limits_.listingBound();
+    auto sending = sendDriveRequest(manager_, request, "PROPFIND", propfindBody, limits,
+                                    QNetworkRequest::SameOriginRedirectPolicy, DriveAnswerPast::firstBytes);
+    DriveHttpAnswer answer = co_await std::move(sending);
     if (!answer.transferred)
         co_return fail(answer.error + QStringLiteral(" for ") + log::redactUrl(*url),
                        DriveFailure::of(answer));
@@ -191,13 +207,29 @@ QCoro::Task<DriveListing> ORVXWebDavFileApi::listFolder(QString path)
         co_return fail(QStringLiteral("empty answer for ") + log::redactUrl(*url),
                        {DriveFailure::Kind::serverFailed, answer.status});
 
-    QFuture<std::optional<QList<DAVResponse>>> parsing = QtConcurrent::run(&parseMultistatus, answer.body);
-    const std::optional<QList<DAVResponse>> responses = co_await parsing;
-    if (!responses) {
+    // The folder's own response comes first, then at most the cap of entries.
+    QFuture<Multistatus> parsing = QtConcurrent::run(&parseMultistatus, std::exchange(answer.body, {}),
+                                                     answer.cut, limits_.maxEntries + 1);
+    const Multistatus read = co_await parsing;
+    if (!read.responses) {
         ORV_LOG(function, QStringLiteral("Failed to parse WebDAV XML response"));
         co_return DriveListing{.failure = DriveFailure{DriveFailure::Kind::serverFailed, answer.status}};
     }
-    co_return DriveListing{.files = entries(path, *responses)};
+    if (answer.cut && read.responses->isEmpty())
+        co_return fail(
+            QStringLiteral("the answer is longer than %1 bytes and they hold no whole entry for %2")
+                .arg(limits.maxBody)
+                .arg(log::redactUrl(*url)),
+            {DriveFailure::Kind::tooLarge});
+    DriveListing listing{.files = entries(path, *read.responses, limits_.maxEntries)};
+    if (read.stoppedEarly) {
+        ORV_LOG(function,
+                QStringLiteral("the listing stops at %1 entries").arg(listing.files.size()) +
+                    (answer.cut ? QStringLiteral(", in the first %1 bytes of the answer").arg(limits.maxBody)
+                                : QString()));
+        listing.extent = DriveListExtent::cutShort;
+    }
+    co_return listing;
 }
 
 QCoro::Task<std::optional<QList<ORVXFile>>> ORVXWebDavFileApi::listFiles(QString path)
@@ -210,16 +242,18 @@ QCoro::Task<std::optional<QList<ORVXFile>>> ORVXWebDavFileApi::listFiles(QString
     co_return std::move(folder.files);
 }
 
-QList<ORVXFile> ORVXWebDavFileApi::entries(const QString& path, const QList<DAVResponse>& responses)
+QList<ORVXFile> ORVXWebDavFileApi::entries(const QString& path, const QList<DAVResponse>& responses,
+                                           qsizetype cap)
 {
     QList<ORVXFile> files;
     if (responses.size() < 2)
         return files;
-    files.reserve(responses.size() - 1);
-    for (qsizetype i = 1; i < responses.size(); ++i) {
+    files.reserve(std::min(responses.size() - 1, cap));
+    ListedNames names(cap);
+    for (qsizetype i = 1; i < responses.size() && !names.full(); ++i) {
         const DAVResponse& response = responses.at(i);
         const QString name = fileNameOf(response.href);
-        if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || !names.admit(name))
             continue;
         files.append(ORVXFile{
             .id = response.href,

@@ -47,7 +47,9 @@ public:
     // testConnection(), saying why it failed; nothing when it succeeded.
     QCoro::Task<std::optional<DriveFailure>> checkConnection();
     // The folder's entries (no ".." entry), or why there are none: the request cannot be made
-    // or fails, the answer is outside 2xx or does not read.
+    // or fails, the answer is outside 2xx or does not read. At most `maxEntries` entries, each
+    // name once, from the first `listingBound()` bytes of the answer: a folder that holds more
+    // is listed cut short (too large when those bytes hold no whole entry).
     QCoro::Task<DriveListing> listFolder(QString path);
     // listFolder()'s entries; nothing when it failed.
     QCoro::Task<std::optional<QList<ORVXFile>>> listFiles(QString path);
@@ -68,8 +70,10 @@ public:
     // and each segment percent-encoded. Nothing when that is no http(s) address.
     std::optional<QUrl> requestUrl(const QString& path) const;
 
-    // The entries of a listed folder from the multistatus responses, the folder's own first.
-    static QList<ORVXFile> entries(const QString& path, const QList<DAVResponse>& responses);
+    // The entries of a listed folder from the multistatus responses, the folder's own first:
+    // each name once, up to `cap` of them.
+    static QList<ORVXFile> entries(const QString& path, const QList<DAVResponse>& responses,
+                                   qsizetype cap = maxListedEntries);
 
 private:
     QCoro::Task<std::optional<QString>> followStrm(QUrl url);

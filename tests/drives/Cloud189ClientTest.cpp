@@ -518,8 +518,14 @@ TEST_F(Cloud189Client, APageHoldsAtMostWhatWasAskedAndSaysWhenTheFolderHoldsMore
     } cases[] = {
         {"whole", folderAnswer(2, 3, 5), 2, 3, DriveListExtent::whole},
         {"the folder holds more than a page", folderAnswer(10, 50, 75), 10, 50, DriveListExtent::cutShort},
-        {"longer than asked", folderAnswer(10, 990, 1000), 10, 50, DriveListExtent::cutShort},
-        {"folders alone longer than asked", folderAnswer(70, 5, 75), 60, 0, DriveListExtent::cutShort},
+        {"longer than asked", folderAnswer(10, 990, 5000), 10, 50, DriveListExtent::cutShort},
+        {"folders alone longer than asked", folderAnswer(70, 5, 5000), 60, 0, DriveListExtent::cutShort},
+        {"longer than asked, without a count", folderAnswer(10, 990, 0), 10, 50, DriveListExtent::cutShort},
+        // A server that sends the whole folder at once, as its count says.
+        {"the whole folder in one answer", folderAnswer(10, 990, 1000), 10, 990, DriveListExtent::whole},
+        {"folders alone, the whole folder", folderAnswer(70, 5, 75), 70, 5, DriveListExtent::whole},
+        {"the whole folder past the cap", folderAnswer(10, int(maxListedEntries), int(maxListedEntries) + 10),
+         10, int(maxListedEntries) - 10, DriveListExtent::cutShort},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,7 +2,9 @@
 
 #include "core/platform/Log.h"
 #include "core/registry/BeanContainer.h"
+#include "core/storage/CredentialStore.h"
 #include "core/storage/KVStorage.h"
+#include "core/storage/MemoryCredentialStore.h"
 #include "drives/DriveManager.h"
 #include "model/CacheStorage.h"
 #include "support/Wait.h"
@@ -23,7 +25,13 @@ namespace orvane::test {
 class DriveListFixture : public ::testing::Test
 {
 protected:
-    DriveListFixture() { open(); }
+    // A credential store of its own too, as in a process of its own: the items earlier tests
+    // left would otherwise be this test's to sweep.
+    DriveListFixture()
+    {
+        CredentialStore::installShared(std::make_unique<MemoryCredentialStore>());
+        open();
+    }
     ~DriveListFixture() override
     {
         emptySharedList();
@@ -93,6 +101,8 @@ private:
             list.remove(drive);
         if (list.drive())
             list.select(nullptr);
+        // Its saves end here, in this test's store, not in the next test.
+        listSaved(list);
     }
 };
 

@@ -10,9 +10,12 @@
 #include "support/StartTask.h"
 #include "support/Wait.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 #include <QTimer>
 
+#include <algorithm>
+#include <array>
 #include <deque>
 
 using namespace orvane;
@@ -159,6 +162,8 @@ TEST_F(DriveList, AfterARestartTheCurrentDriveIsItsListElement)
     EXPECT_EQ(first->password, "dav-secret-3");
 
     list->setRemark(list->drive(), "renamed");
+    // The load's sweep of orphaned items may still wait for the store: the save follows it.
+    ASSERT_TRUE(listSaved(*list));
     EXPECT_EQ(storedJson()["drive"]["remark"], "renamed");
     list->remove(list->drive());
     EXPECT_EQ(list->drive(), nullptr);
@@ -461,12 +466,29 @@ TEST_F(DriveList, TheItemIsStoredBeforeTheListAndAnOrphanGoesAtTheNextStart)
     BeanContainer::shared().removeAllBeans<KVStorage>();
     BeanContainer::shared().setBean<KVStorage>(storage);
     journal.clear();
-    DriveManager& shared = DriveManager::shared();
-    ASSERT_TRUE(listSaved(shared));
+    const std::unique_ptr<DriveManager> shared = DriveManager::firstUse();
+    ASSERT_TRUE(listSaved(*shared));
     EXPECT_EQ(journal, (QStringList{"remove drive/" + id, "put drives"}));
     EXPECT_FALSE(keyring.store->memory.get("drive/" + id).has_value());
     EXPECT_EQ(keyring.store->memory.get("drives"), "[]");
     EXPECT_EQ(keyring.store->nestedLoops, 0);
+}
+
+// A list that goes while its save waits for the credential store (a page's list, a test's)
+// is not written to when the store answers: the memory it took may be another's by then.
+TEST_F(DriveList, AListGoneBeforeTheCredentialStoreAnswersIsNotWrittenTo)
+{
+    InstalledKeyringLikeStore keyring;
+    alignas(DriveManager) std::array<std::byte, sizeof(DriveManager)> place{};
+    auto* list = new (place.data()) DriveManager;
+    list->add(std::make_shared<WebDAV>("http://nas/dav", "ann", "dav-secret-8"));
+    ASSERT_TRUE(list->isSaving()) << "the save waits for the store";
+    list->~DriveManager();
+    place.fill(std::byte{0});
+    // The store answers every question it was asked, and the save goes no further.
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(std::all_of(place.begin(), place.end(), [](std::byte b) { return b == std::byte{0}; }));
 }
 
 TEST_F(DriveList, ALoadRemovesOnlyTheItemsOfDrivesNoListNames)
@@ -525,9 +547,9 @@ TEST_F(DriveList, AListThatCannotBeReadCostsNoDriveItsPassword)
     storeIndexedItems(items);
     store(cutList);
 
-    DriveManager& shared = DriveManager::shared();
-    ASSERT_TRUE(listSaved(shared));
-    EXPECT_TRUE(shared.drives().isEmpty());
+    const std::unique_ptr<DriveManager> shared = DriveManager::firstUse();
+    ASSERT_TRUE(listSaved(*shared));
+    EXPECT_TRUE(shared->drives().isEmpty());
     EXPECT_EQ(stored(DriveManager::unreadableCopyKey), cutList);
     EXPECT_TRUE(items.get("drive/A").has_value());
     EXPECT_TRUE(items.get("drive/B").has_value());
@@ -535,8 +557,8 @@ TEST_F(DriveList, AListThatCannotBeReadCostsNoDriveItsPassword)
 
     // A new list replaces the unreadable one; the starts after it still keep both items.
     auto fresh = std::make_shared<WebDAV>("http://c", "u", "pw-C");
-    shared.add(fresh);
-    ASSERT_TRUE(listSaved(shared));
+    shared->add(fresh);
+    ASSERT_TRUE(listSaved(*shared));
     restart();
     std::unique_ptr<DriveManager> next = DriveManager::load();
     ASSERT_TRUE(next);
@@ -560,9 +582,9 @@ TEST_F(DriveList, AFirstUseBeforeTheStoreIsRegisteredKeepsEveryItem)
           R"({"serverUrl":"http://b","username":"u","type":"webdav","remark":"B","id":"B"}],"drive":null})");
     BeanContainer::shared().removeAllBeans<KVStorage>();
 
-    DriveManager& shared = DriveManager::shared();
-    ASSERT_TRUE(listSaved(shared));
-    EXPECT_TRUE(shared.drives().isEmpty());
+    const std::unique_ptr<DriveManager> shared = DriveManager::firstUse();
+    ASSERT_TRUE(listSaved(*shared));
+    EXPECT_TRUE(shared->drives().isEmpty());
     EXPECT_TRUE(keyring.store->memory.get("drive/A").has_value());
     EXPECT_TRUE(keyring.store->memory.get("drive/B").has_value());
     EXPECT_TRUE(journal.filter("remove").isEmpty()) << journal.join(", ").toStdString();

@@ -334,6 +334,10 @@ TEST_F(OneDriveClient, NextLinksThatRepeatOrGoOnWithoutEndListEachItemOnceAndSay
          pageNames(0, 2) + pageNames(1, 2) + pageNames(2, 2), DriveListExtent::cutShort, 3},
         {"the same items on every page", [&](int page) { return std::pair(pageNames(0, 2), page + 1); }, -1,
          pageNames(0, 2), DriveListExtent::cutShort, 2},
+        // More than the service puts on a page, then the same again: the whole folder every time.
+        {"the whole folder on every page",
+         [&](int page) { return std::pair(pageNames(0, perPage), page + 1); }, -1, pageNames(0, perPage),
+         DriveListExtent::whole, 2},
         {"a later page that fails twice", [&](int page) { return std::pair(pageNames(page, 2), page + 1); },
          2, pageNames(0, 2) + pageNames(1, 2), DriveListExtent::pageMissing, 4},
         {"honest pages", [&](int page) { return std::pair(pageNames(page, 2), page < 3 ? page + 1 : -1); },

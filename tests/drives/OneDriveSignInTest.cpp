@@ -111,6 +111,9 @@ protected:
     OneDriveSignIn()
     {
         helper = std::make_shared<ORVXDriveHelper>([this] { return api.endpoints(); });
+        // As in a process of its own: a sign-in an earlier test left pending keeps its view
+        // model registered, and the sign-in started here would hand its answer to that one.
+        BeanContainer::shared().removeAllBeans<ORVXOneDriveAction>();
         viewModel->remark = "My OneDrive";
         server().on("POST", OneDriveFixture::tokenPath, Response::json(oneDriveFixture("token.json")));
     }

@@ -6,6 +6,7 @@
 #include "drives/ORVXWebDavFileApi.h"
 #include "drives/ORVXWebDavFileProvider.h"
 #include "support/FixtureHttpServer.h"
+#include "support/PeakMemory.h"
 
 #include <QStringEncoder>
 
@@ -28,6 +29,38 @@ QByteArray response(const QByteArray& href, const QByteArray& props)
 }
 
 const QByteArray folderItself = response("/dav/Movies/", "<d:resourcetype><d:collection/></d:resourcetype>");
+
+// The responses of entries f<first> … f<end - 1> of the folder, each with `props`.
+QByteArray entryResponses(int first, int end, const QByteArray& props = {})
+{
+    QByteArray responses;
+    for (int i = first; i < end; ++i)
+        responses += response("/dav/Movies/f" + QByteArray::number(i), props);
+    return responses;
+}
+
+// f<first> … f<end - 1>.
+QStringList entryNames(int first, int end)
+{
+    QStringList names;
+    for (int i = first; i < end; ++i)
+        names.append(QStringLiteral("f%1").arg(i));
+    return names;
+}
+
+QStringList namesOf(const QList<ORVXFile>& files)
+{
+    QStringList names;
+    for (const ORVXFile& file : files)
+        names.append(file.name);
+    return names;
+}
+
+// How many whole responses the first `bytes` bytes of a body hold.
+int wholeResponsesIn(const QByteArray& body, qint64 bytes)
+{
+    return int(body.left(bytes).count("</d:response>"));
+}
 
 FixtureHttpServer::Response xmlAnswer(const QByteArray& body, int status = 207)
 {
@@ -185,9 +218,14 @@ TEST_F(WebDavAnswers, AnswersThatAreNoListing)
 TEST_F(WebDavAnswers, LongAndStalledAnswersEnd)
 {
     DriveHttpLimits limits{.idle = 300ms, .transfer = 60s, .maxBody = 4096};
-    const QByteArray longBody = multistatus(folderItself + QByteArray(8192, ' '));
-    EXPECT_FALSE(list(xmlAnswer(longBody), limits));
-    EXPECT_TRUE(log.contains("the answer is longer than 4096 bytes"));
+    // An answer longer than the bound is read up to it and ended there: its start is the
+    // listing, cut short.
+    server.on("PROPFIND", "/dav/Movies", xmlAnswer(multistatus(folderItself + QByteArray(8192, ' '))));
+    const DriveListing cut = await(client(limits)->listFolder("/Movies"));
+    EXPECT_FALSE(cut.failure);
+    EXPECT_TRUE(cut.files.isEmpty());
+    EXPECT_EQ(cut.extent, DriveListExtent::cutShort);
+    EXPECT_TRUE(log.contains("in the first 4096 bytes of the answer"));
 
     FixtureHttpServer::Response stalled = xmlAnswer({});
     stalled.chunks = {"<?xml version=\"1.0\"?>", "<d:multistatus/>"};
@@ -200,6 +238,114 @@ TEST_F(WebDavAnswers, LongAndStalledAnswersEnd)
     stalled.chunks = QList<QByteArray>(20, " ");
     EXPECT_FALSE(list(stalled, limits));
     EXPECT_TRUE(log.contains("the transfer took longer than 500 ms"));
+}
+
+// A folder is listed in one answer: the listing keeps at most the cap of entries, each name once,
+// from the first bytes of the answer up to its bound, and says when the folder holds more.
+TEST_F(WebDavAnswers, AListingKeepsTheCapFromTheAnswersFirstBytesAndSaysWhenItIsCutShort)
+{
+    constexpr int cap = 50;
+    constexpr qint64 bound = 64 * 1024;
+    const DriveHttpLimits limits{.maxListing = bound, .maxEntries = cap};
+    // Entries whose properties take 2 KiB each: the bound is passed after about 30 of them.
+    const QByteArray wordy = "<d:getetag>" + QByteArray(2048, 'e') + "</d:getetag>";
+    const QByteArray wordyBody = multistatus(folderItself + entryResponses(0, 100, wordy));
+    const int wordyListed = wholeResponsesIn(wordyBody, bound) - 1;
+    ASSERT_GT(wordyListed, 0);
+    ASSERT_LT(wordyListed, cap);
+    FixtureHttpServer::Response wordyChunks = xmlAnswer({});
+    for (qsizetype at = 0; at < wordyBody.size(); at += 5000)
+        wordyChunks.chunks.append(wordyBody.mid(at, 5000));
+    const struct
+    {
+        const char* name;
+        FixtureHttpServer::Response answer;
+        QStringList listed;
+        DriveListExtent extent;
+    } cases[] = {
+        {"fewer than the cap", xmlAnswer(multistatus(folderItself + entryResponses(0, 7))), entryNames(0, 7),
+         DriveListExtent::whole},
+        {"exactly the cap", xmlAnswer(multistatus(folderItself + entryResponses(0, cap))), entryNames(0, cap),
+         DriveListExtent::whole},
+        {"one past the cap", xmlAnswer(multistatus(folderItself + entryResponses(0, cap + 1))),
+         entryNames(0, cap), DriveListExtent::cutShort},
+        {"far past the cap and the bound", xmlAnswer(multistatus(folderItself + entryResponses(0, 5000))),
+         entryNames(0, cap), DriveListExtent::cutShort},
+        // End tags spelled inside comments stop the parse early, never late, and in a comment.
+        {"end tags in comments", xmlAnswer(multistatus([] {
+             QByteArray responses;
+             for (int i = -1; i < 100; ++i)
+                 responses += "<d:response><d:href>/dav/Movies/" +
+                              (i < 0 ? QByteArray() : "f" + QByteArray::number(i)) +
+                              "</d:href><!-- </d:response> --></d:response>";
+             return responses;
+         }())),
+         entryNames(0, cap / 2), DriveListExtent::cutShort},
+        {"one name over and over",
+         xmlAnswer(multistatus(folderItself + QByteArray(response("/dav/Movies/f0", "")).repeated(500))),
+         entryNames(0, 1), DriveListExtent::cutShort},
+        {"wordy entries past the bound, its length declared", xmlAnswer(wordyBody),
+         entryNames(0, wordyListed), DriveListExtent::cutShort},
+        {"wordy entries past the bound, no length", wordyChunks, entryNames(0, wordyListed),
+         DriveListExtent::cutShort},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        server.on("PROPFIND", "/dav/Movies", c.answer);
+        const DriveListing listing = await(client(limits)->listFolder("/Movies"));
+        ASSERT_FALSE(listing.failure);
+        EXPECT_EQ(namesOf(listing.files), c.listed);
+        EXPECT_EQ(listing.extent, c.extent);
+        EXPECT_EQ(server.requestCount(), 1);
+    }
+
+    // The provider hands the extent on to the drive page.
+    server.on("PROPFIND", "/dav/Movies", xmlAnswer(multistatus(folderItself + entryResponses(0, cap + 1))));
+    const auto provider = std::make_shared<ORVXWebDavFileProvider>(
+        std::make_shared<WebDAV>(server.url("/dav/").toString(), "u", "p"), limits);
+    const DriveListing shown = await(provider->listFolder("/Movies"));
+    EXPECT_EQ(shown.files.size(), cap + 1) << "the entries behind the way back";
+    EXPECT_EQ(shown.extent, DriveListExtent::cutShort);
+
+    // Bytes up to the bound that hold no whole entry list nothing: the answer is too large.
+    server.on("PROPFIND", "/dav/Movies",
+              xmlAnswer(multistatus(
+                  response("/dav/Movies/", "<d:getetag>" + QByteArray(bound, 'e') + "</d:getetag>") +
+                  entryResponses(0, 3))));
+    const DriveListing tooLarge = await(client(limits)->listFolder("/Movies"));
+    EXPECT_EQ(tooLarge.failure, DriveFailure{DriveFailure::Kind::tooLarge});
+    EXPECT_TRUE(tooLarge.files.isEmpty());
+}
+
+// The answer that once cost over a gigabyte: 120 MiB of entries, two million of them, sent as
+// fast as the client takes them. The listing reads the answer's first bytes up to its bound and parses only
+// as far as the cap of entries.
+TEST_F(WebDavAnswers, AnAnswerOfMillionsOfEntriesCostsTheCapAndTheBound)
+{
+    const DriveHttpLimits limits;
+    const int distinct = int(maxListedEntries) + 10'000;
+    QByteArray start =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<d:multistatus xmlns:d=\"DAV:\">" + folderItself;
+    for (int i = 0; i < distinct; ++i)
+        start += "<d:response><d:href>/dav/Movies/f" + QByteArray::number(i) + "</d:href></d:response>";
+    // The rest repeats one piece: the fixture server holds it once however often it is sent.
+    const QByteArray piece =
+        QByteArray("<d:response><d:href>/dav/Movies/again</d:href></d:response>").repeated(1000);
+    FixtureHttpServer::Response answer = xmlAnswer({});
+    answer.chunks = {start};
+    for (qint64 size = start.size(); size < qint64(120) * 1024 * 1024; size += piece.size())
+        answer.chunks.append(piece);
+    answer.chunks.append("</d:multistatus>");
+    server.on("PROPFIND", "/dav/Movies", answer);
+
+    const PeakGrowth peak;
+    const DriveListing listing = await(client(limits)->listFolder("/Movies"), std::chrono::seconds(60));
+    ASSERT_FALSE(listing.failure);
+    EXPECT_EQ(namesOf(listing.files), entryNames(0, int(maxListedEntries)));
+    EXPECT_EQ(listing.extent, DriveListExtent::cutShort);
+    EXPECT_LT(peak.bytes(), answerPeakAllowed(limits.listingBound()));
+    std::printf("peak growth: %lld bytes\n", static_cast<long long>(peak.bytes()));
 }
 
 TEST_F(WebDavAnswers, StrmInTheCharsetItsAnswerNames)

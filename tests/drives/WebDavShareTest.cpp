@@ -151,6 +151,47 @@ TEST_F(WebDavShare, ListsFoldersWithTheirParentEntry)
     EXPECT_EQ(films2[1].path, "/My Films/a b.mp4");
 }
 
+// A real server's folder past the cap is listed to it, each entry once, and said to be cut
+// short; so is an answer longer than the bound, from the entries its first bytes hold.
+TEST_F(WebDavShare, AFolderPastTheCapOrTheBoundIsListedCutShort)
+{
+    constexpr int count = 30;
+    QStringList written;
+    for (int i = 0; i < count; ++i) {
+        written.append(QStringLiteral("e%1.mkv").arg(i));
+        write("many/" + written.last(), "x");
+    }
+    const struct
+    {
+        const char* name;
+        DriveHttpLimits limits;
+        int fewest;
+        int most;
+        DriveListExtent extent;
+    } cases[] = {
+        {"the cap at the folder's size", {.maxEntries = count}, count, count, DriveListExtent::whole},
+        {"the cap below it", {.maxEntries = 12}, 12, 12, DriveListExtent::cutShort},
+        {"a bound below the answer", {.maxListing = 4096}, 1, count - 1, DriveListExtent::cutShort},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto share = std::make_shared<ORVXWebDavFileProvider>(
+            std::make_shared<WebDAV>(address("/"), user, password), c.limits);
+        const DriveListing listing = await(share->listFolder("/many"));
+        ASSERT_FALSE(listing.failure);
+        ASSERT_FALSE(listing.files.isEmpty());
+        EXPECT_EQ(listing.files.first().name, "..");
+        QStringList listed = names(listing.files.mid(1));
+        EXPECT_GE(listed.size(), c.fewest);
+        EXPECT_LE(listed.size(), c.most);
+        listed.removeDuplicates();
+        EXPECT_EQ(listed.size(), listing.files.size() - 1) << "each entry once";
+        for (const QString& name : std::as_const(listed))
+            EXPECT_TRUE(written.contains(name)) << name.toStdString();
+        EXPECT_EQ(listing.extent, c.extent);
+    }
+}
+
 TEST_F(WebDavShare, PathWithoutLeadingSlashListsTheSameFolder)
 {
     const auto client = std::make_shared<ORVXWebDavFileApi>(address(), user, password);

@@ -31,20 +31,26 @@ public:
         spin();
         return memory.remove(key);
     }
+    // An answer still on its way when the store goes (at the end of a test) comes all the
+    // same, as a keyring's may: it reads the items it shares, never the store.
     void putAsync(const QString& key, const QString& secret, Done done) override
     {
-        later([=, this] { return memory.put(key, secret); }, std::move(done));
+        later([items = items_, key, secret] { return items->put(key, secret); }, std::move(done));
     }
     void getAsync(const QString& key, Found found) override
     {
-        later([=, this] { return memory.get(key); }, std::move(found));
+        later([items = items_, key] { return items->get(key); }, std::move(found));
     }
     void removeAsync(const QString& key, Done done) override
     {
-        later([=, this] { return memory.remove(key); }, std::move(done));
+        later([items = items_, key] { return items->remove(key); }, std::move(done));
     }
 
-    MemoryCredentialStore memory;
+private:
+    const std::shared_ptr<MemoryCredentialStore> items_ = std::make_shared<MemoryCredentialStore>();
+
+public:
+    MemoryCredentialStore& memory = *items_;
     int nestedLoops = 0;
 
 private:

@@ -44,7 +44,7 @@ ReplyGuard::ReplyGuard(QNetworkReply* reply, ReplyLimits limits, Body body, QObj
         connect(&deadline_, &QTimer::timeout, this, [this] { refuse(Verdict::tooSlow); });
         deadline_.start(limits_.deadline);
     }
-    if (limits_.maxBytes > 0) {
+    if (limits_.maxBytes > 0 && !keepsFirstBytes()) {
         connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
             if (reply_)
                 watchLength(reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong());
@@ -66,6 +66,8 @@ ReplyGuard::ReplyGuard(QNetworkReply* reply, ReplyLimits limits, Body body, QObj
 
 QByteArray ReplyGuard::takeBody()
 {
+    if (verdict_ == Verdict::tooLarge && keepsFirstBytes())
+        return std::exchange(taken_, {});
     if (verdict_ != Verdict::none)
         return {};
     if (body_ == Body::takenAsItArrives) {
@@ -115,7 +117,10 @@ void ReplyGuard::take()
 void ReplyGuard::refuse(Verdict why)
 {
     verdict_ = why;
-    taken_ = QByteArray();
+    if (why == Verdict::tooLarge && keepsFirstBytes())
+        taken_.truncate(qsizetype(limits_.maxBytes));
+    else
+        taken_ = QByteArray();
     deadline_.stop();
     // Last: abort() announces the end at once, and whoever hears it may let this guard go.
     if (QNetworkReply* reply = reply_.data(); reply && !reply->isFinished())

@@ -24,6 +24,10 @@ struct ReplyLimits
     // Room kept past the end of a body the guard takes (see ReplyGuard::Body), so that a reader
     // needing it reads the body in place instead of copying it.
     qsizetype padding = 0;
+    // With a body taken as it arrives: past maxBytes the transfer still ends there (tooLarge),
+    // but the first maxBytes bytes stay for takeBody(), for a reader that can use the start of
+    // an answer. A declared length past the bound is then no reason to end it.
+    bool keepsFirstBytes = false;
 };
 
 // What a picture download may take: a poster or backdrop is a few megabytes even at 4K, and a
@@ -71,13 +75,14 @@ public:
     Verdict verdict() const { return verdict_; }
 
     // Once the reply has finished: what the guard took and what is left in the reply. Empty
-    // after a limit fired.
+    // after a limit fired, except the first bytes a guard that keeps them took.
     QByteArray takeBody();
 
     // The piece of the body the reply is allowed to hold at once when the guard takes it.
     static constexpr qint64 pieceSize = 1024 * 1024;
 
 private:
+    bool keepsFirstBytes() const { return limits_.keepsFirstBytes && body_ == Body::takenAsItArrives; }
     void watchLength(qint64 length);
     void take();
     void refuse(Verdict why);
