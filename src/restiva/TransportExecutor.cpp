@@ -190,12 +190,13 @@ QCoro::Task<std::any> TransportExecutor::transmit(HttpRequest request, const Inv
     if (stop.stop_requested())
         throw RestivaError(RestivaError::Code::Cancelled, {}, QNetworkReply::OperationCanceledError);
 
-    const QNetworkRequest outgoing = networkRequest(request);
+    QNetworkRequest outgoing = networkRequest(request);
     // The body is taken as it arrives, in a buffer with kAnswerPadding bytes of room past its
     // end: a reader that needs such room reads it in place instead of copying a large answer.
     // Read before the request goes, so that nothing stands between it and its guard.
     net::ReplyLimits limits = answerLimits();
     limits.padding = kAnswerPadding;
+    net::boundDecompression(outgoing, limits);
     QNetworkReply* sent = nullptr;
     if (request.bodyStream)
         sent = session_->sendCustomRequest(outgoing, request.method, request.bodyStream.get());

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -30,6 +31,14 @@ struct ReplyLimits
 // slow server still sends one within the minute. Shared by every reader of pictures.
 inline constexpr ReplyLimits pictureAnswerLimits{.maxBytes = qint64(32) * 1024 * 1024,
                                                  .deadline = std::chrono::seconds(60)};
+
+// Qt refuses a compressed answer that inflates past 10 MiB at a high ratio as a bomb, however
+// far that is within what its reader takes: a daemon's task list of 12 MiB compressed 50 to 1
+// then fails as undecodable. A request read under `limits` has Qt's check moved to the bound,
+// where the guard refuses the answer as too large anyway; the check still stops an answer that
+// would inflate far past the bound within one piece before the guard could see it. Set on every
+// request a guard will watch, before it is sent (a reply keeps the request it was made with).
+void boundDecompression(QNetworkRequest& request, const ReplyLimits& limits);
 
 // Watches one reply from just after it was sent until it is gone: past either limit it aborts
 // the reply and says which one fired. Made on the reply's thread, right after the request is
