@@ -593,9 +593,12 @@ FocusScope {
                         font.weight: Font.DemiBold
                     }
 
+                    // Connected, the list is simply empty: the way on is the link above, not a
+                    // connection the viewer already has.
                     Text {
+                        objectName: "emptyStateHint"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: qsTr("connect_to_aria2c_and_add_tasks")
+                        text: page.connected ? qsTr("add_a_link_to_download") : qsTr("connect_to_aria2c_and_add_tasks")
                         textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, 0.6)
                         font.pixelSize: 24

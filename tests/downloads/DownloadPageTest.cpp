@@ -242,6 +242,32 @@ TEST_F(DownloadPageStage, TheFolderRowBringsWhatTheEmptyListSaysIntoView)
     grab("disconnected-folder-row");
 }
 
+// What the list says with no tasks follows the connection: connected, the list is empty and
+// the way on is the link above; not connected, the viewer is asked to connect first.
+TEST_F(DownloadPageStage, AnEmptyListSaysWhatToDoNextWhetherConnectedOrNot)
+{
+    const auto says = [&](const char* key) {
+        return item("emptyState")->isVisible() && readProperty(item("emptyStateHint"), "text").toString() ==
+                                                      QCoreApplication::translate("DownloadPage", key);
+    };
+    EXPECT_TRUE(says("connect_to_aria2c_and_add_tasks"));
+    connect();
+    // The three lists answer no tasks.
+    ASSERT_TRUE(waitUntil([&] { return daemon.server.requestCount() >= 4; }));
+    EXPECT_TRUE(waitUntil([&] { return says("add_a_link_to_download"); }));
+    EXPECT_EQ(model->downloads()->count(), 0);
+    // The remote reaches it from the folder row, as the page's lowest place.
+    item("linkField")->forceActiveFocus();
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("directoryField"));
+    EXPECT_TRUE(waitUntil([&] { return inView(item("emptyStateHint")); }));
+    settle();
+    grab("connected-empty");
+
+    model->disconnect();
+    EXPECT_TRUE(waitUntil([&] { return says("connect_to_aria2c_and_add_tasks"); }));
+}
+
 TEST_F(DownloadPageStage, ARowPerStatusWithItsButtons)
 {
     daemon.on("aria2.tellActive",
