@@ -83,7 +83,7 @@ QCoro::Task<std::pair<int, QByteArray>> Aria2Api::post(QByteArray body, std::sto
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setTransferTimeout(int(timeouts_.request.count()));
     const net::ReplyLimits limits{.maxBytes = maxBytes, .deadline = timeouts_.resource};
-    net::boundDecompression(request, limits);
+    net::boundDecompression(request, limits, net::ReplyGuard::Body::takenAsItArrives);
     std::unique_ptr<QNetworkReply> reply(session_.post(request, body));
     net::ReplyGuard guard(reply.get(), limits, net::ReplyGuard::Body::takenAsItArrives);
     co_await net::finishedGuarded(reply.get(), guard, stop);

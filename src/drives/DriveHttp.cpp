@@ -30,7 +30,7 @@ QCoro::Task<DriveHttpAnswer> sendDriveRequest(QNetworkAccessManager& manager, QN
     request.setTransferTimeout(int(limits.idle.count()));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, redirects);
     const net::ReplyLimits replyLimits{.maxBytes = limits.maxBody, .deadline = limits.transfer};
-    net::boundDecompression(request, replyLimits);
+    net::boundDecompression(request, replyLimits, net::ReplyGuard::Body::takenAsItArrives);
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
         verb == "GET" ? manager.get(request) : manager.sendCustomRequest(request, verb, body),
         [](QNetworkReply* r) { r->deleteLater(); });

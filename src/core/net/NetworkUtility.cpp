@@ -42,7 +42,7 @@ QCoro::Task<NetworkUtility::Download> fetchOnce(QNetworkAccessManager& session, 
     request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(NetworkUtility::fetchUserAgent));
     request.setTransferTimeout(static_cast<int>(options.requestTimeout.count()));
     const ReplyLimits limits{.maxBytes = options.maxBodySize, .deadline = options.resourceTimeout};
-    net::boundDecompression(request, limits);
+    net::boundDecompression(request, limits, ReplyGuard::Body::takenAsItArrives);
 
     // With a bound the body is taken out of the reply piece by piece and measured as it
     // arrives (see ReplyGuard): an endless answer without a length is stopped at the bound.
@@ -77,7 +77,7 @@ QCoro::Task<bool> NetworkUtility::isReachable(QString urlText)
     QNetworkRequest request(*url);
     request.setTransferTimeout(static_cast<int>(std::chrono::milliseconds(60s).count()));
     const ReplyLimits limits{.maxBytes = reachabilityBodyBound, .deadline = 60s};
-    net::boundDecompression(request, limits);
+    net::boundDecompression(request, limits, ReplyGuard::Body::leftInReply);
     std::unique_ptr<QNetworkReply> reply(session.get(request));
     // Only the status counts: a body past a small bound is not waited for, and the whole
     // exchange has the time a transfer without data has.

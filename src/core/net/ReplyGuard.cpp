@@ -4,13 +4,13 @@
 
 namespace orvane::net {
 
-void boundDecompression(QNetworkRequest& request, const ReplyLimits& limits)
+void boundDecompression(QNetworkRequest& request, const ReplyLimits& limits, ReplyGuard::Body body)
 {
-    // Without a bound Qt's own check is all there is between a small answer and gigabytes. With
-    // one, Qt's check sits a piece past it: a guard that takes the body reads no more than a
-    // byte past the bound, and so refuses the answer as too large before Qt's check trips.
-    if (limits.maxBytes > 0)
-        request.setDecompressedSafetyCheckThreshold(limits.maxBytes + ReplyGuard::pieceSize);
+    // Without a bound Qt's own check is all there is between a small answer and gigabytes.
+    if (limits.maxBytes <= 0)
+        return;
+    request.setDecompressedSafetyCheckThreshold(
+        body == ReplyGuard::Body::takenAsItArrives ? -1 : limits.maxBytes + ReplyGuard::pieceSize);
 }
 
 ReplyGuard::ReplyGuard(QNetworkReply* reply, ReplyLimits limits, Body body, QObject* parent)

@@ -32,14 +32,6 @@ struct ReplyLimits
 inline constexpr ReplyLimits pictureAnswerLimits{.maxBytes = qint64(32) * 1024 * 1024,
                                                  .deadline = std::chrono::seconds(60)};
 
-// Qt refuses a compressed answer that inflates past 10 MiB at a high ratio as a bomb, however
-// far that is within what its reader takes: a daemon's task list of 12 MiB compressed 50 to 1
-// then fails as undecodable. A request read under `limits` has Qt's check moved to the bound,
-// where the guard refuses the answer as too large anyway; the check still stops an answer that
-// would inflate far past the bound within one piece before the guard could see it. Set on every
-// request a guard will watch, before it is sent (a reply keeps the request it was made with).
-void boundDecompression(QNetworkRequest& request, const ReplyLimits& limits);
-
 // Watches one reply from just after it was sent until it is gone: past either limit it aborts
 // the reply and says which one fired. Made on the reply's thread, right after the request is
 // sent (the deadline starts then), with nothing between: until it is made, Qt's network thread
@@ -98,5 +90,15 @@ private:
     QByteArray taken_;
     Verdict verdict_ = Verdict::none;
 };
+
+// Qt refuses a compressed answer that inflates past 10 MiB at a high ratio as a bomb, however
+// far that is within what its reader takes (a daemon's task list of 12 MiB read as empty), and
+// it refuses one far past its check without a word: the body is simply empty. A request read
+// under `limits` has Qt's check fitted to the guard that will watch it: off when the guard takes
+// the body (it inflates no more than a byte past the bound as it reads, and Qt only counts what
+// lies ahead, which the guard watches, so an answer past the bound is refused as too large); a
+// piece past the bound when the body is left in the reply, whose reader inflates it whole. Set
+// on every request a guard will watch, before it is sent (a reply keeps its request).
+void boundDecompression(QNetworkRequest& request, const ReplyLimits& limits, ReplyGuard::Body body);
 
 } // namespace orvane::net

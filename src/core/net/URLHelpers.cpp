@@ -56,7 +56,7 @@ QCoro::Task<std::optional<QString>> fetchText(QString urlText)
     QNetworkRequest request(*url);
     request.setTransferTimeout(fetchTextTransferTimeoutMs);
     const net::ReplyLimits limits{.maxBytes = fetchTextLimit, .deadline = fetchTextDeadline};
-    net::boundDecompression(request, limits);
+    net::boundDecompression(request, limits, net::ReplyGuard::Body::takenAsItArrives);
     std::unique_ptr<QNetworkReply> reply(session.get(request));
     // A text past the bound, or an exchange that does not end in time, gives nothing.
     net::ReplyGuard guard(reply.get(), limits, net::ReplyGuard::Body::takenAsItArrives);

@@ -168,7 +168,7 @@ QCoro::Task<QString> WebService::fetchHTML(QString urlText)
     for (const auto& [name, value] : requestHeaders)
         request.setRawHeader(name, value);
     const net::ReplyLimits limits{.maxBytes = maxAnswerBytes, .deadline = pageDeadline};
-    net::boundDecompression(request, limits);
+    net::boundDecompression(request, limits, net::ReplyGuard::Body::leftInReply);
     const std::unique_ptr<QNetworkReply> reply(session_.get(request));
 
     QByteArray page;

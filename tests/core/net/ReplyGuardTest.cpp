@@ -250,6 +250,8 @@ TEST(ReplyGuard, ACompressedAnswerIsReadUpToTheBoundAndRefusedPastIt)
     };
     const QByteArray within = serve("/within", 11 * MiB);
     serve("/past", 13 * MiB);
+    // Past Qt's own check of a body left in the reply, which then drops the body without a word.
+    serve("/far", 64 * MiB);
 
     using Body = ReplyGuard::Body;
     using Verdict = ReplyGuard::Verdict;
@@ -265,12 +267,14 @@ TEST(ReplyGuard, ACompressedAnswerIsReadUpToTheBoundAndRefusedPastIt)
         {"within the bound, left in the reply", "/within", Body::leftInReply, Verdict::none, within},
         {"past the bound, taken", "/past", Body::takenAsItArrives, Verdict::tooLarge, {}},
         {"past the bound, left in the reply", "/past", Body::leftInReply, Verdict::tooLarge, {}},
+        {"far past the bound, taken", "/far", Body::takenAsItArrives, Verdict::tooLarge, {}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         const ReplyLimits limits{.maxBytes = bound, .deadline = 60s};
         QNetworkRequest request(fixture.url(QString::fromLatin1(row.path)));
-        net::boundDecompression(request, limits);
+        net::boundDecompression(request, limits, row.mode);
+        const test::PeakGrowth peak;
         const std::unique_ptr<QNetworkReply> reply(session.get(request));
         ReplyGuard guard(reply.get(), limits, row.mode);
         ASSERT_TRUE(test::waitUntil([&] { return reply->isFinished(); }, 60s));
@@ -278,5 +282,7 @@ TEST(ReplyGuard, ACompressedAnswerIsReadUpToTheBoundAndRefusedPastIt)
         const QByteArray body = guard.takeBody();
         EXPECT_EQ(body.size(), row.body.size());
         EXPECT_TRUE(body == row.body);
+        // Inflated no further than the bound, whatever the answer would come to.
+        EXPECT_LT(peak.bytes(), test::answerPeakAllowed(bound));
     }
 }
