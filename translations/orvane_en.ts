@@ -793,6 +793,10 @@
         <source>download_list_cut_short</source>
         <translation>Showing the first %1 tasks of each list</translation>
     </message>
+    <message>
+        <source>add_a_link_to_download</source>
+        <translation>Add a link above to start a download.</translation>
+    </message>
 </context>
 <context>
     <name>DriveManagementPage</name>

@@ -793,6 +793,10 @@
         <source>download_list_cut_short</source>
         <translation>仅显示每个列表的前 %1 个任务</translation>
     </message>
+    <message>
+        <source>add_a_link_to_download</source>
+        <translation>在上方添加下载链接即可开始下载。</translation>
+    </message>
 </context>
 <context>
     <name>DriveManagementPage</name>

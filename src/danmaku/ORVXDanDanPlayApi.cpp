@@ -83,6 +83,7 @@ downloadDanDanAnswer(std::shared_ptr<QNetworkAccessManager> session, QNetworkReq
     if (stop.stop_requested() || closing.stop_requested())
         co_return std::nullopt;
     request.setTransferTimeout(transferTimeoutMs);
+    net::boundDecompression(request, limits, net::ReplyGuard::Body::takenAsItArrives);
     std::unique_ptr<QNetworkReply> reply(session->get(request));
     net::ReplyGuard guard(reply.get(), limits, net::ReplyGuard::Body::takenAsItArrives);
     {

@@ -73,7 +73,7 @@ Aria2Api::Aria2Api(QString baseURL, std::optional<QString> secret, Timeouts time
     , connectionStatus_(stringText("aria2.connection.notConnected"))
 {}
 
-QCoro::Task<std::pair<int, QByteArray>> Aria2Api::post(QByteArray body, std::stop_token stop)
+QCoro::Task<std::pair<int, QByteArray>> Aria2Api::post(QByteArray body, std::stop_token stop, qint64 maxBytes)
 {
     const QUrl url = weburl::parseForFetch(baseURL_);
     if (stop.stop_requested())
@@ -82,9 +82,10 @@ QCoro::Task<std::pair<int, QByteArray>> Aria2Api::post(QByteArray body, std::sto
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setTransferTimeout(int(timeouts_.request.count()));
+    const net::ReplyLimits limits{.maxBytes = maxBytes, .deadline = timeouts_.resource};
+    net::boundDecompression(request, limits, net::ReplyGuard::Body::takenAsItArrives);
     std::unique_ptr<QNetworkReply> reply(session_.post(request, body));
-    net::ReplyGuard guard(reply.get(), {.maxBytes = maxAnswerSize, .deadline = timeouts_.resource},
-                          net::ReplyGuard::Body::takenAsItArrives);
+    net::ReplyGuard guard(reply.get(), limits, net::ReplyGuard::Body::takenAsItArrives);
     co_await net::finishedGuarded(reply.get(), guard, stop);
     if (const auto failure = URLError::fromReply(*reply))
         throw *failure;
@@ -109,10 +110,12 @@ QCoro::Task<T> Aria2Api::call(QString method, QVariantList params, std::stop_tok
 
 template <class T>
 QCoro::Task<T> Aria2Api::send(QString method, QVariantList params, std::stop_token stop,
-                              std::optional<qsizetype> maxItems)
+                              std::optional<qsizetype> maxItems, qint64 maxBytes, qint64* answerBytes)
 {
     const QByteArray body = Aria2Request(std::move(method), params, newUuidString()).encoded();
-    auto [status, answer] = co_await post(body, stop);
+    auto [status, answer] = co_await post(body, stop, maxBytes);
+    if (answerBytes)
+        *answerBytes = answer.size();
     // A list of torrent tasks with thousands of files each reaches megabytes.
     QFuture<Decoded<T>> future = QtConcurrent::run(decodeOnPool<T>, status, std::move(answer), maxItems);
     Decoded<T> decoded = co_await future;
@@ -240,10 +243,10 @@ QCoro::Task<Aria2TaskList> Aria2Api::getAllDownloads(std::stop_token stop)
     // the list is no less the daemon's.
     std::exception_ptr failure;
     try {
-        const Aria2FilesOfTasks files = co_await filesOfTasks(unnamed, stop);
+        Aria2FilesOfTasks files = co_await filesOfTasks(unnamed, stop);
         for (qsizetype k = 0; k < rows.size() && k < files.size(); ++k)
             if (files[k])
-                all[rows[k]].files = *files[k];
+                all[rows[k]].files = std::move(*files[k]);
     } catch (const CancellationError&) {
         throw;
     } catch (...) {
@@ -257,6 +260,12 @@ QCoro::Task<Aria2TaskList> Aria2Api::getAllDownloads(std::stop_token stop)
 
 QCoro::Task<Aria2FilesOfTasks> Aria2Api::getFiles(QStringList gids, std::stop_token stop)
 {
+    return askFiles(std::move(gids), maxAnswerSize, std::move(stop));
+}
+
+QCoro::Task<Aria2FilesOfTasks> Aria2Api::askFiles(QStringList gids, qint64 maxBytes, std::stop_token stop,
+                                                  qint64* answerBytes)
+{
     // The calls inside a multicall carry the token each; the multicall itself takes none.
     QVariantList calls;
     calls.reserve(gids.size());
@@ -264,13 +273,23 @@ QCoro::Task<Aria2FilesOfTasks> Aria2Api::getFiles(QStringList gids, std::stop_to
         calls.append(QVariantMap{{QStringLiteral("methodName"), QStringLiteral("aria2.getFiles")},
                                  {QStringLiteral("params"), withToken({gid})}});
     co_return co_await send<Aria2FilesOfTasks>(QStringLiteral("system.multicall"), {QVariant(calls)},
-                                               std::move(stop), gids.size());
+                                               std::move(stop), gids.size(), maxBytes, answerBytes);
 }
 
 QCoro::Task<Aria2FilesOfTasks> Aria2Api::filesOfTasks(QStringList gids, std::stop_token stop)
 {
+    // Read as they were when the refresh began: a change applies from the next one.
+    const FilesBounds bounds = filesBounds_;
+    // A task keeps of its files only what names it: a daemon's files of hundreds of tasks, a
+    // megabyte or more each, would otherwise stay with the list until the next refresh.
+    const auto naming = [](Aria2FilesOfTasks files) {
+        for (std::optional<QList<Aria2File>>& filesOfATask : files)
+            if (filesOfATask)
+                *filesOfATask = filesNamingTheTask(std::move(*filesOfATask));
+        return files;
+    };
     try {
-        co_return co_await getFiles(gids, stop);
+        co_return naming(co_await askFiles(gids, bounds.together, stop));
     } catch (const URLError& error) {
         if (error.code() != URLError::Code::dataLengthExceedsMaximum || gids.size() < 2)
             throw;
@@ -278,12 +297,21 @@ QCoro::Task<Aria2FilesOfTasks> Aria2Api::filesOfTasks(QStringList gids, std::sto
     // One task's files past the bound would cost every task its name: each is asked alone,
     // and only that one goes without. A daemon that fails otherwise, or sends more such
     // answers than a few, is asked no further: the rest go without, as they did together.
+    // What all the answers read is bounded as well as each: a daemon whose every task answers
+    // megabytes names the first few tasks, not all of them at megabytes each.
     constexpr int mostAnswersPastTheBound = 4;
     int pastTheBound = 0;
+    qint64 left = bounds.alone;
     Aria2FilesOfTasks files(gids.size());
-    for (qsizetype i = 0; i < gids.size(); ++i) {
+    const qsizetype asked = std::min<qsizetype>(gids.size(), std::max(bounds.tasksAskedAlone, 0));
+    for (qsizetype i = 0; i < asked && left > 0; ++i) {
+        const qint64 bound = std::min(bounds.perTask, left);
+        // An answer refused as too large read up to its bound.
+        left -= bound;
         try {
-            files[i] = (co_await getFiles({gids[i]}, stop)).value(0);
+            qint64 read = 0;
+            files[i] = naming(co_await askFiles({gids[i]}, bound, stop, &read)).value(0);
+            left += bound - std::min(read, bound);
         } catch (const URLError& error) {
             if (error.code() != URLError::Code::dataLengthExceedsMaximum ||
                 ++pastTheBound >= mostAnswersPastTheBound)

@@ -59,12 +59,28 @@ public:
         std::chrono::milliseconds resource{std::chrono::seconds(30)};
     };
 
+    // What one getAllDownloads() reads of the tasks' files, which only name the tasks no torrent
+    // names, and so what it holds of them: a row keeps of its task's files only what names it.
+    struct FilesBounds
+    {
+        // The one request that asks for the files of all those tasks.
+        qint64 together = maxAnswerSize;
+        // When that answer is past its bound, each task is asked alone, in list order: the most
+        // one task's answer may hold, the most all their answers may hold together, and the
+        // most tasks asked. The tasks past these keep no files and show their fallback name.
+        qint64 perTask = qint64(1) * 1024 * 1024;
+        qint64 alone = maxAnswerSize;
+        int tasksAskedAlone = listedTasksPerList;
+    };
+
     // An empty secret is no secret: no token is sent.
     Aria2Api(QString baseURL, std::optional<QString> secret, QObject* parent = nullptr);
     Aria2Api(QString baseURL, std::optional<QString> secret, Timeouts timeouts, QObject* parent = nullptr);
 
     const QString& baseURL() const { return baseURL_; }
     const std::optional<QString>& secret() const { return secret_; }
+    const FilesBounds& filesBounds() const { return filesBounds_; }
+    void setFilesBounds(const FilesBounds& bounds) { filesBounds_ = bounds; }
     bool isConnected() const { return isConnected_; }
     const QString& connectionStatus() const { return connectionStatus_; }
 
@@ -82,9 +98,9 @@ public:
     // order the requests not yet awaited are cancelled and the failure is thrown: never a
     // partial list. A task listed twice (in two lists as it moves, or twice in one) is kept
     // once, where it came first. The tasks a torrent does not name then get their files, in
-    // one more request (one per task when that answer is past the bound); a task whose files
-    // cannot be read, or all of them when that request fails, keep none, and the list comes
-    // all the same.
+    // one more request (one per task when that answer is past the bound, within filesBounds());
+    // a task keeps of them only what names it. A task whose files cannot be read, or all of
+    // them when that request fails, keep none, and the list comes all the same.
     //
     // cutShort when a list held more than 100: the waiting and stopped lists are asked for
     // one more than that, so a list of exactly 100 is whole.
@@ -120,24 +136,32 @@ Q_SIGNALS:
     void connectionStatusChanged();
 
 private:
-    // getFiles(), and when its answer is past the bound, each task's files asked alone.
+    // What names each task: getFiles() within the bounds, and when its answer is past them,
+    // each task's files asked alone.
     QCoro::Task<Aria2FilesOfTasks> filesOfTasks(QStringList gids, std::stop_token stop);
+    // getFiles() with an answer bound; `answerBytes`, when given, learns how many bytes the
+    // answer held.
+    QCoro::Task<Aria2FilesOfTasks> askFiles(QStringList gids, qint64 maxBytes, std::stop_token stop,
+                                            qint64* answerBytes = nullptr);
     // The parameters as given, with the token first when a secret is set.
     QVariantList withToken(QVariantList params) const;
-    // call() without adding the token; a list result keeps its first `maxItems` elements.
+    // call() without adding the token; a list result keeps its first `maxItems` elements. The
+    // answer is bounded by `maxBytes`, and its size told to `answerBytes` when given.
     template <class T>
     QCoro::Task<T> send(QString method, QVariantList params, std::stop_token stop,
-                        std::optional<qsizetype> maxItems = std::nullopt);
+                        std::optional<qsizetype> maxItems = std::nullopt, qint64 maxBytes = maxAnswerSize,
+                        qint64* answerBytes = nullptr);
     // A task list, with the token: its first `kept` tasks, and whether the answer held more.
     QCoro::Task<Aria2TaskList> taskList(QString method, QVariantList params, qsizetype kept,
                                         std::stop_token stop);
-    // POSTs the body and answers the HTTP status and the body's bytes.
-    QCoro::Task<std::pair<int, QByteArray>> post(QByteArray body, std::stop_token stop);
+    // POSTs the body and answers the HTTP status and the body's bytes, at most `maxBytes`.
+    QCoro::Task<std::pair<int, QByteArray>> post(QByteArray body, std::stop_token stop, qint64 maxBytes);
     void setState(bool connected, QString status);
 
     QString baseURL_;
     std::optional<QString> secret_;
     Timeouts timeouts_;
+    FilesBounds filesBounds_;
     QNetworkAccessManager session_;
     bool isConnected_ = false;
     QString connectionStatus_;

@@ -446,6 +446,31 @@ QString Aria2Download::displayName() const
     return QStringLiteral("Download_") + gid.left(8);
 }
 
+QList<Aria2File> filesNamingTheTask(QList<Aria2File> files)
+{
+    if (files.isEmpty())
+        return files;
+    // The first of the longest, as displayName() picks it.
+    qsizetype largest = 0;
+    qint64 largestLength = readAria2Decimal(files.front().length);
+    for (qsizetype i = 1; i < files.size(); ++i) {
+        const qint64 length = readAria2Decimal(files[i].length);
+        if (length > largestLength) {
+            largest = i;
+            largestLength = length;
+        }
+    }
+    QList<Aria2File> naming;
+    naming.append(std::move(files.front()));
+    if (naming.front().uris && naming.front().uris->size() > 1)
+        naming.front().uris = QList<Aria2Uri>{naming.front().uris->front()};
+    if (largest > 0) {
+        naming.append(std::move(files[largest]));
+        naming.back().uris.reset();
+    }
+    return naming;
+}
+
 QString Aria2Download::speedText() const
 {
     return formatBytes(downloadSpeedBytes()) + QStringLiteral("/s");

@@ -166,6 +166,11 @@ using Aria2FilesOfTasks = QList<std::optional<QList<Aria2File>>>;
 // task that no torrent names (a link's one file, a few of a metalink).
 inline constexpr qsizetype aria2MaxFilesOfATask = 1000;
 
+// Of a task's files, what its row needs to name it (Aria2Download::displayName() gives the same
+// name from them as from all the files): the first file with its first source address only, and
+// the largest file, when that is another, without its addresses.
+QList<Aria2File> filesNamingTheTask(QList<Aria2File> files);
+
 // The answer's bytes as a response with a result of type T (QString, Aria2Version, a list
 // of Aria2Download, Aria2TaskList or Aria2FilesOfTasks). Throws Aria2ClientError
 // (serialization) when they are not one. A result that is a list keeps its first `maxItems`

@@ -38,6 +38,8 @@ FocusScope {
     // whether one of them took it (a Loader also reports a change of `active` as it is made).
     property Item focusBefore: null
     property bool layerTookFocus: false
+    // The item the remote goes back to from the moment the layer has gone until it is there.
+    property Item focusReturning: null
     // The folder picker of "browse" is open.
     property bool choosingFolder: false
 
@@ -153,10 +155,15 @@ FocusScope {
         sections.forceLayout()
         const lowest = Math.max(0, sections.implicitHeight - flick.height)
         let y = Math.min(lowest, listProblemText.mapToItem(sections, 0, listProblemText.height + 8).y - flick.height)
-        const focused = page.Window.activeFocusItem
+        // While the alert or another layer holds the remote, what stays in view is where the
+        // remote goes back to as the layer closes.
+        const focused = page.focusReturning ? page.focusReturning
+                        : page.layerTookFocus && page.focusBefore ? page.focusBefore : page.Window.activeFocusItem
         for (let at = focused; at; at = at.parent) {
             if (at === flick.contentItem) {
-                y = Math.min(y, focused.mapToItem(sections, 0, 0).y)
+                // Its top as it stands once it has grown with the focus (by up to 8% about its
+                // centre), which it may still be doing.
+                y = Math.min(y, focused.mapToItem(sections, 0, 0).y - Math.ceil(focused.height * 0.04))
                 break
             }
         }
@@ -593,9 +600,12 @@ FocusScope {
                         font.weight: Font.DemiBold
                     }
 
+                    // Connected, the list is simply empty: the way on is the link above, not a
+                    // connection the viewer already has.
                     Text {
+                        objectName: "emptyStateHint"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: qsTr("connect_to_aria2c_and_add_tasks")
+                        text: page.connected ? qsTr("add_a_link_to_download") : qsTr("connect_to_aria2c_and_add_tasks")
                         textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, 0.6)
                         font.pixelSize: 24
@@ -764,7 +774,9 @@ FocusScope {
         const item = page.focusBefore
         page.focusBefore = null
         page.layerTookFocus = false
+        page.focusReturning = item
         Qt.callLater(() => {
+            page.focusReturning = null
             // The page's own focus child for the next time it takes the focus, in place of the
             // empty Loader.
             connectButton.focus = true

@@ -29,17 +29,17 @@ QCoro::Task<DriveHttpAnswer> sendDriveRequest(QNetworkAccessManager& manager, QN
 {
     request.setTransferTimeout(int(limits.idle.count()));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, redirects);
+    const net::ReplyLimits replyLimits{.maxBytes = limits.maxBody,
+                                       .deadline = limits.transfer,
+                                       .keepsFirstBytes = past == DriveAnswerPast::firstBytes};
+    net::boundDecompression(request, replyLimits, net::ReplyGuard::Body::takenAsItArrives);
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
         verb == "GET" ? manager.get(request) : manager.sendCustomRequest(request, verb, body),
         [](QNetworkReply* r) { r->deleteLater(); });
     // A listing is read whole before it is parsed, so the guard takes it as it arrives and
     // holds Qt's read-ahead back: a server that answers without end costs at most about
     // twice the bound, and its connection closes as the bound is passed.
-    net::ReplyGuard guard(reply.get(),
-                          {.maxBytes = limits.maxBody,
-                           .deadline = limits.transfer,
-                           .keepsFirstBytes = past == DriveAnswerPast::firstBytes},
-                          net::ReplyGuard::Body::takenAsItArrives);
+    net::ReplyGuard guard(reply.get(), replyLimits, net::ReplyGuard::Body::takenAsItArrives);
     co_await net::finished(reply.get());
 
     DriveHttpAnswer answer;

@@ -190,12 +190,13 @@ QCoro::Task<std::any> TransportExecutor::transmit(HttpRequest request, const Inv
     if (stop.stop_requested())
         throw RestivaError(RestivaError::Code::Cancelled, {}, QNetworkReply::OperationCanceledError);
 
-    const QNetworkRequest outgoing = networkRequest(request);
+    QNetworkRequest outgoing = networkRequest(request);
     // The body is taken as it arrives, in a buffer with kAnswerPadding bytes of room past its
     // end: a reader that needs such room reads it in place instead of copying a large answer.
     // Read before the request goes, so that nothing stands between it and its guard.
     net::ReplyLimits limits = answerLimits();
     limits.padding = kAnswerPadding;
+    net::boundDecompression(outgoing, limits, net::ReplyGuard::Body::takenAsItArrives);
     QNetworkReply* sent = nullptr;
     if (request.bodyStream)
         sent = session_->sendCustomRequest(outgoing, request.method, request.bodyStream.get());
@@ -212,6 +213,10 @@ QCoro::Task<std::any> TransportExecutor::transmit(HttpRequest request, const Inv
         co_await net::finished(sent);
     }
 
+    // A compressed answer is inflated as it is read: one past the bound may be refused only as
+    // it finishes, when there is no transfer left to cancel.
+    if (guard.verdict() == net::ReplyGuard::Verdict::tooLarge && !stop.stop_requested())
+        throw RestivaError(RestivaError::Code::AnswerTooLarge);
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
     if (!status.isValid() || (error != QNetworkReply::NoError && !isStatusError(error))) {

@@ -425,6 +425,7 @@ AuthenticationManager::post(MediaSourceType service, QString path, FormFields fi
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArrayLiteral("application/x-www-form-urlencoded"));
     request.setTransferTimeout(static_cast<int>(std::chrono::milliseconds(requestTimeout).count()));
+    net::boundDecompression(request, answerLimits, net::ReplyGuard::Body::takenAsItArrives);
 
     // The reply belongs to the network manager, which goes with this object; it is only
     // handed back from here while both exist.

@@ -142,10 +142,11 @@ QCoro::Task<AnimationLoader::Result> AnimationLoader::url(QString text, QPointer
 
     QNetworkRequest request(address);
     request.setTransferTimeout(transferTimeoutMs_);
+    const net::ReplyLimits limits{.maxBytes = maximumBytes, .deadline = wholeTransferLimit};
+    net::boundDecompression(request, limits, net::ReplyGuard::Body::leftInReply);
     QNetworkReply* reply = network_->get(request);
     // The reply goes with this loader; the view that asked may go first and end the transfer.
-    const auto* guard = new net::ReplyGuard(reply, {.maxBytes = maximumBytes, .deadline = wholeTransferLimit},
-                                            net::ReplyGuard::Body::leftInReply, reply);
+    const auto* guard = new net::ReplyGuard(reply, limits, net::ReplyGuard::Body::leftInReply, reply);
     if (owner)
         connect(owner, &QObject::destroyed, reply, &QNetworkReply::abort);
     QPointer<AnimationLoader> self(this);

@@ -89,6 +89,7 @@ protected:
         // never, and each answer then goes to the request before it: one item's picture shows
         // on another item's card. Requests wait for the answer before them on their connection.
         request.setAttribute(QNetworkRequest::HttpPipeliningAllowedAttribute, false);
+        net::boundDecompression(request, net::pictureAnswerLimits, net::ReplyGuard::Body::leftInReply);
         QNetworkReply* reply = QNetworkAccessManager::createRequest(op, request, body);
         // Qt Quick reads a picture whole once it has arrived: a server that sends without end
         // is cut off at the picture bound and deadline, and the picture fails to load.

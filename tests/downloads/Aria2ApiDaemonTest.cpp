@@ -81,6 +81,19 @@ protected:
         return list;
     }
 
+    // aria2's own answer to a call, as sent.
+    QByteArray answerTo(const char* method, QJsonArray params)
+    {
+        params.prepend(QStringLiteral("token:") + secret);
+        const QJsonObject request{
+            {"jsonrpc", "2.0"}, {"id", "raw"}, {"method", QLatin1String(method)}, {"params", params}};
+        QNetworkRequest post(daemon->url(QStringLiteral("/jsonrpc")));
+        post.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        std::unique_ptr<QNetworkReply> reply(network.post(post, QJsonDocument(request).toJson()));
+        EXPECT_TRUE(test::waitUntil([&] { return reply->isFinished(); }));
+        return reply->readAll();
+    }
+
     static const Aria2Download* find(const QList<Aria2Download>& list, const QString& gid)
     {
         for (const Aria2Download& download : list)
@@ -91,6 +104,7 @@ protected:
 
     QTemporaryDir downloads;
     Files files;
+    QNetworkAccessManager network;
     std::unique_ptr<test::ProcessFixture> daemon; // stops before the files go
 };
 
@@ -237,18 +251,6 @@ TEST_F(Aria2ApiDaemon, ListsAskForWhatRowsShowAndFilesOnlyWhereTheyName)
     start(secret);
     Aria2Api api(endpoint(), secret);
 
-    // aria2's own answer to a call, as sent.
-    QNetworkAccessManager network;
-    const auto answerTo = [&](const char* method, QJsonArray params) {
-        params.prepend(QStringLiteral("token:") + secret);
-        const QJsonObject request{
-            {"jsonrpc", "2.0"}, {"id", "raw"}, {"method", QLatin1String(method)}, {"params", params}};
-        QNetworkRequest post(daemon->url(QStringLiteral("/jsonrpc")));
-        post.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        std::unique_ptr<QNetworkReply> reply(network.post(post, QJsonDocument(request).toJson()));
-        EXPECT_TRUE(test::waitUntil([&] { return reply->isFinished(); }));
-        return reply->readAll();
-    };
     const QByteArray added = answerTo("aria2.addTorrent", {QString::fromLatin1(torrentOf(20'000).toBase64()),
                                                            QJsonArray(), QJsonObject{{"pause", "true"}}});
     const QString torrent = QJsonDocument::fromJson(added)["result"].toString();
@@ -289,6 +291,32 @@ TEST_F(Aria2ApiDaemon, ListsAskForWhatRowsShowAndFilesOnlyWhereTheyName)
     EXPECT_FALSE(files.value->at(0));
     ASSERT_TRUE(files.value->at(1));
     EXPECT_EQ(files.value->at(1)->size(), 1);
+}
+
+// A link with mirrors: aria2 lists every address of its file, and the row keeps of its files the
+// one that names it, with one address.
+TEST_F(Aria2ApiDaemon, ARowKeepsOfItsFilesWhatNamesIt)
+{
+    start(secret);
+    Aria2Api api(endpoint(), secret);
+    const QByteArray added = answerTo(
+        "aria2.addUri", {QJsonArray{files.url("/slow/a/mirrored.mkv"), files.url("/slow/b/mirrored.mkv"),
+                                    files.url("/slow/c/mirrored.mkv")},
+                         QJsonObject{{"pause", "true"}}});
+    const QString gid = QJsonDocument::fromJson(added)["result"].toString();
+    ASSERT_EQ(gid.size(), 16) << added.constData();
+    const QJsonArray allFiles =
+        QJsonDocument::fromJson(answerTo("aria2.getFiles", {gid}))["result"].toArray();
+    ASSERT_EQ(allFiles.size(), 1);
+    EXPECT_EQ(allFiles.first()["uris"].toArray().size(), 3);
+
+    const auto list = waitForList(api, [&](const auto& tasks) { return find(tasks, gid) != nullptr; });
+    const Aria2Download* task = find(list, gid);
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->displayName(), "mirrored.mkv");
+    ASSERT_EQ(task->files.size(), 1);
+    ASSERT_TRUE(task->files.front().uris);
+    EXPECT_EQ(task->files.front().uris->size(), 1);
 }
 
 TEST_F(Aria2ApiDaemon, ConnectFollowsTheDaemonWithAndWithoutASecret)

@@ -11,11 +11,15 @@
 #include "downloads/Aria2TestSupport.h"
 #include "support/ClosedPort.h"
 #include "support/EndlessServer.h"
+#include "support/Gzipped.h"
+#include "support/LoadScale.h"
 #include "support/PeakMemory.h"
 
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+
+#include <atomic>
 
 namespace orvane {
 namespace {
@@ -210,6 +214,31 @@ TEST(Aria2ApiWire, AnAnswerWithoutEndIsAbandoned)
     EXPECT_EQ(Aria2Api::maxAnswerSize, 16 * 1024 * 1024);
 }
 
+// aria2c compresses its answers (gzip). One that inflates past Qt's own 10 MiB check at a high
+// ratio is read whole while it stays within the answer's bound, and refused as too large past it.
+TEST(Aria2ApiWire, ACompressedAnswerIsReadUpToTheBound)
+{
+    const auto version = [](qint64 size) {
+        return R"({"enabledFeatures":[],"version":")" + QByteArray(size, '1') + R"("})";
+    };
+    const auto compressed = [](const QByteArray& result) {
+        const QByteArray answer = R"({"id":"1","jsonrpc":"2.0","result":)" + result + "}";
+        return HttpResponse::json(test::gzipped(answer)).withHeader("Content-Encoding", "gzip");
+    };
+    const qint64 within = 12 * 1024 * 1024;
+    ScriptedDaemon daemon;
+    daemon.on("aria2.getVersion", compressed(version(within)));
+    daemon.on("aria2.pause", compressed(version(Aria2Api::maxAnswerSize)));
+    Aria2Api api(daemon.endpoint(), std::nullopt, test::stretchedTimeouts());
+
+    const auto read = runTask(api.getVersion());
+    ASSERT_TRUE(read.value) << read.errorText();
+    EXPECT_EQ(read.value->size(), within);
+    const auto refused = runTask(api.pause(QStringLiteral("2089b05ecca3d829")));
+    ASSERT_TRUE(refused.errorAs<URLError>()) << refused.errorText();
+    EXPECT_EQ(refused.errorAs<URLError>()->code(), URLError::Code::dataLengthExceedsMaximum);
+}
+
 TEST(Aria2ApiWire, AStopAbortsTheRequest)
 {
     ScriptedDaemon daemon;
@@ -390,7 +419,9 @@ TEST(Aria2ApiWire, OneTasksFilesThatCannotBeReadSpoilOnlyItsName)
 // goes without its name.
 TEST(Aria2ApiWire, OneTasksFilesPastTheAnswersBoundSpoilOnlyItsName)
 {
-    const QByteArray hugePath = "/d/" + QByteArray(Aria2Api::maxAnswerSize, 'x');
+    // A bound the test sets: the behaviour is the same at the real one, 16 MiB.
+    const Aria2Api::FilesBounds bounds{.together = 256 * 1024, .perTask = 256 * 1024};
+    const QByteArray hugePath = "/d/" + QByteArray(bounds.together, 'x');
     ScriptedDaemon daemon;
     daemon.on("aria2.tellWaiting", aria2Answer(listOf({"b1", "b2", "b3"})));
     daemon.on("system.multicall", [&](const nlohmann::json& request) {
@@ -404,13 +435,149 @@ TEST(Aria2ApiWire, OneTasksFilesPastTheAnswersBoundSpoilOnlyItsName)
         }
         return aria2Answer("[" + answers + "]");
     });
-    Aria2Api api(daemon.endpoint(), std::nullopt);
+    Aria2Api api(daemon.endpoint(), std::nullopt, test::stretchedTimeouts());
+    api.setFilesBounds(bounds);
     const auto outcome = runTask(api.getAllDownloads());
     ASSERT_TRUE(outcome.value) << outcome.errorText();
     ASSERT_EQ(gidsOf(outcome.value->tasks), QStringList({"b1", "b2", "b3"}));
     EXPECT_EQ(outcome.value->tasks.at(0).displayName(), "b1.mkv");
     EXPECT_EQ(outcome.value->tasks.at(1).displayName(), "Download_b2");
     EXPECT_EQ(outcome.value->tasks.at(2).displayName(), "b3.mkv");
+}
+
+// The files of one task as aria2 answers them, `size` bytes or a little more: one file named
+// after the task, with as many source addresses as it takes.
+QByteArray filesOfSize(const std::string& gid, qsizetype size)
+{
+    QByteArray uris;
+    const QByteArray uri = R"({"status":"waiting","uri":"http://127.0.0.1:9/mirror/)" +
+                           QByteArray::fromStdString(gid) + R"(.mkv"})";
+    while (uris.size() < size)
+        uris += (uris.isEmpty() ? "" : ",") + uri;
+    return R"([[{"index":"1","path":"/d/)" + QByteArray::fromStdString(gid) +
+           R"(.mkv","length":"9","completedLength":"0","selected":"true","uris":[)" + uris + "]}]]";
+}
+
+// Unnamed tasks whose files together are past the bound of one answer are asked alone; what
+// one refresh reads of them is bounded per task, in all and in the number of tasks asked, and a
+// task keeps of its files only what names it. The tasks past the bounds show their fallback
+// name; those named are the first, in the list's order.
+TEST(Aria2ApiWire, OneRefreshReadsABoundedShareOfTheTasksFiles)
+{
+    constexpr qint64 KiB = 1024;
+    constexpr int tasks = 30;
+    const struct
+    {
+        const char* what;
+        qsizetype perTaskAnswer;
+        Aria2Api::FilesBounds bounds;
+        int namedAtLeast, namedAtMost; // the first this many are named
+        int askedAlone;
+    } cases[] = {
+        {"answers that fit together", 1 * KiB, {.together = 64 * KiB}, tasks, tasks, 0},
+        {"each answer within a task's bound, more than all may read",
+         10 * KiB,
+         {.together = 64 * KiB, .perTask = 16 * KiB, .alone = 64 * KiB, .tasksAskedAlone = 100},
+         5,
+         6,
+         -1},
+        {"each answer past a task's bound",
+         20 * KiB,
+         {.together = 64 * KiB, .perTask = 16 * KiB, .alone = 1024 * KiB, .tasksAskedAlone = 100},
+         0,
+         0,
+         4},
+        {"more tasks than are asked alone",
+         1 * KiB,
+         {.together = 16 * KiB, .perTask = 16 * KiB, .alone = 1024 * KiB, .tasksAskedAlone = 10},
+         10,
+         10,
+         10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<QByteArray> gids;
+        for (int i = 0; i < tasks; ++i)
+            gids.append(QByteArray("g") + (i < 10 ? "0" : "") + QByteArray::number(i));
+        ScriptedDaemon daemon;
+        daemon.on("aria2.tellWaiting", aria2Answer(listOf(gids)));
+        std::atomic<int> alone = 0;
+        daemon.on("system.multicall", [&](const nlohmann::json& request) {
+            const nlohmann::json& calls = request["params"][0];
+            if (calls.size() == 1)
+                ++alone;
+            QByteArray answers;
+            for (const nlohmann::json& call : calls)
+                answers += (answers.isEmpty() ? "" : ",") +
+                           filesOfSize(call["params"][0].get<std::string>(), c.perTaskAnswer);
+            return aria2Answer("[" + answers + "]");
+        });
+        Aria2Api api(daemon.endpoint(), std::nullopt);
+        api.setFilesBounds(c.bounds);
+        const auto outcome = runTask(api.getAllDownloads());
+        ASSERT_TRUE(outcome.value) << outcome.errorText();
+        const QList<Aria2Download>& listed = outcome.value->tasks;
+        ASSERT_EQ(listed.size(), tasks);
+        int named = 0;
+        while (named < tasks && !listed[named].files.isEmpty())
+            ++named;
+        EXPECT_GE(named, c.namedAtLeast);
+        EXPECT_LE(named, c.namedAtMost);
+        QStringList names, expected;
+        qsizetype mostFiles = 0, mostAddresses = 0;
+        for (int i = 0; i < tasks; ++i) {
+            const QString gid = QString::fromLatin1(gids[i]);
+            names.append(listed[i].displayName());
+            expected.append(i < named ? gid + ".mkv" : "Download_" + gid);
+            mostFiles = std::max(mostFiles, listed[i].files.size());
+            for (const Aria2File& file : listed[i].files)
+                mostAddresses = std::max(mostAddresses, file.uris ? file.uris->size() : 0);
+        }
+        EXPECT_EQ(names, expected);
+        // One file with one address, of the many the answer held.
+        EXPECT_EQ(mostFiles, named ? 1 : 0);
+        EXPECT_EQ(mostAddresses, named ? 1 : 0);
+        if (c.askedAlone >= 0)
+            EXPECT_EQ(alone.load(), c.askedAlone);
+        else
+            EXPECT_LE(alone.load(), c.namedAtMost + 1);
+    }
+}
+
+// At the real bounds, a daemon whose every unnamed task answers nearly a megabyte of files (a
+// hundred of them) costs one refresh a bounded amount of memory: the answers a refresh reads
+// are bounded in all, and what it keeps of them is a name each.
+TEST(Aria2ApiWire, ManyTasksWithLargeFilesCostOneRefreshABoundedAmount)
+{
+    constexpr int tasks = 100;
+    QList<QByteArray> gids;
+    for (int i = 0; i < tasks; ++i)
+        gids.append("g" + QByteArray::number(1000 + i));
+    // Every answer for more than one task is past the bound; made once, before the peak counts.
+    const HttpResponse together = aria2Answer("[\"" + QByteArray(Aria2Api::maxAnswerSize, 'x') + "\"]");
+    ScriptedDaemon daemon;
+    daemon.on("aria2.tellWaiting", aria2Answer(listOf(gids)));
+    std::atomic<int> alone = 0;
+    daemon.on("system.multicall", [&](const nlohmann::json& request) {
+        const nlohmann::json& calls = request["params"][0];
+        if (calls.size() > 1)
+            return together;
+        ++alone;
+        return aria2Answer("[" + filesOfSize(calls[0]["params"][0].get<std::string>(), 900 * 1024) + "]");
+    });
+    Aria2Api api(daemon.endpoint(), std::nullopt, test::stretchedTimeouts());
+    const test::PeakGrowth peak;
+    const auto outcome = runTask(api.getAllDownloads(), 60s);
+    ASSERT_TRUE(outcome.value) << outcome.errorText();
+    ASSERT_EQ(outcome.value->tasks.size(), tasks);
+    // The bound of all the answers read alone names about as many tasks as it holds answers.
+    const int fit = int(api.filesBounds().alone / (900 * 1024));
+    EXPECT_EQ(outcome.value->tasks.at(0).displayName(), "g1000.mkv");
+    EXPECT_EQ(outcome.value->tasks.at(fit - 2).displayName(), QStringLiteral("g%1.mkv").arg(1000 + fit - 2));
+    EXPECT_EQ(outcome.value->tasks.at(fit + 1).displayName(),
+              QStringLiteral("Download_g%1").arg(1000 + fit + 1));
+    EXPECT_LE(alone.load(), fit + 1);
+    EXPECT_LT(peak.bytes(), test::answerPeakAllowed(Aria2Api::maxAnswerSize));
 }
 
 // A daemon that answers with more tasks than asked for: the page keeps what it asked for, the

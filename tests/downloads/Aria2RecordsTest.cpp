@@ -233,6 +233,13 @@ TEST(Aria2Records, DisplayNameTakesTheFirstRuleThatGivesOne)
         },
         "file.zip");
     add(
+        "largest file's empty path goes to the first file's first address",
+        [&](Aria2Download& d) {
+            d.files = {file("10", "", uris({"http://h/pub/a.iso", "http://h/pub/b.iso"})), file("20", "/d/x"),
+                       file("30", "", uris({"http://h/pub/c.iso"}))};
+        },
+        "a.iso");
+    add(
         "an address that is a folder gives its name",
         [&](Aria2Download& d) { d.uris = QList<QList<Aria2Uri>>{uris({"ftp://h/pub/dir/"})}; }, "dir");
     add(
@@ -251,8 +258,16 @@ TEST(Aria2Records, DisplayNameTakesTheFirstRuleThatGivesOne)
     add(
         "a three-character gid is kept whole", [&](Aria2Download& d) { d.gid = QStringLiteral("abc"); },
         "Download_abc");
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(c.download.displayName(), QString::fromUtf8(c.name)) << c.what;
+        // What a row keeps of the files gives the same name.
+        Aria2Download kept = c.download;
+        kept.files = filesNamingTheTask(kept.files);
+        EXPECT_EQ(kept.displayName(), QString::fromUtf8(c.name)) << c.what;
+        EXPECT_LE(kept.files.size(), 2) << c.what;
+        for (const Aria2File& each : kept.files)
+            EXPECT_LE(each.uris ? each.uris->size() : 0, 1) << c.what;
+    }
 
     const auto recorded = aria2Result<QList<Aria2Download>>(200, recordedPausedTask);
     ASSERT_EQ(recorded.size(), 1);

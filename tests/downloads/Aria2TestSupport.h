@@ -1,6 +1,8 @@
 #pragma once
 
+#include "downloads/Aria2Api.h"
 #include "support/FixtureHttpServer.h"
+#include "support/LoadScale.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -26,6 +28,14 @@ inline QByteArray aria2Fixture(const QString& name)
 inline nlohmann::json requestJson(const HttpRequest& request)
 {
     return nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+}
+
+// The client's time limits of an idle machine, stretched with the load: on a busy one a fixture
+// that makes megabytes of answer may take longer than the no-data limit to send its first byte.
+inline Aria2Api::Timeouts stretchedTimeouts()
+{
+    const Aria2Api::Timeouts idle;
+    return {.request = scaled(idle.request), .resource = scaled(idle.resource)};
 }
 
 // A 200 JSON-RPC answer carrying `result` (JSON text), as aria2c words it.

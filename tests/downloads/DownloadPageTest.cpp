@@ -12,6 +12,7 @@
 #include "shell/RouteDestinations.h"
 #include "support/ClosedPort.h"
 #include "support/FocusProbe.h"
+#include "support/LoadScale.h"
 #include "support/PageOnStage.h"
 #include "support/QuickItems.h"
 #include "support/ScreenGrab.h"
@@ -139,7 +140,8 @@ protected:
         ASSERT_TRUE(focusedIn("downloadRow"));
     }
 
-    // The page's glide has ended: a grab shows where it stays.
+    // The page's glide has ended: a grab shows where it stays. A busy machine may draw no
+    // frame of the glide for a while: the stillness that ends it stretches with the load.
     void settle()
     {
         QQuickItem* flick = item("downloadFlick");
@@ -152,7 +154,7 @@ protected:
                 last = now;
                 still.restart();
             }
-            return still.elapsed() > 300;
+            return still.elapsed() > test::scaledMs(300);
         });
     }
 
@@ -240,6 +242,32 @@ TEST_F(DownloadPageStage, TheFolderRowBringsWhatTheEmptyListSaysIntoView)
     EXPECT_TRUE(waitUntil([&] { return inView(empty); }));
     EXPECT_TRUE(inView(window.activeFocusItem()));
     grab("disconnected-folder-row");
+}
+
+// What the list says with no tasks follows the connection: connected, the list is empty and
+// the way on is the link above; not connected, the viewer is asked to connect first.
+TEST_F(DownloadPageStage, AnEmptyListSaysWhatToDoNextWhetherConnectedOrNot)
+{
+    const auto says = [&](const char* key) {
+        return item("emptyState")->isVisible() && readProperty(item("emptyStateHint"), "text").toString() ==
+                                                      QCoreApplication::translate("DownloadPage", key);
+    };
+    EXPECT_TRUE(says("connect_to_aria2c_and_add_tasks"));
+    connect();
+    // The three lists answer no tasks.
+    ASSERT_TRUE(waitUntil([&] { return daemon.server.requestCount() >= 4; }));
+    EXPECT_TRUE(waitUntil([&] { return says("add_a_link_to_download"); }));
+    EXPECT_EQ(model->downloads()->count(), 0);
+    // The remote reaches it from the folder row, as the page's lowest place.
+    item("linkField")->forceActiveFocus();
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn("directoryField"));
+    EXPECT_TRUE(waitUntil([&] { return inView(item("emptyStateHint")); }));
+    settle();
+    grab("connected-empty");
+
+    model->disconnect();
+    EXPECT_TRUE(waitUntil([&] { return says("connect_to_aria2c_and_add_tasks"); }));
 }
 
 TEST_F(DownloadPageStage, ARowPerStatusWithItsButtons)
@@ -449,31 +477,52 @@ TEST_F(DownloadPageStage, AFailedConnectionsAlertSaysWhatToCheck)
 }
 
 // A list aria2 gives but the page cannot read is said where the tasks would be, not shown as
-// an empty list under "Connected".
+// an empty list under "Connected": brought into view below the forms, the remote's button in
+// view with it, whether the list failed after the connection's alert closed or while it was
+// open (then the button is where the remote goes back to).
 TEST_F(DownloadPageStage, AListThatCannotBeReadIsSaidWhereTheTasksWouldBe)
 {
     // A task that lacks its connections: the whole answer is refused.
-    daemon.on("aria2.tellActive", aria2Answer(R"([{"gid":"00000000000000cc","status":"active"}])"));
-    connect();
-    QQuickItem* problem = item("listProblem");
-    ASSERT_TRUE(problem);
-    ASSERT_TRUE(waitUntil([&] { return problem->isVisible(); }));
-    EXPECT_EQ(readProperty(problem, "text").toString(), model->listProblem());
-    EXPECT_TRUE(model->listProblem().startsWith(
-        QCoreApplication::translate("Orvane", "无法读取 aria2 的任务列表：%1").arg(QString())));
-    EXPECT_FALSE(item("emptyState")->isVisible());
-    // Below the forms: brought into view, the focused button staying in view too.
-    EXPECT_TRUE(waitUntil([&] { return inView(problem); }));
-    QQuickItem* focused = window.activeFocusItem();
-    ASSERT_TRUE(focused);
-    EXPECT_TRUE(inView(focused)) << "focused: " << focused->metaObject()->className() << " "
-                                 << focused->objectName().toStdString();
-    grab("list-problem");
+    const HttpResponse unreadable = aria2Answer(R"([{"gid":"00000000000000cc","status":"active"}])");
+    for (const bool underTheAlert : {false, true}) {
+        SCOPED_TRACE(underTheAlert ? "failed under the alert" : "failed after the alert");
+        if (underTheAlert) {
+            model->disconnect();
+            ASSERT_TRUE(waitUntil([&] { return focusedIn("alertOkButton"); }));
+            key(Qt::Key_Return);
+            ASSERT_TRUE(waitUntil([&] { return !model->showingAlert() && focusedIn("connectButton"); }));
+            daemon.on("aria2.tellActive", unreadable);
+            model->startToggleConnection();
+            // The connection's alert is still open when the list has failed.
+            ASSERT_TRUE(waitUntil([&] { return !model->listProblem().isEmpty() && model->showingAlert(); }));
+            ASSERT_TRUE(waitUntil([&] { return focusedIn("alertOkButton"); }));
+            key(Qt::Key_Return);
+            ASSERT_TRUE(waitUntil([&] { return !model->showingAlert() && focusedIn("connectButton"); }));
+        } else {
+            connect();
+            daemon.on("aria2.tellActive", unreadable);
+            model->startRefresh();
+        }
+        QQuickItem* problem = item("listProblem");
+        ASSERT_TRUE(problem);
+        ASSERT_TRUE(waitUntil([&] { return problem->isVisible(); }));
+        EXPECT_EQ(readProperty(problem, "text").toString(), model->listProblem());
+        EXPECT_TRUE(model->listProblem().startsWith(
+            QCoreApplication::translate("Orvane", "无法读取 aria2 的任务列表：%1").arg(QString())));
+        EXPECT_FALSE(item("emptyState")->isVisible());
+        // Below the forms: brought into view, the focused button staying in view too.
+        EXPECT_TRUE(waitUntil([&] { return inView(problem); }));
+        settle();
+        EXPECT_TRUE(inView(problem));
+        ASSERT_TRUE(focusedIn("connectButton"));
+        EXPECT_TRUE(inView(window.activeFocusItem())) << focusPlace();
+        grab(underTheAlert ? "list-problem-under-alert" : "list-problem");
 
-    daemon.on("aria2.tellActive",
-              aria2Answer("[" + task("00000000000000cc", "active", "100", "10", "5") + "]"));
-    model->startRefresh();
-    ASSERT_TRUE(waitUntil([&] { return !problem->isVisible() && row("00000000000000cc"); }));
+        daemon.on("aria2.tellActive",
+                  aria2Answer("[" + task("00000000000000cc", "active", "100", "10", "5") + "]"));
+        model->startRefresh();
+        ASSERT_TRUE(waitUntil([&] { return !problem->isVisible() && row("00000000000000cc"); }));
+    }
 }
 
 // Tasks enough that the list scrolls within itself, below the forms.

@@ -6,6 +6,7 @@
 #include "SampleApi.h"
 #include "support/EndlessServer.h"
 #include "support/FixtureHttpServer.h"
+#include "support/Gzipped.h"
 #include "support/PeakMemory.h"
 
 #include "restiva/MultipartFormData.h"
@@ -894,6 +895,27 @@ TEST_F(WireCall, LargeAnswersAreDecodedOffTheGuiThread)
     EXPECT_EQ(run<ThreadProbe>(*target, {{"GET", {"/large"}}}, {}).size, large);
     EXPECT_NE(ThreadProbe::decodedOn.load(), QThread::currentThread());
     EXPECT_NE(ThreadProbe::decodedOn.load(), nullptr);
+}
+
+// A server that compresses its answers: one that inflates past Qt's own 10 MiB check at a high
+// ratio is read whole within the executor's bound and refused as too large past it.
+TEST_F(WireCall, ACompressedAnswerIsReadWholeWithinTheBound)
+{
+    constexpr qint64 MiB = 1024 * 1024;
+    const auto compressed = [](qint64 size) {
+        Response answer =
+            Response::json(gzipped(QByteArray(R"({"Data":")") + QByteArray(size, 'x') + R"("})"));
+        answer.headers.emplaceBack("Content-Encoding", "gzip");
+        return answer;
+    };
+    server.on("GET", "/within", compressed(11 * MiB));
+    server.on("GET", "/past", compressed(13 * MiB));
+    const auto target = executor();
+    target->setAnswerLimits({.maxBytes = 12 * MiB, .deadline = std::chrono::seconds(60)});
+
+    EXPECT_EQ(run<ThreadProbe>(*target, {{"GET", {"/within"}}}, {}).size, std::size_t(11 * MiB));
+    EXPECT_EQ(failure<ThreadProbe>(*target, {{"GET", {"/past"}}}, {}).code(),
+              RestivaError::Code::AnswerTooLarge);
 }
 
 TEST_F(WireCall, ACallStartedOffTheSessionsThreadFailsWithoutBeingSent)

@@ -96,6 +96,8 @@ void send(HTTPRequest request, HTTPMaker::Handler handler)
     }
     if (request.request.transferTimeout() == 0)
         request.request.setTransferTimeout(transferTimeoutMs);
+    net::boundDecompression(request.request, HTTPMakerV2::answerLimits,
+                            net::ReplyGuard::Body::takenAsItArrives);
 
     // One session per request, owned by the application until the answer is delivered.
     auto* session = new QNetworkAccessManager(QCoreApplication::instance());

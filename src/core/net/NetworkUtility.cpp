@@ -41,13 +41,13 @@ QCoro::Task<NetworkUtility::Download> fetchOnce(QNetworkAccessManager& session, 
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(NetworkUtility::fetchUserAgent));
     request.setTransferTimeout(static_cast<int>(options.requestTimeout.count()));
+    const ReplyLimits limits{.maxBytes = options.maxBodySize, .deadline = options.resourceTimeout};
+    net::boundDecompression(request, limits, ReplyGuard::Body::takenAsItArrives);
 
     // With a bound the body is taken out of the reply piece by piece and measured as it
     // arrives (see ReplyGuard): an endless answer without a length is stopped at the bound.
     std::unique_ptr<QNetworkReply> reply(session.get(request));
-    ReplyGuard guard(reply.get(),
-                     ReplyLimits{.maxBytes = options.maxBodySize, .deadline = options.resourceTimeout},
-                     ReplyGuard::Body::takenAsItArrives);
+    ReplyGuard guard(reply.get(), limits, ReplyGuard::Body::takenAsItArrives);
     co_await net::finishedGuarded(reply.get(), guard, options.stopToken);
     if (const auto failure = URLError::fromReply(*reply))
         throw *failure;
@@ -76,10 +76,12 @@ QCoro::Task<bool> NetworkUtility::isReachable(QString urlText)
     QNetworkAccessManager session;
     QNetworkRequest request(*url);
     request.setTransferTimeout(static_cast<int>(std::chrono::milliseconds(60s).count()));
+    const ReplyLimits limits{.maxBytes = reachabilityBodyBound, .deadline = 60s};
+    net::boundDecompression(request, limits, ReplyGuard::Body::leftInReply);
     std::unique_ptr<QNetworkReply> reply(session.get(request));
     // Only the status counts: a body past a small bound is not waited for, and the whole
     // exchange has the time a transfer without data has.
-    const ReplyGuard guard(reply.get(), ReplyLimits{.maxBytes = reachabilityBodyBound, .deadline = 60s});
+    const ReplyGuard guard(reply.get(), limits);
     co_await net::finished(reply.get());
     if (guard.verdict() != ReplyGuard::Verdict::tooLarge && URLError::fromReply(*reply))
         co_return false;

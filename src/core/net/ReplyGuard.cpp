@@ -4,6 +4,15 @@
 
 namespace orvane::net {
 
+void boundDecompression(QNetworkRequest& request, const ReplyLimits& limits, ReplyGuard::Body body)
+{
+    // Without a bound Qt's own check is all there is between a small answer and gigabytes.
+    if (limits.maxBytes <= 0)
+        return;
+    request.setDecompressedSafetyCheckThreshold(
+        body == ReplyGuard::Body::takenAsItArrives ? -1 : limits.maxBytes + ReplyGuard::pieceSize);
+}
+
 ReplyGuard::ReplyGuard(QNetworkReply* reply, ReplyLimits limits, Body body, QObject* parent)
     : QObject(parent)
     , reply_(reply)
@@ -38,7 +47,13 @@ ReplyGuard::ReplyGuard(QNetworkReply* reply, ReplyLimits limits, Body body, QObj
         connect(reply, &QNetworkReply::requestSent, this, holdBack);
         connect(reply, &QNetworkReply::metaDataChanged, this, holdBack);
     }
-    connect(reply, &QNetworkReply::finished, this, [this] { deadline_.stop(); });
+    connect(reply, &QNetworkReply::finished, this, [this] {
+        deadline_.stop();
+        // A compressed body is inflated only as it is read: what is left of it is read now,
+        // so that an answer past the bound is refused before the owner hears of the end.
+        if (body_ == Body::takenAsItArrives)
+            take();
+    });
     if (limits_.deadline.count() > 0) {
         deadline_.setSingleShot(true);
         connect(&deadline_, &QTimer::timeout, this, [this] { refuse(Verdict::tooSlow); });
@@ -99,8 +114,11 @@ void ReplyGuard::take()
             taken_.reserve(qsizetype(declared) + limits_.padding);
     }
     // Read straight into the body's own buffer: a piece copied into a buffer of its own first
-    // and then appended costs an answer without a length its speed, a piece at a time.
+    // and then appended costs an answer without a length its speed, a piece at a time. A
+    // compressed answer is inflated as it is read: no more than a byte past the bound is.
     for (qint64 available; (available = reply_->bytesAvailable()) > 0;) {
+        if (limits_.maxBytes > 0)
+            available = std::min(available, limits_.maxBytes + 1 - taken_.size());
         const qsizetype size = taken_.size();
         const qsizetype needed = size + qsizetype(available) + limits_.padding;
         if (taken_.capacity() < needed)
@@ -108,7 +126,7 @@ void ReplyGuard::take()
         taken_.resize(size + qsizetype(available));
         const qint64 read = reply_->read(taken_.data() + size, available);
         taken_.resize(size + qsizetype(std::max<qint64>(read, 0)));
-        if (read <= 0)
+        if (read <= 0 || (limits_.maxBytes > 0 && taken_.size() > limits_.maxBytes))
             break;
     }
     watchLength(taken_.size());

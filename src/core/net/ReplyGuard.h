@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -94,5 +95,15 @@ private:
     QByteArray taken_;
     Verdict verdict_ = Verdict::none;
 };
+
+// Qt refuses a compressed answer that inflates past 10 MiB at a high ratio as a bomb, however
+// far that is within what its reader takes (a daemon's task list of 12 MiB read as empty), and
+// it refuses one far past its check without a word: the body is simply empty. A request read
+// under `limits` has Qt's check fitted to the guard that will watch it: off when the guard takes
+// the body (it inflates no more than a byte past the bound as it reads, and Qt only counts what
+// lies ahead, which the guard watches, so an answer past the bound is refused as too large); a
+// piece past the bound when the body is left in the reply, whose reader inflates it whole. Set
+// on every request a guard will watch, before it is sent (a reply keeps its request).
+void boundDecompression(QNetworkRequest& request, const ReplyLimits& limits, ReplyGuard::Body body);
 
 } // namespace orvane::net

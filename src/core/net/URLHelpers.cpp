@@ -55,10 +55,11 @@ QCoro::Task<std::optional<QString>> fetchText(QString urlText)
     QNetworkAccessManager session;
     QNetworkRequest request(*url);
     request.setTransferTimeout(fetchTextTransferTimeoutMs);
+    const net::ReplyLimits limits{.maxBytes = fetchTextLimit, .deadline = fetchTextDeadline};
+    net::boundDecompression(request, limits, net::ReplyGuard::Body::takenAsItArrives);
     std::unique_ptr<QNetworkReply> reply(session.get(request));
     // A text past the bound, or an exchange that does not end in time, gives nothing.
-    net::ReplyGuard guard(reply.get(), {.maxBytes = fetchTextLimit, .deadline = fetchTextDeadline},
-                          net::ReplyGuard::Body::takenAsItArrives);
+    net::ReplyGuard guard(reply.get(), limits, net::ReplyGuard::Body::takenAsItArrives);
     co_await net::finished(reply.get());
 
     if (guard.verdict() != net::ReplyGuard::Verdict::none || URLError::fromReply(*reply))

@@ -167,6 +167,8 @@ QCoro::Task<QString> WebService::fetchHTML(QString urlText)
     QNetworkRequest request(url);
     for (const auto& [name, value] : requestHeaders)
         request.setRawHeader(name, value);
+    const net::ReplyLimits limits{.maxBytes = maxAnswerBytes, .deadline = pageDeadline};
+    net::boundDecompression(request, limits, net::ReplyGuard::Body::leftInReply);
     const std::unique_ptr<QNetworkReply> reply(session_.get(request));
 
     QByteArray page;
@@ -186,8 +188,7 @@ QCoro::Task<QString> WebService::fetchHTML(QString urlText)
     // The guard holds Qt's read-ahead back to its bound (the page would otherwise pile up in
     // the reply faster than it is cut) and ends headers that never end, or a page sent a byte
     // at a time.
-    const net::ReplyGuard guard(reply.get(), {.maxBytes = maxAnswerBytes, .deadline = pageDeadline},
-                                net::ReplyGuard::Body::leftInReply);
+    const net::ReplyGuard guard(reply.get(), limits, net::ReplyGuard::Body::leftInReply);
     co_await net::finished(reply.get());
     take();
 

@@ -168,6 +168,7 @@ void TVPerformanceManager::download(const QUrl& url, ImageLoadPriority priority,
 {
     QNetworkRequest request(url);
     request.setPriority(requestPriority(priority));
+    net::boundDecompression(request, net::pictureAnswerLimits, net::ReplyGuard::Body::leftInReply);
     QNetworkReply* reply = network_.get(request);
     // A server sending without end is cut off; the aborted reply delivers nothing.
     new net::ReplyGuard(reply, net::pictureAnswerLimits, net::ReplyGuard::Body::leftInReply, reply);

@@ -5,6 +5,7 @@
 
 #include "support/EndlessServer.h"
 #include "support/FixtureHttpServer.h"
+#include "support/Gzipped.h"
 #include "support/PeakMemory.h"
 #include "support/Wait.h"
 
@@ -240,6 +241,61 @@ TEST(ReplyGuard, TheBoundHoldsWhileTheOwnerIsBusy)
         EXPECT_TRUE(test::waitUntil([&] { return reply->isFinished(); }, 60s));
         EXPECT_TRUE(busyDone);
         EXPECT_EQ(guard.verdict(), ReplyGuard::Verdict::tooLarge);
+        EXPECT_LT(peak.bytes(), test::answerPeakAllowed(bound));
+    }
+}
+
+// A daemon or server that compresses its answers (gzip): one that inflates past Qt's own 10 MiB
+// check at a high ratio is still read whole while it stays within the bound of a request made
+// with boundDecompression(), and refused as too large past it, whether the guard takes the body
+// or leaves it in the reply.
+TEST(ReplyGuard, ACompressedAnswerIsReadUpToTheBoundAndRefusedPastIt)
+{
+    QNetworkAccessManager session;
+    FixtureHttpServer fixture;
+    constexpr qint64 bound = 12 * MiB;
+    const auto serve = [&fixture](const QByteArray& path, qint64 inflated) {
+        QByteArray json = "[\"" + QByteArray(inflated - 4, 'x') + "\"]";
+        FixtureHttpServer::Response answer = FixtureHttpServer::Response::json(test::gzipped(json));
+        answer.headers.emplaceBack("Content-Encoding", "gzip");
+        fixture.on("GET", path, answer);
+        return json;
+    };
+    const QByteArray within = serve("/within", 11 * MiB);
+    serve("/past", 13 * MiB);
+    // Past Qt's own check of a body left in the reply, which then drops the body without a word.
+    serve("/far", 64 * MiB);
+
+    using Body = ReplyGuard::Body;
+    using Verdict = ReplyGuard::Verdict;
+    const struct
+    {
+        const char* what;
+        QByteArray path;
+        Body mode;
+        Verdict verdict;
+        const QByteArray& body;
+    } rows[] = {
+        {"within the bound, taken", "/within", Body::takenAsItArrives, Verdict::none, within},
+        {"within the bound, left in the reply", "/within", Body::leftInReply, Verdict::none, within},
+        {"past the bound, taken", "/past", Body::takenAsItArrives, Verdict::tooLarge, {}},
+        {"past the bound, left in the reply", "/past", Body::leftInReply, Verdict::tooLarge, {}},
+        {"far past the bound, taken", "/far", Body::takenAsItArrives, Verdict::tooLarge, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const ReplyLimits limits{.maxBytes = bound, .deadline = 60s};
+        QNetworkRequest request(fixture.url(QString::fromLatin1(row.path)));
+        net::boundDecompression(request, limits, row.mode);
+        const test::PeakGrowth peak;
+        const std::unique_ptr<QNetworkReply> reply(session.get(request));
+        ReplyGuard guard(reply.get(), limits, row.mode);
+        ASSERT_TRUE(test::waitUntil([&] { return reply->isFinished(); }, 60s));
+        EXPECT_EQ(guard.verdict(), row.verdict) << reply->errorString().toStdString();
+        const QByteArray body = guard.takeBody();
+        EXPECT_EQ(body.size(), row.body.size());
+        EXPECT_TRUE(body == row.body);
+        // Inflated no further than the bound, whatever the answer would come to.
         EXPECT_LT(peak.bytes(), test::answerPeakAllowed(bound));
     }
 }
