@@ -346,7 +346,6 @@ TEST(Overlay, BackAsThePanelOpensLeavesTheRemoteOutsideIt)
     overlay.showPanel("track");
     // The slide starts on a later turn of the event loop; then one frame at a time, and
     // nothing else, until the rows are made.
-    QQuickItem* column = overlay.item("panelColumn");
     for (int turn = 0; turn < 10; ++turn)
         QCoreApplication::sendPostedEvents();
     for (int frame = 0; frame < 30 && !overlay.item("trackFlick"); ++frame)

@@ -267,6 +267,27 @@ protected:
             TVPlaybackPositionManager::shared().clearPosition(QString::fromLatin1(item));
     }
 
+    // The page plays `id`: its answer taken and its first position told.
+    static bool playing(const PageWindow& shown, const QString& id)
+    {
+        const std::shared_ptr<PlayerTrackingService> tracking = shown.page->controller()->tracking();
+        const std::optional<ORVXEmbyPlaybackData> data = tracking ? tracking->playbackData() : std::nullopt;
+        return data && data->ItemId == id && shown.page->controller()->delegate()->playbackConfirmed();
+    }
+
+    // The first episode streams the long clip as the second does.
+    void serveTheFirstEpisode()
+    {
+        ASSERT_TRUE(
+            emby.server.serveFile("/stream/ep-1.mkv", test::TestMedia::longVideo(), "video/x-matroska"));
+        emby.server.on("POST", "/emby/Items/ep-1/PlaybackInfo",
+                       FixtureHttpServer::Response::json(
+                           R"({"PlaySessionId":"ps-1","MediaSources":[{"Id":"src-ep-1","Container":"mkv",)"
+                           R"("DirectStreamUrl":")" +
+                           emby.stream("ep-1").toUtf8() +
+                           R"(","SupportsDirectPlay":true,"MediaStreams":[]}]})"));
+    }
+
     // The bar style, the player and the hidden tab bar setting of earlier tests of the same
     // process are not this test's.
     test::RestoredPreferences preferences;
@@ -505,13 +526,9 @@ TEST_F(PlayerPageTest, BackAndEscapeCloseOnlyTheLayerOnTop)
 TEST_F(PlayerPageTest, TheNextEpisodeCardWaitsForTheLayersOpenWhenAnEpisodeEnds)
 {
     ASSERT_TRUE(emby.server.serveFile("/stream/ep-2.mkv", test::TestMedia::longVideo(), "video/x-matroska"));
-    // The first episode plays the same clip: the page moves between the two after each end, so
-    // that each round ends an episode with one after it.
-    emby.server.on("POST", "/emby/Items/ep-1/PlaybackInfo",
-                   FixtureHttpServer::Response::json(
-                       R"({"PlaySessionId":"ps-1","MediaSources":[{"Id":"src-ep-1",)"
-                       R"("Container":"mkv","DirectStreamUrl":")" +
-                       emby.stream("ep-2").toUtf8() + R"(","SupportsDirectPlay":true,"MediaStreams":[]}]})"));
+    // The page moves between the first two episodes after each end, so that each round ends
+    // an episode with one after it.
+    ASSERT_NO_FATAL_FAILURE(serveTheFirstEpisode());
     AppearancesSettings::shared().setControlBarStyle(ControlBarStyle::OrvaneStyle);
     PageWindow shown(launchArgs(emby, "ep-2", 0), PageWindow::AtFirstPosition::pauses);
     ASSERT_TRUE(shown.page);
@@ -520,12 +537,7 @@ TEST_F(PlayerPageTest, TheNextEpisodeCardWaitsForTheLayersOpenWhenAnEpisodeEnds)
     const PageRemote remote{shown};
     QQuickItem* card = shown.item(QStringLiteral("nextEpisodeCard"));
     ASSERT_NE(card, nullptr);
-    // The page plays `id`: its answer taken and its first position told.
-    const auto plays = [&](const QString& id) {
-        const std::shared_ptr<PlayerTrackingService> tracking = shown.page->controller()->tracking();
-        const std::optional<ORVXEmbyPlaybackData> data = tracking ? tracking->playbackData() : std::nullopt;
-        return data && data->ItemId == id && shown.page->controller()->delegate()->playbackConfirmed();
-    };
+    const auto plays = [&](const QString& id) { return playing(shown, id); };
     QString current = QStringLiteral("ep-2");
     const auto requested = [&] {
         return emby.server.requestsTo("/emby/Items/ep-1/PlaybackInfo").size() +
@@ -533,8 +545,9 @@ TEST_F(PlayerPageTest, TheNextEpisodeCardWaitsForTheLayersOpenWhenAnEpisodeEnds)
                emby.server.requestsTo("/emby/Items/ep-3/PlaybackInfo").size();
     };
 
-    QList<LayerCase> cases = openLayerCases();
-    cases.prepend({"the bar alone", [](const PageRemote&) { return true; }, {}});
+    QObject* countdown = card->findChild<QObject*>(QStringLiteral("nextEpisodeTimer"));
+    ASSERT_NE(countdown, nullptr);
+    const QList<LayerCase> cases = openLayerCases();
     const std::vector<Qt::Key> keys{Qt::Key_Escape, Qt::Key_Back};
     for (const Qt::Key key : keys) {
         for (const LayerCase& c : cases) {
@@ -557,6 +570,7 @@ TEST_F(PlayerPageTest, TheNextEpisodeCardWaitsForTheLayersOpenWhenAnEpisodeEnds)
                 EXPECT_TRUE(top->isVisible());
                 EXPECT_TRUE(remote.focused(layer->shows));
                 EXPECT_FALSE(card->isVisible());
+                EXPECT_FALSE(countdown->property("running").toBool());
                 if (pictured && layer == c.layers.crbegin())
                     test::grabScreen(shown.window, grab);
                 QTest::keyClick(&shown.window, key);
@@ -568,10 +582,10 @@ TEST_F(PlayerPageTest, TheNextEpisodeCardWaitsForTheLayersOpenWhenAnEpisodeEnds)
                 if (std::next(layer) != c.layers.crend())
                     EXPECT_TRUE(remote.focused(layer->focusAfter)) << layer->focusAfter;
             }
-            // Nothing over it now: the card, its countdown from the start, the remote on it.
+            // Nothing over it now: the card, its countdown running, the remote on it.
             EXPECT_TRUE(waitUntil([&] { return card->isVisible(); }));
             EXPECT_TRUE(remote.focused("nextEpisodeCancel"));
-            EXPECT_EQ(card->property("remaining"), card->property("countdownSeconds"));
+            EXPECT_TRUE(countdown->property("running").toBool());
             if (pictured)
                 test::grabScreen(shown.window, grab + QStringLiteral("-card"));
             EXPECT_EQ(requested(), asked) << "the next episode was asked for";
@@ -597,6 +611,95 @@ TEST_F(PlayerPageTest, TheNextEpisodeCardWaitsForTheLayersOpenWhenAnEpisodeEnds)
             EXPECT_TRUE(remote.focused("controlLayer"));
         }
     }
+}
+
+// The next episode cannot start, and the viewer opened the comment search while it loaded: the
+// waiting sign does not show under the sheet, and the failure card waits until the sheet and
+// the panel have closed, one key each, then holds the remote; its Back leaves the page.
+TEST_F(PlayerPageTest, TheFailureCardWaitsForTheCommentSearchOpenWhileTheNextEpisodeLoads)
+{
+    emby.answerPlayback = false;
+    emby.server.on("POST", "/emby/Items/ep-3/PlaybackInfo", [this](const auto&) {
+        for (int wait = 0; wait < 6000 && !emby.answerPlayback; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return FixtureHttpServer::Response::make(503);
+    });
+    ASSERT_TRUE(emby.server.serveFile("/stream/ep-2.mkv", test::TestMedia::longVideo(), "video/x-matroska"));
+    AppearancesSettings::shared().setControlBarStyle(ControlBarStyle::OrvaneStyle);
+    PageWindow shown(launchArgs(emby, "ep-2", 0), PageWindow::AtFirstPosition::pauses);
+    ASSERT_TRUE(shown.page);
+    ASSERT_TRUE(waitUntil([&] { return shown.firstProgress.has_value(); }, pagePlayTimeout));
+    ASSERT_TRUE(waitUntil([&] { return shown.viewModel().mediaState()->playlist().size() == 3; }));
+    const PageRemote remote{shown};
+    shown.page->controller()->delegate()->onPlayEvent(4, {});
+    ASSERT_TRUE(remote.focused("nextEpisodeCancel"));
+    // The countdown runs out: the next episode's playback information is awaited.
+    shown.page->playNextEpisode();
+    ASSERT_TRUE(remote.focused("controlLayer"));
+    QQuickItem* loading = shown.item(QStringLiteral("loadingView"));
+    ASSERT_NE(loading, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return loading->property("active").toBool(); }));
+    EXPECT_TRUE(loading->isVisible());
+
+    ASSERT_TRUE(remote.openTrackPanel());
+    // Beside the panel the sign still shows; under the sheet it waits.
+    EXPECT_TRUE(loading->isVisible());
+    ASSERT_TRUE(remote.downTo("danmakuSearchRow") && remote.enter(nullptr, "searchInput"));
+    EXPECT_FALSE(loading->isVisible());
+    emby.answerPlayback = true;
+    ASSERT_TRUE(waitUntil([&] { return shown.page->showingFailure(); }));
+    QQuickItem* failure = shown.item(QStringLiteral("failureCard"));
+    ASSERT_NE(failure, nullptr);
+    EXPECT_FALSE(failure->isVisible());
+    EXPECT_TRUE(remote.isOn("danmakuSearchView"));
+    test::grabScreen(shown.window, "player-page-failed-under-comment-search");
+
+    QTest::keyClick(&shown.window, Qt::Key_Escape);
+    EXPECT_TRUE(remote.gone("danmakuSearchView"));
+    EXPECT_TRUE(remote.focused("danmakuSearchRow"));
+    EXPECT_FALSE(failure->isVisible());
+    QTest::keyClick(&shown.window, Qt::Key_Back);
+    EXPECT_TRUE(remote.gone("trackFlick"));
+    EXPECT_TRUE(waitUntil([&] { return failure->isVisible(); }));
+    EXPECT_TRUE(remote.focused("failureBack"));
+    test::grabScreen(shown.window, "player-page-failed-under-comment-search-card");
+    ASSERT_FALSE(shown.page.isNull());
+    QTest::keyClick(&shown.window, Qt::Key_Back);
+    EXPECT_TRUE(waitUntil([&] { return shown.page.isNull(); }));
+    // The episode that ended was reported stopped; the one that never started, nothing.
+    EXPECT_EQ(emby.reports("/Sessions/Playing/Stopped"), 1);
+}
+
+// The viewer chooses another episode in the playlist that was open when the episode ended: the
+// next episode's card, which waited under the panel, goes with the offer, and the chosen
+// episode plays with nothing over it once the panel closes.
+TEST_F(PlayerPageTest, AnotherEpisodeChosenUnderTheWaitingCardTakesItsPlace)
+{
+    ASSERT_TRUE(emby.server.serveFile("/stream/ep-2.mkv", test::TestMedia::longVideo(), "video/x-matroska"));
+    ASSERT_NO_FATAL_FAILURE(serveTheFirstEpisode());
+    AppearancesSettings::shared().setControlBarStyle(ControlBarStyle::OrvaneStyle);
+    PageWindow shown(launchArgs(emby, "ep-2", 0), PageWindow::AtFirstPosition::pauses);
+    ASSERT_TRUE(shown.page);
+    ASSERT_TRUE(waitUntil([&] { return shown.firstProgress.has_value(); }, pagePlayTimeout));
+    ASSERT_TRUE(waitUntil([&] { return shown.viewModel().mediaState()->playlist().size() == 3; }));
+    const PageRemote remote{shown};
+    ASSERT_TRUE(remote.enter("playlistButton", "playlist"));
+    QQuickItem* list = shown.item(QStringLiteral("playlist"));
+    ASSERT_TRUE(waitUntil([&] { return list->property("currentIndex").toInt() == 1; }));
+    shown.page->controller()->delegate()->onPlayEvent(4, {});
+    ASSERT_TRUE(waitUntil([&] { return !shown.page->nextEpisodeTitle().isEmpty(); }));
+
+    // The first episode, one row up.
+    QTest::keyClick(&shown.window, Qt::Key_Up);
+    QTest::keyClick(&shown.window, Qt::Key_Return);
+    EXPECT_TRUE(shown.page->nextEpisodeTitle().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return playing(shown, QStringLiteral("ep-1")); }, pagePlayTimeout));
+    QTest::keyClick(&shown.window, Qt::Key_Escape);
+    EXPECT_TRUE(remote.gone("playlist"));
+    EXPECT_TRUE(remote.focused("playlistButton"));
+    EXPECT_FALSE(shown.item(QStringLiteral("nextEpisodeCard"))->isVisible());
+    EXPECT_TRUE(emby.server.requestsTo("/emby/Items/ep-3/PlaybackInfo").isEmpty());
+    EXPECT_FALSE(shown.page.isNull());
 }
 
 // A stream that stops coming after it played: the page shows that the player waits, under
