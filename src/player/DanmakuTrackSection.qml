@@ -4,26 +4,31 @@ import Orvane.Danmaku
 import Orvane.Shell
 
 // The comment section of the side panel: a switch that shows or hides the comments, and the
-// row that opens the episode search. The search sheet covers the bottom 600 pixels of the
-// stage over everything else; a chosen episode goes out through `selectDanmaku` and closes
-// the sheet, and the focus comes back to the row.
+// row that opens the episode search. The search sheet covers the bottom 600 pixels of its
+// host (the player page) over everything else of the page; a chosen episode goes out
+// through `selectDanmaku` and closes the sheet, and the focus comes back to the row.
 Column {
     id: section
 
     required property var settingsState
     property bool showingDanmakuSearch: false
+    // What the sheet hangs from: the panel's clip must not cut it, and the app's own notices
+    // and questions, which stand over the pages, must not be covered by it. The item the
+    // whole stage hangs from when none is given.
+    property Item sheetHost: null
 
     signal selectDanmaku(var anime, var episode)
 
-    onShowingDanmakuSearchChanged: sheet.parent = showingDanmakuSearch ? stageItem() : section
+    onShowingDanmakuSearchChanged: sheet.parent = showingDanmakuSearch ? hostItem() : section
 
     function closeSearch() {
         showingDanmakuSearch = false
         searchRow.forceActiveFocus()
     }
 
-    // The item the whole stage hangs from: the sheet must not be clipped by the panel.
-    function stageItem() {
+    function hostItem() {
+        if (sheetHost)
+            return sheetHost
         let item = section
         while (item.parent && item.parent !== section.Window.contentItem)
             item = item.parent

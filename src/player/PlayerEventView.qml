@@ -16,6 +16,8 @@ FocusScope {
     readonly property bool panelShowing: uiState.showingSidePanel
     readonly property alias sidePanel: panel
     readonly property alias actions: actions
+    // What the side panel's comment search sheet hangs from (the player page).
+    property Item sheetHost: null
 
     function close() {
         uiState.showingSidePanel = false
@@ -32,10 +34,13 @@ FocusScope {
         viewModel: overlay.viewModel
     }
 
+    // Beside a side panel the sign still shows; under the comment search sheet, which would
+    // cover half of it, it waits until the sheet closes.
     Loader {
         objectName: "loadingView"
         anchors.centerIn: parent
         active: overlay.viewModel.playbackState.isLoading
+        visible: !panel.showingSearchSheet
         enabled: false
         sourceComponent: LoadingAnimationView {}
     }
@@ -67,6 +72,7 @@ FocusScope {
         type: layout.panelType
         viewModel: overlay.viewModel
         isVisible: overlay.panelShowing
+        sheetHost: overlay.sheetHost
         onSelect: (index, type) => actions.select(index, type)
         onSelectDanmaku: (anime, episode) => actions.selectDanmaku(anime, episode)
         onClose: overlay.close()

@@ -18,14 +18,25 @@ FocusScope {
     implicitWidth: button.implicitWidth
     implicitHeight: button.implicitHeight
 
+    // The page lets what arrives by itself (the next episode's card, the failure card) wait
+    // while the menu is open: it is told once the remote is back on the button, so that a
+    // card shown then keeps it.
     function openMenu() {
         menuLoader.active = true
         menuLoader.item.forceActiveFocus()
+        options.uiState.showingMenu = true
     }
 
     function closeMenu() {
         menuLoader.active = false
         button.forceActiveFocus()
+        options.uiState.showingMenu = false
+    }
+
+    // The bar goes with the controls, an open menu with it.
+    Component.onDestruction: {
+        if (options.uiState.showingMenu)
+            options.uiState.showingMenu = false
     }
 
     PlayerIconButton {

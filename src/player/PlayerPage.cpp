@@ -28,14 +28,19 @@ PlayerPage::PlayerPage(QQuickItem* parent)
         nextEpisodeTitle_ = title;
         Q_EMIT nextEpisodeTitleChanged();
     });
+    // A card that waited under a panel the viewer chose another item in never shows.
+    connect(controller_.get(), &PlayerPageController::movedOn, this, [this] {
+        clearNextEpisode();
+        setShowingFailure(false);
+    });
 }
 
 PlayerPage::~PlayerPage()
 {
     controller_->disappear();
     // The layers bind to the state objects the controller owns: they go first. A layer may
-    // take another along (the side panel's sheet hangs from the page when the page is the
-    // top item), so each is looked at again before it goes.
+    // take another along (the side panel's comment search sheet hangs from the page), so
+    // each is looked at again before it goes.
     const QList<QQuickItem*> children = childItems();
     const QList<QPointer<QQuickItem>> layers(children.cbegin(), children.cend());
     for (const QPointer<QQuickItem>& layer : layers) {

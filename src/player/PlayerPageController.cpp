@@ -355,6 +355,10 @@ void PlayerPageController::onMediaChanged()
     if (sameMedia(media, lastMedia_))
         return;
     lastMedia_ = media;
+    // What was offered or said about the item before (the next episode, why it could not
+    // start) is no longer about what the page shows; it may have waited under a panel.
+    nextEpisode_.reset();
+    Q_EMIT movedOn();
     // The comments belong to the episode: the last one's go at once, and the new one's are
     // looked for once it starts.
     if (appeared_) {

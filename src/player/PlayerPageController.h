@@ -118,6 +118,9 @@ Q_SIGNALS:
     void nextEpisodeOffered(const QString& title);
     // The item played to its end and nothing follows it: the page closes.
     void finished();
+    // The page moved on to another item (the next episode, a playlist row): an offer or a
+    // failure about the one before is void.
+    void movedOn();
 
 private:
     void onMediaChanged();

@@ -9,6 +9,11 @@ import Orvane.Player
 // episode's card when an episode ends. Escape closes the innermost open layer (menu, side
 // panel), then leaves the page through its navigator, as the remote's Back key does; an item
 // that ends with nothing after it leaves it too.
+//
+// The layers the viewer opens (the side panel, the comment search sheet over it, the options
+// menu and its lists) stay on top of the cards that arrive by themselves: a card waits until
+// the last of them has closed, then shows with the remote on it. Shown at once, it would hold
+// the remote under a sheet that hides it, and its Back would close more than one layer.
 PlayerPage {
     id: page
 
@@ -18,8 +23,15 @@ PlayerPage {
     property var navigator: null
     // The control bar style by name, as the appearance setting held it when the page opened.
     property string barStyle: page.controlBarStyle
+    // A layer the viewer opened is open; Back closes them one at a time.
+    readonly property bool viewerLayerOpen: page.viewModel.uiState.showingSidePanel
+                                            || page.viewModel.uiState.showingMenu
+    // The cards that arrive by themselves, once nothing the viewer opened is over them.
+    readonly property bool failureShown: page.showingFailure && !viewerLayerOpen
+    readonly property bool nextEpisodeShown: page.nextEpisodeTitle.length > 0 && !page.showingFailure
+                                             && !viewerLayerOpen
     // A card over the video (failure, next episode) holds the remote until it goes.
-    readonly property bool showingCard: page.showingFailure || page.nextEpisodeTitle.length > 0
+    readonly property bool showingCard: failureShown || nextEpisodeShown
 
     function close() {
         // The play ends with the key, not after the page has faded out.
@@ -44,7 +56,7 @@ PlayerPage {
         id: overlay
 
         anchors.fill: parent
-        visible: !page.showingFailure
+        visible: !page.failureShown
 
         DanmakuView {
             objectName: "danmakuLayer"
@@ -68,18 +80,19 @@ PlayerPage {
     PlayerEventView {
         objectName: "eventLayer"
         anchors.fill: parent
-        visible: !page.showingFailure
+        visible: !page.failureShown
         focus: !page.showingCard
                && (!page.viewModel.uiState.controlsVisible || page.viewModel.uiState.showingSidePanel)
         viewModel: page.viewModel
         callbacks: page.callbacks
+        sheetHost: page
     }
 
     PlayerFailureCard {
         objectName: "failureCard"
         anchors.fill: parent
-        visible: page.showingFailure
-        focus: page.showingFailure
+        visible: page.failureShown
+        focus: page.failureShown
         message: page.failureMessage
         onBackRequested: page.close()
     }
@@ -87,7 +100,8 @@ PlayerPage {
     NextEpisodeCard {
         objectName: "nextEpisodeCard"
         anchors.fill: parent
-        focus: title.length > 0 && !page.showingFailure
+        visible: page.nextEpisodeShown
+        focus: page.nextEpisodeShown
         title: page.nextEpisodeTitle
         onAccepted: page.playNextEpisode()
         onCancelled: page.cancelNextEpisode()

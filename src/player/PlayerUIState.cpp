@@ -20,6 +20,12 @@ void PlayerUIState::setShowingSidePanel(bool showing)
     Q_EMIT showingSidePanelChanged();
 }
 
+void PlayerUIState::setShowingMenu(bool showing)
+{
+    showingMenu_ = showing;
+    Q_EMIT showingMenuChanged();
+}
+
 void PlayerUIState::setCurrentPanelType(SidePanelType type)
 {
     currentPanelType_ = type;

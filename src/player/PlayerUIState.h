@@ -14,9 +14,9 @@
 
 namespace orvane {
 
-// The player's own layout: whether the controls and the side panel show, which page the
-// panel shows, when the remote's surface was last touched, the classic bar's offset and how
-// far the subtitles move up to keep clear of the controls.
+// The player's own layout: whether the controls, the side panel and the options menu show,
+// which page the panel shows, when the remote's surface was last touched, the classic bar's
+// offset and how far the subtitles move up to keep clear of the controls.
 // Every assignment announces a change, also of an equal value.
 class PlayerUIState : public QObject, public TouchAction
 {
@@ -25,6 +25,7 @@ class PlayerUIState : public QObject, public TouchAction
         bool controlsVisible READ controlsVisible WRITE setControlsVisible NOTIFY controlsVisibleChanged)
     Q_PROPERTY(
         bool showingSidePanel READ showingSidePanel WRITE setShowingSidePanel NOTIFY showingSidePanelChanged)
+    Q_PROPERTY(bool showingMenu READ showingMenu WRITE setShowingMenu NOTIFY showingMenuChanged)
     Q_PROPERTY(orvane::SidePanelType currentPanelType READ currentPanelType WRITE setCurrentPanelType NOTIFY
                    currentPanelTypeChanged)
     Q_PROPERTY(
@@ -42,6 +43,9 @@ public:
     void setControlsVisible(bool visible);
     bool showingSidePanel() const { return showingSidePanel_; }
     void setShowingSidePanel(bool showing);
+    // The options menu of the bar is open.
+    bool showingMenu() const { return showingMenu_; }
+    void setShowingMenu(bool showing);
     SidePanelType currentPanelType() const { return currentPanelType_; }
     void setCurrentPanelType(SidePanelType type);
     QDateTime touchEventDate() const { return touchEventDate_; }
@@ -59,6 +63,7 @@ public:
 Q_SIGNALS:
     void controlsVisibleChanged();
     void showingSidePanelChanged();
+    void showingMenuChanged();
     void currentPanelTypeChanged();
     void touchEventDateChanged();
     void controlOffsetChanged();
@@ -68,6 +73,7 @@ private:
     Clock clock_;
     bool controlsVisible_ = true;
     bool showingSidePanel_ = false;
+    bool showingMenu_ = false;
     SidePanelType currentPanelType_ = SidePanelType::subtitle;
     QDateTime touchEventDate_;
     QSizeF controlOffset_{0, 0};

@@ -15,6 +15,8 @@ FocusScope {
     property bool isVisible: false
     // The device class; this program always runs as the TV (16).
     property int deviceType: 16
+    // What the comment search sheet hangs from (the player page).
+    property Item sheetHost: null
 
     readonly property real columnWidth: 420
     // A television may hide this much of each edge: the panel, its frame too, stays inside.
@@ -24,6 +26,8 @@ FocusScope {
     readonly property real titleBarHeight: 40
     readonly property alias column: column
     readonly property var playlist: playlistLoader.item
+    // The comment search sheet is open over the page.
+    readonly property bool showingSearchSheet: trackLoader.item ? trackLoader.item.showingSearchSheet : false
 
     signal select(int index, string type)
     signal selectDanmaku(var anime, var episode)
@@ -92,6 +96,8 @@ FocusScope {
             id: flick
 
             objectName: "trackFlick"
+            readonly property bool showingSearchSheet: danmakuSection.showingDanmakuSearch
+
             contentHeight: rows.height
             clip: true
             focus: true
@@ -143,8 +149,12 @@ FocusScope {
             }
 
             // The panel opens on the track that plays, the sound before the subtitles; never on
-            // a list's first row, which turns the kind off.
+            // a list's first row, which turns the kind off. Placed once the rows are made: by
+            // then Back may have closed the panel, and a row of a closing panel must not take
+            // the remote back from the bar (it would stay in the hidden panel once the row goes).
             function focusCurrentTrack() {
+                if (!panel.isVisible)
+                    return
                 const list = focusables()
                 const chosen = kind => list.find(item => item.isSelected === true && item.index > 0
                                                  && item.objectName.startsWith(kind + "Row"))
@@ -213,8 +223,11 @@ FocusScope {
 
                 PanelSectionHeader { key: QT_TRANSLATE_NOOP("Orvane", "弹幕轨道") }
                 DanmakuTrackSection {
+                    id: danmakuSection
+
                     width: rows.width
                     settingsState: panel.viewModel.settingsState
+                    sheetHost: panel.sheetHost
                     onSelectDanmaku: (anime, episode) => panel.selectDanmaku(anime, episode)
                 }
                 PanelSectionHeader { key: QT_TRANSLATE_NOOP("Orvane", "画面设置") }

@@ -18,6 +18,7 @@
 #include "player/PlayerViewTransformState.h"
 #include "player/PlaylistItemsModel.h"
 #include "support/LanguageScope.h"
+#include "support/ManualAnimationDriver.h"
 #include "support/ManualClock.h"
 #include "support/QmlWarnings.h"
 #include "support/ShownTexts.h"
@@ -334,6 +335,27 @@ TEST(Overlay, DimmingOrBackClosesThePanel)
     EXPECT_FALSE(overlay.ui().showingSidePanel());
     // The column slides out and its content goes with it.
     EXPECT_TRUE(waitUntil([&] { return overlay.item("playlist") == nullptr; }));
+}
+
+// Back can come as the panel's rows are made, before the panel has put the remote on the
+// track in use: the remote stays where the panel left it, not in the panel going out.
+TEST(Overlay, BackAsThePanelOpensLeavesTheRemoteOutsideIt)
+{
+    test::ManualAnimationDriver animations;
+    Overlay overlay;
+    overlay.showPanel("track");
+    // The slide starts on a later turn of the event loop; then one frame at a time, and
+    // nothing else, until the rows are made.
+    for (int turn = 0; turn < 10; ++turn)
+        QCoreApplication::sendPostedEvents();
+    for (int frame = 0; frame < 30 && !overlay.item("trackFlick"); ++frame)
+        animations.frame();
+    ASSERT_NE(overlay.item("trackFlick"), nullptr);
+    overlay.stage->press(Qt::Key_Escape);
+    EXPECT_FALSE(overlay.ui().showingSidePanel());
+    animations.run(500);
+    EXPECT_EQ(overlay.item("trackFlick"), nullptr);
+    EXPECT_EQ(overlay.stage->window().activeFocusItem(), overlay.item("overlay"));
 }
 
 TEST(Overlay, TrackChoicesGoThroughTheCallbacks)

@@ -19,6 +19,7 @@
 #include "model/ORVXMediaUserData.h"
 #include "model/SiteModel.h"
 #include "player/PlayerControlCallbacks.h"
+#include "player/PlayerDelegate.h"
 #include "player/PlayerMediaPlaybackState.h"
 #include "player/PlayerMediaState.h"
 #include "player/PlayerPage.h"
@@ -27,6 +28,7 @@
 #include "player/PlayerViewModel.h"
 #include "player/TabBarVisibility.h"
 #include "server/ORVXEmbyPlaybackModel.h"
+#include "server/PlayerTrackingService.h"
 #include "server/ServerApiCompat.h"
 #include "settings/AppearancesSettings.h"
 #include "support/ClipServer.h"
@@ -49,7 +51,9 @@
 #include <QTest>
 
 #include <atomic>
+#include <functional>
 #include <thread>
+#include <vector>
 
 using namespace orvane;
 using test::FixtureHttpServer;
@@ -147,6 +151,100 @@ PlayerPageArgs launchArgs(const EmbyServer& emby, const char* id, qint64 resume)
 
 using test::PageWindow;
 
+// The remote on the page's window: where it is, and keys that wait for what they open.
+struct PageRemote
+{
+    PageWindow& shown;
+
+    // The remote is on the item or on something inside it.
+    bool isOn(const char* name) const
+    {
+        QQuickItem* item = shown.item(QString::fromLatin1(name));
+        QQuickItem* on = shown.window.activeFocusItem();
+        return item && on && (item == on || item->isAncestorOf(on));
+    }
+    bool focused(const char* name) const
+    {
+        return waitUntil([&] { return isOn(name); });
+    }
+    bool gone(const char* name) const
+    {
+        return waitUntil([&] { return shown.item(QString::fromLatin1(name)) == nullptr; });
+    }
+    // The remote's Enter on a button of the bar, or on the item it is on.
+    bool enter(const char* on, const char* opens) const
+    {
+        if (on) {
+            QQuickItem* item = shown.item(QString::fromLatin1(on));
+            if (!item)
+                return false;
+            item->forceActiveFocus();
+        }
+        QTest::keyClick(&shown.window, Qt::Key_Return);
+        return focused(opens);
+    }
+    bool downTo(const char* name) const
+    {
+        for (int i = 0; i < 40 && !isOn(name); ++i)
+            QTest::keyClick(&shown.window, Qt::Key_Down);
+        return focused(name);
+    }
+    // The track panel opened from the bar, once it has put the remote on the track in use:
+    // a key before that would race the panel for the remote.
+    bool openTrackPanel() const
+    {
+        return enter("tracksButton", "trackFlick") && waitUntil([&] {
+                   QQuickItem* flick = shown.item(QStringLiteral("trackFlick"));
+                   QQuickItem* on = shown.window.activeFocusItem();
+                   return flick && on && flick != on && flick->isAncestorOf(on);
+               });
+    }
+};
+
+// A layer the viewer opened: the item it shows while it is on top, and the item the remote
+// is on once it closed.
+struct OpenLayer
+{
+    const char* shows;
+    const char* focusAfter;
+};
+
+// What the viewer can have open over the playing video, from the bottom up, and the keys
+// that open it.
+struct LayerCase
+{
+    const char* name;
+    std::function<bool(const PageRemote&)> open;
+    QList<OpenLayer> layers;
+};
+
+QList<LayerCase> openLayerCases()
+{
+    return {
+        {"track panel",
+         [](const PageRemote& remote) { return remote.openTrackPanel(); },
+         {{"trackFlick", "tracksButton"}}},
+        {"playlist panel",
+         [](const PageRemote& remote) { return remote.enter("playlistButton", "playlist"); },
+         {{"playlist", "playlistButton"}}},
+        {"options menu",
+         [](const PageRemote& remote) { return remote.enter("optionsButton", "menuEntries"); },
+         {{"playerContextMenu", "optionsButton"}}},
+        // The speeds are the menu's first entry.
+        {"speed list of the options menu",
+         [](const PageRemote& remote) {
+             return remote.enter("optionsButton", "menuEntries") && remote.enter(nullptr, "submenu-speed");
+         },
+         {{"playerContextMenu", "optionsButton"}, {"submenu-speed", "menuEntries"}}},
+        {"comment search over the track panel",
+         [](const PageRemote& remote) {
+             return remote.openTrackPanel() && remote.downTo("danmakuSearchRow") &&
+                    remote.enter(nullptr, "searchInput");
+         },
+         {{"trackFlick", "tracksButton"}, {"danmakuSearchView", "danmakuSearchRow"}}},
+    };
+}
+
 class PlayerPageTest : public testing::Test
 {
 protected:
@@ -165,8 +263,29 @@ protected:
         BeanContainer::shared().removeBean<IApiCompat>(facade.get());
         EXPECT_TRUE(waitUntil([&] { return facade.use_count() == 1; }));
         // The places these plays stored, gone as they were before.
-        for (const char* item : {"ep-2", "ep-404", "ep-noindex"})
+        for (const char* item : {"ep-1", "ep-2", "ep-404", "ep-noindex"})
             TVPlaybackPositionManager::shared().clearPosition(QString::fromLatin1(item));
+    }
+
+    // The page plays `id`: its answer taken and its first position told.
+    static bool playing(const PageWindow& shown, const QString& id)
+    {
+        const std::shared_ptr<PlayerTrackingService> tracking = shown.page->controller()->tracking();
+        const std::optional<ORVXEmbyPlaybackData> data = tracking ? tracking->playbackData() : std::nullopt;
+        return data && data->ItemId == id && shown.page->controller()->delegate()->playbackConfirmed();
+    }
+
+    // The first episode streams the long clip as the second does.
+    void serveTheFirstEpisode()
+    {
+        ASSERT_TRUE(
+            emby.server.serveFile("/stream/ep-1.mkv", test::TestMedia::longVideo(), "video/x-matroska"));
+        emby.server.on("POST", "/emby/Items/ep-1/PlaybackInfo",
+                       FixtureHttpServer::Response::json(
+                           R"({"PlaySessionId":"ps-1","MediaSources":[{"Id":"src-ep-1","Container":"mkv",)"
+                           R"("DirectStreamUrl":")" +
+                           emby.stream("ep-1").toUtf8() +
+                           R"(","SupportsDirectPlay":true,"MediaStreams":[]}]})"));
     }
 
     // The bar style, the player and the hidden tab bar setting of earlier tests of the same
@@ -368,71 +487,11 @@ TEST_F(PlayerPageTest, BackAndEscapeCloseOnlyTheLayerOnTop)
     ASSERT_TRUE(shown.page);
     ASSERT_TRUE(waitUntil([&] { return shown.firstProgress.has_value(); }, pagePlayTimeout));
     ASSERT_TRUE(waitUntil([&] { return shown.viewModel().mediaState()->playlist().size() == 3; }));
-    // The remote is on the item or on something inside it.
-    const auto isOn = [&](const char* name) {
-        QQuickItem* item = shown.item(QString::fromLatin1(name));
-        QQuickItem* on = shown.window.activeFocusItem();
-        return item && on && (item == on || item->isAncestorOf(on));
-    };
-    const auto focused = [&](const char* name) { return waitUntil([&] { return isOn(name); }); };
-    const auto gone = [&](const char* name) {
-        return waitUntil([&] { return shown.item(QString::fromLatin1(name)) == nullptr; });
-    };
-    // The remote's Enter on a button of the bar, or on the item it is on.
-    const auto enter = [&](const char* on, const char* opens) {
-        if (on) {
-            QQuickItem* item = shown.item(QString::fromLatin1(on));
-            if (!item)
-                return false;
-            item->forceActiveFocus();
-        }
-        QTest::keyClick(&shown.window, Qt::Key_Return);
-        return focused(opens);
-    };
-    const auto downTo = [&](const char* name) {
-        for (int i = 0; i < 40 && !isOn(name); ++i)
-            QTest::keyClick(&shown.window, Qt::Key_Down);
-        return focused(name);
-    };
-
-    // What is open, from the bottom up: each layer with the item it shows while it is on
-    // top, and the item the remote is on once that layer closed.
-    struct Layer
-    {
-        const char* shows;
-        const char* focusAfter;
-    };
-    struct Case
-    {
-        const char* name;
-        std::function<bool()> open;
-        QList<Layer> layers;
-    };
-    const Case cases[] = {
-        {"track panel",
-         [&] { return enter("tracksButton", "trackFlick"); },
-         {{"trackFlick", "tracksButton"}}},
-        {"playlist panel",
-         [&] { return enter("playlistButton", "playlist"); },
-         {{"playlist", "playlistButton"}}},
-        {"options menu",
-         [&] { return enter("optionsButton", "menuEntries"); },
-         {{"playerContextMenu", "optionsButton"}}},
-        // The speeds are the menu's first entry.
-        {"speed list of the options menu",
-         [&] { return enter("optionsButton", "menuEntries") && enter(nullptr, "submenu-speed"); },
-         {{"playerContextMenu", "optionsButton"}, {"submenu-speed", "menuEntries"}}},
-        {"comment search over the track panel",
-         [&] {
-             return enter("tracksButton", "trackFlick") && downTo("danmakuSearchRow") &&
-                    enter(nullptr, "searchInput");
-         },
-         {{"trackFlick", "tracksButton"}, {"danmakuSearchView", "danmakuSearchRow"}}},
-    };
+    const PageRemote remote{shown};
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Back}) {
-        for (const Case& c : cases) {
+        for (const LayerCase& c : openLayerCases()) {
             SCOPED_TRACE(std::string(c.name) + (key == Qt::Key_Back ? ", Back" : ", Escape"));
-            ASSERT_TRUE(c.open());
+            ASSERT_TRUE(c.open(remote));
             // A side panel slides in: the picture once it is in place.
             if (shown.viewModel().uiState()->showingSidePanel()) {
                 QQuickItem* column = shown.item(QStringLiteral("panelColumn"));
@@ -446,11 +505,11 @@ TEST_F(PlayerPageTest, BackAndEscapeCloseOnlyTheLayerOnTop)
                 ASSERT_NE(shown.item(QString::fromLatin1(layer->shows)), nullptr);
                 QTest::keyClick(&shown.window, key);
                 ASSERT_FALSE(shown.page.isNull()) << "the page went";
-                EXPECT_TRUE(gone(layer->shows));
+                EXPECT_TRUE(remote.gone(layer->shows));
                 // The layers under it stay.
                 for (auto under = std::next(layer); under != c.layers.crend(); ++under)
                     EXPECT_NE(shown.item(QString::fromLatin1(under->shows)), nullptr) << under->shows;
-                EXPECT_TRUE(focused(layer->focusAfter)) << layer->focusAfter;
+                EXPECT_TRUE(remote.focused(layer->focusAfter)) << layer->focusAfter;
             }
             EXPECT_FALSE(shown.viewModel().uiState()->showingSidePanel());
         }
@@ -458,6 +517,189 @@ TEST_F(PlayerPageTest, BackAndEscapeCloseOnlyTheLayerOnTop)
     // The play went on throughout: nothing ended it.
     EXPECT_FALSE(shown.page.isNull());
     EXPECT_EQ(emby.reports("/Sessions/Playing/Stopped"), 0);
+}
+
+// An episode that ends while the viewer has layers open: the next episode's card waits under
+// them, its countdown still, and each key closes one of them, the remote on what is then on
+// top; once the last has closed the card shows with the remote on it. Nothing starts the
+// next episode meanwhile, and the key on the card turns it down and leaves the page.
+TEST_F(PlayerPageTest, TheNextEpisodeCardWaitsForTheLayersOpenWhenAnEpisodeEnds)
+{
+    ASSERT_TRUE(emby.server.serveFile("/stream/ep-2.mkv", test::TestMedia::longVideo(), "video/x-matroska"));
+    // The page moves between the first two episodes after each end, so that each round ends
+    // an episode with one after it.
+    ASSERT_NO_FATAL_FAILURE(serveTheFirstEpisode());
+    AppearancesSettings::shared().setControlBarStyle(ControlBarStyle::OrvaneStyle);
+    PageWindow shown(launchArgs(emby, "ep-2", 0), PageWindow::AtFirstPosition::pauses);
+    ASSERT_TRUE(shown.page);
+    ASSERT_TRUE(waitUntil([&] { return shown.firstProgress.has_value(); }, pagePlayTimeout));
+    ASSERT_TRUE(waitUntil([&] { return shown.viewModel().mediaState()->playlist().size() == 3; }));
+    const PageRemote remote{shown};
+    QQuickItem* card = shown.item(QStringLiteral("nextEpisodeCard"));
+    ASSERT_NE(card, nullptr);
+    const auto plays = [&](const QString& id) { return playing(shown, id); };
+    QString current = QStringLiteral("ep-2");
+    const auto requested = [&] {
+        return emby.server.requestsTo("/emby/Items/ep-1/PlaybackInfo").size() +
+               emby.server.requestsTo("/emby/Items/ep-2/PlaybackInfo").size() +
+               emby.server.requestsTo("/emby/Items/ep-3/PlaybackInfo").size();
+    };
+
+    QObject* countdown = card->findChild<QObject*>(QStringLiteral("nextEpisodeTimer"));
+    ASSERT_NE(countdown, nullptr);
+    const QList<LayerCase> cases = openLayerCases();
+    const std::vector<Qt::Key> keys{Qt::Key_Escape, Qt::Key_Back};
+    for (const Qt::Key key : keys) {
+        for (const LayerCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (key == Qt::Key_Back ? ", Back" : ", Escape"));
+            ASSERT_TRUE(waitUntil([&] { return plays(current); }, pagePlayTimeout));
+            shown.page->callbacks()->pause();
+            ASSERT_TRUE(c.open(remote));
+            const qsizetype stops = emby.reports("/Sessions/Playing/Stopped");
+            const qsizetype asked = requested();
+            shown.page->controller()->delegate()->onPlayEvent(4, {});
+            // The episode that ended is reported stopped at its end, whatever is open.
+            ASSERT_TRUE(waitUntil([&] { return emby.reports("/Sessions/Playing/Stopped") == stops + 1; }));
+            // The sheet over the panel, as the viewer saw it, and the card after it.
+            const bool pictured = key == Qt::Key_Back && &c == &cases.back();
+            const QString grab = QStringLiteral("player-page-ended-under-comment-search");
+            for (auto layer = c.layers.crbegin(); layer != c.layers.crend(); ++layer) {
+                SCOPED_TRACE(layer->shows);
+                QQuickItem* top = shown.item(QString::fromLatin1(layer->shows));
+                ASSERT_NE(top, nullptr);
+                EXPECT_TRUE(top->isVisible());
+                EXPECT_TRUE(remote.focused(layer->shows));
+                EXPECT_FALSE(card->isVisible());
+                EXPECT_FALSE(countdown->property("running").toBool());
+                if (pictured && layer == c.layers.crbegin())
+                    test::grabScreen(shown.window, grab);
+                QTest::keyClick(&shown.window, key);
+                ASSERT_FALSE(shown.page.isNull()) << "the page went";
+                EXPECT_TRUE(remote.gone(layer->shows));
+                // The layers under it stay, the remote back where this one was opened from.
+                for (auto under = std::next(layer); under != c.layers.crend(); ++under)
+                    EXPECT_NE(shown.item(QString::fromLatin1(under->shows)), nullptr) << under->shows;
+                if (std::next(layer) != c.layers.crend())
+                    EXPECT_TRUE(remote.focused(layer->focusAfter)) << layer->focusAfter;
+            }
+            // Nothing over it now: the card, its countdown running, the remote on it.
+            EXPECT_TRUE(waitUntil([&] { return card->isVisible(); }));
+            EXPECT_TRUE(remote.focused("nextEpisodeCancel"));
+            EXPECT_TRUE(countdown->property("running").toBool());
+            if (pictured)
+                test::grabScreen(shown.window, grab + QStringLiteral("-card"));
+            EXPECT_EQ(requested(), asked) << "the next episode was asked for";
+            EXPECT_EQ(emby.reports("/Sessions/Playing/Stopped"), stops + 1);
+
+            if (key == keys.back() && &c == &cases.back()) {
+                // One key on the card turns the next episode down: the page goes, nothing more
+                // asked for or reported.
+                QTest::keyClick(&shown.window, key);
+                EXPECT_TRUE(waitUntil([&] { return shown.page.isNull(); }));
+                EXPECT_EQ(requested(), asked);
+                EXPECT_EQ(emby.reports("/Sessions/Playing/Stopped"), stops + 1);
+                break;
+            }
+            // The page moves on to the other episode: the card goes with the offer, the remote
+            // back on the bar. The ended one's stored place would start it at its end.
+            TVPlaybackPositionManager::shared().clearPosition(current);
+            const ORVXMediaModel other =
+                shown.viewModel().mediaState()->playlist().at(current == QStringLiteral("ep-2") ? 0 : 1);
+            current = other.id.value_or(QString());
+            shown.viewModel().mediaState()->setMedia(other);
+            EXPECT_TRUE(waitUntil([&] { return !card->isVisible(); }));
+            EXPECT_TRUE(remote.focused("controlLayer"));
+        }
+    }
+}
+
+// The next episode cannot start, and the viewer opened the comment search while it loaded: the
+// waiting sign does not show under the sheet, and the failure card waits until the sheet and
+// the panel have closed, one key each, then holds the remote; its Back leaves the page.
+TEST_F(PlayerPageTest, TheFailureCardWaitsForTheCommentSearchOpenWhileTheNextEpisodeLoads)
+{
+    emby.answerPlayback = false;
+    emby.server.on("POST", "/emby/Items/ep-3/PlaybackInfo", [this](const auto&) {
+        for (int wait = 0; wait < 6000 && !emby.answerPlayback; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return FixtureHttpServer::Response::make(503);
+    });
+    ASSERT_TRUE(emby.server.serveFile("/stream/ep-2.mkv", test::TestMedia::longVideo(), "video/x-matroska"));
+    AppearancesSettings::shared().setControlBarStyle(ControlBarStyle::OrvaneStyle);
+    PageWindow shown(launchArgs(emby, "ep-2", 0), PageWindow::AtFirstPosition::pauses);
+    ASSERT_TRUE(shown.page);
+    ASSERT_TRUE(waitUntil([&] { return shown.firstProgress.has_value(); }, pagePlayTimeout));
+    ASSERT_TRUE(waitUntil([&] { return shown.viewModel().mediaState()->playlist().size() == 3; }));
+    const PageRemote remote{shown};
+    shown.page->controller()->delegate()->onPlayEvent(4, {});
+    ASSERT_TRUE(remote.focused("nextEpisodeCancel"));
+    // The countdown runs out: the next episode's playback information is awaited.
+    shown.page->playNextEpisode();
+    ASSERT_TRUE(remote.focused("controlLayer"));
+    QQuickItem* loading = shown.item(QStringLiteral("loadingView"));
+    ASSERT_NE(loading, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return loading->property("active").toBool(); }));
+    EXPECT_TRUE(loading->isVisible());
+
+    ASSERT_TRUE(remote.openTrackPanel());
+    // Beside the panel the sign still shows; under the sheet it waits.
+    EXPECT_TRUE(loading->isVisible());
+    ASSERT_TRUE(remote.downTo("danmakuSearchRow") && remote.enter(nullptr, "searchInput"));
+    EXPECT_FALSE(loading->isVisible());
+    emby.answerPlayback = true;
+    ASSERT_TRUE(waitUntil([&] { return shown.page->showingFailure(); }));
+    QQuickItem* failure = shown.item(QStringLiteral("failureCard"));
+    ASSERT_NE(failure, nullptr);
+    EXPECT_FALSE(failure->isVisible());
+    EXPECT_TRUE(remote.isOn("danmakuSearchView"));
+    test::grabScreen(shown.window, "player-page-failed-under-comment-search");
+
+    QTest::keyClick(&shown.window, Qt::Key_Escape);
+    EXPECT_TRUE(remote.gone("danmakuSearchView"));
+    EXPECT_TRUE(remote.focused("danmakuSearchRow"));
+    EXPECT_FALSE(failure->isVisible());
+    QTest::keyClick(&shown.window, Qt::Key_Back);
+    EXPECT_TRUE(remote.gone("trackFlick"));
+    EXPECT_TRUE(waitUntil([&] { return failure->isVisible(); }));
+    EXPECT_TRUE(remote.focused("failureBack"));
+    test::grabScreen(shown.window, "player-page-failed-under-comment-search-card");
+    ASSERT_FALSE(shown.page.isNull());
+    QTest::keyClick(&shown.window, Qt::Key_Back);
+    EXPECT_TRUE(waitUntil([&] { return shown.page.isNull(); }));
+    // The episode that ended was reported stopped; the one that never started, nothing.
+    EXPECT_EQ(emby.reports("/Sessions/Playing/Stopped"), 1);
+}
+
+// The viewer chooses another episode in the playlist that was open when the episode ended: the
+// next episode's card, which waited under the panel, goes with the offer, and the chosen
+// episode plays with nothing over it once the panel closes.
+TEST_F(PlayerPageTest, AnotherEpisodeChosenUnderTheWaitingCardTakesItsPlace)
+{
+    ASSERT_TRUE(emby.server.serveFile("/stream/ep-2.mkv", test::TestMedia::longVideo(), "video/x-matroska"));
+    ASSERT_NO_FATAL_FAILURE(serveTheFirstEpisode());
+    AppearancesSettings::shared().setControlBarStyle(ControlBarStyle::OrvaneStyle);
+    PageWindow shown(launchArgs(emby, "ep-2", 0), PageWindow::AtFirstPosition::pauses);
+    ASSERT_TRUE(shown.page);
+    ASSERT_TRUE(waitUntil([&] { return shown.firstProgress.has_value(); }, pagePlayTimeout));
+    ASSERT_TRUE(waitUntil([&] { return shown.viewModel().mediaState()->playlist().size() == 3; }));
+    const PageRemote remote{shown};
+    ASSERT_TRUE(remote.enter("playlistButton", "playlist"));
+    QQuickItem* list = shown.item(QStringLiteral("playlist"));
+    ASSERT_TRUE(waitUntil([&] { return list->property("currentIndex").toInt() == 1; }));
+    shown.page->controller()->delegate()->onPlayEvent(4, {});
+    ASSERT_TRUE(waitUntil([&] { return !shown.page->nextEpisodeTitle().isEmpty(); }));
+
+    // The first episode, one row up.
+    QTest::keyClick(&shown.window, Qt::Key_Up);
+    QTest::keyClick(&shown.window, Qt::Key_Return);
+    EXPECT_TRUE(shown.page->nextEpisodeTitle().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return playing(shown, QStringLiteral("ep-1")); }, pagePlayTimeout));
+    QTest::keyClick(&shown.window, Qt::Key_Escape);
+    EXPECT_TRUE(remote.gone("playlist"));
+    EXPECT_TRUE(remote.focused("playlistButton"));
+    EXPECT_FALSE(shown.item(QStringLiteral("nextEpisodeCard"))->isVisible());
+    EXPECT_TRUE(emby.server.requestsTo("/emby/Items/ep-3/PlaybackInfo").isEmpty());
+    EXPECT_FALSE(shown.page.isNull());
 }
 
 // A stream that stops coming after it played: the page shows that the player waits, under

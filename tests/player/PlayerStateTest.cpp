@@ -51,6 +51,7 @@ TEST(PlayerState, FreshObjectsHoldTheirInitialValues)
 
     EXPECT_TRUE(model.uiState()->controlsVisible());
     EXPECT_FALSE(model.uiState()->showingSidePanel());
+    EXPECT_FALSE(model.uiState()->showingMenu());
     EXPECT_EQ(model.uiState()->currentPanelType(), SidePanelType::subtitle);
     EXPECT_EQ(model.uiState()->controlOffset(), QSizeF(0, 0));
     EXPECT_TRUE(model.uiState()->touchEventDate().isValid());
@@ -94,7 +95,7 @@ TEST(PlayerState, EveryFieldAnnouncesAnEqualWrite)
             ++checked;
         }
     }
-    EXPECT_EQ(checked, 2 + 3 + 8 + 6 + 2 + 8);
+    EXPECT_EQ(checked, 2 + 3 + 8 + 7 + 2 + 8);
 }
 
 TEST(PlayerState, ProxyWritesLoadingOnlyWhenItChanges)

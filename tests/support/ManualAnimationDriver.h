@@ -36,6 +36,12 @@ public:
             QCoreApplication::processEvents();
         }
     }
+    // One frame and nothing else: what it queues waits for the next turn of the event loop.
+    void frame()
+    {
+        elapsed_ += 16;
+        advance();
+    }
     qint64 elapsed() const override { return elapsed_; }
 
 private:
