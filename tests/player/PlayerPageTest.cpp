@@ -755,13 +755,15 @@ TEST_F(PlayerPageTest, CommentsOfAnEpisodeChosenInTheSidePanelScrollOverTheVideo
     shown.page->callbacks()->pause();
     shown.page->callbacks()->showPanel(QStringLiteral("track"));
 
-    // Down the panel's rows to the search row, and from it into the sheet.
+    // Down the panel's rows to the search row, and from it into the sheet: once the panel has
+    // put the remote on the track in use, as a key before that races the panel for the remote.
     QPointer<QQuickItem> row;
     const auto downToSearchRow = [&] {
         if (!waitUntil([&] {
                 row = shown.item(QStringLiteral("danmakuSearchRow"));
                 QQuickItem* flick = shown.item(QStringLiteral("trackFlick"));
-                return row && flick && flick->hasActiveFocus();
+                QQuickItem* on = shown.window.activeFocusItem();
+                return row && flick && on && flick != on && flick->isAncestorOf(on);
             }))
             return false;
         for (int i = 0; i < 40 && !row->hasActiveFocus(); ++i)
