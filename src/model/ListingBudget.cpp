@@ -40,6 +40,16 @@ bool ListingBudget::expired() const
     return remaining() <= std::chrono::milliseconds(0);
 }
 
+bool ListingBudget::spent() const
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (bytes_ > limits_.maxBytes)
+            return true;
+    }
+    return expired();
+}
+
 std::chrono::milliseconds ListingBudget::remaining() const
 {
     const auto left =
@@ -51,6 +61,12 @@ qint64 ListingBudget::itemsLeft() const
 {
     std::lock_guard lock(mutex_);
     return limits_.maxItems - items_;
+}
+
+qint64 ListingBudget::bytesLeft() const
+{
+    std::lock_guard lock(mutex_);
+    return std::max<qint64>(limits_.maxBytes - bytes_, 0);
 }
 
 } // namespace orvane

@@ -60,9 +60,13 @@ public:
     // Counts answer bytes read; false once they are past the bound.
     bool takeBytes(qint64 bytes);
     bool expired() const;
+    // The bytes are past their bound or the deadline has passed: nothing more is asked.
+    bool spent() const;
     // The time left before the deadline, none when it has passed.
     std::chrono::milliseconds remaining() const;
     qint64 itemsLeft() const;
+    // Answer bytes that may still be read; none once they are past the bound.
+    qint64 bytesLeft() const;
 
 private:
     std::chrono::steady_clock::time_point now() const;
