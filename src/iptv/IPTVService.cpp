@@ -309,7 +309,11 @@ QCoro::Task<void> IPTVService::refreshAllDataSources()
     const auto stop = std::make_shared<std::stop_source>();
     QTimer deadline;
     deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, [stop] { stop->request_stop(); });
+    deadline.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&deadline, &QTimer::timeout, [stop, budget] {
+        budget->expire();
+        stop->request_stop();
+    });
     deadline.start(budget->remaining());
     const QString notRefreshed = QCoreApplication::translate("Orvane", "本次刷新已达上限,未刷新");
     QStringList failures;

@@ -37,7 +37,18 @@ bool ListingBudget::takeBytes(qint64 bytes)
 
 bool ListingBudget::expired() const
 {
+    {
+        std::lock_guard lock(mutex_);
+        if (expired_)
+            return true;
+    }
     return remaining() <= std::chrono::milliseconds(0);
+}
+
+void ListingBudget::expire()
+{
+    std::lock_guard lock(mutex_);
+    expired_ = true;
 }
 
 bool ListingBudget::spent() const

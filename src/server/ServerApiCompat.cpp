@@ -474,8 +474,9 @@ ServerApiCompat::fetchLatest(QString albumId, std::shared_ptr<ListingBudget> bud
     // A server that sends slowly is not waited for past the page's deadline.
     auto stop = std::make_shared<std::stop_source>();
     if (budget && session_)
-        QTimer::singleShot(budget->remaining(), session_.get(),
-                           [weak = std::weak_ptr<std::stop_source>(stop)] {
+        QTimer::singleShot(budget->remaining(), Qt::PreciseTimer, session_.get(),
+                           [weak = std::weak_ptr<std::stop_source>(stop), budget] {
+                               budget->expire();
                                if (const std::shared_ptr<std::stop_source> stop = weak.lock())
                                    stop->request_stop();
                            });

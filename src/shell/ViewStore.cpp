@@ -67,8 +67,8 @@ QCoro::Task<> collectRatings(std::shared_ptr<ApiDef::IRatingApi> api, RatingQuer
 // The answer, or nothing once `budget`'s deadline passes first: a load is not held by a list
 // still coming then.
 template <class T>
-QFuture<std::optional<T>> beforeDeadline(QFuture<std::optional<T>> answer, const ListingBudget& budget,
-                                         QObject* context)
+QFuture<std::optional<T>> beforeDeadline(QFuture<std::optional<T>> answer,
+                                         std::shared_ptr<ListingBudget> budget, QObject* context)
 {
     struct Race
     {
@@ -89,7 +89,10 @@ QFuture<std::optional<T>> beforeDeadline(QFuture<std::optional<T>> answer, const
     QFuture<std::optional<T>> settled = race->promise.future();
     answer.then(context, [race](std::optional<T> value) { race->settle(std::move(value)); })
         .onCanceled(context, [race] { race->settle(std::nullopt); });
-    QTimer::singleShot(budget.remaining(), context, [race] { race->settle(std::nullopt); });
+    QTimer::singleShot(budget->remaining(), Qt::PreciseTimer, context, [race, budget] {
+        budget->expire();
+        race->settle(std::nullopt);
+    });
     return settled;
 }
 
@@ -133,7 +136,7 @@ QCoro::Task<> askLatest(std::shared_ptr<LatestRound> round)
             (co_await beforeDeadline(mediaAnswer([&](IApiCompat::Completion<MediaList> done) {
                                          facade->albumLatestMediasWithin(id, round->budget, std::move(done));
                                      }),
-                                     *round->budget, round->context))
+                                     round->budget, round->context))
                 .value_or(MediaList());
         // What a server sends past what was asked is not kept, whichever facade answered.
         if (items.size() > ViewStore::maxLatestPerLibrary)
@@ -426,7 +429,7 @@ QCoro::Task<> ViewStore::fetchHomePageData()
     const std::optional<QList<ORVXAlbumModel>> answered = co_await beforeDeadline(
         facadeAnswer<QList<ORVXAlbumModel>>(
             [&](IApiCompat::Completion<QList<ORVXAlbumModel>> done) { facade->albums(std::move(done)); }),
-        *budget, this);
+        budget, this);
     if (!isCurrent(load))
         co_return;
     // Without an answer the libraries and their rows stay as they are, like the other lists.
@@ -460,7 +463,7 @@ QCoro::Task<> ViewStore::fetchHomePageData()
     if (!budget->spent())
         resume = co_await beforeDeadline(
             mediaAnswer([&](IApiCompat::Completion<MediaList> done) { facade->resume(std::move(done)); }),
-            *budget, this);
+            budget, this);
     if (!isCurrent(load))
         co_return;
     if (resume)
@@ -471,7 +474,7 @@ QCoro::Task<> ViewStore::fetchHomePageData()
         recommendations = co_await beforeDeadline(mediaAnswer([&](IApiCompat::Completion<MediaList> done) {
                                                       facade->recommendations(std::move(done));
                                                   }),
-                                                  *budget, this);
+                                                  budget, this);
     if (!isCurrent(load))
         co_return;
     if (recommendations) {
