@@ -2323,6 +2323,10 @@
         <translation>Done</translation>
     </message>
     <message>
+        <source>本次刷新已达上限,未刷新</source>
+        <translation>Not refreshed: this refresh read all it may</translation>
+    </message>
+    <message>
         <source>部分数据源刷新失败:
 </source>
         <translation>Some sources could not be refreshed:

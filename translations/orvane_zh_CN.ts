@@ -2323,6 +2323,10 @@
         <translation>操作完成</translation>
     </message>
     <message>
+        <source>本次刷新已达上限,未刷新</source>
+        <translation>本次刷新已达上限,未刷新</translation>
+    </message>
+    <message>
         <source>部分数据源刷新失败:
 </source>
         <translation>部分数据源刷新失败:

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
+#include <QTimer>
 
 #include <QMultiHash>
 
@@ -91,14 +92,29 @@ IPTVService::IPTVService()
     readOffThreadFrom(DataManager::shared().path());
 }
 
-QCoro::Task<QList<M3UChannel>> IPTVService::downloadPlaylist(QString url, std::stop_token stop)
+ListingLimits IPTVService::defaultRefreshLimits()
+{
+    // Two playlists at the size one may have, a few hundred thousand channels in all (large
+    // provider lists hold tens of thousands), and a few minutes however many sources there are.
+    ListingLimits limits;
+    limits.maxItems = 500'000;
+    limits.maxBytes = 2 * M3UParser::maxPlaylistSize;
+    limits.deadline = std::chrono::minutes(5);
+    return limits;
+}
+
+QCoro::Task<M3UParser::ReadPlaylist> IPTVService::downloadPlaylist(QString url, std::stop_token stop,
+                                                                   qint64 maxBytes)
 {
     NetworkUtility::FetchOptions options = fetchOptions_;
     if (stop.stop_possible())
         options.stopToken = std::move(stop);
-    QCoro::Task<QList<M3UChannel>> parsing = M3UParser::parsePlaylist(std::move(url), std::move(options));
-    QList<M3UChannel> channels = co_await std::move(parsing);
-    co_return channels;
+    if (maxBytes > 0)
+        options.maxBodySize = options.maxBodySize > 0 ? std::min(options.maxBodySize, maxBytes) : maxBytes;
+    QCoro::Task<M3UParser::ReadPlaylist> parsing =
+        M3UParser::readPlaylist(std::move(url), std::move(options));
+    M3UParser::ReadPlaylist read = co_await std::move(parsing);
+    co_return read;
 }
 
 QCoro::Task<IPTVServiceProtocol::Sources> IPTVService::getAllDataSources()
@@ -122,8 +138,8 @@ QCoro::Task<void> IPTVService::addDataSource(QString name, QString url)
     QList<M3UChannel> records;
     std::exception_ptr failure;
     try {
-        QCoro::Task<QList<M3UChannel>> downloading = downloadPlaylist(url);
-        records = co_await std::move(downloading);
+        QCoro::Task<M3UParser::ReadPlaylist> downloading = downloadPlaylist(url);
+        records = (co_await std::move(downloading)).channels;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -202,6 +218,13 @@ QCoro::Task<void> IPTVService::refreshDataSource(std::shared_ptr<IPTVDataSource>
 QCoro::Task<void> IPTVService::refreshDataSource(std::shared_ptr<IPTVDataSource> source,
                                                  IPTVDataSourceEdit edit)
 {
+    QCoro::Task<bool> refreshing = refreshSource(std::move(source), std::move(edit), nullptr, {});
+    co_await std::move(refreshing);
+}
+
+QCoro::Task<bool> IPTVService::refreshSource(std::shared_ptr<IPTVDataSource> source, IPTVDataSourceEdit edit,
+                                             std::shared_ptr<ListingBudget> budget, std::stop_token stop)
+{
     // The record keeps its stored values while the playlist downloads: any save made
     // meanwhile (another source's) writes every changed record, and must not take along
     // values that are not confirmed yet.
@@ -209,14 +232,31 @@ QCoro::Task<void> IPTVService::refreshDataSource(std::shared_ptr<IPTVDataSource>
     const QString url = edit.url.value_or(storedUrl);
     QList<M3UChannel> records;
     std::exception_ptr failure;
+    const qint64 bytesLeft = budget ? budget->bytesLeft() : 0;
     try {
-        QCoro::Task<QList<M3UChannel>> downloading = downloadPlaylist(url);
-        records = co_await std::move(downloading);
+        QCoro::Task<M3UParser::ReadPlaylist> downloading = downloadPlaylist(url, stop, bytesLeft);
+        M3UParser::ReadPlaylist read = co_await std::move(downloading);
+        if (budget)
+            budget->takeBytes(read.bytes);
+        records = std::move(read.channels);
+    } catch (const M3UParserError& error) {
+        // Stopped at the bytes the refresh had left: they were read all the same.
+        if (budget && error.kind() == M3UParserError::Case::tooLarge)
+            budget->takeBytes(bytesLeft + 1);
+        failure = std::current_exception();
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure)
         rethrowMapped(failure);
+    if (budget) {
+        const qint64 taken = budget->takeItems(records.size());
+        if (taken < records.size()) {
+            // The source keeps what it has rather than a part of its new list.
+            budget->giveBack(taken);
+            co_return false;
+        }
+    }
     // Deleted while its playlist downloaded: its new channels would belong to nothing.
     if (!isStored(*source))
         throw IPTVServiceError::dataSourceNotFound();
@@ -231,7 +271,7 @@ QCoro::Task<void> IPTVService::refreshDataSource(std::shared_ptr<IPTVDataSource>
             QCoro::Task<void> saving = updateDataSource(source, std::move(edit));
             co_await std::move(saving);
         }
-        co_return;
+        co_return true;
     }
 
     const Channels old = source->allChannels();
@@ -254,6 +294,7 @@ QCoro::Task<void> IPTVService::refreshDataSource(std::shared_ptr<IPTVDataSource>
     ORV_LOG("refreshDataSource(_:)", QStringLiteral("Successfully refreshed data source: %1 with %2 channels")
                                          .arg(source->name)
                                          .arg(records.size()));
+    co_return true;
 }
 
 QCoro::Task<void> IPTVService::refreshAllDataSources()
@@ -263,17 +304,46 @@ QCoro::Task<void> IPTVService::refreshAllDataSources()
         if (source->isEnabled)
             enabled.append(source);
     }
+    // One bound over all the sources: the download in flight at the deadline is abandoned.
+    const auto budget = std::make_shared<ListingBudget>(refreshLimits_);
+    const auto stop = std::make_shared<std::stop_source>();
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&deadline, &QTimer::timeout, [stop, budget] {
+        budget->expire();
+        stop->request_stop();
+    });
+    deadline.start(budget->remaining());
+    const QString notRefreshed = QCoreApplication::translate("Orvane", "本次刷新已达上限,未刷新");
     QStringList failures;
     for (const auto& source : enabled) {
         // Deleted while an earlier source refreshed.
         if (!isStored(*source))
             continue;
+        if (budget->spent() || stop->stop_requested()) {
+            failures.append(source->name + QStringLiteral(": ") + notRefreshed);
+            ORV_LOG("refreshAllDataSources()",
+                    QStringLiteral("Data source %1 not refreshed: the refresh read all it may")
+                        .arg(source->name));
+            continue;
+        }
         std::exception_ptr failure;
+        bool refreshed = true;
         try {
-            QCoro::Task<void> refreshing = refreshDataSource(source);
-            co_await std::move(refreshing);
+            QCoro::Task<bool> refreshing =
+                refreshSource(source, IPTVDataSourceEdit{}, budget, stop->get_token());
+            refreshed = co_await std::move(refreshing);
         } catch (...) {
             failure = std::current_exception();
+        }
+        // Stopped by the refresh's bounds rather than by the source: it keeps its channels.
+        if (!refreshed || (failure && (budget->spent() || stop->stop_requested()))) {
+            failures.append(source->name + QStringLiteral(": ") + notRefreshed);
+            ORV_LOG("refreshAllDataSources()",
+                    QStringLiteral("Data source %1 not refreshed: the refresh reached its bounds")
+                        .arg(source->name));
+            continue;
         }
         if (!failure)
             continue;
@@ -339,8 +409,8 @@ QCoro::Task<IPTVAddressCheck> IPTVService::checkDataSourceUrl(QString url, std::
         co_return IPTVAddressCheck{std::make_exception_ptr(IPTVServiceError::invalidUrl())};
     std::optional<M3UParserError> failure;
     try {
-        QCoro::Task<QList<M3UChannel>> downloading = downloadPlaylist(url, stop);
-        const QList<M3UChannel> channels = co_await std::move(downloading);
+        QCoro::Task<M3UParser::ReadPlaylist> downloading = downloadPlaylist(url, stop);
+        const QList<M3UChannel> channels = (co_await std::move(downloading)).channels;
         if (channels.isEmpty())
             co_return IPTVAddressCheck{std::make_exception_ptr(M3UParserError::emptyContent())};
         co_return IPTVAddressCheck{};

@@ -2,7 +2,9 @@
 
 #include "core/net/NetworkUtility.h"
 #include "iptv/M3UChannel.h"
+#include "iptv/M3UParser.h"
 #include "model/IPTVServiceProtocol.h"
+#include "model/ListingBudget.h"
 
 #include <QFuture>
 #include <QList>
@@ -66,8 +68,19 @@ public:
     // from this store file on the thread pool. The service made over the shared facade does.
     void readOffThreadFrom(QString storePath);
 
+    // What one refresh of every source may read (playlist bytes) and keep (channels, the
+    // limits' items) in all, and for how long: each playlist alone may run to hundreds of
+    // megabytes. The sources left when it is spent keep their stored channels.
+    static ListingLimits defaultRefreshLimits();
+    void setRefreshLimits(ListingLimits limits) { refreshLimits_ = std::move(limits); }
+
 private:
-    QCoro::Task<QList<M3UChannel>> downloadPlaylist(QString url, std::stop_token stop = {});
+    QCoro::Task<M3UParser::ReadPlaylist> downloadPlaylist(QString url, std::stop_token stop = {},
+                                                          qint64 maxBytes = 0);
+    // A source's refresh; with a budget, drawing on it: false when the playlist would take the
+    // refresh past its channels, and the source keeps its stored ones.
+    QCoro::Task<bool> refreshSource(std::shared_ptr<IPTVDataSource> source, IPTVDataSourceEdit edit,
+                                    std::shared_ptr<ListingBudget> budget, std::stop_token stop);
 
     // A read of the store on the thread pool, or nothing when the facade answers itself.
     QCoro::Task<std::shared_ptr<const IPTVStoreSnapshot>> snapshot();
@@ -75,6 +88,7 @@ private:
     IPTVManager& manager_;
     ModelContext& context_;
     NetworkUtility::FetchOptions fetchOptions_;
+    ListingLimits refreshLimits_ = defaultRefreshLimits();
     std::optional<QString> snapshotPath_;
     std::optional<QFuture<std::shared_ptr<const IPTVStoreSnapshot>>> reading_;
 };

@@ -890,6 +890,14 @@ QCoro::Task<QList<M3UChannel>> M3UParser::parsePlaylist(QString url)
 
 QCoro::Task<QList<M3UChannel>> M3UParser::parsePlaylist(QString url, NetworkUtility::FetchOptions options)
 {
+    QCoro::Task<ReadPlaylist> reading = readPlaylist(std::move(url), std::move(options));
+    ReadPlaylist read = co_await std::move(reading);
+    co_return std::move(read.channels);
+}
+
+QCoro::Task<M3UParser::ReadPlaylist> M3UParser::readPlaylist(QString url,
+                                                             NetworkUtility::FetchOptions options)
+{
     if (!NetworkUtility::isValidURL(url))
         throw M3UParserError::networkError(M3UParserError::localizedText("m3u.error.invalid_url"));
     options.maxBodySize =
@@ -908,12 +916,13 @@ QCoro::Task<QList<M3UChannel>> M3UParser::parsePlaylist(QString url, NetworkUtil
         throw M3UParserError::networkError(QString::fromUtf8(error.what()));
     }
 
+    const qint64 bytes = download.body.size();
     QFuture<ParseResult> parsing =
         QtConcurrent::run(&parseDownload, std::move(download.body), std::move(download.charset));
     ParseResult result = co_await std::move(parsing);
     if (auto* error = std::get_if<M3UParserError>(&result))
         throw *error;
-    co_return std::get<QList<M3UChannel>>(std::move(result));
+    co_return ReadPlaylist{.channels = std::get<QList<M3UChannel>>(std::move(result)), .bytes = bytes};
 }
 
 } // namespace orvane

@@ -29,6 +29,14 @@ public:
     // The options may lower the size bound, never raise it.
     static QCoro::Task<QList<M3UChannel>> parsePlaylist(QString url);
     static QCoro::Task<QList<M3UChannel>> parsePlaylist(QString url, NetworkUtility::FetchOptions options);
+    // A playlist's channels and the size of the body they were read from.
+    struct ReadPlaylist
+    {
+        QList<M3UChannel> channels;
+        qint64 bytes = 0;
+    };
+    // parsePlaylist() that also tells how much it read.
+    static QCoro::Task<ReadPlaylist> readPlaylist(QString url, NetworkUtility::FetchOptions options);
 
     // A downloaded body: a UTF-8 byte-order mark is skipped; the charset the answer declared
     // is tried first, then UTF-8, ASCII, ISO Latin-1 and Windows-1252. A body none of them

@@ -124,6 +124,15 @@ public:
         Q_UNUSED(budget);
         pagedEpisodes(seriesId, seasonId, std::move(completion));
     }
+    // albumLatestMedias() drawing on `budget` with the other requests of one page: not asked
+    // once the budget's bytes or time are spent, and abandoned at its deadline. A facade that
+    // reads no answers of its own answers as its albumLatestMedias() does.
+    virtual void albumLatestMediasWithin(const QString& albumId, std::shared_ptr<ListingBudget> budget,
+                                         Completion<QList<ORVXMediaModel>> completion)
+    {
+        Q_UNUSED(budget);
+        albumLatestMedias(albumId, std::move(completion));
+    }
     virtual void similarMedias(const QString& id, Completion<QList<ORVXMediaModel>> completion) = 0;
     virtual void playback(const QString& id, Completion<ORVXEmbyPlaybackModel> completion) = 0;
     // The completion takes no value: it runs once whether or not the report went through.
@@ -226,6 +235,11 @@ public:
                              Completion<PagedMedias> completion) override
     {
         forward(&IApiCompat::pagedEpisodesWithin, seriesId, seasonId, budget, completion);
+    }
+    void albumLatestMediasWithin(const QString& albumId, std::shared_ptr<ListingBudget> budget,
+                                 Completion<QList<ORVXMediaModel>> completion) override
+    {
+        forward(&IApiCompat::albumLatestMediasWithin, albumId, budget, completion);
     }
     void similarMedias(const QString& id, Completion<QList<ORVXMediaModel>> completion) override
     {

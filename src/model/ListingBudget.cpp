@@ -37,7 +37,28 @@ bool ListingBudget::takeBytes(qint64 bytes)
 
 bool ListingBudget::expired() const
 {
+    {
+        std::lock_guard lock(mutex_);
+        if (expired_)
+            return true;
+    }
     return remaining() <= std::chrono::milliseconds(0);
+}
+
+void ListingBudget::expire()
+{
+    std::lock_guard lock(mutex_);
+    expired_ = true;
+}
+
+bool ListingBudget::spent() const
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (bytes_ > limits_.maxBytes)
+            return true;
+    }
+    return expired();
 }
 
 std::chrono::milliseconds ListingBudget::remaining() const
@@ -51,6 +72,12 @@ qint64 ListingBudget::itemsLeft() const
 {
     std::lock_guard lock(mutex_);
     return limits_.maxItems - items_;
+}
+
+qint64 ListingBudget::bytesLeft() const
+{
+    std::lock_guard lock(mutex_);
+    return std::max<qint64>(limits_.maxBytes - bytes_, 0);
 }
 
 } // namespace orvane

@@ -60,9 +60,16 @@ public:
     // Counts answer bytes read; false once they are past the bound.
     bool takeBytes(qint64 bytes);
     bool expired() const;
+    // Ends the time now: a deadline's timer may fire a little before the clock says it passed,
+    // and what it abandoned is then not asked again.
+    void expire();
+    // The bytes are past their bound or the deadline has passed: nothing more is asked.
+    bool spent() const;
     // The time left before the deadline, none when it has passed.
     std::chrono::milliseconds remaining() const;
     qint64 itemsLeft() const;
+    // Answer bytes that may still be read; none once they are past the bound.
+    qint64 bytesLeft() const;
 
 private:
     std::chrono::steady_clock::time_point now() const;
@@ -72,6 +79,7 @@ private:
     mutable std::mutex mutex_;
     qint64 items_ = 0;
     qint64 bytes_ = 0;
+    bool expired_ = false;
 };
 
 } // namespace orvane

@@ -56,7 +56,8 @@ public:
     Q_INVOKABLE void refreshPressed() { refresh(); }
     // Plays the episode at that row.
     Q_INVOKABLE void play(int row);
-    // The notice has been shown long enough.
+    // Empties the notice. The page never calls it while the list is shown: a list that is not
+    // whole says so for as long as it is there.
     Q_INVOKABLE void clearListNotice() { setListNotice(QString()); }
 
 Q_SIGNALS:

@@ -27,13 +27,16 @@ ResultDecoder convertedPages(PageAddresses addresses)
 // reading of what was asked, not of the whole answer.
 ResultDecoder leadingItems(qsizetype maxItems)
 {
-    return ResultDecoder::from<QList<ORVXEmbyMediaModel>>([maxItems](const QByteArray& bytes) {
-        if (std::optional<QList<ORVXEmbyMediaModel>> items = readLeadingItems(bytes, maxItems))
-            return std::move(*items);
-        QList<ORVXEmbyMediaModel> items = decodeJsonTree<QList<ORVXEmbyMediaModel>>(bytes);
-        if (items.size() > maxItems)
-            items.resize(maxItems);
-        return items;
+    return ResultDecoder::from<IServerApi::LeadingMedias>([maxItems](const QByteArray& bytes) {
+        IServerApi::LeadingMedias read{.items = {}, .answerBytes = bytes.size()};
+        if (std::optional<QList<ORVXEmbyMediaModel>> items = readLeadingItems(bytes, maxItems)) {
+            read.items = std::move(*items);
+            return read;
+        }
+        read.items = decodeJsonTree<QList<ORVXEmbyMediaModel>>(bytes);
+        if (read.items.size() > maxItems)
+            read.items.resize(maxItems);
+        return read;
     });
 }
 
@@ -94,12 +97,12 @@ QCoro::Task<IServerApi::MediaPage> ServerApiClient::searchMedia(QString userId, 
                                   userId, params);
 }
 
-QCoro::Task<QList<ORVXEmbyMediaModel>>
-ServerApiClient::getAlbumLatestMedias(QString userId, GetAlbumLatestMediasParams params)
+QCoro::Task<IServerApi::LeadingMedias>
+ServerApiClient::getAlbumLatestMedias(QString userId, GetAlbumLatestMediasParams params, std::stop_token stop)
 {
     const qsizetype asked = askedCount(params.limit);
-    return callDecoded<QList<ORVXEmbyMediaModel>>(executor, leadingItems(asked),
-                                                  m_operations->getAlbumLatestMedias, userId, params);
+    return callDecoded<LeadingMedias>(std::move(stop), executor, leadingItems(asked),
+                                      m_operations->getAlbumLatestMedias, userId, params);
 }
 
 QCoro::Task<IServerApi::MediaPage>

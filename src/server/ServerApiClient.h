@@ -41,6 +41,12 @@ class IServerApi
 {
 public:
     using MediaPage = ConvertedMediaPage;
+    // A bare list's leading items and the size of the answer they were read from.
+    struct LeadingMedias
+    {
+        QList<ORVXEmbyMediaModel> items;
+        qint64 answerBytes = 0;
+    };
 
     virtual ~IServerApi() = default;
 
@@ -60,8 +66,10 @@ public:
                                              PageAddresses addresses, std::stop_token stop = {}) = 0;
     virtual QCoro::Task<MediaPage> searchMedia(QString userId, EmbyApiDef::SearchMediaParams params,
                                                PageAddresses addresses) = 0;
-    virtual QCoro::Task<QList<ORVXEmbyMediaModel>>
-    getAlbumLatestMedias(QString userId, EmbyApiDef::GetAlbumLatestMediasParams params) = 0;
+    // Ends, its request aborted, when `stop` is triggered.
+    virtual QCoro::Task<LeadingMedias> getAlbumLatestMedias(QString userId,
+                                                            EmbyApiDef::GetAlbumLatestMediasParams params,
+                                                            std::stop_token stop = {}) = 0;
     virtual QCoro::Task<MediaPage> getSeasonsWithSeriesId(QString seriesId,
                                                           EmbyApiDef::GetSeasonsParams params,
                                                           PageAddresses addresses) = 0;
@@ -110,8 +118,9 @@ public:
                                      PageAddresses addresses, std::stop_token stop = {}) override;
     QCoro::Task<MediaPage> searchMedia(QString userId, EmbyApiDef::SearchMediaParams params,
                                        PageAddresses addresses) override;
-    QCoro::Task<QList<ORVXEmbyMediaModel>>
-    getAlbumLatestMedias(QString userId, EmbyApiDef::GetAlbumLatestMediasParams params) override;
+    QCoro::Task<LeadingMedias> getAlbumLatestMedias(QString userId,
+                                                    EmbyApiDef::GetAlbumLatestMediasParams params,
+                                                    std::stop_token stop = {}) override;
     QCoro::Task<MediaPage> getSeasonsWithSeriesId(QString seriesId, EmbyApiDef::GetSeasonsParams params,
                                                   PageAddresses addresses) override;
     QCoro::Task<MediaPage> getEpisodesWithSeriesId(QString userId, QString seriesId,

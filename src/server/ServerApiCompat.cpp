@@ -466,21 +466,53 @@ void ServerApiCompat::albums(Completion<QList<ORVXAlbumModel>> completion)
                                  std::move(completion));
 }
 
-QCoro::Task<std::optional<QList<ORVXMediaModel>>> ServerApiCompat::fetchLatest(QString albumId)
+QCoro::Task<std::optional<QList<ORVXMediaModel>>>
+ServerApiCompat::fetchLatest(QString albumId, std::shared_ptr<ListingBudget> budget)
 {
+    if (budget && budget->spent())
+        co_return std::nullopt;
+    // A server that sends slowly is not waited for past the page's deadline.
+    auto stop = std::make_shared<std::stop_source>();
+    if (budget && session_)
+        QTimer::singleShot(budget->remaining(), Qt::PreciseTimer, session_.get(),
+                           [weak = std::weak_ptr<std::stop_source>(stop), budget] {
+                               budget->expire();
+                               if (const std::shared_ptr<std::stop_source> stop = weak.lock())
+                                   stop->request_stop();
+                           });
     const GetAlbumLatestMediasParams params(albumId);
-    QList<ORVXEmbyMediaModel> latest = co_await service_->getAlbumLatestMedias(context_.userId(), params);
+    IServerApi::LeadingMedias latest;
+    try {
+        latest = co_await service_->getAlbumLatestMedias(context_.userId(), params, stop->get_token());
+    } catch (const RestivaError& error) {
+        // An answer refused as too large was read up to its bound all the same.
+        if (budget && error.code() == RestivaError::Code::AnswerTooLarge)
+            budget->takeBytes(TransportExecutor::defaultAnswerLimits.maxBytes);
+        throw;
+    }
+    // The answer read past the byte bound is still kept; the page asks for nothing more.
+    if (budget)
+        budget->takeBytes(latest.answerBytes);
     // The answer is a bare list: what it holds past the limit is dropped before it is converted.
     const qsizetype asked = askedFor(params.limit);
-    if (latest.size() > asked)
-        latest.resize(asked);
-    co_return convert(std::move(latest));
+    if (latest.items.size() > asked)
+        latest.items.resize(asked);
+    co_return convert(std::move(latest.items));
 }
 
 void ServerApiCompat::albumLatestMedias(const QString& albumId, Completion<QList<ORVXMediaModel>> completion)
 {
-    start<QList<ORVXMediaModel>>([albumId](ServerApiCompat& self) { return self.fetchLatest(albumId); },
-                                 std::move(completion));
+    start<QList<ORVXMediaModel>>(
+        [albumId](ServerApiCompat& self) { return self.fetchLatest(albumId, nullptr); },
+        std::move(completion));
+}
+
+void ServerApiCompat::albumLatestMediasWithin(const QString& albumId, std::shared_ptr<ListingBudget> budget,
+                                              Completion<QList<ORVXMediaModel>> completion)
+{
+    start<QList<ORVXMediaModel>>(
+        [albumId, budget](ServerApiCompat& self) { return self.fetchLatest(albumId, budget); },
+        std::move(completion));
 }
 
 void ServerApiCompat::search(const QString& keyword, Completion<QList<ORVXMediaModel>> completion)

@@ -70,6 +70,8 @@ public:
     void recommendations(Completion<QList<ORVXMediaModel>> completion) override;
     void albums(Completion<QList<ORVXAlbumModel>> completion) override;
     void albumLatestMedias(const QString& albumId, Completion<QList<ORVXMediaModel>> completion) override;
+    void albumLatestMediasWithin(const QString& albumId, std::shared_ptr<ListingBudget> budget,
+                                 Completion<QList<ORVXMediaModel>> completion) override;
     void search(const QString& keyword, Completion<QList<ORVXMediaModel>> completion) override;
     void medias(const Dictionary& query, Completion<QList<ORVXMediaModel>> completion) override;
     void allMedias(const Dictionary& query, std::function<void(QList<ORVXMediaModel>)> completion) override;
@@ -149,7 +151,10 @@ private:
     // A page's items, converted as they were read; nothing when the page has no item list.
     QCoro::Task<std::optional<QList<ORVXMediaModel>>> items(QCoro::Task<IServerApi::MediaPage> request);
     QCoro::Task<std::optional<QList<ORVXAlbumModel>>> fetchAlbums();
-    QCoro::Task<std::optional<QList<ORVXMediaModel>>> fetchLatest(QString albumId);
+    // The library's latest items; drawing on `budget` when given: not asked once it is spent,
+    // abandoned at its deadline.
+    QCoro::Task<std::optional<QList<ORVXMediaModel>>> fetchLatest(QString albumId,
+                                                                  std::shared_ptr<ListingBudget> budget);
     QCoro::Task<std::optional<PagedMedias>> fetchAll(Dictionary query, std::shared_ptr<ListingBudget> budget);
     // The season's episodes, a page at a time; nothing when the first page fails.
     QCoro::Task<std::optional<PagedMedias>> fetchEpisodes(QString seriesId, QString seasonId,

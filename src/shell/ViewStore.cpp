@@ -24,6 +24,7 @@
 #include <QCoro/QCoroFuture>
 #include <QPointer>
 #include <QPromise>
+#include <QTimer>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -63,6 +64,38 @@ QCoro::Task<> collectRatings(std::shared_ptr<ApiDef::IRatingApi> api, RatingQuer
     promise->finish();
 }
 
+// The answer, or nothing once `budget`'s deadline passes first: a load is not held by a list
+// still coming then.
+template <class T>
+QFuture<std::optional<T>> beforeDeadline(QFuture<std::optional<T>> answer,
+                                         std::shared_ptr<ListingBudget> budget, QObject* context)
+{
+    struct Race
+    {
+        QPromise<std::optional<T>> promise;
+        bool settled = false;
+
+        void settle(std::optional<T> value)
+        {
+            if (settled)
+                return;
+            settled = true;
+            promise.addResult(std::move(value));
+            promise.finish();
+        }
+    };
+    auto race = std::make_shared<Race>();
+    race->promise.start();
+    QFuture<std::optional<T>> settled = race->promise.future();
+    answer.then(context, [race](std::optional<T> value) { race->settle(std::move(value)); })
+        .onCanceled(context, [race] { race->settle(std::nullopt); });
+    QTimer::singleShot(budget->remaining(), Qt::PreciseTimer, context, [race, budget] {
+        budget->expire();
+        race->settle(std::nullopt);
+    });
+    return settled;
+}
+
 bool isWebAddress(const QString& address)
 {
     const QUrl url(address, QUrl::StrictMode);
@@ -80,6 +113,10 @@ bool sameSite(const SiteModel& a, const SiteModel& b)
 struct LatestRound
 {
     std::shared_ptr<IApiCompat> facade;
+    // What the whole home load may read, and until when.
+    std::shared_ptr<ListingBudget> budget;
+    // Where the deadline's timers run: the store.
+    QObject* context = nullptr;
     // False once the load's site is no longer current: its other libraries are not asked.
     std::function<bool()> wanted;
     QList<ORVXAlbumModel> albums;
@@ -91,13 +128,16 @@ struct LatestRound
 // thread the load awaits on, so the round needs no lock.
 QCoro::Task<> askLatest(std::shared_ptr<LatestRound> round)
 {
-    while (round->next < round->albums.size() && round->wanted()) {
+    while (round->next < round->albums.size() && round->wanted() && !round->budget->spent()) {
         const qsizetype at = round->next++;
         const QString id = round->albums.at(at).id.value_or(QString());
         const std::shared_ptr<IApiCompat>& facade = round->facade;
-        MediaList items = (co_await mediaAnswer([&](IApiCompat::Completion<MediaList> done) {
-                              facade->albumLatestMedias(id, std::move(done));
-                          })).value_or(MediaList());
+        MediaList items =
+            (co_await beforeDeadline(mediaAnswer([&](IApiCompat::Completion<MediaList> done) {
+                                         facade->albumLatestMediasWithin(id, round->budget, std::move(done));
+                                     }),
+                                     round->budget, round->context))
+                .value_or(MediaList());
         // What a server sends past what was asked is not kept, whichever facade answered.
         if (items.size() > ViewStore::maxLatestPerLibrary)
             items.resize(ViewStore::maxLatestPerLibrary);
@@ -140,6 +180,16 @@ struct ViewStore::RunningLoad
     Ticket ticket;
     QPromise<void> done;
 };
+
+ListingLimits ViewStore::defaultHomeLimits()
+{
+    // Every row of a home at its bounds, with their pictures' addresses and overviews, reads
+    // well under this; a server that sends far more than was asked is not read for minutes.
+    ListingLimits limits = ListingLimits::forItems(maxHomeLibraries * maxLatestPerLibrary);
+    limits.maxBytes = qint64(64) * 1024 * 1024;
+    limits.deadline = std::chrono::seconds(60);
+    return limits;
+}
 
 ViewStore& ViewStore::shared()
 {
@@ -375,8 +425,11 @@ QCoro::Task<> ViewStore::fetchHomePageData()
         homeLoads_, [this, load] { return isCurrent(load); },
         [this](bool value) { homePageData_->setIsLoading(value); });
 
-    const std::optional<QList<ORVXAlbumModel>> answered = co_await facadeAnswer<QList<ORVXAlbumModel>>(
-        [&](IApiCompat::Completion<QList<ORVXAlbumModel>> done) { facade->albums(std::move(done)); });
+    const auto budget = std::make_shared<ListingBudget>(homeLimits_);
+    const std::optional<QList<ORVXAlbumModel>> answered = co_await beforeDeadline(
+        facadeAnswer<QList<ORVXAlbumModel>>(
+            [&](IApiCompat::Completion<QList<ORVXAlbumModel>> done) { facade->albums(std::move(done)); }),
+        budget, this);
     if (!isCurrent(load))
         co_return;
     // Without an answer the libraries and their rows stay as they are, like the other lists.
@@ -400,17 +453,28 @@ QCoro::Task<> ViewStore::fetchHomePageData()
     }
     QList<MediaList> latest;
     if (albums)
-        latest = co_await collectLatestMedias(facade, *albums, load);
+        latest = co_await collectLatestMedias(facade, *albums, load, budget);
+    if (budget->spent())
+        ORV_LOG("fetchHomePageData()",
+                QStringLiteral("The home load read all it may; the lists not asked yet keep their rows"));
 
-    const std::optional<MediaList> resume = co_await mediaAnswer(
-        [&](IApiCompat::Completion<MediaList> done) { facade->resume(std::move(done)); });
+    // Once the load's budget is spent, a list keeps what it shows, as when it gets no answer.
+    std::optional<MediaList> resume;
+    if (!budget->spent())
+        resume = co_await beforeDeadline(
+            mediaAnswer([&](IApiCompat::Completion<MediaList> done) { facade->resume(std::move(done)); }),
+            budget, this);
     if (!isCurrent(load))
         co_return;
     if (resume)
         homePageData()->setResumeMedias(*resume);
 
-    const std::optional<MediaList> recommendations = co_await mediaAnswer(
-        [&](IApiCompat::Completion<MediaList> done) { facade->recommendations(std::move(done)); });
+    std::optional<MediaList> recommendations;
+    if (!budget->spent())
+        recommendations = co_await beforeDeadline(mediaAnswer([&](IApiCompat::Completion<MediaList> done) {
+                                                      facade->recommendations(std::move(done));
+                                                  }),
+                                                  budget, this);
     if (!isCurrent(load))
         co_return;
     if (recommendations) {
@@ -424,11 +488,14 @@ QCoro::Task<> ViewStore::fetchHomePageData()
 }
 
 QCoro::Task<QList<QList<ORVXMediaModel>>>
-ViewStore::collectLatestMedias(std::shared_ptr<IApiCompat> facade, QList<ORVXAlbumModel> albums, Ticket load)
+ViewStore::collectLatestMedias(std::shared_ptr<IApiCompat> facade, QList<ORVXAlbumModel> albums, Ticket load,
+                               std::shared_ptr<ListingBudget> budget)
 {
     // A few askers take the libraries in turn; each answer is placed by library position.
     auto round = std::make_shared<LatestRound>(LatestRound{
         .facade = std::move(facade),
+        .budget = std::move(budget),
+        .context = this,
         .wanted = [this, load] { return isCurrent(load); },
         .albums = std::move(albums),
         .latest = {},

@@ -86,6 +86,13 @@ public:
     static constexpr qsizetype maxHomeLibraries = 50;
     static constexpr qsizetype maxLatestPerLibrary = 16;
     static constexpr int maxLatestInFlight = 6;
+    // What the requests of one home load (the libraries' latest items, then resume and the
+    // recommendations) may read in all, and for how long: each answer alone may run to tens of
+    // megabytes and minutes, and a home of many libraries joins dozens of them. Once spent, no
+    // further library is asked, the requests in flight are abandoned, and the rows read so far
+    // are kept.
+    static ListingLimits defaultHomeLimits();
+    void setHomeLimits(ListingLimits limits) { homeLimits_ = std::move(limits); }
 
     // Made on first use over the shared cache rows, site manager and rating client.
     static ViewStore& shared();
@@ -204,9 +211,11 @@ private:
     void showRestoredHome();
     QCoro::Task<> runPageDataLoads();
     // The latest items of each library, by library position; a library that answers nothing
-    // has an empty list. Libraries are not asked once the load's site is no longer current.
+    // has an empty list. Libraries are not asked once the load's site is no longer current,
+    // nor once the load's budget is spent.
     QCoro::Task<QList<QList<ORVXMediaModel>>> collectLatestMedias(std::shared_ptr<IApiCompat> facade,
-                                                                  QList<ORVXAlbumModel> albums, Ticket load);
+                                                                  QList<ORVXAlbumModel> albums, Ticket load,
+                                                                  std::shared_ptr<ListingBudget> budget);
     QCoro::Task<> rateRecommendations(Ticket ticket);
     QString albumKey(const QString& albumId) const;
 
@@ -227,6 +236,7 @@ private:
 
     // Loads of each page running now, of any site.
     int homeLoads_ = 0;
+    ListingLimits homeLimits_ = defaultHomeLimits();
     int starLoads_ = 0;
     int historyLoads_ = 0;
     QString epochSite_;

@@ -9,6 +9,9 @@
 #include "iptv/M3UParser.h"
 #include "support/FixtureHttpServer.h"
 #include "support/LanguageScope.h"
+#include "support/LoadScale.h"
+
+#include <atomic>
 
 using namespace orvane;
 using namespace std::chrono_literals;
@@ -316,4 +319,97 @@ TEST_F(IPTVServiceTest, StatsCleanupAndDeletion)
     ASSERT_TRUE(error);
     EXPECT_EQ(*error, IPTVServiceError::dataSourceNotFound());
     EXPECT_EQ(probe().count("IPTVChannel"), 0);
+}
+
+// One refresh of every source reads, keeps and waits within one bound over them all: the
+// sources it does not reach, or whose new list would take it past its channels, keep their
+// stored channels whole, and the failure names them.
+TEST_F(IPTVServiceTest, RefreshingAllStaysWithinOneBoundAndKeepsTheSourcesItDoesNotReach)
+{
+    const orvane::test::LanguageScope chinese(orvane::UiLanguage::Language::Chinese);
+    const QMap<QString, QStringList> fresh{
+        {"A", {"a2", "a3"}}, {"B", {"b2", "b3"}}, {"C", {"c2", "c3"}}, {"D", {"d2"}}};
+    const qint64 playlistBytes = playlistOf(fresh["A"]).size();
+    // Each download takes a second on the refresh's own clock.
+    auto elapsed = std::make_shared<std::atomic<qint64>>(0);
+    const ListingLimits::Clock clock = [elapsed] {
+        return std::chrono::steady_clock::time_point(std::chrono::milliseconds(*elapsed));
+    };
+    const struct
+    {
+        const char* what;
+        qint64 maxBytes;
+        qint64 maxChannels;
+        std::chrono::milliseconds deadline;
+        QStringList channels;
+        QStringList notRefreshed;
+    } cases[] = {
+        {"bytes: the third playlist goes past them",
+         2 * playlistBytes + playlistBytes / 2,
+         100,
+         1h,
+         {"a2", "a3", "b2", "b3", "c", "d"},
+         {"C", "D"}},
+        {"channels: the third list would go past them, the fourth fits",
+         1 << 20,
+         5,
+         1h,
+         {"a2", "a3", "b2", "b3", "c", "d2"},
+         {"C"}},
+        {"time: two downloads take it all", 1 << 20, 100, 2s, {"a2", "a3", "b2", "b3", "c", "d"}, {"C", "D"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto stored = manager->dataSources();
+        for (const auto& source : stored)
+            ASSERT_TRUE(test::runTask(service->deleteDataSource(source)).value);
+        for (const QString& name : fresh.keys()) {
+            const QByteArray path = "/" + name.toUtf8() + ".m3u";
+            ASSERT_TRUE(
+                test::runTask(service->addDataSource(name, serve(path, playlistOf({name.toLower()})))).value);
+            const QByteArray body = playlistOf(fresh[name]);
+            server.on("GET", path, [elapsed, body](const FixtureHttpServer::Request&) {
+                *elapsed += 1'000;
+                return Response::make(200, body, "audio/x-mpegurl");
+            });
+        }
+        *elapsed = 0;
+        ListingLimits limits = IPTVService::defaultRefreshLimits();
+        limits.maxBytes = c.maxBytes;
+        limits.maxItems = c.maxChannels;
+        limits.deadline = c.deadline;
+        limits.clock = clock;
+        service->setRefreshLimits(limits);
+
+        const auto error = failure(test::runTask(service->refreshAllDataSources()));
+        ASSERT_TRUE(error);
+        QStringList lines;
+        for (const QString& name : c.notRefreshed)
+            lines.append(name + ": 本次刷新已达上限,未刷新");
+        EXPECT_EQ(*error, IPTVServiceError::networkError("部分数据源刷新失败:\n" + lines.join('\n')));
+        EXPECT_EQ(names(manager->channels()), c.channels);
+        EXPECT_EQ(probe().count("IPTVChannel"), c.channels.size());
+    }
+}
+
+// A download still coming at the refresh's deadline is abandoned, and its source keeps what it
+// had.
+TEST_F(IPTVServiceTest, RefreshingAllAbandonsTheDownloadInFlightAtItsDeadline)
+{
+    // Downloads that would otherwise wait a minute for a silent server.
+    NetworkUtility::FetchOptions patient;
+    patient.sleep = [](std::chrono::milliseconds, std::stop_token) -> QCoro::Task<void> { co_return; };
+    service = std::make_unique<IPTVService>(*manager, patient);
+    ASSERT_TRUE(test::runTask(service->addDataSource("A", serve("/a.m3u", playlistOf({"a"})))).value);
+    server.on("GET", "/a.m3u", Response::stalled());
+    ListingLimits limits = IPTVService::defaultRefreshLimits();
+    limits.deadline = std::chrono::milliseconds(test::scaledMs(1'000));
+    service->setRefreshLimits(limits);
+
+    const auto started = std::chrono::steady_clock::now();
+    const auto error = failure(test::runTask(service->refreshAllDataSources(), test::scaled(30s)));
+    ASSERT_TRUE(error);
+    // Far from the minute a stalled download may otherwise take.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, test::scaled(15s));
+    EXPECT_EQ(names(manager->channels()), QStringList{"a"});
 }

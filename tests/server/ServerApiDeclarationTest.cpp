@@ -179,7 +179,7 @@ std::vector<DeclaredCall> declaredCalls()
          {},
          {}},
         {"latest",
-         invoking<QList<ORVXEmbyMediaModel>>([](IServerApi& api) {
+         invoking<IServerApi::LeadingMedias>([](IServerApi& api) {
              return api.getAlbumLatestMedias("u1", GetAlbumLatestMediasParams(QStringLiteral("lib2")));
          }),
          "GET",

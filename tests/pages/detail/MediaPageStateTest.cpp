@@ -227,7 +227,10 @@ TEST(MediaPageState, MoreSeasonsThanThePageTakesShowTheFirstAndSaySo)
     ASSERT_TRUE(finish(page.loadIfNeeded()));
 
     EXPECT_EQ(page.seasonTitles(), (QStringList{"Season 1", "Season 2", "Season 3"}));
-    EXPECT_EQ(server.seasonsAsked(), (QStringList{"se1", "se2", "se3"}));
+    // The seasons' episodes are asked together: they reach the server in any order.
+    QStringList asked = server.seasonsAsked();
+    asked.sort();
+    EXPECT_EQ(asked, (QStringList{"se1", "se2", "se3"}));
     EXPECT_FALSE(page.listNotice().isEmpty());
     page.setTabIdx(1);
     EXPECT_EQ(page.seasonEpisodes()->count(), 5);
