@@ -1,7 +1,8 @@
 // Playlist bodies as a server sends them, with the charset its answer declares.
 //
-// Input: one byte choosing the declared charset (none, UTF-8, GBK, ISO-8859-1 or a name no
-// decoder knows), then the body.
+// Input: one byte choosing the declared charset (none, UTF-8, GBK, ISO-8859-1, a name no
+// decoder knows, or one whose decoding can make a line break character of its bytes:
+// GB18030 and UTF-16LE a line or paragraph separator, ISO-8859-5 a U+0085), then the body.
 // Properties: no crash and no other failure than a parser error; every channel has a
 // trimmed address of one line, a name of one line and its group as both category and group
 // title; no field is longer than the bound and no shown text (name, group, guide name) holds
@@ -17,7 +18,9 @@
 namespace orvane {
 namespace {
 
-const QByteArray playlistCharsets[] = {"", "utf-8", "GBK", "ISO-8859-1", "x-no-such-charset"};
+// New charsets go at the end, so that the seeds and saved inputs made before keep theirs.
+const QByteArray playlistCharsets[] = {"",        "utf-8",    "GBK",       "ISO-8859-1", "x-no-such-charset",
+                                       "GB18030", "UTF-16LE", "ISO-8859-5"};
 
 std::optional<QList<M3UChannel>> parsedPlaylist(const std::function<QList<M3UChannel>()>& parse)
 {

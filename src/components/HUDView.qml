@@ -87,9 +87,14 @@ Item {
             property bool arrived: false
             readonly property bool onScreen: hud.isShowing && arrived
 
+            // Left of the symbol and right of the message: the same on both sides.
+            readonly property real padding: 20
+            // What the message's line has beside it: the symbol and the gap after it.
+            readonly property real besideMessage: 32 + messageRow.spacing
+
             Component.onCompleted: arrived = true
             // From the message's unwrapped width, so the card wraps only what does not fit.
-            implicitWidth: 40 + 32 + 12 + messageText.implicitWidth
+            implicitWidth: 2 * padding + besideMessage + messageText.implicitWidth
             implicitHeight: messageRow.implicitHeight + 32
             width: parent ? parent.width : implicitWidth
             height: implicitHeight
@@ -126,7 +131,7 @@ Item {
             Row {
                 id: messageRow
 
-                x: 20
+                x: card.padding
                 y: 16
                 spacing: 12
 
@@ -143,7 +148,7 @@ Item {
 
                     objectName: "hudMessage"
                     anchors.verticalCenter: parent.verticalCenter
-                    width: Math.max(0, Math.min(implicitWidth, card.width - 40 - 32))
+                    width: Math.max(0, Math.min(implicitWidth, card.width - 2 * card.padding - card.besideMessage))
                     text: hud.message
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap

@@ -147,25 +147,35 @@ FocusScope {
         title: qsTr("add_datasource")
         endItems: [presetCard]
 
+        // The symbol beside the title rather than above it: on a page under the tab bar the
+        // line a symbol of its own took pushed "cancel" and "add" past the panel's bottom edge.
         Column {
+            id: header
+
             objectName: "addHeader"
             width: parent.width
             spacing: 8
 
-            SymbolImage {
+            Row {
                 anchors.horizontalCenter: parent.horizontalCenter
-                name: "plus.circle.fill"
-                size: 64
-                color: "#0A84FF"
-            }
-            Text {
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                text: qsTr("添加IPTV数据源")
-                textFormat: Text.PlainText
-                color: "white"
-                font.pixelSize: 36
-                font.weight: Font.DemiBold
+                spacing: 16
+
+                SymbolImage {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "plus.circle.fill"
+                    size: 48
+                    color: "#0A84FF"
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, header.width - 48 - 16)
+                    elide: Text.ElideRight
+                    text: qsTr("添加IPTV数据源")
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font.pixelSize: 36
+                    font.weight: Font.DemiBold
+                }
             }
             Text {
                 width: parent.width

@@ -147,30 +147,44 @@ const char* nextBreak(const char* p, const char* end, qsizetype* breakLength)
     return end;
 }
 
-// Whether the address line holds a control character (C0, DEL, C1), which no address does:
-// a player handed one would go where the playlist did not say. Sixteen bytes are looked at
-// together; a C1 character is 0xC2 and a byte below 0xA0.
-bool addressHoldsControl(Bytes line)
+// The length of the line or paragraph separator (U+2028, U+2029) that starts at p, or 0.
+// Where a decoding made one, it stays in its line.
+qsizetype separatorAt(const char* p, const char* end)
+{
+    return end - p >= 3 && static_cast<unsigned char>(p[0]) == 0xE2 &&
+                   static_cast<unsigned char>(p[1]) == 0x80 &&
+                   (static_cast<unsigned char>(p[2]) == 0xA8 || static_cast<unsigned char>(p[2]) == 0xA9)
+               ? 3
+               : 0;
+}
+
+// Whether the address line holds a control character (C0, DEL, C1) or a line or paragraph
+// separator, which no address does: a player handed one would go where the playlist did not
+// say, and an address is one line. Sixteen bytes are looked at together; a C1 character is
+// 0xC2 and a byte below 0xA0, a separator starts with 0xE2.
+bool addressHoldsControlOrSeparator(Bytes line)
 {
     const char* p = line.data();
     const char* const end = p + line.size();
-    const auto isControl = [end](const char* at) {
+    const auto isRefused = [end](const char* at) {
         const auto c = static_cast<unsigned char>(*at);
         return c < 0x20 || c == 0x7F ||
-               (c == 0xC2 && end - at >= 2 && static_cast<unsigned char>(at[1]) < 0xA0);
+               (c == 0xC2 && end - at >= 2 && static_cast<unsigned char>(at[1]) < 0xA0) ||
+               separatorAt(at, end) > 0;
     };
     while (end - p >= laneCount) {
         const Lanes bytes = lanesAt(p);
-        const qsizetype offset = firstLane((bytes < 0x20) | (bytes == 0x7F) | (bytes == 0xC2));
+        const qsizetype offset =
+            firstLane((bytes < 0x20) | (bytes == 0x7F) | (bytes == 0xC2) | (bytes == 0xE2));
         p += offset;
         if (offset == laneCount)
             continue;
-        if (isControl(p))
+        if (isRefused(p))
             return true;
         ++p;
     }
     for (; p < end; ++p) {
-        if (isControl(p))
+        if (isRefused(p))
             return true;
     }
     return false;
@@ -392,16 +406,18 @@ Attributes readAttributes(Bytes line)
     return attributes;
 }
 
-// A control character (C0 but tab, DEL, C1) starts at p: its length, or 0. The text is
-// valid UTF-8; line breaks never reach a field.
-qsizetype playlistControlAt(const char* p, const char* end)
+// A character a shown text loses starts at p: its length, or 0. Those are the control
+// characters (C0 but tab, DEL, C1) and the line and paragraph separators a decoding left in
+// their line, so that a shown text is one line. The text is valid UTF-8; the file's own line
+// breaks never reach a field.
+qsizetype playlistDroppedAt(const char* p, const char* end)
 {
     const auto c = static_cast<unsigned char>(*p);
     if ((c < 0x20 && c != '\t') || c == 0x7F)
         return 1;
     if (c == 0xC2 && end - p >= 2 && static_cast<unsigned char>(p[1]) < 0xA0)
         return 2;
-    return 0;
+    return separatorAt(p, end);
 }
 
 // Where the text would have to be cut to hold at most `bound` bytes: at the start of a
@@ -416,21 +432,22 @@ qsizetype playlistFieldCut(Bytes utf8, qsizetype bound)
     return at;
 }
 
-// A field's bytes as they are kept: control characters dropped (for the texts that are
-// shown) and cut to the bound. Most fields need neither, and stay a view of the playlist.
+// A field's bytes as they are kept: control characters and separators dropped (for the
+// texts that are shown) and cut to the bound. Most fields need neither, and stay a view of
+// the playlist.
 class PlaylistFieldBytes
 {
 public:
-    PlaylistFieldBytes(Bytes utf8, bool dropControls)
+    PlaylistFieldBytes(Bytes utf8, bool dropUnshown)
         : bytes_(utf8)
     {
-        if (dropControls && holdsControl(utf8)) {
+        if (dropUnshown && holdsDropped(utf8)) {
             owned_.reserve(utf8.size());
             const char* p = utf8.data();
             const char* const end = p + utf8.size();
             while (p < end) {
-                if (const qsizetype control = playlistControlAt(p, end)) {
-                    p += control;
+                if (const qsizetype dropped = playlistDroppedAt(p, end)) {
+                    p += dropped;
                     continue;
                 }
                 owned_.append(*p++);
@@ -453,11 +470,11 @@ public:
     bool unchanged() const { return owned_.isNull(); }
 
 private:
-    static bool holdsControl(Bytes utf8)
+    static bool holdsDropped(Bytes utf8)
     {
         const char* const end = utf8.data() + utf8.size();
         for (const char* p = utf8.data(); p < end; ++p) {
-            if (playlistControlAt(p, end) > 0)
+            if (playlistDroppedAt(p, end) > 0)
                 return true;
         }
         return false;
@@ -692,9 +709,10 @@ QList<M3UChannel> parseUtf8(Bytes text, LineBreaks breaks)
             continue;
         anyLine = true;
 
-        if (!line.startsWith('#') && (line.size() > M3UParser::maxFieldSize || addressHoldsControl(line))) {
-            // An address cut short, or holding a control character, would lead elsewhere: the
-            // channel is left out.
+        if (!line.startsWith('#') &&
+            (line.size() > M3UParser::maxFieldSize || addressHoldsControlOrSeparator(line))) {
+            // An address cut short, or holding a control character or a separator, would lead
+            // elsewhere: the channel is left out.
             pending.reset();
         } else if (startsWithBytes(line, "#EXTINF")) {
             accepted = true;
@@ -796,6 +814,24 @@ QString playlistFallbackDecoded(Bytes line)
     return text;
 }
 
+// A line kept as the UTF-8 it is written in ends where UTF-8 writes a line break (U+0085,
+// U+2028, U+2029), as it would in a body that is UTF-8 throughout: each such break becomes a
+// LF, which the text's parse then ends the line at.
+void appendWithItsBreaks(QByteArray& utf8, Bytes line)
+{
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    while (true) {
+        qsizetype breakLength = 0;
+        const char* const lineEnd = nextBreak<LineBreaks::all>(p, end, &breakLength);
+        utf8.append(p, lineEnd - p);
+        if (breakLength == 0)
+            return;
+        utf8.append('\n');
+        p = lineEnd + breakLength;
+    }
+}
+
 // A body that no single encoding reads whole, converted to UTF-8 line by line: a line that
 // is valid UTF-8 stays as it is, another one is read in the declared charset when it can be
 // and else as Windows-1252, so one broken byte changes only its own line. UTF-8 goes first
@@ -819,7 +855,7 @@ QByteArray playlistDecodedByLine(Bytes body, Bytes charset)
             ++lineEnd;
         const Bytes line(p, lineEnd - p);
         if (line.isValidUtf8()) {
-            utf8.append(line);
+            appendWithItsBreaks(utf8, line);
         } else {
             QString decoded = declared ? declared->decode(line) : QString();
             if (!declared || declared->hasError()) {

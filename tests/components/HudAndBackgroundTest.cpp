@@ -10,6 +10,7 @@
 #include <QJSValue>
 
 #include <map>
+#include <utility>
 
 using namespace orvane;
 using orvane::test::find;
@@ -107,12 +108,25 @@ TEST(ErrorHUD, CardLooksAndWrapsWithinItsContainer)
         waitUntil([&] { return read(read(card, "item").value<QObject*>(), "opacity").toReal() == 1; }));
     stage.grab("error-hud");
 
+    // The card's padding is the same on either side of its content, one line or wrapped.
+    const auto paddings = [&] {
+        const auto* content = read(card, "item").value<QQuickItem*>();
+        QQuickItem* message = stage.child("hudMessage");
+        const qreal left = stage.child("hudIcon")->mapToItem(content, QPointF()).x();
+        const qreal right = content->width() - message->mapToItem(content, QPointF(message->width(), 0)).x();
+        EXPECT_LE(read(message, "contentWidth").toReal(), message->width()) << "the text stays in its item";
+        return std::pair(left, right);
+    };
+    EXPECT_EQ(paddings(), std::pair(20.0, 20.0)) << "one line";
+
     const qreal oneLine = card->height();
     stage.root()->setProperty("message", QString(400, QLatin1Char('x')).replace(QLatin1Char('x'), "word "));
     // Rows lay out when the window polishes, before the next frame.
     EXPECT_TRUE(waitUntil([&] { return card->height() > oneLine; }))
         << "a long message wraps and the card grows";
     EXPECT_LE(card->width(), hud->width() - 48);
+    EXPECT_EQ(paddings(), std::pair(20.0, 20.0)) << "wrapped";
+    stage.grab("error-hud-wrapped");
 
     stage.root()->setProperty("message", QString());
     EXPECT_TRUE(read(hud, "presented").toBool()) << "an empty message still shows the card";

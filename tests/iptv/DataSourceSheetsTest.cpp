@@ -50,11 +50,14 @@ protected:
     }
 
     // Made at the stage's size: a sheet first laid out at none scrolls its body for a focus
-    // it cannot show, and its pictures show that scroll.
-    void show(const char* file)
+    // it cannot show, and its pictures show that scroll. A page shorter than the stage lies
+    // at its bottom, as a tab's page lies under the tab bar.
+    void show(const char* file, int height = 1080)
     {
         sheet = test::showPage(window, engine, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/IPTV/") + file),
-                               {{QStringLiteral("width"), 1920}, {QStringLiteral("height"), 1080}});
+                               {{QStringLiteral("width"), 1920},
+                                {QStringLiteral("height"), height},
+                                {QStringLiteral("y"), 1080 - height}});
         ASSERT_TRUE(sheet);
     }
 
@@ -595,6 +598,44 @@ TEST_F(DataSourceSheetsTest, ArrowsNeverLeaveAnOpenLayerOfTheLivePage)
             return !layer || !layer->hasActiveFocus();
         }));
         EXPECT_TRUE(focusedIn("liveTVPage"));
+    }
+}
+
+// The buttons that end the sheet show whole, within the panel's padding, from the moment it
+// opens and with the check's outcome beside "paste": on the whole stage (the tabs in the
+// sidebar) and on a page under the tab bar, which takes the overscan's 60 and its own 100 of
+// the stage's 1080.
+TEST_F(DataSourceSheetsTest, TheAddSheetShowsItsButtonsWhole)
+{
+    const auto expectButtonsWhole = [&] {
+        QQuickItem* body = item("sheetBody");
+        ASSERT_TRUE(body);
+        for (const char* name : {"cancelButton", "addButton"}) {
+            QQuickItem* button = item(name);
+            ASSERT_TRUE(button) << name;
+            const QRectF shown = button->mapRectToItem(body, button->boundingRect());
+            EXPECT_GE(shown.top(), 0) << name;
+            EXPECT_LE(shown.bottom(), body->height()) << name;
+            EXPECT_GE(shown.left(), 0) << name;
+            EXPECT_LE(shown.right(), body->width()) << name;
+        }
+    };
+    for (const int height : {1080, 920}) {
+        SCOPED_TRACE(height);
+        ASSERT_NO_FATAL_FAILURE(show("AddDataSourceView.qml", height));
+        ASSERT_TRUE(focusedIn("nameField"));
+        expectButtonsWhole();
+        grab(height == 1080 ? "add-opened" : "add-opened-under-tab-bar");
+
+        type("Mine");
+        key(Qt::Key_Down);
+        type(serve("/fits.m3u", playlistOf({"A"})));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return model<AddDataSourceViewModel>()->canAddDataSource(); }));
+        expectButtonsWhole();
+        if (height == 920)
+            grab("add-valid-under-tab-bar");
+        sheet.reset();
     }
 }
 

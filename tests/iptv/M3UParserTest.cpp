@@ -417,3 +417,34 @@ TEST(M3UParser, ALineBreakADecodingMadeEndsNoLine)
     EXPECT_EQ(channels[1].name, QStringLiteral("AÒB"));
     EXPECT_EQ(channels[1].streamUrl, "http://127.0.0.1/b");
 }
+
+// A body read line by line keeps a line that is valid UTF-8 as it is written, so that line
+// ends at the breaks UTF-8 writes, as in a body that is UTF-8 throughout. A separator that a
+// decoding made stays in its line: no address holds one (its channel is left out, as with a
+// control character) and a shown text loses it, so each is one line.
+TEST(M3UParser, AnAddressAndAShownTextAreOneLineHoweverTheBodyWasRead)
+{
+    const QByteArray written = "#EXTM3U\n#EXTINF:-1,A\u2028http://127.0.0.1/a\u2029#EXTINF:-1,B\u0085"
+                               "http://127.0.0.1/b\u2028c\n#EXTINF:-1,Caf\xE9\nhttp://127.0.0.1/z\n";
+    ASSERT_FALSE(QByteArrayView(written).isValidUtf8());
+    for (const QByteArray& charset : {QByteArray(), QByteArray("utf-8")}) {
+        SCOPED_TRACE("written breaks, charset \"" + charset.toStdString() + "\"");
+        EXPECT_EQ(M3UParser::parseBody(written, charset),
+                  (QList<M3UChannel>{entry("A", "http://127.0.0.1/a"), entry("B", "http://127.0.0.1/b"),
+                                     entry("c", "c"), entry("Café", "http://127.0.0.1/z")}));
+    }
+
+    const QString decoded = QStringLiteral(
+        "#EXTM3U\n#EXTINF:-1 group-title=\"体育\u2029\" tvg-name=\"央视\u2028五套\",新闻\u2028频道\n"
+        "http://127.0.0.1/a\n#EXTINF:-1,Split\nhttp://127.0.0.1/b\u2028c\n"
+        "#EXTINF:-1,Trimmed\nhttp://127.0.0.1/t\u2029\n#EXTINF:-1,\u2028\nhttp://127.0.0.1/e\n");
+    const QList<M3UChannel> expected{entry("新闻频道", "http://127.0.0.1/a", {}, "体育", {}, "央视五套"),
+                                     entry("Trimmed", "http://127.0.0.1/t"), entry("", "http://127.0.0.1/e")};
+    for (const char* charset : {"GB18030", "UTF-16LE"}) {
+        SCOPED_TRACE(charset);
+        QStringEncoder encoder(charset);
+        ASSERT_TRUE(encoder.isValid());
+        const QByteArray body = encoder.encode(decoded);
+        EXPECT_EQ(M3UParser::parseBody(body, charset), expected);
+    }
+}
