@@ -96,7 +96,8 @@ FocusScope {
         anchors.topMargin: 150
         anchors.leftMargin: 56
         anchors.rightMargin: 56
-        anchors.bottomMargin: 60
+        // A notice stays while the series shows: the rows end above it.
+        anchors.bottomMargin: listNotice.lowBand > 0 ? listNotice.lowBand + 16 : 60
         contentWidth: width
         // Room for the last section to rise to the top, so that every section can stand
         // whole at the edge under the toolbar row, none of it cut there.
@@ -257,14 +258,17 @@ FocusScope {
         }
     }
 
-    // What the page shows of a series the server would not give whole says so, low on the page.
+    // What the page shows of a series the server would not give whole says so, low on the page,
+    // for as long as it shows.
     ErrorHUD {
+        id: listNotice
+
         objectName: "listNotice"
         anchors.fill: parent
         low: true
+        stays: true
         isShowing: pageState.listNotice !== ""
         message: pageState.listNotice
-        onDismissRequested: pageState.clearListNotice()
     }
 
     // A play waiting for the server shows the page's loading; Back gives it up.

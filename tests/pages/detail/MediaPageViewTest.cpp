@@ -622,13 +622,26 @@ TEST_F(MediaPageViewTest, ASeriesNotWholeSaysSoLowOnThePage)
     ASSERT_NE(stage->root(), nullptr);
     ASSERT_TRUE(loaded(*stage));
     MediaPageState* state = stateOf(*stage);
-    QObject* notice = stage->child("listNotice");
+    auto* notice = stage->child<QQuickItem>("listNotice");
     ASSERT_NE(notice, nullptr);
+    ManualClock clock;
+    notice->setProperty("clock", QVariant::fromValue<QObject*>(&clock));
 
-    // The seasons' row tells of the season that is not whole.
+    // The seasons' row tells of the season that is not whole, for as long as the page shows.
     ASSERT_TRUE(waitUntil([&] { return itemProperty(notice, "isShowing").toBool(); }));
     EXPECT_EQ(state->listNotice(), "Only the first 1 items of this list are shown.");
     EXPECT_TRUE(stage->focusWithin("playButton"));
+    clock.advanceTo(600);
+    EXPECT_TRUE(itemProperty(notice, "isShowing").toBool());
+    // The rows scroll above the card, none of them under it.
+    QQuickItem* card = findItem(notice, QStringLiteral("hudCard"));
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return card->height() > 0; }));
+    auto* scroll = stage->child<QQuickItem>("scroll");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(waitUntil([&] {
+        return scroll->mapToScene(QPointF(0, scroll->height())).y() <= card->mapToScene(QPointF()).y();
+    }));
     // Once the card has slid in.
     waitUntil([] { return false; }, std::chrono::milliseconds(600));
     stage->grab("series-not-whole");
