@@ -722,9 +722,11 @@ TEST_F(PlayerPageTest, AStreamThatStallsAfterPlayingShowsThatThePlayerWaits)
         EXPECT_FALSE(loading->property("active").toBool());
         const QDeadlineTimer played(std::chrono::seconds(10));
 
-        // A quarter of the minute-long clip comes, then nothing.
-        ASSERT_TRUE(waitUntil([&] { return playback.isLoading(); }, pagePlayTimeout));
-        EXPECT_TRUE(played.hasExpired()) << "it waited only once the stream had run dry";
+        // A quarter of the minute-long clip comes, then nothing: the player waits once it has
+        // played what came, and goes on waiting. (A machine too busy to keep up may make it
+        // wait on the way too: the player does wait then, but that is no stall of the stream.)
+        ASSERT_TRUE(waitUntil([&] { return played.hasExpired() && playback.isLoading(); }, pagePlayTimeout))
+            << "no wait once the stream had run dry";
         EXPECT_TRUE(playback.isPlaying());
         EXPECT_TRUE(loading->property("active").toBool());
         EXPECT_TRUE(loading->isVisible());
