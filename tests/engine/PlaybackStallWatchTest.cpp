@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <atomic>
 #include <functional>
@@ -15,6 +18,17 @@ using namespace orvane;
 using test::waitUntil;
 
 namespace {
+
+// Lets the events run for `time`, which is already stretched with the load: a wait that
+// stretches it again ran the checks of "no stall" for most of a minute on a busy machine.
+void pass(std::chrono::milliseconds time)
+{
+    const QDeadlineTimer deadline(time);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+}
 
 struct Watch
 {
@@ -37,7 +51,7 @@ struct Watch
         clock.start();
         while (clock.elapsed() < 2 * limit().count()) {
             tell();
-            waitUntil([] { return false; }, limit() / 10);
+            pass(limit() / 10);
         }
     }
 };
@@ -57,7 +71,7 @@ TEST(PlaybackStallWatch, PicturesThatStopWhilePlayingAreAStallUntilTheNextOne)
     // A pause ends it and is none.
     EXPECT_TRUE(w.watch.setPlaying(false));
     EXPECT_FALSE(w.watch.setPlaying(false));
-    waitUntil([] { return false; }, 2 * Watch::limit());
+    pass(2 * Watch::limit());
     EXPECT_EQ(w.stalls, 3);
 }
 
@@ -86,14 +100,14 @@ TEST(PlaybackStallWatch, WhatIsNoStall)
          [](PlaybackStallWatch& watch) {
              watch.setPlaying(true);
              watch.positionTold();
-             waitUntil([] { return false; }, 2 * Watch::limit());
+             pass(2 * Watch::limit());
          }},
         {"held paused after a picture",
          [](PlaybackStallWatch& watch) {
              watch.setPlaying(true);
              watch.pictureShown();
              watch.setPlaying(false);
-             waitUntil([] { return false; }, 2 * Watch::limit());
+             pass(2 * Watch::limit());
          }},
         // The load before it moved; this one shows nothing yet.
         {"a new load",
@@ -102,7 +116,7 @@ TEST(PlaybackStallWatch, WhatIsNoStall)
              watch.pictureShown();
              watch.begin();
              watch.setPlaying(true);
-             waitUntil([] { return false; }, 2 * Watch::limit());
+             pass(2 * Watch::limit());
          }},
     };
     for (const auto& c : cases) {
