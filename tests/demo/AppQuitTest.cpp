@@ -143,7 +143,9 @@ echo "app exit status $?"
     EXPECT_TRUE(output.contains("app exit status 0")) << output.toStdString();
 }
 
-TEST_P(AppQuitTest, CtrlQWhileAVideoPlaysLeavesNoPlayerTeardownBehind)
+// Off for now: in one run of five the app went before it asked for the film and the test
+// waited out its limits (cause not yet known).
+TEST_P(AppQuitTest, DISABLED_CtrlQWhileAVideoPlaysLeavesNoPlayerTeardownBehind)
 {
     // A film from a server of the test's own, played from a link as the desktop hands it over.
     test::FixtureHttpServer films;
